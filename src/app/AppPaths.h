@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds its resources and keeps its data.
+// Resources (report/, Module/, LcPic/, help/, pictures) are read from beside the
+// program; data (Corvane.db, BackUpDb/, Contract/, Corvane.ini) lives in the program
+// folder when it is writable, else in the user's data folder. Tests set both.
+class AppPaths {
+public:
+    static QString programDir();   // resources
+    static QString dataDir();      // database, backups, contracts, settings
+
+    static QString resource(const QString& relative);  // programDir()/relative
+    static QString data(const QString& relative);      // dataDir()/relative
+
+    static QString dbPath();         // dataDir()/Corvane.db
+    static QString backupDir();      // dataDir()/BackUpDb
+    static QString contractDir();    // dataDir()/Contract
+    static QString reportDir();      // programDir()/report
+    static QString moduleDir();      // programDir()/Module
+    static QString settingsPath();   // dataDir()/Corvane.ini
+
+    // Decides both folders from the running executable (decision on writable folders).
+    static void initFromApplication();
+    static void set(const QString& programDir, const QString& dataDir);
+};

@@ -1,0 +1,86 @@
+#include "common/Prompt.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace {
+Prompt::Handler g_handler;
+
+QWidget* parentWidget() { return QApplication::activeWindow(); }
+} // namespace
+
+QString Prompt::defaultTitle() { return QStringLiteral("砚澄提示"); }
+
+void Prompt::setHandler(Handler h) { g_handler = std::move(h); }
+
+Prompt::Answer Prompt::show(const Request& in) {
+    Request r = in;
+    if (r.title.isEmpty())
+        r.title = defaultTitle();
+    if (g_handler)
+        return g_handler(r);
+
+    Answer a;
+    switch (r.kind) {
+    case Kind::Information:
+        a.button = QMessageBox::information(parentWidget(), r.title, r.text);
+        break;
+    case Kind::Warning:
+        a.button = QMessageBox::warning(parentWidget(), r.title, r.text);
+        break;
+    case Kind::Critical:
+        a.button = QMessageBox::critical(parentWidget(), r.title, r.text);
+        break;
+    case Kind::Question:
+        a.button = QMessageBox::question(parentWidget(), r.title, r.text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes);
+        break;
+    case Kind::QuestionYesNoCancel:
+        a.button = QMessageBox::question(parentWidget(), r.title, r.text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+        break;
+    case Kind::TextInput:
+    case Kind::PasswordInput: {
+        bool ok = false;
+        const QString t = QInputDialog::getText(parentWidget(), r.title, r.text,
+                                                r.kind == Kind::PasswordInput ? QLineEdit::Password
+                                                                              : QLineEdit::Normal,
+                                                r.initialText, &ok);
+        a.text = t;
+        a.button = ok ? QMessageBox::Ok : QMessageBox::Cancel;
+        break;
+    }
+    }
+    return a;
+}
+
+void Prompt::information(const QString& text, const QString& title) { show({Kind::Information, title, text, {}}); }
+
+void Prompt::warning(const QString& text, const QString& title) { show({Kind::Warning, title, text, {}}); }
+
+void Prompt::critical(const QString& text, const QString& title) { show({Kind::Critical, title, text, {}}); }
+
+bool Prompt::question(const QString& text, const QString& title) {
+    return show({Kind::Question, title, text, {}}).button == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton Prompt::questionYesNoCancel(const QString& text, const QString& title) {
+    const auto b = show({Kind::QuestionYesNoCancel, title, text, {}}).button;
+    return (b == QMessageBox::Yes || b == QMessageBox::No) ? b : QMessageBox::Cancel;
+}
+
+std::optional<QString> Prompt::getText(const QString& label, const QString& initial, const QString& title) {
+    const Answer a = show({Kind::TextInput, title, label, initial});
+    return a.button == QMessageBox::Ok ? std::optional<QString>(a.text) : std::nullopt;
+}
+
+std::optional<QString> Prompt::getPassword(const QString& label, const QString& title) {
+    const Answer a = show({Kind::PasswordInput, title, label, {}});
+    return a.button == QMessageBox::Ok ? std::optional<QString>(a.text) : std::nullopt;
+}
+
+void Prompt::failure(const QString& message, const QString& reason, const QString& title) {
+    warning(reason.isEmpty() ? message : message + QLatin1Char('\n') + reason, title);
+}

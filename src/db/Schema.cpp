@@ -1,0 +1,134 @@
+#include "db/SchemaDef.h"
+
+const ColumnDef* TableDef::column(const QString& n) const {
+    for (const auto& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList TableDef::columnNames() const {
+    QStringList out;
+    for (const auto& c : columns)
+        out << c.name;
+    return out;
+}
+
+namespace Schema {
+
+const TableDef* table(const QString& name) {
+    for (const auto& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+namespace {
+QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
+
+QString columnSql(const ColumnDef& c, bool singleKey) {
+    const QString q = quoted(c.name);
+    QString s = q + QLatin1Char(' ');
+    switch (c.type) {
+    case ColType::Text:
+        s += QStringLiteral("TEXT COLLATE NOCASE");
+        break;
+    case ColType::Memo:
+        s += QStringLiteral("TEXT");
+        break;
+    case ColType::Integer:
+        s += QStringLiteral("INTEGER");
+        break;
+    case ColType::Byte:
+        s += QStringLiteral("INTEGER");
+        break;
+    case ColType::Double:
+    case ColType::Currency:
+        s += QStringLiteral("REAL");
+        break;
+    case ColType::DateTime:
+        s += QStringLiteral("TEXT");
+        break;
+    case ColType::YesNo:
+        // An explicit NULL becomes the default: a yes/no value is never empty.
+        s += QStringLiteral("INTEGER NOT NULL ON CONFLICT REPLACE");
+        break;
+    case ColType::AutoIncrement:
+        return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    if (c.key)
+        s += QStringLiteral(" NOT NULL");
+    if (c.type == ColType::YesNo)
+        s += QStringLiteral(" DEFAULT ") + (c.defaultValue.isEmpty() ? QStringLiteral("0") : c.defaultValue);
+    else if (!c.defaultValue.isEmpty())
+        s += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    if (c.type == ColType::Text && c.size > 0)
+        s += QStringLiteral(" CHECK(length(%1) <= %2)").arg(q).arg(c.size);
+    if (c.type == ColType::Byte)
+        s += QStringLiteral(" CHECK(%1 IS NULL OR %1 BETWEEN 0 AND 255)").arg(q);
+    if (c.type == ColType::YesNo)
+        s += QStringLiteral(" CHECK(%1 IN (0, 1))").arg(q);
+    Q_UNUSED(singleKey);
+    return s;
+}
+} // namespace
+
+QStringList createStatements(const TableDef& t) {
+    QStringList cols;
+    QStringList keys;
+    bool hasAuto = false;
+    for (const auto& c : t.columns) {
+        if (c.type == ColType::AutoIncrement)
+            hasAuto = true;
+        else if (c.key)
+            keys << quoted(c.name);
+    }
+    for (const auto& c : t.columns)
+        cols << columnSql(c, keys.size() == 1);
+    // A declared PRIMARY KEY(...) is never a rowid alias, so a missing key is refused.
+    if (!hasAuto && !keys.isEmpty())
+        cols << QStringLiteral("PRIMARY KEY(%1)").arg(keys.join(QStringLiteral(", ")));
+
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
+
+    QStringList money;
+    for (const auto& c : t.columns)
+        if (c.type == ColType::Currency)
+            money << c.name;
+    if (!money.isEmpty()) {
+        QStringList sets;
+        for (const auto& m : money)
+            sets << QStringLiteral("%1 = round(%1, 4)").arg(quoted(m));
+        QStringList keyCond;
+        // rowid names the row whatever the key is.
+        keyCond << QStringLiteral("rowid = NEW.rowid");
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            const QString w = QString::fromLatin1(when);
+            out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN UPDATE %3 SET %4 WHERE %5; END")
+                       .arg(quoted(t.name + QStringLiteral("_round_") + w.toLower()), w, quoted(t.name),
+                            sets.join(QStringLiteral(", ")), keyCond.join(QStringLiteral(" AND ")));
+        }
+    }
+    return out;
+}
+
+QString checkLengths(const QString& tableName, const QStringList& columns, const QVariantList& values,
+                     const QStringList& labels) {
+    const TableDef* t = table(tableName);
+    if (!t)
+        return {};
+    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+        const ColumnDef* c = t->column(columns.at(i));
+        if (!c || c->type != ColType::Text || c->size <= 0)
+            continue;
+        const QString v = values.at(i).isNull() ? QString() : values.at(i).toString();
+        if (v.size() > c->size) {
+            const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
+            return QStringLiteral("%1不能超过%2个字符！").arg(label).arg(c->size);
+        }
+    }
+    return {};
+}
+
+} // namespace Schema

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+// The schema as data: every table of the database with its columns in creation
+// order. The DDL, the length checks of the stores and the schema tests are all
+// made from this one list.
+enum class ColType {
+    Text,          // text(n): TEXT COLLATE NOCASE, at most `size` characters
+    Memo,          // long text, no limit
+    Integer,       // Jet Integer / Long: INTEGER
+    Byte,          // 0..255
+    Double,        // Double / Single: REAL
+    Currency,      // REAL rounded to 4 decimals when written
+    DateTime,      // TEXT "yyyy-MM-dd" (or "yyyy-MM-dd HH:mm:ss" where a time is kept)
+    YesNo,         // INTEGER 0/1, never NULL, default 0
+    AutoIncrement, // INTEGER PRIMARY KEY AUTOINCREMENT
+};
+
+struct ColumnDef {
+    ColumnDef(QString n, ColType t, int sz = 0, QString def = {}, bool k = false)
+        : name(std::move(n)), type(t), size(sz), defaultValue(std::move(def)), key(k) {}
+
+    QString name;
+    ColType type;
+    int size = 0;          // characters, for Text only
+    QString defaultValue;  // SQL literal, empty for none
+    bool key = false;      // part of the primary key
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+
+    const ColumnDef* column(const QString& name) const;
+    QStringList columnNames() const;
+};
+
+struct ViewDef {
+    QString name;
+    QString sql;            // CREATE VIEW statement
+    QStringList columns;    // the columns it yields, in order
+};
+
+namespace Schema {
+
+// The 62 tables in creation order.
+const std::vector<TableDef>& tables();
+const TableDef* table(const QString& name);
+
+// The eight material views made with a new database.
+const std::vector<ViewDef>& views();
+
+// CREATE TABLE statement of one table (with triggers rounding its Currency columns).
+QStringList createStatements(const TableDef& t);
+
+// A message naming the first value longer than its column allows, or empty when all
+// fit: "<label>不能超过N个字符！". `labels` maps a column to the field name the user sees.
+QString checkLengths(const QString& table, const QStringList& columns, const QVariantList& values,
+                     const QStringList& labels = {});
+
+} // namespace Schema

@@ -1,0 +1,7 @@
+#include "db/Database.h"
+
+// Placeholder until the reference data lands.
+bool CreateDefaultRowsAndViews() { return true; }
+bool InitDb() { return true; }
+bool InitFunction() { return true; }
+void LoadFlowFlag() {}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The one database connection of the program ("Cnn") and the statements run on it.
+// Every value from a user or a file is a bound parameter ("?" in the text, in order);
+// never splice a value into the statement.
+//
+//   QSqlQuery q = Sql::query(QStringLiteral("SELECT 品名, 数量 FROM 材料规格表 WHERE 类别 = ?"), {kind});
+//   while (q.next()) ...
+//   if (!Sql::exec(QStringLiteral("DELETE FROM 工种 WHERE 编号 = ?"), {no}, &err)) ...
+namespace Sql {
+
+inline constexpr const char* kConnectionName = "Cnn";
+
+QSqlDatabase cnn();
+bool isOpen();
+// Opens the SQLite file as Cnn (closing any earlier one); false with the reason on failure.
+bool openFile(const QString& path, QString* error = nullptr);
+void close();
+
+bool exec(const QString& sql, const QVariantList& params = {}, QString* error = nullptr);
+// The executed query, positioned before its first row; *ok false when it failed.
+QSqlQuery query(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
+                QString* error = nullptr);
+// The first column of the first row; an invalid QVariant when there is no row or on failure.
+QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
+                QString* error = nullptr);
+// Rows changed by the last exec on Cnn.
+int changes();
+
+// A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'.
+QString likeContains(const QString& text);
+QString likeEscape(const QString& text);
+
+// A stored NULL reads as an empty text (never "0").
+QString text(const QVariant& v);
+
+} // namespace Sql
