@@ -51,7 +51,7 @@ private slots:
         TestEnv env;
         QString err;
         QVERIFY(!Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, 1)"),
-                           {QString(21, QLatin1Char('x'))}, &err));
+                           {QString(31, QLatin1Char('x'))}, &err));
         QVERIFY(!err.isEmpty());
     }
 };
