@@ -200,6 +200,12 @@ bool insertRow(const ExpectedTable& t, const QMap<QString, QVariant>& values, QS
     return Sql::exec(sql, params, error);
 }
 
+// Inside the test's transaction: the seeded rows out of the way of the keys tried.
+void emptyAll() {
+    for (const auto& t : expectedTables())
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM %1").arg(q(t.name))));
+}
+
 // Runs one attempt inside a savepoint of the test's transaction and undoes it.
 template <typename F> void attempt(F f) {
     Transaction sp;
@@ -283,6 +289,7 @@ private slots:
     void textColumns() {
         TestEnv env;
         Transaction tx;
+        emptyAll();
         int checked = 0;
         for (const auto& t : expectedTables()) {
             for (const Col& c : columnsOf(t)) {
@@ -315,6 +322,7 @@ private slots:
     void keysAreRequiredAndUnique() {
         TestEnv env;
         Transaction tx;
+        emptyAll();
         for (const auto& t : expectedTables()) {
             const QList<Col> cols = columnsOf(t);
             QList<Col> keys;
@@ -354,6 +362,7 @@ private slots:
     void yesNoIsNeverEmpty() {
         TestEnv env;
         Transaction tx;
+        emptyAll();
         int checked = 0;
         for (const auto& t : expectedTables()) {
             for (const Col& c : columnsOf(t)) {
@@ -406,6 +415,7 @@ private slots:
         QFETCH(double, stored);
         TestEnv env;
         Transaction tx;
+        emptyAll();
         int checked = 0;
         for (const auto& t : expectedTables()) {
             for (const Col& c : columnsOf(t)) {
@@ -440,6 +450,61 @@ private slots:
         // A text is not a number and stays as written, never turned into 0.
         QVERIFY(Sql::exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 'abc'")));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 欠款金额 FROM 员工表")).toString(), QStringLiteral("abc"));
+    }
+
+    void views_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("columns");
+        const QString priced = QStringLiteral("工地名称,品名,规格,单位,类别2,dj,zl,je,日期");
+        const QString returns = QStringLiteral("工地名称,品名,规格,单位,类别2,zl,日期");
+        for (const char* v : {"大材入库视图", "大材出库视图", "大材直进直出视图", "零星材料入库视图", "零星材料出库视图",
+                              "零星材料直进直出视图"})
+            QTest::newRow(v) << QString::fromUtf8(v) << priced;
+        for (const char* v : {"大材退库视图", "零星材料退库视图"})
+            QTest::newRow(v) << QString::fromUtf8(v) << returns;
+    }
+
+    void views() {
+        QFETCH(QString, view);
+        QFETCH(QString, columns);
+        TestEnv env;
+        QStringList got;
+        QSqlQuery info = Sql::query(QStringLiteral("PRAGMA table_info(%1)").arg(q(view)));
+        while (info.next())
+            got << info.value(1).toString();
+        QCOMPARE(got.join(QLatin1Char(',')), columns);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")).toInt(), 8);
+    }
+
+    void viewSumsOneMaterialPerSiteAndDate() {
+        TestEnv env;
+        const QString ins = QStringLiteral(
+            "INSERT INTO 材料入库表 (工地名称, 品名, 规格, 单位, 日期, 总量, 单价, 金额) VALUES ('一号楼', '钢材', 'Φ8mm', '吨', ?, ?, ?, ?)");
+        QVERIFY(Sql::exec(ins, {QStringLiteral("2014-07-01"), 2.0, 100.0, 200.0}));
+        QVERIFY(Sql::exec(ins, {QStringLiteral("2014-07-01"), 3.0, 200.0, 600.0}));
+        QVERIFY(Sql::exec(ins, {QStringLiteral("2014-07-02"), 1.0, 300.0, 300.0}));
+        QVERIFY(Sql::exec(ins, {QStringLiteral("2014-07-02"), 4.0, QVariant(), QVariant()}));
+        QSqlQuery r = Sql::query(QStringLiteral("SELECT 日期, dj, zl, je FROM 大材入库视图 ORDER BY 日期"));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), QStringLiteral("2014-07-01"));
+        QCOMPARE(r.value(1).toDouble(), 150.0);  // a plain average of the rows
+        QCOMPARE(r.value(2).toDouble(), 5.0);
+        QCOMPARE(r.value(3).toDouble(), 800.0);
+        QVERIFY(r.next());
+        QCOMPARE(r.value(1).toDouble(), 300.0);  // an empty price is left out
+        QCOMPARE(r.value(2).toDouble(), 5.0);
+        QCOMPARE(r.value(3).toDouble(), 300.0);
+        QVERIFY(!r.next());
+    }
+
+    void viewGroupsWithoutRegardToCase() {
+        TestEnv env;
+        const QString ins = QStringLiteral(
+            "INSERT INTO 零星材料退库表 (编号, 工地名称, 品名, 规格, 日期, 数量) VALUES (?, '一号楼', ?, '20mm', '2014-07-01', ?)");
+        QVERIFY(Sql::exec(ins, {QStringLiteral("LT140701001"), QStringLiteral("PVC管"), 2.0}));
+        QVERIFY(Sql::exec(ins, {QStringLiteral("LT140701002"), QStringLiteral("pvc管"), 3.0}));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 零星材料退库视图")).toInt(), 1);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT zl FROM 零星材料退库视图")).toDouble(), 5.0);
     }
 };
 
