@@ -414,10 +414,16 @@ void FlexGrid::setCurrentCell(int r, int c) {
     m_row = r;
     m_col = c;
     emit currentCellChanged(r, c);
-    mirrorCurrent();
+    // The view follows when the event loop next runs (or at sync()), so a form that moves the
+    // current cell row by row pays nothing per move.
+    if (!m_mirrorPosted) {
+        m_mirrorPosted = true;
+        QMetaObject::invokeMethod(this, &FlexGrid::mirrorCurrent, Qt::QueuedConnection);
+    }
 }
 
 void FlexGrid::mirrorCurrent() {
+    m_mirrorPosted = false;
     if (m_mirroring || !selectionModel())
         return;
     m_model->flush();

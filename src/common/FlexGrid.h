@@ -181,6 +181,7 @@ private:
     int m_mouseRow = -1, m_mouseCol = -1;
     int m_leftPressRow = -1;
     bool m_mirroring = false;
+    bool m_mirrorPosted = false;
     bool m_sortOnHeaderClick = false;
     Merge m_merge = Merge::Never;
     std::set<int> m_mergeRows, m_mergeCols;
