@@ -132,6 +132,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     }
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::applyLayout);
+    // A new grid is a list with its header row and nothing else yet.
+    m_model->setRows(1);
+    m_model->setFixedRows(1);
     connect(m_model, &FlexGridModel::flushed, this, [this] {
         m_spansDirty = true;
         if (m_merge != Merge::Never || !m_spans.empty())
@@ -197,6 +200,7 @@ void FlexGrid::setFixedRows(int n) {
 
 void FlexGrid::setFixedCols(int n) {
     m_model->setFixedCols(n);
+    m_colWidths.resize(size_t(cols()), -1);
     m_model->flush();
     applyLayout();
 }

@@ -39,7 +39,8 @@ public:
 
     FlexGridModel* gridModel() const { return m_model; }
 
-    // Size. Rows never drop below the fixed rows.
+    // Size. A new grid has one row, its fixed header row, and no columns. Rows never drop
+    // below the fixed rows; more fixed rows or columns than there are add them.
     int rows() const { return m_model->rows(); }
     int cols() const { return m_model->cols(); }
     void setRows(int n);

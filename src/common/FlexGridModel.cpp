@@ -114,7 +114,9 @@ void FlexGridModel::setCols(int n) {
 }
 
 void FlexGridModel::setFixedRows(int n) {
-    n = std::clamp(n, 0, rows());
+    n = std::max(n, 0);
+    if (n > rows())
+        setRows(n);
     if (n == m_fixedRows)
         return;
     const int hi = std::max(n, m_fixedRows);
@@ -124,7 +126,9 @@ void FlexGridModel::setFixedRows(int n) {
 }
 
 void FlexGridModel::setFixedCols(int n) {
-    n = std::clamp(n, 0, m_cols);
+    n = std::max(n, 0);
+    if (n > m_cols)
+        setCols(n);
     if (n == m_fixedCols)
         return;
     m_fixedCols = n;
