@@ -1,13 +1,16 @@
 #include "mainwin/FormRegistry.h"
 
-#include <QDialog>
+#include "auth/ChangePasswordForm.h"
+#include "auth/UserRegisterForm.h"
 
-// The forms of the program, by their Chinese names. Keep the list sorted by folder.
+#include <QDialog>
 
 namespace {
 
+// The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
-    (void)r;
+    r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
+    r.add<UserRegisterForm>(QStringLiteral("用户管理"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "mainwin/Maintenance.h"
 #include "mainwin/Rights.h"
 #include "mainwin/Services.h"
+#include "mainwin/Session.h"
 #include "mainwin/StartPage.h"
 
 #include <QCloseEvent>
@@ -250,9 +251,7 @@ void MainWindow::completeSignIn(const QString& rights) {
     show();
 }
 
-void MainWindow::unlock() {
-    Services::showUnlockForm([this](const QString& rights) { completeSignIn(rights); });
-}
+void MainWindow::unlock() { Session::showUnlockForm(*this); }
 
 void MainWindow::runMenuItem(const QString& name) {
     const MenuEntry* e = findEntry(name);
@@ -340,10 +339,8 @@ void MainWindow::runToolButton(int index) {
         unlock();
         break;
     case ToolAction::Exit:
-        app().exitCancelled = 0;
-        m_inExitDialog = true;
-        Services::showBackupDialog(Services::BackupMode::Exit);
-        m_inExitDialog = false;
+        // Unlike the close box, a dialog closed without a choice ends the program here.
+        requestExit();
         if (app().exitCancelled != 1)
             Services::endProgram();
         break;

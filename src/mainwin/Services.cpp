@@ -5,9 +5,7 @@
 #include "app/InstallSettings.h"
 #include "common/Desktop.h"
 #include "common/DialogRunner.h"
-#include "common/PasswordHash.h"
 #include "common/Prompt.h"
-#include "db/Sql.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -42,23 +40,6 @@ QString pickFile(const QString& pattern) {
         !dialog.selectedFiles().isEmpty())
         app().pickedFile = dialog.selectedFiles().first();
     return app().pickedFile;
-}
-
-void showUnlockForm(std::function<void(const QString& rights)> onSuccess) {
-    // Stand-in until the sign-in form is wired: the same user's password, checked the same way.
-    const auto& user = app().currentUser;
-    const auto typed = Prompt::getPassword(QStringLiteral("密码"), QStringLiteral("解琐"));
-    if (!typed)
-        return;
-    const QString stored = Sql::text(
-        Sql::scalar(QStringLiteral("SELECT PersonPassword FROM 用户表 WHERE PersonID = ?"), {user.personId}));
-    if (stored.isEmpty() || !PasswordHash::verify(stored, typed->trimmed())) {
-        Prompt::information(QStringLiteral("用户名或密码不正确，请重新输入！"));
-        return;
-    }
-    const QVariant rights =
-        Sql::scalar(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"), {user.personId.left(2)});
-    onSuccess(rights.isValid() ? (rights.isNull() ? QStringLiteral("No") : rights.toString()) : QString());
 }
 
 bool shutDownPc(QString* error) {

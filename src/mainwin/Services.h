@@ -4,7 +4,7 @@
 #include <functional>
 
 // What the main window takes from other areas (the backup dialog, the file finder, the
-// sign-in form, the shutdown), gathered here so that each is wired in one place.
+// shutdown), gathered here so that each is wired in one place.
 namespace Services {
 
 enum class BackupMode { Exit, Backup };
@@ -16,10 +16,6 @@ void showBackupDialog(BackupMode mode);
 // The file finder 数据库恢复 over the backup folder with the pattern; the chosen file's full
 // path (PickedFile), empty when none was chosen.
 QString pickFile(const QString& pattern);
-
-// The sign-in form in unlock mode for the signed-in user; onSuccess gets the rights string
-// of a confirmed sign-in. A wrong password leaves the window locked.
-void showUnlockForm(std::function<void(const QString& rights)> onSuccess);
 
 // Switches the computer off; false with the reason when the command could not be started.
 bool shutDownPc(QString* error);
