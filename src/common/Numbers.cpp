@@ -1,16 +1,114 @@
 #include "common/Numbers.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace Num {
 
+namespace {
+
+// A decimal value 0.digits × 10^point, with no leading and no trailing zero digits;
+// empty digits stand for zero. All rounding and formatting works on this, never on
+// the binary double, so that a value rounds as the decimal it shows.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int point = 0;
+
+    bool isZero() const { return digits.empty(); }
+};
+
+void stripTrailingZeros(Decimal& d) {
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.negative = false;
+        d.point = 0;
+    }
+}
+
+// The 15 significant digits of a double (std::to_chars ignores the C locale).
+Decimal fromDouble(double v) {
+    Decimal d;
+    if (!std::isfinite(v) || v == 0.0)
+        return d;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const std::string s(buf, res.ptr);
+    std::size_t i = 0;
+    if (s[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    const std::size_t e = s.find('e');
+    for (; i < e; ++i)
+        if (s[i] != '.')
+            d.digits += s[i];
+    d.point = std::stoi(s.substr(e + 1)) + 1;
+    stripTrailingZeros(d);
+    return d;
+}
+
+double toDouble(const Decimal& d) {
+    if (d.isZero())
+        return 0.0;
+    const std::string s = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
+    double v = 0.0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// Half away from zero: the magnitude is rounded, the sign stays.
+Decimal roundTo(Decimal d, int places) {
+    const int keep = d.point + places;
+    if (keep >= int(d.digits.size()))
+        return d;
+    if (keep < 0)
+        return {};
+    const bool up = d.digits[std::size_t(keep)] >= '5';
+    d.digits.resize(std::size_t(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[std::size_t(i)] == '9')
+            d.digits[std::size_t(i--)] = '0';
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        } else {
+            ++d.digits[std::size_t(i)];
+        }
+    }
+    stripTrailingZeros(d);
+    return d;
+}
+
+QString integerDigits(const Decimal& d) {
+    if (d.point <= 0)
+        return {};
+    const int n = int(d.digits.size());
+    QString s = QString::fromLatin1(d.digits.substr(0, std::size_t(std::min(d.point, n))));
+    if (d.point > n)
+        s += QString(d.point - n, QLatin1Char('0'));
+    return s;
+}
+
+QString fractionDigits(const Decimal& d) {
+    const int n = int(d.digits.size());
+    if (d.point >= n)
+        return {};
+    return QString(std::max(0, -d.point), QLatin1Char('0')) +
+           QString::fromLatin1(d.digits.substr(std::size_t(std::max(d.point, 0))));
+}
+
+} // namespace
+
 double val(const QString& text) {
-    // VB Val skips blanks anywhere and stops at the first character that cannot continue a number.
     QString s;
+    s.reserve(text.size());
     for (const QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             s += c;
     static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const auto m = re.match(s);
@@ -18,7 +116,7 @@ double val(const QString& text) {
         return 0.0;
     bool ok = false;
     const double v = m.captured(0).toDouble(&ok);
-    return ok ? v : 0.0;
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 bool isNumber(const QString& text) {
@@ -29,83 +127,91 @@ bool isNumber(const QString& text) {
 double round(double v, int decimals) {
     if (!std::isfinite(v))
         return v;
-    // Work on the shortest decimal text of the double, so 2.0005 rounds as the decimal it shows.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    const QString s = QString::fromLatin1(buf);
-    bool neg = s.startsWith(QLatin1Char('-'));
-    const double a = std::fabs(QString(s).remove(QLatin1Char('-')).toDouble());
-    const double scale = std::pow(10.0, decimals);
-    // The nudge absorbs the binary error of a*scale for values that are exact halves in decimal.
-    double r = std::floor(a * scale + 0.5 + 1e-9) / scale;
-    if (r == 0.0)
-        neg = false;
-    return neg ? -r : r;
+    return toDouble(roundTo(fromDouble(v), std::max(0, decimals)));
+}
+
+double roundHalfEven(double v) {
+    if (!std::isfinite(v))
+        return v;
+    const double f = std::floor(v);
+    const double rest = v - f;
+    if (rest > 0.5)
+        return f + 1.0;
+    if (rest < 0.5)
+        return f;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+
+std::optional<qint32> toInt32HalfEven(double v) {
+    const double r = roundHalfEven(v);
+    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
+    return qint32(r);
 }
 
 QString format(double v, const QString& pattern) {
-    const int dot = pattern.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int decimals = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
-    const int minFrac = int(fracPart.count(QLatin1Char('0')));
-    const bool group = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
+    const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
 
-    const double r = round(v, decimals);
-    const bool neg = r < 0;
-    QString digits = QString::number(std::fabs(r), 'f', decimals);
-    QString ip = digits;
-    QString fp;
-    if (decimals > 0) {
-        ip = digits.left(digits.indexOf(QLatin1Char('.')));
-        fp = digits.mid(digits.indexOf(QLatin1Char('.')) + 1);
-        while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
-            fp.chop(1);
+    int decimals = 0;
+    int minFrac = 0;
+    for (int i = 0; i < fracPattern.size(); ++i) {
+        if (fracPattern.at(i) == QLatin1Char('0') || fracPattern.at(i) == QLatin1Char('#'))
+            ++decimals;
+        if (fracPattern.at(i) == QLatin1Char('0'))
+            minFrac = decimals;
     }
-    // "#" positions drop leading zeros; "0" positions keep them.
-    while (ip.size() > minInt && ip.startsWith(QLatin1Char('0')))
-        ip.remove(0, 1);
-    while (ip.size() < minInt)
-        ip.prepend(QLatin1Char('0'));
-    if (group && ip.size() > 3) {
-        for (int i = int(ip.size()) - 3; i > 0; i -= 3)
+    // Every placeholder from the first "0" on writes a digit, even a leading zero.
+    int minInt = 0;
+    bool seenZero = false;
+    for (const QChar c : intPattern) {
+        if (c == QLatin1Char('0'))
+            seenZero = true;
+        if (seenZero && (c == QLatin1Char('0') || c == QLatin1Char('#')))
+            ++minInt;
+    }
+    const bool group = intPattern.contains(QLatin1Char(','));
+
+    const Decimal r = roundTo(fromDouble(v), decimals);
+    QString ip = integerDigits(r);
+    QString fp = fractionDigits(r);
+    fp += QString(decimals - fp.size(), QLatin1Char('0'));
+    while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
+        fp.chop(1);
+    if (ip.size() < minInt)
+        ip.prepend(QString(minInt - ip.size(), QLatin1Char('0')));
+    if (group)
+        for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
             ip.insert(i, QLatin1Char(','));
-    }
+
     QString out = ip;
-    // "###.##" with nothing after the point shows no point.
-    if (dot >= 0 && (!fp.isEmpty() || minFrac > 0))
+    if (dot >= 0 && !fp.isEmpty())
         out += QLatin1Char('.') + fp;
-    if (neg && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    if (r.negative)
         out.prepend(QLatin1Char('-'));
     return out;
+}
+
+QString formatText(const QString& text, const QString& pattern) {
+    return isNumber(text) ? format(val(text), pattern) : text;
 }
 
 double normalise15(double v) {
     if (!std::isfinite(v))
         return v;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
+    return toDouble(fromDouble(v));
 }
 
 QString text15(double v) {
-    if (!std::isfinite(v))
+    const Decimal d = fromDouble(v);
+    if (d.isZero())
         return QStringLiteral("0");
-    const double n = normalise15(v);
-    if (n == 0.0)
-        return QStringLiteral("0");
-    // Fixed notation with enough places, then trim: never an exponent.
-    const int exponent = int(std::floor(std::log10(std::fabs(n))));
-    const int places = std::max(0, 14 - exponent);
-    QString s = QString::number(n, 'f', std::min(places, 340));
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
+    QString ip = integerDigits(d);
+    if (ip.isEmpty())
+        ip = QStringLiteral("0");
+    const QString fp = fractionDigits(d);
+    return (d.negative ? QStringLiteral("-") : QString()) + ip + (fp.isEmpty() ? QString() : QLatin1Char('.') + fp);
 }
 
 } // namespace Num

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <optional>
 
 // The number rules of the whole program: reading numbers out of texts, rounding, and
 // the format patterns. No form parses or formats numbers on its own.
@@ -8,26 +10,42 @@
 //   Num::val(" 12.5吨")            -> 12.5
 //   Num::format(2.0005, "##0.000") -> "2.001"   (half away from zero on the decimal value)
 //   Num::text15(0.1 + 0.2)         -> "0.3"
+//
+// A double is taken as the decimal it shows with 15 significant digits: 2.0005 is stored
+// as 2.000499999…, but it is rounded as the 2.0005 the user typed.
 namespace Num {
 
-// The leading number of a text (VB Val): blanks skipped, 0 when there is none.
+// The leading number of a text: blanks, tabs and line breaks are skipped wherever they
+// stand, reading stops at the first character that cannot continue the number, 0 when
+// there is none ("12.5吨" -> 12.5, "1,000" -> 1, "abc" -> 0, "1e3" -> 1000).
 double val(const QString& text);
 
 // True when the whole text (blanks around it ignored) is a plain decimal number:
 // an optional sign, digits, an optional fraction. No exponent, no thousands separators.
 bool isNumber(const QString& text);
 
-// Rounds half away from zero on the decimal value (so 2.0005 -> 2.001 at 3 places).
+// Rounds half away from zero on the decimal value (so 2.0005 -> 2.001 at 3 places,
+// -2.5 -> -3 at 0 places).
 double round(double v, int decimals);
 
-// Formats with a pattern of the kind the forms use: "##0.000", "###.00", "0.00", "0.0000",
-// "#,###,###,##0", "0". "#" drops leading zeros, "0" keeps them, "," groups thousands.
-QString format(double v, const QString& pattern);
+// Rounds half to the even neighbour (12.5 -> 12, 13.5 -> 14), as a whole number.
+double roundHalfEven(double v);
+// The same as a 32-bit integer; nullopt when the value does not fit or is not finite.
+std::optional<qint32> toInt32HalfEven(double v);
 
-// Plain decimal text of at most 15 significant digits, without trailing zeros:
-// 100 -> "100", 0.1+0.2 -> "0.3", 1e-5 -> "0.00001", 0 -> "0".
+// Formats with a pattern of the kind the forms use: "##0.000", "###.00", "0.00", "0.000",
+// "#,###,###,##0", "0", "000000000000". In the integer part "0" always writes a digit
+// and "#" only a significant one (so "###.00" writes 0.5 as ".50"); "," groups
+// thousands; the decimals are rounded half away from zero. A value that rounds to
+// zero carries no minus sign.
+QString format(double v, const QString& pattern);
+// A text that is a number (isNumber) formatted with the pattern; any other text unchanged.
+QString formatText(const QString& text, const QString& pattern);
+
+// Plain decimal text of at most 15 significant digits, without trailing zeros and
+// never with an exponent: 100 -> "100", 0.1+0.2 -> "0.3", 1e-5 -> "0.00001", 0 -> "0".
 QString text15(double v);
-// The value normalised to 15 significant digits.
+// The value normalised to 15 significant digits (0.1 + 0.2 -> 0.3).
 double normalise15(double v);
 
 // Amounts as shown: two decimals.

@@ -26,21 +26,19 @@ const TableDef* table(const QString& name) {
 namespace {
 QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
 
-QString columnSql(const ColumnDef& c, bool singleKey) {
+QString columnSql(const ColumnDef& c) {
     const QString q = quoted(c.name);
     QString s = q + QLatin1Char(' ');
     switch (c.type) {
     case ColType::Text:
+    case ColType::Memo:
         s += QStringLiteral("TEXT COLLATE NOCASE");
         break;
-    case ColType::Memo:
-        s += QStringLiteral("TEXT");
-        break;
     case ColType::Integer:
-        s += QStringLiteral("INTEGER");
-        break;
     case ColType::Byte:
-        s += QStringLiteral("INTEGER");
+        // A key declared exactly INTEGER would become the rowid and fill a missing value
+        // by itself; INT has the same affinity and leaves the key required.
+        s += c.key ? QStringLiteral("INT") : QStringLiteral("INTEGER");
         break;
     case ColType::Double:
     case ColType::Currency:
@@ -68,8 +66,31 @@ QString columnSql(const ColumnDef& c, bool singleKey) {
         s += QStringLiteral(" CHECK(%1 IS NULL OR %1 BETWEEN 0 AND 255)").arg(q);
     if (c.type == ColType::YesNo)
         s += QStringLiteral(" CHECK(%1 IN (0, 1))").arg(q);
-    Q_UNUSED(singleKey);
     return s;
+}
+
+// Rounds the table's money columns to 4 decimals after every write of a number that has
+// more; the WHEN clause keeps the trigger from running again on its own update.
+QStringList roundingTriggers(const TableDef& t) {
+    QStringList sets;
+    QStringList needed;
+    for (const auto& c : t.columns) {
+        if (c.type != ColType::Currency)
+            continue;
+        const QString q = quoted(c.name);
+        sets << QStringLiteral("%1 = CASE WHEN typeof(%1) IN ('integer', 'real') THEN round(%1, 4) ELSE %1 END").arg(q);
+        needed << QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND NEW.%1 <> round(NEW.%1, 4))").arg(q);
+    }
+    if (sets.isEmpty())
+        return {};
+    QStringList out;
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        const QString w = QString::fromLatin1(when);
+        out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+                   .arg(quoted(t.name + QStringLiteral("_round_") + w.toLower()), w, quoted(t.name),
+                        needed.join(QStringLiteral(" OR ")), sets.join(QStringLiteral(", ")));
+    }
+    return out;
 }
 } // namespace
 
@@ -78,38 +99,18 @@ QStringList createStatements(const TableDef& t) {
     QStringList keys;
     bool hasAuto = false;
     for (const auto& c : t.columns) {
+        cols << columnSql(c);
         if (c.type == ColType::AutoIncrement)
             hasAuto = true;
         else if (c.key)
             keys << quoted(c.name);
     }
-    for (const auto& c : t.columns)
-        cols << columnSql(c, keys.size() == 1);
-    // A declared PRIMARY KEY(...) is never a rowid alias, so a missing key is refused.
     if (!hasAuto && !keys.isEmpty())
         cols << QStringLiteral("PRIMARY KEY(%1)").arg(keys.join(QStringLiteral(", ")));
 
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
-
-    QStringList money;
-    for (const auto& c : t.columns)
-        if (c.type == ColType::Currency)
-            money << c.name;
-    if (!money.isEmpty()) {
-        QStringList sets;
-        for (const auto& m : money)
-            sets << QStringLiteral("%1 = round(%1, 4)").arg(quoted(m));
-        QStringList keyCond;
-        // rowid names the row whatever the key is.
-        keyCond << QStringLiteral("rowid = NEW.rowid");
-        for (const char* when : {"INSERT", "UPDATE"}) {
-            const QString w = QString::fromLatin1(when);
-            out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN UPDATE %3 SET %4 WHERE %5; END")
-                       .arg(quoted(t.name + QStringLiteral("_round_") + w.toLower()), w, quoted(t.name),
-                            sets.join(QStringLiteral(", ")), keyCond.join(QStringLiteral(" AND ")));
-        }
-    }
+    out << roundingTriggers(t);
     return out;
 }
 

@@ -1,0 +1,126 @@
+#include "auth/SignInForm.h"
+
+#include "app/AppContext.h"
+#include "auth/CUserModule.h"
+#include "auth/ChangePasswordForm.h"
+#include "auth/FormInput.h"
+#include "common/DialogRunner.h"
+#include "common/Prompt.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
+    setObjectName(QStringLiteral("登陆"));
+    setWindowTitle(mode == Mode::Unlock ? QStringLiteral("解琐") : QStringLiteral("登陆"));
+
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+
+    auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
+    userLabel->setObjectName(QStringLiteral("用户名"));
+    m_cmb = new QComboBox(this);
+    m_cmb->setObjectName(QStringLiteral("cmb"));
+    m_cmb->setEditable(true);
+    m_cmb->setInsertPolicy(QComboBox::NoInsert);
+    m_cmb->setMinimumContentsLength(18);
+
+    auto* passwordLabel = new QLabel(QStringLiteral("密码"), this);
+    passwordLabel->setObjectName(QStringLiteral("Label2"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Text2"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* enterButton = new QPushButton(QStringLiteral("进入"), this);
+    enterButton->setObjectName(QStringLiteral("Command1"));
+    auto* changeButton = new QPushButton(QStringLiteral("修改"), this);
+    changeButton->setObjectName(QStringLiteral("Command3"));
+    auto* exitButton = new QPushButton(QStringLiteral("退出"), this);
+    exitButton->setObjectName(QStringLiteral("Command2"));
+
+    m_version = new QLabel(AppContext::kVersion, this);
+    m_version->setObjectName(QStringLiteral("Lab"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(userLabel, 0, 0);
+    fields->addWidget(m_cmb, 0, 1);
+    fields->addWidget(passwordLabel, 1, 0);
+    fields->addWidget(m_password, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(enterButton);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(exitButton);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(image);
+    main->addLayout(fields);
+    main->addLayout(buttons);
+    main->addWidget(m_version, 0, Qt::AlignRight);
+
+    connect(enterButton, &QPushButton::clicked, this, &SignInForm::enter);
+    connect(changeButton, &QPushButton::clicked, this, &SignInForm::changePassword);
+    connect(exitButton, &QPushButton::clicked, this, [this] {
+        m_exitChosen = true;
+        reject();
+        emit exitRequested();
+    });
+
+    m_cmb->addItems(CUserModule::LoadUserCombo());
+    m_cmb->setCurrentIndex(m_cmb->count() > 0 ? 0 : -1);
+    if (mode == Mode::Unlock) {
+        const CurrentUserInfo& u = app().currentUser;
+        m_cmb->setEditText(u.personId + QStringLiteral("  ") + u.personName);
+        m_cmb->setEnabled(false);
+    }
+
+    AuthInput::installEnterAsTab(this);
+    placeNearCorner();
+    m_password->setFocus();
+}
+
+void SignInForm::setVersionText(const QString& version) { m_version->setText(version); }
+
+void SignInForm::placeNearCorner() {
+    adjustSize();
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    move(area.left() + int((area.width() - width()) * 0.98), area.top() + int((area.height() - height()) * 0.98));
+}
+
+void SignInForm::enter() {
+    const QString personId = m_cmb->currentText().trimmed().left(6);
+    const QString password = m_password->text().trimmed();
+    QString rights;
+    if (!CUserModule::CheckUser(personId, password, rights)) {
+        Prompt::information(QStringLiteral("用户名或密码不正确，请重新输入！"));
+        return;
+    }
+
+    CurrentUserInfo& u = app().currentUser;
+    if (const auto rec = CUserModule::GetUser(personId)) {
+        u.personId = rec->personId;
+        u.personName = rec->personName;
+        u.groupId = rec->groupId;
+        u.groupName = rec->groupName;
+    }
+    // What the menus show and what opening a form checks must be the same string.
+    u.functionList = rights;
+    // Built from the identifier just verified, so every user keeps a table of his own.
+    app().findTable = QStringLiteral("find") + personId;
+
+    accept();
+    if (m_onSignedIn)
+        m_onSignedIn(rights);
+}
+
+void SignInForm::changePassword() {
+    ChangePasswordForm form(this);
+    DialogRunner::exec(&form);
+}

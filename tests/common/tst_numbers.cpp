@@ -1,0 +1,174 @@
+#include "TestRegistry.h"
+
+#include "common/Numbers.h"
+
+#include <QTest>
+#include <limits>
+
+class TstNumbers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void val_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("unit after number") << QStringLiteral(" 12.5吨") << 12.5;
+        QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("blanks inside skipped") << QStringLiteral("1 2\t3") << 123.0;
+        QTest::newRow("sign then blanks") << QStringLiteral("  -  3") << -3.0;
+        QTest::newRow("plus sign") << QStringLiteral("+7") << 7.0;
+        QTest::newRow("thousands separator stops") << QStringLiteral("1,000") << 1.0;
+        QTest::newRow("digits then letters") << QStringLiteral("12abc") << 12.0;
+        QTest::newRow("leading zero then letter") << QStringLiteral("0a5") << 0.0;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << 1000.0;
+        QTest::newRow("incomplete exponent") << QStringLiteral("1e") << 1.0;
+        QTest::newRow("fraction only") << QStringLiteral("-.5") << -0.5;
+        QTest::newRow("second point stops") << QStringLiteral("1.2.3") << 1.2;
+        QTest::newRow("trailing point") << QStringLiteral("7.") << 7.0;
+        QTest::newRow("lone point") << QStringLiteral(".") << 0.0;
+        QTest::newRow("lone sign") << QStringLiteral("-") << 0.0;
+        QTest::newRow("overflow") << QStringLiteral("1e999") << 0.0;
+    }
+    void val() {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(Num::val(text), expected);
+    }
+
+    void isNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("integer") << QStringLiteral("12") << true;
+        QTest::newRow("signed fraction with blanks") << QStringLiteral(" -1.5 ") << true;
+        QTest::newRow("trailing point") << QStringLiteral("1.") << true;
+        QTest::newRow("leading point") << QStringLiteral(".5") << true;
+        QTest::newRow("exponent") << QStringLiteral("1e3") << false;
+        QTest::newRow("grouped") << QStringLiteral("1,000") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("sign only") << QStringLiteral("-") << false;
+        QTest::newRow("point only") << QStringLiteral(".") << false;
+        QTest::newRow("letters after") << QStringLiteral("12a") << false;
+    }
+    void isNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(Num::isNumber(text), expected);
+    }
+
+    void round_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("expected");
+        // 2.0005, 1.005 and 0.125 are not exact in binary; they round as the decimals they show.
+        QTest::newRow("2.0005") << 2.0005 << 3 << 2.001;
+        QTest::newRow("-2.0005") << -2.0005 << 3 << -2.001;
+        QTest::newRow("1.005") << 1.005 << 2 << 1.01;
+        QTest::newRow("0.125") << 0.125 << 2 << 0.13;
+        QTest::newRow("half up") << 2.5 << 0 << 3.0;
+        QTest::newRow("negative half away") << -2.5 << 0 << -3.0;
+        QTest::newRow("just below half") << 0.4999999999 << 0 << 0.0;
+        QTest::newRow("carry through nines") << 99.9995 << 3 << 100.0;
+        QTest::newRow("negative to zero") << -0.0004 << 3 << 0.0;
+        QTest::newRow("fewer digits than places") << 5.5 << 3 << 5.5;
+        QTest::newRow("large") << 123456789.1235 << 3 << 123456789.124;
+        QTest::newRow("below all places") << 0.00004 << 3 << 0.0;
+    }
+    void round() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        QCOMPARE(Num::round(value, decimals), expected);
+    }
+
+    void roundHalfEven_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("12.5 down to even") << 12.5 << 12.0;
+        QTest::newRow("13.5 up to even") << 13.5 << 14.0;
+        QTest::newRow("-2.5") << -2.5 << -2.0;
+        QTest::newRow("-3.5") << -3.5 << -4.0;
+        QTest::newRow("below half") << 2.4 << 2.0;
+        QTest::newRow("above half") << 2.6 << 3.0;
+    }
+    void roundHalfEven() {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(Num::roundHalfEven(value), expected);
+    }
+
+    void toInt32HalfEvenRange() {
+        QCOMPARE(Num::toInt32HalfEven(2147483647.4).value_or(0), 2147483647);
+        QVERIFY(!Num::toInt32HalfEven(2147483647.5));
+        QVERIFY(!Num::toInt32HalfEven(-3e9));
+        QVERIFY(!Num::toInt32HalfEven(std::numeric_limits<double>::quiet_NaN()));
+    }
+
+    void format_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("2.0005 ##0.000") << 2.0005 << "##0.000" << "2.001";
+        QTest::newRow("##0.000 pads") << 5.5 << "##0.000" << "5.500";
+        QTest::newRow("##0.000 keeps one integer zero") << 0.5 << "##0.000" << "0.500";
+        QTest::newRow("##0.000 carries") << 99.9995 << "##0.000" << "100.000";
+        QTest::newRow("###.00 below one") << 0.5 << "###.00" << ".50";
+        QTest::newRow("###.000 zero") << 0.0 << "###.000" << ".000";
+        QTest::newRow("###.000 negative below one") << -0.5 << "###.000" << "-.500";
+        QTest::newRow("###.000 negative") << -2.5 << "###.000" << "-2.500";
+        QTest::newRow("###.000 no grouping") << 1234.0 << "###.000" << "1234.000";
+        QTest::newRow("###0.00") << 1234.5 << "###0.00" << "1234.50";
+        QTest::newRow("0.00 binary half") << 1.005 << "0.00" << "1.01";
+        QTest::newRow("0.000 tiny negative has no sign") << -0.0004 << "0.000" << "0.000";
+        QTest::newRow("0 half away") << 2.5 << "0" << "3";
+        QTest::newRow("0 negative half away") << -2.5 << "0" << "-3";
+        QTest::newRow("0 large") << 1e15 << "0" << "1000000000000000";
+        QTest::newRow("grouped") << 1234567890.0 << "#,###,###,##0" << "1,234,567,890";
+        QTest::newRow("grouped zero") << 0.0 << "#,###,###,##0" << "0";
+        QTest::newRow("grouped three digits") << 999.0 << "#,###,###,##0" << "999";
+        QTest::newRow("grouped four digits") << 1000.0 << "#,###,###,##0" << "1,000";
+        QTest::newRow("leading zeros") << 12.0 << "000000000000" << "000000000012";
+        QTest::newRow("#.000") << 12.3456 << "#.000" << "12.346";
+    }
+    void format() {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::format(value, pattern), expected);
+    }
+
+    void formatTextLeavesNonNumbers() {
+        QCOMPARE(Num::formatText(QStringLiteral("12"), QStringLiteral("000000000000")), QStringLiteral("000000000012"));
+        QCOMPARE(Num::formatText(QStringLiteral("A12"), QStringLiteral("000000000000")), QStringLiteral("A12"));
+    }
+
+    void text15_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("integer") << 100.0 << "100";
+        QTest::newRow("small, no exponent") << 1e-5 << "0.00001";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("negative") << -12.5 << "-12.5";
+        QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("two thirds rounds") << 2.0 / 3 << "0.666666666666667";
+        QTest::newRow("more than 15 digits") << 123456789012345678.0 << "123456789012346000";
+        QTest::newRow("large, no exponent") << 1e21 << "1000000000000000000000";
+        QTest::newRow("small with digits") << 0.000123456789012345678 << "0.000123456789012346";
+    }
+    void text15() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::text15(value), expected);
+    }
+
+    void normalise15RemovesBinaryNoise() {
+        QCOMPARE(Num::normalise15(0.1 + 0.2), 0.3);
+        QCOMPARE(Num::normalise15(1.0 - 0.9), 0.1);
+        QCOMPARE(Num::normalise15(-7.0), -7.0);
+    }
+};
+
+CORVANE_TEST(TstNumbers)
+#include "tst_numbers.moc"
