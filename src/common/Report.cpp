@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
+#include "common/ChineseAmount.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
@@ -40,11 +41,6 @@ namespace {
 // Layout works in pixels of 1/96 inch whatever the device; painting scales to the device.
 constexpr double kLayoutDpi = 96.0;
 double mmToPx(double mm) { return mm / 25.4 * kLayoutDpi; }
-
-std::function<QString(double)>& amountInWordsHook() {
-    static std::function<QString(double)> f;
-    return f;
-}
 
 std::string u8(const QString& s) { return s.toStdString(); }
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -157,6 +153,8 @@ QStringList linesOf(const QTextDocument& doc, double top, double bottom, double 
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QString t = b.text();
         t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        while (!t.isEmpty() && t.back().isSpace())
+            t.chop(1);
         // An empty table cell keeps its place in the line; other empty blocks are left out.
         if (t.trimmed().isEmpty() && !QTextCursor(b).currentTable())
             continue;
@@ -231,7 +229,7 @@ QString takeElement(QString& text, const QString& tag) {
 bool parseTemplate(const QString& source, Template& t, QString* error) {
     QString text = source;
     const QRegularExpression metaRe(QStringLiteral("<meta\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    bool paperSet = false;
+    bool paperSet = false, marginsSet = false;
     for (auto it = metaRe.globalMatch(text); it.hasNext();) {
         const QString tag = it.next().captured(0);
         const QString name = metaAttribute(tag, QStringLiteral("name")).trimmed().toLower();
@@ -265,6 +263,7 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
             // As CSS: top, right, bottom, left, the missing ones taken from the opposite side.
             const double top = v[0], right = v.value(1, top), bottom = v.value(2, top), left = v.value(3, right);
             t.margins = QMarginsF(left, top, right, bottom);
+            marginsSet = true;
         } else if (name == QLatin1String("group")) {
             QStringList cols;
             for (const QString& c : content.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -279,7 +278,7 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
     }
     if (!paperSet)
         t.paper = t.name.endsWith(QLatin1String("(zs)")) ? Report::Paper::Continuous241 : Report::Paper::A4Portrait;
-    if (t.margins.isNull())
+    if (!marginsSet)
         t.margins = t.paper == Report::Paper::Continuous241 ? QMarginsF(8, 5, 8, 5) : QMarginsF(12, 15, 12, 15);
 
     QString css;
@@ -500,7 +499,7 @@ struct Report::Private {
                 if (tag.compare(f.name, Qt::CaseInsensitive) == 0)
                     o[u8(tag)] = valueData(f.value);
         }
-        // Formulas the template names but the form does not give print empty, as before.
+        // The common formulas a template names but the form does not give print empty.
         for (const QString& tag : tpl.tagNames)
             if (!o.count(u8(tag)) && isFormulaName(tag))
                 o[u8(tag)] = boolData(false);
@@ -508,10 +507,7 @@ struct Report::Private {
         o["amount"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); });
         o["qty"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); });
         o["int"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
-        o["words"] = formatLambda([](const QString& v) {
-            const auto& f = amountInWordsHook();
-            return f ? f(Num::val(v)) : QString();
-        });
+        o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::text15(Num::val(v))); });
         o["longdate"] = formatLambda([](const QString& v) {
             const auto d = DateUtil::parseDate(v);
             return d ? DateUtil::longDate(*d) : v;
@@ -558,8 +554,6 @@ Report::Report() : d(std::make_unique<Private>()) {}
 Report::~Report() = default;
 Report::Report(Report&&) noexcept = default;
 Report& Report::operator=(Report&&) noexcept = default;
-
-void Report::setAmountInWords(std::function<QString(double)> f) { amountInWordsHook() = std::move(f); }
 
 bool Report::load(const QString& templateName) {
     d->loaded = false;
@@ -647,6 +641,8 @@ bool Report::render() {
     const QMarginsF m = d->tpl.margins;
     d->contentWidth = mmToPx(paper.width() - m.left() - m.right());
     const double contentHeight = mmToPx(paper.height() - m.top() - m.bottom());
+    if (d->contentWidth < mmToPx(10))
+        return d->templateError(QStringLiteral("页边距太宽，纸张上没有正文的位置"));
 
     // The header and footer are measured once (page numbers do not change their height).
     QString headerProbe, footerProbe, bodyHtml;
@@ -778,20 +774,20 @@ QString PaperTemplate(const QString& baseName) {
 }
 
 bool OpenReport(const QString& templateName, const ReportFormulas& formulas, const ReportOptions& options) {
-    if (!options.skipGate && !CanPrint())
+    if (!options.skipsGate() && !CanPrint())
         return false;
     QString name = templateName;
-    if (options.askPaper) {
-        PaperChoiceDialog::ask(options.parent);
+    if (options.asksPaper()) {
+        PaperChoiceDialog::ask(options.parentWidget());
         name = PaperTemplate(templateName);
     }
     Report report;
     bool ok = report.load(name);
     if (ok) {
-        if (options.rows)
-            report.setRows(*options.rows, options.columns);
+        if (options.givenRows())
+            report.setRows(*options.givenRows(), options.columns());
         else
-            ok = report.setTable(options.table.isEmpty() ? app().findTable : options.table);
+            ok = report.setTable(options.tableName().isEmpty() ? app().findTable : options.tableName());
     }
     if (ok) {
         report.setFormulas(formulas);
@@ -801,7 +797,7 @@ bool OpenReport(const QString& templateName, const ReportFormulas& formulas, con
         report.showError();
         return false;
     }
-    ReportPreviewDialog preview(std::move(report), options.parent);
+    ReportPreviewDialog preview(std::move(report), options.parentWidget());
     DialogRunner::exec(&preview);
     return true;
 }

@@ -7,9 +7,9 @@
 //   if (!CreateFindTable(...) || !fillPrintTable()) return;
 //   OpenReport(PaperTemplate(QStringLiteral("rkdBig")));        // after PaperChoiceDialog::ask()
 //   OpenReport(QStringLiteral("jcmx"), {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
-//   OpenReport(QStringLiteral("GYSmx"), {}, {.table = QStringLiteral("原材料供应商")});
+//   OpenReport(QStringLiteral("GYSmx"), {}, ReportOptions().table(QStringLiteral("原材料供应商")));
 //   OpenReport(QStringLiteral("fkd"), ReportFormulas().add(QStringLiteral("JbPerson"), name),
-//              {.askPaper = true});                              // gate first, then the paper dialog
+//              ReportOptions().askPaper());                      // gate first, then the paper dialog
 //
 // OpenReport asks CanPrint (PrintGate.h), reads the rows, fills the template, and shows the pages
 // in a maximised preview from which the user prints (or prints to a PDF file). A missing template,
@@ -53,13 +53,15 @@
 //   {{#amount}}{{金额}}{{/amount}}   thousands, two decimals 1234.5 -> 1,234.50
 //   {{#qty}}{{总量}}{{/qty}}         three decimals          2.5    -> 2.500
 //   {{#int}}{{数量}}{{/int}}         no decimals
-//   {{#words}}{{totals.金额}}{{/words}}  the amount in words (…元整)
+//   {{#words}}{{totals.金额}}{{/words}}  the amount in words    1234.5 -> 壹仟贰佰叁拾肆点伍元整
 //   {{#longdate}}{{日期}}{{/longdate}}   2014年7月1日
 // An empty value stays empty through every format. A field that is neither a column, a formula
 // nor one of the names above is a template error (so a misspelt column is never printed empty).
 // Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per
 // row: {{#rows}}<div{{^first}} style="page-break-before: always"{{/first}}>…</div>{{/rows}}.
 // A table's <thead> rows repeat at the top of each page the table runs onto.
+// Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
+// or write &nbsp;.
 
 #include <QList>
 #include <QMarginsF>
@@ -67,7 +69,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -143,26 +144,56 @@ public:
     void paint(QPagedPaintDevice* device) const;
     bool writePdf(const QString& path);
 
-    // The amount in words of an amount ("壹仟贰佰叁拾肆元伍角整"), for {{#words}}.
-    static void setAmountInWords(std::function<QString(double)> f);
-
 private:
     struct Private;
     std::unique_ptr<Private> d;
 };
 
-struct ReportOptions {
-    // The data table; empty: the user's scratch table app().findTable.
-    QString table;
-    // Rows handed over directly instead of a table.
-    std::optional<QList<QVariantMap>> rows;
-    QStringList columns;
-    // A document with two layouts: after the gate the paper dialog is shown, and the "(zs)" layout
-    // is taken when PaperType is 1.
-    bool askPaper = false;
-    // The few prints that start without asking for a printer.
-    bool skipGate = false;
-    QWidget* parent = nullptr;
+// How OpenReport finds its data and what it asks first:
+//   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
+//   ReportOptions().rows(rows, columns)                  rows handed over directly
+//   ReportOptions().askPaper()                           a two-layout document: after the gate the
+//                                                        paper dialog; "(zs)" when PaperType is 1
+//   ReportOptions().skipGate()                           the few prints that do not ask for a printer
+class ReportOptions {
+public:
+    ReportOptions& table(const QString& name) {
+        m_table = name;
+        return *this;
+    }
+    ReportOptions& rows(const QList<QVariantMap>& rows, const QStringList& columns = {}) {
+        m_rows = rows;
+        m_columns = columns;
+        return *this;
+    }
+    ReportOptions& askPaper() {
+        m_askPaper = true;
+        return *this;
+    }
+    ReportOptions& skipGate() {
+        m_skipGate = true;
+        return *this;
+    }
+    ReportOptions& parent(QWidget* w) {
+        m_parent = w;
+        return *this;
+    }
+
+    // Empty: the user's scratch table app().findTable.
+    const QString& tableName() const { return m_table; }
+    const std::optional<QList<QVariantMap>>& givenRows() const { return m_rows; }
+    const QStringList& columns() const { return m_columns; }
+    bool asksPaper() const { return m_askPaper; }
+    bool skipsGate() const { return m_skipGate; }
+    QWidget* parentWidget() const { return m_parent; }
+
+private:
+    QString m_table;
+    std::optional<QList<QVariantMap>> m_rows;
+    QStringList m_columns;
+    bool m_askPaper = false;
+    bool m_skipGate = false;
+    QWidget* m_parent = nullptr;
 };
 
 // Shows the report in a maximised preview; false (after the gate's or the engine's message) when
