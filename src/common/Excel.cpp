@@ -1,0 +1,188 @@
+#include "common/Excel.h"
+
+#include "app/AppPaths.h"
+#include "common/DialogRunner.h"
+#include "common/Desktop.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "common/SpreadsheetReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <filesystem>
+#include <xlsxwriter.h>
+
+namespace {
+
+std::function<QString(QWidget*)> g_chooser;
+
+constexpr int kMaxRows = 1'048'576;
+constexpr int kMaxColumns = 16'384;
+constexpr int kMaxTextLength = 32'767;
+
+QString lxwReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+bool fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// The decimals a number text shows, so the sheet shows them too ("12.50" stays 12.50).
+int decimalsOf(const QString& text) {
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(text.size() - dot - 1);
+}
+
+class Writer {
+public:
+    explicit Writer(lxw_workbook* wb) : m_wb(wb) {}
+
+    lxw_format* formatFor(int decimals) {
+        if (decimals <= 0)
+            return nullptr;
+        if (lxw_format* f = m_formats.value(decimals))
+            return f;
+        lxw_format* f = workbook_add_format(m_wb);
+        const QByteArray pattern = "0." + QByteArray(decimals, '0');
+        format_set_num_format(f, pattern.constData());
+        m_formats.insert(decimals, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    QHash<int, lxw_format*> m_formats;
+};
+
+} // namespace
+
+namespace Excel {
+
+bool writesAsNumber(const QString& text) {
+    if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text))
+        return false;
+    QStringView digits(text);
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+        digits = digits.mid(1);
+    // A leading zero before another digit marks a code ("007"), not an amount ("0.5").
+    if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit())
+        return false;
+    int count = 0;
+    for (const QChar c : digits)
+        if (c.isDigit())
+            ++count;
+    return count <= 15;
+}
+
+QString chooseExportPath(QWidget* parent) {
+    if (g_chooser)
+        return g_chooser(parent);
+    QFileDialog dialog(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
+                       QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"));
+    dialog.setObjectName(QStringLiteral("保存文件的路径及文件名..."));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (DialogRunner::exec(&dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void setExportPathChooser(std::function<QString(QWidget*)> chooser) { g_chooser = std::move(chooser); }
+
+bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
+    const QString path = chooseExportPath(parent);
+    if (path.isEmpty())
+        return false;
+    QString why;
+    if (!ExportExcel(cells, path, &why)) {
+        Prompt::failure(kExportFailed, why);
+        return false;
+    }
+    Prompt::information(kExportDone);
+    return true;
+}
+
+} // namespace Excel
+
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {
+    if (path.trimmed().isEmpty())
+        return fail(error, QStringLiteral("没有指定导出文件"));
+    const QFileInfo target(path);
+    if (target.isDir())
+        return fail(error, QStringLiteral("导出路径是一个目录：") + QDir::toNativeSeparators(path));
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return fail(error, QStringLiteral("目录不存在：") + QDir::toNativeSeparators(folder));
+    if (cells.size() > kMaxRows)
+        return fail(error, QStringLiteral("行数超过Excel的上限（%1行）").arg(kMaxRows));
+
+    // Written beside the target and moved over it only when complete: a failure leaves an
+    // earlier file of that name as it was.
+    const QString partial = QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    QFile::remove(partial);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
+    if (!wb)
+        return fail(error, QStringLiteral("无法创建工作簿"));
+    lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
+    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+        workbook_add_worksheet(wb, name);
+
+    Writer writer(wb);
+    QString reason;
+    for (qsizetype r = 0; r < cells.size() && reason.isEmpty(); ++r) {
+        const QStringList& row = cells.at(r);
+        if (row.size() > kMaxColumns) {
+            reason = QStringLiteral("列数超过Excel的上限（%1列）").arg(kMaxColumns);
+            break;
+        }
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString& text = row.at(c);
+            if (text.isEmpty())
+                continue;
+            lxw_error e;
+            if (Excel::writesAsNumber(text)) {
+                e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
+                                           writer.formatFor(decimalsOf(text)));
+            } else if (text.size() > kMaxTextLength) {
+                reason = QStringLiteral("第%1行第%2列的内容超过Excel单元格的上限（%3个字符）")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(kMaxTextLength);
+                break;
+            } else {
+                e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+            }
+            if (e != LXW_NO_ERROR) {
+                reason = lxwReason(e);
+                break;
+            }
+        }
+    }
+    const lxw_error closed = workbook_close(wb);
+    if (reason.isEmpty() && closed != LXW_NO_ERROR)
+        reason = lxwReason(closed);
+    if (reason.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData(), ec);
+        if (ec)
+            reason = QString::fromLocal8Bit(ec.message().c_str());
+    }
+    if (!reason.isEmpty()) {
+        QFile::remove(partial);
+        return fail(error, reason);
+    }
+    return true;
+}
+
+bool OpenExcel(const QString& path) {
+    if (!QFileInfo(path).isFile() || !SpreadsheetReader::isWorkbook(path))
+        return false;
+    return Desktop::openFile(QFileInfo(path).absoluteFilePath());
+}

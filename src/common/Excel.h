@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// Spreadsheet export: a new workbook with the sheet "结果" first and then the default sheets
+// "Sheet1", "Sheet2", "Sheet3"; grid cell (i, j), fixed rows included, goes to row i + 1,
+// column j + 1 of "结果". A text that is a plain decimal number is written as a number
+// (keeping its decimals on show); one with a leading zero ("007") or more than 15 digits
+// (codes, account and identity numbers) stays text. Nothing else of the grid is written.
+//
+//   QString why;
+//   if (!ExportExcel(rows, path, &why)) Prompt::failure(Excel::kExportFailed, why);
+//   Excel::dialogSave(rows, this);   // the query forms' export: ask for the file, write, tell
+//   OpenExcel(path);                 // shows a workbook in the desktop's spreadsheet program
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error = nullptr);
+// True when the file is a workbook and the desktop was asked to open it.
+bool OpenExcel(const QString& path);
+
+namespace Excel {
+
+inline const QString kExportDone = QStringLiteral("数据导出成功！");
+inline const QString kExportFailed = QStringLiteral("由于某种原因，导出数据失败，请梢后在试！");
+inline const QString kExporting = QStringLiteral("系统正在导出数据，请稍后。。。。。。。。");
+
+// Whether a grid text goes into the workbook as a number.
+bool writesAsNumber(const QString& text);
+
+// The save dialog of the export forms ("保存文件的路径及文件名...", starting in the data
+// folder, ".xlsx" added to a name typed without an extension); empty when cancelled.
+QString chooseExportPath(QWidget* parent);
+// Tests only: answers chooseExportPath instead of the dialog; an empty hook restores it.
+void setExportPathChooser(std::function<QString(QWidget*)> chooser);
+
+// Asks for the file, exports, and shows "数据导出成功！" or the failure with its reason on a
+// second line. False when cancelled or failed.
+bool dialogSave(const QList<QStringList>& cells, QWidget* parent);
+
+} // namespace Excel

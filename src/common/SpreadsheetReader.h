@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Reads the worksheets of an Excel workbook for the imports, from .xls (Excel 97-2003) or
+// .xlsx, whatever the file's extension says. A sheet comes back as rows of texts, the first
+// row being the titles; cells stand where the sheet has them, empty cells as empty texts.
+// Numbers come back as plain decimal texts (10.5, 007 only when the sheet holds it as text),
+// dates as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss", booleans as
+// "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
+//
+//   SpreadsheetReader book;
+//   QList<QStringList> rows;
+//   if (!book.open(PickedFile) || !book.readSheet(QStringLiteral("材料库表"), &rows))
+//       Prompt::failure(..., book.error());
+class SpreadsheetReader {
+public:
+    struct Cell {
+        enum Kind { Empty, Text, Number, Boolean, Date, Error };
+        Kind kind = Empty;
+        QString text;
+    };
+    using CellRows = QList<QList<Cell>>;
+
+    SpreadsheetReader();
+    ~SpreadsheetReader();
+    SpreadsheetReader(const SpreadsheetReader&) = delete;
+    SpreadsheetReader& operator=(const SpreadsheetReader&) = delete;
+
+    // True when the file's content is an .xls or .xlsx workbook.
+    static bool isWorkbook(const QString& path);
+
+    // Opens the workbook; false with error() for a missing, unreadable or damaged file.
+    bool open(const QString& path);
+    void close();
+    QStringList sheetNames() const;
+    // The sheet of that name (exact, else ignoring case); false with error() when the
+    // workbook has no such sheet or the sheet cannot be read.
+    bool readSheet(const QString& sheet, QList<QStringList>* rows);
+    bool readCells(const QString& sheet, CellRows* rows);
+    QString error() const { return m_error; }
+
+    class Source;
+
+private:
+    bool fail(const QString& reason);
+
+    std::unique_ptr<Source> m_source;
+    QString m_path;
+    QString m_error;
+};

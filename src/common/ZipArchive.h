@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct zip;
+
+// A zip container (.xlsx, .docx) through libzip: read entries, replace or add entries and
+// write the result. Errors come back as a reason text, never as a crash.
+//
+//   ZipArchive z;
+//   QByteArray xml;
+//   if (!z.open(path) || !z.read(QStringLiteral("word/document.xml"), &xml)) ... z.error()
+//   z.open(path, ZipArchive::Modify); z.write(name, data); z.commit();
+class ZipArchive {
+public:
+    enum Mode { ReadOnly, Modify, Create };
+
+    ZipArchive() = default;
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool open(const QString& path, Mode mode = ReadOnly);
+    bool isOpen() const { return m_zip != nullptr; }
+    QString error() const { return m_error; }
+
+    QStringList names() const;
+    bool contains(const QString& name) const;
+    // Reads one entry; refuses an entry larger than maxSize once unpacked.
+    bool read(const QString& name, QByteArray* data, qint64 maxSize = qint64(512) << 20);
+    // Replaces the entry, or adds it when missing (Modify and Create only); written by commit().
+    bool write(const QString& name, const QByteArray& data);
+    // Writes the changes and closes; false with the reason when the file could not be written.
+    bool commit();
+    // Closes without writing anything.
+    void discard();
+
+private:
+    bool fail(const QString& reason);
+
+    zip* m_zip = nullptr;
+    QString m_error;
+    QList<QByteArray> m_pending; // the buffers handed to libzip live until commit()
+};

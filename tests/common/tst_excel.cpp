@@ -1,0 +1,329 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/Excel.h"
+#include "common/SpreadsheetReader.h"
+#include "common/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <xlsxwriter.h>
+
+using Kind = SpreadsheetReader::Cell::Kind;
+
+namespace {
+
+QString fixture(const QString& name) { return sourceDir() + QStringLiteral("/tests/common/data/") + name; }
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A hand-made .xlsx: the given sheet XML under the name 计划表, with shared strings and styles.
+void writeRawXlsx(const QString& path, const QByteArray& sheetXml, const QByteArray& sharedXml,
+                  const QByteArray& stylesXml) {
+    ZipArchive z;
+    QVERIFY(z.open(path, ZipArchive::Create));
+    z.write(QStringLiteral("[Content_Types].xml"), "<?xml version=\"1.0\"?><Types/>");
+    z.write(QStringLiteral("_rels/.rels"),
+            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+            "</Relationships>");
+    z.write(QStringLiteral("xl/workbook.xml"),
+            "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+            "<sheet name=\"计划表\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    z.write(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>"
+            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+            "</Relationships>");
+    z.write(QStringLiteral("xl/worksheets/sheet1.xml"),
+            "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+                sheetXml + "</sheetData></worksheet>");
+    z.write(QStringLiteral("xl/sharedStrings.xml"),
+            "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sharedXml +
+                "</sst>");
+    z.write(QStringLiteral("xl/styles.xml"),
+            "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                stylesXml + "</styleSheet>");
+    QVERIFY2(z.commit(), qPrintable(z.error()));
+}
+
+QStringList kindsOf(const QList<SpreadsheetReader::Cell>& row) {
+    static const char* names[] = {"empty", "text", "number", "boolean", "date", "error"};
+    QStringList out;
+    for (const auto& c : row)
+        out << QString::fromLatin1(names[c.kind]);
+    return out;
+}
+
+} // namespace
+
+class TstExcel : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Excel::setExportPathChooser({}); }
+
+    void numberRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("integer") << "250" << true;
+        QTest::newRow("decimals") << "12.50" << true;
+        QTest::newRow("fraction below one") << "0.5" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("negative") << "-3.25" << true;
+        QTest::newRow("leading zero code") << "007" << false;
+        QTest::newRow("negative leading zero") << "-05" << false;
+        QTest::newRow("15 digits") << "123456789012345" << true;
+        QTest::newRow("16-digit account") << "6222021234567890" << false;
+        QTest::newRow("18-digit identity number") << "110101199003071234" << false;
+        QTest::newRow("16 digits with a point") << "1234567890.123456" << false;
+        QTest::newRow("exponent") << "1e5" << false;
+        QTest::newRow("thousands separator") << "1,234" << false;
+        QTest::newRow("blank around") << " 12" << false;
+        QTest::newRow("text") << "Φ12" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void numberRule() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(Excel::writesAsNumber(text), number);
+    }
+
+    // What the query forms export comes back from the workbook cell by cell, in place.
+    void exportReadsBack() {
+        TestEnv env;
+        const QList<QStringList> grid = {
+            {"序号", "品名", "规格", "数量", "帐号", "编码"},
+            {"1", "螺纹钢", "Φ12", "12.50", "6222021234567890", "007"},
+            {"2", "水泥 ", "", "-3", "123456789012345", "0.5"},
+            {"3", "多行\r\n备注", "\t", "0", "", ""},
+        };
+        const QString path = env.path("结果.xlsx");
+        QString why;
+        QVERIFY2(ExportExcel(grid, path, &why), qPrintable(why));
+
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), (QStringList{"结果", "Sheet1", "Sheet2", "Sheet3"}));
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.size(), 4);
+        QList<QStringList> texts;
+        QVERIFY(book.readSheet(QStringLiteral("结果"), &texts));
+        QCOMPARE(texts.at(0), grid.at(0));
+        QCOMPARE(texts.at(1), (QStringList{"1", "螺纹钢", "Φ12", "12.5", "6222021234567890", "007"}));
+        QCOMPARE(texts.at(2), (QStringList{"2", "水泥 ", "", "-3", "123456789012345", "0.5"}));
+        QCOMPARE(texts.at(3), (QStringList{"3", "多行\r\n备注", "\t", "0", "", ""}));
+        QCOMPARE(kindsOf(cells.at(1)), (QStringList{"number", "text", "text", "number", "text", "text"}));
+        QCOMPARE(kindsOf(cells.at(2)), (QStringList{"number", "text", "empty", "number", "number", "number"}));
+
+        // Sheet names match as Excel matches them, without regard to case.
+        QList<QStringList> other;
+        QVERIFY(book.readSheet(QStringLiteral("sheet1"), &other));
+        QVERIFY(other.isEmpty());
+    }
+
+    void exportHeaderOnly() {
+        TestEnv env;
+        const QString path = env.path("header.xlsx");
+        QVERIFY(ExportExcel({{"工地名称", "金额"}}, path));
+        SpreadsheetReader book;
+        QList<QStringList> rows;
+        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows));
+        QCOMPARE(rows, (QList<QStringList>{{"工地名称", "金额"}}));
+    }
+
+    void exportFailures() {
+        TestEnv env;
+        QString why;
+        QVERIFY(!ExportExcel({{"a"}}, env.path("no such folder/x.xlsx"), &why));
+        QVERIFY2(why.contains(QStringLiteral("目录不存在")), qPrintable(why));
+        QVERIFY(!QFile::exists(env.path("no such folder")));
+
+        QVERIFY(!ExportExcel({{"a"}}, env.dir(), &why));
+        QVERIFY(!why.isEmpty());
+
+        // A failure half-way leaves the earlier file of that name as it was, and no partial file.
+        const QString path = env.path("earlier.xlsx");
+        QVERIFY(ExportExcel({{"earlier"}}, path));
+        const QByteArray before = readFile(path);
+        QVERIFY(!ExportExcel({{"ok"}, {QString(40000, QLatin1Char('x'))}}, path, &why));
+        QVERIFY2(why.contains(QStringLiteral("第2行第1列")), qPrintable(why));
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")), QStringList());
+    }
+
+    void dialogSaveTellsTheOutcome() {
+        TestEnv env;
+        const QString path = env.path("导出.xlsx");
+        Excel::setExportPathChooser([&](QWidget*) { return path; });
+        QVERIFY(Excel::dialogSave({{"品名"}, {"砂"}}, nullptr));
+        QCOMPARE(env.prompts.texts(), QStringList{Excel::kExportDone});
+        QVERIFY(QFile::exists(path));
+
+        env.prompts.clear();
+        Excel::setExportPathChooser([&](QWidget*) { return env.path("missing/导出.xlsx"); });
+        QVERIFY(!Excel::dialogSave({{"品名"}}, nullptr));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        const QStringList lines = env.prompts.last().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), Excel::kExportFailed);
+        QVERIFY(lines.at(1).contains(QStringLiteral("目录不存在")));
+
+        env.prompts.clear();
+        Excel::setExportPathChooser([](QWidget*) { return QString(); });
+        QVERIFY(!Excel::dialogSave({{"品名"}}, nullptr));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void openExcel() {
+        TestEnv env;
+        const QString path = env.path("book.xlsx");
+        QVERIFY(ExportExcel({{"x"}}, path));
+        QVERIFY(OpenExcel(path));
+        QCOMPARE(env.desktop.urls(), QStringList{path});
+
+        writeFile(env.path("Corvane2014-07-01.db"), "SQLite format 3");
+        QVERIFY(!OpenExcel(env.path("Corvane2014-07-01.db")));
+        QVERIFY(!OpenExcel(env.path("none.xlsx")));
+        QCOMPARE(env.desktop.urls().size(), 1);
+    }
+
+    // A workbook made elsewhere (shared strings, a date, a boolean, gaps between cells).
+    void readsXlsxWithSharedStrings() {
+        TestEnv env;
+        const QString path = env.path("员工.xlsx");
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* notes = workbook_add_worksheet(wb, "说明");
+        worksheet_write_string(notes, 0, 0, "填写说明", nullptr);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "员工表");
+        lxw_format* dateFormat = workbook_add_format(wb);
+        format_set_num_format(dateFormat, "yyyy\"年\"m\"月\"d\"日\"");
+        lxw_format* dateTime = workbook_add_format(wb);
+        format_set_num_format(dateTime, "yyyy-mm-dd hh:mm");
+        lxw_format* money = workbook_add_format(wb);
+        format_set_num_format(money, "#,##0.00");
+        worksheet_write_string(ws, 0, 0, "编号", nullptr);
+        worksheet_write_string(ws, 0, 1, "姓名", nullptr);
+        worksheet_write_string(ws, 0, 2, "到岗日期", nullptr);
+        worksheet_write_string(ws, 0, 3, "基本工资", nullptr);
+        worksheet_write_string(ws, 1, 0, "007", nullptr);
+        worksheet_write_string(ws, 1, 1, "张三", nullptr);
+        worksheet_write_number(ws, 1, 2, 41821, dateFormat);
+        worksheet_write_number(ws, 1, 3, 3500.5, money);
+        worksheet_write_number(ws, 3, 0, 8, nullptr);
+        worksheet_write_boolean(ws, 3, 1, 1, nullptr);
+        worksheet_write_number(ws, 3, 2, 41821.375, dateTime);
+        QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), (QStringList{"说明", "员工表"}));
+        QList<QStringList> rows;
+        QVERIFY(book.readSheet(QStringLiteral("员工表"), &rows));
+        QCOMPARE(rows, (QList<QStringList>{{"编号", "姓名", "到岗日期", "基本工资"},
+                                           {"007", "张三", "2014-07-01", "3500.5"},
+                                           {"", "", "", ""},
+                                           {"8", "TRUE", "2014-07-01 09:00:00", ""}}));
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("员工表"), &cells));
+        QCOMPARE(kindsOf(cells.at(1)), (QStringList{"text", "text", "date", "number"}));
+        QCOMPARE(kindsOf(cells.at(3)), (QStringList{"number", "boolean", "date", "empty"}));
+    }
+
+    // Cells without references, rich text, phonetic runs, escapes, an error and a custom time format.
+    void readsHandWrittenXlsx() {
+        TestEnv env;
+        const QString path = env.path("plan.xlsx");
+        writeRawXlsx(path,
+                     "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>单价</t></is></c></row>"
+                     "<row><c r=\"B2\" t=\"str\"><f>A1</f><v>行_x000D_尾</v></c><c s=\"1\"><v>0.5</v></c>"
+                     "<c r=\"E2\" t=\"e\"><v>#N/A</v></c><c r=\"F2\" s=\"2\"/></row>",
+                     "<si><t>品名</t></si><si><r><t>规</t></r><r><rPr><b/></rPr><t>格</t></r>"
+                     "<rPh sb=\"0\" eb=\"1\"><t>ギ</t></rPh></si>",
+                     "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"[h]:mm&quot;时&quot;\"/></numFmts>"
+                     "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+                     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>");
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QList<QStringList> rows;
+        QVERIFY2(book.readSheet(QStringLiteral("计划表"), &rows), qPrintable(book.error()));
+        QCOMPARE(rows, (QList<QStringList>{{"品名", "规格", "单价", "", ""}, {"", "行\r尾", "12:00:00", "", "#N/A"}}));
+    }
+
+    void readsXls() {
+        TestEnv env;
+        SpreadsheetReader book;
+        QVERIFY2(book.open(fixture("import.xls")), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames(), (QStringList{"材料库表", "说明"}));
+        QList<QStringList> rows;
+        QVERIFY(book.readSheet(QStringLiteral("材料库表"), &rows));
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0), (QStringList{"编号", "类别", "类别2", "品名", "规格", "单位", "数量", "库房编号", "单位平均价格"}));
+        QCOMPARE(rows.at(1), (QStringList{"1", "钢材", "螺纹钢", "螺纹钢", "Φ12", "吨", "10.5", "1", "4200.125"}));
+        QCOMPARE(rows.at(2), (QStringList{"2", "水泥", "普通", "硅酸盐水泥", "007", "袋", "", "2", "0.5"}));
+        QCOMPARE(rows.at(3), (QStringList{"3", "木材", " 方木 ", "松木", "2014-07-01", "方", "1", "1", "1234567890123.25"}));
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("材料库表"), &cells));
+        QCOMPARE(cells.at(2).at(4).kind, Kind::Text);
+        QCOMPARE(cells.at(3).at(4).kind, Kind::Date);
+        QCOMPARE(cells.at(1).at(8).kind, Kind::Number);
+        QVERIFY(book.readSheet(QStringLiteral("说明"), &rows));
+        QCOMPARE(rows, (QList<QStringList>{{"请在材料库表中填写"}}));
+    }
+
+    void readFailures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "none.xlsx" << "材料库表" << "文件不存在";
+        QTest::newRow("plain text") << "text.xls" << "材料库表" << "不是Excel工作簿";
+        QTest::newRow("truncated xlsx") << "truncated.xlsx" << "材料库表" << "Excel文件已损坏";
+        QTest::newRow("zip without workbook") << "other.xlsx" << "材料库表" << "Excel文件已损坏";
+        QTest::newRow("damaged xls") << "damaged.xls" << "材料库表" << "Excel文件已损坏";
+        QTest::newRow("broken sheet xml") << "badsheet.xlsx" << "计划表" << "Excel文件已损坏";
+        QTest::newRow("missing sheet xlsx") << "good.xlsx" << "材料库表" << "工作簿中没有工作表：材料库表";
+        QTest::newRow("missing sheet xls") << "good.xls" << "员工表" << "工作簿中没有工作表：员工表";
+    }
+    void readFailures() {
+        QFETCH(QString, file);
+        QFETCH(QString, sheet);
+        QFETCH(QString, message);
+        TestEnv env;
+        writeFile(env.path("text.xls"), "编号,品名\n1,砂\n");
+        QVERIFY(ExportExcel({{"a", "b"}, {"1", "2"}}, env.path("good.xlsx")));
+        const QByteArray good = readFile(env.path("good.xlsx"));
+        writeFile(env.path("truncated.xlsx"), good.left(good.size() / 2));
+        {
+            ZipArchive z;
+            QVERIFY(z.open(env.path("other.xlsx"), ZipArchive::Create));
+            z.write(QStringLiteral("word/document.xml"), "<w:document/>");
+            QVERIFY(z.commit());
+        }
+        const QByteArray xls = readFile(fixture("import.xls"));
+        QFile::copy(fixture("import.xls"), env.path("good.xls"));
+        writeFile(env.path("damaged.xls"), xls.left(512) + QByteArray(xls.size() - 512, '\x5a'));
+        writeRawXlsx(env.path("badsheet.xlsx"), "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", "", "");
+
+        SpreadsheetReader book;
+        QList<QStringList> rows;
+        const bool ok = book.open(env.path(file)) && book.readSheet(sheet, &rows);
+        QVERIFY(!ok);
+        QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
+        QVERIFY(rows.isEmpty());
+    }
+};
+
+CORVANE_TEST(TstExcel)
+#include "tst_excel.moc"

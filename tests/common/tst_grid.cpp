@@ -1,0 +1,368 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/FlexGrid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+namespace {
+
+const QChar kDown(0x2193), kUp(0x2191);
+
+// A list grid as the forms build it: one fixed header row, titles from a format string.
+std::unique_ptr<FlexGrid> listGrid(const QString& format, const QList<QStringList>& rows) {
+    auto g = std::make_unique<FlexGrid>();
+    g->setRows(1);
+    g->setFixedRows(1);
+    g->setFormatString(format);
+    for (const QStringList& r : rows)
+        g->addRow(r);
+    return g;
+}
+
+QStringList column(FlexGrid* g, int c) {
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        out << g->textMatrix(r, c);
+    return out;
+}
+
+// The twips point in the middle of a header cell, as a press there reports it.
+QPointF headerPoint(FlexGrid* g, int c) {
+    double x = 0;
+    for (int k = 0; k < c; ++k)
+        x += g->colWidth(k);
+    return {x + g->colWidth(c) / 2.0, g->rowHeightTwips(0) / 2.0};
+}
+
+void pressHeader(FlexGrid* g, int c) {
+    const QPointF p = headerPoint(g, c);
+    SortGrid(g, p.y(), p.x());
+}
+
+} // namespace
+
+class TstGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatString_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("aligns");
+        QTest::newRow("centred and plain") << QStringLiteral("^序号|^入库单号|备注")
+                                           << QStringList{QStringLiteral("序号"), QStringLiteral("入库单号"),
+                                                          QStringLiteral("备注")}
+                                           << QList<int>{int(FlexGrid::Align::Center), int(FlexGrid::Align::Center),
+                                                         int(FlexGrid::Align::General)};
+        QTest::newRow("left and right") << QStringLiteral("<品名|>数量")
+                                        << QStringList{QStringLiteral("品名"), QStringLiteral("数量")}
+                                        << QList<int>{int(FlexGrid::Align::Left), int(FlexGrid::Align::Right)};
+        // Blanks around a title belong to it; a blank before "^" makes the mark part of the title.
+        QTest::newRow("blanks kept") << QStringLiteral(" ^部门|^备注 ")
+                                     << QStringList{QStringLiteral(" ^部门"), QStringLiteral("备注 ")}
+                                     << QList<int>{int(FlexGrid::Align::General), int(FlexGrid::Align::Center)};
+    }
+    void formatString() {
+        QFETCH(QString, format);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, aligns);
+        auto g = listGrid(format, {});
+        QCOMPARE(g->cols(), int(titles.size()));
+        QCOMPARE(g->rows(), 1);
+        for (int c = 0; c < titles.size(); ++c) {
+            QCOMPARE(g->textMatrix(0, c), titles.at(c));
+            QCOMPARE(int(g->colAlignment(c)), aligns.at(c));
+            QCOMPARE(int(g->fixedAlignment(c)), aligns.at(c));
+            // Columns are as wide as their titles until a form sets the widths.
+            QVERIFY(g->colWidth(c) >= g->fontMetrics().horizontalAdvance(titles.at(c)) * 15);
+        }
+    }
+
+    void formatStringKeepsRowsAndSetsRowTitles() {
+        auto g = listGrid(QStringLiteral("^a|^b"), {{QStringLiteral("1"), QStringLiteral("2")}});
+        g->setFormatString(QStringLiteral("^x|^y|^z"));
+        QCOMPARE(g->cols(), 3);
+        QCOMPARE(g->rows(), 2);
+        QCOMPARE(g->textMatrix(1, 1), QStringLiteral("2"));
+        QCOMPARE(g->textMatrix(0, 2), QStringLiteral("z"));
+
+        FlexGrid t;
+        t.setFormatString(QStringLiteral("|^一月|^二月;|收入|支出"));
+        QCOMPARE(t.rows(), 3);
+        QCOMPARE(t.textMatrix(1, 0), QStringLiteral("收入"));
+        QCOMPARE(t.textMatrix(2, 0), QStringLiteral("支出"));
+        QCOMPARE(t.textMatrix(0, 1), QStringLiteral("一月"));
+    }
+
+    void widthsAndFixedAlignmentAsSet() {
+        auto g = listGrid(QStringLiteral("^序号|^编号|>日期"), {});
+        g->setColWidth(1, 1500);
+        QCOMPARE(g->colWidth(1), 1500);
+        QCOMPARE(g->columnWidth(1), 100); // 15 twips to a pixel
+        g->setFixedAlignment(2, FlexGrid::Align::Center);
+        QCOMPARE(int(g->fixedAlignment(2)), int(FlexGrid::Align::Center));
+        QCOMPARE(int(g->colAlignment(2)), int(FlexGrid::Align::Right));
+        const QModelIndex head = g->gridModel()->index(0, 2), body = g->gridModel()->index(0, 2);
+        QVERIFY(g->gridModel()->data(head, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter);
+        g->addItem(QStringLiteral("1\tDR1\t2014-07-01"));
+        g->sync();
+        QVERIFY(g->gridModel()->data(g->gridModel()->index(1, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        Q_UNUSED(body);
+    }
+
+    void newGridIsItsHeaderRow() {
+        FlexGrid g;
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.fixedRows(), 1);
+        QCOMPARE(g.cols(), 0);
+        g.setFixedRows(2); // fixed rows beyond the rows add them
+        g.setFixedCols(1);
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.cols(), 1);
+        g.setRows(1);
+        QCOMPARE(g.rows(), 2);
+    }
+
+    void addItemRemoveItemAndTexts() {
+        auto g = listGrid(QStringLiteral("^部门名称|^姓名|^出勤"), {});
+        g->addItem(QStringLiteral("木工\t张三\t1\textra"));
+        g->addItem(QStringLiteral("钢筋"));
+        g->addItem(QStringLiteral("瓦工\t李四"), 1);
+        QCOMPARE(g->rows(), 4);
+        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("李四"), QStringLiteral("张三"), QString()}));
+        QCOMPARE(g->textMatrix(2, 2), QStringLiteral("1"));
+        QCOMPARE(g->textMatrix(9, 9), QString());
+        g->setTextMatrix(9, 9, QStringLiteral("ignored"));
+
+        QVERIFY(!g->removeItem(0)); // the header row stays
+        QVERIFY(g->removeItem(1));
+        QVERIFY(g->removeItem(1));
+        QCOMPARE(g->rows(), 2);
+        QVERIFY(!g->removeItem(1)); // the last line row stays too
+        QCOMPARE(g->textMatrix(1, 0), QStringLiteral("钢筋"));
+
+        g->setRows(51);
+        g->setTextMatrix(50, 1, QStringLiteral("x"));
+        g->clear();
+        QCOMPARE(g->rows(), 51);
+        QCOMPARE(g->textMatrix(0, 0), QString());
+        QCOMPARE(g->textMatrix(50, 1), QString());
+        g->setRows(0);
+        QCOMPARE(g->rows(), 1); // never below the fixed rows
+    }
+
+    void sortMarksAndNumericOrder() {
+        auto g = listGrid(QStringLiteral("^序号|^名称|^数量"),
+                          {{QStringLiteral("1"), QStringLiteral("钢筋"), QStringLiteral("10")},
+                           {QStringLiteral("2"), QStringLiteral("水泥"), QStringLiteral("9")},
+                           {QStringLiteral("3"), QStringLiteral("砂"), QStringLiteral("-2.5")},
+                           {QStringLiteral("4"), QStringLiteral("石子"), QStringLiteral("100")},
+                           {QStringLiteral("5"), QStringLiteral("abc"), QString()}});
+        pressHeader(g.get(), 2);
+        QCOMPARE(column(g.get(), 2), (QStringList{QString(), QStringLiteral("-2.5"), QStringLiteral("9"),
+                                                  QStringLiteral("10"), QStringLiteral("100")}));
+        QCOMPARE(g->textMatrix(0, 2), kDown + QStringLiteral("数量"));
+        QCOMPARE(g->col(), 2);
+        // Rows move whole.
+        QCOMPARE(g->textMatrix(4, 1), QStringLiteral("钢筋"));
+
+        pressHeader(g.get(), 2);
+        QCOMPARE(column(g.get(), 2), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9"),
+                                                  QStringLiteral("-2.5"), QString()}));
+        QCOMPARE(g->textMatrix(0, 2), kUp + QStringLiteral("数量"));
+
+        pressHeader(g.get(), 2);
+        QCOMPARE(g->textMatrix(0, 2), kDown + QStringLiteral("数量"));
+
+        // Another column takes the mark; names sort as text, codes before Chinese names.
+        pressHeader(g.get(), 1);
+        QCOMPARE(g->textMatrix(0, 2), QStringLiteral("数量"));
+        QCOMPARE(g->textMatrix(0, 1), kDown + QStringLiteral("名称"));
+        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("abc"), QStringLiteral("钢筋"), QStringLiteral("砂"),
+                                                  QStringLiteral("石子"), QStringLiteral("水泥")}));
+    }
+
+    void sortOnlyFromTheHeaderRow() {
+        auto g = listGrid(QStringLiteral("^a|^b"), {{QStringLiteral("2"), QString()}, {QStringLiteral("1"), QString()}});
+        const QPointF p = headerPoint(g.get(), 0);
+        SortGrid(g.get(), g->rowHeightTwips(0), p.x()); // the first pixel below row 0
+        QCOMPARE(column(g.get(), 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        SortGrid(g.get(), p.y(), g->colWidth(0) + g->colWidth(1) + 15); // right of the last column
+        QCOMPARE(column(g.get(), 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        QCOMPARE(g->textMatrix(0, 0), QStringLiteral("a"));
+    }
+
+    void twelveColumnsOnlyLastClickedMarked() {
+        QStringList heads;
+        for (int c = 0; c < 12; ++c)
+            heads << QStringLiteral("^H%1").arg(c);
+        auto g = listGrid(heads.join(QLatin1Char('|')), {QStringList(12, QStringLiteral("1"))});
+        pressHeader(g.get(), 10);
+        pressHeader(g.get(), 2);
+        for (int c = 0; c < 12; ++c)
+            QCOMPARE(g->textMatrix(0, c), c == 2 ? kDown + QStringLiteral("H2") : QStringLiteral("H%1").arg(c));
+    }
+
+    void headerClickThroughTheWidgetSorts() {
+        auto g = listGrid(QStringLiteral("^名称|^数量"),
+                          {{QStringLiteral("b"), QStringLiteral("10")}, {QStringLiteral("a"), QStringLiteral("9")}});
+        g->setSortOnHeaderClick(true);
+        g->resize(400, 300);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        QList<double> ys;
+        connect(g.get(), &FlexGrid::mouseDown, this,
+                [&](Qt::MouseButton, Qt::KeyboardModifiers, double, double y) { ys << y; });
+        const QRect head = g->cellRect(0, 1);
+        QWidget* target = g->childAt(head.center());
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(g.get(), head.center()));
+        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
+        QCOMPARE(ys.size(), 1);
+        QVERIFY(ys.first() < g->rowHeightTwips(0));
+
+        // A press in the body selects the cell and reports it; it does not sort.
+        QSignalSpy clicks(g.get(), &FlexGrid::cellClicked);
+        const QRect body = g->cellRect(2, 0);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g.get(), body.center()));
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().at(0).toInt(), 2);
+        QCOMPARE(g->row(), 2);
+        QCOMPARE(g->col(), 0);
+        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
+    }
+
+    void gridColours() {
+        auto g = listGrid(QStringLiteral("^序号|^a|^b"), {});
+        g->setFixedCols(1);
+        g->setRows(6);
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        SetGridColor(g.get());
+        for (int r = 1; r < 6; ++r) {
+            QCOMPARE(g->cellBackColor(r, 1), r % 2 ? QColor(Qt::white) : face);
+            QCOMPARE(g->cellBackColor(r, 2), r % 2 ? QColor(Qt::white) : face);
+            QCOMPARE(g->cellBackColor(r, 0), g->gridModel()->backColorFixed()); // fixed cells untouched
+        }
+        QCOMPARE(g->row(), 5);
+        QCOMPARE(g->col(), 2);
+
+        SetGridRowRed(3, g.get());
+        QCOMPARE(g->cellBackColor(3, 1), QColor(255, 0, 0));
+        QCOMPARE(g->cellBackColor(3, 2), QColor(255, 0, 0));
+        QCOMPARE(g->cellBackColor(3, 0), g->gridModel()->backColorFixed());
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(g->col(), 2);
+
+        // Even rows only: the red odd row keeps its colour.
+        g->setCellBackColor(4, 1, Qt::blue);
+        SetGridEvenColor(g.get());
+        QCOMPARE(g->cellBackColor(3, 1), QColor(255, 0, 0));
+        QCOMPARE(g->cellBackColor(4, 1), face);
+        QCOMPARE(g->cellBackColor(2, 2), face);
+
+        g->clear();
+        QCOMPARE(g->cellBackColor(3, 1), QColor(Qt::white));
+    }
+
+    void gridColourOnHeaderOnlyGridChangesNothing() {
+        auto g = listGrid(QStringLiteral("^a|^b"), {});
+        g->setCurrentCell(0, 1);
+        SetGridColor(g.get());
+        QCOMPARE(g->row(), 0);
+        QCOMPARE(g->col(), 1);
+        QCOMPARE(g->cellBackColor(0, 0), g->gridModel()->backColorFixed());
+    }
+
+    void mergedHeaderCells() {
+        // Two header rows: left titles span both rows, group titles span their three columns.
+        FlexGrid g;
+        g.setRows(2);
+        g.setFixedRows(2);
+        g.setFormatString(QStringLiteral("^序号|^品名|^入库汇总|^入库汇总|^入库汇总|^出库汇总|^出库汇总"));
+        const QStringList second{QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("总量"),
+                                 QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("总量"),
+                                 QStringLiteral("单价")};
+        for (int c = 0; c < second.size(); ++c)
+            g.setTextMatrix(1, c, second.at(c));
+        g.addRow({QStringLiteral("1"), QStringLiteral("水泥"), QStringLiteral("5")});
+        g.addRow({QString(), QStringLiteral("水泥")});
+        g.setMergeCells(FlexGrid::Merge::Free);
+        g.setMergeRow(0, true);
+        g.setMergeRow(1, true);
+        g.setMergeCol(0, true);
+        g.setMergeCol(1, true);
+
+        QCOMPARE(g.mergedRange(0, 0), QRect(0, 0, 1, 2));
+        QCOMPARE(g.mergedRange(1, 1), QRect(1, 0, 1, 2));
+        QCOMPARE(g.mergedRange(0, 3), QRect(2, 0, 3, 1));
+        QCOMPARE(g.mergedRange(0, 6), QRect(5, 0, 2, 1));
+        QCOMPARE(g.mergedRange(1, 2), QRect(2, 1, 1, 1)); // second row's titles differ
+        // Equal data cells merge down the column, but never into the header above them.
+        QCOMPARE(g.mergedRange(3, 1), QRect(1, 2, 1, 2));
+        QCOMPARE(g.mergedRange(2, 0), QRect(0, 2, 1, 1));
+
+        g.setMergeCells(FlexGrid::Merge::Never);
+        QCOMPARE(g.mergedRange(0, 3), QRect(3, 0, 1, 1));
+    }
+
+    void fixedRowsStayWhileScrolling() {
+        FlexGrid g;
+        g.setRows(1);
+        g.setFixedRows(1);
+        g.setFormatString(QStringLiteral("^a|^b"));
+        for (int r = 1; r <= 200; ++r)
+            g.addItem(QString::number(r) + QStringLiteral("\tx"));
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect headBefore = g.cellRect(0, 0);
+        QCOMPARE(g.topRow(), 1);
+        g.setTopRow(100);
+        QCOMPARE(g.topRow(), 100);
+        QCOMPARE(g.cellRect(0, 0), headBefore);
+        QVERIFY(g.cellRect(1, 0).isEmpty());
+        QCOMPARE(g.cellRect(100, 0).top(), headBefore.top() + g.rowHeightTwips(0) / 15);
+        // Setting the current cell does not scroll.
+        g.setCurrentCell(200, 1);
+        QCOMPARE(g.topRow(), 100);
+    }
+
+    void wheelMovesOneRowPerStep() {
+        FlexGrid g;
+        g.setRows(1);
+        g.setFixedRows(1);
+        g.setFormatString(QStringLiteral("^a"));
+        for (int r = 1; r <= 50; ++r)
+            g.addItem(QString::number(r));
+        g.resize(200, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        auto wheel = [&](int dy) {
+            const QPointF pos(g.viewport()->rect().center());
+            QWheelEvent e(pos, g.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g.viewport(), &e);
+        };
+        wheel(120); // away from the user at the top: nothing to scroll
+        QCOMPARE(g.topRow(), 1);
+        wheel(-120);
+        QCOMPARE(g.topRow(), 2);
+        wheel(-360); // a big rotation still moves one row
+        QCOMPARE(g.topRow(), 3);
+        wheel(120);
+        QCOMPARE(g.topRow(), 2);
+        g.setTopRow(50);
+        const int bottom = g.topRow();
+        wheel(-120);
+        QCOMPARE(g.topRow(), bottom);
+    }
+};
+
+CORVANE_TEST(TstGrid)
+#include "tst_grid.moc"
