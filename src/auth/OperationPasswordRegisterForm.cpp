@@ -132,6 +132,10 @@ void OperationPasswordRegisterForm::FillCzmmGrid() {
     int n = 0;
     for (const OperationPasswords::Row& r : rows)
         m_grid->addRow({QString::number(++n), r.name, QString()});
+    // The first row is current but not chosen, so that the grid taking the focus
+    // chooses nothing; moving to another row does.
+    if (m_grid->rows() > 1)
+        m_grid->setCurrentCell(1, 0);
     m_chosenRow = m_grid->row();
     m_filling = false;
     if (!ok)

@@ -92,7 +92,10 @@ private slots:
         auto* status = d.form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
         QCOMPARE(status->findChild<QLabel*>()->text(), QStringLiteral("操作员：") + settings().adminUserName);
 
-        d.clickRow(2);
+        // The grid taking the focus chooses nothing; moving to another row does.
+        d.grid()->setFocus();
+        QCOMPARE(d.form.editMode(), 0);
+        QTest::keyClick(d.grid(), Qt::Key_Down);
         QCOMPARE(d.cmb()->currentText(), kSite);
         QVERIFY(!d.cmb()->isEnabled());
         QVERIFY(d.txt()->text().isEmpty());
