@@ -7,6 +7,7 @@
 #include "common/DateUtil.h"
 #include "common/Desktop.h"
 #include "common/Prompt.h"
+#include "common/SystemUtil.h"
 #include "db/Database.h"
 #include "db/Sql.h"
 #include "mainwin/Services.h"
@@ -104,9 +105,8 @@ void dataSourceNotice() {
 }
 
 void shutDown() {
-    QString error;
-    if (!Services::shutDownPc(&error))
-        Prompt::failure(QStringLiteral("关机命令无法执行！"), error);
+    if (!ShutDownPc())
+        Prompt::failure(QStringLiteral("关机命令无法执行！"), settings().shutdownCommand);
     Services::endProgram();
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
-#include "app/InstallSettings.h"
-#include "common/Desktop.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
 
@@ -40,16 +38,6 @@ QString pickFile(const QString& pattern) {
         !dialog.selectedFiles().isEmpty())
         app().pickedFile = dialog.selectedFiles().first();
     return app().pickedFile;
-}
-
-bool shutDownPc(QString* error) {
-    const QString command = settings().shutdownCommand.trimmed();
-    if (command.isEmpty() || !Desktop::runCommand(command)) {
-        if (error)
-            *error = command;
-        return false;
-    }
-    return true;
 }
 
 void endProgram() {
