@@ -1,7 +1,30 @@
 #pragma once
 
-// The start-up sequence (Main): folders, database creation and opening, seeding,
-// the flow flag, the cover and the sign-in. Answers false when the program is to end.
+class CoverForm;
+
+// The start of the program, in order:
+//  1 project-wide values to their idle state (and the installation settings read),
+//  3 the folders BackUpDb and Contract in the data folder,
+//  5 the database created when missing, 6 opened as Cnn,
+//  7 the reference data seeded while the function table is empty,
+//  8 the administrator and the views made while the user table is empty,
+// 10 the receipt-flow flag loaded, 13 the cover shown.
+// Steps 9 and 11 need nothing here (the amounts in words and the version are constants);
+// step 12 (the main window) and the sign-in that follows belong to their own modules and
+// are run by the caller after run() has answered true.
 namespace Startup {
+
+// The program's start: folders from the running executable, then start().
 bool run();
-}
+
+// The steps above on the folders AppPaths names. False when the program is to end; the
+// message has then been shown.
+bool start();
+
+// Step 13: shows the cover (not modal), made once; the sign-in closes it.
+CoverForm* showCover();
+// The cover while it is open, else null.
+CoverForm* cover();
+void closeCover();
+
+} // namespace Startup

@@ -35,16 +35,6 @@ QString storedNameOf(const QString& personId) {
 // The administrator is told by his name (exact, letter case counts).
 bool isAdminName(const QString& name) { return name == settings().adminUserName; }
 
-// A write that touched no row did not do what was asked.
-StoreOutcome finish(Transaction& tx, const QString& missing) {
-    if (Sql::changes() == 0)
-        return StoreOutcome::fail(missing);
-    QString err;
-    if (!tx.commit(&err))
-        return StoreOutcome::fail(err);
-    return StoreOutcome::success();
-}
-
 const QString kNoSuchRow = QStringLiteral("没有找到要修改的记录");
 
 } // namespace
@@ -174,7 +164,7 @@ StoreOutcome CUserModule::SaveUser(const QString& personId, const QString& perso
         QString err;
         if (!Sql::exec(QStringLiteral("DELETE FROM 用户表 WHERE PersonID = ?"), {personId}, &err))
             return StoreOutcome::fail(err);
-        return finish(tx, QStringLiteral("没有找到要删除的用户"));
+        return commitIfChanged(tx, QStringLiteral("没有找到要删除的用户"));
     }
 
     if (groupId != personId.left(2))
@@ -214,7 +204,7 @@ StoreOutcome CUserModule::SaveUser(const QString& personId, const QString& perso
             {personName, groupId, hash, personId}, &err);
     if (!ran)
         return StoreOutcome::fail(err);
-    return finish(tx, kNoSuchRow);
+    return commitIfChanged(tx, kNoSuchRow);
 }
 
 StoreOutcome CUserModule::SaveGroup(const QString& groupId, const QString& groupName, const QString& rights,
@@ -241,7 +231,7 @@ StoreOutcome CUserModule::SaveGroup(const QString& groupId, const QString& group
                         {groupName, rights, groupId}, &err);
     if (!ran)
         return StoreOutcome::fail(err);
-    return finish(tx, kNoSuchRow);
+    return commitIfChanged(tx, kNoSuchRow);
 }
 
 StoreOutcome CUserModule::DeleteGroup(const QString& groupId) {
@@ -255,7 +245,7 @@ StoreOutcome CUserModule::DeleteGroup(const QString& groupId) {
     // The group's users stay in 用户表.
     if (!Sql::exec(QStringLiteral("DELETE FROM 部门表 WHERE GroupID = ?"), {groupId}, &err))
         return StoreOutcome::fail(err);
-    return finish(tx, QStringLiteral("没有找到要删除的用户组"));
+    return commitIfChanged(tx, QStringLiteral("没有找到要删除的用户组"));
 }
 
 bool CUserModule::CheckUser(const QString& personId, const QString& password, QString& rights) {

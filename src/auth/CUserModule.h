@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auth/StoreOutcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,20 +13,6 @@
 //
 //   QString rights;
 //   if (CUserModule::CheckUser(id, password, rights)) { auto u = CUserModule::GetUser(id); ... }
-
-// What a save answers. `refused`: the input was turned down before anything was written
-// (the message says why, in the system's words; the form keeps its state). Otherwise a
-// failure is a database failure and `message` carries the reason.
-struct StoreOutcome {
-    bool ok = false;
-    bool refused = false;
-    QString message;
-
-    explicit operator bool() const { return ok; }
-    static StoreOutcome success() { return {true, false, {}}; }
-    static StoreOutcome refuse(const QString& m) { return {false, true, m}; }
-    static StoreOutcome fail(const QString& reason) { return {false, false, reason}; }
-};
 
 struct UserTreeUser {
     QString personId;

@@ -27,10 +27,20 @@ bool CheckDatabaseFile(const QString& path, QString* error);
 bool SysFunctionTableHasRows();
 bool UserTableHasRows();
 
-// Seeding and defaults (one transaction each; true on success).
+// Seeding and defaults, one transaction each: true when committed, false with nothing changed.
+//
+// The administrator group "01" and user "010001" (AdminUserName, AdminPassword hashed),
+// a 流程表 row "强制计划" = 1 and the eight material views; on failure it has shown
+// "创建查询视图出错，请检查！".
 bool CreateDefaultRowsAndViews();
+// The reference rows, silently: the function table, material names and items and the flow
+// row each only into an empty table, and the income and expense categories by their
+// 编号 where missing.
 bool InitDb();
+// The function table written afresh and every right for the group ("01", "管理员").
 bool InitFunction();
+// app().forcePlanFlag from the last 流程表 row "强制计划" with a value; unchanged when
+// there is none or the table cannot be read.
 void LoadFlowFlag();
 
 // The name of the table that holds the database password hash.

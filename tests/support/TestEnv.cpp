@@ -174,3 +174,13 @@ void TestEnv::addUserAndSignIn(const QString& personId, const QString& personNam
               {personId, personName, PasswordHash::hash(password), group});
     signIn(personId, personName, functionList);
 }
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}

@@ -101,3 +101,7 @@ QString sourceDir();
 
 // The rights string with exactly the given FunctionIDs granted.
 QString rightsWith(std::initializer_list<int> functionIds);
+
+// A file's bytes (empty when it cannot be read), and a file written with the given bytes.
+QByteArray fileBytes(const QString& path);
+bool writeFileBytes(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,56 @@
+#include "common/DatePicker.h"
+
+#include "common/Clock.h"
+#include "common/DateUtil.h"
+#include "common/DialogRunner.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+QDate g_lastPicked;
+}
+
+DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent), m_calendar(new QCalendarWidget(this)) {
+    setObjectName(QStringLiteral("日期"));
+    setWindowTitle(QStringLiteral("日期"));
+    m_calendar->setObjectName(QStringLiteral("MonthView1"));
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    m_calendar->setGridVisible(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DatePickerDialog::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DatePickerDialog::pick);
+    m_calendar->setSelectedDate(Clock::today());
+}
+
+void DatePickerDialog::showEvent(QShowEvent* e) {
+    // Every showing starts on today, not on the date of the caller's box.
+    m_picked = false;
+    m_calendar->setSelectedDate(Clock::today());
+    QDialog::showEvent(e);
+}
+
+void DatePickerDialog::pick(const QDate& date) {
+    if (!date.isValid())
+        return;
+    g_lastPicked = date;
+    m_picked = true;
+    accept();
+}
+
+QDate DatePickerDialog::lastPicked() { return g_lastPicked; }
+
+void DatePickerDialog::CatchDate(QLineEdit* box) const {
+    if (box && m_picked && g_lastPicked.isValid())
+        box->setText(DateUtil::shortDate(g_lastPicked));
+}
+
+bool DatePickerDialog::pickInto(QLineEdit* box, QWidget* parent) {
+    DatePickerDialog dialog(parent);
+    DialogRunner::exec(&dialog);
+    dialog.CatchDate(box);
+    return dialog.picked();
+}

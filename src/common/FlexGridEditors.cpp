@@ -1,0 +1,267 @@
+#include "common/FlexGridEditors.h"
+
+#include "common/FlexGrid.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+FlexGridEditors::FlexGridEditors(FlexGrid* grid) : QObject(grid), m_grid(grid) {
+    connect(grid, &FlexGrid::cellClicked, this, [this](int row, int col) {
+        if (m_openOnClick)
+            open(row, col);
+    });
+    connect(grid, &FlexGrid::scrolled, this, &FlexGridEditors::hideAll);
+}
+
+FlexGridEditors::~FlexGridEditors() = default;
+
+QComboBox* FlexGridEditors::addCombo(int col, const QString& objectName, Options options) {
+    auto* box = new QComboBox(m_grid);
+    box->setObjectName(objectName);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    addEditor(col, box, options);
+    return box;
+}
+
+QLineEdit* FlexGridEditors::addLineEdit(int col, const QString& objectName, Options options) {
+    auto* edit = new QLineEdit(m_grid);
+    edit->setObjectName(objectName);
+    edit->setFrame(false);
+    addEditor(col, edit, options);
+    return edit;
+}
+
+void FlexGridEditors::addEditor(int col, QWidget* editor, Options options) {
+    if (!editor)
+        return;
+    if (editor->parentWidget() != m_grid)
+        editor->setParent(m_grid);
+    editor->hide();
+    editor->installEventFilter(this);
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        connect(box, &QComboBox::activated, this, [this, box](int index) { choose(box, index); });
+    m_editors[col] = {editor, options};
+}
+
+QWidget* FlexGridEditors::editorFor(int col) const {
+    const auto it = m_editors.find(col);
+    return it == m_editors.end() ? nullptr : it->second.editor.data();
+}
+
+QWidget* FlexGridEditors::openEditor() const {
+    return m_current && m_current->isVisible() ? m_current.data() : nullptr;
+}
+
+const FlexGridEditors::Entry* FlexGridEditors::entryOf(const QWidget* editor, int* col) const {
+    for (const auto& [c, e] : m_editors)
+        if (e.editor == editor) {
+            if (col)
+                *col = c;
+            return &e;
+        }
+    return nullptr;
+}
+
+QString FlexGridEditors::editorText(const QWidget* editor) const {
+    if (auto* box = qobject_cast<const QComboBox*>(editor))
+        return box->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(editor))
+        return edit->text();
+    return {};
+}
+
+bool FlexGridEditors::open(int row, int col) {
+    if (openEditor() && m_kept)
+        return false; // the open editor must be finished first
+    if (row < m_grid->fixedRows() || row >= m_grid->rows() || col < 0 || col >= m_grid->cols())
+        return false;
+    if (canOpen && !canOpen(row, col))
+        return false;
+    hideAll();
+    QWidget* editor = editorFor(col);
+    if (!editor)
+        return false;
+    m_grid->setCurrentCell(row, col);
+    QRect cell = m_grid->cellRect(row, col);
+    if (cell.isEmpty()) {
+        m_grid->scrollTo(m_grid->gridModel()->index(row, col));
+        cell = m_grid->cellRect(row, col);
+    }
+    editor->setGeometry(cell.adjusted(0, 0, 1, 1));
+
+    const QString text = m_grid->textMatrix(row, col);
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        box->setEditText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(text);
+    m_current = editor;
+    m_kept = false;
+    m_editRow = row;
+    m_editCol = col;
+    editor->show();
+    editor->raise();
+    m_busy = true;
+    editor->setFocus(Qt::OtherFocusReason);
+    m_busy = false;
+    return enter(editor);
+}
+
+bool FlexGridEditors::enter(QWidget* editor) {
+    int col = -1;
+    if (!entryOf(editor, &col))
+        return false;
+    m_current = editor;
+    m_editRow = m_grid->row();
+    m_editCol = col;
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && fillList) {
+        // Refilling the list never loses what the box shows.
+        const QString text = box->currentText();
+        fillList(m_editRow, col, box);
+        box->setEditText(text);
+    }
+    if (entered && !entered(m_editRow, col, editor)) {
+        hideEditor(editor);
+        return false;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->selectAll();
+    else if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+        box->lineEdit()->selectAll();
+    return true;
+}
+
+void FlexGridEditors::hideEditor(QWidget* editor) {
+    const bool was = m_busy;
+    m_busy = true;
+    editor->hide();
+    m_busy = was;
+    if (editor == m_current)
+        m_kept = false;
+}
+
+void FlexGridEditors::keep(QWidget* editor) {
+    m_kept = true;
+    const bool was = m_busy;
+    m_busy = true;
+    editor->setFocus(Qt::OtherFocusReason);
+    m_busy = was;
+}
+
+bool FlexGridEditors::commitEditor(QWidget* editor, bool mayKeep) {
+    int col = -1;
+    const Entry* entry = entryOf(editor, &col);
+    if (!entry || !editor->isVisible() || m_editRow < 0)
+        return true;
+    const int row = m_editRow;
+    QString text = editorText(editor);
+    if (entry->options.trim)
+        text = text.trimmed();
+    if (validate && !validate(row, col, text)) {
+        if (mayKeep)
+            keep(editor);
+        return false;
+    }
+    if (m_grid->textMatrix(row, col) != text) {
+        m_grid->setTextMatrix(row, col, text);
+        emit cellChanged(row, col);
+    }
+    if (written && !written(row, col)) {
+        if (mayKeep)
+            keep(editor);
+        return false;
+    }
+    m_kept = false;
+    if (entry->options.hideOnLeave)
+        hideEditor(editor);
+    return true;
+}
+
+bool FlexGridEditors::commit() {
+    QWidget* editor = openEditor();
+    return editor ? commitEditor(editor, true) : true;
+}
+
+void FlexGridEditors::hideAll() {
+    for (auto& [col, entry] : m_editors) {
+        QWidget* editor = entry.editor;
+        if (!editor || !editor->isVisible())
+            continue;
+        // A scroll or a click elsewhere must not lose what was typed.
+        if (editor == m_current && editor->hasFocus() && m_grid->textMatrix(m_editRow, col) != editorText(editor))
+            commitEditor(editor, false);
+        hideEditor(editor);
+    }
+    m_kept = false;
+}
+
+void FlexGridEditors::choose(QComboBox* combo, int index) {
+    int col = -1;
+    if (index < 0 || !entryOf(combo, &col) || m_editRow < 0)
+        return;
+    const int row = m_editRow;
+    const QString item = combo->itemText(index);
+    if (m_grid->textMatrix(row, col) != item) {
+        m_grid->setTextMatrix(row, col, item);
+        emit cellChanged(row, col);
+    }
+    hideEditor(combo);
+    if (chosen)
+        chosen(row, col, item);
+}
+
+void FlexGridEditors::moveOn() {
+    const int row = m_editRow, col = m_editCol;
+    auto next = m_editors.upper_bound(col);
+    int toRow = row;
+    if (next == m_editors.end()) {
+        next = m_editors.begin();
+        toRow = row + 1;
+    }
+    if (next != m_editors.end() && toRow < m_grid->rows() && open(toRow, next->first))
+        return;
+    if (!openEditor())
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (!editor || !entryOf(editor))
+        return QObject::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (commitEditor(editor, true))
+                moveOn();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            hideEditor(editor);
+            m_grid->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // The user came back into an editor that stayed open.
+        if (!m_busy && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                        reason == Qt::BacktabFocusReason))
+            enter(editor);
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (!m_busy && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            editor->isVisible())
+            commitEditor(editor, true);
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, e);
+}

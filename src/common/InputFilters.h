@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// The input behaviours of the entry forms, each installed in one line:
+//
+//   InputFilters::enterAsTab(this);                      // Enter moves on as Tab does
+//   InputFilters::focusColourAll(this);                  // focused inputs turn light grey
+//   InputFilters::NumKeyOnly(ui.Txt2, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+//   if (!InputFilters::DateTextCheck(ui.Txt1)) return;  // message, focus back, refuse the save
+namespace InputFilters {
+
+// Whether "-" passes a number box, and which of the two messages a refused key gets.
+enum class Sign { Refused, Allowed };
+enum class Message { Plain, Exclaim }; // "必须为数字" / "必须为数字!"
+
+QString numberMessage(Message m);
+// "日期格式输入不正确，正确格式" and "应为( ####-##-##)。" on two lines.
+QString dateMessage();
+
+// Enter (Return or the keypad's) moves the focus to the next input of the form's tab order,
+// wherever it was not used by the focused widget itself: multi-line edits keep their new
+// lines, a dialog's buttons are still pressed by Enter, grid editors write back.
+void enterAsTab(QWidget* form);
+
+// A number box: digits, ".", Backspace and Enter pass (and "-" when allowed); any other
+// typed character is dropped with the message. Keys that type nothing (arrows, Delete,
+// shortcuts) are left alone. Each key is judged alone, so "1.2.3" can be typed.
+void NumKeyOnly(QWidget* box, Sign sign, Message message);
+
+// True when the box's trimmed text is a date the program reads; otherwise the two-line
+// message, the focus back in the box, and false.
+bool DateTextCheck(QLineEdit* box);
+// The same check of a text, with the message but without a box to return to.
+bool DateTextCheck(const QString& text);
+
+// Light grey (239, 239, 239) while the input has the focus, white when it leaves.
+void focusColour(QWidget* input);
+// focusColour on every line edit, combo box, spin or date box and text edit of the form
+// (the grids' own editors excepted).
+void focusColourAll(QWidget* form);
+
+} // namespace InputFilters

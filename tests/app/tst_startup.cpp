@@ -1,0 +1,256 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "app/AppContext.h"
+#include "app/AppPaths.h"
+#include "app/CoverForm.h"
+#include "app/InstallSettings.h"
+#include "app/ProgressForm.h"
+#include "app/Startup.h"
+#include "db/Database.h"
+#include "db/Sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+int count(const QString& table, const QString& where = {}) {
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"%2")
+                           .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+        .toInt();
+}
+
+
+} // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Startup::closeCover(); }
+
+    void firstStartInAnEmptyFolder() {
+        TestEnv env(TestEnv::Options{false, false});
+        QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));
+        app().paperType = 1;
+        app().exitCancelled = 1;
+
+        QVERIFY(Startup::start());
+        QVERIFY(QFileInfo(env.path(QStringLiteral("BackUpDb"))).isDir());
+        QVERIFY(QFileInfo(env.path(QStringLiteral("Contract"))).isDir());
+        QVERIFY(QFile::exists(env.path(QStringLiteral("Corvane.db"))));
+        QVERIFY(QFile::exists(env.path(QStringLiteral("Corvane.ini"))));
+        QVERIFY(Sql::isOpen());
+        QCOMPARE(count(QStringLiteral("系统功能表")), 116);
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QCOMPARE(count(QStringLiteral("流程表"), QStringLiteral("流程名称 = '强制计划' AND 流程标志 = 1")), 2);
+        QCOMPARE(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'view'")), 8);
+        QCOMPARE(app().forcePlanFlag, 1);
+        QCOMPARE(app().paperType, 0);
+        QCOMPARE(app().exitCancelled, 0);
+        QCOMPARE(AppContext::kVersion, QStringLiteral("V2014.07.01"));
+        QVERIFY(env.prompts.shown.isEmpty());
+
+        CoverForm* cover = Startup::cover();
+        QVERIFY(cover);
+        QCOMPARE(cover->objectName(), QStringLiteral("封面"));
+        QVERIFY(cover->isVisible());
+        QVERIFY(cover->windowState() & Qt::WindowMaximized);
+        QVERIFY(!cover->isModal());
+    }
+
+    void laterStartKeepsWhatIsThere() {
+        TestEnv env(TestEnv::Options{true, false});
+        QVERIFY(Sql::exec(QStringLiteral("UPDATE 流程表 SET 流程标志 = 0")));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '木工')")));
+        QVERIFY(writeFileBytes(env.path(QStringLiteral("BackUpDb/Corvane2014-06-30.db")), "backup"));
+        Sql::close();
+        app().forcePlanFlag = 1;
+
+        QVERIFY(Startup::start());
+        QCOMPARE(count(QStringLiteral("工种")), 1);
+        QCOMPARE(count(QStringLiteral("流程表")), 2);
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QCOMPARE(count(QStringLiteral("部门表")), 1);
+        QCOMPARE(app().forcePlanFlag, 0);
+        QCOMPARE(fileBytes(env.path(QStringLiteral("BackUpDb/Corvane2014-06-30.db"))), QByteArray("backup"));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void emptyFunctionTableIsSeededAlone() {
+        TestEnv env(TestEnv::Options{true, false});
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 系统功能表")));
+        Sql::close();
+
+        QVERIFY(Startup::start());
+        QCOMPARE(count(QStringLiteral("系统功能表")), 116);
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QCOMPARE(count(QStringLiteral("部门表")), 1);
+        QCOMPARE(count(QStringLiteral("流程表")), 2);
+        QCOMPARE(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'view'")), 8);
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void aFailedSeedIsPassedOver() {
+        TestEnv env(TestEnv::Options{true, false});
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 系统功能表")));
+        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 综合项目表")));
+        Sql::close();
+
+        QVERIFY(Startup::start());
+        QCOMPARE(count(QStringLiteral("系统功能表")), 0);
+        QVERIFY(env.prompts.shown.isEmpty());
+        QVERIFY(Startup::cover());
+    }
+
+    void refusedDatabaseEndsTheStart_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: a database of another password
+        QTest::newRow("another password") << QByteArray();
+        QTest::newRow("damaged file") << QByteArray(4096, '\x5a');
+    }
+
+    void refusedDatabaseEndsTheStart() {
+        QFETCH(QByteArray, content);
+        TestEnv env(TestEnv::Options{false, false});
+        const QString path = env.path(QStringLiteral("Corvane.db"));
+        if (content.isEmpty()) {
+            settings().dbPassword = QStringLiteral("另一个密码");
+            QVERIFY(CreateDatabase(path));
+        } else {
+            QVERIFY(writeFileBytes(path, content));
+        }
+        const QByteArray before = fileBytes(path);
+
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("无法连接服务器,请通知管理员!")});
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!Startup::cover());
+    }
+
+    void missingDefaultRowsThatCannotBeMadeEndTheStart() {
+        TestEnv env(TestEnv::Options{true, false});
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 用户表")));  // group 01 stays and refuses the new one
+        Sql::close();
+
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("创建查询视图出错，请检查！")});
+        QVERIFY(!Startup::cover());
+    }
+
+    void databaseThatCannotBeCreatedEndsTheStart() {
+        TestEnv env(TestEnv::Options{false, false});
+        // Something the database cannot be built in stands at its working name.
+        QVERIFY(QDir().mkpath(env.path(QStringLiteral("Corvane.db.creating/x"))));
+
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("如果是网络版，请按安装说明配置网络！")});
+        QCOMPARE(env.desktop.urls(), QStringList{AppPaths::resource(QStringLiteral("help/安装说明.html"))});
+        QVERIFY(!QFile::exists(env.path(QStringLiteral("Corvane.db"))));
+        QVERIFY(!Startup::cover());
+    }
+
+    void folderThatCannotBeMadeEndsTheStart_data() {
+        QTest::addColumn<QString>("blocked");  // a file in the folder's place, or "" for a read-only data folder
+        QTest::newRow("BackUpDb") << QStringLiteral("BackUpDb");
+        QTest::newRow("Contract") << QStringLiteral("Contract");
+        QTest::newRow("read-only folder") << QString();
+    }
+
+    void folderThatCannotBeMadeEndsTheStart() {
+        QFETCH(QString, blocked);
+        TestEnv env(TestEnv::Options{false, false});
+        QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));
+        QString folder = blocked;
+        if (blocked.isEmpty()) {
+            if (geteuid() == 0)
+                QSKIP("the superuser writes into read-only folders");
+            QVERIFY(QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::ExeOwner));
+            folder = QStringLiteral("BackUpDb");
+        } else {
+            QVERIFY(writeFileBytes(env.path(blocked), "in the way"));
+        }
+
+        const bool started = Startup::start();
+        QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!started);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY2(env.prompts.last().contains(QDir::toNativeSeparators(env.path(folder))), qPrintable(env.prompts.last()));
+        QVERIFY(!QFile::exists(env.path(QStringLiteral("Corvane.db"))));
+        QVERIFY(!Sql::isOpen());
+        QVERIFY(!Startup::cover());
+    }
+
+    void coverShowsThePictureFile() {
+        TestEnv env(TestEnv::Options{false, false});
+        QVERIFY(QFile::exists(AppPaths::resource(QStringLiteral("images/背景.jpg"))));
+        CoverForm* cover = Startup::showCover();
+        QVERIFY(cover->showsFile());
+        auto* image = cover->findChild<QLabel*>(QStringLiteral("Image1"));
+        QVERIFY(image);
+        QVERIFY(image->hasScaledContents());
+        QCOMPARE(image->pixmap().size(), QImage(CoverForm::picturePath()).size());
+        Startup::closeCover();
+        QTRY_VERIFY(!Startup::cover());
+    }
+
+    void coverFallsBackToItsOwnPicture_data() {
+        QTest::addColumn<bool>("unreadableFile");
+        QTest::newRow("missing") << false;
+        QTest::newRow("unreadable") << true;
+    }
+
+    void coverFallsBackToItsOwnPicture() {
+        QFETCH(bool, unreadableFile);
+        TestEnv env(TestEnv::Options{false, false});
+        QTemporaryDir program;
+        AppPaths::set(program.path(), env.dir());
+        if (unreadableFile) {
+            QVERIFY(QDir(program.path()).mkpath(QStringLiteral("images")));
+            QVERIFY(writeFileBytes(CoverForm::picturePath(), "not a picture"));
+        }
+        CoverForm* cover = Startup::showCover();
+        QVERIFY(!cover->showsFile());
+        QVERIFY(!cover->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void progressForm() {
+        TestEnv env(TestEnv::Options{false, false});
+        ProgressForm form;
+        QCOMPARE(form.objectName(), QStringLiteral("加载"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("系统初始化.........."));
+        QVERIFY(form.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+        QCOMPARE(form.findChild<QLabel*>()->text(), QStringLiteral("正在进行系统初始化，请稍候......"));
+        auto* bar = form.findChild<QProgressBar*>();
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 1000);
+
+        // It closes itself once its bar has run, leaving the bar hidden at its minimum.
+        QSignalSpy accepted(&form, &QDialog::accepted);
+        form.show();
+        QVERIFY(bar->isVisible());
+        QVERIFY(accepted.wait(5000));
+        QVERIFY(!form.isVisible());
+        QVERIFY(bar->isHidden());
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void progressFormRunsModallyUnlessSkipped() {
+        TestEnv env(TestEnv::Options{false, false});
+        ProgressForm::run();
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("加载")});
+        ProgressForm::setSkipped(true);
+        ProgressForm::run();
+        ProgressForm::setSkipped(false);
+        QCOMPARE(env.dialogs.shownNames.size(), 1);
+    }
+};
+
+CORVANE_TEST(TstStartup)
+#include "tst_startup.moc"

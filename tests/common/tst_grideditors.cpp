@@ -1,0 +1,214 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A line grid as the document forms have it: 品名 (a combo that stays open), 数量 (a text
+// box), 单位 (a combo that hides), 备注 (no editor); and a header box beside the grid.
+struct LineForm {
+    QWidget form;
+    QLineEdit* header = new QLineEdit(&form);
+    FlexGrid* grid = new FlexGrid(&form);
+    FlexGridEditors* editors = new FlexGridEditors(grid);
+    QComboBox* name = nullptr;
+    QLineEdit* qty = nullptr;
+    QComboBox* unit = nullptr;
+
+    LineForm() {
+        auto* lay = new QVBoxLayout(&form);
+        lay->addWidget(header);
+        lay->addWidget(grid);
+        grid->setObjectName(QStringLiteral("MSH"));
+        grid->setRows(1);
+        grid->setFixedRows(1);
+        grid->setFormatString(QStringLiteral("^品名|^数量|^单位|^备注"));
+        grid->setRows(51);
+        for (int c = 0; c < 4; ++c)
+            grid->setColWidth(c, 1500);
+        name = editors->addCombo(0, QStringLiteral("CmbIn(0)"), {.trim = false, .hideOnLeave = false});
+        qty = editors->addLineEdit(1, QStringLiteral("TxtIn(0)"));
+        unit = editors->addCombo(2, QStringLiteral("CmbIn(3)"));
+        form.resize(700, 400);
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+
+    void click(int row, int col) {
+        const QRect r = grid->cellRect(row, col);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->viewport()->mapFrom(grid, r.center()));
+    }
+};
+
+// Types into an editor; Qt Test's key clicks carry Latin-1 only, so other text is inserted.
+void type(QWidget* editor, const QString& text) {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        edit = box->lineEdit();
+    edit->insert(text);
+}
+
+} // namespace
+
+class TstGridEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clickOpensTheColumnsEditorOverTheCell() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.grid->setTextMatrix(3, 1, QStringLiteral("12.5"));
+        f.grid->setTextMatrix(3, 0, QStringLiteral("水泥"));
+        f.click(3, 1);
+        QVERIFY(f.qty->isVisible());
+        QVERIFY(f.qty->hasFocus());
+        QCOMPARE(f.qty->text(), QStringLiteral("12.5"));
+        QCOMPARE(f.qty->selectedText(), QStringLiteral("12.5"));
+        QVERIFY(f.qty->geometry().intersects(f.grid->cellRect(3, 1)));
+        QCOMPARE(f.editors->editRow(), 3);
+        QCOMPARE(f.editors->editCol(), 1);
+
+        // A column without an editor only hides the others.
+        f.click(3, 3);
+        QVERIFY(!f.qty->isVisible());
+        QVERIFY(!f.name->isVisible());
+        QCOMPARE(f.editors->openEditor(), nullptr);
+    }
+
+    void enterWritesBackAndMovesOn() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QSignalSpy changed(f.editors, &FlexGridEditors::cellChanged);
+        QVERIFY(f.editors->open(1, 1));
+        QTest::keyClicks(f.qty, QStringLiteral(" 37.5 "));
+        QTest::keyClick(f.qty, Qt::Key_Return);
+        QCOMPARE(f.grid->textMatrix(1, 1), QStringLiteral("37.5")); // trimmed
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!f.qty->isVisible());
+        // The next editable cell of the line is open.
+        QVERIFY(f.unit->isVisible());
+        QVERIFY(f.unit->hasFocus());
+        QCOMPARE(f.grid->col(), 2);
+        type(f.unit, QStringLiteral("吨"));
+        QTest::keyClick(f.unit, Qt::Key_Enter);
+        QCOMPARE(f.grid->textMatrix(1, 2), QStringLiteral("吨"));
+        // After the last editor of a line comes the first of the next line.
+        QVERIFY(f.name->isVisible());
+        QCOMPARE(f.editors->editRow(), 2);
+        QCOMPARE(f.editors->editCol(), 0);
+    }
+
+    void leavingWritesBack() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(f.editors->open(2, 0));
+        type(f.name, QStringLiteral(" 钢筋"));
+        f.header->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.grid->textMatrix(2, 0), QStringLiteral(" 钢筋")); // this editor keeps blanks
+        QVERIFY(f.name->isVisible());                                 // and stays over its cell
+
+        QVERIFY(f.editors->open(2, 1));
+        QTest::keyClicks(f.qty, QStringLiteral("3"));
+        f.click(5, 3); // a click elsewhere on the grid
+        QCOMPARE(f.grid->textMatrix(2, 1), QStringLiteral("3"));
+        QVERIFY(!f.qty->isVisible());
+    }
+
+    void refusedTextKeepsTheEditor() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        int refusals = 0;
+        f.editors->written = [&](int row, int col) {
+            if (col == 1 && f.grid->textMatrix(row, col).isEmpty()) {
+                ++refusals; // the form says "数量不能为空！" here
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(f.editors->open(4, 1));
+        f.header->setFocus(Qt::TabFocusReason);
+        QCOMPARE(refusals, 1);
+        QVERIFY(f.qty->isVisible());
+        QVERIFY(f.qty->hasFocus());
+        f.click(6, 3);
+        QVERIFY(f.qty->isVisible()); // no other cell opens meanwhile
+        QTest::keyClick(f.qty, Qt::Key_Return);
+        QCOMPARE(refusals, 3);
+        QVERIFY(f.qty->hasFocus());
+
+        // validate refuses before anything is written.
+        f.editors->written = {};
+        f.editors->validate = [](int, int, QString& text) { return !text.contains(QLatin1Char('x')); };
+        QTest::keyClicks(f.qty, QStringLiteral("5x"));
+        QTest::keyClick(f.qty, Qt::Key_Return);
+        QCOMPARE(f.grid->textMatrix(4, 1), QString());
+        QVERIFY(f.qty->hasFocus());
+        QTest::keyClick(f.qty, Qt::Key_Backspace);
+        QTest::keyClick(f.qty, Qt::Key_Return);
+        QCOMPARE(f.grid->textMatrix(4, 1), QStringLiteral("5"));
+        QVERIFY(!f.qty->isVisible());
+    }
+
+    void comboListRefilledTextKeptAndChoiceWritten() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.grid->setTextMatrix(1, 2, QStringLiteral("袋"));
+        int fills = 0;
+        f.editors->fillList = [&](int row, int col, QComboBox* box) {
+            ++fills;
+            QCOMPARE(row, 1);
+            QCOMPARE(col, 2);
+            box->clear();
+            box->addItems({QStringLiteral("吨"), QStringLiteral("立方")});
+        };
+        QStringList chosen;
+        f.editors->chosen = [&](int, int, const QString& item) { chosen << item; };
+        QVERIFY(f.editors->open(1, 2));
+        QCOMPARE(fills, 1);
+        QCOMPARE(f.unit->count(), 2);
+        QCOMPARE(f.unit->currentText(), QStringLiteral("袋"));
+        f.unit->setCurrentIndex(1);
+        emit f.unit->activated(1);
+        QCOMPARE(f.grid->textMatrix(1, 2), QStringLiteral("立方"));
+        QCOMPARE(chosen, QStringList{QStringLiteral("立方")});
+        QVERIFY(!f.unit->isVisible());
+    }
+
+    void refusedOrEmptyOpenings() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.editors->canOpen = [&](int row, int col) { return col == 0 || !f.grid->textMatrix(row, 0).isEmpty(); };
+        QVERIFY(!f.editors->open(1, 1)); // no 品名 on the line yet
+        QVERIFY(!f.qty->isVisible());
+        QVERIFY(!f.editors->open(0, 0)); // the header row has no editor
+        QVERIFY(f.editors->open(1, 0));
+
+        // entered may turn an editor away (the form's "请选择品名").
+        f.editors->entered = [](int, int col, QWidget*) { return col != 2; };
+        f.grid->setTextMatrix(1, 0, QStringLiteral("水泥"));
+        QVERIFY(!f.editors->open(1, 2));
+        QVERIFY(!f.unit->isVisible());
+    }
+
+    void scrollingHidesTheEditors() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(f.editors->open(1, 1));
+        QTest::keyClicks(f.qty, QStringLiteral("8"));
+        f.grid->setTopRow(20);
+        QVERIFY(!f.qty->isVisible());
+        QCOMPARE(f.grid->textMatrix(1, 1), QStringLiteral("8")); // what was typed is not lost
+    }
+};
+
+CORVANE_TEST(TstGridEditors)
+#include "tst_grideditors.moc"

@@ -1,0 +1,191 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/InputFilters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace InputFilters;
+
+Q_DECLARE_METATYPE(InputFilters::Sign)
+Q_DECLARE_METATYPE(InputFilters::Message)
+
+namespace {
+
+// An entry form: boxes in tab order, one hidden and one disabled box among them, a note
+// box that takes new lines, and a button.
+struct EntryForm {
+    QDialog form;
+    QLineEdit* a = new QLineEdit(&form);
+    QLineEdit* hidden = new QLineEdit(&form);
+    QComboBox* b = new QComboBox(&form);
+    QLineEdit* disabled = new QLineEdit(&form);
+    QTextEdit* note = new QTextEdit(&form);
+    QPushButton* ok = new QPushButton(QStringLiteral("确定"), &form);
+
+    EntryForm() {
+        auto* lay = new QVBoxLayout(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{a, hidden, b, disabled, note, ok})
+            lay->addWidget(w);
+        b->setEditable(true);
+        hidden->hide();
+        disabled->setEnabled(false);
+        enterAsTab(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+};
+
+} // namespace
+
+class TstInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enterMovesLikeTab() {
+        TestEnv env;
+        EntryForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QSignalSpy pressed(f.ok, &QPushButton::clicked);
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Return);
+        QVERIFY(f.b->hasFocus()); // the hidden box is skipped
+        QTest::keyClick(f.b, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(f.note->hasFocus()); // the disabled box is skipped
+
+        // A multi-line box keeps its new lines.
+        QTest::keyClicks(f.note, QStringLiteral("a"));
+        QTest::keyClick(f.note, Qt::Key_Return);
+        QVERIFY(f.note->hasFocus());
+        QCOMPARE(f.note->toPlainText(), QStringLiteral("a\n"));
+
+        // A button keeps its own Enter.
+        f.ok->setFocus();
+        QTest::keyClick(f.ok, Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
+        QVERIFY(f.ok->hasFocus());
+
+        // Shift+Enter is no Tab.
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(f.a->hasFocus());
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void numKeys_data() {
+        QTest::addColumn<InputFilters::Sign>("sign");
+        QTest::addColumn<InputFilters::Message>("message");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("digits and points") << Sign::Refused << Message::Plain << "12.5.3" << "12.5.3" << 0;
+        QTest::newRow("minus refused") << Sign::Refused << Message::Plain << "-3" << "3" << 1;
+        QTest::newRow("minus allowed") << Sign::Allowed << Message::Plain << "-3-1" << "-3-1" << 0;
+        QTest::newRow("letters, plain") << Sign::Allowed << Message::Plain << "1a b2" << "12" << 3;
+        QTest::newRow("letters, exclaim") << Sign::Refused << Message::Exclaim << "x9" << "9" << 1;
+    }
+    void numKeys() {
+        QFETCH(InputFilters::Sign, sign);
+        QFETCH(InputFilters::Message, message);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(int, refused);
+        TestEnv env;
+        QLineEdit box;
+        NumKeyOnly(&box, sign, message);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(box.text(), kept);
+        QCOMPARE(env.prompts.shown.size(), refused);
+        const QString expected = message == Message::Exclaim ? QStringLiteral("必须为数字!") : QStringLiteral("必须为数字");
+        for (const auto& r : env.prompts.shown) {
+            QCOMPARE(r.text, expected);
+            QCOMPARE(r.title, QStringLiteral("砚澄提示"));
+        }
+    }
+
+    void numKeysLeaveEditingKeysAlone() {
+        TestEnv env;
+        QLineEdit box;
+        NumKeyOnly(&box, Sign::Refused, Message::Plain);
+        QTest::keyClicks(&box, QStringLiteral("123"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Left);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.text(), QStringLiteral("1"));
+        // Text from an input method is judged the same way.
+        QInputMethodEvent chinese(QString(), {});
+        chinese.setCommitString(QStringLiteral("五"));
+        QApplication::sendEvent(&box, &chinese);
+        QCOMPARE(box.text(), QStringLiteral("1"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
+    }
+
+    void dateTextCheck_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("short form") << "2014-03-05" << true;
+        QTest::newRow("single digits") << " 2014-3-5 " << true;
+        QTest::newRow("slashes") << "2014/3/5" << true;
+        QTest::newRow("13th month") << "2014-13-01" << false;
+        QTest::newRow("30 February") << "2014-02-30" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("words") << "昨天" << false;
+    }
+    void dateTextCheck() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        TestEnv env;
+        QWidget form;
+        QLineEdit other(&form), box(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other.setFocus();
+        box.setText(text);
+        QCOMPARE(DateTextCheck(&box), valid);
+        if (valid) {
+            QVERIFY(env.prompts.shown.isEmpty());
+            QVERIFY(other.hasFocus());
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
+            QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Information);
+            QVERIFY(box.hasFocus());
+        }
+        QCOMPARE(box.text(), text); // nothing typed is lost
+    }
+
+    void focusColourFollowsTheFocus() {
+        QWidget form;
+        QLineEdit* a = new QLineEdit(&form);
+        QComboBox* b = new QComboBox(&form);
+        b->setEditable(true);
+        auto* lay = new QVBoxLayout(&form);
+        lay->addWidget(a);
+        lay->addWidget(b);
+        focusColourAll(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QColor grey(239, 239, 239);
+        a->setFocus();
+        QCOMPARE(a->palette().color(QPalette::Base), grey);
+        b->setFocus();
+        QCOMPARE(a->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(b->palette().color(QPalette::Base), grey);
+        QCOMPARE(b->lineEdit()->palette().color(QPalette::Base), grey);
+    }
+};
+
+CORVANE_TEST(TstInput)
+#include "tst_input.moc"
