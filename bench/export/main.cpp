@@ -1,5 +1,5 @@
 // Exports a grid of 100,000 rows × 12 columns of receipt-list texts with ExportExcel and
-// prints the time of each step, the file size and the peak memory.
+// prints the time of each step and the file size.
 //
 //   build/bench/bench_export [rows] [output.xlsx]
 
@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -44,16 +43,6 @@ QStringList row(int i) {
             i % 4 == 0 ? QStringLiteral("已付") : QStringLiteral("未付")};
 }
 
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +73,5 @@ int main(int argc, char** argv) {
     std::printf("filling the grid     %6lld ms\n", static_cast<long long>(fillMs));
     std::printf("ExportExcel          %6lld ms\n", static_cast<long long>(exportMs));
     std::printf("workbook size        %6.1f MB\n", double(QFileInfo(path).size()) / (1024.0 * 1024.0));
-    std::printf("peak memory          %6.1f MB\n", double(peakKb()) / 1024.0);
     return 0;
 }
