@@ -16,6 +16,13 @@
 // a template error or an unreadable table is shown as a message naming the template; the preview
 // then does not open. Tests render a Report to text (pageText) or to PDF (writePdf).
 //
+// Testing a print (the preview's objectName is the template's name, report() its pages):
+//   PrintGate::ScopedPrinterCount printers(1);
+//   env.dialogs.then([&](QDialog* d) {
+//       text = qobject_cast<ReportPreviewDialog*>(d)->report().text();   // "品名\t规格\t…" per line
+//       return int(QDialog::Accepted);
+//   });
+//
 // ---- Writing a template --------------------------------------------------------------------------
 //
 // report/NAME.html, NAME being the original template's base name; the layout for 241 mm continuous
