@@ -5,12 +5,13 @@
 #include "app/InstallSettings.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
+#include "common/BackupDialog.h"
 #include "common/Prompt.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/Maintenance.h"
 #include "mainwin/Rights.h"
-#include "mainwin/Services.h"
+#include "mainwin/ProgramEnd.h"
 #include "mainwin/Session.h"
 #include "mainwin/StartPage.h"
 
@@ -282,7 +283,7 @@ void MainWindow::runCommand(Command command) {
     case Command::OpenForm:
         break;
     case Command::Backup:
-        Services::showBackupDialog(Services::BackupMode::Backup);
+        BackupDialog::run(BackupDialog::Mode::Backup, this);
         break;
     case Command::Restore:
         Maintenance::restoreDatabase();
@@ -297,7 +298,7 @@ void MainWindow::runCommand(Command command) {
         Maintenance::dataSourceNotice();
         break;
     case Command::Exit:
-        Services::endProgram();
+        ProgramEnd::end();
         break;
     case Command::Shutdown:
         Maintenance::shutDown();
@@ -340,9 +341,8 @@ void MainWindow::runToolButton(int index) {
         break;
     case ToolAction::Exit:
         // Unlike the close box, a dialog closed without a choice ends the program here.
-        requestExit();
-        if (app().exitCancelled != 1)
-            Services::endProgram();
+        if (requestExit() == BackupDialog::Outcome::Closed)
+            ProgramEnd::end();
         break;
     case ToolAction::ShowStartPage:
         m_startPage->setVisible(true);
@@ -376,16 +376,16 @@ void MainWindow::runDropEntry(const QString& key) {
     }
 }
 
-void MainWindow::requestExit() {
-    app().exitCancelled = 0;
-    m_inExitDialog = true;
-    Services::showBackupDialog(Services::BackupMode::Exit);
-    m_inExitDialog = false;
+BackupDialog::Outcome MainWindow::requestExit() {
+    const auto outcome = BackupDialog::run(BackupDialog::Mode::Exit, this);
+    if (outcome == BackupDialog::Outcome::EndProgram)
+        ProgramEnd::end();
+    return outcome;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The exit buttons of the backup dialog and the program's own ending close the window.
-    if (Services::ending() || m_inExitDialog) {
+    // The program's own ending closes the window without asking.
+    if (ProgramEnd::ending()) {
         event->accept();
         return;
     }

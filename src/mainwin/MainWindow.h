@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BackupDialog.h"
 #include "mainwin/MenuTable.h"
 
 #include <QHash>
@@ -43,8 +44,9 @@ public:
     void runToolButton(int index);
     void runDropEntry(const QString& key);
 
-    // The close box's road: the backup dialog in exit mode; the window stays when it returns.
-    void requestExit();
+    // The close box's road: the backup dialog in exit mode; its exit buttons end the program,
+    // otherwise the window stays.
+    BackupDialog::Outcome requestExit();
 
     QAction* menuAction(const QString& name) const { return m_actions.value(name); }
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
@@ -74,5 +76,4 @@ private:
     QLabel* m_clockPanel = nullptr;
     StartPage* m_startPage = nullptr;
     bool m_locked = false;
-    bool m_inExitDialog = false;
 };

@@ -3,16 +3,20 @@
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
+#include "common/BackupDialog.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/Desktop.h"
+#include "common/DialogRunner.h"
+#include "common/FileFinderDialog.h"
 #include "common/Prompt.h"
 #include "common/SystemUtil.h"
 #include "db/Database.h"
 #include "db/Sql.h"
-#include "mainwin/Services.h"
+#include "mainwin/ProgramEnd.h"
 #include "mainwin/StartPage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +42,11 @@ QString restoreFailed() { return QStringLiteral("数据库恢复失败！"); }
 bool restoreDatabase() {
     if (Prompt::question(QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
                                         "则建议您备份当前的数据库！")))
-        Services::showBackupDialog(Services::BackupMode::Backup);
-    const QString picked = Services::pickFile(QStringLiteral("*.db"));
+        BackupDialog::run(BackupDialog::Mode::Backup, QApplication::activeWindow());
+    FileFinderDialog finder(QApplication::activeWindow());
+    finder.setPattern(QStringLiteral("*.db"));
+    DialogRunner::exec(&finder);
+    const QString picked = app().pickedFile;
     if (picked.isEmpty())
         return false;
     if (!Prompt::question(QStringLiteral("您确信要恢复数据库吗？")))
@@ -107,7 +114,7 @@ void dataSourceNotice() {
 void shutDown() {
     if (!ShutDownPc())
         Prompt::failure(QStringLiteral("关机命令无法执行！"), settings().shutdownCommand);
-    Services::endProgram();
+    ProgramEnd::end();
 }
 
 void startCalculator() {

@@ -6,7 +6,7 @@
 #include "auth/SignInForm.h"
 #include "common/DialogRunner.h"
 #include "mainwin/MainWindow.h"
-#include "mainwin/Services.h"
+#include "mainwin/ProgramEnd.h"
 
 #include <QPointer>
 
@@ -48,7 +48,7 @@ SignInForm* showUnlockForm(MainWindow& window) {
         target->completeSignIn(rights);
     });
     // "退出" ends the program here too, without the backup offer.
-    QObject::connect(form, &SignInForm::exitRequested, form, [] { Services::endProgram(); });
+    QObject::connect(form, &SignInForm::exitRequested, form, [] { ProgramEnd::end(); });
     g_unlockForm = form;
     form->show();
     return form;

@@ -5,7 +5,7 @@
 #include "auth/SignInForm.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
-#include "mainwin/Services.h"
+#include "mainwin/ProgramEnd.h"
 #include "mainwin/Session.h"
 #include "mainwin/StartPage.h"
 
@@ -99,14 +99,14 @@ private slots:
     void exitFromTheUnlockFormEndsWithoutBackup() {
         TestEnv env;
         int ends = 0;
-        Services::setEndHandler([&ends] { ++ends; });
+        ProgramEnd::setHandler([&ends] { ++ends; });
         MainWindow w;
         w.completeSignIn(QString(117, QLatin1Char('1')));
         w.LockMainWindow();
         SignInForm* form = Session::showUnlockForm(w);
         QCOMPARE(Session::showUnlockForm(w), form);
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
-        Services::setEndHandler({});
+        ProgramEnd::setHandler({});
         QCOMPARE(ends, 1);
         QVERIFY(env.dialogs.shownNames.isEmpty());
         QVERIFY(env.prompts.shown.isEmpty());
