@@ -1,6 +1,7 @@
 #include "mainwin/FormRegistry.h"
 
 #include "auth/ChangePasswordForm.h"
+#include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ namespace {
 // The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
+    r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
 }
 
