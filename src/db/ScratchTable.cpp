@@ -9,8 +9,7 @@
 namespace {
 
 bool refuse(QString* error, const QString& message) {
-    if (error)
-        *error = message;
+    if (error) *error = message;
     return false;
 }
 
@@ -35,14 +34,15 @@ QString sqlType(ColType t) {
 
 bool isView(const QString& name) {
     for (const auto& v : Schema::views())
-        if (v.name == name)
-            return true;
+        if (v.name == name) return true;
     return false;
 }
 
 } // namespace
 
-QString FindTable() { return app().findTable; }
+QString FindTable() {
+    return app().findTable;
+}
 
 bool IsScratchTableName(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^find[0-9]{6}$"));
@@ -50,23 +50,20 @@ bool IsScratchTableName(const QString& name) {
 }
 
 QString QuotedTableName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 bool DropFindTable(const QString& scratch, QString* error) {
-    if (!IsScratchTableName(scratch))
-        return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
     return Sql::exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedTableName(scratch), {}, error);
 }
 
 bool CreateFindTable(const QString& source, const QString& scratch, QString* error) {
-    if (!IsScratchTableName(scratch))
-        return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
     const TableDef* t = Schema::table(source);
-    if (!t && !isView(source))
-        return refuse(error, QStringLiteral("未知的表：") + source);
-    if (!DropFindTable(scratch, error))
-        return false;
+    if (!t && !isView(source)) return refuse(error, QStringLiteral("未知的表：") + source);
+    if (!DropFindTable(scratch, error)) return false;
     if (!t)
         return Sql::exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 0")
                              .arg(QuotedTableName(scratch), QuotedTableName(source)),
@@ -76,6 +73,6 @@ bool CreateFindTable(const QString& source, const QString& scratch, QString* err
     for (const auto& c : t->columns)
         cols << QuotedTableName(c.name) + QLatin1Char(' ') + sqlType(c.type);
     return Sql::exec(
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))), {},
-        error);
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))),
+        {}, error);
 }

@@ -21,8 +21,7 @@ std::optional<double> GetQkJe(const QString& site, const QString& name, QString*
     for (const Term& t : terms) {
         bool ok = false;
         const QVariant sum = Sql::scalar(QString::fromUtf8(t.sql), {site, person}, &ok, error);
-        if (!ok)
-            return std::nullopt;
+        if (!ok) return std::nullopt;
         balance += t.sign * (sum.isNull() ? 0.0 : sum.toDouble());
     }
     return balance;

@@ -25,13 +25,17 @@ void saveNo(const QString& table, const QString& no) {
             values << 1;
         }
     QString err;
-    const QString marks = QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
-    if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks),
+    const QString marks =
+        QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+    if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                       .arg(table, cols.join(QLatin1Char(',')), marks),
                    values, &err))
         QFAIL(qPrintable(err));
 }
 
-QString value(const std::optional<QString>& no) { return no.value_or(QStringLiteral("<none>")); }
+QString value(const std::optional<QString>& no) {
+    return no.value_or(QStringLiteral("<none>"));
+}
 } // namespace
 
 class TstNumbering : public QObject {
@@ -61,7 +65,8 @@ private slots:
         QVERIFY(!GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"), &why));
         QCOMPARE(why, kDayLimit);
         Clock::set(QDate(2014, 6, 20));
-        QCOMPARE(value(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))), QStringLiteral("DR140620001"));
+        QCOMPARE(value(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))),
+                 QStringLiteral("DR140620001"));
     }
 
     void longerPrefixes() {
@@ -120,7 +125,8 @@ private slots:
         dated(DocKind::SundryIssue, "LC");
         dated(DocKind::SundryReturn, "LT");
         dated(DocKind::ToolLending, "JY");
-        QTest::newRow("LT of 借用表") << DocKind::ToolReturn << "LT140701001" << "LT140701002";
+        QTest::newRow("LT of 借用表") << DocKind::ToolReturn << "LT140701001"
+                                      << "LT140701002";
         dated(DocKind::MaterialRental, "ZL");
         dated(DocKind::PurchasePlan, "JH");
         dated(DocKind::LossWriteOff, "BS");
@@ -160,12 +166,30 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("FBS") << "分包商" << "FBS041" << "FBS" << "FBS042";
-        QTest::newRow("XM") << "项目表" << "XM009" << "XM" << "XM010";
-        QTest::newRow("empty table") << "员工表" << "" << "YG" << "YG001";
-        QTest::newRow("any prefix on an empty table") << "员工表" << "" << "QQ" << "QQ001";
-        QTest::newRow("prefix outside the list") << "员工表" << "YG004" << "QQ" << "<none>";
-        QTest::newRow("past 999") << "员工表" << "YG999" << "YG" << "<none>";
+        QTest::newRow("FBS") << "分包商"
+                             << "FBS041"
+                             << "FBS"
+                             << "FBS042";
+        QTest::newRow("XM") << "项目表"
+                            << "XM009"
+                            << "XM"
+                            << "XM010";
+        QTest::newRow("empty table") << "员工表"
+                                     << ""
+                                     << "YG"
+                                     << "YG001";
+        QTest::newRow("any prefix on an empty table") << "员工表"
+                                                      << ""
+                                                      << "QQ"
+                                                      << "QQ001";
+        QTest::newRow("prefix outside the list") << "员工表"
+                                                 << "YG004"
+                                                 << "QQ"
+                                                 << "<none>";
+        QTest::newRow("past 999") << "员工表"
+                                  << "YG999"
+                                  << "YG"
+                                  << "<none>";
     }
     void getNewBh() {
         TestEnv env;
@@ -173,8 +197,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, prefix);
         QFETCH(QString, expected);
-        if (!saved.isEmpty())
-            saveNo(table, saved);
+        if (!saved.isEmpty()) saveNo(table, saved);
         QCOMPARE(value(GetNewBh(table, prefix)), expected);
     }
 
@@ -193,12 +216,18 @@ private slots:
     void nextNo_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("9") << "DR140619009" << "DR140619010";
-        QTest::newRow("99") << "DR140619099" << "DR140619100";
-        QTest::newRow("keeps its own date") << "DT140618005" << "DT140618006";
-        QTest::newRow("999 is the last") << "DR140619999" << "<none>";
-        QTest::newRow("four digits") << "DR1406191000" << "<none>";
-        QTest::newRow("too short") << "DR14" << "<none>";
+        QTest::newRow("9") << "DR140619009"
+                           << "DR140619010";
+        QTest::newRow("99") << "DR140619099"
+                            << "DR140619100";
+        QTest::newRow("keeps its own date") << "DT140618005"
+                                            << "DT140618006";
+        QTest::newRow("999 is the last") << "DR140619999"
+                                         << "<none>";
+        QTest::newRow("four digits") << "DR1406191000"
+                                     << "<none>";
+        QTest::newRow("too short") << "DR14"
+                                   << "<none>";
     }
     void nextNo() {
         TestEnv env;

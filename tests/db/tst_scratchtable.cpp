@@ -18,7 +18,8 @@ QStringList columnsOf(const QString& table) {
 }
 
 bool exists(const QString& table) {
-    return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                       {table})
                .toInt() == 1;
 }
 
@@ -47,8 +48,8 @@ private slots:
         QCOMPARE(columnsOf(FindTable()), Schema::table(source)->columnNames());
         QCOMPARE(rows(FindTable()), 0);
         // select * from the source fits it column for column.
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(QuotedTableName(FindTable()),
-                                                                             QuotedTableName(source))));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                              .arg(QuotedTableName(FindTable()), QuotedTableName(source))));
     }
 
     void recreatedEmptyAndKeepsNoKeys() {
@@ -60,7 +61,8 @@ private slots:
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号, 品名) VALUES ('LT140701001', ?)"),
                               {QStringLiteral("ABC")}));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES (NULL)")));
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM find010001 WHERE 品名 = 'abc'")).toInt(), 2);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM find010001 WHERE 品名 = 'abc'")).toInt(),
+                 2);
         QVERIFY(CreateFindTable(QStringLiteral("材料出库表")));
         QCOMPARE(rows(FindTable()), 0);
         QCOMPARE(columnsOf(FindTable()), Schema::table(QStringLiteral("材料出库表"))->columnNames());
@@ -73,8 +75,10 @@ private slots:
         QCOMPARE(FindTable(), QStringLiteral("find020003"));
         QVERIFY(CreateFindTable(QStringLiteral("盘点表")));
         QVERIFY(exists(QStringLiteral("find010001")));
-        QCOMPARE(columnsOf(QStringLiteral("find010001")), Schema::table(QStringLiteral("材料入库表"))->columnNames());
-        QCOMPARE(columnsOf(QStringLiteral("find020003")), Schema::table(QStringLiteral("盘点表"))->columnNames());
+        QCOMPARE(columnsOf(QStringLiteral("find010001")),
+                 Schema::table(QStringLiteral("材料入库表"))->columnNames());
+        QCOMPARE(columnsOf(QStringLiteral("find020003")),
+                 Schema::table(QStringLiteral("盘点表"))->columnNames());
     }
 
     void viewSourceAndFixedTable() {
@@ -94,11 +98,16 @@ private slots:
     void refusedNames_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("scratch");
-        QTest::newRow("source outside the schema") << "sqlite_master" << "find010001";
-        QTest::newRow("source with a statement") << "材料入库表; DROP TABLE 工种" << "find010001";
-        QTest::newRow("scratch of five digits") << "材料入库表" << "find01000";
-        QTest::newRow("scratch that is a table") << "材料入库表" << "工种";
-        QTest::newRow("empty person") << "材料入库表" << "find";
+        QTest::newRow("source outside the schema") << "sqlite_master"
+                                                   << "find010001";
+        QTest::newRow("source with a statement") << "材料入库表; DROP TABLE 工种"
+                                                 << "find010001";
+        QTest::newRow("scratch of five digits") << "材料入库表"
+                                                << "find01000";
+        QTest::newRow("scratch that is a table") << "材料入库表"
+                                                 << "工种";
+        QTest::newRow("empty person") << "材料入库表"
+                                      << "find";
     }
     void refusedNames() {
         TestEnv env;

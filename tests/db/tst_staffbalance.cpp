@@ -13,17 +13,18 @@ int g_no = 0;
 
 void exec(const QString& sql, const QVariantList& params) {
     QString err;
-    if (!Sql::exec(sql, params, &err))
-        QFAIL(qPrintable(err));
+    if (!Sql::exec(sql, params, &err)) QFAIL(qPrintable(err));
 }
 
 // One row of each kind the balance reads, with its own key.
 void loan(const QString& kind, double amount, const QString& site = kSite, const QString& name = kName) {
-    exec(QStringLiteral("INSERT INTO 借款表 (编号, 借款类别, 借款人, 借款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+    exec(QStringLiteral(
+             "INSERT INTO 借款表 (编号, 借款类别, 借款人, 借款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
          {QStringLiteral("JK%1").arg(++g_no), kind, name, amount, site});
 }
 void repayment(const QString& kind, double amount, const QString& site = kSite) {
-    exec(QStringLiteral("INSERT INTO 还款表 (编号, 还款类别, 还款人, 还款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+    exec(QStringLiteral(
+             "INSERT INTO 还款表 (编号, 还款类别, 还款人, 还款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
          {QStringLiteral("HK%1").arg(++g_no), kind, kName, amount, site});
 }
 void fine(const QString& how, double amount, const QString& site = kSite) {
@@ -63,11 +64,21 @@ private slots:
         QFETCH(int, term);
         QFETCH(double, expected);
         switch (term) {
-        case 1: loan(QStringLiteral("借出"), 1000); break;
-        case 2: repayment(QStringLiteral("收入"), 300); break;
-        case 3: fine(QStringLiteral("工资或结算扣款"), 50); break;
-        case 4: wageDeduction(200); break;
-        case 5: settledDebt(100); break;
+        case 1:
+            loan(QStringLiteral("借出"), 1000);
+            break;
+        case 2:
+            repayment(QStringLiteral("收入"), 300);
+            break;
+        case 3:
+            fine(QStringLiteral("工资或结算扣款"), 50);
+            break;
+        case 4:
+            wageDeduction(200);
+            break;
+        case 5:
+            settledDebt(100);
+            break;
         }
         QCOMPARE(balance(), expected);
     }
