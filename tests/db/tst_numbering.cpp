@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "RowFixture.h"
 #include "TestRegistry.h"
 
 #include "common/Clock.h"
@@ -13,25 +14,7 @@ Q_DECLARE_METATYPE(DocKind)
 namespace {
 const QString kDayLimit = QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！");
 
-// Saves a row carrying the number, filling the other key columns the table has.
-void saveNo(const QString& table, const QString& no) {
-    const TableDef* t = Schema::table(table);
-    QVERIFY(t);
-    QStringList cols{QStringLiteral("编号")};
-    QVariantList values{no};
-    for (const auto& c : t->columns)
-        if (c.key && c.name != QStringLiteral("编号") && c.type != ColType::AutoIncrement) {
-            cols << c.name;
-            values << 1;
-        }
-    QString err;
-    const QString marks =
-        QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
-    if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                       .arg(table, cols.join(QLatin1Char(',')), marks),
-                   values, &err))
-        QFAIL(qPrintable(err));
-}
+void saveNo(const QString& table, const QString& no) { addRow(table, {{QStringLiteral("编号"), no}}); }
 
 QString value(const std::optional<QString>& no) {
     return no.value_or(QStringLiteral("<none>"));

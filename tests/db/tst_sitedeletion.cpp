@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "RowFixture.h"
 #include "TestRegistry.h"
 
 #include "app/AppPaths.h"
@@ -15,7 +16,6 @@
 namespace {
 const QString kSite = QStringLiteral("阳光花园");
 const QString kOther = QStringLiteral("滨江大厦");
-int g_key = 0;
 
 const QStringList kBySiteName{
     "工资表",        "供应商帐目明细", "零星材料入库表",     "零星材料出库表", "零星材料退库表",
@@ -27,31 +27,6 @@ const QStringList kBySiteName{
     "固定资产折旧表"};
 const QStringList kBySiteNo{"工地名称", "承包商", "提货人", "工程进度表"};
 const QStringList kByContract{"合同索赔表", "合同变更表", "合同奖励表", "合同付款表", "合同结算表"};
-
-// A row of the table with the given columns and fresh values for its other key columns.
-void addRow(const QString& table, const QVariantMap& values) {
-    const TableDef* t = Schema::table(table);
-    QVERIFY2(t, qPrintable(table));
-    QStringList cols;
-    QVariantList params;
-    for (const auto& c : t->columns) {
-        if (values.contains(c.name)) {
-            cols << c.name;
-            params << values.value(c.name);
-        } else if (c.key && c.type != ColType::AutoIncrement) {
-            cols << c.name;
-            params << (c.type == ColType::Text ? QVariant(QStringLiteral("K%1").arg(++g_key))
-                                               : QVariant(++g_key));
-        }
-    }
-    QString err;
-    const QString marks =
-        QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
-    if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")
-                       .arg(table, cols.join(QStringLiteral("\",\"")), marks),
-                   params, &err))
-        QFAIL(qPrintable(table + QLatin1Char(' ') + err));
-}
 
 int count(const QString& table, const QString& where = {}, const QVariantList& params = {}) {
     return Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"%2")
