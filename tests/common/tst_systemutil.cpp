@@ -14,13 +14,20 @@ private slots:
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("month");
         QTest::addColumn<int>("days");
-        QTest::newRow("leap February") << "2012" << "2" << 29;
-        QTest::newRow("February") << "2014" << "2" << 28;
-        QTest::newRow("December") << "2014" << "12" << 31;
-        QTest::newRow("blanks and a leading zero") << " 2014 " << " 07 " << 31;
-        QTest::newRow("April") << "2014" << "4" << 30;
-        QTest::newRow("month 13") << "2014" << "13" << 0;
-        QTest::newRow("no number") << "" << "x" << 0;
+        QTest::newRow("leap February") << "2012"
+                                       << "2" << 29;
+        QTest::newRow("February") << "2014"
+                                  << "2" << 28;
+        QTest::newRow("December") << "2014"
+                                  << "12" << 31;
+        QTest::newRow("blanks and a leading zero") << " 2014 "
+                                                   << " 07 " << 31;
+        QTest::newRow("April") << "2014"
+                               << "4" << 30;
+        QTest::newRow("month 13") << "2014"
+                                  << "13" << 0;
+        QTest::newRow("no number") << ""
+                                   << "x" << 0;
     }
     void getMonthDays() {
         QFETCH(QString, year);

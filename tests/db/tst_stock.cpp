@@ -17,11 +17,13 @@ const QString kSpec = QStringLiteral("Φ12");
 const QString kFailed = QStringLiteral("数据表更新失败！");
 
 QString negativeWarning(const QString& name, const QString& spec) {
-    return name + QLatin1Char(' ') + spec + QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
+    return name + QLatin1Char(' ') + spec +
+           QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
 }
 
 // A stock row of our own; an invalid QVariant stores NULL.
-void addStock(const QString& name, const QVariant& quantity, const QVariant& price, const QString& spec = kSpec) {
+void addStock(const QString& name, const QVariant& quantity, const QVariant& price,
+              const QString& spec = kSpec) {
     const int no = Sql::scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表")).toInt();
     QString err;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格) "
@@ -35,11 +37,11 @@ struct Stock {
     QVariant price;
 };
 Stock stockOf(const QString& name, const QString& spec = kSpec) {
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? "
-                                            "AND 规格 = ? ORDER BY 编号"),
-                             {kBulk, name, spec});
-    if (!q.next())
-        return {};
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? "
+                                  "AND 规格 = ? ORDER BY 编号"),
+                   {kBulk, name, spec});
+    if (!q.next()) return {};
     return {q.value(0), q.value(1)};
 }
 
@@ -52,7 +54,9 @@ bool receiveLine(const QString& name, double quantity, double price) {
                     QStringLiteral("吨"));
 }
 
-QVariant null() { return QVariant(); }
+QVariant null() {
+    return QVariant();
+}
 } // namespace
 
 class TstStock : public QObject {
@@ -68,18 +72,18 @@ private slots:
         QTest::addColumn<double>("expectedQuantity");
         QTest::addColumn<double>("expectedPrice");
         QTest::newRow("weighted") << QVariant(10.0) << QVariant(5.0) << 10.0 << 6.0 << true << 20.0 << 5.5;
-        QTest::newRow("no stock: new price rounded") << QVariant(0.0) << QVariant(5.5) << 3.0 << 7.1234 << true << 3.0
-                                                     << 7.123;
+        QTest::newRow("no stock: new price rounded")
+            << QVariant(0.0) << QVariant(5.5) << 3.0 << 7.1234 << true << 3.0 << 7.123;
         QTest::newRow("empty stock") << null() << QVariant(5.5) << 3.0 << 7.1234 << true << 3.0 << 7.123;
         QTest::newRow("empty price") << QVariant(4.0) << null() << 2.0 << 6.5 << true << 6.0 << 6.5;
-        QTest::newRow("negative stock weighs its size") << QVariant(-4.0) << QVariant(5.0) << 6.0 << 8.0 << true
-                                                        << 2.0 << 6.8;
-        QTest::newRow("rounded to three") << QVariant(3.0) << QVariant(10.0) << 3.0 << 13.333333 << true << 6.0
-                                          << 11.667;
-        QTest::newRow("half away from zero") << QVariant(1.0) << QVariant(2.0) << 1.0 << 2.001 << true << 2.0
-                                             << 2.001;
-        QTest::newRow("price kept without the flag") << QVariant(10.0) << QVariant(5.0) << 10.0 << 6.0 << false
-                                                     << 20.0 << 5.0;
+        QTest::newRow("negative stock weighs its size")
+            << QVariant(-4.0) << QVariant(5.0) << 6.0 << 8.0 << true << 2.0 << 6.8;
+        QTest::newRow("rounded to three")
+            << QVariant(3.0) << QVariant(10.0) << 3.0 << 13.333333 << true << 6.0 << 11.667;
+        QTest::newRow("half away from zero")
+            << QVariant(1.0) << QVariant(2.0) << 1.0 << 2.001 << true << 2.0 << 2.001;
+        QTest::newRow("price kept without the flag")
+            << QVariant(10.0) << QVariant(5.0) << 10.0 << 6.0 << false << 20.0 << 5.0;
         QTest::newRow("15 digits") << QVariant(0.1) << QVariant(1.0) << 0.2 << 1.0 << true << 0.3 << 1.0;
     }
     void receive() {
@@ -107,10 +111,12 @@ private slots:
         QTest::addColumn<double>("old");
         QTest::addColumn<double>("expected");
         QTest::newRow("replace received") << StockOp::ReplaceReceived << QVariant(10.0) << 7.0 << 4.0 << 13.0;
-        QTest::newRow("replace received, no old") << StockOp::ReplaceReceived << QVariant(10.0) << 3.0 << 0.0 << 13.0;
+        QTest::newRow("replace received, no old")
+            << StockOp::ReplaceReceived << QVariant(10.0) << 3.0 << 0.0 << 13.0;
         QTest::newRow("take out") << StockOp::TakeOut << QVariant(10.0) << 3.0 << 0.0 << 7.0;
         QTest::newRow("replace issued") << StockOp::ReplaceIssued << QVariant(10.0) << 7.0 << 4.0 << 7.0;
-        QTest::newRow("replace issued, no old") << StockOp::ReplaceIssued << QVariant(10.0) << 3.0 << 0.0 << 7.0;
+        QTest::newRow("replace issued, no old")
+            << StockOp::ReplaceIssued << QVariant(10.0) << 3.0 << 0.0 << 7.0;
         QTest::newRow("set counted to 0") << StockOp::SetCounted << QVariant(10.0) << 0.0 << 0.0 << 0.0;
         QTest::newRow("add back") << StockOp::AddBack << QVariant(10.0) << 2.5 << 0.0 << 12.5;
         QTest::newRow("add back to empty") << StockOp::AddBack << null() << 2.5 << 0.0 << 2.5;
@@ -125,7 +131,8 @@ private slots:
         QFETCH(double, expected);
         addStock(kSteel, quantity0, 5.0);
         // The price and the flag are passed but only a receive may use them.
-        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight, QStringLiteral("吨")));
+        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight,
+                         QStringLiteral("吨")));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), expected);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
         QVERIFY(env.prompts.shown.isEmpty());
@@ -134,7 +141,8 @@ private slots:
     void negativeStockIsWarnedAndSaved() {
         TestEnv env;
         addStock(kSteel, 2.0, 5.0);
-        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep, QStringLiteral("吨")));
+        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep,
+                         QStringLiteral("吨")));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -1.5);
         QCOMPARE(env.prompts.texts(), QStringList{negativeWarning(kSteel, kSpec)});
     }
@@ -145,13 +153,15 @@ private slots:
         addStock(QStringLiteral("测试水泥"), null(), null());
         for (int code : {0, 7}) {
             QVERIFY(UpdateKc(StockOp(code), kBulk, kSteel, kSpec, 5, 1, 3, PriceFlag::Reweight, {}));
-            QVERIFY(UpdateKc(StockOp(code), kBulk, QStringLiteral("测试水泥"), kSpec, 5, 1, 3, PriceFlag::Reweight, {}));
+            QVERIFY(UpdateKc(StockOp(code), kBulk, QStringLiteral("测试水泥"), kSpec, 5, 1, 3,
+                             PriceFlag::Reweight, {}));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -2.0);
         QVERIFY(stockOf(kSteel).price.isNull());
         QVERIFY(stockOf(QStringLiteral("测试水泥")).quantity.isNull());
         // A stock already below zero is still pointed out.
-        QCOMPARE(env.prompts.texts(), QStringList({negativeWarning(kSteel, kSpec), negativeWarning(kSteel, kSpec)}));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList({negativeWarning(kSteel, kSpec), negativeWarning(kSteel, kSpec)}));
     }
 
     void onlyTheFirstOfTwoEqualRowsMoves() {
@@ -193,10 +203,12 @@ private slots:
         QTest::newRow("not allowed, no") << false << false << StockOp::Receive << 0.0 << false << QVariant();
         QTest::newRow("allowed, no") << true << false << StockOp::Receive << 0.0 << false << QVariant();
         QTest::newRow("allowed, receive") << true << true << StockOp::Receive << 0.0 << true << QVariant(5.0);
-        QTest::newRow("allowed, take out") << true << true << StockOp::TakeOut << 0.0 << true << QVariant(-5.0);
-        QTest::newRow("allowed, replace issued") << true << true << StockOp::ReplaceIssued << 2.0 << true
-                                                 << QVariant(-3.0);
-        QTest::newRow("allowed, counted") << true << true << StockOp::SetCounted << 0.0 << true << QVariant(5.0);
+        QTest::newRow("allowed, take out")
+            << true << true << StockOp::TakeOut << 0.0 << true << QVariant(-5.0);
+        QTest::newRow("allowed, replace issued")
+            << true << true << StockOp::ReplaceIssued << 2.0 << true << QVariant(-3.0);
+        QTest::newRow("allowed, counted")
+            << true << true << StockOp::SetCounted << 0.0 << true << QVariant(5.0);
     }
     void missingMaterial() {
         TestEnv env;
@@ -213,31 +225,34 @@ private slots:
             env.prompts.yes();
         else
             env.prompts.no();
-        QCOMPARE(UpdateKc(op, kBulk, name, spec, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块")), result);
+        QCOMPARE(UpdateKc(op, kBulk, name, spec, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块")),
+                 result);
 
         QStringList expected;
         if (!allowed)
             expected << QStringLiteral("材料库中没有新型砌块,200*300该种物资请核实！")
-                     << QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
+                     << QStringLiteral(
+                            "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
         else
             expected << QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有新型砌块,200*300"
                                        "该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
-        if (created.isValid())
-            expected << QStringLiteral("在物资库中新建该种物资成功！");
+        if (created.isValid()) expected << QStringLiteral("在物资库中新建该种物资成功！");
         QCOMPARE(env.prompts.texts(), expected);
         QCOMPARE(env.prompts.unanswered, 0);
 
         const Stock s = stockOf(name, spec);
         QCOMPARE(s.quantity.isValid(), created.isValid());
-        const int names = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
-                                      {kBulk, name})
-                              .toInt();
+        const int names =
+            Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
+                        {kBulk, name})
+                .toInt();
         QCOMPARE(names, created.isValid() ? 1 : 0);
         if (created.isValid()) {
             QCOMPARE(s.quantity.toDouble(), created.toDouble());
             QCOMPARE(s.price.toDouble(), 3.14159); // taken as given, not rounded
-            QCOMPARE(Sql::scalar(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ?"), {name}).toString(),
-                     QStringLiteral("块"));
+            QCOMPARE(
+                Sql::scalar(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ?"), {name}).toString(),
+                QStringLiteral("块"));
         }
     }
 
@@ -253,8 +268,10 @@ private slots:
                          PriceFlag::Reweight, {}));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(编号) FROM 材料规格表")).toString(),
                  QStringLiteral("1,2"));
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 编号 FROM 材料品名表 WHERE 品名 = '新型砌块'")).toInt(), maxName + 1);
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 品名 = '钢筋' AND 类别 = '大材'"))
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 编号 FROM 材料品名表 WHERE 品名 = '新型砌块'")).toInt(),
+                 maxName + 1);
+        QCOMPARE(Sql::scalar(
+                     QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 品名 = '钢筋' AND 类别 = '大材'"))
                      .toInt(),
                  1);
     }
@@ -263,7 +280,8 @@ private slots:
         TestEnv env;
         app().allowNewMaterial = true;
         env.prompts.yes();
-        QVERIFY(!UpdateKc(StockOp::Receive, kBulk, QString(31, QChar(0x7816)), kSpec, 1, 0, 1, PriceFlag::Reweight, {}));
+        QVERIFY(!UpdateKc(StockOp::Receive, kBulk, QString(31, QChar(0x7816)), kSpec, 1, 0, 1,
+                          PriceFlag::Reweight, {}));
         QCOMPARE(env.prompts.last(), kFailed + QStringLiteral("\n品名不能超过30个字符！"));
     }
 
@@ -273,7 +291,8 @@ private slots:
         {
             Transaction tx;
             QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 4, 0, 0, PriceFlag::Keep, {}));
-            QVERIFY(!UpdateKc(StockOp::TakeOut, kBulk, QStringLiteral("无此材料"), kSpec, 1, 0, 0, PriceFlag::Keep, {}));
+            QVERIFY(!UpdateKc(StockOp::TakeOut, kBulk, QStringLiteral("无此材料"), kSpec, 1, 0, 0,
+                              PriceFlag::Keep, {}));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
     }
@@ -284,15 +303,15 @@ private slots:
         QTest::addColumn<QVariant>("price0");
         QTest::addColumn<QList<double>>("lines"); // quantity, price, quantity, price ...
         QTest::newRow("one line") << QVariant(3.0) << QVariant(10.0) << QList<double>{3, 13.333333};
-        QTest::newRow("two lines, one material") << QVariant(10.0) << QVariant(5.0)
-                                                 << QList<double>{4, 7.777, 6, 3.3333};
-        QTest::newRow("two lines, taken back last first") << QVariant(17.5) << QVariant(26.28)
-                                                          << QList<double>{27, 67.2208, 3, 10.039};
+        QTest::newRow("two lines, one material")
+            << QVariant(10.0) << QVariant(5.0) << QList<double>{4, 7.777, 6, 3.3333};
+        QTest::newRow("two lines, taken back last first")
+            << QVariant(17.5) << QVariant(26.28) << QList<double>{27, 67.2208, 3, 10.039};
         QTest::newRow("fractions") << QVariant(0.3) << QVariant(2.5) << QList<double>{0.1, 1.15, 0.2, 3.0571};
         QTest::newRow("empty stock") << null() << null() << QList<double>{5, 7.1234};
         QTest::newRow("stock without price") << QVariant(8.0) << null() << QList<double>{2, 9.9951};
-        QTest::newRow("small stock, large receipt") << QVariant(0.5) << QVariant(100.0)
-                                                    << QList<double>{1000, 0.0017, 3, 55.5555};
+        QTest::newRow("small stock, large receipt")
+            << QVariant(0.5) << QVariant(100.0) << QList<double>{1000, 0.0017, 3, 55.5555};
     }
     void resavingAReceiptIsExact() {
         TestEnv env;
@@ -305,8 +324,7 @@ private slots:
             stored << StockLine{kBulk, kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt};
         const auto save = [&] {
             for (const auto& l : stored)
-                if (!receiveLine(l.name, l.quantity, l.price))
-                    return false;
+                if (!receiveLine(l.name, l.quantity, l.price)) return false;
             return true;
         };
         QVERIFY(save());
@@ -359,8 +377,9 @@ private slots:
         TestEnv env;
         addStock(kSteel, 10.0, 5.0);
         addStock(QStringLiteral("测试水泥"), 1.0, 7.0);
-        QVERIFY(Sql::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 材料规格表 WHEN OLD.品名 = '测试钢筋' "
-                                         "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+        QVERIFY(Sql::exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 材料规格表 WHEN OLD.品名 = '测试钢筋' "
+                           "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
         QString err;
         QVERIFY(!ReverseDocStock({{kBulk, kSteel, kSpec, 1, 0, StockDirection::Out},
                                   {kBulk, QStringLiteral("测试水泥"), kSpec, 1, 0, StockDirection::Out}},
