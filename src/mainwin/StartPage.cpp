@@ -47,6 +47,7 @@ StartPage::StartPage(QWidget* parent) : QFrame(parent) {
     auto* frame3 = new QFrame(this);
     frame3->setObjectName(QStringLiteral("Frame3"));
     frame3->setFrameShape(QFrame::StyledPanel);
+    frame3->setAutoFillBackground(true);
     frame3->setFixedWidth(tw(2500));
     auto* strip = new QVBoxLayout(frame3);
     strip->setContentsMargins(4, 4, 4, 4);
@@ -100,7 +101,7 @@ StartPage::StartPage(QWidget* parent) : QFrame(parent) {
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedSize(tw(1800), tw(450));
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, QColor(31, 78, 121));
+        p.setColor(QPalette::Button, QColor(16, 24, 36));
         b->setPalette(p);
         connect(b, &QPushButton::clicked, this, [this, i] { showFlowChart(i); });
         m_pc.push_back(b);

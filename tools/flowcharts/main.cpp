@@ -138,10 +138,6 @@ QImage background() {
         p.drawLine(x, 0, x, img.height());
     for (int y = 0; y < img.height(); y += 40)
         p.drawLine(0, y, img.width(), y);
-    p.setPen(QColor(255, 255, 255, 200));
-    p.setFont(font(40, true));
-    p.drawText(QRect(0, img.height() - 120, img.width() - 40, 60), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Corvane 工地材料与成本管理"));
     return img;
 }
 
