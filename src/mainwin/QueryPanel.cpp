@@ -8,6 +8,11 @@ Hooks g_hooks;
 
 void install(Hooks hooks) { g_hooks = std::move(hooks); }
 
+void build(QFrame* frame3, QFrame* frmFind) {
+    if (g_hooks.build)
+        g_hooks.build(frame3, frmFind);
+}
+
 void ResetFind() {
     if (g_hooks.resetFind)
         g_hooks.resetFind();

@@ -126,6 +126,7 @@ StartPage::StartPage(QWidget* parent) : QFrame(parent) {
 
     m_area->installEventFilter(this);
     placeControls();
+    QueryPanel::build(frame3, m_frmFind);
     QueryPanel::ResetFind();
     QueryPanel::ShowQueryItems(1);
     m_frmFind->hide();

@@ -2,9 +2,12 @@
 #include "TestRegistry.h"
 
 #include "app/InstallSettings.h"
+#include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
+#include "mainwin/QueryPanel.h"
 #include "mainwin/StartPage.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -73,12 +76,32 @@ private slots:
         QCOMPARE(env.desktop.urls().last(), StartPage::helpFile());
     }
 
-    void queryStripIsThereForTheQueryPanel() {
+    void queryPanelHooks() {
         TestEnv env;
+        QStringList calls;
+        QueryPanel::install({[&calls](QFrame* strip, QFrame* find) {
+                                 calls << strip->objectName() + QLatin1Char('+') + find->objectName();
+                                 find->show();
+                             },
+                             [&calls] { calls << QStringLiteral("reset"); },
+                             [&calls](int i) { calls << QStringLiteral("show%1").arg(i); }});
+        FormRegistry::Scoped form(QStringLiteral("零星材料入库管理"), [&calls](QWidget* p) -> QDialog* {
+            calls << QStringLiteral("form");
+            return new QDialog(p);
+        });
         MainWindow w;
+        // The load resets the panel, opens category 1 and hides the frame again.
+        QCOMPARE(calls, (QStringList{"Frame3+FrmFind", "reset", "show1"}));
+        QVERIFY(w.findChild<QFrame*>(QStringLiteral("FrmFind"))->isHidden());
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command2(1)"))->text(), QStringLiteral("原材料查询"));
         QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Button1(19)")));
-        QVERIFY(w.findChild<QFrame*>(QStringLiteral("FrmFind"))->isHidden());
+        calls.clear();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command2(3)")), Qt::LeftButton);
+        w.completeSignIn(rightsWith({35}));
+        w.runMenuItem(QStringLiteral("lxDj"));
+        w.runDropEntry(QStringLiteral("lxrk"));
+        QueryPanel::install({});
+        QCOMPARE(calls, (QStringList{"show3", "reset", "form", "form"}));
     }
 };
 
