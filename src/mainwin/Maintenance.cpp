@@ -4,6 +4,7 @@
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
 #include "common/BackupDialog.h"
+#include "common/Calculator.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/Desktop.h"
@@ -117,11 +118,7 @@ void shutDown() {
     ProgramEnd::end();
 }
 
-void startCalculator() {
-    const QString calculator = settings().resolvedCalculator();
-    if (calculator.isEmpty() || !Desktop::runCommand(calculator))
-        Prompt::warning(QStringLiteral("没有找到计算器程序，请在 Corvane.ini 的 CalculatorCommand 中设置！"));
-}
+void startCalculator() { Calculator::run(); }
 
 void openHelp() {
     const QString help = StartPage::helpFile();

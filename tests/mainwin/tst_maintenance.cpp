@@ -269,9 +269,19 @@ private slots:
         w.completeSignIn(QString(117, QLatin1Char('1')));
         w.runMenuItem(QStringLiteral("tuichu"));
         w.runMenuItem(QStringLiteral("mnuExit"));
-        ProgramEnd::setHandler({});
         QCOMPARE(endings, 2);
         QVERIFY(env.dialogs.shownNames.isEmpty());
+        // The backup item shows the dialog in backup mode and the window stays.
+        bool backupMode = false;
+        env.dialogs.then([&backupMode](QDialog* d) {
+            backupMode = !d->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->isVisibleTo(d) &&
+                         d->findChild<QPushButton*>(QStringLiteral("Cmd(2)"))->isVisibleTo(d);
+            return int(QDialog::Rejected);
+        });
+        w.runMenuItem(QStringLiteral("fileCopy"));
+        ProgramEnd::setHandler({});
+        QVERIFY(backupMode);
+        QCOMPARE(endings, 2);
         QVERIFY(env.prompts.shown.isEmpty());
         QCOMPARE(env.desktop.commands(), QStringList{settings().shutdownCommand});
     }
