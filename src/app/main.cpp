@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "app/Startup.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/Session.h"
 
 int main(int argc, char* argv[]) {
     QApplication a(argc, argv);
@@ -9,5 +11,9 @@ int main(int argc, char* argv[]) {
     // A failed step has shown its message; the program ends without another window.
     if (!Startup::run())
         return 1;
+    // The main window loads before anybody signs in; the sign-in shows it.
+    MainWindow window;
+    if (!Session::signInAtStart(window))
+        return 0;
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "auth/ChangePasswordForm.h"
 
 #include "auth/CUserModule.h"
-#include "auth/FormInput.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 
 #include <QGridLayout>
@@ -67,7 +67,7 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    AuthInput::installEnterAsTab(this);
+    InputFilters::enterAsTab(this);
     adjustSize();
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();

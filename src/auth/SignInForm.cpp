@@ -3,8 +3,8 @@
 #include "app/AppContext.h"
 #include "auth/CUserModule.h"
 #include "auth/ChangePasswordForm.h"
-#include "auth/FormInput.h"
 #include "common/DialogRunner.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 
 #include <QComboBox>
@@ -78,7 +78,7 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
         m_cmb->setEnabled(false);
     }
 
-    AuthInput::installEnterAsTab(this);
+    InputFilters::enterAsTab(this);
     placeNearCorner();
     m_password->setFocus();
 }

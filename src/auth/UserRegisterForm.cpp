@@ -1,7 +1,6 @@
 #include "auth/UserRegisterForm.h"
 
-#include "app/AppContext.h"
-#include "auth/FormInput.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 
 #include <QFormLayout>
@@ -31,7 +30,7 @@ const QString kNetwork = QStringLiteral("网络中断，请稍后在试！");
 QLineEdit* makeField(const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromUtf8(name));
-    AuthInput::installFocusColour(e);
+    InputFilters::focusColour(e);
     return e;
 }
 
@@ -168,7 +167,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     connect(m_userBar.save, &QAction::triggered, this, &UserRegisterForm::saveUser);
     connect(m_userBar.refresh, &QAction::triggered, this, &UserRegisterForm::refresh);
 
-    AuthInput::installEnterAsTab(this);
+    InputFilters::enterAsTab(this);
     resize(760, 560);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

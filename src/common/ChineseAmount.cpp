@@ -7,9 +7,9 @@
 namespace {
 
 struct Words {
-    QStringList digits;   // index = digit
-    QStringList units;    // index = digits to the right in the integer part
-    QString bigUnits;     // 万, 亿, 兆
+    QStringList digits; // index = digit
+    QStringList units;  // index = digits to the right in the integer part
+    QString bigUnits;   // 万, 亿, 兆
 };
 
 Words& words() {
@@ -20,8 +20,7 @@ Words& words() {
 QString onlyDigits(const QString& s) {
     QString out;
     for (const QChar c : s)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out += c;
     return out;
 }
 
@@ -29,22 +28,36 @@ QString onlyDigits(const QString& s) {
 
 void InitChineseNum() {
     Words& w = words();
-    w.digits = QStringList{QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"),
-                           QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"),
-                           QStringLiteral("捌"), QStringLiteral("玖")};
+    w.digits =
+        QStringList{QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"),
+                    QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"),
+                    QStringLiteral("捌"), QStringLiteral("玖")};
     // 十兆, 百兆 and 千兆 use the plain numerals, 兆 follows 万亿 directly.
-    w.units = QStringList{QString(),          QStringLiteral("拾"),   QStringLiteral("佰"),   QStringLiteral("仟"),
-                          QStringLiteral("万"),   QStringLiteral("拾万"), QStringLiteral("佰万"), QStringLiteral("仟万"),
-                          QStringLiteral("亿"),   QStringLiteral("拾亿"), QStringLiteral("佰亿"), QStringLiteral("仟亿"),
-                          QStringLiteral("万亿"), QStringLiteral("兆"),   QStringLiteral("十兆"), QStringLiteral("百兆"),
-                          QStringLiteral("千兆"), QStringLiteral("万兆"), QStringLiteral("亿兆")};
+    w.units = QStringList{QString(),
+                          QStringLiteral("拾"),
+                          QStringLiteral("佰"),
+                          QStringLiteral("仟"),
+                          QStringLiteral("万"),
+                          QStringLiteral("拾万"),
+                          QStringLiteral("佰万"),
+                          QStringLiteral("仟万"),
+                          QStringLiteral("亿"),
+                          QStringLiteral("拾亿"),
+                          QStringLiteral("佰亿"),
+                          QStringLiteral("仟亿"),
+                          QStringLiteral("万亿"),
+                          QStringLiteral("兆"),
+                          QStringLiteral("十兆"),
+                          QStringLiteral("百兆"),
+                          QStringLiteral("千兆"),
+                          QStringLiteral("万兆"),
+                          QStringLiteral("亿兆")};
     w.bigUnits = QStringLiteral("万亿兆");
 }
 
 QString NumToChinese(const QString& number) {
     Words& w = words();
-    if (w.digits.isEmpty())
-        InitChineseNum();
+    if (w.digits.isEmpty()) InitChineseNum();
 
     const qsizetype dot = number.indexOf(QLatin1Char('.'));
     QString intPart = dot < 0 ? number : number.left(dot);
@@ -69,18 +82,15 @@ QString NumToChinese(const QString& number) {
         const int digit = intPart.at(i).unicode() - '0';
         const int place = n - 1 - i;
         if (digit != 0) {
-            if (place < w.units.size())
-                intWords << w.digits.at(digit) + w.units.at(place);
+            if (place < w.units.size()) intWords << w.digits.at(digit) + w.units.at(place);
             inZeros = false;
         } else if (!inZeros) {
             intWords << w.digits.at(0);
             inZeros = true;
         }
     }
-    if (intPart.startsWith(QLatin1Char('0')) && !intWords.isEmpty())
-        intWords.removeFirst();
-    if (intPart.endsWith(QLatin1Char('0')) && !intWords.isEmpty())
-        intWords.removeLast();
+    if (intPart.startsWith(QLatin1Char('0')) && !intWords.isEmpty()) intWords.removeFirst();
+    if (intPart.endsWith(QLatin1Char('0')) && !intWords.isEmpty()) intWords.removeLast();
 
     QString result = sign + intWords.join(QString());
     if (!fracPart.isEmpty()) {
@@ -95,8 +105,7 @@ QString NumToChinese(const QString& number) {
     for (qsizetype i = result.size() - 1; i >= 0; --i) {
         const QChar c = result.at(i);
         if (w.bigUnits.contains(c)) {
-            if (c == lastBig)
-                continue;
+            if (c == lastBig) continue;
             lastBig = c;
         }
         cleaned.prepend(c);
@@ -104,6 +113,10 @@ QString NumToChinese(const QString& number) {
     return cleaned;
 }
 
-QString AmountInWords(const QString& amountText) { return NumToChinese(amountText.trimmed()) + QStringLiteral("元整"); }
+QString AmountInWords(const QString& amountText) {
+    return NumToChinese(amountText.trimmed()) + QStringLiteral("元整");
+}
 
-QString AmountInWords(double amount) { return AmountInWords(Num::text15(amount)); }
+QString AmountInWords(double amount) {
+    return AmountInWords(Num::text15(amount));
+}

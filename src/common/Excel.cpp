@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "common/DialogRunner.h"
 #include "common/Desktop.h"
+#include "common/FlexGrid.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/SpreadsheetReader.h"
@@ -61,6 +62,21 @@ private:
 } // namespace
 
 namespace Excel {
+
+QList<QStringList> gridTexts(const FlexGrid& grid) {
+    QList<QStringList> out;
+    out.reserve(grid.rows());
+    for (int r = 0; r < grid.rows(); ++r) {
+        QStringList row;
+        row.reserve(grid.cols());
+        for (int c = 0; c < grid.cols(); ++c)
+            row << grid.textMatrix(r, c);
+        out << row;
+    }
+    return out;
+}
+
+bool dialogSave(const FlexGrid& grid, QWidget* parent) { return dialogSave(gridTexts(grid), parent); }
 
 bool writesAsNumber(const QString& text) {
     if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text))
@@ -179,6 +195,10 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
         return fail(error, reason);
     }
     return true;
+}
+
+bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error) {
+    return ExportExcel(Excel::gridTexts(grid), path, error);
 }
 
 bool OpenExcel(const QString& path) {

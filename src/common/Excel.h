@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class FlexGrid;
 class QWidget;
 
 // Spreadsheet export: a new workbook with the sheet "结果" first and then the default sheets
@@ -15,9 +16,10 @@ class QWidget;
 //
 //   QString why;
 //   if (!ExportExcel(rows, path, &why)) Prompt::failure(Excel::kExportFailed, why);
-//   Excel::dialogSave(rows, this);   // the query forms' export: ask for the file, write, tell
+//   Excel::dialogSave(*grid, this);  // the query forms' export: ask for the file, write, tell
 //   OpenExcel(path);                 // shows a workbook in the desktop's spreadsheet program
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error = nullptr);
+bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error = nullptr);
 // True when the file is a workbook and the desktop was asked to open it.
 bool OpenExcel(const QString& path);
 
@@ -26,6 +28,9 @@ namespace Excel {
 inline const QString kExportDone = QStringLiteral("数据导出成功！");
 inline const QString kExportFailed = QStringLiteral("由于某种原因，导出数据失败，请梢后在试！");
 inline const QString kExporting = QStringLiteral("系统正在导出数据，请稍后。。。。。。。。");
+
+// Every cell of the grid, fixed rows and columns included, as rows of texts.
+QList<QStringList> gridTexts(const FlexGrid& grid);
 
 // Whether a grid text goes into the workbook as a number.
 bool writesAsNumber(const QString& text);
@@ -39,5 +44,6 @@ void setExportPathChooser(std::function<QString(QWidget*)> chooser);
 // Asks for the file, exports, and shows "数据导出成功！" or the failure with its reason on a
 // second line. False when cancelled or failed.
 bool dialogSave(const QList<QStringList>& cells, QWidget* parent);
+bool dialogSave(const FlexGrid& grid, QWidget* parent);
 
 } // namespace Excel

@@ -132,6 +132,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     }
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::applyLayout);
+    // A new grid is a list with its header row and nothing else yet.
+    m_model->setRows(1);
+    m_model->setFixedRows(1);
     connect(m_model, &FlexGridModel::flushed, this, [this] {
         m_spansDirty = true;
         if (m_merge != Merge::Never || !m_spans.empty())
@@ -197,6 +200,7 @@ void FlexGrid::setFixedRows(int n) {
 
 void FlexGrid::setFixedCols(int n) {
     m_model->setFixedCols(n);
+    m_colWidths.resize(size_t(cols()), -1);
     m_model->flush();
     applyLayout();
 }
@@ -414,10 +418,16 @@ void FlexGrid::setCurrentCell(int r, int c) {
     m_row = r;
     m_col = c;
     emit currentCellChanged(r, c);
-    mirrorCurrent();
+    // The view follows when the event loop next runs (or at sync()), so a form that moves the
+    // current cell row by row pays nothing per move.
+    if (!m_mirrorPosted) {
+        m_mirrorPosted = true;
+        QMetaObject::invokeMethod(this, &FlexGrid::mirrorCurrent, Qt::QueuedConnection);
+    }
 }
 
 void FlexGrid::mirrorCurrent() {
+    m_mirrorPosted = false;
     if (m_mirroring || !selectionModel())
         return;
     m_model->flush();

@@ -39,7 +39,8 @@ public:
 
     FlexGridModel* gridModel() const { return m_model; }
 
-    // Size. Rows never drop below the fixed rows.
+    // Size. A new grid has one row, its fixed header row, and no columns. Rows never drop
+    // below the fixed rows; more fixed rows or columns than there are add them.
     int rows() const { return m_model->rows(); }
     int cols() const { return m_model->cols(); }
     void setRows(int n);
@@ -181,6 +182,7 @@ private:
     int m_mouseRow = -1, m_mouseCol = -1;
     int m_leftPressRow = -1;
     bool m_mirroring = false;
+    bool m_mirrorPosted = false;
     bool m_sortOnHeaderClick = false;
     Merge m_merge = Merge::Never;
     std::set<int> m_mergeRows, m_mergeCols;

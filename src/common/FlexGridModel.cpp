@@ -114,7 +114,9 @@ void FlexGridModel::setCols(int n) {
 }
 
 void FlexGridModel::setFixedRows(int n) {
-    n = std::clamp(n, 0, rows());
+    n = std::max(n, 0);
+    if (n > rows())
+        setRows(n);
     if (n == m_fixedRows)
         return;
     const int hi = std::max(n, m_fixedRows);
@@ -124,7 +126,9 @@ void FlexGridModel::setFixedRows(int n) {
 }
 
 void FlexGridModel::setFixedCols(int n) {
-    n = std::clamp(n, 0, m_cols);
+    n = std::max(n, 0);
+    if (n > m_cols)
+        setCols(n);
     if (n == m_fixedCols)
         return;
     m_fixedCols = n;
@@ -239,63 +243,46 @@ const FlexGridModel::CellStyle* FlexGridModel::styleAt(int r, int c) const {
     return row.styles ? &(*row.styles)[size_t(c)] : nullptr;
 }
 
-QColor FlexGridModel::cellBack(int r, int c) const {
+QColor FlexGridModel::colourAt(int r, int c, QRgb CellStyle::*field, QRgb Row::*rowField) const {
     if (!valid(r, c))
         return {};
-    if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->back))
-        return fromRgb(s->back);
+    if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->*field))
+        return fromRgb(s->*field);
     if (r >= m_fixedRows && c >= m_fixedCols)
-        return fromRgb(m_rows[size_t(r)].back);
+        return fromRgb(m_rows[size_t(r)].*rowField);
     return {};
 }
 
-QColor FlexGridModel::cellFore(int r, int c) const {
-    if (!valid(r, c))
-        return {};
-    if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->fore))
-        return fromRgb(s->fore);
-    if (r >= m_fixedRows && c >= m_fixedCols)
-        return fromRgb(m_rows[size_t(r)].fore);
-    return {};
-}
+QColor FlexGridModel::cellBack(int r, int c) const { return colourAt(r, c, &CellStyle::back, &Row::back); }
 
-void FlexGridModel::setCellBack(int r, int c, const QColor& color) {
+QColor FlexGridModel::cellFore(int r, int c) const { return colourAt(r, c, &CellStyle::fore, &Row::fore); }
+
+void FlexGridModel::setCellColour(int r, int c, const QColor& color, QRgb CellStyle::*field) {
     if (!valid(r, c))
         return;
     if (CellStyle* s = styleFor(r, c, color.isValid()))
-        s->back = toRgb(color);
+        s->*field = toRgb(color);
     touch(r, c);
 }
 
-void FlexGridModel::setCellFore(int r, int c, const QColor& color) {
-    if (!valid(r, c))
-        return;
-    if (CellStyle* s = styleFor(r, c, color.isValid()))
-        s->fore = toRgb(color);
-    touch(r, c);
-}
+void FlexGridModel::setCellBack(int r, int c, const QColor& color) { setCellColour(r, c, color, &CellStyle::back); }
 
-void FlexGridModel::setRowBack(int r, const QColor& color) {
+void FlexGridModel::setCellFore(int r, int c, const QColor& color) { setCellColour(r, c, color, &CellStyle::fore); }
+
+void FlexGridModel::setRowColour(int r, const QColor& color, QRgb CellStyle::*field, QRgb Row::*rowField) {
     if (r < 0 || r >= rows())
         return;
     Row& row = m_rows[size_t(r)];
-    row.back = toRgb(color);
+    row.*rowField = toRgb(color);
     if (row.styles)
         for (int c = m_fixedCols; c < m_cols; ++c)
-            (*row.styles)[size_t(c)].back = 0;
+            (*row.styles)[size_t(c)].*field = 0;
     touch(r, 0);
 }
 
-void FlexGridModel::setRowFore(int r, const QColor& color) {
-    if (r < 0 || r >= rows())
-        return;
-    Row& row = m_rows[size_t(r)];
-    row.fore = toRgb(color);
-    if (row.styles)
-        for (int c = m_fixedCols; c < m_cols; ++c)
-            (*row.styles)[size_t(c)].fore = 0;
-    touch(r, 0);
-}
+void FlexGridModel::setRowBack(int r, const QColor& color) { setRowColour(r, color, &CellStyle::back, &Row::back); }
+
+void FlexGridModel::setRowFore(int r, const QColor& color) { setRowColour(r, color, &CellStyle::fore, &Row::fore); }
 
 void FlexGridModel::setBackColor(const QColor& c) {
     m_back = c.isValid() ? c : QColor(Qt::white);

@@ -93,6 +93,9 @@ private:
         std::unique_ptr<std::vector<CellStyle>> styles;
     };
 
+    QColor colourAt(int r, int c, QRgb CellStyle::*field, QRgb Row::*rowField) const;
+    void setCellColour(int r, int c, const QColor& color, QRgb CellStyle::*field);
+    void setRowColour(int r, const QColor& color, QRgb CellStyle::*field, QRgb Row::*rowField);
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < m_cols; }
     CellStyle* styleFor(int r, int c, bool create);
     const CellStyle* styleAt(int r, int c) const;

@@ -49,6 +49,8 @@ QString text15(double v);
 double normalise15(double v);
 
 // Amounts as shown: two decimals.
-inline QString money(double v) { return format(v, QStringLiteral("0.00")); }
+inline QString money(double v) {
+    return format(v, QStringLiteral("0.00"));
+}
 
 } // namespace Num

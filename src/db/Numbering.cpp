@@ -14,8 +14,7 @@ namespace {
 const QString kNo = QStringLiteral("编号");
 
 std::optional<QString> fail(QString* why, const QString& message) {
-    if (why)
-        *why = message;
+    if (why) *why = message;
     return std::nullopt;
 }
 
@@ -33,7 +32,9 @@ bool numberedTable(const QString& table) {
     return t && t->column(kNo);
 }
 
-QString quoted(const QString& table) { return QLatin1Char('"') + table + QLatin1Char('"'); }
+QString quoted(const QString& table) {
+    return QLatin1Char('"') + table + QLatin1Char('"');
+}
 
 // The highest 编号 of the table that starts with `start` (all of them when empty);
 // an empty text when there is none; nullopt on a database error.
@@ -48,8 +49,7 @@ std::optional<QString> highestNo(const QString& table, const QString& start, QSt
     bool ok = false;
     QString err;
     QSqlQuery q = Sql::query(sql, params, &ok, &err);
-    if (!ok)
-        return fail(why, QStringLiteral("无法生成单据编号：") + err);
+    if (!ok) return fail(why, QStringLiteral("无法生成单据编号：") + err);
     return q.next() ? Sql::text(q.value(0)) : QString();
 }
 
@@ -60,18 +60,15 @@ QString serialText(double serial) {
 }
 
 std::optional<QString> datedNo(const QString& table, const QString& prefix, int length, QString* why) {
-    if (prefix.size() != length || !numberedTable(table))
-        return badArguments(why, table, prefix);
+    if (prefix.size() != length || !numberedTable(table)) return badArguments(why, table, prefix);
     const QString day = DateUtil::yymmdd(Clock::today());
     const auto highest = highestNo(table, prefix + day, why);
-    if (!highest)
-        return std::nullopt;
+    if (!highest) return std::nullopt;
     double serial = 1;
     if (!highest->isEmpty() && highest->mid(length, 6) == day)
         serial = Num::val(highest->mid(length + 6, 3)) + 1;
     const QString s = serialText(serial);
-    if (s.isEmpty())
-        return dailyLimit(why);
+    if (s.isEmpty()) return dailyLimit(why);
     return prefix + day + s;
 }
 
@@ -111,12 +108,13 @@ const std::map<DocKind, DocKindInfo>& kinds() {
 
 } // namespace
 
-const DocKindInfo& docKindInfo(DocKind kind) { return kinds().at(kind); }
+const DocKindInfo& docKindInfo(DocKind kind) {
+    return kinds().at(kind);
+}
 
 std::optional<QString> NewDocNo(DocKind kind, QString* why) {
     const DocKindInfo& k = docKindInfo(kind);
-    if (!k.dated)
-        return GetNewBh(k.table, k.prefix, why);
+    if (!k.dated) return GetNewBh(k.table, k.prefix, why);
     return datedNo(k.table, k.prefix, int(k.prefix.size()), why);
 }
 
@@ -133,48 +131,38 @@ std::optional<QString> GetNewNo4(const QString& table, const QString& prefix, QS
 }
 
 std::optional<QString> GetNewNoPlus(const QString& table, const QString& prefix, int offset, QString* why) {
-    if (prefix.size() != 3 || !numberedTable(table))
-        return badArguments(why, table, prefix);
+    if (prefix.size() != 3 || !numberedTable(table)) return badArguments(why, table, prefix);
     const QString day = DateUtil::yymmdd(Clock::today());
     const auto highest = highestNo(table, prefix + day, why);
-    if (!highest)
-        return std::nullopt;
-    if (highest->isEmpty())
-        return fail(why, QStringLiteral("今天还没有单据编号。"));
+    if (!highest) return std::nullopt;
+    if (highest->isEmpty()) return fail(why, QStringLiteral("今天还没有单据编号。"));
     const QString s = serialText(Num::val(highest->mid(9, 3)) + offset);
-    if (s.isEmpty())
-        return dailyLimit(why);
+    if (s.isEmpty()) return dailyLimit(why);
     return prefix + day + s;
 }
 
 std::optional<QString> GetNewBh(const QString& table, const QString& prefix, QString* why) {
-    if (!numberedTable(table))
-        return badArguments(why, table, prefix);
+    if (!numberedTable(table)) return badArguments(why, table, prefix);
     const auto highest = highestNo(table, QString(), why);
-    if (!highest)
-        return std::nullopt;
-    if (highest->isEmpty())
-        return prefix + QStringLiteral("001");
+    if (!highest) return std::nullopt;
+    if (highest->isEmpty()) return prefix + QStringLiteral("001");
     int from = -1;
     if (prefix == QStringLiteral("FBS"))
         from = 3;
-    else if (QStringList{QStringLiteral("HT"), QStringLiteral("XM"), QStringLiteral("ZC"), QStringLiteral("YG"),
-                         QStringLiteral("JK"), QStringLiteral("HK"), QStringLiteral("ZH")}
+    else if (QStringList{QStringLiteral("HT"), QStringLiteral("XM"), QStringLiteral("ZC"),
+                         QStringLiteral("YG"), QStringLiteral("JK"), QStringLiteral("HK"),
+                         QStringLiteral("ZH")}
                  .contains(prefix))
         from = 2;
-    if (from < 0)
-        return badArguments(why, table, prefix);
+    if (from < 0) return badArguments(why, table, prefix);
     const QString s = serialText(Num::val(highest->mid(from, 3)) + 1);
-    if (s.isEmpty())
-        return fail(why, QStringLiteral("编号已经用完（最多999个），不能再新建记录！"));
+    if (s.isEmpty()) return fail(why, QStringLiteral("编号已经用完（最多999个），不能再新建记录！"));
     return prefix + s;
 }
 
 std::optional<QString> NextNo(const QString& lastNo, QString* why) {
-    if (lastNo.size() < 9)
-        return fail(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
+    if (lastNo.size() < 9) return fail(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
     const QString s = serialText(Num::val(lastNo.mid(8)) + 1);
-    if (s.isEmpty())
-        return dailyLimit(why);
+    if (s.isEmpty()) return dailyLimit(why);
     return lastNo.left(8) + s;
 }

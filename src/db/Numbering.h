@@ -17,34 +17,34 @@
 
 // The numbered document kinds and registers, each with its table and prefix.
 enum class DocKind {
-    BulkReceipt,        // DR   材料入库表
-    BulkIssue,          // DC   材料出库表
-    BulkReturn,         // DT   材料退库表
-    SundryReceipt,      // LR   零星材料入库表
-    SundryIssue,        // LC   零星材料出库表
-    SundryReturn,       // LT   零星材料退库表
-    ToolReturn,         // LT   借用表
-    ToolLending,        // JY   借用表
-    MaterialRental,     // ZL   租赁明细表
-    PurchasePlan,       // JH   采购计划表
-    LossWriteOff,       // BS   材料报损表
-    Stocktake,          // PD   盘点表
-    Depreciation,       // ZJ   固定资产折旧表
-    Loan,               // JK   借款表
-    Repayment,          // HK   还款表
-    BankMovement,       // CK   银行存款表
-    BulkDirectDelivery, // DZJ  大材直进直出表
+    BulkReceipt,          // DR   材料入库表
+    BulkIssue,            // DC   材料出库表
+    BulkReturn,           // DT   材料退库表
+    SundryReceipt,        // LR   零星材料入库表
+    SundryIssue,          // LC   零星材料出库表
+    SundryReturn,         // LT   零星材料退库表
+    ToolReturn,           // LT   借用表
+    ToolLending,          // JY   借用表
+    MaterialRental,       // ZL   租赁明细表
+    PurchasePlan,         // JH   采购计划表
+    LossWriteOff,         // BS   材料报损表
+    Stocktake,            // PD   盘点表
+    Depreciation,         // ZJ   固定资产折旧表
+    Loan,                 // JK   借款表
+    Repayment,            // HK   还款表
+    BankMovement,         // CK   银行存款表
+    BulkDirectDelivery,   // DZJ  大材直进直出表
     SundryDirectDelivery, // LZJ 零星材料直进直出表
-    SupplierSettlement, // GJS  供应商结算表
-    WageSettlement,     // GzJ  员工工资结算表
-    Fine,               // FAK  罚款表
-    MachineRental,      // SBZL 设备租赁表
-    ContractParty,      // FBS  分包商 (serial)
-    Contract,           // HT   合同表 (serial)
-    ClaimItem,          // XM   项目表 (serial)
-    FixedAsset,         // ZC   固定资产管理表 (serial)
-    Staff,              // YG   员工表 (serial)
-    BankAccount,        // ZH   银行帐户 (serial)
+    SupplierSettlement,   // GJS  供应商结算表
+    WageSettlement,       // GzJ  员工工资结算表
+    Fine,                 // FAK  罚款表
+    MachineRental,        // SBZL 设备租赁表
+    ContractParty,        // FBS  分包商 (serial)
+    Contract,             // HT   合同表 (serial)
+    ClaimItem,            // XM   项目表 (serial)
+    FixedAsset,           // ZC   固定资产管理表 (serial)
+    Staff,                // YG   员工表 (serial)
+    BankAccount,          // ZH   银行帐户 (serial)
 };
 
 struct DocKindInfo {

@@ -22,39 +22,33 @@ std::optional<QString> lookup(const QString& sql, const QVariant& key, const QSt
     QString err;
     QSqlQuery q = Sql::query(sql, {key}, &ok, &err);
     if (!ok) {
-        if (error)
-            *error = err;
+        if (error) *error = err;
         return std::nullopt;
     }
     if (!q.next()) {
-        if (!missingMessage.isEmpty())
-            Prompt::information(missingMessage);
+        if (!missingMessage.isEmpty()) Prompt::information(missingMessage);
         return QString();
     }
     return ValueText(q.value(0));
 }
 
 std::optional<QString> unknownTable(const QString& table, QString* error) {
-    if (error)
-        *error = QStringLiteral("未知的表：") + table;
+    if (error) *error = QStringLiteral("未知的表：") + table;
     return std::nullopt;
 }
 
 void addRows(QComboBox* combo, QSqlQuery& q) {
     while (q.next()) {
         const QVariant v = q.value(0);
-        if (!v.isNull())
-            combo->addItem(ValueText(v));
+        if (!v.isNull()) combo->addItem(ValueText(v));
     }
 }
 
 } // namespace
 
 QString ValueText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return Num::text15(v.toDouble());
+    if (v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Num::text15(v.toDouble());
     return v.toString();
 }
 
@@ -70,15 +64,16 @@ bool RecordExists(const QString& sql, const QVariantList& params) {
     return ok && q.next();
 }
 
-bool HasRecord(const QString& sql, const QVariantList& params) { return RecordExists(sql, params); }
+bool HasRecord(const QString& sql, const QVariantList& params) {
+    return RecordExists(sql, params);
+}
 
 QVariant GetFieldValue(const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
     if (ok && q.next()) {
         const QVariant v = q.value(0);
-        if (!v.isNull())
-            return v;
+        if (!v.isNull()) return v;
     }
     return QVariant(QStringLiteral(""));
 }
@@ -87,15 +82,12 @@ int GetMaxNo(const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
     int result = 0;
-    if (!ok)
-        return result;
+    if (!ok) return result;
     while (q.next()) {
         const QVariant v = q.value(0);
-        if (v.isNull())
-            break;
+        if (v.isNull()) break;
         const auto n = Num::toInt32HalfEven(Num::val(ValueText(v)));
-        if (!n)
-            break;
+        if (!n) break;
         result = *n;
     }
     return result;
@@ -104,8 +96,7 @@ int GetMaxNo(const QString& sql, const QVariantList& params) {
 void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!combo || !ok)
-        return;
+    if (!combo || !ok) return;
     const QSignalBlocker block(combo);
     const QString text = combo->currentText();
     combo->clear();
@@ -120,8 +111,7 @@ void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params)
 void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!combo || !ok)
-        return;
+    if (!combo || !ok) return;
     const QSignalBlocker block(combo);
     const int index = combo->currentIndex();
     const QString text = combo->currentText();
@@ -135,12 +125,10 @@ void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) 
 void FillList(QListWidget* list, const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!list || !ok)
-        return;
+    if (!list || !ok) return;
     while (q.next()) {
         const QVariant v = q.value(0);
-        if (!v.isNull())
-            list->addItem(ValueText(v));
+        if (!v.isNull()) list->addItem(ValueText(v));
     }
 }
 
@@ -154,8 +142,8 @@ std::optional<QString> GetBhByName(const QString& table, const QString& name, QS
         return lookup(QStringLiteral("SELECT 编号 FROM 库房信息表 WHERE 名称 = ?"), name, missing, error);
     if (table == QStringLiteral("原材料供应商") || table == QStringLiteral("运输工具表") ||
         table == QStringLiteral("材料价格表") || table == QStringLiteral("供应商帐目明细"))
-        return lookup(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), name.trimmed(), missing,
-                      error);
+        return lookup(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), name.trimmed(),
+                      missing, error);
     return unknownTable(table, error);
 }
 
@@ -168,13 +156,13 @@ std::optional<QString> GetNameByBh(const QString& table, const QString& bh, QStr
         return lookup(QStringLiteral("SELECT 项目名称 FROM 项目表 WHERE 编号 = ?"), bh,
                       QStringLiteral("索赔项目登记中，不存在此项目名称，请核实！"), error);
     if (table == QStringLiteral("库房信息表"))
-        return lookup(QStringLiteral("SELECT 名称 FROM 库房信息表 WHERE 编号 = ?"), Num::val(bh), QString(), error);
+        return lookup(QStringLiteral("SELECT 名称 FROM 库房信息表 WHERE 编号 = ?"), Num::val(bh), QString(),
+                      error);
     return unknownTable(table, error);
 }
 
 void WaitMs(int ms) {
-    if (ms <= 0)
-        return;
+    if (ms <= 0) return;
     if (!QCoreApplication::instance()) {
         QThread::msleep(ulong(ms));
         return;

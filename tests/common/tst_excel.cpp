@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "common/Excel.h"
+#include "common/FlexGrid.h"
 #include "common/SpreadsheetReader.h"
 #include "common/ZipArchive.h"
 
@@ -134,10 +135,15 @@ private slots:
         QVERIFY(other.isEmpty());
     }
 
+    // A grid with its fixed row and no data rows gives the titles in row 1.
     void exportHeaderOnly() {
         TestEnv env;
+        FlexGrid grid;
+        grid.setFixedRows(1);
+        grid.setFormatString(QStringLiteral("^工地名称|>金额"));
+        grid.setRows(1);
         const QString path = env.path("header.xlsx");
-        QVERIFY(ExportExcel({{"工地名称", "金额"}}, path));
+        QVERIFY(ExportExcel(grid, path));
         SpreadsheetReader book;
         QList<QStringList> rows;
         QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows));

@@ -116,6 +116,19 @@ private slots:
         Q_UNUSED(body);
     }
 
+    void newGridIsItsHeaderRow() {
+        FlexGrid g;
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.fixedRows(), 1);
+        QCOMPARE(g.cols(), 0);
+        g.setFixedRows(2); // fixed rows beyond the rows add them
+        g.setFixedCols(1);
+        QCOMPARE(g.rows(), 2);
+        QCOMPARE(g.cols(), 1);
+        g.setRows(1);
+        QCOMPARE(g.rows(), 2);
+    }
+
     void addItemRemoveItemAndTexts() {
         auto g = listGrid(QStringLiteral("^部门名称|^姓名|^出勤"), {});
         g->addItem(QStringLiteral("木工\t张三\t1\textra"));

@@ -108,27 +108,48 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("2.0005 ##0.000") << 2.0005 << "##0.000" << "2.001";
-        QTest::newRow("##0.000 pads") << 5.5 << "##0.000" << "5.500";
-        QTest::newRow("##0.000 keeps one integer zero") << 0.5 << "##0.000" << "0.500";
-        QTest::newRow("##0.000 carries") << 99.9995 << "##0.000" << "100.000";
-        QTest::newRow("###.00 below one") << 0.5 << "###.00" << ".50";
-        QTest::newRow("###.000 zero") << 0.0 << "###.000" << ".000";
-        QTest::newRow("###.000 negative below one") << -0.5 << "###.000" << "-.500";
-        QTest::newRow("###.000 negative") << -2.5 << "###.000" << "-2.500";
-        QTest::newRow("###.000 no grouping") << 1234.0 << "###.000" << "1234.000";
-        QTest::newRow("###0.00") << 1234.5 << "###0.00" << "1234.50";
-        QTest::newRow("0.00 binary half") << 1.005 << "0.00" << "1.01";
-        QTest::newRow("0.000 tiny negative has no sign") << -0.0004 << "0.000" << "0.000";
-        QTest::newRow("0 half away") << 2.5 << "0" << "3";
-        QTest::newRow("0 negative half away") << -2.5 << "0" << "-3";
-        QTest::newRow("0 large") << 1e15 << "0" << "1000000000000000";
-        QTest::newRow("grouped") << 1234567890.0 << "#,###,###,##0" << "1,234,567,890";
-        QTest::newRow("grouped zero") << 0.0 << "#,###,###,##0" << "0";
-        QTest::newRow("grouped three digits") << 999.0 << "#,###,###,##0" << "999";
-        QTest::newRow("grouped four digits") << 1000.0 << "#,###,###,##0" << "1,000";
-        QTest::newRow("leading zeros") << 12.0 << "000000000000" << "000000000012";
-        QTest::newRow("#.000") << 12.3456 << "#.000" << "12.346";
+        QTest::newRow("2.0005 ##0.000") << 2.0005 << "##0.000"
+                                        << "2.001";
+        QTest::newRow("##0.000 pads") << 5.5 << "##0.000"
+                                      << "5.500";
+        QTest::newRow("##0.000 keeps one integer zero") << 0.5 << "##0.000"
+                                                        << "0.500";
+        QTest::newRow("##0.000 carries") << 99.9995 << "##0.000"
+                                         << "100.000";
+        QTest::newRow("###.00 below one") << 0.5 << "###.00"
+                                          << ".50";
+        QTest::newRow("###.000 zero") << 0.0 << "###.000"
+                                      << ".000";
+        QTest::newRow("###.000 negative below one") << -0.5 << "###.000"
+                                                    << "-.500";
+        QTest::newRow("###.000 negative") << -2.5 << "###.000"
+                                          << "-2.500";
+        QTest::newRow("###.000 no grouping") << 1234.0 << "###.000"
+                                             << "1234.000";
+        QTest::newRow("###0.00") << 1234.5 << "###0.00"
+                                 << "1234.50";
+        QTest::newRow("0.00 binary half") << 1.005 << "0.00"
+                                          << "1.01";
+        QTest::newRow("0.000 tiny negative has no sign") << -0.0004 << "0.000"
+                                                         << "0.000";
+        QTest::newRow("0 half away") << 2.5 << "0"
+                                     << "3";
+        QTest::newRow("0 negative half away") << -2.5 << "0"
+                                              << "-3";
+        QTest::newRow("0 large") << 1e15 << "0"
+                                 << "1000000000000000";
+        QTest::newRow("grouped") << 1234567890.0 << "#,###,###,##0"
+                                 << "1,234,567,890";
+        QTest::newRow("grouped zero") << 0.0 << "#,###,###,##0"
+                                      << "0";
+        QTest::newRow("grouped three digits") << 999.0 << "#,###,###,##0"
+                                              << "999";
+        QTest::newRow("grouped four digits") << 1000.0 << "#,###,###,##0"
+                                             << "1,000";
+        QTest::newRow("leading zeros") << 12.0 << "000000000000"
+                                       << "000000000012";
+        QTest::newRow("#.000") << 12.3456 << "#.000"
+                               << "12.346";
     }
     void format() {
         QFETCH(double, value);
@@ -138,8 +159,10 @@ private slots:
     }
 
     void formatTextLeavesNonNumbers() {
-        QCOMPARE(Num::formatText(QStringLiteral("12"), QStringLiteral("000000000000")), QStringLiteral("000000000012"));
-        QCOMPARE(Num::formatText(QStringLiteral("A12"), QStringLiteral("000000000000")), QStringLiteral("A12"));
+        QCOMPARE(Num::formatText(QStringLiteral("12"), QStringLiteral("000000000000")),
+                 QStringLiteral("000000000012"));
+        QCOMPARE(Num::formatText(QStringLiteral("A12"), QStringLiteral("000000000000")),
+                 QStringLiteral("A12"));
     }
 
     void text15_data() {

@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "RowFixture.h"
 #include "TestRegistry.h"
 
 #include "common/Clock.h"
@@ -13,25 +14,11 @@ Q_DECLARE_METATYPE(DocKind)
 namespace {
 const QString kDayLimit = QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！");
 
-// Saves a row carrying the number, filling the other key columns the table has.
-void saveNo(const QString& table, const QString& no) {
-    const TableDef* t = Schema::table(table);
-    QVERIFY(t);
-    QStringList cols{QStringLiteral("编号")};
-    QVariantList values{no};
-    for (const auto& c : t->columns)
-        if (c.key && c.name != QStringLiteral("编号") && c.type != ColType::AutoIncrement) {
-            cols << c.name;
-            values << 1;
-        }
-    QString err;
-    const QString marks = QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
-    if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks),
-                   values, &err))
-        QFAIL(qPrintable(err));
-}
+void saveNo(const QString& table, const QString& no) { addRow(table, {{QStringLiteral("编号"), no}}); }
 
-QString value(const std::optional<QString>& no) { return no.value_or(QStringLiteral("<none>")); }
+QString value(const std::optional<QString>& no) {
+    return no.value_or(QStringLiteral("<none>"));
+}
 } // namespace
 
 class TstNumbering : public QObject {
@@ -61,7 +48,8 @@ private slots:
         QVERIFY(!GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"), &why));
         QCOMPARE(why, kDayLimit);
         Clock::set(QDate(2014, 6, 20));
-        QCOMPARE(value(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))), QStringLiteral("DR140620001"));
+        QCOMPARE(value(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))),
+                 QStringLiteral("DR140620001"));
     }
 
     void longerPrefixes() {
@@ -120,7 +108,8 @@ private slots:
         dated(DocKind::SundryIssue, "LC");
         dated(DocKind::SundryReturn, "LT");
         dated(DocKind::ToolLending, "JY");
-        QTest::newRow("LT of 借用表") << DocKind::ToolReturn << "LT140701001" << "LT140701002";
+        QTest::newRow("LT of 借用表") << DocKind::ToolReturn << "LT140701001"
+                                      << "LT140701002";
         dated(DocKind::MaterialRental, "ZL");
         dated(DocKind::PurchasePlan, "JH");
         dated(DocKind::LossWriteOff, "BS");
@@ -160,12 +149,30 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("FBS") << "分包商" << "FBS041" << "FBS" << "FBS042";
-        QTest::newRow("XM") << "项目表" << "XM009" << "XM" << "XM010";
-        QTest::newRow("empty table") << "员工表" << "" << "YG" << "YG001";
-        QTest::newRow("any prefix on an empty table") << "员工表" << "" << "QQ" << "QQ001";
-        QTest::newRow("prefix outside the list") << "员工表" << "YG004" << "QQ" << "<none>";
-        QTest::newRow("past 999") << "员工表" << "YG999" << "YG" << "<none>";
+        QTest::newRow("FBS") << "分包商"
+                             << "FBS041"
+                             << "FBS"
+                             << "FBS042";
+        QTest::newRow("XM") << "项目表"
+                            << "XM009"
+                            << "XM"
+                            << "XM010";
+        QTest::newRow("empty table") << "员工表"
+                                     << ""
+                                     << "YG"
+                                     << "YG001";
+        QTest::newRow("any prefix on an empty table") << "员工表"
+                                                      << ""
+                                                      << "QQ"
+                                                      << "QQ001";
+        QTest::newRow("prefix outside the list") << "员工表"
+                                                 << "YG004"
+                                                 << "QQ"
+                                                 << "<none>";
+        QTest::newRow("past 999") << "员工表"
+                                  << "YG999"
+                                  << "YG"
+                                  << "<none>";
     }
     void getNewBh() {
         TestEnv env;
@@ -173,8 +180,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, prefix);
         QFETCH(QString, expected);
-        if (!saved.isEmpty())
-            saveNo(table, saved);
+        if (!saved.isEmpty()) saveNo(table, saved);
         QCOMPARE(value(GetNewBh(table, prefix)), expected);
     }
 
@@ -193,12 +199,18 @@ private slots:
     void nextNo_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("9") << "DR140619009" << "DR140619010";
-        QTest::newRow("99") << "DR140619099" << "DR140619100";
-        QTest::newRow("keeps its own date") << "DT140618005" << "DT140618006";
-        QTest::newRow("999 is the last") << "DR140619999" << "<none>";
-        QTest::newRow("four digits") << "DR1406191000" << "<none>";
-        QTest::newRow("too short") << "DR14" << "<none>";
+        QTest::newRow("9") << "DR140619009"
+                           << "DR140619010";
+        QTest::newRow("99") << "DR140619099"
+                            << "DR140619100";
+        QTest::newRow("keeps its own date") << "DT140618005"
+                                            << "DT140618006";
+        QTest::newRow("999 is the last") << "DR140619999"
+                                         << "<none>";
+        QTest::newRow("four digits") << "DR1406191000"
+                                     << "<none>";
+        QTest::newRow("too short") << "DR14"
+                                   << "<none>";
     }
     void nextNo() {
         TestEnv env;

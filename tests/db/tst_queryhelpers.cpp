@@ -14,8 +14,7 @@
 namespace {
 void exec(const QString& sql, const QVariantList& params = {}) {
     QString err;
-    if (!Sql::exec(sql, params, &err))
-        QFAIL(qPrintable(err));
+    if (!Sql::exec(sql, params, &err)) QFAIL(qPrintable(err));
 }
 
 QStringList items(const QComboBox& c) {
@@ -99,8 +98,10 @@ private slots:
         FillCombo(&combo, QStringLiteral("SELECT 名称 FROM 无此表"));
         QCOMPARE(items(combo), QStringList({QStringLiteral("旧1"), QStringLiteral("旧2")}));
 
-        FillCombo(&combo, QStringLiteral("VALUES ('甲'), (NULL), (?), (0.30000000000000004)"), {QStringLiteral("旧2")});
-        QCOMPARE(items(combo), QStringList({QStringLiteral("甲"), QStringLiteral("旧2"), QStringLiteral("0.3")}));
+        FillCombo(&combo, QStringLiteral("VALUES ('甲'), (NULL), (?), (0.30000000000000004)"),
+                  {QStringLiteral("旧2")});
+        QCOMPARE(items(combo),
+                 QStringList({QStringLiteral("甲"), QStringLiteral("旧2"), QStringLiteral("0.3")}));
         QCOMPARE(changed.count(), 0);
 
         FillCombo(&combo, QStringLiteral("SELECT 名称 FROM 工种"));
@@ -131,7 +132,8 @@ private slots:
         combo.addItem(QStringLiteral("原有"));
         combo.setCurrentIndex(-1);
         AddCombo(&combo, QStringLiteral("VALUES ('甲'), (NULL), ('乙')"));
-        QCOMPARE(items(combo), QStringList({QStringLiteral("原有"), QStringLiteral("甲"), QStringLiteral("乙")}));
+        QCOMPARE(items(combo),
+                 QStringList({QStringLiteral("原有"), QStringLiteral("甲"), QStringLiteral("乙")}));
         QCOMPARE(combo.currentIndex(), -1);
         AddCombo(&combo, QStringLiteral("SELECT 名称 FROM 无此表"));
         QCOMPARE(combo.count(), 3);
@@ -150,14 +152,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("message");
-        QTest::newRow("contract party") << "分包商" << "甲公司" << "FBS001" << false;
-        QTest::newRow("claim item") << "项目表" << "土方" << "XM001" << false;
-        QTest::newRow("warehouse") << "库房信息表" << "一号库" << "3" << false;
-        QTest::newRow("supplier") << "原材料供应商" << "宏达建材" << "7" << false;
-        QTest::newRow("vehicles, trimmed name") << "运输工具表" << "  宏达建材 " << "7" << false;
-        QTest::newRow("supplier accounts") << "供应商帐目明细" << "宏达建材" << "7" << false;
-        QTest::newRow("missing") << "分包商" << "乙公司" << "" << true;
-        QTest::newRow("party name is not trimmed") << "分包商" << " 甲公司" << "" << true;
+        QTest::newRow("contract party") << "分包商"
+                                        << "甲公司"
+                                        << "FBS001" << false;
+        QTest::newRow("claim item") << "项目表"
+                                    << "土方"
+                                    << "XM001" << false;
+        QTest::newRow("warehouse") << "库房信息表"
+                                   << "一号库"
+                                   << "3" << false;
+        QTest::newRow("supplier") << "原材料供应商"
+                                  << "宏达建材"
+                                  << "7" << false;
+        QTest::newRow("vehicles, trimmed name") << "运输工具表"
+                                                << "  宏达建材 "
+                                                << "7" << false;
+        QTest::newRow("supplier accounts") << "供应商帐目明细"
+                                           << "宏达建材"
+                                           << "7" << false;
+        QTest::newRow("missing") << "分包商"
+                                 << "乙公司"
+                                 << "" << true;
+        QTest::newRow("party name is not trimmed") << "分包商"
+                                                   << " 甲公司"
+                                                   << "" << true;
     }
     void getBhByName() {
         TestEnv env;
@@ -178,14 +196,34 @@ private slots:
         QTest::addColumn<QString>("bh");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("message");
-        QTest::newRow("contract party") << "分包商" << "FBS001" << "甲公司" << "";
-        QTest::newRow("missing party") << "分包商" << "FBS009" << "" << "数据库中不存在此分包商，请核实！";
-        QTest::newRow("claim item of a variation") << "合同变更表" << "XM001" << "土方" << "";
-        QTest::newRow("missing claim item") << "合同变更表" << "XM009" << ""
+        QTest::newRow("contract party") << "分包商"
+                                        << "FBS001"
+                                        << "甲公司"
+                                        << "";
+        QTest::newRow("missing party") << "分包商"
+                                       << "FBS009"
+                                       << ""
+                                       << "数据库中不存在此分包商，请核实！";
+        QTest::newRow("claim item of a variation") << "合同变更表"
+                                                   << "XM001"
+                                                   << "土方"
+                                                   << "";
+        QTest::newRow("missing claim item") << "合同变更表"
+                                            << "XM009"
+                                            << ""
                                             << "索赔项目登记中，不存在此项目名称，请核实！";
-        QTest::newRow("warehouse") << "库房信息表" << "3" << "一号库" << "";
-        QTest::newRow("warehouse by leading number") << "库房信息表" << "3号" << "一号库" << "";
-        QTest::newRow("missing warehouse, no message") << "库房信息表" << "4" << "" << "";
+        QTest::newRow("warehouse") << "库房信息表"
+                                   << "3"
+                                   << "一号库"
+                                   << "";
+        QTest::newRow("warehouse by leading number") << "库房信息表"
+                                                     << "3号"
+                                                     << "一号库"
+                                                     << "";
+        QTest::newRow("missing warehouse, no message") << "库房信息表"
+                                                       << "4"
+                                                       << ""
+                                                       << "";
     }
     void getNameByBh() {
         TestEnv env;

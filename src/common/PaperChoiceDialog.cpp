@@ -1,0 +1,80 @@
+#include "common/PaperChoiceDialog.h"
+
+#include "app/AppContext.h"
+#include "app/AppPaths.h"
+#include "common/Desktop.h"
+#include "common/DialogRunner.h"
+#include "common/Prompt.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+PaperChoiceDialog::PaperChoiceDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("打印纸张选择"));
+    setWindowTitle(QStringLiteral("打印纸张选择"));
+
+    m_a4 = new QRadioButton(QStringLiteral("标准A4纸张"), this);
+    m_a4->setObjectName(m_a4->text());
+    m_continuous = new QRadioButton(QStringLiteral("针式241标准系列纸张"), this);
+    m_continuous->setObjectName(m_continuous->text());
+    auto* note = new QLabel(QStringLiteral("并且每张单据只打印一种材料"), this);
+    note->setObjectName(QStringLiteral("note"));
+    note->setIndent(24);
+    m_help = new QPushButton(QStringLiteral("设置针式241三等份纸张方法"), this);
+    m_help->setObjectName(m_help->text());
+    m_help->setAutoDefault(false);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(ok->text());
+    ok->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_a4);
+    layout->addWidget(m_continuous);
+    layout->addWidget(note);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    m_a4->setChecked(true);
+    m_help->setVisible(false);
+    connect(m_continuous, &QRadioButton::toggled, m_help, &QWidget::setVisible);
+    connect(m_help, &QPushButton::clicked, this, &PaperChoiceDialog::openHelp);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        app().paperType = m_continuous->isChecked() ? 1 : 0;
+        accept();
+    });
+}
+
+int PaperChoiceDialog::ask(QWidget* parent) {
+    PaperChoiceDialog dialog(parent);
+    DialogRunner::exec(&dialog);
+    return app().paperType;
+}
+
+void PaperChoiceDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centre();
+}
+
+void PaperChoiceDialog::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    centre();
+}
+
+void PaperChoiceDialog::centre() {
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void PaperChoiceDialog::openHelp() {
+    const QString path = AppPaths::resource(QStringLiteral("help/PrintPage.html"));
+    if (!QFileInfo::exists(path) || !Desktop::openFile(path))
+        Prompt::warning(QStringLiteral("无法打开帮助文件：%1").arg(path));
+}

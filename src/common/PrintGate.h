@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+// The print gate every print passes: without an installed printer nothing can be previewed.
+// A PDF printer (CUPS-PDF) counts as the virtual printer the message speaks of.
+//
+//   if (!CanPrint()) return;          // the message has been shown
+//
+// Tests set the number of printers:  PrintGate::ScopedPrinterCount printers(1);
+
+// True when at least one printer is installed; otherwise shows
+// "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！" and answers false.
+bool CanPrint();
+// The test behind CanPrint, with the same answer and message.
+bool CheckPrinter();
+
+namespace PrintGate {
+
+// The installed printers (QPrinterInfo::availablePrinters), or the test's answer.
+int printerCount();
+// Tests only: replaces the count; an empty function restores the real one.
+void setPrinterCount(std::function<int()> count);
+
+class ScopedPrinterCount {
+public:
+    explicit ScopedPrinterCount(int count) { setPrinterCount([count] { return count; }); }
+    ~ScopedPrinterCount() { setPrinterCount({}); }
+    ScopedPrinterCount(const ScopedPrinterCount&) = delete;
+    ScopedPrinterCount& operator=(const ScopedPrinterCount&) = delete;
+};
+
+} // namespace PrintGate

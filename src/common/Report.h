@@ -1,0 +1,212 @@
+#pragma once
+
+// The report engine: every printed document and report of the program.
+//
+// A form fills its rows into the user's scratch table (app().findTable) and calls
+//
+//   if (!CreateFindTable(...) || !fillPrintTable()) return;
+//   OpenReport(PaperTemplate(QStringLiteral("rkdBig")));        // after PaperChoiceDialog::ask()
+//   OpenReport(QStringLiteral("jcmx"), {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
+//   OpenReport(QStringLiteral("GYSmx"), {}, ReportOptions().table(QStringLiteral("原材料供应商")));
+//   OpenReport(QStringLiteral("fkd"), ReportFormulas().add(QStringLiteral("JbPerson"), name),
+//              ReportOptions().askPaper());                      // gate first, then the paper dialog
+//
+// OpenReport asks CanPrint (PrintGate.h), reads the rows, fills the template, and shows the pages
+// in a maximised preview from which the user prints (or prints to a PDF file). A missing template,
+// a template error or an unreadable table is shown as a message naming the template; the preview
+// then does not open. Tests render a Report to text (pageText) or to PDF (writePdf).
+//
+// Testing a print (the preview's objectName is the template's name, report() its pages):
+//   PrintGate::ScopedPrinterCount printers(1);
+//   env.dialogs.then([&](QDialog* d) {
+//       text = qobject_cast<ReportPreviewDialog*>(d)->report().text();   // "品名\t规格\t…" per line
+//       return int(QDialog::Accepted);
+//   });
+//
+// ---- Writing a template --------------------------------------------------------------------------
+//
+// report/NAME.html, NAME being the original template's base name; the layout for 241 mm continuous
+// paper keeps "(zs)" in its name ("rkdBig(zs).html"). A template is HTML as QTextDocument reads it
+// (tables, <p>, <div>, <br>, <b>, CSS in one <style> in <head>: font-size, font-weight, text-align,
+// width, border-collapse, padding, page-break-before/after) with mustache tags {{...}}:
+//
+//   <html><head>
+//   <meta name="paper" content="A4">            A4 | A4 landscape | 241 (241 x 93.1 mm continuous)
+//                                               default: 241 when the name ends in "(zs)", else A4
+//   <meta name="margins" content="15 12 15 12"> page margins in mm, top right bottom left (as CSS)
+//   <meta name="group" content="姓名">          group level 1 by column 姓名
+//   <meta name="group" content="品名,规格">     group level 2 (inside level 1) by two columns
+//   <style> table { border-collapse: collapse; } td { padding: 2px; } </style>
+//   </head><body>
+//   <header> repeated at the top of every page </header>
+//   ... the body: report header, sections, report footer ...
+//   <footer> at the bottom of every page: 第 {{page}} 页 共 {{pages}} 页 </footer>
+//   </body></html>
+//
+// Fields (values are escaped; an empty or NULL value renders nothing and is false in {{#x}}):
+//   {{品名}}               a column. At the top level and in a group: the value of its first row
+//   {{Tjrq}}               a formula ("Tjrq = '…'" or a name/value pair); names match without case
+//   {{#rows}}…{{/rows}}    the detail section, once per row (of the report, or of the group)
+//   {{no}} {{#first}} {{^last}}   in rows and groups: 1-based number, first / last of its list
+//   {{count}}              number of rows (of the report, or of the group)
+//   {{totals.金额}}        sum of a column (of the report, or of the group: the nearest one)
+//   {{#groups}}…{{/groups}} one section per group of the next level, in order of first appearance;
+//                          inside it {{key}} (the group's column values joined by a blank),
+//                          {{#rows}}, {{totals.x}}, {{count}} and {{#groups}} of the next level
+//   {{page}} {{pages}}     page number and page count: only in <header> and <footer>
+//   {{today}}              the printing date, yyyy-mm-dd
+// Formatting, around any field:
+//   {{#money}}{{金额}}{{/money}}     two decimals            1234.5 -> 1234.50
+//   {{#amount}}{{金额}}{{/amount}}   thousands, two decimals 1234.5 -> 1,234.50
+//   {{#qty}}{{总量}}{{/qty}}         three decimals          2.5    -> 2.500
+//   {{#int}}{{数量}}{{/int}}         no decimals
+//   {{#words}}{{totals.金额}}{{/words}}  the amount in words    1234.5 -> 壹仟贰佰叁拾肆点伍元整
+//   {{#longdate}}{{日期}}{{/longdate}}   2014年7月1日
+// An empty value stays empty through every format. A field that is neither a column, a formula
+// nor one of the names above is a template error (so a misspelt column is never printed empty).
+// Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per
+// row: {{#rows}}<div{{^first}} style="page-break-before: always"{{/first}}>…</div>{{/rows}}.
+// A table's <thead> rows repeat at the top of each page the table runs onto.
+// Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
+// or write &nbsp;.
+
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+class QPagedPaintDevice;
+class QWidget;
+
+// One formula: its name as the template writes it, and its value.
+struct ReportFormula {
+    QString name;
+    QString value;
+
+    // Reads a formula text: a name, "=", and the value in single (or double) quotes, or a plain
+    // number. Blanks around the name and "=" are ignored: "Tjrq= '统计日期：…'", "JbPerson = '张三'".
+    static std::optional<ReportFormula> parse(const QString& text);
+};
+
+// The formulas handed to a report, in order; texts as the forms write them, or name/value pairs.
+class ReportFormulas {
+public:
+    ReportFormulas() = default;
+    ReportFormulas(const QStringList& texts);               // NOLINT: formulas are written as texts
+    ReportFormulas(std::initializer_list<QString> texts);   // NOLINT
+    ReportFormulas& add(const QString& name, const QString& value);
+    ReportFormulas& addText(const QString& text);
+
+    const QList<ReportFormula>& items() const { return m_items; }
+    // The texts that were not formulas; a report given one refuses to show.
+    const QStringList& invalid() const { return m_invalid; }
+
+private:
+    QList<ReportFormula> m_items;
+    QStringList m_invalid;
+};
+
+// A template filled with its rows and formulas, laid out in pages.
+class Report {
+public:
+    enum class Paper { A4Portrait, A4Landscape, Continuous241 };
+
+    Report();
+    ~Report();
+    Report(Report&&) noexcept;
+    Report& operator=(Report&&) noexcept;
+
+    // Reads report/NAME.html; the name may carry the original ".rpt" ("rkdBig(zs).rpt").
+    bool load(const QString& templateName);
+    // The data: the rows of a table of the database (checked against the database's own tables),
+    // or rows given directly (columns: the names a template may use even when no row has them).
+    bool setTable(const QString& table);
+    void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {});
+    void setFormulas(const ReportFormulas& formulas);
+    // Fills the template and lays out the pages.
+    bool render();
+
+    // After a failure: the message naming the template, and the reason.
+    QString errorMessage() const;
+    QString errorReason() const;
+    void showError() const;
+
+    QString name() const;       // "rkdBig(zs)"
+    QString fileName() const;   // "rkdBig(zs).html"
+    Paper paper() const;
+    QPageLayout pageLayout() const;
+    int pageCount() const;
+
+    // A page as text, line by line, the cells of a line joined by tabs; pages from 0.
+    QString pageText(int page) const;
+    // Every page, separated by a line holding a form feed.
+    QString text() const;
+
+    // Paints every page on a printer or PDF writer already set to pageLayout().
+    void paint(QPagedPaintDevice* device) const;
+    bool writePdf(const QString& path);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// How OpenReport finds its data and what it asks first:
+//   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
+//   ReportOptions().rows(rows, columns)                  rows handed over directly
+//   ReportOptions().askPaper()                           a two-layout document: after the gate the
+//                                                        paper dialog; "(zs)" when PaperType is 1
+//   ReportOptions().skipGate()                           the few prints that do not ask for a printer
+class ReportOptions {
+public:
+    ReportOptions& table(const QString& name) {
+        m_table = name;
+        return *this;
+    }
+    ReportOptions& rows(const QList<QVariantMap>& rows, const QStringList& columns = {}) {
+        m_rows = rows;
+        m_columns = columns;
+        return *this;
+    }
+    ReportOptions& askPaper() {
+        m_askPaper = true;
+        return *this;
+    }
+    ReportOptions& skipGate() {
+        m_skipGate = true;
+        return *this;
+    }
+    ReportOptions& parent(QWidget* w) {
+        m_parent = w;
+        return *this;
+    }
+
+    // Empty: the user's scratch table app().findTable.
+    const QString& tableName() const { return m_table; }
+    const std::optional<QList<QVariantMap>>& givenRows() const { return m_rows; }
+    const QStringList& columns() const { return m_columns; }
+    bool asksPaper() const { return m_askPaper; }
+    bool skipsGate() const { return m_skipGate; }
+    QWidget* parentWidget() const { return m_parent; }
+
+private:
+    QString m_table;
+    std::optional<QList<QVariantMap>> m_rows;
+    QStringList m_columns;
+    bool m_askPaper = false;
+    bool m_skipGate = false;
+    QWidget* m_parent = nullptr;
+};
+
+// Shows the report in a maximised preview; false (after the gate's or the engine's message) when
+// nothing was shown.
+bool OpenReport(const QString& templateName, const ReportFormulas& formulas = {},
+                const ReportOptions& options = {});
+
+// The layout of a two-layout document for the paper chosen: "rkdBig" or "rkdBig(zs)".
+QString PaperTemplate(const QString& baseName);

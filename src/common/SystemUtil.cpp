@@ -1,0 +1,22 @@
+#include "common/SystemUtil.h"
+
+#include "app/InstallSettings.h"
+#include "common/DateUtil.h"
+#include "common/Desktop.h"
+
+namespace {
+int wholeNumber(const QString& text) {
+    bool ok = false;
+    const int n = QString(text).remove(QLatin1Char(' ')).toInt(&ok);
+    return ok ? n : 0;
+}
+} // namespace
+
+bool ShutDownPc() {
+    const QString command = settings().shutdownCommand.trimmed();
+    return !command.isEmpty() && Desktop::runCommand(command);
+}
+
+int GetMonthDays(const QString& year, const QString& month) {
+    return DateUtil::monthDays(wholeNumber(year), wholeNumber(month));
+}

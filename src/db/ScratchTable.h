@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The signed-in user's scratch table (UserScratchTable): a real table named "find" +
+// PersonID (find010001) that a print fills with the rows to show. The cost-analysis
+// forms use the fixed "findtk". These are the only table names built at run time:
+// they are checked against find[0-9]{6} / findtk, and the source against the schema.
+//
+//   if (!CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err)) ...
+//   Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM 材料入库表 WHERE 编号 = ?")
+//                 .arg(QuotedTableName(FindTable())), {no});
+
+// "find" + the signed-in user's PersonID (app().findTable).
+QString FindTable();
+
+bool IsScratchTableName(const QString& name);
+// A table name in double quotes, for a statement.
+QString QuotedTableName(const QString& name);
+
+// Re-creates the scratch table, empty, with the columns of the source table (or view)
+// in the same order and of the same types, without keys or checks. False with the
+// reason when a name is refused or a statement fails.
+bool CreateFindTable(const QString& source, const QString& scratch = FindTable(), QString* error = nullptr);
+
+// Removes the scratch table when it exists.
+bool DropFindTable(const QString& scratch = FindTable(), QString* error = nullptr);

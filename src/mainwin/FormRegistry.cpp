@@ -1,0 +1,57 @@
+#include "mainwin/FormRegistry.h"
+
+#include "auth/ChangePasswordForm.h"
+#include "auth/OperationPasswordRegisterForm.h"
+#include "auth/UserRegisterForm.h"
+
+#include <QDialog>
+
+namespace {
+
+// The forms of the program by their Chinese names, sorted by folder; one line each.
+void registerForms(FormRegistry& r) {
+    r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
+    r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
+    r.add<UserRegisterForm>(QStringLiteral("用户管理"));
+}
+
+} // namespace
+
+FormRegistry::FormRegistry() { registerForms(*this); }
+
+FormRegistry& FormRegistry::instance() {
+    static FormRegistry registry;
+    return registry;
+}
+
+void FormRegistry::add(const QString& name, Factory factory) { m_forms.insert(name, std::move(factory)); }
+
+void FormRegistry::remove(const QString& name) { m_forms.remove(name); }
+
+bool FormRegistry::has(const QString& name) const { return m_forms.contains(name); }
+
+QDialog* FormRegistry::create(const QString& name, QWidget* parent) const {
+    const auto it = m_forms.constFind(name);
+    if (it == m_forms.constEnd() || !*it)
+        return nullptr;
+    QDialog* form = (*it)(parent);
+    if (form && form->objectName().isEmpty())
+        form->setObjectName(name);
+    return form;
+}
+
+QStringList FormRegistry::names() const { return m_forms.keys(); }
+
+FormRegistry::Scoped::Scoped(const QString& name, Factory factory) : m_name(name) {
+    auto& r = instance();
+    m_previous = r.m_forms.value(name);
+    r.add(name, std::move(factory));
+}
+
+FormRegistry::Scoped::~Scoped() {
+    auto& r = instance();
+    if (m_previous)
+        r.add(m_name, std::move(m_previous));
+    else
+        r.remove(m_name);
+}

@@ -1,0 +1,159 @@
+#include "mainwin/Maintenance.h"
+
+#include "app/AppContext.h"
+#include "app/AppPaths.h"
+#include "app/InstallSettings.h"
+#include "common/BackupDialog.h"
+#include "common/Calculator.h"
+#include "common/Clock.h"
+#include "common/DateUtil.h"
+#include "common/Desktop.h"
+#include "common/DialogRunner.h"
+#include "common/FileFinderDialog.h"
+#include "common/Prompt.h"
+#include "common/SystemUtil.h"
+#include "db/Database.h"
+#include "db/Sql.h"
+#include "mainwin/ProgramEnd.h"
+#include "mainwin/StartPage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace Maintenance {
+
+namespace {
+
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// rename(2) replaces the target in one step, so the database file is never missing.
+bool replaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString restoreFailed() { return QStringLiteral("数据库恢复失败！"); }
+
+} // namespace
+
+bool restoreDatabase() {
+    if (Prompt::question(QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
+                                        "则建议您备份当前的数据库！")))
+        BackupDialog::run(BackupDialog::Mode::Backup, QApplication::activeWindow());
+    FileFinderDialog finder(QApplication::activeWindow());
+    finder.setPattern(QStringLiteral("*.db"));
+    DialogRunner::exec(&finder);
+    const QString picked = app().pickedFile;
+    if (picked.isEmpty())
+        return false;
+    if (!Prompt::question(QStringLiteral("您确信要恢复数据库吗？")))
+        return false;
+
+    QString error;
+    if (!CheckDatabaseFile(picked, &error)) {
+        Prompt::failure(restoreFailed() + QStringLiteral("所选文件不是本系统可用的数据库，当前数据库没有改变。"), error);
+        return false;
+    }
+    const QString db = AppPaths::dbPath();
+    const QString incoming = db + QStringLiteral(".restoring");
+    const QString aside = db + QStringLiteral(".before-restore");
+    QFile::remove(incoming);
+    if (!QFile::copy(picked, incoming)) {
+        Prompt::failure(restoreFailed() + QStringLiteral("无法复制所选文件，当前数据库没有改变。"), picked);
+        return false;
+    }
+    QFile::setPermissions(incoming, kOwnerOnly);
+
+    Sql::close();
+    QFile::remove(aside);
+    if (!QFile::copy(db, aside) || !replaceFile(incoming, db)) {
+        QFile::remove(incoming);
+        QFile::remove(aside);
+        OpenConnection(db);
+        Prompt::failure(restoreFailed() + QStringLiteral("无法替换数据库文件，当前数据库没有改变。"), db);
+        return false;
+    }
+    if (!OpenAndCheck(db, &error)) {
+        const bool putBack = replaceFile(aside, db);
+        OpenConnection(db);
+        Prompt::failure(restoreFailed() + (putBack ? QStringLiteral("恢复后的数据库无法打开，已放回原来的数据库。")
+                                                   : QStringLiteral("恢复后的数据库无法打开，原来的数据库保存在：") +
+                                                         aside),
+                        error);
+        return false;
+    }
+    QFile::remove(aside);
+    LoadFlowFlag();
+    Prompt::warning(QStringLiteral("数据库恢复成功！"));
+    return true;
+}
+
+bool compactDatabase() {
+    QString error;
+    if (!Sql::exec(QStringLiteral("VACUUM"), {}, &error)) {
+        Prompt::failure(QStringLiteral("数据库压缩修复失败！"), error);
+        return false;
+    }
+    Prompt::warning(QStringLiteral("数据库压缩修复成功！"));
+    return true;
+}
+
+bool initialiseFunctions() {
+    const bool ok = InitFunction();
+    Prompt::information(ok ? QStringLiteral("数据库初始化成功！") : QStringLiteral("数据库初始化失败！"));
+    return ok;
+}
+
+void dataSourceNotice() {
+    Prompt::information(QStringLiteral("本系统的报表直接读取数据库，不需要配置数据源。"));
+}
+
+void shutDown() {
+    if (!ShutDownPc())
+        Prompt::failure(QStringLiteral("关机命令无法执行！"), settings().shutdownCommand);
+    ProgramEnd::end();
+}
+
+void startCalculator() { Calculator::run(); }
+
+void openHelp() {
+    const QString help = StartPage::helpFile();
+    if (!QFileInfo::exists(help) || !Desktop::openFile(help))
+        Prompt::failure(QStringLiteral("无法打开帮助文件！"), help);
+}
+
+void openUrl(const QString& url) {
+    if (!Desktop::openUrl(QUrl(url)))
+        Prompt::failure(QStringLiteral("无法打开网页！"), url);
+}
+
+bool OpenQzDoc() {
+    const QString templ = QDir(AppPaths::moduleDir()).filePath(QStringLiteral("签证.docx"));
+    if (!QFileInfo::exists(templ)) {
+        Prompt::information(QStringLiteral("签证模板丢失，请联系软件开发者！"));
+        return true;
+    }
+    const QDir folder(AppPaths::contractDir());
+    folder.mkpath(QStringLiteral("."));
+    const QString base = QStringLiteral("签证") + DateUtil::shortDate(Clock::today());
+    QString copy = folder.filePath(base + QStringLiteral(".docx"));
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = folder.filePath(QStringLiteral("%1(%2).docx").arg(base).arg(n));
+    if (!QFile::copy(templ, copy)) {
+        Prompt::failure(QStringLiteral("签证文件创建失败！"), copy);
+        return false;
+    }
+    // The copy is the user's to fill in, even when the installed template is read-only.
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!Desktop::openFile(copy)) {
+        Prompt::failure(QStringLiteral("无法打开签证文件！"), copy);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Maintenance

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class QFrame;
+
+// The query panel of the start page (the category strip Frame3 with Command2(0..4) and
+// Button1(0..19), and the conditions and result frame FrmFind) belongs to the query
+// subsystem, which installs its handling here; until it does, the calls do nothing.
+// Install it in registerForms() of FormRegistry.cpp: that runs before the main window
+// builds its start page.
+namespace QueryPanel {
+
+struct Hooks {
+    std::function<void(QFrame* frame3, QFrame* frmFind)> build;  // fills the two frames
+    std::function<void()> resetFind;           // empties the panel
+    std::function<void(int)> showQueryItems;   // opens query category i (0..4)
+};
+
+void install(Hooks hooks);
+
+void build(QFrame* frame3, QFrame* frmFind);
+
+void ResetFind();
+void ShowQueryItems(int category);
+
+} // namespace QueryPanel

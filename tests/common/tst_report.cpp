@@ -1,0 +1,229 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+#include "tst_reportsupport.h"
+
+#include "app/AppContext.h"
+#include "common/Report.h"
+#include "db/Sql.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
+
+} // namespace
+
+class TstReport : public QObject {
+    Q_OBJECT
+private slots:
+    void formulaText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("period") << "Tjrq= '统计日期：2014-06-01至2014-06-30'" << true << "Tjrq"
+                                << "统计日期：2014-06-01至2014-06-30";
+        QTest::newRow("blanks around =") << "  TjRq  =   'x' " << true << "TjRq" << "x";
+        QTest::newRow("no blanks") << "JbPerson='张三'" << true << "JbPerson" << "张三";
+        QTest::newRow("empty value") << "SlPerson = ''" << true << "SlPerson" << "";
+        QTest::newRow("blanks inside kept") << "CreatePerson = ' 王 五 '" << true << "CreatePerson" << " 王 五 ";
+        QTest::newRow("quote inside") << "TitleName = 'O'Neil 工地'" << true << "TitleName" << "O'Neil 工地";
+        QTest::newRow("equals inside") << "Tjrq = 'a=b'" << true << "Tjrq" << "a=b";
+        QTest::newRow("double quotes") << "Tjrq = \"统计\"" << true << "Tjrq" << "统计";
+        QTest::newRow("plain number") << "Ts = 12.5" << true << "Ts" << "12.5";
+        QTest::newRow("no equals") << "Tjrq '2014'" << false << "" << "";
+        QTest::newRow("no name") << " = 'x'" << false << "" << "";
+        QTest::newRow("unclosed quote") << "Tjrq = '2014" << false << "" << "";
+        QTest::newRow("blank in name") << "Tj rq = 'x'" << false << "" << "";
+    }
+    void formulaText() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const auto f = ReportFormula::parse(text);
+        QCOMPARE(f.has_value(), valid);
+        if (valid) {
+            QTEST(f->name, "name");
+            QTEST(f->value, "value");
+        }
+    }
+
+    // The forms write "Tjrq" and "TjRq" for the same template formula, and pairs work as texts do.
+    void formulasReachTheTemplateWithoutCase() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("f"), QStringLiteral("<p>{{Tjrq}}</p><p>[{{createperson}}]</p><p>[{{SlPerson}}]</p>"
+                                                         "<p>{{TitleName}}</p>"));
+        ReportFormulas formulas({QStringLiteral("TjRq = '统计日期：2014-06-01至2014-06-30'")});
+        formulas.add(QStringLiteral("CreatePerson"), QStringLiteral("vorel")).add(QStringLiteral("titlename"),
+                                                                                   QStringLiteral("城南工地7月份考勤"));
+        Report r = renderedReport(QStringLiteral("f"), {}, formulas);
+        QCOMPARE(lines(r.pageText(0)), (QStringList{"统计日期：2014-06-01至2014-06-30", "[vorel]", "[]",
+                                                    "城南工地7月份考勤"}));
+    }
+
+    // The receipt slip over the scratch table: A4 with all lines and the total; 241 mm paper
+    // with one slip per material line.
+    void receiptOnBothPapers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QSizeF>("pdfSize");
+        QTest::newRow("A4") << "rkdBig.rpt" << int(Report::Paper::A4Portrait) << 1 << QSizeF(595, 842);
+        QTest::newRow("241 continuous") << "rkdBig(zs).rpt" << int(Report::Paper::Continuous241) << 2
+                                        << QSizeF(683, 264);
+    }
+    void receiptOnBothPapers() {
+        QFETCH(QString, name);
+        QFETCH(int, pages);
+        QFETCH(QSizeF, pdfSize);
+        TestEnv env;
+        fillReceiptScratchTable();
+        Report r;
+        QVERIFY(r.load(name));
+        QVERIFY(r.setTable(app().findTable));
+        QVERIFY2(r.render(), qPrintable(r.errorReason()));
+        QTEST(int(r.paper()), "paper");
+        QCOMPARE(r.pageCount(), pages);
+
+        const QString all = r.text();
+        QVERIFY(all.contains(QStringLiteral("编号：DR140701001\t日期：2014-07-01")));
+        QVERIFY(all.contains(QStringLiteral("供应商：宏达砂石场")));
+        QVERIFY(all.contains(QStringLiteral("制单人：vorel")));
+        if (pages == 1) {
+            const QStringList page = lines(r.pageText(0));
+            QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
+            QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
+            QVERIFY(page.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
+            QVERIFY(page.contains(QStringLiteral("金额大写：叁仟肆佰玖拾点伍元整")));
+            QCOMPARE(page.last(), QStringLiteral("第 1 页 共 1 页"));
+        } else {
+            QVERIFY(r.pageText(0).contains(QStringLiteral("中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
+            QVERIFY(!r.pageText(0).contains(QStringLiteral("碎石")));
+            QVERIFY(r.pageText(1).contains(QStringLiteral("碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
+            QVERIFY(r.pageText(1).contains(QStringLiteral("第 2 张 共 2 张")));
+        }
+
+        const QString pdf = env.path(QStringLiteral("receipt.pdf"));
+        QVERIFY(r.writePdf(pdf));
+        QCOMPARE(pdfPageSize(pdf), pdfSize);
+        QCOMPARE(pdfPageCount(pdf), pages);
+    }
+
+    void landscapeA4() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("wide"),
+                     QStringLiteral("<html><head><meta name=\"paper\" content=\"A4 landscape\"></head><body>x</body></html>"));
+        Report r = renderedReport(QStringLiteral("wide"), {});
+        QCOMPARE(r.pageLayout().orientation(), QPageLayout::Landscape);
+        const QString pdf = env.path(QStringLiteral("wide.pdf"));
+        QVERIFY(r.writePdf(pdf));
+        QCOMPARE(pdfPageSize(pdf), QSizeF(842, 595));
+    }
+
+    // Rows grouped by site and, inside, by material; a group gathers its rows wherever they stand.
+    void groupsWithSubtotals() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("grp"), QStringLiteral(
+            "<html><head><meta name=\"group\" content=\"工地名称\"><meta name=\"group\" content=\"品名, 规格\"></head><body>"
+            "{{#groups}}<p>工地：{{key}}（{{count}}行）</p>"
+            "{{#groups}}<p>{{no}} {{key}}</p>{{#rows}}<p>{{日期}} {{数量}} {{#money}}{{金额}}{{/money}}</p>{{/rows}}"
+            "<p>小计 {{totals.数量}} {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
+            "<p>{{工地名称}}合计 {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
+            "<p>总计 {{count}} {{#money}}{{totals.金额}}{{/money}}</p></body></html>"));
+        auto line = [](const char* site, const char* name, const char* date, double qty, double amount) {
+            return rowOf({{"工地名称", site}, {"品名", name}, {"规格", "细"}, {"日期", date}, {"数量", qty},
+                          {"金额", amount}});
+        };
+        const QList<QVariantMap> rows = {
+            line("城南工地", "中砂", "2014-06-02", 10, 20),  line("城南工地", "碎石", "2014-06-03", 5, 50),
+            line("城北工地", "中砂", "2014-06-04", 1, 3.3), line("城南工地", "中砂", "2014-06-05", 4, 8.05)};
+        Report r = renderedReport(QStringLiteral("grp"), rows);
+        QCOMPARE(lines(r.pageText(0)), (QStringList{
+            "工地：城南工地（3行）",
+            "1 中砂 细", "2014-06-02 10 20.00", "2014-06-05 4 8.05", "小计 14 28.05",
+            "2 碎石 细", "2014-06-03 5 50.00", "小计 5 50.00",
+            "城南工地合计 78.05",
+            "工地：城北工地（1行）",
+            "1 中砂 细", "2014-06-04 1 3.30", "小计 1 3.30",
+            "城北工地合计 3.30",
+            "总计 4 81.35"}));
+    }
+
+    // A long report: the page header, the table's column heads and the page number on every page,
+    // and every row exactly once.
+    void pageHeaderAndNumbersOverPages() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("long"), QStringLiteral(
+            "<html><body><header><p>材料明细 {{Tjrq}}</p></header>"
+            "<table border=\"1\" width=\"100%\"><thead><tr><th>品名</th><th>数量</th></tr></thead>"
+            "{{#rows}}<tr><td>{{品名}}</td><td>{{数量}}</td></tr>{{/rows}}</table>"
+            "<p>合计 {{totals.数量}}</p>"
+            "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 150; ++i)
+            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}, {"数量", i}});
+        Report r = renderedReport(QStringLiteral("long"), rows, {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
+        const int pages = r.pageCount();
+        QVERIFY(pages >= 3);
+        QStringList printed;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList page = lines(r.pageText(p));
+            QCOMPARE(page.first(), QStringLiteral("材料明细 统计日期：2014-06-01至2014-06-30"));
+            QCOMPARE(page.at(1), QStringLiteral("品名\t数量"));
+            QCOMPARE(page.last(), QStringLiteral("第 %1 页 共 %2 页").arg(p + 1).arg(pages));
+            for (const QString& l : page)
+                if (l.startsWith(QStringLiteral("材料")) && !l.startsWith(QStringLiteral("材料明细")))
+                    printed << l;
+        }
+        QCOMPARE(printed.size(), 150);
+        for (int i = 1; i <= 150; ++i)
+            QCOMPARE(printed.at(i - 1), QStringLiteral("材料%1\t%1").arg(i));
+        QVERIFY(r.pageText(pages - 1).contains(QStringLiteral("合计 11325")));
+
+        const QString pdf = env.path(QStringLiteral("long.pdf"));
+        QVERIFY(r.writePdf(pdf));
+        QCOMPARE(pdfPageCount(pdf), pages);
+    }
+
+    void formats_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain double") << "{{v}}" << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("money") << "{{#money}}{{v}}{{/money}}" << QVariant(1234.5) << "1234.50";
+        QTest::newRow("money half away") << "{{#money}}{{v}}{{/money}}" << QVariant(2.675) << "2.68";
+        QTest::newRow("money negative") << "{{#money}}{{v}}{{/money}}" << QVariant(-0.005) << "-0.01";
+        QTest::newRow("money of text") << "{{#money}}{{v}}{{/money}}" << QVariant(QStringLiteral("12")) << "12.00";
+        QTest::newRow("amount") << "{{#amount}}{{v}}{{/amount}}" << QVariant(1234567.891) << "1,234,567.89";
+        QTest::newRow("qty") << "{{#qty}}{{v}}{{/qty}}" << QVariant(2.5) << "2.500";
+        QTest::newRow("int") << "{{#int}}{{v}}{{/int}}" << QVariant(2.5) << "3";
+        QTest::newRow("words") << "{{#words}}{{v}}{{/words}}" << QVariant(1234.5) << "壹仟贰佰叁拾肆点伍元整";
+        QTest::newRow("long date") << "{{#longdate}}{{v}}{{/longdate}}" << QVariant(QStringLiteral("2014-07-01"))
+                                   << "2014年7月1日";
+        QTest::newRow("empty money") << "{{#money}}{{v}}{{/money}}" << QVariant(QString()) << "";
+        QTest::newRow("null") << "{{v}}" << QVariant() << "";
+        QTest::newRow("markup printed as text") << "{{v}}" << QVariant(QStringLiteral("<b>A&B</b>"))
+                                                << "<b>A&B</b>";
+        QTest::newRow("empty hides a section") << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QString()) << "";
+        QTest::newRow("value shows a section") << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QStringLiteral("急"))
+                                               << "备注：急";
+    }
+    void formats() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("fmt"), QStringLiteral("{{#rows}}<p>[") + field + QStringLiteral("]</p>{{/rows}}"));
+        Report r = renderedReport(QStringLiteral("fmt"), {rowOf({{"v", value}})});
+        QFETCH(QString, shown);
+        QCOMPARE(r.pageText(0), QStringLiteral("[") + shown + QStringLiteral("]"));
+    }
+};
+
+CORVANE_TEST(TstReport)
+#include "tst_report.moc"

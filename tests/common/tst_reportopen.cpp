@@ -1,0 +1,218 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+#include "tst_reportsupport.h"
+
+#include "app/AppContext.h"
+#include "common/PrintGate.h"
+#include "common/Report.h"
+#include "common/ReportPreviewDialog.h"
+#include "db/Sql.h"
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString kNoPrinter =
+    QStringLiteral("您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！");
+
+// What a preview showed, kept after the dialog is gone.
+struct Shown {
+    QString name;
+    bool maximised = false;
+    QPageSize pageSize;
+    QString text;
+};
+
+DialogScript::Step recordPreview(QList<Shown>& out) {
+    return [&out](QDialog* d) {
+        auto* p = qobject_cast<ReportPreviewDialog*>(d);
+        if (!p)
+            return int(QDialog::Rejected);
+        out << Shown{p->objectName(), p->isMaximized(), p->printer()->pageLayout().pageSize(), p->report().text()};
+        return int(QDialog::Accepted);
+    };
+}
+
+DialogScript::Step choosePaper(bool continuous, bool confirm) {
+    return [=](QDialog* d) {
+        const QString option = continuous ? QStringLiteral("针式241标准系列纸张") : QStringLiteral("标准A4纸张");
+        QRadioButton* r = d->findChild<QRadioButton*>(option);
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+        if (!confirm)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("确定")), Qt::LeftButton);
+        return d->result();
+    };
+}
+
+} // namespace
+
+class TstReportOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void previewOverTheScratchTable() {
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        fillReceiptScratchTable();
+        QList<Shown> shown;
+        env.dialogs.then(recordPreview(shown));
+        QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt")));
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("rkdBig")});
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].maximised);
+        QCOMPARE(shown[0].pageSize.id(), QPageSize::A4);
+        QVERIFY(shown[0].text.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
+    }
+
+    void printGate_data() {
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<bool>("skipGate");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("no printer") << 0 << false << false;
+        QTest::newRow("one printer") << 1 << false << true;
+        QTest::newRow("no printer, print that does not ask") << 0 << true << true;
+    }
+    void printGate() {
+        QFETCH(int, printers);
+        QFETCH(bool, skipGate);
+        QFETCH(bool, shows);
+        TestEnv env;
+        PrintGate::ScopedPrinterCount count(printers);
+        fillReceiptScratchTable();
+        QList<Shown> shown;
+        env.dialogs.then(choosePaper(true, true)).then(recordPreview(shown));
+        QCOMPARE(OpenReport(QStringLiteral("rkdBig"), {}, skipGate ? ReportOptions().askPaper().skipGate() : ReportOptions().askPaper()), shows);
+        QCOMPARE(shown.size(), shows ? 1 : 0);
+        if (shows) {
+            QVERIFY(env.prompts.shown.isEmpty());
+            QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("打印纸张选择"), QStringLiteral("rkdBig(zs)")}));
+        } else {
+            // The message once, and neither the paper dialog nor a preview.
+            QCOMPARE(env.prompts.texts(), QStringList{kNoPrinter});
+            QCOMPARE(env.prompts.shown[0].title, QStringLiteral("砚澄提示"));
+            QVERIFY(env.dialogs.shownNames.isEmpty());
+        }
+    }
+
+    void gateAnswers() {
+        TestEnv env;
+        {
+            PrintGate::ScopedPrinterCount none(0);
+            QVERIFY(!CheckPrinter());
+            QVERIFY(!CanPrint());
+            QCOMPARE(env.prompts.texts(), (QStringList{kNoPrinter, kNoPrinter}));
+        }
+        env.prompts.clear();
+        PrintGate::ScopedPrinterCount one(1);
+        QVERIFY(CanPrint());
+        QVERIFY(CheckPrinter());
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // Each print of a two-layout document asks again; a dialog closed without "确定" keeps the
+    // paper chosen before.
+    void twoLayoutDocumentFollowsThePaper() {
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        fillReceiptScratchTable();
+        QList<Shown> shown;
+        env.dialogs.then(choosePaper(true, true)).then(recordPreview(shown));
+        env.dialogs.then(choosePaper(false, false)).then(recordPreview(shown));
+        env.dialogs.then(choosePaper(false, true)).then(recordPreview(shown));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt"), {}, ReportOptions().askPaper()));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].name, QStringLiteral("rkdBig(zs)"));
+        QCOMPARE(shown[0].pageSize.size(QPageSize::Millimeter), QSizeF(241, 93.1));
+        QCOMPARE(shown[1].name, QStringLiteral("rkdBig(zs)"));
+        QCOMPARE(shown[2].name, QStringLiteral("rkdBig"));
+        QCOMPARE(app().paperType, 0);
+    }
+
+    void dataSources_data() {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("a table named by the form") << false;
+        QTest::newRow("rows handed over") << true;
+    }
+    void dataSources() {
+        QFETCH(bool, direct);
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("GYSmx"), QStringLiteral("{{#rows}}<p>{{供应商名称}} {{电话}}</p>{{/rows}}<p>共{{count}}家</p>"));
+        ReportOptions options;
+        if (direct) {
+            options.rows({rowOf({{"供应商名称", "宏达砂石场"}, {"电话", "0731-1234"}}), rowOf({{"供应商名称", "新华水泥"}})},
+                         {QStringLiteral("供应商名称"), QStringLiteral("电话")});
+        } else {
+            QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 原材料供应商")));
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 电话, 类别) VALUES (1, '宏达砂石场', '0731-1234', '10000'), "
+                                             "(2, '新华水泥', NULL, '10000')")));
+            options.table(QStringLiteral("原材料供应商"));
+        }
+        QList<Shown> shown;
+        env.dialogs.then(recordPreview(shown));
+        QVERIFY(OpenReport(QStringLiteral("GYSmx.rpt"), {}, options));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("宏达砂石场 0731-1234\n新华水泥\n共2家"));
+    }
+
+    void missingTemplate() {
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        fillReceiptScratchTable();
+        QVERIFY(!OpenReport(QStringLiteral("nosuch.rpt")));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QCOMPARE(env.prompts.last().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("找不到报表模板“nosuch.html”，不能显示报表！"));
+        QVERIFY(env.prompts.last().contains(QStringLiteral("report/nosuch.html")));
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+    }
+
+    void templateErrors_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("formulas");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unclosed section") << "{{#rows}}<p>{{品名}}</p>" << QStringList() << "rows";
+        QTest::newRow("misspelt column") << "{{#rows}}<p>{{品命}}</p>{{/rows}}" << QStringList() << "品命";
+        QTest::newRow("misspelt total") << "<p>{{totals.金 额}}</p>" << QStringList() << "totals.金 额";
+        QTest::newRow("group column not in the data")
+            << "<head><meta name=\"group\" content=\"工地\"></head>{{#groups}}{{key}}{{/groups}}" << QStringList() << "工地";
+        QTest::newRow("unknown paper") << "<head><meta name=\"paper\" content=\"B5\"></head>x" << QStringList() << "B5";
+        QTest::newRow("bad margins") << "<head><meta name=\"margins\" content=\"ten\"></head>x" << QStringList() << "ten";
+        QTest::newRow("page number in the body") << "<p>{{page}}</p>" << QStringList() << "page";
+        QTest::newRow("formula without quotes' end") << "<p>{{Tjrq}}</p>" << QStringList{"Tjrq = '2014"} << "Tjrq = '2014";
+    }
+    void templateErrors() {
+        QFETCH(QString, html);
+        QFETCH(QStringList, formulas);
+        QFETCH(QString, reason);
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("bad"), html);
+        QVERIFY(!OpenReport(QStringLiteral("bad"), formulas, ReportOptions().rows({rowOf({{"品名", "中砂"}})})));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        const QString text = env.prompts.last();
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("报表模板“bad.html”有错误，不能显示报表！"));
+        QVERIFY2(text.section(QLatin1Char('\n'), 1).contains(reason), qPrintable(text));
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+    }
+
+    void unreadableTable() {
+        TestEnv env;
+        PrintGate::ScopedPrinterCount printers(1);
+        // The user's scratch table has not been made.
+        QVERIFY(!OpenReport(QStringLiteral("rkdBig")));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("报表“rkdBig.html”的数据表“find010001”无法读取，不能显示报表！\n数据库中没有这个表")});
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+    }
+};
+
+CORVANE_TEST(TstReportOpen)
+#include "tst_reportopen.moc"

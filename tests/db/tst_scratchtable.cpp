@@ -1,0 +1,125 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+QStringList columnsOf(const QString& table) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool exists(const QString& table) {
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                       {table})
+               .toInt() == 1;
+}
+
+int rows(const QString& table) {
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + QuotedTableName(table)).toInt();
+}
+} // namespace
+
+class TstScratchTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesTheColumnsInOrder_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("bulk receipts") << "材料入库表";
+        QTest::newRow("stock rows") << "材料规格表";
+        QTest::newRow("ledger without key") << "资金流水表";
+        QTest::newRow("composite key") << "采购计划表";
+    }
+    void copiesTheColumnsInOrder() {
+        TestEnv env;
+        QFETCH(QString, source);
+        QString err;
+        QVERIFY2(CreateFindTable(source, FindTable(), &err), qPrintable(err));
+        QCOMPARE(FindTable(), QStringLiteral("find010001"));
+        QCOMPARE(columnsOf(FindTable()), Schema::table(source)->columnNames());
+        QCOMPARE(rows(FindTable()), 0);
+        // select * from the source fits it column for column.
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                              .arg(QuotedTableName(FindTable()), QuotedTableName(source))));
+    }
+
+    void recreatedEmptyAndKeepsNoKeys() {
+        TestEnv env;
+        QVERIFY(!exists(FindTable()));
+        QVERIFY(CreateFindTable(QStringLiteral("零星材料退库表")));
+        // Rows of one document may repeat what the source keys on.
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号, 品名) VALUES ('LT140701001', ?)"),
+                              {QStringLiteral("ABC")}));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES (NULL)")));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM find010001 WHERE 品名 = 'abc'")).toInt(),
+                 2);
+        QVERIFY(CreateFindTable(QStringLiteral("材料出库表")));
+        QCOMPARE(rows(FindTable()), 0);
+        QCOMPARE(columnsOf(FindTable()), Schema::table(QStringLiteral("材料出库表"))->columnNames());
+    }
+
+    void eachUserHasHisOwn() {
+        TestEnv env;
+        QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
+        env.signIn(QStringLiteral("020003"), QStringLiteral("张三"));
+        QCOMPARE(FindTable(), QStringLiteral("find020003"));
+        QVERIFY(CreateFindTable(QStringLiteral("盘点表")));
+        QVERIFY(exists(QStringLiteral("find010001")));
+        QCOMPARE(columnsOf(QStringLiteral("find010001")),
+                 Schema::table(QStringLiteral("材料入库表"))->columnNames());
+        QCOMPARE(columnsOf(QStringLiteral("find020003")),
+                 Schema::table(QStringLiteral("盘点表"))->columnNames());
+    }
+
+    void viewSourceAndFixedTable() {
+        TestEnv env;
+        QVERIFY(CreateFindTable(QStringLiteral("大材退库视图"), QStringLiteral("findtk")));
+        QCOMPARE(columnsOf(QStringLiteral("findtk")).size(), 7);
+    }
+
+    void dropFindTable() {
+        TestEnv env;
+        QVERIFY(DropFindTable());
+        QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
+        QVERIFY(DropFindTable());
+        QVERIFY(!exists(FindTable()));
+    }
+
+    void refusedNames_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("scratch");
+        QTest::newRow("source outside the schema") << "sqlite_master"
+                                                   << "find010001";
+        QTest::newRow("source with a statement") << "材料入库表; DROP TABLE 工种"
+                                                 << "find010001";
+        QTest::newRow("scratch of five digits") << "材料入库表"
+                                                << "find01000";
+        QTest::newRow("scratch that is a table") << "材料入库表"
+                                                 << "工种";
+        QTest::newRow("empty person") << "材料入库表"
+                                      << "find";
+    }
+    void refusedNames() {
+        TestEnv env;
+        QFETCH(QString, source);
+        QFETCH(QString, scratch);
+        QString err;
+        QVERIFY(!CreateFindTable(source, scratch, &err));
+        QVERIFY(!err.isEmpty());
+        QVERIFY(!DropFindTable(QStringLiteral("工种")));
+        QVERIFY(exists(QStringLiteral("工种")));
+    }
+};
+
+CORVANE_TEST(TstScratchTable)
+#include "tst_scratchtable.moc"

@@ -1,0 +1,126 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "db/Sql.h"
+#include "db/StaffBalance.h"
+
+#include <QTest>
+
+namespace {
+const QString kSite = QStringLiteral("阳光花园");
+const QString kName = QStringLiteral("李四");
+int g_no = 0;
+
+void exec(const QString& sql, const QVariantList& params) {
+    QString err;
+    if (!Sql::exec(sql, params, &err)) QFAIL(qPrintable(err));
+}
+
+// One row of each kind the balance reads, with its own key.
+void loan(const QString& kind, double amount, const QString& site = kSite, const QString& name = kName) {
+    exec(QStringLiteral(
+             "INSERT INTO 借款表 (编号, 借款类别, 借款人, 借款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+         {QStringLiteral("JK%1").arg(++g_no), kind, name, amount, site});
+}
+void repayment(const QString& kind, double amount, const QString& site = kSite) {
+    exec(QStringLiteral(
+             "INSERT INTO 还款表 (编号, 还款类别, 还款人, 还款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+         {QStringLiteral("HK%1").arg(++g_no), kind, kName, amount, site});
+}
+void fine(const QString& how, double amount, const QString& site = kSite) {
+    exec(QStringLiteral("INSERT INTO 罚款表 (编号, 付款方式, 姓名, 金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+         {QStringLiteral("FAK%1").arg(++g_no), how, kName, amount, site});
+}
+void wageDeduction(double amount, const QString& site = kSite) {
+    exec(QStringLiteral("INSERT INTO 工资表 (工资编号, 姓名, 借款归还, 工地名称) VALUES (?, ?, ?, ?)"),
+         {++g_no, kName, amount, site});
+}
+void settledDebt(double amount, const QString& site = kSite) {
+    exec(QStringLiteral("INSERT INTO 员工工资结算表 (编号, 姓名, 欠款金额, 工地名称) VALUES (?, ?, ?, ?)"),
+         {QStringLiteral("GzJ%1").arg(++g_no), kName, amount, site});
+}
+
+double balance(const QString& site = kSite, const QString& name = kName) {
+    const auto b = GetQkJe(site, name);
+    return b.value_or(-999999);
+}
+} // namespace
+
+class TstStaffBalance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachTerm_data() {
+        QTest::addColumn<int>("term");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("loans lent out add") << 1 << 1000.0;
+        QTest::newRow("repayments received subtract") << 2 << -300.0;
+        QTest::newRow("fines deducted from pay add") << 3 << 50.0;
+        QTest::newRow("loan repayments from wages subtract") << 4 << -200.0;
+        QTest::newRow("settled debts subtract") << 5 << -100.0;
+    }
+    void eachTerm() {
+        TestEnv env;
+        QFETCH(int, term);
+        QFETCH(double, expected);
+        switch (term) {
+        case 1:
+            loan(QStringLiteral("借出"), 1000);
+            break;
+        case 2:
+            repayment(QStringLiteral("收入"), 300);
+            break;
+        case 3:
+            fine(QStringLiteral("工资或结算扣款"), 50);
+            break;
+        case 4:
+            wageDeduction(200);
+            break;
+        case 5:
+            settledDebt(100);
+            break;
+        }
+        QCOMPARE(balance(), expected);
+    }
+
+    void allTermsTogether() {
+        TestEnv env;
+        QCOMPARE(balance(), 0.0);
+        loan(QStringLiteral("借出"), 1000);
+        repayment(QStringLiteral("收入"), 300);
+        fine(QStringLiteral("工资或结算扣款"), 50);
+        wageDeduction(200);
+        settledDebt(100);
+        // Rows of other kinds, of another site and of another person do not count.
+        loan(QStringLiteral("借入"), 5000);
+        repayment(QStringLiteral("付款"), 70);
+        fine(QStringLiteral("现金现付"), 40);
+        loan(QStringLiteral("借出"), 800, QStringLiteral("滨江大厦"));
+        wageDeduction(60, QStringLiteral("滨江大厦"));
+        loan(QStringLiteral("借出"), 900, kSite, QStringLiteral("王五"));
+        QCOMPARE(balance(), 450.0);
+        QCOMPARE(balance(kSite, QStringLiteral("  李四 ")), 450.0);
+        QCOMPARE(balance(QStringLiteral(" 阳光花园"), kName), 0.0);
+        QCOMPARE(balance(QStringLiteral("滨江大厦")), 740.0);
+    }
+
+    void moreRepaidThanLentIsNegative() {
+        TestEnv env;
+        loan(QStringLiteral("借出"), 100);
+        repayment(QStringLiteral("收入"), 120.5);
+        settledDebt(30);
+        QCOMPARE(balance(), -50.5);
+    }
+
+    void aFailedSumIsNoBalance() {
+        TestEnv env;
+        loan(QStringLiteral("借出"), 100);
+        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 员工工资结算表")));
+        QString err;
+        QVERIFY(!GetQkJe(kSite, kName, &err));
+        QVERIFY(!err.isEmpty());
+    }
+};
+
+CORVANE_TEST(TstStaffBalance)
+#include "tst_staffbalance.moc"

@@ -1,0 +1,307 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "app/AppContext.h"
+#include "app/AppPaths.h"
+#include "app/InstallSettings.h"
+#include "db/Database.h"
+#include "db/Sql.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/Maintenance.h"
+#include "mainwin/ProgramEnd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int rows(const QString& table) {
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+}
+
+void addFlowRows(int n) {
+    for (int i = 0; i < n; ++i)
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, 0)"),
+                          {QStringLiteral("试验%1").arg(i)}));
+}
+
+QString backupNow(const QString& name) {
+    const QString path = QDir(AppPaths::backupDir()).filePath(name);
+    QString error;
+    if (!Sql::exec(QStringLiteral("VACUUM INTO ?"), {path}, &error))
+        qWarning() << error;
+    return path;
+}
+
+// The file finder answered by a click on the file, as a user picks it.
+DialogScript::Step pick(const QString& path) {
+    return [path](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("List1"));
+        const auto found = list->findItems(path, Qt::MatchExactly);
+        if (found.isEmpty())
+            return int(QDialog::Rejected);
+        list->setCurrentItem(found.first());
+        emit list->itemClicked(found.first());
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdok")), Qt::LeftButton);
+        return d->result();
+    };
+}
+
+DialogScript::Step press(const char* button) {
+    return [button](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        return d->result();
+    };
+}
+
+} // namespace
+
+class TstMaintenance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void restoreBringsBackTheBackup() {
+        TestEnv env;
+        addFlowRows(2);
+        const int before = rows(QStringLiteral("流程表"));
+        const QString backup = backupNow(QStringLiteral("Corvane2014-06-30.db"));
+        addFlowRows(5);
+        QCOMPARE(rows(QStringLiteral("流程表")), before + 5);
+
+        env.prompts.no().yes();
+        env.dialogs.then(pick(backup));
+        QVERIFY(Maintenance::restoreDatabase());
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
+                                             "则建议您备份当前的数据库！"),
+                              QStringLiteral("您确信要恢复数据库吗？"), QStringLiteral("数据库恢复成功！")}));
+        QVERIFY(Sql::isOpen());
+        QCOMPARE(rows(QStringLiteral("流程表")), before);
+        QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
+        QVERIFY(!QFile::exists(AppPaths::dbPath() + QStringLiteral(".before-restore")));
+        QVERIFY(!QFile::exists(AppPaths::dbPath() + QStringLiteral(".restoring")));
+    }
+
+    void backupFirstWhenAsked() {
+        TestEnv env;
+        const QString backup = backupNow(QStringLiteral("old.db"));
+        env.prompts.yes().yes();
+        env.dialogs.then(press("Cmd(2)")).then(pick(backup));
+        QVERIFY(Maintenance::restoreDatabase());
+        QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("数据库备份"), QStringLiteral("数据库恢复")}));
+        QVERIFY(QFile::exists(QDir(AppPaths::backupDir()).filePath(QStringLiteral("Corvane2014-07-01.db"))));
+    }
+
+    // A refused file, a No or no choice at all change nothing and leave Cnn open.
+    void refusalsChangeNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("not a database") << "text" << true;
+        QTest::newRow("another password") << "password" << true;
+        QTest::newRow("not this system's") << "foreign" << true;
+        QTest::newRow("second question answered No") << "no" << false;
+        QTest::newRow("finder closed without a choice") << "none" << false;
+    }
+    void refusalsChangeNothing() {
+        QFETCH(QString, kind);
+        QFETCH(bool, message);
+        TestEnv env;
+        addFlowRows(3);
+        const int before = rows(QStringLiteral("流程表"));
+        QString candidate = backupNow(QStringLiteral("good.db"));
+        if (kind == QLatin1String("text")) {
+            candidate = QDir(AppPaths::backupDir()).filePath(QStringLiteral("notes.db"));
+            QVERIFY(writeFileBytes(candidate, "这不是数据库"));
+        } else if (kind == QLatin1String("password")) {
+            candidate = QDir(AppPaths::backupDir()).filePath(QStringLiteral("other.db"));
+            const QString keep = settings().dbPassword;
+            settings().dbPassword = QStringLiteral("another");
+            QVERIFY(CreateDatabase(candidate));
+            settings().dbPassword = keep;
+        } else if (kind == QLatin1String("foreign")) {
+            candidate = QDir(AppPaths::backupDir()).filePath(QStringLiteral("foreign.db"));
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(candidate);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        }
+        addFlowRows(1);
+        const QByteArray live = fileBytes(AppPaths::dbPath());
+
+        env.prompts.no().answer(kind == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
+        if (kind == QLatin1String("none"))
+            env.dialogs.reject();
+        else
+            env.dialogs.then(pick(candidate));
+        QVERIFY(!Maintenance::restoreDatabase());
+        QVERIFY(Sql::isOpen());
+        QCOMPARE(rows(QStringLiteral("流程表")), before + 1);
+        QCOMPARE(fileBytes(AppPaths::dbPath()), live);
+        QCOMPARE(env.prompts.last().startsWith(QStringLiteral("数据库恢复失败！")), message);
+        QVERIFY(!env.prompts.contains(QStringLiteral("数据库恢复成功！")));
+    }
+
+    void compactionKeepsEveryRow() {
+        TestEnv env;
+        addFlowRows(200);
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 流程表 WHERE 流程名称 LIKE '试验1%'")));
+        const int before = rows(QStringLiteral("流程表"));
+        const int users = rows(QStringLiteral("用户表"));
+        QVERIFY(Maintenance::compactDatabase());
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库压缩修复成功！")});
+        QCOMPARE(rows(QStringLiteral("流程表")), before);
+        QCOMPARE(rows(QStringLiteral("用户表")), users);
+    }
+
+    void compactionFailureIsReported() {
+        TestEnv env;
+        const int before = rows(QStringLiteral("流程表"));
+        {
+            // A statement still reading keeps VACUUM from running.
+            QSqlQuery reading = Sql::query(QStringLiteral("SELECT * FROM 材料品名表"));
+            QVERIFY(reading.next());
+            QVERIFY(!Maintenance::compactDatabase());
+        }
+        QVERIFY(env.prompts.last().startsWith(QStringLiteral("数据库压缩修复失败！")));
+        QVERIFY(Sql::isOpen());
+        QCOMPARE(rows(QStringLiteral("流程表")), before);
+    }
+
+    void initialisationSaysItsOutcome() {
+        TestEnv env;
+        MainWindow w;
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 系统功能表 WHERE FunctionID > 50")));
+        w.runMenuItem(QStringLiteral("mnuinit"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库初始化成功！")});
+        QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
+
+        env.prompts.clear();
+        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 系统功能表")));
+        w.runMenuItem(QStringLiteral("mnuinit"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库初始化失败！")});
+    }
+
+    void siteVisaOpensADatedCopy() {
+        TestEnv env;
+        MainWindow w;
+        const QString templ = QDir(AppPaths::moduleDir()).filePath(QStringLiteral("签证.docx"));
+        const QByteArray original = fileBytes(templ);
+        QVERIFY(!original.isEmpty());
+        w.runToolButton(16);
+        w.runToolButton(16);
+        const QString first = QDir(AppPaths::contractDir()).filePath(QStringLiteral("签证2014-07-01.docx"));
+        const QString second = QDir(AppPaths::contractDir()).filePath(QStringLiteral("签证2014-07-01(2).docx"));
+        QCOMPARE(env.desktop.urls(), (QStringList{first, second}));
+        QCOMPARE(fileBytes(first), original);
+        QCOMPARE(fileBytes(templ), original);
+        QCOMPARE(env.prompts.texts(), QStringList(2, QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！")));
+    }
+
+    void siteVisaWithoutTemplate() {
+        TestEnv env;
+        QTemporaryDir program;
+        AppPaths::set(program.path(), env.dir());
+        MainWindow w;
+        w.runToolButton(16);
+        QCOMPARE(env.prompts.texts(), (QStringList{QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！"),
+                                                   QStringLiteral("签证模板丢失，请联系软件开发者！")}));
+        QVERIFY(env.desktop.requests.isEmpty());
+    }
+
+    // The close box and the toolbar's 退出 both go through the backup dialog in exit mode.
+    void closingThroughTheExitDialog_data() {
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<int>("cancelled");
+        QTest::newRow("close box, 取消") << false << "Cmd(3)" << false << 1;
+        QTest::newRow("close box, 直接退出") << false << "Cmd(1)" << true << 0;
+        QTest::newRow("close box, dialog closed") << false << "" << false << 0;
+        QTest::newRow("toolbar, 取消") << true << "Cmd(3)" << false << 1;
+        QTest::newRow("toolbar, dialog closed") << true << "" << true << 0;
+        QTest::newRow("toolbar, 备份后退出") << true << "Cmd(0)" << true << 0;
+    }
+    void closingThroughTheExitDialog() {
+        QFETCH(bool, toolbar);
+        QFETCH(QString, button);
+        QFETCH(bool, ends);
+        QFETCH(int, cancelled);
+        TestEnv env;
+        int endings = 0;
+        ProgramEnd::setHandler([&endings] { ++endings; });
+        MainWindow w;
+        w.completeSignIn(QString(117, QLatin1Char('1')));
+        bool exitMode = false;
+        env.dialogs.then([&](QDialog* d) {
+            exitMode = d->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->isVisibleTo(d) &&
+                       !d->findChild<QPushButton*>(QStringLiteral("Cmd(2)"))->isVisibleTo(d);
+            if (button.isEmpty())
+                return int(QDialog::Rejected);
+            QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
+            return d->result();
+        });
+        app().exitCancelled = 1 - cancelled;
+        if (toolbar)
+            w.runToolButton(3);
+        else
+            QVERIFY(!w.close());
+        ProgramEnd::setHandler({});
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("数据库备份")});
+        QVERIFY(exitMode);
+        QCOMPARE(endings, ends ? 1 : 0);
+        QCOMPARE(app().exitCancelled, cancelled);
+        if (button == QLatin1String("Cmd(0)"))
+            QVERIFY(QFile::exists(QDir(AppPaths::backupDir()).filePath(QStringLiteral("Corvane2014-07-01.db"))));
+    }
+
+    void menuExitAsksNothing() {
+        TestEnv env;
+        int endings = 0;
+        ProgramEnd::setHandler([&endings] { ++endings; });
+        MainWindow w;
+        w.completeSignIn(QString(117, QLatin1Char('1')));
+        w.runMenuItem(QStringLiteral("tuichu"));
+        w.runMenuItem(QStringLiteral("mnuExit"));
+        QCOMPARE(endings, 2);
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+        // The backup item shows the dialog in backup mode and the window stays.
+        bool backupMode = false;
+        env.dialogs.then([&backupMode](QDialog* d) {
+            backupMode = !d->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->isVisibleTo(d) &&
+                         d->findChild<QPushButton*>(QStringLiteral("Cmd(2)"))->isVisibleTo(d);
+            return int(QDialog::Rejected);
+        });
+        w.runMenuItem(QStringLiteral("fileCopy"));
+        ProgramEnd::setHandler({});
+        QVERIFY(backupMode);
+        QCOMPARE(endings, 2);
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(env.desktop.commands(), QStringList{settings().shutdownCommand});
+    }
+
+    void helpAndWebPages() {
+        TestEnv env;
+        settings().supportChatUrl2 = QStringLiteral("https://example.org/chat2");
+        MainWindow w;
+        w.completeSignIn(QString(117, QLatin1Char('1')));
+        w.runMenuItem(QStringLiteral("mnu_Help"));
+        w.runMenuItem(QStringLiteral("jl02"));
+        w.runMenuItem(QStringLiteral("fileDataSouce"));
+        QCOMPARE(env.desktop.urls(), (QStringList{AppPaths::resource(QStringLiteral("help/vorelhelp.html")),
+                                                  QStringLiteral("https://example.org/chat2")}));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("本系统的报表直接读取数据库，不需要配置数据源。")});
+        env.desktop.result = false;
+        w.runMenuItem(QStringLiteral("mnu_MainNet"));
+        QVERIFY(env.prompts.last().startsWith(QStringLiteral("无法打开网页！")));
+    }
+};
+
+CORVANE_TEST(TstMaintenance)
+#include "tst_maintenance.moc"
