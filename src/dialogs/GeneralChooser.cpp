@@ -95,7 +95,7 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     resize(7700 / FlexGrid::kTwipsPerPixel + 30, 420);
 
     const QString form = addForm(mode);
-    m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form));
+    m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form, addTab(mode)));
 
     connect(ok, &QPushButton::clicked, this, &GeneralChooserDialog::confirm);
     connect(m_add, &QPushButton::clicked, this, &GeneralChooserDialog::add);

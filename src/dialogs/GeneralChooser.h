@@ -47,7 +47,7 @@ enum class ChooserMode {
 };
 
 struct ChooserOptions {
-    QString caption;      // empty: the mode's usual one ("银行帐号查询", "供应商选取", "工地项目选取", "分包商选取")
+    QString caption{};    // empty: the mode's usual one ("银行帐号查询", "供应商选取", "工地项目选取", "分包商选取")
     bool showAdd = true;  // false where "添加" would open the calling form itself
 };
 

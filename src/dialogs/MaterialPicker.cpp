@@ -335,7 +335,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
 
     m_filterLabel->setVisible(offersFilter(code));
     m_filter->setVisible(offersFilter(code));
-    m_add->setVisible(!specOf(code).productNames && RegisteredForms::mayOpen(kCatalogue));
+    m_add->setVisible(!specOf(code).productNames && RegisteredForms::mayOpen(kCatalogue, 2));
 
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &MaterialPickerDialog::confirm);

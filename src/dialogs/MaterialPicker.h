@@ -115,10 +115,10 @@ enum class PickFor {
 
 // The inputs of a code, as the calling form holds them (untrimmed; the picker trims).
 struct MaterialPickRequest {
-    QString category;     // codes 1, 7, 8, 9, 30, 33, 37
-    QString subCategory;  // codes 30, 33, 37: 类别2 when not blank
-    QString supplier;     // codes 2 to 5: the supplier's name
-    QString businessType; // code 36: "租" or "还"
+    QString category{};     // codes 1, 7, 8, 9, 30, 33, 37
+    QString subCategory{};  // codes 30, 33, 37: 类别2 when not blank
+    QString supplier{};     // codes 2 to 5: the supplier's name
+    QString businessType{}; // code 36: "租" or "还"
 };
 
 // A ticked row as the list shows it (code 31: 编号, category, subCategory and name only).
