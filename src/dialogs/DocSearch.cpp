@@ -1,7 +1,5 @@
 #include "dialogs/DocSearch.h"
 
-#include "common/DatePicker.h"
-#include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
@@ -15,7 +13,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,24 +149,15 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
         ++r;
     }
     for (int i = 0; i < 2; ++i) {
-        auto* pick = new QToolButton(panel);
-        pick->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        pick->setText(QStringLiteral("..."));
         QLineEdit* dateBox = i == 0 ? m_from : m_to;
-        connect(pick, &QToolButton::clicked, this, [dateBox, this] { DatePickerDialog::pickInto(dateBox, this); });
         grid->addWidget(m_labels[size_t(5 + i)], r, 0);
         grid->addWidget(dateBox, r, 1);
-        grid->addWidget(pick, r, 2);
+        grid->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), dateBox, panel), r, 2);
         ++r;
     }
-    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), panel);
-    auto* clear = DialogWidgets::flatButton(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), panel);
-    auto* quit = DialogWidgets::flatButton(QStringLiteral("Cmd(2)"), QStringLiteral("退出"), panel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(clear);
-    buttons->addWidget(quit);
-    grid->addLayout(buttons, r, 0, 1, 3);
+    const auto buttons = DialogWidgets::searchButtons(QStringLiteral("Cmd(0)"), QStringLiteral("确定"),
+                                                      QStringLiteral("Cmd(1)"), QStringLiteral("Cmd(2)"), panel);
+    grid->addLayout(buttons.row, r, 0, 1, 3);
     auto* outer = new QVBoxLayout(picture1);
     outer->addWidget(panel);
     auto* layout = new QVBoxLayout(this);
@@ -179,9 +167,9 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
         box(Flag)->setEnabled(false);
         box(Handler)->setEnabled(false);
     }
-    connect(ok, &QPushButton::clicked, this, &DocSearchDialog::search);
-    connect(clear, &QPushButton::clicked, this, &DocSearchDialog::reset);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.search, &QPushButton::clicked, this, &DocSearchDialog::search);
+    connect(buttons.reset, &QPushButton::clicked, this, &DocSearchDialog::reset);
+    connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
 
     InputFilters::focusColourAll(this);
     if (dependentLists(kind))
@@ -264,16 +252,8 @@ bool DocSearchDialog::condition(QString* sql, QVariantList* params) {
     for (const auto& [b, column] : tests)
         if (!column.isEmpty() && !box(b)->currentText().isEmpty())
             c.equal(column, box(b)->currentText().trimmed());
-    for (QLineEdit* d : {m_from, m_to}) {
-        if (d->text().isEmpty())
-            continue;
-        if (!InputFilters::DateTextCheck(d))
-            return false;
-        if (d == m_from)
-            c.dateFrom(QStringLiteral("日期"), DateUtil::toDbDate(d->text()));
-        else
-            c.dateTo(QStringLiteral("日期"), DateUtil::toDbDate(d->text()));
-    }
+    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to))
+        return false;
     if (c.isEmpty()) {
         Prompt::information(QStringLiteral("请选择查询条件"));
         return false;

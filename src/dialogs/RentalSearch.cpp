@@ -1,7 +1,6 @@
 #include "dialogs/RentalSearch.h"
 
 #include "common/Clock.h"
-#include "common/DatePicker.h"
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
@@ -17,7 +16,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,31 +135,23 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) :
         m_boxes[1]);
     row(label(QStringLiteral("Label1(4)"), QStringLiteral("品名")), m_boxes[2]);
     for (int i = 0; i < 2; ++i) {
-        auto* pick = new QToolButton(panel);
-        pick->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        pick->setText(QStringLiteral("..."));
         QLineEdit* box = i == 0 ? m_from : m_to;
-        connect(pick, &QToolButton::clicked, this, [box, this] { DatePickerDialog::pickInto(box, this); });
+        QWidget* pick = DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), box, panel);
         row(label(i == 0 ? QStringLiteral("Label1(0)") : QStringLiteral("Label1(2)"),
                   i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期")),
             box, pick);
     }
     row(personLabel, m_boxes[3]);
 
-    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd1(0)"), QStringLiteral("确定"), panel);
-    auto* clear = DialogWidgets::flatButton(QStringLiteral("Cmd1(1)"), QStringLiteral("重置"), panel);
-    auto* quit = DialogWidgets::flatButton(QStringLiteral("Cmd1(2)"), QStringLiteral("退出"), panel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(clear);
-    buttons->addWidget(quit);
-    grid->addLayout(buttons, r, 0, 1, 3);
+    const auto buttons = DialogWidgets::searchButtons(QStringLiteral("Cmd1(0)"), QStringLiteral("确定"),
+                                                      QStringLiteral("Cmd1(1)"), QStringLiteral("Cmd1(2)"), panel);
+    grid->addLayout(buttons.row, r, 0, 1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
 
-    connect(ok, &QPushButton::clicked, this, &RentalSearchDialog::search);
-    connect(clear, &QPushButton::clicked, this, &RentalSearchDialog::reset);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.search, &QPushButton::clicked, this, &RentalSearchDialog::search);
+    connect(buttons.reset, &QPushButton::clicked, this, &RentalSearchDialog::reset);
+    connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
     InputFilters::focusColourAll(this);
 }
 
@@ -212,16 +202,8 @@ bool RentalSearchDialog::condition(QString* sql, QVariantList* params) {
     }
     boxTest(1, s.department);
     boxTest(2, QStringLiteral("品名"));
-    for (QLineEdit* d : {m_from, m_to}) {
-        if (d->text().isEmpty())
-            continue;
-        if (!InputFilters::DateTextCheck(d))
-            return false;
-        if (d == m_from)
-            c.dateFrom(QStringLiteral("日期"), DateUtil::toDbDate(d->text()));
-        else
-            c.dateTo(QStringLiteral("日期"), DateUtil::toDbDate(d->text()));
-    }
+    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to))
+        return false;
     boxTest(3, s.person);
     *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + s.table +
            c.where() + c.orderBy(QStringLiteral("日期"));

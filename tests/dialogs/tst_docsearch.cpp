@@ -24,18 +24,6 @@ std::unique_ptr<CallerForm> documentForm() {
 QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
 QLineEdit* dateOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
 
-QStringList items(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
-void focusIn(QWidget* w) {
-    QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
 // A value for each shown column of a row: 编号 the row's letter, 日期 its date, the party
 // column its party, any other column "<place><letter>".
 QString valueFor(const QStringList& columns, int i, const QString& letter, const QString& date, const QString& party,

@@ -12,18 +12,6 @@ QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStrin
 QLineEdit* textOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
 QString labelOf(QDialog* dlg, const QString& name) { return dlg->findChild<QLabel*>(name)->text(); }
 
-void focusIn(QWidget* w) {
-    QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-
-QStringList items(QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
 void choose(QComboBox* c, const QString& text) {
     focusIn(c);
     c->setCurrentIndex(c->findText(text));
