@@ -1,0 +1,115 @@
+#include "dialogs/CallerControls.h"
+
+#include "common/FlexGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace CallerControls {
+
+QWidget* find(QWidget* form, const QString& name) {
+    if (!form)
+        return nullptr;
+    if (form->objectName() == name)
+        return form;
+    return form->findChild<QWidget*>(name);
+}
+
+FlexGrid* grid(QWidget* form, const QString& name) { return qobject_cast<FlexGrid*>(find(form, name)); }
+
+QString text(QWidget* field) {
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(field))
+        return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(field))
+        return l->text();
+    if (auto* t = qobject_cast<QTextEdit*>(field))
+        return t->toPlainText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(field))
+        return p->toPlainText();
+    return {};
+}
+
+QString text(QWidget* form, const QString& name) { return text(find(form, name)); }
+
+bool setText(QWidget* field, const QString& value) {
+    if (auto* e = qobject_cast<QLineEdit*>(field)) {
+        e->setText(value);
+        return true;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(field)) {
+        if (c->isEditable()) {
+            c->setEditText(value);
+        } else {
+            int i = c->findText(value);
+            if (i < 0 && !value.isEmpty()) {
+                c->addItem(value);
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
+        }
+        return true;
+    }
+    if (auto* l = qobject_cast<QLabel*>(field)) {
+        l->setText(value);
+        return true;
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(field)) {
+        t->setPlainText(value);
+        return true;
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) {
+        p->setPlainText(value);
+        return true;
+    }
+    return false;
+}
+
+bool setText(QWidget* form, const QString& name, const QString& value) { return setText(find(form, name), value); }
+
+void setVisible(QWidget* form, const QString& name, bool visible) {
+    if (QWidget* w = find(form, name))
+        w->setVisible(visible);
+}
+
+void setEnabled(QWidget* form, const QString& name, bool enabled) {
+    if (QWidget* w = find(form, name))
+        w->setEnabled(enabled);
+}
+
+void setFocus(QWidget* form, const QString& name) {
+    if (QWidget* w = find(form, name))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
+    if (!grid)
+        return;
+    grid->setRows(grid->fixedRows());
+    for (const QStringList& cells : rows) {
+        if (numbered)
+            grid->addRow(QStringList{QString::number(grid->rows() - grid->fixedRows() + 1)} + cells);
+        else
+            grid->addRow(cells);
+    }
+}
+
+void refill(QComboBox* box, const QStringList& items) {
+    if (!box)
+        return;
+    const QString shown = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    if (box->isEditable()) {
+        box->setEditText(shown);
+    } else {
+        box->setCurrentIndex(box->findText(shown));
+    }
+}
+
+} // namespace CallerControls

@@ -1,0 +1,183 @@
+#include "dialogs/GeneralChooser.h"
+
+#include "app/AppContext.h"
+#include "common/DialogRunner.h"
+#include "common/FlexGrid.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/PickerStore.h"
+#include "dialogs/RegisteredForms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString headerOf(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::BankAccount:
+        return QStringLiteral("^编号|<银行帐号|<银行名称");
+    case ChooserMode::Site:
+        return QStringLiteral("^编号|<工地项目名称");
+    case ChooserMode::SubcontractParty:
+    case ChooserMode::Contractor:
+        return QStringLiteral("^编号|<分包商名称");
+    default:
+        return QStringLiteral("^编号|<供应商名称");
+    }
+}
+
+QString defaultCaption(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::BankAccount:
+        return QStringLiteral("银行帐号查询");
+    case ChooserMode::Site:
+        return QStringLiteral("工地项目选取");
+    case ChooserMode::SubcontractParty:
+    case ChooserMode::Contractor:
+        return QStringLiteral("分包商选取");
+    default:
+        return QStringLiteral("供应商选取");
+    }
+}
+
+int addTab(ChooserMode mode) { return mode == ChooserMode::Site ? -1 : 0; }
+
+} // namespace
+
+QString GeneralChooserDialog::addForm(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::BankAccount:
+        return QStringLiteral("银行帐管理");
+    case ChooserMode::BulkSupplier:
+    case ChooserMode::SundrySupplier:
+    case ChooserMode::RentalFirm:
+        return QStringLiteral("供应商管理");
+    case ChooserMode::Site:
+        return QStringLiteral("建筑工地参数设置");
+    default:
+        return {};
+    }
+}
+
+GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOptions& options, QWidget* parent)
+    : QDialog(parent), m_mode(mode) {
+    setObjectName(QStringLiteral("银行帐号查询"));
+    setWindowTitle(options.caption.isEmpty() ? defaultCaption(mode) : options.caption);
+
+    m_grid = new FlexGrid(this);
+    m_grid->setObjectName(QStringLiteral("MSF"));
+    m_grid->setSelection(FlexGrid::Selection::Row);
+    m_grid->setSortOnHeaderClick(true);
+
+    auto* filterLabel = new QLabel(QStringLiteral("名称关键字快速查询"), this);
+    filterLabel->setObjectName(QStringLiteral("LabPm"));
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("TxtPm"));
+    QWidget* filterStrip = DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{filterLabel, 0}, {m_filter, 1}});
+
+    m_add = DialogWidgets::flatButton(QStringLiteral("CmdAdd"), QStringLiteral("添加"), this);
+    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd1"), QStringLiteral("确定"), this);
+    auto* note = new QLabel(QStringLiteral("选中供应商，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中任意一列进行排序。"),
+                            this);
+    note->setObjectName(QStringLiteral("Label1(1)"));
+    note->setWordWrap(true);
+    QWidget* buttonStrip = DialogWidgets::strip(QStringLiteral("VsToolBar1(0)"), this, {{m_add, 0}, {ok, 0}, {note, 1}});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(filterStrip);
+    layout->addWidget(buttonStrip);
+    resize(7700 / FlexGrid::kTwipsPerPixel + 30, 420);
+
+    const QString form = addForm(mode);
+    m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form, addTab(mode)));
+
+    connect(ok, &QPushButton::clicked, this, &GeneralChooserDialog::confirm);
+    connect(m_add, &QPushButton::clicked, this, &GeneralChooserDialog::add);
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { rebuild(true); });
+    rebuild(false);
+}
+
+void GeneralChooserDialog::rebuild(bool filtered) {
+    m_grid->setRows(1);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    m_grid->setFormatString(headerOf(m_mode));
+    m_grid->setColWidth(0, 1000);
+    if (m_mode == ChooserMode::BankAccount) {
+        m_grid->setColWidth(1, 3500);
+        m_grid->setColWidth(2, 3200);
+    } else {
+        m_grid->setColWidth(1, 6650);
+    }
+    m_grid->setCurrentCell(0, 0);
+
+    std::vector<QStringList> rows;
+    const QString word = m_filter->text().trimmed();
+    QString error;
+    const bool ok = PickerStore::chooserRows(int(m_mode), filtered ? &word : nullptr, &rows, &error);
+    for (const QStringList& r : rows)
+        m_grid->addRow(r);
+    m_grid->setCurrentCell(0, 0);
+    if (!ok)
+        Prompt::failure(QStringLiteral("查询信息出错！"), error);
+}
+
+void GeneralChooserDialog::confirm() {
+    const int r = m_grid->row();
+    if (r < m_grid->fixedRows() || r >= m_grid->rows())
+        return;
+    ChooserPick p;
+    if (m_mode == ChooserMode::BankAccount) {
+        p.name = m_grid->textMatrix(r, 2);
+        p.no = m_grid->textMatrix(r, 1);
+    } else {
+        p.name = m_grid->textMatrix(r, 1);
+    }
+    m_pick = p;
+    app().pickName = p.name;
+    if (m_mode == ChooserMode::BankAccount)
+        app().pickNo = p.no;
+    app().bankPickMode = 0;
+    accept();
+}
+
+void GeneralChooserDialog::add() {
+    const QString form = addForm(m_mode);
+    if (!form.isEmpty())
+        RegisteredForms::open(form, addTab(m_mode));
+    rebuild(false);
+}
+
+namespace GeneralChooser {
+
+std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& options, QWidget* parent) {
+    GeneralChooserDialog dlg(mode, options, parent);
+    DialogRunner::exec(&dlg);
+    return dlg.pick();
+}
+
+bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options) {
+    const auto p = choose(mode, options, nameField ? nameField->window() : nullptr);
+    if (!p)
+        return false;
+    CallerControls::setText(nameField, p->name);
+    return true;
+}
+
+bool pickBankInto(QWidget* bankNameField, QWidget* accountField, const ChooserOptions& options) {
+    QWidget* parent = bankNameField ? bankNameField->window() : accountField ? accountField->window() : nullptr;
+    const auto p = choose(ChooserMode::BankAccount, options, parent);
+    if (!p)
+        return false;
+    CallerControls::setText(bankNameField, p->name);
+    CallerControls::setText(accountField, p->no);
+    return true;
+}
+
+} // namespace GeneralChooser

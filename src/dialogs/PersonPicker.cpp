@@ -1,0 +1,96 @@
+#include "dialogs/PersonPicker.h"
+
+#include "common/DialogRunner.h"
+#include "common/FlexGrid.h"
+#include "common/Prompt.h"
+#include "dialogs/CheckList.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/GeneralChooser.h"
+#include "dialogs/PickerStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PersonPickerDialog::PersonPickerDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("批量选取Person"));
+    setWindowTitle(QStringLiteral("选择"));
+
+    m_list = new CheckListView(this);
+    m_list->setObjectName(QStringLiteral("List"));
+    m_list->listModel()->setHeaders({QStringLiteral("编号"), QStringLiteral("部门"), QStringLiteral("姓名")});
+    m_list->setColumnWidthsTwips(1440);
+
+    auto* tip = new QLabel(
+        QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"), this);
+    tip->setObjectName(QStringLiteral("Label1"));
+    tip->setWordWrap(true);
+    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
+    auto* quit = DialogWidgets::flatButton(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(tip, 1);
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(3 * 96 + 60, 360);
+
+    connect(ok, &QPushButton::clicked, this, &PersonPickerDialog::confirm);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &CheckListView::headerClicked, this, &PersonPickerDialog::sortBy);
+
+    std::vector<QStringList> rows;
+    QString error;
+    if (!PickerStore::persons(&rows, &error))
+        Prompt::failure(QStringLiteral("查询信息出错！"), error);
+    m_list->listModel()->setRows(std::move(rows));
+}
+
+void PersonPickerDialog::confirm() {
+    CheckListModel* m = m_list->listModel();
+    m_picked.clear();
+    for (int r : m->checkedRows()) {
+        m_picked << PickedPerson{m->text(r, 0).trimmed(), m->text(r, 1), m->text(r, 2)};
+        m->setChecked(r, false);
+    }
+    accept();
+}
+
+void PersonPickerDialog::sortBy(int column) {
+    CheckListModel* m = m_list->listModel();
+    std::vector<QString> keys;
+    keys.reserve(size_t(m->count()));
+    for (int r = 0; r < m->count(); ++r)
+        keys.push_back(m->text(r, column));
+    m_sortFlag = m_sortFlag == 1 ? 0 : 1;
+    m->sortByKeys(keys, m_sortFlag == 1);
+}
+
+namespace PersonPicker {
+
+QList<PickedPerson> pick(QWidget* parent) {
+    PersonPickerDialog dlg(parent);
+    if (DialogRunner::exec(&dlg) != QDialog::Accepted)
+        return {};
+    return dlg.picked();
+}
+
+int pickIntoAttendance(FlexGrid* grid) {
+    if (!grid)
+        return 0;
+    const int first = grid->fixedRows();
+    if (grid->rows() == first + 1 && grid->textMatrix(first, 1).trimmed().isEmpty())
+        grid->setRows(first);
+    const QList<PickedPerson> persons = pick(grid->window());
+    for (const PickedPerson& p : persons)
+        grid->addRow({p.trade, p.name, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    return int(persons.size());
+}
+
+bool pickSiteInto(PersonPickFor, QWidget* siteBox) {
+    return GeneralChooser::pickInto(ChooserMode::Site, siteBox, {.caption = QStringLiteral("工地选取")});
+}
+
+} // namespace PersonPicker

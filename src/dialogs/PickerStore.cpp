@@ -1,0 +1,147 @@
+#include "dialogs/PickerStore.h"
+
+#include "common/Numbers.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace PickerStore {
+
+namespace {
+
+QString orderClause(Order o) {
+    switch (o) {
+    case Order::ClassThenName:
+        return QStringLiteral(" ORDER BY 类别2, 品名");
+    case Order::Name:
+        return QStringLiteral(" ORDER BY 品名");
+    case Order::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+bool load(const ListSpec& spec, const QString* filter, std::vector<QStringList>* rows, QString* error) {
+    rows->clear();
+    QString sql;
+    QVariantList params;
+    if (spec.productNames) {
+        sql = QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 类别, 类别2, 品名");
+    } else {
+        sql = QStringLiteral("SELECT 编号, 类别2, 品名, 规格, 单位, 单位平均价格, 数量 FROM 材料规格表");
+        QStringList where;
+        if (!spec.category.trimmed().isEmpty()) {
+            where << QStringLiteral("类别 = ?");
+            params << spec.category.trimmed();
+        }
+        if (!spec.subCategory.trimmed().isEmpty()) {
+            where << QStringLiteral("类别2 = ?");
+            params << spec.subCategory.trimmed();
+        }
+        if (spec.nonZeroStock)
+            where << QStringLiteral("数量 <> 0");
+        if (filter) {
+            where << QStringLiteral("(品名 LIKE ? ESCAPE '\\' OR 编号 LIKE ? ESCAPE '\\')");
+            params << Sql::likeContains(*filter) << Sql::likeContains(*filter);
+        }
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        sql += filter ? orderClause(Order::ClassThenName) : orderClause(spec.order);
+    }
+
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok, error);
+    if (!ok)
+        return false;
+    q.setForwardOnly(true);
+    const int cols = spec.productNames ? 4 : 7;
+    while (q.next()) {
+        QStringList r;
+        r.reserve(cols);
+        r << QLatin1Char(' ') + ValueText(q.value(0));
+        for (int c = 1; c < cols; ++c)
+            r << ValueText(q.value(c));
+        if (!spec.productNames && q.value(6).isNull())
+            r[6] = QStringLiteral("0");
+        rows->push_back(std::move(r));
+    }
+    return true;
+}
+
+QString supplierPrice(const QString& name, const QString& spec, const QString& supplier, const QString& fallback) {
+    bool ok = false;
+    QSqlQuery s = Sql::query(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), {supplier.trimmed()},
+                             &ok);
+    if (!ok || !s.next())
+        return fallback;
+    const QVariant supplierNo = s.value(0);
+    if (s.next())
+        return fallback; // two suppliers of one name: no price can be told
+    const QVariant price = Sql::scalar(
+        QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 品名 = ? AND 规格 = ? AND 供应商编号 = ?"),
+        {name, spec, supplierNo}, &ok);
+    const double p = ok && price.isValid() ? Num::val(ValueText(price)) : 0.0;
+    return p > 0 ? Num::text15(p) : fallback;
+}
+
+bool persons(std::vector<QStringList>* rows, QString* error) {
+    rows->clear();
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 工种, 姓名 FROM 员工表"), {}, &ok, error);
+    if (!ok)
+        return false;
+    while (q.next())
+        rows->push_back({QLatin1Char(' ') + ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2))});
+    return true;
+}
+
+bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows, QString* error) {
+    rows->clear();
+    struct List {
+        const char* select;
+        const char* condition; // fixed, no user value
+        const char* nameColumn;
+    };
+    static const List lists[] = {
+        {"SELECT 编号, 帐户, 开户行 FROM 银行帐户", "", "开户行"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '1____'", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '_1___'", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "", "供应商名称"},
+        {"SELECT 工地编号, 工地名称 FROM 工地名称", "", "工地名称"},
+        {"SELECT 编号, 分包商名称 FROM 分包商", "", "分包商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '___1_'", "供应商名称"},
+        {"SELECT 承包商编号, 承包商名称 FROM 承包商", "", "承包商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '____1'", "供应商名称"},
+    };
+    if (mode < 0 || mode >= int(std::size(lists)))
+        return true;
+    const List& l = lists[mode];
+    QStringList where;
+    if (*l.condition)
+        where << QString::fromUtf8(l.condition);
+    QVariantList params;
+    if (filter) {
+        where << QString::fromUtf8(l.nameColumn) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        params << Sql::likeContains(*filter);
+    }
+    QString sql = QString::fromUtf8(l.select);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok, error);
+    if (!ok)
+        return false;
+    const int cols = mode == 0 ? 3 : 2;
+    while (q.next()) {
+        QStringList r;
+        for (int c = 0; c < cols; ++c)
+            r << ValueText(q.value(c));
+        rows->push_back(std::move(r));
+    }
+    return true;
+}
+
+} // namespace PickerStore
