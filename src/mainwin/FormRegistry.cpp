@@ -3,7 +3,6 @@
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
-#include "masterdata/SiteRegisterForm.h"
 
 #include <QDialog>
 
@@ -14,7 +13,6 @@ void registerForms(FormRegistry& r) {
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
-    r.add<SiteRegisterForm>(QStringLiteral("建筑工地参数设置"));
 }
 
 } // namespace

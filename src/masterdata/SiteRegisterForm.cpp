@@ -35,6 +35,9 @@ const QString kContractorFormat = QStringLiteral("^编号|<施工单位名称 ")
 const QString kPickupFormat = QStringLiteral("^编号|^姓名");
 const QString kStageFormat = QStringLiteral("^进度编号|^进度名称");
 
+// The 删除 of each list.
+constexpr int kDeleteButton[4] = {9, 10, 11, 15};
+
 // The site inputs in the order of the site list's columns.
 constexpr int kSiteCells[12] = {0, 1, 7, 8, 9, -1, -2, 10, 13, 14, 15, 16};
 
@@ -455,15 +458,15 @@ void SiteRegisterForm::command(int index) {
     case 0: siteAdd(); break;
     case 1: siteSave(); break;
     case 9: siteDelete(); break;
-    case 3: contractorAdd(); break;
-    case 4: contractorSave(); break;
-    case 10: contractorDelete(); break;
-    case 6: pickupAdd(); break;
-    case 7: pickupSave(); break;
-    case 11: pickupDelete(); break;
-    case 12: stageAdd(); break;
-    case 13: stageSave(); break;
-    case 15: stageDelete(); break;
+    case 3: listAdd(Contractors); break;
+    case 4: listSave(Contractors); break;
+    case 10: listDelete(Contractors); break;
+    case 6: listAdd(Pickups); break;
+    case 7: listSave(Pickups); break;
+    case 11: listDelete(Pickups); break;
+    case 12: listAdd(Stages); break;
+    case 13: listSave(Stages); break;
+    case 15: listDelete(Stages); break;
     default: break;
     }
 }
@@ -553,112 +556,88 @@ void SiteRegisterForm::siteDelete() {
     setButtons({}, {9});
 }
 
-void SiteRegisterForm::contractorAdd() {
-    m_mode[Contractors] = 1;
-    m_text[2]->clear();
-    m_text[3]->clear();
-    m_text[2]->setText(QString::number(SiteStore::nextContractorNo(m_curGdBh)));
-    m_text[3]->setFocus();
+SiteRegisterForm::ListOps SiteRegisterForm::ops(List l) {
+    ListOps o;
+    auto base = [&o](int numberBox, int nameBox, const QString& empty, const QString& title, int addButton) {
+        o.numberBox = numberBox;
+        o.nameBox = nameBox;
+        o.empty = empty;
+        o.title = title;
+        o.addButton = addButton;
+    };
+    switch (l) {
+    case Contractors:
+        base(2, 3, QStringLiteral("施工单位名称不能为空！"), kAppTitle, 3);
+        o.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
+        o.add = [this](int no, const QString& n) { return SiteStore::addContractor(m_curGdBh, no, n); };
+        o.rename = [this](int no, const QString& n) { return SiteStore::renameContractor(m_curGdBh, no, n); };
+        o.remove = [this](int no) { return SiteStore::deleteContractor(m_curGdBh, no); };
+        o.refresh = [this] { reshowSite(); };
+        break;
+    case Pickups:
+        base(6, 4, QStringLiteral("领料人姓名不能为空！"), QString(), 6);
+        o.keepName = true;
+        o.next = [this] { return SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh); };
+        o.add = [this](int no, const QString& n) { return SiteStore::addPickup(m_curGdBh, m_curCbsBh, no, n); };
+        o.rename = [this](int no, const QString& n) {
+            return SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no, n);
+        };
+        o.remove = [this](int no) { return SiteStore::deletePickup(m_curGdBh, m_curCbsBh, no); };
+        o.refresh = [this] { reshowContractor(); };
+        break;
+    case Stages:
+    case Sites:
+        base(11, 12, QStringLiteral("进度名称不能为空！"), kAppTitle, 12);
+        o.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
+        o.add = [this](int no, const QString& n) { return SiteStore::addStage(m_curGdBh, no, n); };
+        o.rename = [this](int no, const QString& n) { return SiteStore::renameStage(m_curGdBh, no, n); };
+        o.remove = [this](int no) { return SiteStore::deleteStage(m_curGdBh, no); };
+        o.refresh = [this] { reshowSite(); };
+        break;
+    }
+    return o;
 }
 
-void SiteRegisterForm::contractorSave() {
-    if (text(3).isEmpty()) {
-        Prompt::information(QStringLiteral("施工单位名称不能为空！"));
-        m_text[3]->setFocus();
+void SiteRegisterForm::listAdd(List l) {
+    const ListOps o = ops(l);
+    m_mode[l] = 1;
+    m_text[o.numberBox]->clear();
+    if (!o.keepName)
+        m_text[o.nameBox]->clear();
+    m_text[o.numberBox]->setText(QString::number(o.next()));
+    m_text[o.nameBox]->setFocus();
+}
+
+void SiteRegisterForm::listSave(List l) {
+    const ListOps o = ops(l);
+    const QString name = text(o.nameBox);
+    if (name.isEmpty()) {
+        Prompt::information(o.empty);
+        m_text[o.nameBox]->setFocus();
         return;
     }
-    if (m_mode[Contractors] == 0)
-        return;
-    const int no = number(text(2));
-    const StoreOutcome r = m_mode[Contractors] == 1 ? SiteStore::addContractor(m_curGdBh, no, text(3))
-                                                    : SiteStore::renameContractor(m_curGdBh, no, text(3));
-    if (!tell(r, kSaveFailed))
-        return;
-    reshowSite();
-    if (Prompt::question(kContinue, kAppTitle))
-        contractorAdd();
-    else
-        setButtons({3, 4}, {10});
-}
-
-void SiteRegisterForm::contractorDelete() {
-    if (m_curGdBh <= 0 || text(2).trimmed().isEmpty())
-        return;
-    if (!tell(SiteStore::deleteContractor(m_curGdBh, number(text(2))), kDeleteFailed))
-        return;
-    reshowSite();
-}
-
-void SiteRegisterForm::pickupAdd() {
-    m_mode[Pickups] = 1;
-    m_text[6]->setText(QString::number(SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh)));
-    m_text[4]->setFocus();
-}
-
-void SiteRegisterForm::pickupSave() {
-    if (text(4).isEmpty()) {
-        Prompt::information(QStringLiteral("领料人姓名不能为空！"));
-        m_text[4]->setFocus();
-        return;
-    }
-    if (SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, text(4))) {
+    // A person the contractor already has is refused in both modes.
+    if (l == Pickups && SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, name)) {
         Prompt::information(SiteStore::kPickupTaken);
         return;
     }
-    if (m_mode[Pickups] == 0)
+    if (m_mode[l] == 0)
         return;
-    const int no = number(text(6));
-    const StoreOutcome r = m_mode[Pickups] == 1 ? SiteStore::addPickup(m_curGdBh, m_curCbsBh, no, text(4))
-                                                : SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no, text(4));
-    if (!tell(r, kSaveFailed))
+    const int no = number(text(o.numberBox));
+    if (!tell(m_mode[l] == 1 ? o.add(no, name) : o.rename(no, name), kSaveFailed))
         return;
-    reshowContractor();
-    if (Prompt::question(kContinue))
-        pickupAdd();
+    o.refresh();
+    if (Prompt::question(kContinue, o.title))
+        listAdd(l);
     else
-        setButtons({6, 7}, {11});
+        setButtons({o.addButton, o.addButton + 1}, {kDeleteButton[l]});
 }
 
-void SiteRegisterForm::pickupDelete() {
-    if (m_curGdBh <= 0 || m_curCbsBh <= 0 || text(6).trimmed().isEmpty())
+void SiteRegisterForm::listDelete(List l) {
+    const ListOps o = ops(l);
+    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || text(o.numberBox).trimmed().isEmpty())
         return;
-    if (!tell(SiteStore::deletePickup(m_curGdBh, m_curCbsBh, number(text(6))), kDeleteFailed))
+    if (!tell(o.remove(number(text(o.numberBox))), kDeleteFailed))
         return;
-    reshowContractor();
-}
-
-void SiteRegisterForm::stageAdd() {
-    m_mode[Stages] = 1;
-    m_text[11]->clear();
-    m_text[12]->clear();
-    m_text[11]->setText(QString::number(SiteStore::nextStageNo(m_curGdBh)));
-    m_text[12]->setFocus();
-}
-
-void SiteRegisterForm::stageSave() {
-    if (text(12).isEmpty()) {
-        Prompt::information(QStringLiteral("进度名称不能为空！"));
-        m_text[12]->setFocus();
-        return;
-    }
-    if (m_mode[Stages] == 0)
-        return;
-    const int no = number(text(11));
-    const StoreOutcome r = m_mode[Stages] == 1 ? SiteStore::addStage(m_curGdBh, no, text(12))
-                                               : SiteStore::renameStage(m_curGdBh, no, text(12));
-    if (!tell(r, kSaveFailed))
-        return;
-    reshowSite();
-    if (Prompt::question(kContinue, kAppTitle))
-        stageAdd();
-    else
-        setButtons({12, 13}, {15});
-}
-
-void SiteRegisterForm::stageDelete() {
-    if (m_curGdBh <= 0 || text(11).trimmed().isEmpty())
-        return;
-    if (!tell(SiteStore::deleteStage(m_curGdBh, number(text(11))), kDeleteFailed))
-        return;
-    reshowSite();
+    o.refresh();
 }

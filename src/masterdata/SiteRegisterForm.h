@@ -1,6 +1,9 @@
 #pragma once
 
+#include "auth/StoreOutcome.h"
+
 #include <QDialog>
+#include <functional>
 #include <array>
 
 class FlexGrid;
@@ -53,15 +56,22 @@ private:
     void siteAdd();
     void siteSave();
     void siteDelete();
-    void contractorAdd();
-    void contractorSave();
-    void contractorDelete();
-    void pickupAdd();
-    void pickupSave();
-    void pickupDelete();
-    void stageAdd();
-    void stageSave();
-    void stageDelete();
+    // What differs between the three lists under a site.
+    struct ListOps {
+        int numberBox = 0, nameBox = 0;
+        QString empty;   // the message for an empty name
+        QString title;   // of the continue question
+        int addButton = 0;
+        bool keepName = false; // 添加 leaves the name box as it is
+        std::function<int()> next;
+        std::function<StoreOutcome(int, const QString&)> add, rename;
+        std::function<StoreOutcome(int)> remove;
+        std::function<void()> refresh;
+    };
+    ListOps ops(List l);
+    void listAdd(List l);
+    void listSave(List l);
+    void listDelete(List l);
 
     void setButtons(std::initializer_list<int> on, std::initializer_list<int> off);
     QString text(int i) const;

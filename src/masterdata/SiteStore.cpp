@@ -267,27 +267,49 @@ StoreOutcome updateSite(const Site& s) {
     });
 }
 
-StoreOutcome addContractor(int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = needName(name, QStringLiteral("施工单位名称不能为空！"), QStringLiteral("承包商"),
-                                  QStringLiteral("承包商名称"), QStringLiteral("施工单位名称"));
-        !r)
+namespace {
+
+// The two lists that hang under a site by number: contractors and stages.
+struct UnderSite {
+    QString table, numberColumn, nameColumn, empty, label;
+};
+const UnderSite kContractors{QStringLiteral("承包商"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称"),
+                             QStringLiteral("施工单位名称不能为空！"), QStringLiteral("施工单位名称")};
+const UnderSite kStages{QStringLiteral("工程进度表"), QStringLiteral("进度编号"), QStringLiteral("进度标志"),
+                        QStringLiteral("进度名称不能为空！"), QStringLiteral("进度名称")};
+
+StoreOutcome checkUnderSite(const UnderSite& l, int siteNo, const QString& name) {
+    if (StoreOutcome r = needName(name, l.empty, l.table, l.nameColumn, l.label); !r)
         return r;
-    if (StoreOutcome r = needSite(siteNo); !r)
+    return needSite(siteNo);
+}
+
+StoreOutcome addUnderSite(const UnderSite& l, int siteNo, int no, const QString& name) {
+    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r)
         return r;
-    return insertNumbered(QStringLiteral("SELECT 1 FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"), {siteNo, no},
-                          QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (?, ?, ?)"),
+    return insertNumbered(QStringLiteral("SELECT 1 FROM %1 WHERE 工地编号 = ? AND %2 = ?").arg(l.table, l.numberColumn),
+                          {siteNo, no},
+                          QStringLiteral("INSERT INTO %1 (工地编号, %2, %3) VALUES (?, ?, ?)")
+                              .arg(l.table, l.numberColumn, l.nameColumn),
                           {siteNo, no, name.trimmed()});
 }
 
-StoreOutcome renameContractor(int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = needName(name, QStringLiteral("施工单位名称不能为空！"), QStringLiteral("承包商"),
-                                  QStringLiteral("承包商名称"), QStringLiteral("施工单位名称"));
-        !r)
+StoreOutcome renameUnderSite(const UnderSite& l, int siteNo, int no, const QString& name) {
+    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r)
         return r;
-    if (StoreOutcome r = needSite(siteNo); !r)
-        return r;
-    return changeOne(QStringLiteral("UPDATE 承包商 SET 承包商名称 = ? WHERE 工地编号 = ? AND 承包商编号 = ?"),
+    return changeOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE 工地编号 = ? AND %3 = ?")
+                         .arg(l.table, l.nameColumn, l.numberColumn),
                      {name.trimmed(), siteNo, no});
+}
+
+} // namespace
+
+StoreOutcome addContractor(int siteNo, int no, const QString& name) {
+    return addUnderSite(kContractors, siteNo, no, name);
+}
+
+StoreOutcome renameContractor(int siteNo, int no, const QString& name) {
+    return renameUnderSite(kContractors, siteNo, no, name);
 }
 
 StoreOutcome deleteContractor(int siteNo, int no) {
@@ -346,27 +368,10 @@ StoreOutcome deletePickup(int siteNo, int contractorNo, int no) {
                      {siteNo, contractorNo, no});
 }
 
-StoreOutcome addStage(int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = needName(name, QStringLiteral("进度名称不能为空！"), QStringLiteral("工程进度表"),
-                                  QStringLiteral("进度标志"), QStringLiteral("进度名称"));
-        !r)
-        return r;
-    if (StoreOutcome r = needSite(siteNo); !r)
-        return r;
-    return insertNumbered(QStringLiteral("SELECT 1 FROM 工程进度表 WHERE 工地编号 = ? AND 进度编号 = ?"), {siteNo, no},
-                          QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (?, ?, ?)"),
-                          {siteNo, no, name.trimmed()});
-}
+StoreOutcome addStage(int siteNo, int no, const QString& name) { return addUnderSite(kStages, siteNo, no, name); }
 
 StoreOutcome renameStage(int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = needName(name, QStringLiteral("进度名称不能为空！"), QStringLiteral("工程进度表"),
-                                  QStringLiteral("进度标志"), QStringLiteral("进度名称"));
-        !r)
-        return r;
-    if (StoreOutcome r = needSite(siteNo); !r)
-        return r;
-    return changeOne(QStringLiteral("UPDATE 工程进度表 SET 进度标志 = ? WHERE 工地编号 = ? AND 进度编号 = ?"),
-                     {name.trimmed(), siteNo, no});
+    return renameUnderSite(kStages, siteNo, no, name);
 }
 
 StoreOutcome deleteStage(int siteNo, int no) {
