@@ -1,7 +1,14 @@
 #include "dialogs/DialogWidgets.h"
 
+#include "common/DatePicker.h"
+#include "common/DateUtil.h"
+#include "common/InputFilters.h"
+#include "dialogs/SearchCondition.h"
+
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace DialogWidgets {
 
@@ -23,6 +30,41 @@ QWidget* strip(const QString& name, QWidget* parent, std::initializer_list<std::
         l->addWidget(w, stretch);
     }
     return s;
+}
+
+SearchButtons searchButtons(const QString& searchName, const QString& searchCaption, const QString& resetName,
+                            const QString& quitName, QWidget* parent) {
+    SearchButtons b;
+    b.search = flatButton(searchName, searchCaption, parent);
+    b.reset = flatButton(resetName, QStringLiteral("重置"), parent);
+    b.quit = flatButton(quitName, QStringLiteral("退出"), parent);
+    b.row = new QHBoxLayout;
+    b.row->addWidget(b.search);
+    b.row->addWidget(b.reset);
+    b.row->addWidget(b.quit);
+    return b;
+}
+
+QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("..."));
+    QObject::connect(b, &QToolButton::clicked, box, [box] { DatePickerDialog::pickInto(box, box->window()); });
+    return b;
+}
+
+bool addDateRange(SearchCondition& c, const QString& column, QLineEdit* from, QLineEdit* to) {
+    for (QLineEdit* d : {from, to}) {
+        if (d->text().isEmpty())
+            continue;
+        if (!InputFilters::DateTextCheck(d))
+            return false;
+        if (d == from)
+            c.dateFrom(column, DateUtil::toDbDate(d->text()));
+        else
+            c.dateTo(column, DateUtil::toDbDate(d->text()));
+    }
+    return true;
 }
 
 } // namespace DialogWidgets

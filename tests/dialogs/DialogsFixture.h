@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -78,6 +79,19 @@ inline void typeText(QLineEdit* box, const QString& text) {
         else
             box->insert(QString(ch));
     }
+}
+
+// What entering a box does, without a window that must first be activated.
+inline void focusIn(QWidget* w) {
+    QFocusEvent e(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+inline QStringList items(QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
 }
 
 inline void clearTables(const QStringList& tables) {

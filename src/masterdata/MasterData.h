@@ -1,0 +1,46 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// What the master-data forms share: the title of their continue questions, the failure
+// messages, showing a store's answer, and the look-ups of what still names a record.
+namespace MasterData {
+
+// The application's title, carried by the continue questions and a few notices.
+inline const QString kAppTitle = QStringLiteral("Corvane");
+inline const QString kSaveFailed = QStringLiteral("保存信息出现错误！");
+inline const QString kDeleteFailed = QStringLiteral("删除信息出现错误！");
+inline const QString kContinue = QStringLiteral("保存成功，是否继续添加下一条记录?");
+
+// Shows a store's answer: a refusal in its own words, a failure as `failed` with the reason
+// on a second line; true when it succeeded.
+bool tell(const StoreOutcome& r, const QString& failed);
+
+// A text box that shows one column: its maxLength is `limit`, or the column's size.
+void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit = 0);
+
+// Centres a form on its screen.
+void centre(QWidget* form);
+
+} // namespace MasterData
+
+// The tables whose rows still name a record; each answers the first such table, empty when
+// none does, and nullopt-like failure through *error (non-empty) when a look-up cannot run.
+namespace References {
+
+// Every table with a 工地名称 column but the site register's own.
+QString tableNamingSite(const QString& siteName, QString* error);
+// The stock-moving documents of the item's category (and those that carry a 类别 of their
+// own) holding a line of this 品名 and 规格.
+QString tableNamingMaterial(const QString& kind, const QString& name, const QString& spec, QString* error);
+// Any stock-moving document line at all.
+QString tableNamingAnyMaterial(QString* error);
+// Every table with a 库房编号 column.
+QString tableNamingWarehouse(int no, QString* error);
+
+} // namespace References

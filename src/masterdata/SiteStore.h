@@ -1,0 +1,80 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The four site tables: 工地名称 (the sites with their budgets), 承包商 (each site's
+// contractors), 提货人 (each contractor's pick-up persons) and 工程进度表 (each site's
+// progress stages). Only these tables hold the numbers; every other table names a site,
+// contractor, person or stage by text. Lists answer the cells in the register's column order.
+//
+//   if (const StoreOutcome r = SiteStore::addContractor(site, SiteStore::nextContractorNo(site), name); !r) ...
+namespace SiteStore {
+
+struct Site {
+    int no = 0;
+    QString name;
+    int floors = 0;
+    QString structure;
+    double area = 0;
+    QString address;
+    QString startDate; // "yyyy-MM-dd" or a date text the date helpers read
+    QString endDate;
+    double budget = 0;
+    double materialBudget = 0;
+    double labourBudget = 0;
+    double machineBudget = 0;
+    double otherBudget = 0;
+};
+
+// The site list's twelve cells per site: 工地编号, 工地名称, 结构, 建筑面积, 项目地址, 开始日期,
+// 竣工日期, 预算金额, 材料费预算, 人工费预算, 机械费预算, 其它费预算 (empty for a stored NULL,
+// the five budgets 0). All sites by 工地编号, or those whose name begins with `prefix`.
+QList<QStringList> sites(bool* ok = nullptr, QString* error = nullptr);
+QList<QStringList> sitesNamed(const QString& prefix, bool* ok = nullptr, QString* error = nullptr);
+// {编号, 名称} rows: contractors by number, pick-up persons in table order, stages by number.
+QList<QStringList> contractors(int siteNo, bool* ok = nullptr, QString* error = nullptr);
+QList<QStringList> pickupPersons(int siteNo, int contractorNo, bool* ok = nullptr, QString* error = nullptr);
+QList<QStringList> stages(int siteNo, bool* ok = nullptr, QString* error = nullptr);
+
+// The largest number of the list plus one (1 for an empty list).
+int nextSiteNo();
+int nextContractorNo(int siteNo);
+int nextPickupNo(int siteNo, int contractorNo);
+int nextStageNo(int siteNo);
+
+bool siteExists(int siteNo);
+
+// A site is refused under a number in use and under a name another site bears; its name
+// cannot change while other tables name it. Texts are stored trimmed, dates in stored form.
+StoreOutcome addSite(const Site& s);
+StoreOutcome updateSite(const Site& s);
+
+// The lists under a site need a site that exists (and, for a pick-up person, a contractor
+// of that site); a new row is refused under a number the site (contractor) already holds.
+StoreOutcome addContractor(int siteNo, int no, const QString& name);
+StoreOutcome renameContractor(int siteNo, int no, const QString& name);
+// The contractor and its pick-up persons, in one transaction.
+StoreOutcome deleteContractor(int siteNo, int no);
+
+// A name the contractor already has is refused ("对不起次领料人已经设置，请重新设置！").
+StoreOutcome addPickup(int siteNo, int contractorNo, int no, const QString& name);
+StoreOutcome renamePickup(int siteNo, int contractorNo, int no, const QString& name);
+StoreOutcome deletePickup(int siteNo, int contractorNo, int no);
+bool pickupNamed(int siteNo, int contractorNo, const QString& name);
+
+StoreOutcome addStage(int siteNo, int no, const QString& name);
+StoreOutcome renameStage(int siteNo, int no, const QString& name);
+StoreOutcome deleteStage(int siteNo, int no);
+
+inline const QString kNoSite = QStringLiteral("请先在工地设置中选择工地！");
+inline const QString kNoContractor = QStringLiteral("请先在施工单位设置中选择施工单位！");
+inline const QString kSiteNameTaken = QStringLiteral("该工地名称已经存在，请重新输入！");
+inline const QString kNumberTaken = QStringLiteral("该编号已经存在，请重新添加！");
+inline const QString kPickupTaken = QStringLiteral("对不起次领料人已经设置，请重新设置！");
+inline const QString kMissing = QStringLiteral("没有找到要修改或删除的记录");
+
+} // namespace SiteStore

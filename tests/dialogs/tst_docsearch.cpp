@@ -1,0 +1,347 @@
+#include "DialogsFixture.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "dialogs/DocSearch.h"
+
+#include <QLabel>
+
+namespace {
+
+// A document form's list side: MSF, the total box, the hidden list panel and its toolbar.
+std::unique_ptr<CallerForm> documentForm() {
+    auto f = std::make_unique<CallerForm>(
+        QStringList{QStringLiteral("MSF"), QStringLiteral("Txt(2)"), QStringLiteral("Picture2"), QStringLiteral("Toolbar2")},
+        3, 20);
+    f->grid(QStringLiteral("MSF"))->setTextMatrix(1, 1, QStringLiteral("旧单"));
+    f->setText(QStringLiteral("Txt(2)"), QStringLiteral("123"));
+    f->findChild<QWidget*>(QStringLiteral("Picture2"))->hide();
+    f->findChild<QWidget*>(QStringLiteral("Picture2"))->setEnabled(false);
+    f->findChild<QWidget*>(QStringLiteral("Toolbar2"))->hide();
+    return f;
+}
+
+QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
+QLineEdit* dateOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
+
+// A value for each shown column of a row: 编号 the row's letter, 日期 its date, the party
+// column its party, any other column "<place><letter>".
+QString valueFor(const QStringList& columns, int i, const QString& letter, const QString& date, const QString& party,
+                 const QString& partyColumn) {
+    const QString c = columns.at(i);
+    if (c == QStringLiteral("编号"))
+        return letter;
+    if (c == QStringLiteral("日期"))
+        return date;
+    if (c == partyColumn)
+        return party;
+    return QString::number(i) + letter;
+}
+
+} // namespace
+
+class TstDocSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every kind: documents B (03-01) and A (03-02, two lines) of party P are listed in date
+    // order, once each; C of another party and D after the end date are not.
+    void everyKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("partyColumn");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("partyLabel");
+        QTest::addColumn<bool>("total");
+
+        const QString receipt = QStringLiteral("原材料单据查询");
+        const QStringList plan = QString("编号,工地名称,计划名称,物资类别,日期,计划人,备注").split(',');
+        QTest::newRow("2 bulk receipts") << 2 << "材料入库表"
+            << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,原始单号").split(',')
+            << "姓名" << receipt << "供应商名称" << true;
+        QTest::newRow("3 sundry receipts") << 3 << "零星材料入库表"
+            << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号").split(',')
+            << "姓名" << receipt << "供应商名称" << true;
+        QTest::newRow("10 plans") << 10 << "采购计划表" << plan << "计划名称" << "采购计划查询" << "计划名称" << false;
+        QTest::newRow("11 plan execution") << 11 << "采购计划表" << plan << "计划名称" << "采购计划执行情况查询"
+                                           << "计划名称" << false;
+        QTest::newRow("12 plans combined") << 12 << "采购计划表" << plan << "计划名称" << "采购计划执行情况查询"
+                                           << "计划名称" << false;
+        QTest::newRow("13 stocktakes") << 13 << "盘点表" << QString("编号,类别,日期,盘点人,备注,制单人").split(',')
+                                       << "类别" << receipt << "材料类别" << false;
+        QTest::newRow("14 bulk direct") << 14 << "大材直进直出表"
+            << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,领料人,进度标志,原始单号").split(',')
+            << "姓名" << receipt << "供应商名称" << true;
+        QTest::newRow("15 sundry direct") << 15 << "零星材料直进直出表"
+            << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,领料人,进度标志").split(',')
+            << "姓名" << receipt << "供应商名称" << true;
+        QTest::newRow("16 bulk issues") << 16 << "材料出库表"
+            << QString("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志").split(',') << "承包商名称"
+            << receipt << "领料部门" << false;
+        QTest::newRow("17 sundry issues") << 17 << "零星材料出库表"
+            << QString("编号,工地名称,承包商名称,日期,经手人,制单人,备注,进度标志").split(',') << "承包商名称"
+            << receipt << "领料部门" << false;
+        QTest::newRow("18 rented materials") << 18 << "租赁明细表"
+            << QString("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注").split(',') << "姓名" << receipt
+            << "供应商名称" << false;
+        QTest::newRow("19 rented machines") << 19 << "设备租赁表"
+            << QString("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注").split(',')
+            << "供应商名称" << receipt << "供应商名称" << true;
+    }
+
+    void everyKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, partyColumn);
+        QFETCH(QString, caption);
+        QFETCH(QString, partyLabel);
+        QFETCH(bool, total);
+        TestEnv env;
+        clearTables({table});
+        struct Doc {
+            QString letter, date, party;
+            int lines;
+        };
+        const Doc docs[] = {{"A", "2014-03-02", "P", 2}, {"B", "2014-03-01", "P", 1}, {"C", "2014-03-01", "Q", 1},
+                            {"D", "2014-03-05", "P", 1}};
+        const bool plan = table == QStringLiteral("采购计划表");
+        int serial = 0;
+        for (const Doc& d : docs) {
+            for (int line = 0; line < d.lines; ++line) {
+                QVariantList values;
+                for (int i = 0; i < columns.size(); ++i)
+                    values << valueFor(columns, i, d.letter, d.date, d.party, partyColumn);
+                QStringList cols = columns;
+                if (plan) {
+                    cols << QStringLiteral("序号");
+                    values << ++serial;
+                }
+                insertRows(table, cols, {values});
+            }
+        }
+        auto form = documentForm();
+        QString shownCaption, shownLabel;
+        env.dialogs.then([&](QDialog* dlg) {
+            shownCaption = dlg->windowTitle();
+            shownLabel = dlg->findChild<QLabel*>(QStringLiteral("Lab(1)"))->text();
+            boxOf(dlg, 1)->setEditText(QStringLiteral(" P "));
+            dateOf(dlg, 2)->setText(QStringLiteral("2014-3-2"));
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        QVERIFY(DocSearch::searchInto(DocSearchKind(kind), form.get()));
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("原材料单据查询")});
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownLabel, partyLabel);
+        QStringList expected;
+        int n = 0;
+        for (const Doc& d : {docs[1], docs[0]}) {
+            QStringList cells{QString::number(++n)};
+            for (int i = 0; i < columns.size(); ++i)
+                cells << valueFor(columns, i, d.letter, d.date, d.party, partyColumn);
+            expected << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(gridRows(form->grid(QStringLiteral("MSF"))), expected);
+        QCOMPARE(form->text(QStringLiteral("Txt(2)")), total ? QStringLiteral("0") : QStringLiteral("123"));
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Picture2"))->isHidden());
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Toolbar2"))->isHidden());
+        QCOMPARE(form->findChild<QWidget*>(QStringLiteral("Picture2"))->isEnabled(), kind == 13);
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // Missing or bad criteria: the message, the dialog open, the calling form untouched.
+    void refusedCriteria_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no criterion") << QString() << QStringLiteral("请选择查询条件");
+        QTest::newRow("a date that is none") << QStringLiteral("2014-13-01")
+                                             << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+        QTest::newRow("blanks are no date") << QStringLiteral("  ")
+                                            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+    }
+
+    void refusedCriteria() {
+        QFETCH(QString, from);
+        QFETCH(QString, message);
+        TestEnv env;
+        auto form = documentForm();
+        bool open = false;
+        env.dialogs.then([&](QDialog* dlg) {
+            dateOf(dlg, 1)->setText(from);
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            open = dlg->result() == 0;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QVERIFY(open);
+        QCOMPARE(env.prompts.texts(), QStringList{message});
+        QCOMPARE(gridRows(form->grid(QStringLiteral("MSF"))), (QStringList{"|旧单", ""}));
+        QCOMPARE(form->text(QStringLiteral("Txt(2)")), QStringLiteral("123"));
+    }
+
+    // Nothing found: the message, an empty list, the panel shown, the dialog closed.
+    void nothingFound() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        auto form = documentForm();
+        env.dialogs.then([&](QDialog* dlg) {
+            dateOf(dlg, 1)->setText(QStringLiteral("2014-03-05"));
+            dateOf(dlg, 2)->setText(QStringLiteral("2014-03-01")); // start after end
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        QVERIFY(DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
+        QCOMPARE(form->grid(QStringLiteral("MSF"))->rows(), 1);
+        QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Picture2"))->isHidden());
+        QCOMPARE(form->text(QStringLiteral("Txt(2)")), QStringLiteral("0"));
+    }
+
+    void failingReadKeepsTheDialogOpen() {
+        TestEnv env;
+        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 盘点表")));
+        auto form = documentForm();
+        bool open = false;
+        env.dialogs.then([&](QDialog* dlg) {
+            boxOf(dlg, 0)->setEditText(QStringLiteral("PD1"));
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            open = dlg->result() == 0;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!DocSearch::searchInto(DocSearchKind::Stocktake, form.get()));
+        QVERIFY(open);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY(env.prompts.last().startsWith(QStringLiteral("查询信息出错！\n")));
+        QCOMPARE(gridRows(form->grid(QStringLiteral("MSF"))), (QStringList{"|旧单", ""}));
+    }
+
+    // The boxes' lists by kind, and the boxes that stay out of the condition.
+    void listsAndUnusedBoxes() {
+        TestEnv env;
+        clearTables({QStringLiteral("员工表"), QStringLiteral("盘点表"), QStringLiteral("采购计划表"),
+                     QStringLiteral("原材料供应商")});
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")}, {{"YG1", "张三"}});
+        insertRows(QStringLiteral("原材料供应商"), {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
+                   {{1, "大材商", "10000"}, {2, "租赁商", "00010"}});
+        insertRows(QStringLiteral("盘点表"), {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("类别"),
+                                               QStringLiteral("盘点人")},
+                   {{"PD1", "2014-03-01", "大材", "张三"}});
+        insertRows(QStringLiteral("采购计划表"), {QStringLiteral("编号"), QStringLiteral("序号"), QStringLiteral("日期"),
+                                                   QStringLiteral("计划名称"), QStringLiteral("计划人")},
+                   {{"JH1", 1, "2014-03-01", "一月计划", "李四"}});
+        QStringList stockSite, stockFlags, stockParty, planFlags, rentalFlags, rentalParty, receiptParty;
+        bool flagEnabled = true, handlerEnabled = true;
+        env.dialogs.then([&](QDialog* dlg) {
+            stockSite = items(boxOf(dlg, 2));
+            stockParty = items(boxOf(dlg, 1));
+            flagEnabled = boxOf(dlg, 3)->isEnabled();
+            handlerEnabled = boxOf(dlg, 4)->isEnabled();
+            boxOf(dlg, 2)->setEditText(QStringLiteral("张三")); // the site box tests 盘点人 here
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        auto stock = documentForm();
+        QVERIFY(DocSearch::searchInto(DocSearchKind::Stocktake, stock.get()));
+        QCOMPARE(stockSite, QStringList{"张三"});
+        QCOMPARE(stockParty, (QStringList{"零星材料", "大材", "租赁材料"}));
+        QVERIFY(!flagEnabled && !handlerEnabled);
+        QCOMPARE(gridRows(stock->grid(QStringLiteral("MSF"))), QStringList{"1|PD1|大材|2014-03-01|张三"});
+
+        env.dialogs.then([&](QDialog* dlg) {
+            planFlags = items(boxOf(dlg, 3));
+            boxOf(dlg, 4)->setEditText(QStringLiteral("王五")); // not used for plans
+            boxOf(dlg, 5)->setEditText(QStringLiteral("李四")); // the maker box tests 计划人
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        auto plans = documentForm();
+        QVERIFY(DocSearch::searchInto(DocSearchKind::PurchasePlan, plans.get()));
+        QCOMPARE(planFlags, (QStringList{"零星材料", "大材"}));
+        QCOMPARE(gridRows(plans->grid(QStringLiteral("MSF"))), QStringList{"1|JH1||一月计划||2014-03-01|李四"});
+
+        env.dialogs.then([&](QDialog* dlg) {
+            rentalFlags = items(boxOf(dlg, 3));
+            rentalParty = items(boxOf(dlg, 1));
+            return int(QDialog::Rejected);
+        });
+        env.dialogs.then([&](QDialog* dlg) {
+            receiptParty = items(boxOf(dlg, 1));
+            return int(QDialog::Rejected);
+        });
+        auto other = documentForm();
+        DocSearch::searchInto(DocSearchKind::RentalDocument, other.get());
+        DocSearch::searchInto(DocSearchKind::BulkReceipt, other.get());
+        QCOMPARE(rentalFlags, (QStringList{"租", "还"}));
+        QCOMPARE(rentalParty, QStringList{"租赁商"});
+        QCOMPARE(receiptParty, QStringList{"大材商"});
+    }
+
+    // Kinds 16 and 17: the party, stage and receiver lists follow the chosen site and party.
+    void issueListsFollowSiteAndParty() {
+        TestEnv env;
+        clearTables({QStringLiteral("工地名称"), QStringLiteral("承包商"), QStringLiteral("提货人"),
+                     QStringLiteral("工程进度表"), QStringLiteral("工种"), QStringLiteral("员工表")});
+        insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")},
+                   {{1, "一号工地"}, {2, "二号工地"}});
+        insertRows(QStringLiteral("承包商"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称")},
+                   {{1, 1, "木工班"}, {2, 1, "木工班"}});
+        insertRows(QStringLiteral("提货人"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"),
+                                               QStringLiteral("提货人编号"), QStringLiteral("提货人姓名")},
+                   {{1, 1, 1, "老王"}, {2, 1, 1, "老李"}});
+        insertRows(QStringLiteral("工程进度表"), {QStringLiteral("工地编号"), QStringLiteral("进度编号"), QStringLiteral("进度标志")},
+                   {{1, 1, "主体"}, {1, 2, "基础"}, {2, 1, "装修"}});
+        insertRows(QStringLiteral("工种"), {QStringLiteral("编号"), QStringLiteral("名称")}, {{1, "木工班"}, {2, "电工"}});
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
+                   {{"YG1", "张三", "木工班"}, {"YG2", "李四", "电工"}});
+        QStringList messages, parties, stages, receivers;
+        env.dialogs.then([&](QDialog* dlg) {
+            focusIn(boxOf(dlg, 1));
+            focusIn(boxOf(dlg, 3));
+            boxOf(dlg, 2)->setEditText(QStringLiteral("一号工地 "));
+            focusIn(boxOf(dlg, 4));
+            messages = env.prompts.texts();
+            focusIn(boxOf(dlg, 1));
+            parties = items(boxOf(dlg, 1));
+            focusIn(boxOf(dlg, 3));
+            stages = items(boxOf(dlg, 3));
+            boxOf(dlg, 1)->setEditText(QStringLiteral("木工班"));
+            focusIn(boxOf(dlg, 4));
+            receivers = items(boxOf(dlg, 4));
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        DocSearch::searchInto(DocSearchKind::BulkIssue, form.get());
+        QCOMPARE(messages, (QStringList{"请选择工地名称！", "请选择工地名称！", "请选择领料部门或分包商！"}));
+        QCOMPARE(parties, (QStringList{"木工班", "木工班", "电工"}));
+        QCOMPARE(stages, (QStringList{"主体", "基础"}));
+        QCOMPARE(receivers, (QStringList{"老王", "张三"})); // not 老李 of the other site's 木工班
+    }
+
+    void resetEmptiesTheBoxesKeepingTheLists() {
+        TestEnv env;
+        clearTables({QStringLiteral("员工表")});
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")}, {{"YG1", "张三"}});
+        QStringList texts, handlerItems;
+        env.dialogs.then([&](QDialog* dlg) {
+            for (int i = 0; i < 6; ++i)
+                boxOf(dlg, i)->setEditText(QStringLiteral("x"));
+            dateOf(dlg, 1)->setText(QStringLiteral("2014-01-01"));
+            dateOf(dlg, 2)->setText(QStringLiteral("2014-01-02"));
+            clickButton(dlg, QStringLiteral("Cmd(1)"));
+            for (int i = 0; i < 6; ++i)
+                texts << boxOf(dlg, i)->currentText();
+            texts << dateOf(dlg, 1)->text() << dateOf(dlg, 2)->text();
+            handlerItems = items(boxOf(dlg, 4));
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get());
+        QCOMPARE(texts, QStringList(8, QString()));
+        QCOMPARE(handlerItems, QStringList{"张三"});
+    }
+};
+
+CORVANE_TEST(TstDocSearch)
+#include "tst_docsearch.moc"

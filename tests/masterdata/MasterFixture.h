@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/FlexGrid.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QToolBar>
+
+// Driving the master-data forms as a user does.
+namespace MasterFixture {
+
+// Types into a box; text the key simulation cannot send (Chinese) is committed at once, as
+// an input method does.
+inline void type(QLineEdit* box, const QString& text) {
+    QVERIFY(box);
+    box->setFocus();
+    box->clear();
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    if (latin)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
+inline void type(QComboBox* box, const QString& text) {
+    QVERIFY(box && box->isEditable());
+    box->setFocus();
+    box->setEditText(text);
+}
+
+inline void click(QWidget* form, const QString& button) {
+    auto* b = form->findChild<QPushButton*>(button);
+    QVERIFY2(b, qPrintable(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline void clickCell(FlexGrid* g, int r, int c = 1) {
+    QVERIFY(g);
+    g->sync();
+    g->scrollTo(g->model()->index(r, c));
+    const QRect cell = g->cellRect(r, c);
+    QVERIFY2(!cell.isEmpty(), "cell not shown");
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, cell.center()));
+}
+
+inline QAction* action(QWidget* form, const QString& toolbar, const QString& caption) {
+    auto* bar = form->findChild<QToolBar*>(toolbar);
+    return bar ? bar->findChild<QAction*>(caption, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+inline void trigger(QWidget* form, const QString& toolbar, const QString& caption) {
+    QAction* a = action(form, toolbar, caption);
+    QVERIFY2(a, qPrintable(toolbar + QLatin1Char(' ') + caption));
+    QVERIFY2(a->isEnabled(), qPrintable(caption + QStringLiteral(" disabled")));
+    a->trigger();
+}
+
+// The cells of the grid's data rows, each row's cells joined by "|".
+inline QStringList gridRows(FlexGrid* g, int cols = -1) {
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < (cols < 0 ? g->cols() : cols); ++c)
+            cells << g->textMatrix(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline int count(const QString& sql, const QVariantList& params = {}) {
+    return Sql::scalar(sql, params).toInt();
+}
+
+// Every row of a statement, each row's columns joined by "|".
+inline QStringList rows(const QString& sql, const QVariantList& params = {}) {
+    QStringList out;
+    QSqlQuery q = Sql::query(sql, params);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QString() : ValueText(q.value(i)));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace MasterFixture
