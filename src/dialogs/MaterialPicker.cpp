@@ -287,6 +287,19 @@ int writeIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& requ
     return 1;
 }
 
+QString asciiLower(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).unicode() >= 'A' && s.at(i).unicode() <= 'Z') {
+            QString out = s;
+            for (qsizetype k = i; k < out.size(); ++k)
+                if (out.at(k).unicode() >= 'A' && out.at(k).unicode() <= 'Z')
+                    out[k] = QChar(out.at(k).unicode() + ('a' - 'A'));
+            return out;
+        }
+    }
+    return s;
+}
+
 } // namespace
 
 bool MaterialPickerDialog::isGridCode(PickFor code) { return specOf(code).keyCol >= 0; }
@@ -345,18 +358,55 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
         if (!offersFilter(m_code))
             return;
         m_filtered = true;
-        reload();
+        showFiltered();
     });
     reload();
 }
 
 void MaterialPickerDialog::reload() {
+    m_filterBase.clear();
+    const PickerStore::ListSpec spec = listSpec(m_code, m_request);
     std::vector<QStringList> rows;
-    const QString word = m_filter->text().trimmed();
     QString error;
-    if (!PickerStore::load(listSpec(m_code, m_request), m_filtered ? &word : nullptr, &rows, &error))
+    const bool same = spec.order == PickerStore::Order::ClassThenName;
+    if (!m_filtered && !PickerStore::load(spec, &rows, &error))
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
+    // The rows the key word filters are read with the list, so that no keystroke waits for them.
+    if (offersFilter(m_code))
+        readFilterBase(same && !m_filtered ? &rows : nullptr);
+    if (m_filtered) {
+        showFiltered();
+        return;
+    }
     m_list->listModel()->setRows(std::move(rows));
+    m_sortFlag = 0;
+}
+
+void MaterialPickerDialog::readFilterBase(const std::vector<QStringList>* listed) {
+    std::vector<QStringList> read;
+    if (!listed) {
+        PickerStore::ListSpec spec = listSpec(m_code, m_request);
+        spec.order = PickerStore::Order::ClassThenName;
+        QString error;
+        if (!PickerStore::load(spec, &read, &error))
+            Prompt::failure(QStringLiteral("查询信息出错！"), error);
+        listed = &read;
+    }
+    m_filterBase.reserve(listed->size());
+    for (const QStringList& r : *listed)
+        m_filterBase.push_back({r, asciiLower(r.value(2)), r.value(0).mid(1)});
+}
+
+// The key word finds the materials whose 品名 or 编号 contains it, as LIKE '%word%' would:
+// ASCII letters without regard to case, every other character ("%", "_", quotes) as itself.
+void MaterialPickerDialog::showFiltered() {
+    const QString word = asciiLower(m_filter->text().trimmed());
+    std::vector<QStringList> shown;
+    shown.reserve(m_filterBase.size());
+    for (const FilterRow& f : m_filterBase)
+        if (f.name.contains(word) || f.no.contains(word))
+            shown.push_back(f.cells);
+    m_list->listModel()->setRows(std::move(shown));
     m_sortFlag = 0;
 }
 

@@ -151,7 +151,7 @@ public:
     static bool isGridCode(PickFor code);
     static bool offersFilter(PickFor code);
 
-    // Fills the list anew (from the key word in the filter box once it has been typed in).
+    // Reads the list anew and shows it (filtered by the key word once one has been typed).
     void reload();
 
 private:
@@ -159,6 +159,8 @@ private:
     void sortBy(int column);
     void addMaterial();
     PickedMaterial picked(int row) const;
+    void showFiltered();
+    void readFilterBase(const std::vector<QStringList>* listed);
 
     PickFor m_code;
     MaterialPickRequest m_request;
@@ -168,6 +170,14 @@ private:
     QLabel* m_filterLabel;
     QPushButton* m_add;
     bool m_filtered = false;
+    // The rows a key word filters, ordered by 类别2, 品名, read with every reload: with 品名
+    // lowered in its ASCII letters and 编号, as the match compares them.
+    struct FilterRow {
+        QStringList cells;
+        QString name;
+        QString no;
+    };
+    std::vector<FilterRow> m_filterBase;
     int m_sortFlag = 0;
 };
 

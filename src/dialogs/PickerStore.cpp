@@ -24,7 +24,7 @@ QString orderClause(Order o) {
 
 } // namespace
 
-bool load(const ListSpec& spec, const QString* filter, std::vector<QStringList>* rows, QString* error) {
+bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error) {
     rows->clear();
     QString sql;
     QVariantList params;
@@ -43,13 +43,9 @@ bool load(const ListSpec& spec, const QString* filter, std::vector<QStringList>*
         }
         if (spec.nonZeroStock)
             where << QStringLiteral("数量 <> 0");
-        if (filter) {
-            where << QStringLiteral("(品名 LIKE ? ESCAPE '\\' OR 编号 LIKE ? ESCAPE '\\')");
-            params << Sql::likeContains(*filter) << Sql::likeContains(*filter);
-        }
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        sql += filter ? orderClause(Order::ClassThenName) : orderClause(spec.order);
+        sql += orderClause(spec.order);
     }
 
     bool ok = false;

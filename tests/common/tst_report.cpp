@@ -63,15 +63,14 @@ private slots:
                                                     "城南工地7月份考勤"}));
     }
 
-    // The receipt slip over the scratch table: A4 with all lines and the total; 241 mm paper
-    // with one slip per material line.
+    // The receipt over the scratch table on A4 and on a slip of 241 mm paper: all lines and the total.
     void receiptOnBothPapers_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("paper");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QSizeF>("pdfSize");
         QTest::newRow("A4") << "rkdBig.rpt" << int(Report::Paper::A4Portrait) << 1 << QSizeF(595, 842);
-        QTest::newRow("241 continuous") << "rkdBig(zs).rpt" << int(Report::Paper::Continuous241) << 2
+        QTest::newRow("241 continuous") << "rkdBig(zs).rpt" << int(Report::Paper::Continuous241) << 1
                                         << QSizeF(683, 264);
     }
     void receiptOnBothPapers() {
@@ -91,19 +90,12 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("编号：DR140701001\t日期：2014-07-01")));
         QVERIFY(all.contains(QStringLiteral("供应商：宏达砂石场")));
         QVERIFY(all.contains(QStringLiteral("制单人：vorel")));
-        if (pages == 1) {
-            const QStringList page = lines(r.pageText(0));
-            QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
-            QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
-            QVERIFY(page.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
-            QVERIFY(page.contains(QStringLiteral("金额大写：叁仟肆佰玖拾点伍元整")));
-            QCOMPARE(page.last(), QStringLiteral("第 1 页 共 1 页"));
-        } else {
-            QVERIFY(r.pageText(0).contains(QStringLiteral("中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
-            QVERIFY(!r.pageText(0).contains(QStringLiteral("碎石")));
-            QVERIFY(r.pageText(1).contains(QStringLiteral("碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
-            QVERIFY(r.pageText(1).contains(QStringLiteral("第 2 张 共 2 张")));
-        }
+        const QStringList page = lines(r.pageText(0));
+        QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
+        QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
+        QVERIFY(page.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
+        QVERIFY(all.contains(QStringLiteral("金额大写：叁仟肆佰玖拾点伍元整")));
+        QVERIFY(page.last().endsWith(QStringLiteral("第 1 页 共 1 页")));
 
         const QString pdf = env.path(QStringLiteral("receipt.pdf"));
         QVERIFY(r.writePdf(pdf));

@@ -418,6 +418,7 @@ private slots:
         QTest::newRow("issue, empty stock stays out") << 35 << QStringLiteral("扳") << QStringList{};
         QTest::newRow("stocktake keeps its category") << 37 << QStringLiteral("石") << QStringList{"碎石"};
         QTest::newRow("rental document") << 36 << QStringLiteral("钢") << QStringList{"钢管"};
+        QTest::newRow("ASCII letters without case") << 36 << QStringLiteral("pvC") << QStringList{"PVC管"};
     }
 
     void filter() {
@@ -426,6 +427,8 @@ private slots:
         QFETCH(QStringList, listed);
         TestEnv env;
         prepareCatalogue();
+        insertRows(QStringLiteral("材料规格表"), {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
+                   {{40, "租赁材料", "PVC管"}});
         CallerForm form({QStringLiteral("CmbBS(1)"), QStringLiteral("CmbPD(0)"), QStringLiteral("MSH")});
         form.setText(QStringLiteral("CmbBS(1)"), QStringLiteral("零星材料"));
         form.setText(QStringLiteral("CmbPD(0)"), QStringLiteral("大材"));

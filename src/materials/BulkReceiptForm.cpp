@@ -1,0 +1,519 @@
+#include "materials/BulkReceiptForm.h"
+
+#include "app/AppContext.h"
+#include "common/Clock.h"
+#include "common/DateUtil.h"
+#include "common/DatePicker.h"
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "db/QueryHelpers.h"
+#include "dialogs/GeneralChooser.h"
+#include "dialogs/MaterialPicker.h"
+#include "materials/BulkReceiptStore.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum Col { Name, Spec, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
+
+const QString kUnpaid = QStringLiteral("未付");
+const QString kPaid = QStringLiteral("已付");
+const QString kCash = QStringLiteral("现金");
+
+DocEntryForm::Setup receiptSetup() {
+    using E = DocEntryForm::LineColumn::Editor;
+    DocEntryForm::Setup s;
+    s.name = QStringLiteral("建材入库登记");
+    s.caption = QStringLiteral("大材入库登记");
+    s.spec = &BulkReceiptStore::spec();
+    s.lineColumns = {{QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
+                     {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
+                     {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
+                     {QStringLiteral("车牌号"), 1400, QStringLiteral("车牌号"), E::Combo, QStringLiteral("CmbIn(2)")},
+                     {QStringLiteral("车载量"), 800, QStringLiteral("吨位"), E::Text, QStringLiteral("TxtIn(1)")},
+                     {QStringLiteral("总量"), 1400, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(2)"), true},
+                     {QStringLiteral("单位"), 800, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+                     {QStringLiteral("单价(元)"), 1400, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(3)"), true},
+                     {QStringLiteral("金额(元)"), 1600, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(4)"), true},
+                     {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
+    s.listFormat = QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
+                                  "^付款方式|^银行|^银行帐号|^原始单号");
+    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 1800};
+    s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
+    s.printTemplate = QStringLiteral("rkdBig");
+    s.printQuestion = QStringLiteral("是否打印入库单");
+    return s;
+}
+
+QPushButton* smallButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QString product(const QString& a, const QString& b) { return Num::text15(Num::val(a) * Num::val(b)); }
+
+} // namespace
+
+BulkReceiptForm::BulkReceiptForm(QWidget* parent) : DocEntryForm(receiptSetup(), parent) {
+    buildHeader();
+    wireLines();
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+void BulkReceiptForm::buildHeader() {
+    QWidget* p = headerPanel();
+    for (int i = 0; i < 6; ++i) {
+        m_txt[i] = new QLineEdit(p);
+        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_cmb[i] = new QComboBox(p);
+        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
+        m_cmb[i]->setEditable(i != 2);
+        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
+    }
+    m_cmb[2]->addItems({kUnpaid, kPaid});
+    m_cmb[1]->setEnabled(false); // only the supplier chooser and a load write it
+    m_payMethod = new QComboBox(p);
+    m_payMethod->setObjectName(QStringLiteral("CmbFkFs"));
+    m_payMethod->addItems({kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+    m_bank = new QLineEdit(p);
+    m_bank->setObjectName(QStringLiteral("TxtBank"));
+    m_bankNo = new QLineEdit(p);
+    m_bankNo->setObjectName(QStringLiteral("TxtBankNo"));
+    m_plan = new QComboBox(p);
+    m_plan->setObjectName(QStringLiteral("CmbJH"));
+    m_plan->setEditable(true);
+    m_plan->setInsertPolicy(QComboBox::NoInsert);
+    m_planLabel = new QLabel(QStringLiteral("采购计划编号："), p);
+    m_planLabel->setObjectName(QStringLiteral("LabJh"));
+    m_siteButton = smallButton(QStringLiteral("cmdgd"), QStringLiteral("…"), p);
+    m_supplierButton = smallButton(QStringLiteral("CmdGys"), QStringLiteral("…"), p);
+    m_bankButton = smallButton(QStringLiteral("CmdFind"), QStringLiteral("…"), p);
+    m_dateButton = smallButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_pickButton = smallButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto label = [p](const QString& t) { return new QLabel(t, p); };
+    auto pair = [p](QWidget* a, QWidget* b) {
+        auto* w = new QWidget(p);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a, 1);
+        h->addWidget(b);
+        return w;
+    };
+    g->addWidget(label(QStringLiteral("入库单号：")), 0, 0);
+    g->addWidget(m_txt[0], 0, 1);
+    g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
+    g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
+    g->addWidget(label(QStringLiteral("工地名称")), 0, 4);
+    g->addWidget(pair(m_cmb[0], m_siteButton), 0, 5);
+    g->addWidget(label(QStringLiteral("供应商名称")), 1, 0);
+    g->addWidget(pair(m_cmb[1], m_supplierButton), 1, 1);
+    g->addWidget(label(QStringLiteral("付款标志")), 1, 2);
+    g->addWidget(m_cmb[2], 1, 3);
+    g->addWidget(label(QStringLiteral("采购经办人")), 1, 4);
+    g->addWidget(m_cmb[3], 1, 5);
+    g->addWidget(label(QStringLiteral("付款方式")), 2, 0);
+    g->addWidget(m_payMethod, 2, 1);
+    g->addWidget(label(QStringLiteral("银行：")), 2, 2);
+    g->addWidget(pair(m_bank, m_bankButton), 2, 3);
+    g->addWidget(label(QStringLiteral("银行帐号")), 2, 4);
+    g->addWidget(m_bankNo, 2, 5);
+    g->addWidget(label(QStringLiteral("原始单号：")), 3, 0);
+    g->addWidget(m_txt[5], 3, 1);
+    g->addWidget(label(QStringLiteral("制单人")), 3, 2);
+    g->addWidget(m_txt[4], 3, 3);
+    g->addWidget(label(QStringLiteral("金额合计：")), 3, 4);
+    g->addWidget(m_txt[2], 3, 5);
+    g->addWidget(label(QStringLiteral("备注：")), 4, 0);
+    g->addWidget(m_txt[3], 4, 1, 1, 3);
+    g->addWidget(m_planLabel, 4, 4);
+    g->addWidget(pair(m_plan, m_pickButton), 4, 5);
+
+    bindHeader(m_txt[0], QStringLiteral("编号"));
+    bindHeader(m_txt[1], QStringLiteral("日期"));
+    bindHeader(m_cmb[0], QStringLiteral("工地名称"));
+    bindHeader(m_cmb[1], QStringLiteral("姓名"));
+    bindHeader(m_cmb[2], QStringLiteral("付款标志"));
+    bindHeader(m_cmb[3], QStringLiteral("采购人"));
+    bindHeader(m_payMethod, QStringLiteral("付款方式"));
+    bindHeader(m_bank, QStringLiteral("银行"));
+    bindHeader(m_bankNo, QStringLiteral("银行帐号"));
+    bindHeader(m_plan, QStringLiteral("计划编号"));
+    bindHeader(m_txt[3], QStringLiteral("备注"));
+    bindHeader(m_txt[4], QStringLiteral("制单人"));
+    bindHeader(m_txt[5], QStringLiteral("原始单号"));
+    setRoleFields(m_txt[0], m_txt[1], m_txt[4]);
+    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+
+    for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]), static_cast<QWidget*>(m_cmb[3]),
+                       static_cast<QWidget*>(m_plan)})
+        w->installEventFilter(this);
+    for (QLineEdit* t : m_txt)
+        t->installEventFilter(this);
+
+    connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
+    connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
+    connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_siteButton, &QPushButton::clicked, this,
+            [this] { GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0]); });
+    connect(m_supplierButton, &QPushButton::clicked, this,
+            [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
+    connect(m_bankButton, &QPushButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
+    connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
+
+    auto note = [this](const QString& t) {
+        auto* l = new QLabel(t, this);
+        l->setWordWrap(true);
+        notesLayout()->addWidget(l);
+    };
+    note(QStringLiteral("注：1、如果该供应商不计算车数则车数、车牌号和车载量可以不用输入。如果不按照材料入库统计工地材料用量则工地名称也可不用输入"));
+    note(QStringLiteral("2、如果材料入库不走采购计划，可以在参数设置-》材料入库流程设置功能中重新设置"));
+    note(QStringLiteral("3、用户只能修改或删除自己所填写的单据，其它用户只有查看和打印的权限"));
+}
+
+void BulkReceiptForm::wireLines() {
+    FlexGridEditors* ed = editors();
+    for (int c : {Trucks, Load, Qty, Price, Amount})
+        InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+
+    ed->canOpen = [this](int row, int col) {
+        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
+            Prompt::information(QStringLiteral("请选择付款标志！"));
+            m_cmb[2]->setFocus();
+            return false;
+        }
+        if (col != Name && cell(row, Name).trimmed().isEmpty()) {
+            Prompt::information(QStringLiteral("请选择品名！"));
+            return false;
+        }
+        return true;
+    };
+    ed->fillList = [this](int row, int col, QComboBox* box) {
+        const QString plan = m_plan->currentText().trimmed();
+        switch (col) {
+        case Name:
+            if (m_planMode)
+                FillCombo(box, QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"), {plan});
+            else
+                FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                          {BulkReceiptStore::kCategory});
+            break;
+        case Spec:
+            if (cell(row, Name).trimmed().isEmpty())
+                box->clear();
+            else if (m_planMode)
+                FillCombo(box, QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
+                          {plan, cell(row, Name).trimmed()});
+            else
+                FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                          {cell(row, Name).trimmed()});
+            break;
+        case Plate:
+            box->clear();
+            box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
+            break;
+        default:
+            break; // the unit list is the one the last 规格 chosen left
+        }
+    };
+    ed->entered = [this](int row, int col, QWidget* editor) {
+        if ((col == Name || col == Spec) && !m_material.contains(row)) m_material.insert(row, materialKey(row));
+        if (col == Spec && cell(row, Name).trimmed().isEmpty()) {
+            Prompt::information(QStringLiteral("请选择品名"));
+            return false;
+        }
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (col == Load && box && cell(row, Load).trimmed().isEmpty())
+            if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate))) box->setText(Num::text15(*load));
+        if (col == Price && box) {
+            if (m_cmb[1]->currentText().trimmed().isEmpty()) {
+                Prompt::information(QStringLiteral("请选择供应商！"));
+            } else if (cell(row, Price).trimmed().isEmpty()) {
+                const QString p = Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), cell(row, Name).trimmed(),
+                                                                          cell(row, Spec).trimmed()));
+                setCell(row, Price, p);
+                box->setText(p);
+                recomputeAmount(row);
+            }
+        }
+        return true;
+    };
+    ed->chosen = [this](int row, int col, const QString&) {
+        if (col == Spec) completeLine(row);
+    };
+    ed->validate = [](int, int col, QString& text) {
+        const QString empty = col == Qty      ? QStringLiteral("总量不能为空！")
+                              : col == Price  ? QStringLiteral("单价不能为空！")
+                              : col == Amount ? QStringLiteral("金额不能为空！")
+                                              : QString();
+        if (!empty.isEmpty() && text.trimmed().isEmpty()) {
+            Prompt::information(empty);
+            return false;
+        }
+        return true;
+    };
+    ed->written = [this](int row, int col) {
+        switch (col) {
+        case Name:
+            if (cell(row, Name).isEmpty()) {
+                for (int c = Spec; c <= Amount; ++c)
+                    setCell(row, c, QString());
+                m_material.remove(row);
+            }
+            break;
+        case Trucks:
+        case Load:
+            if (Num::val(cell(row, Trucks)) != 0 && Num::val(cell(row, Load)) != 0) {
+                setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
+                recomputeAmount(row);
+            }
+            break;
+        case Qty:
+        case Price:
+            recomputeAmount(row);
+            break;
+        default:
+            break;
+        }
+        recomputeTotal();
+        return true;
+    };
+}
+
+QString BulkReceiptForm::materialKey(int row) const {
+    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Spec).trimmed();
+}
+
+void BulkReceiptForm::completeLine(int row) {
+    const QString name = cell(row, Name).trimmed(), spec = cell(row, Spec).trimmed();
+    if (name.isEmpty() || spec.isEmpty()) return;
+    const bool changed = m_material.value(row) != materialKey(row);
+    auto propose = [&](int col, const QString& value) {
+        if (changed || cell(row, col).trimmed().isEmpty()) setCell(row, col, value);
+    };
+    const QStringList units = BulkReceiptStore::units(name, spec);
+    if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(Unit))) {
+        unitBox->clear();
+        unitBox->addItems(units);
+    }
+    propose(Unit, units.value(0));
+    propose(SubCategory, BulkReceiptStore::subCategory(name, spec));
+    propose(Price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, spec)));
+    m_material.insert(row, materialKey(row));
+    recomputeAmount(row);
+    recomputeTotal();
+}
+
+void BulkReceiptForm::recomputeAmount(int row) {
+    if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
+        setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+}
+
+void BulkReceiptForm::recomputeTotal() {
+    double sum = 0;
+    const int n = usedLines();
+    for (int r = 1; r <= n; ++r)
+        sum = Num::normalise15(sum + Num::val(cell(r, Amount)));
+    m_txt[2]->setText(Num::text15(sum));
+}
+
+void BulkReceiptForm::linesReplaced() {
+    m_material.clear();
+    recomputeTotal();
+}
+
+void BulkReceiptForm::paidFlagChosen() {
+    const bool unpaid = m_cmb[2]->currentText().trimmed() == kUnpaid;
+    for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo),
+                       static_cast<QWidget*>(m_bankButton), static_cast<QWidget*>(m_payMethod)})
+        w->setEnabled(!unpaid);
+}
+
+void BulkReceiptForm::payMethodChosen() {
+    const bool cash = m_payMethod->currentText().trimmed() == kCash;
+    for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo), static_cast<QWidget*>(m_bankButton)})
+        w->setEnabled(!cash);
+}
+
+void BulkReceiptForm::pickMaterials() {
+    MaterialPicker::pick(PickFor::BulkReceipt, this);
+    linesReplaced();
+}
+
+void BulkReceiptForm::openingSteps() {
+    m_planMode = app().forcePlanFlag == 1;
+    m_planLabel->setVisible(m_planMode);
+    m_plan->setVisible(m_planMode);
+    m_pickButton->setVisible(!m_planMode);
+    m_plan->clear();
+    if (m_planMode) m_plan->addItems(PlanReceiving::planNumbers(BulkReceiptStore::planCounting()));
+    m_plan->setEditText(QString());
+    m_cmb[0]->setEnabled(true);
+    m_plan->setEnabled(true);
+    m_txt[0]->setEnabled(true);
+}
+
+void BulkReceiptForm::clearExtra() { m_material.clear(); }
+
+void BulkReceiptForm::startedNew() {
+    QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
+    if (first->isEnabled()) first->setFocus();
+}
+
+void BulkReceiptForm::loaded(const DocRecord&) {
+    m_txt[0]->setEnabled(false);
+    m_cmb[0]->setEnabled(false);
+    m_plan->setEnabled(false);
+}
+
+void BulkReceiptForm::search() {
+    // The document search 原材料单据查询 (kind 2) fills MSF; until it is wired, nothing to run.
+}
+
+bool BulkReceiptForm::checkDocument() {
+    auto refuse = [](const QString& message, QWidget* focus) {
+        Prompt::information(message);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    if (m_cmb[1]->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("供应商名称不能为空！"), m_cmb[1]);
+    const QString flag = m_cmb[2]->currentText().trimmed();
+    if (flag.isEmpty()) return refuse(QStringLiteral("付款标志不能为空！"), m_cmb[2]);
+    if (flag == kPaid && m_payMethod->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral("付款方式不能为空！"), m_payMethod);
+    if (m_cmb[3]->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("采购经办人不能为空！"), m_cmb[3]);
+    if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("入库日期不能为空！"), m_txt[1]);
+    if (!InputFilters::DateTextCheck(m_txt[1])) return false;
+    if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), m_txt[4]);
+    for (int r = 1; r <= usedLines(); ++r)
+        if (Num::val(cell(r, Qty)) <= 0)
+            return refuse(QStringLiteral("入库明细第%1行的总量必须大于0！").arg(r), nullptr);
+    return true;
+}
+
+bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
+    if (!m_planMode) return true;
+    const QString planNo = m_plan->currentText().trimmed();
+    const PlanCounting& counting = BulkReceiptStore::planCounting();
+    if (planNo.isEmpty()) {
+        Prompt::information(QStringLiteral("请选择采购计划！"));
+        m_plan->setFocus();
+        return false;
+    }
+    if (!PlanReceiving::exists(planNo, counting)) {
+        Prompt::information(QStringLiteral("该采购计划不存在，请重新选择采购计划！"));
+        m_plan->setFocus();
+        return false;
+    }
+    const auto plan = PlanReceiving::lines(planNo, counting, BulkReceiptStore::kTable, isNewDocument() ? QString() : doc.no);
+    if (!plan) {
+        Prompt::failure(QStringLiteral("保存信息出现错误！"), QStringLiteral("无法读取采购计划") + planNo);
+        return false;
+    }
+    // What this receipt takes of each material, against what the plan still has open.
+    QList<QPair<const PlanLine*, double>> taken;
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const QVariantMap& line = doc.lines.at(i);
+        const QString name = line.value(QStringLiteral("品名")).toString(), spec = line.value(QStringLiteral("规格")).toString();
+        const PlanLine* match = nullptr;
+        for (const PlanLine& l : *plan)
+            if (l.name.compare(name, Qt::CaseInsensitive) == 0 && l.spec.compare(spec, Qt::CaseInsensitive) == 0) match = &l;
+        if (!match) {
+            Prompt::information(QStringLiteral("入库明细第%1行的材料不在该采购计划中！").arg(i + 1));
+            return false;
+        }
+        auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == match; });
+        if (it == taken.end()) taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
+        else it->second = Num::normalise15(it->second + line.value(QStringLiteral("总量")).toDouble());
+    }
+    for (const auto& [l, qty] : taken)
+        if (qty > l->remaining() &&
+            !Prompt::question(QStringLiteral("%1 %2的入库总量%3超过了采购计划的剩余数量%4，是否继续保存？")
+                                  .arg(l->name, l->spec, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
+            return false;
+    return true;
+}
+
+bool BulkReceiptForm::clearForPlan() {
+    QString why;
+    const auto no = NewDocNo(DocKind::BulkReceipt, &why);
+    if (!no) {
+        Prompt::warning(why);
+        return false;
+    }
+    const QString plan = m_plan->currentText();
+    clearDocument();
+    m_plan->setEditText(plan);
+    m_txt[0]->setText(*no);
+    m_txt[4]->setText(app().currentUser.personName);
+    m_txt[1]->setText(DateUtil::shortDate(Clock::today()));
+    return true;
+}
+
+void BulkReceiptForm::startFromPlan() {
+    if (!m_planMode || !clearForPlan()) return;
+    const QString planNo = m_plan->currentText().trimmed();
+    const auto open = PlanReceiving::openLines(planNo, BulkReceiptStore::planCounting());
+    if (!open) {
+        Prompt::failure(QStringLiteral("读取采购计划出现错误！"), planNo);
+        return;
+    }
+    m_cmb[0]->setEditText(PlanReceiving::site(planNo));
+    const int rows = lineGrid()->rows() - 1;
+    for (int i = 0; i < open->size() && i < rows; ++i) {
+        const PlanLine& l = open->at(i);
+        const int r = i + 1;
+        const QString remaining = Num::format(l.remaining(), QStringLiteral("0.000"));
+        setCell(r, Name, l.name);
+        setCell(r, Spec, l.spec);
+        setCell(r, Qty, remaining);
+        setCell(r, Unit, l.unit);
+        setCell(r, Price, Num::text15(l.price));
+        setCell(r, Amount, product(remaining, Num::text15(l.price)));
+        setCell(r, SubCategory, l.subCategory);
+    }
+    linesReplaced();
+    if (open->isEmpty()) {
+        Prompt::information(QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！"));
+        clearForPlan();
+    }
+}
+
+bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched != m_plan) {
+        editors()->hideAll();
+        if (watched == m_cmb[0])
+            FillCombo(m_cmb[0], QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+        else if (watched == m_cmb[3])
+            FillCombo(m_cmb[3], QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+        else if (watched == m_txt[2])
+            recomputeTotal();
+    } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                               reason == Qt::MouseFocusReason;
+        if (userMoved && m_plan->isVisible() && m_plan->isEnabled() && m_plan->currentText().trimmed().isEmpty()) {
+            Prompt::information(QStringLiteral("请选择采购计划！"));
+            m_plan->setFocus();
+        }
+    }
+    return DocEntryForm::eventFilter(watched, e);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "materials/DocEntryForm.h"
+
+#include <QHash>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// 建材入库登记 (caption "大材入库登记"): receipts of bulk materials into the site store, the
+// first member of the DocEntryForm family. Header: number, date, site, supplier (through the
+// chooser only), paid flag, buyer, payment method and bank, plan number in plan mode, remark,
+// maker, the supplier's document number, the total; lines: 品名, 规格, 车数, 车牌号, 车载量,
+// 总量, 单位, 单价, 金额, 二级类别.
+class BulkReceiptForm : public DocEntryForm {
+    Q_OBJECT
+public:
+    explicit BulkReceiptForm(QWidget* parent = nullptr);
+
+    bool planMode() const { return m_planMode; }
+
+    // CheckReceipt.
+    bool checkDocument() override;
+    // A plan chosen in the plan box: a new receipt with the plan's open lines.
+    void startFromPlan();
+
+protected:
+    void openingSteps() override;
+    void clearExtra() override;
+    bool confirmSave(const DocRecord& doc) override;
+    void startedNew() override;
+    void loaded(const DocRecord& doc) override;
+    void search() override;
+    void linesReplaced() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildHeader();
+    void wireLines();
+    void paidFlagChosen();
+    void payMethodChosen();
+    void pickMaterials();
+    bool clearForPlan();
+    void recomputeAmount(int row);
+    void recomputeTotal();
+    QString materialKey(int row) const;
+    void completeLine(int row);
+
+    QLineEdit* m_txt[6] = {};
+    QComboBox* m_cmb[4] = {};
+    QComboBox* m_payMethod = nullptr; // CmbFkFs
+    QLineEdit* m_bank = nullptr;      // TxtBank
+    QLineEdit* m_bankNo = nullptr;    // TxtBankNo
+    QComboBox* m_plan = nullptr;      // CmbJH
+    QLabel* m_planLabel = nullptr;    // LabJh
+    QPushButton* m_siteButton = nullptr;     // cmdgd
+    QPushButton* m_supplierButton = nullptr; // CmdGys
+    QPushButton* m_bankButton = nullptr;     // CmdFind
+    QPushButton* m_dateButton = nullptr;     // Command1(0)
+    QPushButton* m_pickButton = nullptr;     // CmdPl
+    bool m_planMode = false;
+    // The material each line's proposals were made for: a proposal replaces a value only
+    // when the line's material changed since.
+    QHash<int, QString> m_material;
+};

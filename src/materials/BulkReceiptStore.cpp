@@ -1,0 +1,116 @@
+#include "materials/BulkReceiptStore.h"
+
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace BulkReceiptStore {
+
+const DocSpec& spec() {
+    static const DocSpec s = [] {
+        DocSpec d;
+        d.table = kTable;
+        d.kind = DocKind::BulkReceipt;
+        d.header = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("入库单号")},
+                    {QStringLiteral("日期"), FieldType::Date, QStringLiteral("入库日期")},
+                    {QStringLiteral("姓名"), FieldType::Text, QStringLiteral("供应商名称")},
+                    {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
+                    {QStringLiteral("付款标志"), FieldType::Text, QStringLiteral("付款标志")},
+                    {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
+                    {QStringLiteral("采购人"), FieldType::Text, QStringLiteral("采购经办人")},
+                    {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
+                    {QStringLiteral("计划编号"), FieldType::Text, QStringLiteral("采购计划编号")},
+                    {QStringLiteral("付款方式"), FieldType::Text, QStringLiteral("付款方式")},
+                    {QStringLiteral("银行"), FieldType::Text, QStringLiteral("银行")},
+                    {QStringLiteral("银行帐号"), FieldType::Text, QStringLiteral("银行帐号")},
+                    {QStringLiteral("原始单号"), FieldType::Text, QStringLiteral("原始单号")}};
+        d.lines = {{QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
+                   {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
+                   {QStringLiteral("数量"), FieldType::Number, QStringLiteral("车数")},
+                   {QStringLiteral("车牌号"), FieldType::Text, QStringLiteral("车牌号")},
+                   {QStringLiteral("吨位"), FieldType::Number, QStringLiteral("车载量")},
+                   {QStringLiteral("总量"), FieldType::Number, QStringLiteral("总量")},
+                   {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
+                   {QStringLiteral("单价"), FieldType::Number, QStringLiteral("单价")},
+                   {QStringLiteral("金额"), FieldType::Number, QStringLiteral("金额")},
+                   {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
+        d.notPrinted = {QStringLiteral("类别2")};
+        d.stock.effect = StockPolicy::Effect::Receive;
+        d.stock.category = kCategory;
+        d.stock.allowNewMaterial = true;
+        d.ledger.enabled = true;
+        d.ledger.summary = [](const DocRecord& r) {
+            return QStringLiteral("从") + r.text(QStringLiteral("姓名")) + QStringLiteral("采购材料(") +
+                   r.text(QStringLiteral("付款方式")) + QLatin1Char(')');
+        };
+        return d;
+    }();
+    return s;
+}
+
+const PlanCounting& planCounting() {
+    static const PlanCounting c = PlanCounting::bulk();
+    return c;
+}
+
+namespace {
+
+std::optional<double> number(const QVariant& v) {
+    if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
+    return v.toDouble();
+}
+
+} // namespace
+
+std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& spec) {
+    if (supplier.trimmed().isEmpty()) return std::nullopt;
+    return number(GetFieldValue(QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s "
+                                               "ON p.供应商编号 = s.编号 WHERE s.供应商名称 = ? AND p.品名 = ? "
+                                               "AND p.规格 = ? LIMIT 1"),
+                                {supplier.trimmed(), name, spec}));
+}
+
+std::optional<double> averagePrice(const QString& name, const QString& spec) {
+    return number(GetFieldValue(
+        QStringLiteral("SELECT 单位平均价格 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+        {name, spec}));
+}
+
+double linePrice(const QString& supplier, const QString& name, const QString& spec) {
+    if (const auto p = supplierPrice(supplier, name, spec)) return *p;
+    return averagePrice(name, spec).value_or(0.0);
+}
+
+std::optional<double> truckLoad(const QString& plate) {
+    if (plate.trimmed().isEmpty()) return std::nullopt;
+    return number(GetFieldValue(QStringLiteral("SELECT 标准货载 FROM 运输工具表 WHERE 车牌号 = ? LIMIT 1"),
+                                {plate.trimmed()}));
+}
+
+QStringList supplierPlates(const QString& supplier) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT v.车牌号 FROM 运输工具表 v JOIN 原材料供应商 s ON v.供应商编号 = s.编号 "
+                                            "WHERE s.供应商名称 = ? AND v.车牌号 IS NOT NULL ORDER BY v.编号"),
+                             {supplier.trimmed()});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+QStringList units(const QString& name, const QString& spec) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 单位 IS NOT NULL "
+                                            "ORDER BY 编号"),
+                             {name, spec});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+QString subCategory(const QString& name, const QString& spec) {
+    return Sql::text(GetFieldValue(
+        QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, spec}));
+}
+
+} // namespace BulkReceiptStore

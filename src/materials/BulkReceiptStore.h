@@ -1,0 +1,36 @@
+#pragma once
+
+#include "materials/DocSpec.h"
+#include "materials/PlanReceiving.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The bulk-material receipt 建材入库登记: one row of 材料入库表 per line, the stock of each
+// line's material raised with its average price re-weighted, a paid receipt credited in the
+// money ledger.
+namespace BulkReceiptStore {
+
+inline const QString kTable = QStringLiteral("材料入库表");
+inline const QString kCategory = QStringLiteral("大材");
+
+const DocSpec& spec();
+const PlanCounting& planCounting();
+
+// The price of a line: the supplier's price list (a price of 0 included), else the material's
+// average price, else nothing.
+std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& spec);
+std::optional<double> averagePrice(const QString& name, const QString& spec);
+double linePrice(const QString& supplier, const QString& name, const QString& spec);
+
+// 标准货载 of the truck (whichever supplier it belongs to); nullopt when it has none.
+std::optional<double> truckLoad(const QString& plate);
+// The plates of the supplier's vehicles.
+QStringList supplierPlates(const QString& supplier);
+
+// The unit and second-level class of the stock row (类别 any); empty when there is none.
+QStringList units(const QString& name, const QString& spec);
+QString subCategory(const QString& name, const QString& spec);
+
+} // namespace BulkReceiptStore

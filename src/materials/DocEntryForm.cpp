@@ -1,0 +1,519 @@
+#include "materials/DocEntryForm.h"
+
+#include "app/AppContext.h"
+#include "common/Calculator.h"
+#include "common/Clock.h"
+#include "common/DateUtil.h"
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "common/Report.h"
+#include "db/QueryHelpers.h"
+#include "db/SchemaDef.h"
+#include "dialogs/CallerControls.h"
+#include "db/Sql.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Corvane");
+
+int columnSize(const QString& table, const QString& column) {
+    const TableDef* t = Schema::table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    return c && c->type == ColType::Text ? c->size : 0;
+}
+
+void setMaxLength(QWidget* w, int size) {
+    if (size <= 0) return;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(size);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->setMaxLength(size);
+}
+
+// A stored value as a field or cell shows it: NULL as empty text (or "0" where asked), numbers
+// without grouping or fixed decimals.
+QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
+    if (!v.isValid() || v.isNull()) return nullAsZero ? QStringLiteral("0") : QString();
+    if (f && f->type == FieldType::Number) return Num::text15(v.toDouble());
+    if (f && f->type == FieldType::Date) {
+        const auto d = DateUtil::parseDate(v.toString());
+        return d ? DateUtil::shortDate(*d) : v.toString();
+    }
+    return v.toString();
+}
+
+} // namespace
+
+DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
+    setObjectName(setup.name);
+    setWindowTitle(setup.caption);
+    buildFrame();
+    InputFilters::enterAsTab(this);
+}
+
+DocEntryForm::~DocEntryForm() = default;
+
+void DocEntryForm::buildFrame() {
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    const QStringList captions = {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"),
+                                  QStringLiteral("保存"), QStringLiteral("打印"), QStringLiteral("重置"),
+                                  QStringLiteral("计算器"), QStringLiteral("退出")};
+    for (const QString& c : captions) {
+        QAction* a = m_toolbar->addAction(c);
+        a->setObjectName(c);
+        m_buttons << a;
+    }
+    connect(button(Find), &QAction::triggered, this, &DocEntryForm::findDocuments);
+    connect(button(Add), &QAction::triggered, this, &DocEntryForm::addDocument);
+    connect(button(Delete), &QAction::triggered, this, &DocEntryForm::deleteDocument);
+    connect(button(Save), &QAction::triggered, this, &DocEntryForm::saveDocument);
+    connect(button(Print), &QAction::triggered, this, &DocEntryForm::printDocument);
+    connect(button(Reset), &QAction::triggered, this, &DocEntryForm::resetForm);
+    connect(button(Calc), &QAction::triggered, this, [] { Calculator::run(); });
+    connect(button(Exit), &QAction::triggered, this, &QDialog::reject);
+
+    auto* title = new QLabel(m_setup.caption, this);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+
+    // The entry panel: header fields over the line grid.
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Picture1(0)"));
+    m_header = new QWidget(m_panel);
+    m_lines = new FlexGrid(m_panel);
+    m_lines->setObjectName(QStringLiteral("MSH"));
+    m_editors = new FlexGridEditors(m_lines);
+    for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
+        const LineColumn& lc = m_setup.lineColumns.at(c);
+        QWidget* ed = nullptr;
+        switch (lc.editor) {
+        case LineColumn::Editor::None:
+            break;
+        case LineColumn::Editor::Combo:
+            ed = m_editors->addCombo(c, lc.editorName);
+            break;
+        case LineColumn::Editor::ComboStaying:
+            ed = m_editors->addCombo(c, lc.editorName, {.trim = false, .hideOnLeave = false});
+            break;
+        case LineColumn::Editor::Text:
+            ed = m_editors->addLineEdit(c, lc.editorName);
+            break;
+        }
+        if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.spec->table, lc.column));
+    }
+    m_deleteLine = new QPushButton(QStringLiteral("删除行"), m_panel);
+    m_deleteLine->setObjectName(QStringLiteral("CmbDeleteRow"));
+    m_deleteLine->setAutoDefault(false);
+    m_deleteLine->setFocusPolicy(Qt::NoFocus);
+    connect(m_deleteLine, &QPushButton::clicked, this, &DocEntryForm::deleteLine);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_header);
+    auto* lineBar = new QHBoxLayout;
+    lineBar->addStretch(1);
+    lineBar->addWidget(m_deleteLine);
+    panelLayout->addLayout(lineBar);
+    panelLayout->addWidget(m_lines, 1);
+
+    // The list panel lies over the entry panel while it is shown.
+    m_listPanel = new QWidget(this);
+    m_listPanel->setObjectName(QStringLiteral("Picture2"));
+    m_listPanel->setAutoFillBackground(true);
+    m_list = new FlexGrid(m_listPanel);
+    m_list->setObjectName(QStringLiteral("MSF"));
+    m_list->setSelection(FlexGrid::Selection::Row);
+    m_list->setSortOnHeaderClick(true);
+    connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
+    auto* listLayout = new QVBoxLayout(m_listPanel);
+    auto* listTitle = new QLabel(QStringLiteral("数据显示区"), m_listPanel);
+    listTitle->setFont(big);
+    listTitle->setAlignment(Qt::AlignCenter);
+    listLayout->addWidget(listTitle);
+    if (!m_setup.listNote.isEmpty()) listLayout->addWidget(new QLabel(m_setup.listNote, m_listPanel));
+    listLayout->addWidget(m_list, 1);
+
+    auto* stack = new QGridLayout;
+    stack->addWidget(m_panel, 0, 0);
+    stack->addWidget(m_listPanel, 0, 0);
+
+    m_prev = new QPushButton(QStringLiteral("上一条"), this);
+    m_prev->setObjectName(QStringLiteral("Command2(1)"));
+    m_next = new QPushButton(QStringLiteral("下一条"), this);
+    m_next->setObjectName(QStringLiteral("Command2(2)"));
+    for (QPushButton* b : {m_prev, m_next}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_prev, &QPushButton::clicked, this, &DocEntryForm::stepPrevious);
+    connect(m_next, &QPushButton::clicked, this, &DocEntryForm::stepNext);
+    m_toolbar2 = new QToolBar(this);
+    m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    QAction* result = m_toolbar2->addAction(QStringLiteral("查询结果"));
+    result->setObjectName(QStringLiteral("查询结果"));
+    connect(result, &QAction::triggered, this, &DocEntryForm::showListPanel);
+
+    auto* bottom = new QHBoxLayout;
+    m_notes = new QVBoxLayout;
+    bottom->addLayout(m_notes, 1);
+    bottom->addWidget(m_prev);
+    bottom->addWidget(m_next);
+    bottom->addWidget(m_toolbar2);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(m_toolbar);
+    main->addWidget(title);
+    main->addLayout(stack, 1);
+    main->addLayout(bottom);
+    resize(1000, 680);
+}
+
+QAction* DocEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
+
+void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
+    m_bindings.append({field, column});
+    setMaxLength(field, columnSize(m_setup.spec->table, column));
+}
+
+void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker) {
+    m_number = number;
+    m_date = date;
+    m_maker = maker;
+    // Given by the numbering and the sign-in, never typed.
+    if (m_number) m_number->setReadOnly(true);
+    if (m_maker) m_maker->setReadOnly(true);
+}
+
+QWidget* DocEntryForm::headerField(const QString& column) const {
+    for (const auto& [w, c] : m_bindings)
+        if (c == column) return w;
+    return nullptr;
+}
+
+QString DocEntryForm::headerText(const QString& column) const { return CallerControls::text(headerField(column)).trimmed(); }
+
+void DocEntryForm::setHeaderText(const QString& column, const QString& text) { CallerControls::setText(headerField(column), text); }
+
+QString DocEntryForm::cell(int row, int col) const { return m_lines->textMatrix(row, col); }
+
+void DocEntryForm::setCell(int row, int col, const QString& text) { m_lines->setTextMatrix(row, col, text); }
+
+void DocEntryForm::repaintLines() { SetGridColor(m_lines); }
+
+void DocEntryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void DocEntryForm::done(int r) {
+    app().allowNewMaterial = false;
+    app().paperType = 0;
+    QDialog::done(r);
+}
+
+void DocEntryForm::setButtons(int find, int add, int del, int save, int print) {
+    const int states[] = {find, add, del, save, print};
+    for (int i = 0; i < 5; ++i)
+        if (states[i] >= 0) m_buttons.at(i)->setEnabled(states[i] == 1);
+}
+
+void DocEntryForm::resetLines() {
+    m_editors->hideAll();
+    m_lines->clear();
+    m_lines->setRows(1);
+    m_lines->setFixedRows(1);
+    m_lines->setFixedCols(0);
+    QStringList titles;
+    for (const LineColumn& c : m_setup.lineColumns)
+        titles << QLatin1Char('^') + c.header;
+    m_lines->setFormatString(titles.join(QLatin1Char('|')));
+    for (int c = 0; c < m_setup.lineColumns.size(); ++c)
+        m_lines->setColWidth(c, m_setup.lineColumns.at(c).width);
+    m_lines->setRows(m_setup.lineRows + 1);
+    SetGridColor(m_lines);
+}
+
+void DocEntryForm::resetList() {
+    m_list->clear();
+    m_list->setRows(1);
+    m_list->setFixedRows(1);
+    m_list->setFixedCols(0);
+    m_list->setFormatString(m_setup.listFormat);
+    for (int c = 0; c < m_setup.listWidths.size(); ++c)
+        m_list->setColWidth(c, m_setup.listWidths.at(c));
+}
+
+void DocEntryForm::clearDocument() {
+    m_editors->hideAll();
+    for (const auto& [w, c] : m_bindings) {
+        CallerControls::setText(w, QString());
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) box->setCurrentIndex(-1);
+    }
+    for (int c = 0; c < m_setup.lineColumns.size(); ++c)
+        if (auto* ed = m_editors->editorFor(c)) CallerControls::setText(ed, QString());
+    for (int r = 1; r < m_lines->rows(); ++r)
+        for (int c = 0; c < m_lines->cols(); ++c)
+            m_lines->setTextMatrix(r, c, QString());
+    clearExtra();
+    linesReplaced();
+}
+
+void DocEntryForm::resetForm() {
+    clearDocument();
+    setButtons(1, 1, 0, 0, 0);
+    resetLines();
+    resetList();
+    m_new = false;
+    m_panel->setEnabled(false);
+    m_listPanel->hide();
+    m_toolbar2->hide();
+    m_prev->hide();
+    m_next->hide();
+    openingSteps();
+}
+
+int DocEntryForm::usedLines() const {
+    int n = 0;
+    for (int r = 1; r < m_lines->rows() && !cell(r, m_setup.keyColumn).trimmed().isEmpty(); ++r)
+        ++n;
+    return n;
+}
+
+int DocEntryForm::gapRow() const {
+    if (m_lines->rows() < 2 || cell(1, m_setup.keyColumn).trimmed().isEmpty()) return 1;
+    bool empty = false;
+    for (int r = 1; r < m_lines->rows(); ++r) {
+        const bool e = cell(r, m_setup.keyColumn).trimmed().isEmpty();
+        if (!e && empty) return r;
+        empty = empty || e;
+    }
+    return 0;
+}
+
+DocRecord DocEntryForm::formRecord() const {
+    const DocSpec& spec = *m_setup.spec;
+    DocRecord doc;
+    for (const auto& [w, c] : m_bindings) {
+        const QString t = CallerControls::text(w).trimmed();
+        const DocField* f = spec.field(c);
+        if (c == spec.key) doc.no = t;
+        if (!f) continue;
+        if (f->type == FieldType::Number) doc.header.insert(c, Num::val(t));
+        else if (f->type == FieldType::Date) doc.header.insert(c, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
+        else doc.header.insert(c, t);
+    }
+    const int n = usedLines();
+    for (int r = 1; r <= n; ++r) {
+        QVariantMap line;
+        for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
+            const QString& col = m_setup.lineColumns.at(c).column;
+            const DocField* f = col.isEmpty() ? nullptr : spec.field(col);
+            if (!f) continue;
+            const QString t = cell(r, c).trimmed();
+            line.insert(col, f->type == FieldType::Number ? QVariant(Num::val(t)) : QVariant(t));
+        }
+        doc.lines << line;
+    }
+    return doc;
+}
+
+void DocEntryForm::showRecord(const DocRecord& doc) {
+    const DocSpec& spec = *m_setup.spec;
+    for (const auto& [w, c] : m_bindings)
+        CallerControls::setText(w, c == spec.key ? doc.no : shown(spec.field(c), doc.header.value(c)));
+    if (doc.lines.size() > m_lines->rows() - 1) {
+        m_lines->setRows(int(doc.lines.size()) + 1);
+        SetGridColor(m_lines);
+    }
+    for (int i = 0; i < doc.lines.size(); ++i)
+        for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
+            const LineColumn& lc = m_setup.lineColumns.at(c);
+            if (lc.column.isEmpty()) continue;
+            m_lines->setTextMatrix(i + 1, c, shown(spec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
+        }
+    linesReplaced();
+}
+
+void DocEntryForm::applyOwnerRule(const QString& maker) {
+    const bool may = DocStore::mayChange(maker);
+    setButtons(-1, -1, may, may, -1);
+}
+
+void DocEntryForm::findDocuments() {
+    m_prev->hide();
+    m_next->hide();
+    setButtons(-1, 0, -1, -1, 1);
+    search();
+}
+
+void DocEntryForm::showList(const QList<QStringList>& rows) {
+    resetList();
+    int n = 0;
+    for (const QStringList& r : rows)
+        m_list->addRow(QStringList{QString::number(++n)} + r);
+    SetGridColor(m_list);
+    m_listPanel->show();
+    m_listPanel->raise();
+    m_toolbar2->show();
+}
+
+void DocEntryForm::showListPanel() {
+    if (m_listPanel->isHidden()) {
+        m_listPanel->show();
+        m_listPanel->raise();
+    }
+}
+
+void DocEntryForm::failedLoad() {
+    // A half-loaded document must never be saved back.
+    clearDocument();
+    setButtons(-1, -1, 0, 0, -1);
+}
+
+bool DocEntryForm::loadListRow(int row) {
+    if (row < 1 || row >= m_list->rows()) return false;
+    const QString no = m_list->textMatrix(row, m_setup.listNoColumn).trimmed();
+    QString err;
+    const auto doc = DocStore::load(*m_setup.spec, no, &err);
+    if (!doc) {
+        failedLoad();
+        Prompt::failure(QStringLiteral("读取单据出现错误！"), err);
+        return false;
+    }
+    clearDocument();
+    showRecord(*doc);
+    applyOwnerRule(m_setup.spec->maker.isEmpty() ? QString() : doc->text(m_setup.spec->maker));
+    if (m_number) m_number->setEnabled(false);
+    loaded(*doc);
+    m_listPanel->hide();
+    m_panel->setEnabled(true);
+    m_list->setRow(row);
+    m_listRow = row;
+    m_listRows = m_list->rows();
+    if (m_list->rows() > 2) {
+        m_prev->show();
+        m_next->show();
+    }
+    return true;
+}
+
+void DocEntryForm::step(int delta) {
+    const int target = m_listRow + delta;
+    if (delta < 0 && m_listRow <= 1) {
+        Prompt::information(QStringLiteral("已经到了第一条！"));
+        return;
+    }
+    if (delta > 0 && m_listRow >= m_listRows - 1) {
+        Prompt::information(QStringLiteral("已经到了最后一条！"));
+        return;
+    }
+    loadListRow(target);
+}
+
+void DocEntryForm::stepPrevious() { step(-1); }
+void DocEntryForm::stepNext() { step(1); }
+
+bool DocEntryForm::addDocument() {
+    QString why;
+    const auto no = NewDocNo(m_setup.spec->kind, &why);
+    if (!no) {
+        Prompt::warning(why);
+        return false;
+    }
+    m_panel->setEnabled(true);
+    m_new = true;
+    clearDocument();
+    m_prev->hide();
+    m_next->hide();
+    setButtons(0, 0, 0, 1, 0);
+    if (m_number) m_number->setText(*no);
+    if (m_date) m_date->setText(DateUtil::shortDate(Clock::today()));
+    if (m_maker) m_maker->setText(app().currentUser.personName);
+    m_toolbar2->hide();
+    m_listPanel->hide();
+    startedNew();
+    return true;
+}
+
+bool DocEntryForm::showOutcome(const DocOutcome& r, const QString& failure) {
+    switch (r.status) {
+    case DocOutcome::Status::Done:
+        return true;
+    case DocOutcome::Status::Refused:
+        Prompt::warning(r.message);
+        break;
+    case DocOutcome::Status::StockRefused:
+        Prompt::warning(DocStore::kStockFailed, kAppTitle);
+        break;
+    case DocOutcome::Status::Failed:
+        Prompt::failure(failure, r.message);
+        break;
+    }
+    return false;
+}
+
+bool DocEntryForm::saveDocument() {
+    // The toolbar takes no focus: an editor still open writes back first.
+    if (!m_editors->commit()) return false;
+    if (!checkDocument()) return false;
+    const DocRecord doc = formRecord();
+    if (!confirmSave(doc)) return false;
+    if (!showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"))) return false;
+    m_new = false;
+    if (Prompt::question(m_setup.printQuestion))
+        OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+    setButtons(1, 1, 0, 0, 1);
+    clearDocument();
+    return true;
+}
+
+bool DocEntryForm::deleteDocument() {
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    const QString no = m_number ? m_number->text() : formRecord().no;
+    if (!showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
+    clearDocument();
+    setButtons(1, 1, 0, 0, 1);
+    return true;
+}
+
+bool DocEntryForm::printDocument() {
+    m_editors->commit();
+    const DocRecord doc = formRecord();
+    if (doc.lines.isEmpty()) {
+        Prompt::information(QStringLiteral("没有查询的数据系统无法打印！"));
+        return false;
+    }
+    QString err;
+    if (!DocStore::writePrintCopy(*m_setup.spec, doc, &err)) {
+        Prompt::failure(QStringLiteral("打印数据出错！"), err);
+        return false;
+    }
+    return OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+}
+
+void DocEntryForm::deleteLine() {
+    const int r = m_lines->row();
+    if (r < 1) return;
+    m_editors->hideAll();
+    m_lines->removeItem(r);
+    SetGridColor(m_lines);
+    linesReplaced();
+}

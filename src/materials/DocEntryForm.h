@@ -1,0 +1,160 @@
+#pragma once
+
+#include "materials/DocStore.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class FlexGrid;
+class FlexGridEditors;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+
+// DocEntryForm: the frame of every document form (receipts, issues and direct deliveries of
+// bulk and sundry materials, plans, stocktakes, rentals, fines). It owns the toolbar Toolbar1
+// with its button states, the header panel Picture1(0) with the line grid MSH and its overlay
+// editors, the list panel Picture2 with the found documents MSF (double-click loads, 上一条 /
+// 下一条 step), DocOwnerRule, and the add / save / delete / load / print cycle over DocStore.
+//
+// A later form plugs in by deriving from it: it hands a Setup (its DocSpec, the columns of its
+// lines and of its list, the print template and question), builds its header fields into
+// headerPanel() and binds each to a column with bindHeader(), adds its line editors with
+// addLineEditors()' names, and overrides the hooks where it differs (checkDocument,
+// confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
+class DocEntryForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Button { Find = 1, Add, Delete, Save, Print, Reset, Calc, Exit };
+
+    struct LineColumn {
+        enum class Editor { None, Combo, ComboStaying, Text };
+        QString header;           // grid title; centred
+        int width = 1000;         // twips
+        QString column;           // the DocSpec line column it is stored in; empty: not stored
+        Editor editor = Editor::None;
+        QString editorName;       // "CmbIn(0)", "TxtIn(2)"
+        bool nullAsZero = false;  // a stored NULL shows as "0"
+    };
+
+    struct Setup {
+        QString name;             // objectName, the form's Chinese name
+        QString caption;
+        const DocSpec* spec = nullptr;
+        QList<LineColumn> lineColumns;
+        int lineRows = 50;
+        int keyColumn = 0;        // the line cell that puts a line in use
+        QString listFormat;       // MSF
+        QList<int> listWidths;
+        int listNoColumn = 1;     // the MSF column holding the document number
+        QString listNote;         // the note above the list
+        QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
+        QString printQuestion;    // asked after a save
+        QString lineGapMessage;   // a line below an empty line
+    };
+
+    explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
+    ~DocEntryForm() override;
+
+    QAction* button(Button b) const;
+    FlexGrid* lineGrid() const { return m_lines; }
+    FlexGrid* listGrid() const { return m_list; }
+    FlexGridEditors* editors() const { return m_editors; }
+    bool isNewDocument() const { return m_new; }
+    int listRow() const { return m_listRow; }
+    int listRows() const { return m_listRows; }
+
+    // The document as the form shows it: header fields and the lines down to the first line
+    // whose key cell is empty.
+    DocRecord formRecord() const;
+    // The number of lines in use from row 1 on, and the first row in use below an empty one
+    // (0 when there is none; 1 when row 1 is empty).
+    int usedLines() const;
+    int gapRow() const;
+
+    // Shows found documents in the list: one row per entry, the 序号 first.
+    void showList(const QList<QStringList>& rows);
+    // Loads the list row as a double-click does.
+    bool loadListRow(int row);
+
+    // The toolbar's steps, as a click runs them.
+    void findDocuments();
+    bool addDocument();
+    bool deleteDocument();
+    bool saveDocument();
+    bool printDocument();
+    void resetForm();
+    void stepPrevious();
+    void stepNext();
+    void showListPanel();
+
+    // ClearReceipt: every header field, line editor and line cell emptied; no state changes.
+    void clearDocument();
+
+protected:
+    QWidget* headerPanel() const { return m_header; }
+    QVBoxLayout* notesLayout() const { return m_notes; }
+    // The field shows and gives the column's value; text boxes get the column's length.
+    void bindHeader(QWidget* field, const QString& column);
+    void setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker);
+    QWidget* headerField(const QString& column) const;
+    QString headerText(const QString& column) const;
+    void setHeaderText(const QString& column, const QString& text);
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+    // Reads the line cells back into the grid's colours after rows changed.
+    void repaintLines();
+
+    // Hooks.
+    virtual void openingSteps() {}
+    virtual void clearExtra() {}
+    virtual bool checkDocument() { return true; }
+    virtual bool confirmSave(const DocRecord&) { return true; }
+    virtual void startedNew() {}
+    virtual void loaded(const DocRecord&) {}
+    virtual void search() {}
+    // The lines were filled, emptied or shifted all at once (load, clear, 删除行, a pick).
+    virtual void linesReplaced() {}
+
+    void done(int r) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildFrame();
+    void resetLines();
+    void resetList();
+    void setButtons(int find, int add, int del, int save, int print); // 1 on, 0 off, -1 unchanged
+    void applyOwnerRule(const QString& maker);
+    void showRecord(const DocRecord& doc);
+    void failedLoad();
+    bool showOutcome(const DocOutcome& r, const QString& failure);
+    void deleteLine();
+    void step(int delta);
+
+    Setup m_setup;
+    QToolBar* m_toolbar = nullptr;
+    QToolBar* m_toolbar2 = nullptr;
+    QList<QAction*> m_buttons;
+    QWidget* m_panel = nullptr;   // Picture1(0)
+    QWidget* m_header = nullptr;
+    QWidget* m_listPanel = nullptr; // Picture2
+    FlexGrid* m_lines = nullptr;  // MSH
+    FlexGrid* m_list = nullptr;   // MSF
+    FlexGridEditors* m_editors = nullptr;
+    QPushButton* m_deleteLine = nullptr;
+    QPushButton* m_prev = nullptr;
+    QPushButton* m_next = nullptr;
+    QVBoxLayout* m_notes = nullptr;
+    QList<QPair<QWidget*, QString>> m_bindings;
+    QLineEdit* m_number = nullptr;
+    QLineEdit* m_date = nullptr;
+    QLineEdit* m_maker = nullptr;
+    bool m_new = false;
+    int m_listRow = 0;
+    int m_listRows = 0;
+    bool m_centred = false;
+};

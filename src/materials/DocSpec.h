@@ -1,0 +1,94 @@
+#pragma once
+
+#include "db/Numbering.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+// What a document of the DocEntryForm family is, as its store sees it. A later document form
+// (issue, direct delivery, sundry receipt, plan, stocktake, rental, fine) plugs in by writing
+// one DocSpec: its table and numbering, the columns its header repeats on every row and the
+// columns of a line, and its policies for stock and the money ledger. DocStore does the rest.
+//
+//   DocSpec s;
+//   s.table = QStringLiteral("材料出库表");
+//   s.kind = DocKind::BulkIssue;
+//   s.header = {{"编号", ...}, {"日期", FieldType::Date}, ...};
+//   s.lines = {{"品名"}, {"规格"}, {"总量", FieldType::Number}, ...};
+//   s.stock = {StockPolicy::Effect::TakeOut, QStringLiteral("大材"), QStringLiteral("总量")};
+
+enum class FieldType { Text, Number, Date };
+
+struct DocField {
+    QString column;                      // the column of the document's table
+    FieldType type = FieldType::Text;
+    QString label;                       // the field's name in messages; empty: the column's
+};
+
+// What a saved line does to its material's stock.
+struct StockPolicy {
+    enum class Effect {
+        None,    // the document moves no stock (direct deliveries, plans)
+        Receive, // UpdateKc Receive with the price re-weighted (receipts)
+        AddIn,   // added without touching the price
+        TakeOut, // taken out (issues)
+    };
+    Effect effect = Effect::None;
+    QString category;                    // 类别 of the stock rows: "大材", "零星材料" …
+    QString quantity = QStringLiteral("总量");
+    QString price = QStringLiteral("单价");
+    QString unit = QStringLiteral("单位");
+    QString name = QStringLiteral("品名");
+    QString spec = QStringLiteral("规格");
+    bool allowNewMaterial = false;       // a missing material may be created (after asking)
+};
+
+struct DocRecord;
+
+// The document's row in the money ledger 资金流水表, keyed by its number.
+struct LedgerPolicy {
+    bool enabled = false;
+    QString flag = QStringLiteral("付款标志");
+    QString paidValue = QStringLiteral("已付");
+    QString method = QStringLiteral("付款方式");
+    QString account = QStringLiteral("银行帐号");
+    QString site = QStringLiteral("工地名称");
+    QString date = QStringLiteral("日期");
+    QString amount = QStringLiteral("金额");  // the line column summed into the row
+    bool credit = true;                        // 贷方金额 (money paid out); false: 借方金额
+    std::function<QString(const DocRecord&)> summary; // 摘要
+};
+
+struct DocSpec {
+    QString table;
+    DocKind kind = DocKind::BulkReceipt;     // the numbering of new documents
+    QString key = QStringLiteral("编号");
+    QString maker = QStringLiteral("制单人"); // DocOwnerRule; empty: anyone may change
+    QString order = QStringLiteral("ID");    // the order of the lines on loading
+    QList<DocField> header;                  // repeated on every row
+    QList<DocField> lines;
+    // Columns left empty in the print copy of a line (the scratch table).
+    QStringList notPrinted;
+    StockPolicy stock;
+    LedgerPolicy ledger;
+
+    const DocField* field(const QString& column) const;
+    QString label(const QString& column) const;
+};
+
+// One document in the store's terms: the number, the header values and one map per line,
+// each keyed by column. Texts are trimmed, numbers are doubles, dates "yyyy-MM-dd".
+struct DocRecord {
+    QString no;
+    QVariantMap header;
+    QList<QVariantMap> lines;
+
+    QString text(const QString& column) const { return header.value(column).toString(); }
+    // The sum of a number column over the lines, to 15 significant digits.
+    double total(const QString& column) const;
+};

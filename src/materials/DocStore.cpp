@@ -1,0 +1,362 @@
+#include "materials/DocStore.h"
+
+#include "app/AppContext.h"
+#include "app/InstallSettings.h"
+#include "common/Numbers.h"
+#include "db/ScratchTable.h"
+#include "db/SchemaDef.h"
+#include "db/Sql.h"
+#include "db/Stock.h"
+#include "db/Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+const DocField* DocSpec::field(const QString& column) const {
+    for (const DocField& f : header)
+        if (f.column == column) return &f;
+    for (const DocField& f : lines)
+        if (f.column == column) return &f;
+    return nullptr;
+}
+
+QString DocSpec::label(const QString& column) const {
+    const DocField* f = field(column);
+    return f && !f->label.isEmpty() ? f->label : column;
+}
+
+double DocRecord::total(const QString& column) const {
+    double sum = 0;
+    for (const QVariantMap& line : lines)
+        sum = Num::normalise15(sum + line.value(column).toDouble());
+    return sum;
+}
+
+namespace {
+
+const QString kLedger = QStringLiteral("资金流水表");
+
+QString quoted(const QString& name) { return QuotedTableName(name); }
+
+// A value as the column stores it: texts never NULL, numbers 0 when missing.
+QVariant stored(const DocField& f, const QVariant& v) {
+    switch (f.type) {
+    case FieldType::Number:
+        return v.isValid() && !v.isNull() ? Num::normalise15(v.toDouble()) : 0.0;
+    case FieldType::Date:
+    case FieldType::Text: {
+        const QString s = v.toString();
+        return s.isNull() ? QStringLiteral("") : s;
+    }
+    }
+    return v;
+}
+
+struct Row {
+    QStringList columns;
+    QVariantList values;
+};
+
+Row rowOf(const DocSpec& spec, const DocRecord& doc, const QVariantMap& line, bool forPrint) {
+    Row r;
+    auto add = [&](const DocField& f, const QVariant& v) {
+        r.columns << f.column;
+        r.values << (forPrint && spec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : stored(f, v));
+    };
+    for (const DocField& f : spec.header)
+        add(f, f.column == spec.key ? QVariant(doc.no) : doc.header.value(f.column));
+    for (const DocField& f : spec.lines)
+        add(f, line.value(f.column));
+    return r;
+}
+
+bool insert(const QString& table, const Row& r, QString* error) {
+    QStringList cols, marks;
+    for (const QString& c : r.columns) {
+        cols << quoted(c);
+        marks << QStringLiteral("?");
+    }
+    return Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoted(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     r.values, error);
+}
+
+// The first value longer than its column allows; a line's with "第n行：" before it.
+QString tooLong(const DocSpec& spec, const DocRecord& doc) {
+    auto check = [&](const QList<DocField>& fields, const QVariantMap& values, const QString& key) {
+        QStringList cols, labels;
+        QVariantList vals;
+        for (const DocField& f : fields) {
+            cols << f.column;
+            labels << spec.label(f.column);
+            vals << stored(f, f.column == key ? QVariant(doc.no) : values.value(f.column));
+        }
+        return Schema::checkLengths(spec.table, cols, vals, labels);
+    };
+    if (const QString m = check(spec.header, doc.header, spec.key); !m.isEmpty()) return m;
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (const QString m = check(spec.lines, doc.lines.at(i), QString()); !m.isEmpty())
+            return QStringLiteral("第%1行：").arg(i + 1) + m;
+    return {};
+}
+
+struct LedgerRow {
+    QStringList columns = {QStringLiteral("日期"),     QStringLiteral("摘要"),     QStringLiteral("借方金额"),
+                           QStringLiteral("贷方金额"), QStringLiteral("交易方式"), QStringLiteral("单据编号"),
+                           QStringLiteral("银行帐号"), QStringLiteral("工地名称")};
+    QVariantList values;
+};
+
+LedgerRow ledgerRow(const DocSpec& spec, const DocRecord& doc) {
+    const LedgerPolicy& l = spec.ledger;
+    const double amount = Num::normalise15(doc.total(l.amount));
+    LedgerRow r;
+    r.values = {doc.text(l.date),
+                l.summary ? l.summary(doc) : QString(),
+                l.credit ? 0.0 : amount,
+                l.credit ? amount : 0.0,
+                doc.text(l.method),
+                doc.no,
+                doc.text(l.account),
+                doc.text(l.site)};
+    for (QVariant& v : r.values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    return r;
+}
+
+bool isPaid(const DocSpec& spec, const QVariant& flag) {
+    return flag.toString().trimmed() == spec.ledger.paidValue;
+}
+
+QList<StockLine> storedStock(const DocSpec& spec, const QString& no, QString* error, int* rows) {
+    const StockPolicy& s = spec.stock;
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %7")
+                                 .arg(quoted(s.name), quoted(s.spec), quoted(s.quantity),
+                                      quoted(s.price.isEmpty() ? s.quantity : s.price), quoted(spec.table),
+                                      quoted(spec.key), quoted(spec.order.isEmpty() ? spec.key : spec.order)),
+                             {no}, &ok, error);
+    QList<StockLine> lines;
+    *rows = ok ? 0 : -1;
+    if (!ok) return lines;
+    const StockDirection dir = s.effect == StockPolicy::Effect::Receive ? StockDirection::Receipt
+                               : s.effect == StockPolicy::Effect::AddIn ? StockDirection::In
+                                                                        : StockDirection::Out;
+    while (q.next()) {
+        ++*rows;
+        StockLine l;
+        l.kind = s.category;
+        l.name = Sql::text(q.value(0));
+        l.spec = Sql::text(q.value(1));
+        l.quantity = q.value(2).toDouble();
+        l.price = s.price.isEmpty() ? 0.0 : q.value(3).toDouble();
+        l.direction = dir;
+        lines << l;
+    }
+    return lines;
+}
+
+int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
+    bool ok = false;
+    const QVariant n = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(quoted(table), quoted(column)),
+                                   {no}, &ok, error);
+    return ok ? n.toInt() : -1;
+}
+
+QString gone(const QString& no) { return QStringLiteral("数据库中已经没有单据%1").arg(no); }
+
+// Takes the stored document back inside the open transaction: its stock, its rows and its
+// ledger rows. A document with no row is a failure.
+DocOutcome takeBack(const DocSpec& spec, const QString& no) {
+    Transaction tx;
+    if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
+    QString err;
+    if (spec.stock.effect != StockPolicy::Effect::None) {
+        int rows = 0;
+        const QList<StockLine> lines = storedStock(spec, no, &err, &rows);
+        if (rows < 0) return DocOutcome::fail(err);
+        if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
+    }
+    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(spec.table), quoted(spec.key)), {no}, &err))
+        return DocOutcome::fail(err);
+    if (Sql::changes() == 0) return DocOutcome::fail(gone(no));
+    if (spec.ledger.enabled &&
+        !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {no}, &err))
+        return DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+}
+
+// The owner check of a stored document, against the maker in the database (*maker gets it).
+DocOutcome checkOwner(const DocSpec& spec, const QString& no, QString* maker = nullptr) {
+    if (spec.maker.isEmpty()) return DocOutcome::done();
+    QString err;
+    const auto stored = DocStore::storedMaker(spec, no, &err);
+    if (!stored) return DocOutcome::fail(err.isEmpty() ? gone(no) : err);
+    if (maker) *maker = *stored;
+    return DocStore::mayChange(*stored) ? DocOutcome::done() : DocOutcome::refuse(DocStore::kNotOwner);
+}
+
+// While a save runs its stock updates, a missing material may be created when the form allows it.
+class AllowNewMaterial {
+public:
+    explicit AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) { app().allowNewMaterial = on; }
+    ~AllowNewMaterial() { app().allowNewMaterial = m_was; }
+
+private:
+    bool m_was;
+};
+
+bool moveStock(const DocSpec& spec, const QVariantMap& line) {
+    const StockPolicy& s = spec.stock;
+    const QString name = line.value(s.name).toString(), specText = line.value(s.spec).toString();
+    const double qty = line.value(s.quantity).toDouble();
+    const QString unit = line.value(s.unit).toString();
+    switch (s.effect) {
+    case StockPolicy::Effect::None:
+        return true;
+    case StockPolicy::Effect::Receive:
+        return UpdateKc(StockOp::Receive, s.category, name, specText, qty, 0, line.value(s.price).toDouble(),
+                        PriceFlag::Reweight, unit);
+    case StockPolicy::Effect::AddIn:
+        return UpdateKc(StockOp::Receive, s.category, name, specText, qty, 0, 0, PriceFlag::Keep, unit);
+    case StockPolicy::Effect::TakeOut:
+        return UpdateKc(StockOp::TakeOut, s.category, name, specText, qty, 0, 0, PriceFlag::Keep, unit);
+    }
+    return false;
+}
+
+} // namespace
+
+namespace DocStore {
+
+bool mayChange(const QString& maker) {
+    const QString me = app().currentUser.personName;
+    return !me.isEmpty() && (me == settings().adminUserName || me == maker.trimmed());
+}
+
+std::optional<QString> storedMaker(const DocSpec& spec, const QString& no, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                 .arg(quoted(spec.maker.isEmpty() ? spec.key : spec.maker), quoted(spec.table),
+                                      quoted(spec.key)),
+                             {no}, &ok, error);
+    if (!ok || !q.next()) return std::nullopt;
+    return Sql::text(q.value(0));
+}
+
+std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                                 .arg(quoted(spec.table), quoted(spec.key),
+                                      quoted(spec.order.isEmpty() ? spec.key : spec.order)),
+                             {no}, &ok, error);
+    if (!ok) return std::nullopt;
+    DocRecord doc;
+    doc.no = no;
+    bool first = true;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        if (first) {
+            for (const DocField& f : spec.header)
+                doc.header.insert(f.column, rec.value(f.column));
+            first = false;
+        }
+        QVariantMap line;
+        for (const DocField& f : spec.lines)
+            line.insert(f.column, rec.value(f.column));
+        doc.lines << line;
+    }
+    if (first) {
+        if (error) *error = gone(no);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
+    DocRecord doc = given;
+    doc.no = doc.no.trimmed();
+    if (doc.no.isEmpty()) return DocOutcome::refuse(kNoNumber);
+    if (!spec.maker.isEmpty() && isNew) doc.header.insert(spec.maker, app().currentUser.personName);
+
+    QString err;
+    if (!CreateFindTable(spec.table, FindTable(), &err)) return DocOutcome::fail(err);
+
+    Transaction tx;
+    if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
+
+    bool hadLedgerRow = false, storedPaid = false;
+    if (isNew) {
+        const int n = countRows(spec.table, spec.key, doc.no, &err);
+        if (n < 0) return DocOutcome::fail(err);
+        if (n > 0) return DocOutcome::refuse(QStringLiteral("单据编号%1已经存在，不能重复保存！").arg(doc.no));
+    } else {
+        QString maker;
+        if (const DocOutcome owner = checkOwner(spec, doc.no, &maker); !owner) return owner;
+        if (!spec.maker.isEmpty()) doc.header.insert(spec.maker, maker);
+        if (spec.ledger.enabled) {
+            const int n = countRows(kLedger, QStringLiteral("单据编号"), doc.no, &err);
+            if (n < 0) return DocOutcome::fail(err);
+            hadLedgerRow = n > 0;
+            bool ok = false;
+            storedPaid = isPaid(spec, Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                                      .arg(quoted(spec.ledger.flag), quoted(spec.table), quoted(spec.key)),
+                                                  {doc.no}, &ok, &err));
+            if (!ok) return DocOutcome::fail(err);
+        }
+    }
+
+    if (const QString m = tooLong(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    // The ledger row: written for a paid document, but for one the supplier settlement marked
+    // paid (it has no row of its own); a re-save rewrites the row it had.
+    const bool writeLedger = spec.ledger.enabled && isPaid(spec, doc.header.value(spec.ledger.flag)) &&
+                             (isNew || hadLedgerRow || !storedPaid);
+    LedgerRow ledger;
+    if (writeLedger) {
+        ledger = ledgerRow(spec, doc);
+        QStringList labels = ledger.columns;
+        labels[1] = QStringLiteral("资金流水的摘要");
+        labels[6] = QStringLiteral("资金流水的银行帐号");
+        if (const QString m = Schema::checkLengths(kLedger, ledger.columns, ledger.values, labels); !m.isEmpty())
+            return DocOutcome::refuse(m);
+    }
+
+    if (!isNew) {
+        if (const DocOutcome back = takeBack(spec, doc.no); !back) return back;
+    }
+
+    const AllowNewMaterial allow(spec.stock.allowNewMaterial);
+    const QString scratch = FindTable();
+    for (const QVariantMap& line : doc.lines) {
+        if (!insert(spec.table, rowOf(spec, doc, line, false), &err)) return DocOutcome::fail(err);
+        if (!insert(scratch, rowOf(spec, doc, line, true), &err)) return DocOutcome::fail(err);
+        if (!moveStock(spec, line)) return DocOutcome::stockRefused();
+    }
+    if (writeLedger) {
+        Row r{ledger.columns, ledger.values};
+        if (!insert(kLedger, r, &err)) return DocOutcome::fail(err);
+    }
+    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+}
+
+DocOutcome remove(const DocSpec& spec, const QString& given) {
+    const QString no = given.trimmed();
+    if (no.isEmpty()) return DocOutcome::refuse(kNoNumber);
+    Transaction tx;
+    if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
+    if (const DocOutcome owner = checkOwner(spec, no); !owner) return owner;
+    if (const DocOutcome back = takeBack(spec, no); !back) return back;
+    QString err;
+    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+}
+
+bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error) {
+    if (!CreateFindTable(spec.table, FindTable(), error)) return false;
+    Transaction tx;
+    if (!tx.ok()) return false;
+    for (const QVariantMap& line : doc.lines)
+        if (!insert(FindTable(), rowOf(spec, doc, line, true), error)) return false;
+    return tx.commit(error);
+}
+
+} // namespace DocStore

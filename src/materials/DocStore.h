@@ -1,0 +1,59 @@
+#pragma once
+
+#include "materials/DocSpec.h"
+
+#include <QString>
+#include <optional>
+
+// What a save or a delete of a document answers. Refused: turned down before anything was
+// written, `message` says why in the system's words. StockRefused: a stock update said no (its
+// own messages have been shown). Failed: a database failure, `message` holds the reason.
+struct DocOutcome {
+    enum class Status { Done, Refused, StockRefused, Failed };
+    Status status = Status::Failed;
+    QString message;
+
+    explicit operator bool() const { return status == Status::Done; }
+    static DocOutcome done() { return {Status::Done, {}}; }
+    static DocOutcome refuse(const QString& m) { return {Status::Refused, m}; }
+    static DocOutcome stockRefused() { return {Status::StockRefused, {}}; }
+    static DocOutcome fail(const QString& reason) { return {Status::Failed, reason}; }
+};
+
+// The store of every document of the DocEntryForm family, driven by its DocSpec. A save and a
+// delete are one Transaction each (nesting: a delete run inside a save is part of it).
+//
+//   DocOutcome r = DocStore::save(spec, record, isNew);
+//   if (!r) ... show r.message
+namespace DocStore {
+
+inline const QString kStockFailed = QStringLiteral("更新库存失败，请稍后再试！");
+inline const QString kNotOwner = QStringLiteral("用户只能修改或删除自己所填写的单据！");
+inline const QString kNoNumber = QStringLiteral("单据编号不能为空！");
+
+// DocOwnerRule: the signed-in user may change a document made by `maker` (blanks around the
+// stored name ignored) when he made it or is the administrator.
+bool mayChange(const QString& maker);
+
+// The maker stored with the document; nullopt when no row carries the number (or on a
+// database error, with the reason in *error).
+std::optional<QString> storedMaker(const DocSpec& spec, const QString& no, QString* error = nullptr);
+
+// Header and lines read from the document's own rows (the header from its first row);
+// nullopt when it has no row or on a database error (*error says which).
+std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* error = nullptr);
+
+// Stores the document: a new one is refused when its number exists; a re-save checks the
+// stored maker, takes the stored document back (stock and ledger row included) and writes it
+// again under the stored number and maker. The print copy of the saved lines is left in the
+// user's scratch table.
+DocOutcome save(const DocSpec& spec, const DocRecord& doc, bool isNew);
+
+// Deletes the stored document, taking back its stock and removing its ledger rows.
+DocOutcome remove(const DocSpec& spec, const QString& no);
+
+// The print copy of a document as shown: the scratch table re-created empty with the columns
+// of the document's table, one row per line.
+bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error = nullptr);
+
+} // namespace DocStore

@@ -1,0 +1,101 @@
+#include "materials/PlanReceiving.h"
+
+#include "common/Numbers.h"
+#include "db/QueryHelpers.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace {
+
+QString keyOf(const QString& name, const QString& spec) {
+    // The columns compare without case, and so do the sums matched here.
+    return (name + QChar(0x1f) + spec).toCaseFolded();
+}
+
+} // namespace
+
+double PlanLine::remaining() const { return Num::normalise15(planned - received); }
+
+PlanCounting PlanCounting::bulk() {
+    return {QStringLiteral("大材"),
+            {{QStringLiteral("材料入库表"), QStringLiteral("总量")}, {QStringLiteral("大材直进直出表"), QStringLiteral("总量")}}};
+}
+
+namespace PlanReceiving {
+
+QStringList planNumbers(const PlanCounting& counting) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT DISTINCT 编号 FROM 采购计划表 WHERE 物资类别 = ? ORDER BY 编号"),
+                             {counting.category});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+bool exists(const QString& planNo, const PlanCounting& counting) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 采购计划表 WHERE 编号 = ? AND 物资类别 = ?"),
+                        {planNo.trimmed(), counting.category});
+}
+
+QString site(const QString& planNo) {
+    return Sql::text(GetFieldValue(QStringLiteral("SELECT 工地名称 FROM 采购计划表 WHERE 编号 = ? ORDER BY 序号 LIMIT 1"),
+                                   {planNo.trimmed()}));
+}
+
+std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& counting, const QString& excludeTable,
+                                     const QString& excludeNo) {
+    const QString planNo = given.trimmed();
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, 类别2, 数量, 计划单价 FROM 采购计划表 "
+                                            "WHERE 编号 = ? ORDER BY 序号"),
+                             {planNo}, &ok);
+    if (!ok) return std::nullopt;
+    QList<PlanLine> out;
+    QHash<QString, int> at;
+    while (q.next()) {
+        const QString name = Sql::text(q.value(0)), spec = Sql::text(q.value(1));
+        const QString key = keyOf(name, spec);
+        if (!at.contains(key)) {
+            PlanLine l;
+            l.name = name;
+            l.spec = spec;
+            l.unit = Sql::text(q.value(2));
+            l.subCategory = Sql::text(q.value(3));
+            l.price = q.value(5).toDouble();
+            at.insert(key, int(out.size()));
+            out << l;
+        }
+        PlanLine& l = out[at.value(key)];
+        l.planned = Num::normalise15(l.planned + q.value(4).toDouble());
+    }
+    for (const auto& [table, column] : counting.receivedFrom) {
+        QString sql = QStringLiteral("SELECT 品名, 规格, sum(%1) FROM %2 WHERE 计划编号 = ?")
+                          .arg(QuotedTableName(column), QuotedTableName(table));
+        QVariantList params{planNo};
+        if (table == excludeTable && !excludeNo.isEmpty()) {
+            sql += QStringLiteral(" AND 编号 <> ?");
+            params << excludeNo;
+        }
+        QSqlQuery r = Sql::query(sql + QStringLiteral(" GROUP BY 品名, 规格"), params, &ok);
+        if (!ok) return std::nullopt;
+        while (r.next()) {
+            const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
+            if (it != at.constEnd()) out[*it].received = Num::normalise15(out[*it].received + r.value(2).toDouble());
+        }
+    }
+    return out;
+}
+
+std::optional<QList<PlanLine>> openLines(const QString& planNo, const PlanCounting& counting) {
+    auto all = lines(planNo, counting);
+    if (!all) return std::nullopt;
+    QList<PlanLine> open;
+    for (const PlanLine& l : *all)
+        if (l.remaining() > 0) open << l;
+    return open;
+}
+
+} // namespace PlanReceiving

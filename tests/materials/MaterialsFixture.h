@@ -1,0 +1,156 @@
+#pragma once
+
+// Shared helpers of the materials tests: master rows, stock figures, and the steps a user takes
+// in the dialogs the forms open (chooser, material picker, paper choice, report preview).
+
+#include "TestEnv.h"
+
+#include "common/FlexGrid.h"
+#include "common/ReportPreviewDialog.h"
+#include "db/Sql.h"
+#include "dialogs/CheckList.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace MaterialsFixture {
+
+inline void exec(const QString& sql, const QVariantList& params = {}) {
+    QString err;
+    QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err + QStringLiteral(": ") + sql));
+}
+
+inline int count(const QString& sql, const QVariantList& params = {}) { return Sql::scalar(sql, params).toInt(); }
+
+// The stock row of a bulk material (inserted when the catalogue lacks it).
+inline void setStock(const QString& name, const QString& spec, double qty, double price,
+                     const QString& unit = QStringLiteral("吨"), const QString& kind = QStringLiteral("大材")) {
+    if (count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"), {kind, name, spec}) == 0)
+        exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 类别2) "
+                            "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表), ?, ?, ?, ?, ?)"),
+             {kind, name, spec, unit, QStringLiteral("地材")});
+    exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ?, 类别2 = '地材' "
+                        "WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
+         {qty, price, kind, name, spec});
+}
+
+inline QVariant stockValue(const QString& column, const QString& name, const QString& spec) {
+    return Sql::scalar(QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ?").arg(column),
+                       {name, spec});
+}
+inline double stockQty(const QString& name, const QString& spec) { return stockValue(QStringLiteral("数量"), name, spec).toDouble(); }
+inline double stockPrice(const QString& name, const QString& spec) {
+    return stockValue(QStringLiteral("单位平均价格"), name, spec).toDouble();
+}
+
+inline void addSupplier(int no, const QString& name) {
+    exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别) VALUES (?, ?, '10000')"), {no, name});
+}
+inline void addSupplierPrice(int supplier, const QString& name, const QString& spec, double price) {
+    exec(QStringLiteral("INSERT INTO 材料价格表 (编号, 供应商编号, 品名, 规格, 单位平均价格) "
+                        "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料价格表), ?, ?, ?, ?)"),
+         {supplier, name, spec, price});
+}
+inline void addSite(int no, const QString& name) {
+    exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (?, ?)"), {no, name});
+}
+inline void addStaff(int no, const QString& name, const QString& trade = QStringLiteral("钢筋工")) {
+    exec(QStringLiteral("INSERT INTO 员工表 (编号, 姓名, 工种) VALUES (?, ?, ?)"), {no, name, trade});
+}
+
+// The texts of a grid's rows below its header, trailing empty cells dropped, cells joined by "|";
+// empty rows at the end left out.
+inline QStringList gridRows(FlexGrid* g, int fromCol = 0) {
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = fromCol; c < g->cols(); ++c)
+            cells << g->textMatrix(r, c);
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        out << cells.join(QLatin1Char('|'));
+    }
+    while (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+inline void click(QWidget* w) {
+    QVERIFY2(w, "missing widget");
+    QVERIFY2(w->isEnabled(), qPrintable(w->objectName() + QStringLiteral(" is disabled")));
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->click();
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+}
+
+inline void clickCell(FlexGrid* g, int row, int col) {
+    const QRect cell = g->cellRect(row, col);
+    QVERIFY2(!cell.isEmpty(), "cell not shown");
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, cell.center()));
+}
+
+// Chooses an item of a combo box's list as a click on it does.
+inline void chooseItem(QComboBox* box, const QString& text) {
+    const int i = box->findText(text);
+    QVERIFY2(i >= 0, qPrintable(QStringLiteral("no item ") + text + QStringLiteral(" in ") + box->objectName()));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+// Dialog steps.
+
+// The chooser: the row whose name column holds `name`, then 确定.
+inline DialogScript::Step chooserPicks(const QString& name) {
+    return [name](QDialog* dlg) {
+        FlexGrid* g = dlg->findChild<FlexGrid*>(QStringLiteral("MSF"));
+        for (int r = 1; g && r < g->rows(); ++r)
+            if (g->textMatrix(r, 1) == name || g->textMatrix(r, 2) == name) {
+                g->setCurrentCell(r, 0);
+                dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd1"))->click();
+            }
+        return dlg->result();
+    };
+}
+
+// The material picker: ticks the materials "品名/规格" given, 确定, then closes.
+inline DialogScript::Step pickerTicks(const QStringList& materials) {
+    return [materials](QDialog* dlg) {
+        CheckListModel* m = dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel();
+        for (int r = 0; r < m->count(); ++r)
+            if (materials.contains(m->text(r, 2) + QLatin1Char('/') + m->text(r, 3)))
+                m->setData(m->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+        dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
+        return int(QDialog::Rejected);
+    };
+}
+
+// The paper choice: A4 (0) or continuous paper (1), then 确定.
+inline DialogScript::Step paperChosen(int paper) {
+    return [paper](QDialog* dlg) {
+        dlg->findChild<QRadioButton*>(paper ? QStringLiteral("针式241标准系列纸张") : QStringLiteral("标准A4纸张"))->setChecked(true);
+        dlg->findChild<QAbstractButton*>(QStringLiteral("确定"))->click();
+        return dlg->result();
+    };
+}
+
+// The report preview: its template name and page text kept.
+inline DialogScript::Step previewRead(QString* name, QString* text) {
+    return [name, text](QDialog* dlg) {
+        auto* p = qobject_cast<ReportPreviewDialog*>(dlg);
+        if (p) {
+            *name = p->objectName();
+            *text = p->report().text();
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace MaterialsFixture

@@ -1,0 +1,127 @@
+#pragma once
+
+// The bulk receipt form driven as a user drives it: toolbar buttons, header fields, the chooser
+// and picker buttons, the overlay editors of the line grid.
+
+#include "MaterialsFixture.h"
+
+#include "common/FlexGridEditors.h"
+#include "materials/BulkReceiptForm.h"
+
+#include <QPushButton>
+
+struct ReceiptDriver {
+    TestEnv& env;
+    BulkReceiptForm form;
+
+    explicit ReceiptDriver(TestEnv& e) : env(e) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form)) qWarning("receipt form not active");
+    }
+
+    template <class T = QWidget>
+    T* w(const QString& name) {
+        return form.findChild<T*>(name);
+    }
+    QLineEdit* txt(int i) { return w<QLineEdit>(QStringLiteral("Txt(%1)").arg(i)); }
+    QComboBox* cmb(int i) { return w<QComboBox>(QStringLiteral("Cmb(%1)").arg(i)); }
+    FlexGrid* lines() { return w<FlexGrid>(QStringLiteral("MSH")); }
+    FlexGrid* list() { return w<FlexGrid>(QStringLiteral("MSF")); }
+    QAction* action(const QString& caption) {
+        return w<QToolBar>(QStringLiteral("Toolbar1"))->findChild<QAction*>(caption);
+    }
+    void press(const QString& caption) {
+        QAction* a = action(caption);
+        QVERIFY2(a && a->isEnabled(), qPrintable(caption + QStringLiteral(" is disabled")));
+        a->trigger();
+    }
+    QStringList enabled() {
+        QStringList out;
+        for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+                                 QStringLiteral("打印")})
+            if (action(c)->isEnabled()) out << c;
+        return out;
+    }
+
+    void chooseSite(const QString& name) {
+        env.dialogs.then(MaterialsFixture::chooserPicks(name));
+        MaterialsFixture::click(w(QStringLiteral("cmdgd")));
+    }
+    void chooseSupplier(const QString& name) {
+        env.dialogs.then(MaterialsFixture::chooserPicks(name));
+        MaterialsFixture::click(w(QStringLiteral("CmdGys")));
+    }
+    void pick(const QStringList& materials) {
+        env.dialogs.then(MaterialsFixture::pickerTicks(materials));
+        MaterialsFixture::click(w(QStringLiteral("CmdPl")));
+    }
+    void flag(const QString& f) { MaterialsFixture::chooseItem(cmb(2), f); }
+    void method(const QString& m) { MaterialsFixture::chooseItem(w<QComboBox>(QStringLiteral("CmbFkFs")), m); }
+    void buyer(const QString& name) { cmb(3)->setEditText(name); }
+
+    // A click on the cell opens its editor; typed text goes back when the editor is left.
+    QWidget* open(int row, int col) {
+        MaterialsFixture::clickCell(lines(), row, col);
+        return form.editors()->openEditor();
+    }
+    void type(int row, int col, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(open(row, col));
+        QVERIFY2(edit, "no text editor opened");
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void choose(int row, int col, const QString& item) {
+        auto* box = qobject_cast<QComboBox*>(open(row, col));
+        QVERIFY2(box, "no combo editor opened");
+        MaterialsFixture::chooseItem(box, item);
+    }
+    QString cell(int row, int col) { return lines()->textMatrix(row, col); }
+
+    // 添加 and a header: site, supplier, flag, buyer.
+    void start(const QString& supplier, const QString& flagText = QStringLiteral("未付"),
+               const QString& site = QStringLiteral("一号工地"), const QString& buyerName = QStringLiteral("李四")) {
+        press(QStringLiteral("添加"));
+        if (!site.isEmpty()) chooseSite(site);
+        if (!supplier.isEmpty()) chooseSupplier(supplier);
+        flag(flagText);
+        buyer(buyerName);
+    }
+
+    // 保存, answering the print question.
+    void save(bool print = false) {
+        if (print)
+            env.prompts.yes();
+        else
+            env.prompts.no();
+        press(QStringLiteral("保存"));
+    }
+
+    // The found receipts in the list, as the search shows them, and a double-click on one.
+    void list(const QStringList& numbers) {
+        QList<QStringList> rows;
+        for (const QString& no : numbers) {
+            QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, "
+                                                    "付款方式, 银行, 银行帐号, 原始单号 FROM 材料入库表 WHERE 编号 = ? "
+                                                    "ORDER BY ID LIMIT 1"),
+                                     {no});
+            QStringList cells;
+            if (q.next())
+                for (int c = 0; c < 13; ++c) cells << Sql::text(q.value(c));
+            else
+                cells << no;
+            rows << cells;
+        }
+        press(QStringLiteral("查找"));
+        form.showList(rows);
+    }
+    void load(int listRow) {
+        const QRect cell = list()->cellRect(listRow, 1);
+        QVERIFY2(!cell.isEmpty(), "list row not shown");
+        // A double-click: the first click, then the second one.
+        const QPoint at = list()->viewport()->mapFrom(list(), cell.center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    }
+};

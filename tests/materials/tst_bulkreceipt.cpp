@@ -1,0 +1,481 @@
+#include "MaterialsFixture.h"
+#include "ReceiptDriver.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "app/AppContext.h"
+#include "common/PrintGate.h"
+#include "materials/BulkReceiptStore.h"
+#include "materials/DocStore.h"
+
+#include <QSqlQuery>
+
+using namespace MaterialsFixture;
+
+namespace {
+
+const QString kNo1 = QStringLiteral("DR140701001");
+
+// Sites, a supplier with a price list, a buyer, and three bulk materials in stock.
+void prepare() {
+    app().forcePlanFlag = 0;
+    addSite(1, QStringLiteral("一号工地"));
+    addSupplier(1, QStringLiteral("甲"));
+    addSupplier(2, QStringLiteral("乙建材"));
+    addStaff(1, QStringLiteral("李四"));
+    setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 100, 300);
+    setStock(QStringLiteral("黄砂"), QStringLiteral("标准"), 50, 40);
+    setStock(QStringLiteral("石子"), QStringLiteral("1-3"), 0, 0);
+    addSupplierPrice(1, QStringLiteral("水泥"), QStringLiteral("325#"), 310);
+}
+
+const QStringList kThree = {QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准"), QStringLiteral("石子/1-3")};
+
+// A receipt of the three materials with their quantities typed and the prices proposed.
+void enterThreeLines(ReceiptDriver& d) {
+    d.pick(kThree);
+    d.type(1, 5, QStringLiteral("10"));
+    d.type(2, 5, QStringLiteral("20"));
+    d.type(3, 5, QStringLiteral("5"));
+}
+
+// A new receipt of the three lines from supplier 甲, saved without printing.
+void saveThreeLines(ReceiptDriver& d, const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
+    d.start(QStringLiteral("甲"), flag);
+    if (!method.isEmpty()) d.method(method);
+    enterThreeLines(d);
+    d.save();
+}
+
+// A new receipt of one line of cement.
+void saveCement(ReceiptDriver& d, const QString& qty) {
+    d.start(QStringLiteral("甲"));
+    d.pick({QStringLiteral("水泥/325#")});
+    d.type(1, 5, qty);
+    d.save();
+}
+
+int receiptRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ?"), {no}); }
+int ledgerRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = ?"), {no}); }
+
+QStringList scratchRows() {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 品名, 规格, 总量, 单价, 金额, coalesce(类别2, '') FROM find010001 ORDER BY rowid"));
+    while (q.next())
+        out << QStringList{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)),
+                           Sql::text(q.value(4)), Sql::text(q.value(5)), Sql::text(q.value(6))}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+} // namespace
+
+class TstBulkReceipt : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The road: 添加, chooser, picker, quantities, 保存: one row per line with the header
+    // repeated, each stock raised and re-weighted, the print copy, no ledger row while unpaid.
+    void unpaidReceiptOfThreeLines() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        QCOMPARE(d.txt(0)->text(), kNo1);
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("vorel"));
+        QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
+        enterThreeLines(d);
+        QCOMPARE(gridRows(d.lines()).mid(0, 3),
+                 (QStringList{"水泥|325#||||10|吨|310|3100|地材", "石子|1-3||||20|吨|0|0|地材", "黄砂|标准||||5|吨|40|200|地材"}));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        d.save();
+
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
+        QCOMPARE(receiptRows(), 3);
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT DISTINCT 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人 FROM 材料入库表"));
+        QVERIFY(q.next());
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                              q.value(4).toString(), q.value(5).toString()}),
+                 (QStringList{"甲", "2014-07-01", "未付", "一号工地", "李四", "vorel"}));
+        QVERIFY(!q.next());
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 110.0);
+        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 300.909); // (100·300 + 10·310) / 110
+        QCOMPARE(stockQty(QStringLiteral("石子"), QStringLiteral("1-3")), 20.0);
+        QCOMPARE(stockQty(QStringLiteral("黄砂"), QStringLiteral("标准")), 55.0);
+        QCOMPARE(ledgerRows(), 0);
+        QCOMPARE(scratchRows(), (QStringList{"DR140701001|水泥|325#|10|310|3100|", "DR140701001|石子|1-3|20|0|0|",
+                                             "DR140701001|黄砂|标准|5|40|200|"}));
+        // Saved: the form is emptied, 查找, 添加 and 打印 on.
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
+        QCOMPARE(d.txt(0)->text(), QString());
+        QCOMPARE(d.cell(1, 0), QString());
+    }
+
+    void paidReceiptCreditsTheLedger() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("现金"));
+        QCOMPARE(ledgerRows(), 1);
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM 资金流水表"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("2014-07-01"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("从甲采购材料(现金)"));
+        QCOMPARE(q.value(2).toDouble(), 0.0);
+        QCOMPARE(q.value(3).toDouble(), 3300.0);
+        QCOMPARE(q.value(4).toString(), QStringLiteral("现金"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("一号工地"));
+    }
+
+    // CheckReceipt: the first rule that fails speaks and keeps the receipt unsaved.
+    void validation_data() {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("lines"); // rows with a material, e.g. "13"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no supplier") << "" << "未付" << "" << "2014-07-01" << "1" << "供应商名称不能为空！";
+        QTest::newRow("paid without method") << "甲" << "已付" << "李四" << "2014-07-01" << "1" << "付款方式不能为空！";
+        QTest::newRow("no buyer") << "甲" << "未付" << "" << "2014-07-01" << "1" << "采购经办人不能为空！";
+        QTest::newRow("no date") << "甲" << "未付" << "李四" << "" << "1" << "入库日期不能为空！";
+        QTest::newRow("no such day") << "甲" << "未付" << "李四" << "2014-2-30" << "1"
+                                     << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+        QTest::newRow("no line") << "甲" << "未付" << "李四" << "2014-07-01" << "" << "入库明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("a line below an empty line") << "甲" << "未付" << "李四" << "2014-07-01" << "13"
+                                                    << "入库明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("quantity not above 0") << "甲" << "未付" << "李四" << "2014-07-01" << "z"
+                                              << "入库明细第1行的总量必须大于0！";
+    }
+    void validation() {
+        QFETCH(QString, supplier);
+        QFETCH(QString, flag);
+        QFETCH(QString, buyer);
+        QFETCH(QString, date);
+        QFETCH(QString, lines);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(supplier, flag, QString(), buyer);
+        d.txt(1)->setText(date);
+        for (const QChar r : lines) {
+            const int row = r == QLatin1Char('z') ? 1 : r.digitValue();
+            d.lines()->setTextMatrix(row, 0, QStringLiteral("水泥"));
+            d.lines()->setTextMatrix(row, 1, QStringLiteral("325#"));
+            d.lines()->setTextMatrix(row, 5, r == QLatin1Char('z') ? QStringLiteral("0") : QStringLiteral("1"));
+        }
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), message);
+        QCOMPARE(receiptRows(), 0);
+        QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
+    }
+
+    // The line cells: proposals only into empty cells or for another material, derived figures
+    // recomputed from their inputs, no rounding.
+    void lineProposalsAndDerivedFigures() {
+        TestEnv env;
+        prepare();
+        exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 1, '浙A123', 12.5)"));
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.choose(1, 0, QStringLiteral("水泥"));
+        d.choose(1, 1, QStringLiteral("325#"));
+        QCOMPARE(d.cell(1, 6), QStringLiteral("吨"));
+        QCOMPARE(d.cell(1, 7), QStringLiteral("310")); // the supplier's price
+        QCOMPARE(d.cell(1, 9), QStringLiteral("地材"));
+        d.type(1, 7, QStringLiteral("0.1"));
+        d.type(1, 2, QStringLiteral("3"));
+        d.choose(1, 3, QStringLiteral("浙A123"));
+        QWidget* load = d.open(1, 4);
+        QCOMPARE(qobject_cast<QLineEdit*>(load)->text(), QStringLiteral("12.5")); // the truck's load proposed
+        QTest::keyClick(load, Qt::Key_Tab);
+        QCOMPARE(d.cell(1, 5), QStringLiteral("37.5"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("3.75"));
+        // Entering the price again keeps the typed price; the same 规格 chosen again proposes nothing.
+        QTest::keyClick(d.open(1, 7), Qt::Key_Tab);
+        d.choose(1, 1, QStringLiteral("325#"));
+        QCOMPARE(d.cell(1, 7), QStringLiteral("0.1"));
+        d.type(1, 2, QStringLiteral("4"));
+        QCOMPARE(d.cell(1, 5), QStringLiteral("50"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("5"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("5"));
+        // Another material on the line: its own unit and price.
+        d.choose(1, 0, QStringLiteral("黄砂"));
+        d.choose(1, 1, QStringLiteral("标准"));
+        QCOMPARE(d.cell(1, 7), QStringLiteral("40"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("2000"));
+    }
+
+    void supplierPriceOfZeroIsTaken() {
+        TestEnv env;
+        prepare();
+        addSupplierPrice(2, QStringLiteral("黄砂"), QStringLiteral("标准"), 0);
+        QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("乙建材"), QStringLiteral("黄砂"), QStringLiteral("标准")), 0.0);
+        QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("甲"), QStringLiteral("黄砂"), QStringLiteral("标准")), 40.0);
+        QCOMPARE(BulkReceiptStore::linePrice(QString(), QStringLiteral("无此料"), QStringLiteral("x")), 0.0);
+    }
+
+    // Saving a loaded receipt again without a change gives back quantity and price exactly.
+    void unchangedResaveLeavesStockAsItWas() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("支票"));
+        const double qty = stockQty(QStringLiteral("水泥"), QStringLiteral("325#"));
+        const double price = stockPrice(QStringLiteral("水泥"), QStringLiteral("325#"));
+        d.list({kNo1});
+        d.load(1);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
+        QCOMPARE(d.cell(2, 0), QStringLiteral("石子"));
+        QCOMPARE(d.cell(2, 2), QStringLiteral("0"));  // 车数 stored as 0
+        QCOMPARE(d.cell(2, 4), QStringLiteral("0"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        QVERIFY(!d.txt(0)->isEnabled());
+        d.save();
+        QCOMPARE(receiptRows(), 3);
+        QCOMPARE(ledgerRows(), 1);
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), qty);
+        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), price);
+        QCOMPARE(stockQty(QStringLiteral("石子"), QStringLiteral("1-3")), 20.0);
+    }
+
+    // A line of 10 changed to 12 at a new price: 90 at 5 after the reversal, then 102 at 5.118.
+    void changedLineReweighsFromTheReversal() {
+        TestEnv env;
+        prepare();
+        setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 90, 5);
+        exec(QStringLiteral("DELETE FROM 材料价格表"));
+        ReceiptDriver d(env);
+        saveCement(d, QStringLiteral("10"));
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
+        d.list({kNo1});
+        d.load(1);
+        d.type(1, 5, QStringLiteral("12"));
+        d.type(1, 7, QStringLiteral("6"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("72"));
+        d.save();
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 102.0);
+        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 5.118);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ? AND 总量 = 12 AND 金额 = 72"), {kNo1}), 1);
+    }
+
+    // The second line's stock update refused: nothing of the receipt stays, not even the
+    // material the first line created, and the print copy is empty.
+    void refusedStockUpdateLeavesNoTrace() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        const QList<QStringList> lines = {{"新料", "A"}, {"另料", "B"}};
+        for (int i = 0; i < lines.size(); ++i) {
+            d.lines()->setTextMatrix(i + 1, 0, lines[i][0]);
+            d.lines()->setTextMatrix(i + 1, 1, lines[i][1]);
+            d.lines()->setTextMatrix(i + 1, 5, QStringLiteral("3"));
+        }
+        env.prompts.yes().no(); // create the first material, not the second
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("更新库存失败，请稍后再试！"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(receiptRows(), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 品名 IN ('新料', '另料')")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001")), 0);
+        // The form keeps the receipt for another try.
+        QCOMPARE(d.cell(2, 0), QStringLiteral("另料"));
+        QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
+        QVERIFY(d.form.isNewDocument());
+    }
+
+    // The money ledger on a re-save: rewritten when the receipt had its row, removed when it is
+    // unpaid now, written when the user set 已付 here, never for one the settlement marked paid.
+    void ledgerOnResave_data() {
+        QTest::addColumn<QString>("savedAs");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("resavedAs");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("paid, paid again") << "已付" << false << "已付" << 1;
+        QTest::newRow("paid, now unpaid") << "已付" << false << "未付" << 0;
+        QTest::newRow("unpaid, paid here") << "未付" << false << "已付" << 1;
+        QTest::newRow("settled, saved again") << "未付" << true << "已付" << 0;
+        QTest::newRow("unpaid again") << "未付" << false << "未付" << 0;
+    }
+    void ledgerOnResave() {
+        QFETCH(QString, savedAs);
+        QFETCH(bool, settled);
+        QFETCH(QString, resavedAs);
+        QFETCH(int, rows);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        saveThreeLines(d, savedAs, QStringLiteral("现金"));
+        if (settled) exec(QStringLiteral("UPDATE 材料入库表 SET 付款标志 = '已付', 付款方式 = '现金'"));
+        d.list({kNo1});
+        d.load(1);
+        d.flag(resavedAs);
+        d.method(QStringLiteral("现金"));
+        d.save();
+        QCOMPARE(receiptRows(), 3);
+        QCOMPARE(ledgerRows(), rows);
+        if (rows) QCOMPARE(Sql::scalar(QStringLiteral("SELECT 贷方金额 FROM 资金流水表")).toDouble(), 3300.0);
+    }
+
+    // DocOwnerRule: another user sees the receipt with 删除 and 保存 off, and the store refuses
+    // him as well, by the maker it holds.
+    void ownerRuleForAnotherUser() {
+        TestEnv env;
+        prepare();
+        {
+            ReceiptDriver d(env);
+            saveThreeLines(d);
+        }
+        exec(QStringLiteral("UPDATE 材料入库表 SET 制单人 = '王五  '"));
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"));
+        ReceiptDriver d(env);
+        d.list({kNo1});
+        d.load(1);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
+        DocRecord doc = d.form.formRecord();
+        env.prompts.clear();
+        QCOMPARE(DocStore::save(BulkReceiptStore::spec(), doc, false).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::remove(BulkReceiptStore::spec(), kNo1).message, DocStore::kNotOwner);
+        QCOMPARE(receiptRows(), 3);
+        // The maker (trailing blanks and all) and the administrator may.
+        env.signIn(QStringLiteral("020002"), QStringLiteral("王五"));
+        QVERIFY(DocStore::mayChange(QStringLiteral("王五  ")));
+        env.signInAdmin();
+        QVERIFY(bool(DocStore::save(BulkReceiptStore::spec(), doc, false)));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT DISTINCT 制单人 FROM 材料入库表")).toString(), QStringLiteral("王五  "));
+    }
+
+    // 删除 takes the receipt back: rows, ledger row, quantity and the re-weighted price.
+    void deleteTakesTheReceiptBack() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("现金"));
+        exec(QStringLiteral("DELETE FROM 材料规格表 WHERE 品名 = '黄砂'"));
+        d.list({kNo1});
+        d.load(1);
+        env.prompts.no();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(receiptRows(), 3); // No changes nothing
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(receiptRows(), 0);
+        QCOMPARE(ledgerRows(), 0);
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
+        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 300.0);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
+        // The list keeps the deleted receipt; loading it again finds nothing and saves nothing back.
+        env.prompts.clear();
+        d.load(1);
+        QCOMPARE(env.prompts.texts().value(0), QStringLiteral("读取单据出现错误！\n数据库中已经没有单据DR140701001"));
+        QVERIFY(!d.action(QStringLiteral("保存"))->isEnabled());
+        QVERIFY(!d.action(QStringLiteral("删除"))->isEnabled());
+        QCOMPARE(d.txt(0)->text(), QString());
+    }
+
+    // The header of a loaded receipt is its own, not the list's; NULLs show empty; stepping stops.
+    void loadingAndStepping() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        for (int i = 0; i < 2; ++i) {
+            saveCement(d, QStringLiteral("1"));
+        }
+        exec(QStringLiteral("UPDATE 材料入库表 SET 单位 = NULL, 车牌号 = NULL"));
+        d.list({kNo1, QStringLiteral("DR140701002")});
+        exec(QStringLiteral("UPDATE 材料入库表 SET 备注 = '改过' WHERE 编号 = ?"), {kNo1});
+        d.load(1);
+        QCOMPARE(d.txt(3)->text(), QStringLiteral("改过"));
+        QCOMPARE(d.cell(1, 6), QString());
+        QCOMPARE(d.cell(1, 3), QString());
+        QVERIFY(d.w(QStringLiteral("Command2(1)"))->isVisible());
+        QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
+        env.prompts.clear();
+        click(d.w(QStringLiteral("Command2(1)")));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("已经到了第一条！")});
+        click(d.w(QStringLiteral("Command2(2)")));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
+        click(d.w(QStringLiteral("Command2(2)")));
+        QCOMPARE(env.prompts.last(), QStringLiteral("已经到了最后一条！"));
+        // 查询结果 shows the list again; 重置 returns to the opening state.
+        d.w<QToolBar>(QStringLiteral("Toolbar2"))->actions().first()->trigger();
+        QVERIFY(d.w(QStringLiteral("Picture2"))->isVisible());
+        d.press(QStringLiteral("重置"));
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
+        QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
+        QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
+    }
+
+    // No number past the 999th receipt of a day: 添加 says so and starts nothing; a number that
+    // another save took meanwhile is refused inside the save.
+    void numbering() {
+        TestEnv env;
+        prepare();
+        exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES ('DR140701999', '水泥', 0)"));
+        ReceiptDriver d(env);
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！"));
+        QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
+        exec(QStringLiteral("DELETE FROM 材料入库表"));
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#")});
+        d.type(1, 5, QStringLiteral("1"));
+        exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES (?, '黄砂', 0)"), {kNo1});
+        d.save();
+        QCOMPARE(env.prompts.last(), QStringLiteral("单据编号DR140701001已经存在，不能重复保存！"));
+        QCOMPARE(receiptRows(), 1);
+        QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
+    }
+
+    // A text longer than its column is refused with the field's name, before anything is written.
+    void overlongFieldIsNamed() {
+        TestEnv env;
+        prepare();
+        addSupplier(3, QString(45, QChar(0x6C5F)));
+        ReceiptDriver d(env);
+        d.start(QString(45, QChar(0x6C5F)), QStringLiteral("已付"));
+        d.method(QStringLiteral("现金"));
+        d.pick({QStringLiteral("水泥/325#")});
+        d.type(1, 5, QStringLiteral("1"));
+        d.save();
+        QCOMPARE(env.prompts.last(), QStringLiteral("资金流水的摘要不能超过50个字符！"));
+        QCOMPARE(receiptRows(), 0);
+    }
+
+    // The receipt printed from the form as shown, on either paper, with its lines.
+    void printOnBothPapers_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A4") << 0 << "rkdBig";
+        QTest::newRow("continuous") << 1 << "rkdBig(zs)";
+    }
+    void printOnBothPapers() {
+        QFETCH(int, paper);
+        QFETCH(QString, name);
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        enterThreeLines(d);
+        QString shown, text;
+        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
+        d.save(true);
+        QCOMPARE(shown, name);
+        for (const QString& part : {QStringLiteral("大材入库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"),
+                                    QStringLiteral("325#"), QStringLiteral("3100.00"), QStringLiteral("石子"),
+                                    QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
+        // 打印 on the emptied form has nothing to print.
+        env.prompts.clear();
+        d.press(QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+    }
+};
+
+CORVANE_TEST(TstBulkReceipt)
+#include "tst_bulkreceipt.moc"
