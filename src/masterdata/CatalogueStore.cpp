@@ -178,19 +178,9 @@ int nextItemNo() { return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材�
 StoreOutcome addWarehouse(int no, const QString& name) {
     if (StoreOutcome r = warehouseName(name); !r)
         return r;
-    return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = refuseWhen(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"), {name.trimmed()},
-                                        kWarehouseTaken);
-            !r)
-            return r;
-        if (StoreOutcome r = numberFree(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), no); !r)
-            return r;
-        if (StoreOutcome r = exec(QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (?, ?)"),
-                                  {no, name.trimmed()});
-            !r)
-            return r;
-        return commit(tx);
-    });
+    return insertGuarded({{QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"), {name.trimmed()}, kWarehouseTaken},
+                          {QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), {no}, kNumberTaken}},
+                         QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (?, ?)"), {no, name.trimmed()});
 }
 
 StoreOutcome renameWarehouse(int no, const QString& name) {
@@ -220,19 +210,11 @@ StoreOutcome deleteWarehouse(int no) {
 StoreOutcome addProductName(const ProductName& p) {
     if (StoreOutcome r = productText(p); !r)
         return r;
-    return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = refuseWhen(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 品名 = ?"), {p.name.trimmed()},
-                                        kProductTaken);
-            !r)
-            return r;
-        if (StoreOutcome r = numberFree(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 编号 = ?"), p.no); !r)
-            return r;
-        if (StoreOutcome r = exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名, 类别2) VALUES (?, ?, ?, ?)"),
-                                  {p.no, p.kind.trimmed(), p.name.trimmed(), nn(p.subKind.trimmed())});
-            !r)
-            return r;
-        return commit(tx);
-    });
+    return insertGuarded(
+        {{QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 品名 = ?"), {p.name.trimmed()}, kProductTaken},
+         {QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 编号 = ?"), {p.no}, kNumberTaken}},
+        QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名, 类别2) VALUES (?, ?, ?, ?)"),
+        {p.no, p.kind.trimmed(), p.name.trimmed(), nn(p.subKind.trimmed())});
 }
 
 StoreOutcome updateProductName(const ProductName& p) {

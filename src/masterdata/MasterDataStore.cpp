@@ -25,6 +25,22 @@ bool found(const QString& sql, const QVariantList& params, bool* ok, QString* er
     return Sql::scalar(sql, params, ok, error).isValid();
 }
 
+StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql, const QVariantList& values) {
+    return inTransaction([&](Transaction& tx) {
+        for (const Guard& g : guards) {
+            bool ok = true;
+            QString err;
+            if (found(g.sql, g.params, &ok, &err))
+                return StoreOutcome::refuse(g.message);
+            if (!ok)
+                return StoreOutcome::fail(err);
+        }
+        if (StoreOutcome r = exec(insertSql, values); !r)
+            return r;
+        return commit(tx);
+    });
+}
+
 } // namespace StoreSteps
 
 namespace References {

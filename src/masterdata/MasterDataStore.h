@@ -19,6 +19,16 @@ StoreOutcome lengths(const QString& table, const QStringList& columns, const QVa
 // Whether the statement yields a row; *ok false (with *error) when it cannot run.
 bool found(const QString& sql, const QVariantList& params, bool* ok, QString* error);
 
+// A look-up that turns a write down when it finds a row.
+struct Guard {
+    QString sql;
+    QVariantList params;
+    QString message;
+};
+// In one transaction: the first guard that finds a row refuses with its message, else the
+// row goes in.
+StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql, const QVariantList& values);
+
 // Runs the body inside one transaction; whatever it answers short of a commit rolls back.
 template <class Body>
 StoreOutcome inTransaction(Body body) {

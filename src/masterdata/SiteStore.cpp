@@ -101,17 +101,7 @@ StoreOutcome needName(const QString& name, const QString& empty, const QString& 
 // An insert under a number the list holds is refused, then the row goes in.
 StoreOutcome insertNumbered(const QString& takenSql, const QVariantList& key, const QString& insertSql,
                             const QVariantList& values) {
-    return inTransaction([&](Transaction& tx) {
-        bool ok = true;
-        QString err;
-        if (found(takenSql, key, &ok, &err))
-            return StoreOutcome::refuse(kNumberTaken);
-        if (!ok)
-            return StoreOutcome::fail(err);
-        if (StoreOutcome r = exec(insertSql, values); !r)
-            return r;
-        return commit(tx);
-    });
+    return insertGuarded({{takenSql, key, kNumberTaken}}, insertSql, values);
 }
 
 StoreOutcome changeOne(const QString& sql, const QVariantList& values) {
@@ -179,26 +169,14 @@ bool siteExists(int siteNo) {
 StoreOutcome addSite(const Site& s) {
     if (StoreOutcome r = checkSite(s); !r)
         return r;
-    return inTransaction([&](Transaction& tx) {
-        bool ok = true;
-        QString err;
-        if (found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err))
-            return StoreOutcome::refuse(kNumberTaken);
-        if (ok && found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, &ok, &err))
-            return StoreOutcome::refuse(kSiteNameTaken);
-        if (!ok)
-            return StoreOutcome::fail(err);
-        QVariantList v{s.no};
-        v << siteValues(s);
-        if (StoreOutcome r = exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, "
-                                                       "项目地址, 开始日期, 竣工日期, 材料费预算, 人工费预算, "
-                                                       "机械费预算, 其它费预算, 预算金额) "
-                                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                        v);
-            !r)
-            return r;
-        return commit(tx);
-    });
+    QVariantList v{s.no};
+    v << siteValues(s);
+    return insertGuarded({{QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, kNumberTaken},
+                          {QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, kSiteNameTaken}},
+                         QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, 项目地址, 开始日期, "
+                                        "竣工日期, 材料费预算, 人工费预算, 机械费预算, 其它费预算, 预算金额) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         v);
 }
 
 StoreOutcome updateSite(const Site& s) {
