@@ -3,10 +3,12 @@
 #include "app/AppPaths.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
 
 CoverForm::CoverForm(QWidget* parent) : QWidget(parent) {
@@ -25,6 +27,9 @@ CoverForm::CoverForm(QWidget* parent) : QWidget(parent) {
     if (!m_fromFile)
         picture = defaultPicture();
     m_image->setPixmap(QPixmap::fromImage(picture));
+    // The screen's size also where no window manager maximises the window.
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -28,10 +28,8 @@ OperationPasswordPrompt::OperationPasswordPrompt(Operation op, QWidget* parent) 
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Cmd2(1)"));
-    ok->setFlat(true);
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("Cmd2(2)"));
-    quit->setFlat(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

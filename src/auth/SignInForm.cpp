@@ -1,6 +1,7 @@
 #include "auth/SignInForm.h"
 
 #include "app/AppContext.h"
+#include "app/CoverForm.h"
 #include "auth/CUserModule.h"
 #include "auth/ChangePasswordForm.h"
 #include "common/DialogRunner.h"
@@ -16,12 +17,29 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kBannerWidth = 340;
+
+// The top of the cover picture (the program's name over the skyline) as the form's decoration.
+QPixmap banner() {
+    QImage cover;
+    if (!cover.load(CoverForm::picturePath()))
+        cover = CoverForm::defaultPicture();
+    const QImage strip = cover.copy(0, 0, cover.width(), cover.height() * 2 / 5);
+    return QPixmap::fromImage(strip.scaledToWidth(kBannerWidth, Qt::SmoothTransformation));
+}
+
+} // namespace
+
 SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
     setObjectName(QStringLiteral("登陆"));
     setWindowTitle(mode == Mode::Unlock ? QStringLiteral("解琐") : QStringLiteral("登陆"));
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(banner());
+    image->setAlignment(Qt::AlignCenter);
 
     auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
     userLabel->setObjectName(QStringLiteral("用户名"));
@@ -56,11 +74,15 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
     buttons->addWidget(enterButton);
     buttons->addWidget(changeButton);
     buttons->addWidget(exitButton);
+    auto* entries = new QVBoxLayout;
+    entries->setContentsMargins(12, 8, 12, 8);
+    entries->addLayout(fields);
+    entries->addLayout(buttons);
+    entries->addWidget(m_version, 0, Qt::AlignRight);
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(image);
-    main->addLayout(fields);
-    main->addLayout(buttons);
-    main->addWidget(m_version, 0, Qt::AlignRight);
+    main->addLayout(entries);
 
     connect(enterButton, &QPushButton::clicked, this, &SignInForm::enter);
     connect(changeButton, &QPushButton::clicked, this, &SignInForm::changePassword);

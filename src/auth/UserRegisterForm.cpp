@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     main->addLayout(areas, 1);
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });
+    m_tree->installEventFilter(this);
     connect(m_all, &QRadioButton::clicked, this, [this] {
         for (int i = 0; i < m_list->count(); ++i)
             m_list->item(i)->setCheckState(Qt::Checked);
@@ -260,6 +262,18 @@ void UserRegisterForm::nodeClicked(QTreeWidgetItem* item) {
     m_userBar.enable(true, true, true, true);
     m_groupMode = CUserModule::ModeModify;
     m_userMode = CUserModule::ModeModify;
+}
+
+bool UserRegisterForm::eventFilter(QObject* watched, QEvent* e) {
+    // Enter on a node loads it as a click does, so the tree can be worked from the keyboard.
+    if (watched == m_tree && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_tree->currentItem()) {
+            nodeClicked(m_tree->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool UserRegisterForm::Checkinput() {

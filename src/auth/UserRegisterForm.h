@@ -24,6 +24,9 @@ public:
     // Checks the group name and builds the rights string for the next group save.
     bool Checkinput();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     struct TabBar {
         QToolBar* bar = nullptr;

@@ -41,7 +41,7 @@ BackupDialog::BackupDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode
     label->setObjectName(QStringLiteral("Label1(0)"));
     m_path = new QLineEdit(BackupStore::defaultPath(), this);
     m_path->setObjectName(QStringLiteral("TxtDir"));
-    m_path->setMinimumWidth(380);
+    m_path->setMinimumWidth(480);
     auto* browse = new QPushButton(this);
     browse->setObjectName(QStringLiteral("CmdDir"));
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -55,7 +55,6 @@ BackupDialog::BackupDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QPushButton(captions.at(i), this);
         b->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
-        b->setFlat(true);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         cmd << b;

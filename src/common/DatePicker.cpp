@@ -18,6 +18,7 @@ DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent), m_calenda
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
     m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_calendar->setGridVisible(true);
+    m_calendar->setMinimumSize(340, 230);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->addWidget(m_calendar);

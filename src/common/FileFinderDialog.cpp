@@ -58,11 +58,9 @@ FileFinderDialog::FileFinderDialog(QWidget* parent) : QDialog(parent) {
     m_pattern->setCurrentIndex(0);
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_ok->setObjectName(QStringLiteral("cmdok"));
-    m_ok->setFlat(true);
     m_ok->setAutoDefault(false);
     m_browse = new QPushButton(QStringLiteral("打开备份目录"), this);
     m_browse->setObjectName(QStringLiteral("Command1"));
-    m_browse->setFlat(true);
     m_browse->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
@@ -77,6 +75,9 @@ FileFinderDialog::FileFinderDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(m_summary, 3, 0);
     grid->addWidget(m_note, 4, 0);
     grid->addLayout(buttons, 5, 0);
+    // Tab runs as the buttons stand, left to right.
+    setTabOrder(m_pattern, m_browse);
+    setTabOrder(m_browse, m_ok);
 
     connect(m_list, &QListWidget::itemClicked, this, [](QListWidgetItem* item) { app().pickedFile = item->text(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) { OpenExcel(item->text()); });

@@ -27,6 +27,10 @@ PaperChoiceDialog::PaperChoiceDialog(QWidget* parent) : QDialog(parent) {
     m_help = new QPushButton(QStringLiteral("设置针式241三等份纸张方法"), this);
     m_help->setObjectName(m_help->text());
     m_help->setAutoDefault(false);
+    // Hidden, it keeps its room, so the dialog does not change size under the mouse.
+    QSizePolicy keepRoom = m_help->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_help->setSizePolicy(keepRoom);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(ok->text());
     ok->setDefault(true);
@@ -69,8 +73,10 @@ void PaperChoiceDialog::resizeEvent(QResizeEvent* e) {
 }
 
 void PaperChoiceDialog::centre() {
+    // The frame, title bar included, is what stands in the middle.
+    const QSize frame = frameGeometry().size();
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void PaperChoiceDialog::openHelp() {

@@ -12,8 +12,8 @@ enum class Order { ClassThenName, Name, None };
 
 // Which rows a list holds. A blank category or class tests nothing.
 struct ListSpec {
-    QString category;      // 材料规格表.类别
-    QString subCategory;   // 类别2
+    QString category;    // 材料规格表.类别
+    QString subCategory; // 类别2
     bool nonZeroStock = false;
     Order order = Order::ClassThenName;
     bool productNames = false; // the rows of 材料品名表 (编号, 类别, 类别2, 品名) by 类别, 类别2, 品名
@@ -21,17 +21,14 @@ struct ListSpec {
 
 // One list row per material, as the list shows it: " " + 编号, 类别2, 品名, 规格, 单位,
 // 单位平均价格, 数量 (NULL: "", "", 0); product names: " " + 编号, 类别, 类别2, 品名.
-// With a filter (the key word, trimmed; empty matches all) only the rows whose 品名 or
-// 编号 contains it, quotes, "%" and "_" taken literally, ordered by 类别2, 品名 (the product
-// names take no filter).
-// False with the reason when the list cannot be read.
-bool load(const ListSpec& spec, const QString* filter, std::vector<QStringList>* rows, QString* error = nullptr);
+bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error = nullptr);
 
 // The price of a material from the named supplier (trimmed): 材料价格表.单位平均价格 for its
 // 品名 and 规格 under the one 原材料供应商 of that name, as plain decimal text, when it is
 // greater than 0; otherwise `fallback` (no price row, a price of 0 or NULL, no or several
 // suppliers of that name, a failing read).
-QString supplierPrice(const QString& name, const QString& spec, const QString& supplier, const QString& fallback);
+QString supplierPrice(const QString& name, const QString& spec, const QString& supplier,
+                      const QString& fallback);
 
 // Every member of staff as the person picker lists him: " " + 编号, 工种, 姓名 (NULL: "").
 bool persons(std::vector<QStringList>* rows, QString* error = nullptr);

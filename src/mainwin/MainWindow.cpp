@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -72,7 +73,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // F1 answers with the help file whether or not the help menu is shown.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [] { Maintenance::openHelp(); });
-    resize(1024, 720);
+    // Restored from maximised, the window still fits a small screen.
+    QSize size(1024, 720);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 MainWindow::~MainWindow() {
@@ -249,7 +254,9 @@ void MainWindow::completeSignIn(const QString& rights) {
     HideEmptySeparators();
     m_operatorPanel->setText(QStringLiteral("操作员：") + app().currentUser.personName);
     app().findTable = QStringLiteral("find") + app().currentUser.personId;
-    show();
+    // The frame fills the screen from the first showing on; an unlock leaves it as the user set it.
+    if (!isVisible())
+        showMaximized();
 }
 
 void MainWindow::unlock() { Session::showUnlockForm(*this); }

@@ -31,7 +31,8 @@ public:
     // Hides each separator whose group of items is all hidden; never shows one again.
     void HideEmptySeparators();
     // What a confirmed sign-in (or unlock) does to the window: ApplyRights,
-    // HideEmptySeparators, the operator panel, the scratch-table name, and the window shown.
+    // HideEmptySeparators, the operator panel, the scratch-table name, and the window shown
+    // (maximised when it was not yet on the screen).
     void completeSignIn(const QString& rights);
 
     void LockMainWindow();

@@ -51,6 +51,7 @@ SignInForm* showUnlockForm(MainWindow& window) {
     QObject::connect(form, &SignInForm::exitRequested, form, [] { ProgramEnd::end(); });
     g_unlockForm = form;
     form->show();
+    form->activateWindow();
     return form;
 }
 

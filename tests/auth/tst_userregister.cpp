@@ -7,6 +7,7 @@
 #include "auth/UserRegisterForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -166,6 +167,27 @@ private slots:
         QVERIFY(d.field("Txt2(2)")->text().isEmpty());
         QVERIFY(!d.list()->isEnabled());
         QCOMPARE(d.ticked(), (QList<int>{10, 117}));
+    }
+
+    // Arrows move through the tree and Enter loads the node as a click does, with the focus
+    // in the node's first field.
+    void keyboardReachesTheTree() {
+        TestEnv env;
+        addMaterialsGroup();
+        RegisterDriver d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.tree()->setFocus();
+        d.tree()->setCurrentItem(d.node(QStringLiteral("bh02")));
+        QTest::keyClick(d.tree(), Qt::Key_Down);
+        QCOMPARE(d.tree()->currentItem(), d.node(QStringLiteral("bh020001")));
+        QVERIFY(d.field("Txt2(1)")->text().isEmpty());
+        QTest::keyClick(d.tree(), Qt::Key_Return);
+        QCOMPARE(d.tab()->currentIndex(), 1);
+        QCOMPARE(d.field("Txt2(0)")->text(), QStringLiteral("020001"));
+        QCOMPARE(d.field("Txt1(1)")->text(), QStringLiteral("材料组"));
+        QCOMPARE(QApplication::focusWidget(), d.field("Txt2(1)"));
+        QVERIFY(d.action("TolbarYH", "保存")->isEnabled());
     }
 
     void savedRightsFollowFunctionIds() {

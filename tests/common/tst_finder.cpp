@@ -7,6 +7,7 @@
 #include "common/Excel.h"
 #include "common/FileFinderDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,23 @@ private slots:
         QTest::keyClicks(combo, QStringLiteral("*.xls;*.xlsx"));
         press(&finder, "Command1");
         QCOMPARE(listed(&finder), (QStringList{env.path("in/plan.XLS"), env.path("in/staff.xlsx")}));
+    }
+
+    // Tab runs from the pattern through the buttons as they stand, left to right.
+    void tabOrderFollowsTheButtons() {
+        TestEnv env;
+        FileFinderDialog finder;
+        finder.show();
+        finder.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&finder));
+        auto* combo = finder.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        combo->setFocus();
+        QStringList order;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{QStringLiteral("Command1"), QStringLiteral("cmdok")}));
     }
 
     void pickingAFile() {

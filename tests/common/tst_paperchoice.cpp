@@ -86,9 +86,13 @@ private slots:
     void helpForContinuousPaper() {
         TestEnv env;
         bool stillOpen = false;
+        bool keptPlace = false;   // the button shows without the dialog moving under the mouse
         env.dialogs.then([&](QDialog* d) {
             QPushButton* help = button(d, "设置针式241三等份纸张方法");
+            const QRect before = d->geometry();
             choose(d, "针式241标准系列纸张");
+            QCoreApplication::processEvents();
+            keptPlace = d->geometry() == before;
             if (!help->isVisible())
                 return int(QDialog::Rejected);
             QTest::mouseClick(help, Qt::LeftButton);
@@ -101,6 +105,7 @@ private slots:
         const QString page = AppPaths::resource(QStringLiteral("help/PrintPage.html"));
         QCOMPARE(env.desktop.urls(), QStringList{page});
         QVERIFY(stillOpen);
+        QVERIFY(keptPlace);
         QVERIFY(QFileInfo(page).size() > 0);
         QVERIFY(env.prompts.shown.isEmpty());
     }

@@ -128,6 +128,7 @@ private slots:
         QVERIFY(Session::signInAtStart(w));
         QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("登陆"), QStringLiteral("加载")}));
         QVERIFY(w.isVisible());
+        QVERIFY(w.isMaximized());
         QCOMPARE(app().currentUser.personName, QStringLiteral("王五"));
         QCOMPARE(app().findTable, QStringLiteral("find030001"));
         QVERIFY(w.menuAction(QStringLiteral("mnuGdCsh"))->isVisible());
