@@ -95,7 +95,11 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         m_grid[t]->setObjectName(gridNames[t]);
         m_grid[t]->setSortOnHeaderClick(t != KF);
         connect(m_grid[t], &FlexGrid::cellClicked, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
-        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
+        // Moving to another row chooses it; the grid taking the focus on its current row does not.
+        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) {
+            if (r != m_currentRow[t])
+                chooseRow(Tab(t), r);
+        });
         m_bar[t] = new QToolBar(pages[t]);
         m_bar[t]->setObjectName(barNames[t]);
         for (int p = 0; p < 7 && kCaptions[t][p]; ++p) {
@@ -297,6 +301,7 @@ void MaterialCatalogueForm::resetGrid(Tab tab) {
     g->setFormatString(formats[tab]);
     for (size_t c = 0; c < widths[tab].size(); ++c)
         g->setColWidth(int(c), widths[tab][c]);
+    m_currentRow[tab] = g->row();
     m_filling = false;
 }
 
@@ -315,33 +320,21 @@ void MaterialCatalogueForm::InitCatalogue() {
         setText(c, QString());
 }
 
-namespace {
-void fill(FlexGrid* g, const QList<QStringList>& rows) {
+void MaterialCatalogueForm::load(Tab tab, const QList<QStringList>& rows) {
+    resetGrid(tab);
+    m_filling = true;
+    FlexGrid* g = m_grid[tab];
     for (const QStringList& r : rows)
         g->addRow(r);
-}
-} // namespace
-
-void MaterialCatalogueForm::LoadKfGrid() {
-    resetGrid(KF);
-    m_filling = true;
-    fill(m_grid[KF], CatalogueStore::warehouses());
+    if (g->rows() > 1)
+        g->setCurrentCell(1, 0);
+    m_currentRow[tab] = g->row();
     m_filling = false;
 }
 
-void MaterialCatalogueForm::LoadPmGrid() {
-    resetGrid(PM);
-    m_filling = true;
-    fill(m_grid[PM], CatalogueStore::productNames());
-    m_filling = false;
-}
-
-void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
-    resetGrid(SL);
-    m_filling = true;
-    fill(m_grid[SL], rows);
-    m_filling = false;
-}
+void MaterialCatalogueForm::LoadKfGrid() { load(KF, CatalogueStore::warehouses()); }
+void MaterialCatalogueForm::LoadPmGrid() { load(PM, CatalogueStore::productNames()); }
+void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) { load(SL, rows); }
 
 void MaterialCatalogueForm::tabShown(int index) {
     if (index < 0 || index > 2 || m_grid[index]->rows() > 1)
@@ -356,7 +349,10 @@ void MaterialCatalogueForm::tabShown(int index) {
 
 void MaterialCatalogueForm::chooseRow(Tab tab, int row) {
     FlexGrid* g = m_grid[tab];
-    if (m_filling || row < 1 || row >= g->rows())
+    if (m_filling)
+        return;
+    m_currentRow[tab] = row;
+    if (row < 1 || row >= g->rows())
         return;
     auto cell = [g, row](int c) { return g->textMatrix(row, c).trimmed(); };
     switch (tab) {

@@ -51,6 +51,7 @@ private:
     void chooseRow(Tab tab, int row);
     void fillOnFocus(QComboBox* box);
     void resetGrid(Tab tab);
+    void load(Tab tab, const QList<QStringList>& rows);
 
     void add(Tab tab);
     void save(Tab tab);
@@ -82,4 +83,5 @@ private:
     QString m_tabCode;
     int m_mode = ModeNone;
     bool m_filling = false;
+    std::array<int, 3> m_currentRow{};
 };
