@@ -55,8 +55,7 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
 
 void FlowSettingForm::confirm() {
     const int flag = m_op[0]->isChecked() ? 1 : 0;
-    if (!MasterData::tell(FlowStore::setForcePlan(flag), MasterData::kSaveFailed))
-        return;
+    if (!MasterData::tell(FlowStore::setForcePlan(flag), MasterData::kSaveFailed)) return;
     Prompt::information(QStringLiteral("您已经成功修改了材料入库流程！"));
     LoadFlowFlag();
     accept();

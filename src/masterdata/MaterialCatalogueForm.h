@@ -65,7 +65,8 @@ private:
     void setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off);
     CatalogueStore::Item itemFromInputs(int warehouseNo) const;
 
-    static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"), QStringLiteral("SL")};
+    static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"),
+                                             QStringLiteral("SL")};
 
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -75,8 +76,8 @@ private:
     std::array<QLineEdit*, 2> m_kf{};
     std::array<QLineEdit*, 2> m_pmTxt{};
     std::array<QComboBox*, 2> m_pmCmb{};
-    std::array<QLineEdit*, 5> m_sl{};     // TxtSL(0), (1), (2), (4)
-    std::array<QComboBox*, 5> m_slCmb{};  // CmbSL(0) to (4)
+    std::array<QLineEdit*, 5> m_sl{};    // TxtSL(0), (1), (2), (4)
+    std::array<QComboBox*, 5> m_slCmb{}; // CmbSL(0) to (4)
     QToolButton* m_cmdLoad = nullptr;
     QToolButton* m_symbol = nullptr;
 

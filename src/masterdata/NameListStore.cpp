@@ -12,30 +12,34 @@ using namespace StoreSteps;
 
 namespace {
 
-bool categorised(const List& l) { return !l.kind.isEmpty(); }
+bool categorised(const List& l) {
+    return !l.kind.isEmpty();
+}
 
 // The condition and its values that keep a statement to the list's rows.
-QString within(const List& l) { return categorised(l) ? QStringLiteral(" AND 类别 = ?") : QString(); }
+QString within(const List& l) {
+    return categorised(l) ? QStringLiteral(" AND 类别 = ?") : QString();
+}
 QVariantList withKind(const List& l, QVariantList values) {
-    if (categorised(l))
-        values << l.kind;
+    if (categorised(l)) values << l.kind;
     return values;
 }
 
 StoreOutcome checkName(const List& l, const QString& name, const QString& label) {
-    if (name.trimmed().isEmpty())
-        return StoreOutcome::refuse(label + QStringLiteral("不能为空！"));
+    if (name.trimmed().isEmpty()) return StoreOutcome::refuse(label + QStringLiteral("不能为空！"));
     return lengths(l.table, {QStringLiteral("名称")}, {name.trimmed()}, {label});
 }
 
 Guard duplicateGuard(const List& l, const QString& name) {
-    return {QStringLiteral("SELECT 1 FROM %1 WHERE 名称 = ?%2").arg(l.table, within(l)), withKind(l, {name.trimmed()}),
-            l.duplicate};
+    return {QStringLiteral("SELECT 1 FROM %1 WHERE 名称 = ?%2").arg(l.table, within(l)),
+            withKind(l, {name.trimmed()}), l.duplicate};
 }
 
 } // namespace
 
-List departments() { return {QStringLiteral("工种"), QString(), QStringLiteral("该工种名称已经存在，请检查！")}; }
+List departments() {
+    return {QStringLiteral("工种"), QString(), QStringLiteral("该工种名称已经存在，请检查！")};
+}
 
 List categories(const QString& kind) {
     return {QStringLiteral("综合项目表"), kind.trimmed(), QStringLiteral("该名称已经存在，请检查！")};
@@ -43,22 +47,24 @@ List categories(const QString& kind) {
 
 QList<QStringList> rows(const List& l, bool* ok, QString* error) {
     bool ran = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 名称 FROM %1 WHERE 1 = 1%2 ORDER BY rowid").arg(l.table, within(l)),
-                             withKind(l, {}), &ran, error);
-    if (ok)
-        *ok = ran;
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 编号, 名称 FROM %1 WHERE 1 = 1%2 ORDER BY rowid").arg(l.table, within(l)),
+        withKind(l, {}), &ran, error);
+    if (ok) *ok = ran;
     QList<QStringList> out;
     while (ran && q.next())
         out << QStringList{ValueText(q.value(0)), Sql::text(q.value(1))};
     return out;
 }
 
-int nextNo(const List& l) { return GetMaxNo(QStringLiteral("SELECT max(编号) FROM %1").arg(l.table)) + 1; }
+int nextNo(const List& l) {
+    return GetMaxNo(QStringLiteral("SELECT max(编号) FROM %1").arg(l.table)) + 1;
+}
 
 StoreOutcome add(const List& l, int no, const QString& name, const QString& label) {
-    if (StoreOutcome r = checkName(l, name, label); !r)
-        return r;
-    const Guard numberGuard{QStringLiteral("SELECT 1 FROM %1 WHERE 编号 = ?").arg(l.table), {no},
+    if (StoreOutcome r = checkName(l, name, label); !r) return r;
+    const Guard numberGuard{QStringLiteral("SELECT 1 FROM %1 WHERE 编号 = ?").arg(l.table),
+                            {no},
                             QStringLiteral("该编号已经存在，请检查！")};
     if (categorised(l))
         return insertGuarded({duplicateGuard(l, name), numberGuard},
@@ -69,20 +75,13 @@ StoreOutcome add(const List& l, int no, const QString& name, const QString& labe
 }
 
 StoreOutcome rename(const List& l, int no, const QString& name, const QString& label) {
-    if (categorised(l) && no == kProtectedCategory)
-        return StoreOutcome::refuse(kCannotRename);
-    if (StoreOutcome r = checkName(l, name, label); !r)
-        return r;
+    if (categorised(l) && no == kProtectedCategory) return StoreOutcome::refuse(kCannotRename);
+    if (StoreOutcome r = checkName(l, name, label); !r) return r;
     return inTransaction([&](Transaction& tx) {
-        const Guard g = duplicateGuard(l, name);
-        bool ok = true;
-        QString err;
-        if (found(g.sql, g.params, &ok, &err))
-            return StoreOutcome::refuse(g.message);
-        if (!ok)
-            return StoreOutcome::fail(err);
-        if (StoreOutcome r = exec(QStringLiteral("UPDATE %1 SET 名称 = ? WHERE 编号 = ?%2").arg(l.table, within(l)),
-                                  withKind(l, {name.trimmed(), no}));
+        if (StoreOutcome r = check(duplicateGuard(l, name)); !r) return r;
+        if (StoreOutcome r =
+                exec(QStringLiteral("UPDATE %1 SET 名称 = ? WHERE 编号 = ?%2").arg(l.table, within(l)),
+                     withKind(l, {name.trimmed(), no}));
             !r)
             return r;
         return commitIfChanged(tx, kMissing);
@@ -90,8 +89,7 @@ StoreOutcome rename(const List& l, int no, const QString& name, const QString& l
 }
 
 StoreOutcome remove(const List& l, int no) {
-    if (categorised(l) && no == kProtectedCategory)
-        return StoreOutcome::refuse(kCannotDelete);
+    if (categorised(l) && no == kProtectedCategory) return StoreOutcome::refuse(kCannotDelete);
     return inTransaction([&](Transaction& tx) {
         if (StoreOutcome r = exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ?%2").arg(l.table, within(l)),
                                   withKind(l, {no}));

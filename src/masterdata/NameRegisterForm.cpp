@@ -19,8 +19,9 @@ using namespace MasterData;
 
 namespace {
 
-
-QString incomeOrExpense() { return app().itemKind.trimmed(); }
+QString incomeOrExpense() {
+    return app().itemKind.trimmed();
+}
 
 } // namespace
 
@@ -35,8 +36,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     connect(m_grid, &FlexGrid::cellDoubleClicked, this, [this](int r, int) { chooseRow(r); });
     // Moving to another row chooses it; the grid taking the focus on its current row does not.
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) {
-        if (r != m_currentRow)
-            chooseRow(r);
+        if (r != m_currentRow) chooseRow(r);
     });
 
     for (int i = 0; i < 2; ++i) {
@@ -94,7 +94,8 @@ void NameRegisterForm::reload() {
     m_mode = ModeNone;
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setFormatString(QStringLiteral("^编号|%1%2").arg(m_setup.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
+    m_grid->setFormatString(QStringLiteral("^编号|%1%2")
+                                .arg(m_setup.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
                                 .arg(m_setup.nameHeader));
     m_grid->setColWidth(0, 800);
     m_grid->setColWidth(1, m_setup.nameWidth);
@@ -104,19 +105,16 @@ void NameRegisterForm::reload() {
     const QSignalBlocker quiet(m_grid);
     for (const QStringList& r : rows)
         m_grid->addRow(r);
-    if (m_grid->rows() > 1)
-        m_grid->setCurrentCell(1, 0);
+    if (m_grid->rows() > 1) m_grid->setCurrentCell(1, 0);
     m_currentRow = m_grid->row();
     for (int i : {0, 1, 2, 3})
         m_cmd[i]->setEnabled(true);
-    if (!ok)
-        Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
+    if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
 
 void NameRegisterForm::chooseRow(int row) {
     m_currentRow = row;
-    if (row < 1 || row >= m_grid->rows())
-        return;
+    if (row < 1 || row >= m_grid->rows()) return;
     m_txt[0]->setText(m_grid->textMatrix(row, 0).trimmed());
     m_txt[1]->setText(m_grid->textMatrix(row, 1).trimmed());
 }
@@ -142,7 +140,8 @@ void NameRegisterForm::remove() {
         Prompt::information(QStringLiteral("您没有选择要删除的记录，不能删除！"));
         return;
     }
-    if (tell(NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text())))), kDeleteFailed))
+    if (tell(NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text())))),
+             kDeleteFailed))
         reload();
 }
 
@@ -154,8 +153,7 @@ void NameRegisterForm::save() {
         r = NameListStore::add(m_setup.list, no, name, m_setup.nameHeader);
     else if (m_mode == ModeModify)
         r = NameListStore::rename(m_setup.list, no, name, m_setup.nameHeader);
-    if (tell(r, kSaveFailed))
-        reload();
+    if (tell(r, kSaveFailed)) reload();
 }
 
 DepartmentForm::DepartmentForm(QWidget* parent)
@@ -164,12 +162,15 @@ DepartmentForm::DepartmentForm(QWidget* parent)
                        parent) {}
 
 namespace {
-bool income() { return incomeOrExpense() == QStringLiteral("入帐"); }
+bool income() {
+    return incomeOrExpense() == QStringLiteral("入帐");
+}
 } // namespace
 
 CategoryForm::CategoryForm(QWidget* parent)
     : NameRegisterForm({QStringLiteral("支出项目登记"),
                         income() ? QStringLiteral("收款类别登记") : QStringLiteral("其它支出科目登记"),
                         NameListStore::categories(incomeOrExpense()),
-                        income() ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true, false},
+                        income() ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true,
+                        false},
                        parent) {}

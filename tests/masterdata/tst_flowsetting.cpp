@@ -11,8 +11,12 @@ using namespace MasterFixture;
 
 namespace {
 
-QRadioButton* option(QDialog& f, int i) { return f.findChild<QRadioButton*>(QStringLiteral("Op(%1)").arg(i)); }
-QStringList flowRows() { return rows(QStringLiteral("SELECT 流程名称, 流程标志 FROM 流程表 ORDER BY 编号")); }
+QRadioButton* option(QDialog& f, int i) {
+    return f.findChild<QRadioButton*>(QStringLiteral("Op(%1)").arg(i));
+}
+QStringList flowRows() {
+    return rows(QStringLiteral("SELECT 流程名称, 流程标志 FROM 流程表 ORDER BY 编号"));
+}
 const QString kDone = QStringLiteral("您已经成功修改了材料入库流程！");
 
 } // namespace
@@ -33,8 +37,9 @@ private slots:
         TestEnv env;
         // A new database may hold the row twice: both change together.
         QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 流程表")));
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES ('强制计划', ?), ('强制计划', ?)"),
-                          {before, before}));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES ('强制计划', ?), ('强制计划', ?)"),
+            {before, before}));
         app().forcePlanFlag = before;
         FlowSettingForm f;
         QCOMPARE(f.objectName(), QStringLiteral("材料入库流程设置"));

@@ -11,8 +11,7 @@ using namespace MasterFixture;
 
 namespace {
 
-template <class Form>
-struct Driver {
+template <class Form> struct Driver {
     Form form;
     Driver() {
         form.show();
@@ -27,7 +26,9 @@ struct Driver {
     }
 };
 
-QString departments() { return rows(QStringLiteral("SELECT 编号, 名称 FROM 工种 ORDER BY 编号")).join(QLatin1Char(',')); }
+QString departments() {
+    return rows(QStringLiteral("SELECT 编号, 名称 FROM 工种 ORDER BY 编号")).join(QLatin1Char(','));
+}
 
 } // namespace
 
@@ -101,12 +102,17 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("income") << "入帐" << "收款类别登记" << "类别名称"
-                                << QStringList{"1|工程付款", "2|固定资产报废清理", "3|废品清理", "4|其它收款"};
-        QTest::newRow("expense") << "其它支出" << "其它支出科目登记" << "科目名称"
-                                 << QStringList{"5|招待费",     "6|质检费",   "7|菜金费",       "8|劳动保护费",
-                                                "9|差旅费",     "10|临时设施摊销", "11|办公费", "12|上缴管理费",
-                                                "13|税金",      "14|其它各项支出"};
+        QTest::newRow("income") << "入帐"
+                                << "收款类别登记"
+                                << "类别名称"
+                                << QStringList{"1|工程付款", "2|固定资产报废清理", "3|废品清理",
+                                               "4|其它收款"};
+        QTest::newRow("expense") << "其它支出"
+                                 << "其它支出科目登记"
+                                 << "科目名称"
+                                 << QStringList{"5|招待费", "6|质检费",        "7|菜金费",  "8|劳动保护费",
+                                                "9|差旅费", "10|临时设施摊销", "11|办公费", "12|上缴管理费",
+                                                "13|税金",  "14|其它各项支出"};
     }
     void categoriesByKind() {
         QFETCH(QString, kind);
@@ -128,7 +134,8 @@ private slots:
         QCOMPARE(d.txt(0)->text(), QStringLiteral("15"));
         d.saveAs(kind == QStringLiteral("入帐") ? QStringLiteral("招待费") : QStringLiteral("其它收款"));
         QVERIFY(env.prompts.shown.isEmpty());
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 综合项目表 WHERE 类别 = ?"), {kind}), listed.size() + 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 综合项目表 WHERE 类别 = ?"), {kind}),
+                 listed.size() + 1);
         d.press(0);
         d.saveAs(listed.first().section(QLatin1Char('|'), 1));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该名称已经存在，请检查！")});
@@ -150,10 +157,10 @@ private slots:
         clickCell(d.grid(), 1);
         QCOMPARE(d.txt(1)->text(), QStringLiteral("工程付款"));
         d.press(button);
-        if (button == 2)
-            d.saveAs(QStringLiteral("工程款"));
+        if (button == 2) d.saveAs(QStringLiteral("工程款"));
         QCOMPARE(env.prompts.texts(), QStringList{message});
-        QCOMPARE(rows(QStringLiteral("SELECT 类别, 名称 FROM 综合项目表 WHERE 编号 = 1")), QStringList{"入帐|工程付款"});
+        QCOMPARE(rows(QStringLiteral("SELECT 类别, 名称 FROM 综合项目表 WHERE 编号 = 1")),
+                 QStringList{"入帐|工程付款"});
         // Other rows go as usual.
         env.prompts.clear();
         d.press(5);
