@@ -409,7 +409,8 @@ private slots:
         d.press("TobarSL", "查询");
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("工资表查询")});
         QCOMPARE(gridRows(d.grid("MSFSL"), 5), (QStringList{"17|大材||水泥|325#", "18|大材||水泥|425#"}));
-        QVERIFY(!d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") && !d.enabled("TobarSL", "删除"));
+        QVERIFY(!d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
+                !d.enabled("TobarSL", "删除"));
         QVERIFY(d.enabled("TobarSL", "保存") && d.enabled("TobarSL", "查询") && d.enabled("TobarSL", "刷新"));
         QVERIFY(d.edit(QStringLiteral("TxtSL(0)"))->text().isEmpty());
         clickCell(d.grid("MSFSL"), 2);
