@@ -29,10 +29,11 @@ bool fillCatalogue(int items) {
     Transaction tx;
     for (int i = 1; i <= items; ++i) {
         const QString name = QString::fromUtf8(kNames[i % 20]) + QString::number(i % 997);
-        if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
-                                      "VALUES (?, '零星材料', ?, ?, '个', ?, ?, ?)"),
-                       {i, name, QStringLiteral("规格%1").arg(i % 50), (i * 7) % 300 + 0.25, 1.5 + (i % 4000) / 7.0,
-                        QString::fromUtf8(kClasses[i % 8])}))
+        if (!Sql::exec(QStringLiteral(
+                           "INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
+                           "VALUES (?, '零星材料', ?, ?, '个', ?, ?, ?)"),
+                       {i, name, QStringLiteral("规格%1").arg(i % 50), (i * 7) % 300 + 0.25,
+                        1.5 + (i % 4000) / 7.0, QString::fromUtf8(kClasses[i % 8])}))
             return false;
     }
     return tx.commit();
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
         QString counts;
         for (const QString& s : r.texts)
             counts += QStringLiteral(" %1").arg(key(s, f));
-        std::printf("%-34s rows:%-26s median %6.1f ms, max %6.1f ms\n", r.what, qPrintable(counts), f.median(),
-                    f.max());
+        std::printf("%-34s rows:%-26s median %6.1f ms, max %6.1f ms\n", r.what, qPrintable(counts),
+                    f.median(), f.max());
     }
     Figures full;
     for (int i = 0; i < 20; ++i) {

@@ -11,30 +11,27 @@
 namespace CallerControls {
 
 QWidget* find(QWidget* form, const QString& name) {
-    if (!form)
-        return nullptr;
-    if (form->objectName() == name)
-        return form;
+    if (!form) return nullptr;
+    if (form->objectName() == name) return form;
     return form->findChild<QWidget*>(name);
 }
 
-FlexGrid* grid(QWidget* form, const QString& name) { return qobject_cast<FlexGrid*>(find(form, name)); }
+FlexGrid* grid(QWidget* form, const QString& name) {
+    return qobject_cast<FlexGrid*>(find(form, name));
+}
 
 QString text(QWidget* field) {
-    if (auto* e = qobject_cast<QLineEdit*>(field))
-        return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(field))
-        return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(field))
-        return l->text();
-    if (auto* t = qobject_cast<QTextEdit*>(field))
-        return t->toPlainText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(field))
-        return p->toPlainText();
+    if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(field)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(field)) return l->text();
+    if (auto* t = qobject_cast<QTextEdit*>(field)) return t->toPlainText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->toPlainText();
     return {};
 }
 
-QString text(QWidget* form, const QString& name) { return text(find(form, name)); }
+QString text(QWidget* form, const QString& name) {
+    return text(find(form, name));
+}
 
 bool setText(QWidget* field, const QString& value) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) {
@@ -69,26 +66,24 @@ bool setText(QWidget* field, const QString& value) {
     return false;
 }
 
-bool setText(QWidget* form, const QString& name, const QString& value) { return setText(find(form, name), value); }
+bool setText(QWidget* form, const QString& name, const QString& value) {
+    return setText(find(form, name), value);
+}
 
 void setVisible(QWidget* form, const QString& name, bool visible) {
-    if (QWidget* w = find(form, name))
-        w->setVisible(visible);
+    if (QWidget* w = find(form, name)) w->setVisible(visible);
 }
 
 void setEnabled(QWidget* form, const QString& name, bool enabled) {
-    if (QWidget* w = find(form, name))
-        w->setEnabled(enabled);
+    if (QWidget* w = find(form, name)) w->setEnabled(enabled);
 }
 
 void setFocus(QWidget* form, const QString& name) {
-    if (QWidget* w = find(form, name))
-        w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = find(form, name)) w->setFocus(Qt::OtherFocusReason);
 }
 
 void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
-    if (!grid)
-        return;
+    if (!grid) return;
     grid->setRows(grid->fixedRows());
     for (const QStringList& cells : rows) {
         if (numbered)
@@ -99,8 +94,7 @@ void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbere
 }
 
 void refill(QComboBox* box, const QStringList& items) {
-    if (!box)
-        return;
+    if (!box) return;
     const QString shown = box->currentText();
     const QSignalBlocker block(box);
     box->clear();

@@ -24,15 +24,13 @@ void CheckListModel::setRows(std::vector<QStringList> rows) {
 }
 
 QString CheckListModel::text(int row, int col) const {
-    if (row < 0 || row >= count())
-        return {};
+    if (row < 0 || row >= count()) return {};
     const QStringList& c = m_rows[size_t(row)].cells;
     return col >= 0 && col < c.size() ? c.at(col) : QString();
 }
 
 void CheckListModel::setText(int row, int col, const QString& text) {
-    if (row < 0 || row >= count() || col < 0)
-        return;
+    if (row < 0 || row >= count() || col < 0) return;
     QStringList& c = m_rows[size_t(row)].cells;
     while (c.size() <= col)
         c << QString();
@@ -41,8 +39,7 @@ void CheckListModel::setText(int row, int col, const QString& text) {
 }
 
 void CheckListModel::setChecked(int row, bool checked) {
-    if (row < 0 || row >= count() || m_rows[size_t(row)].checked == checked)
-        return;
+    if (row < 0 || row >= count() || m_rows[size_t(row)].checked == checked) return;
     m_rows[size_t(row)].checked = checked;
     emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
 }
@@ -50,8 +47,7 @@ void CheckListModel::setChecked(int row, bool checked) {
 std::vector<int> CheckListModel::checkedRows() const {
     std::vector<int> out;
     for (int r = 0; r < count(); ++r)
-        if (m_rows[size_t(r)].checked)
-            out.push_back(r);
+        if (m_rows[size_t(r)].checked) out.push_back(r);
     return out;
 }
 
@@ -71,37 +67,38 @@ void CheckListModel::sortByKeys(const std::vector<QString>& keys, bool descendin
     endResetModel();
 }
 
-int CheckListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int CheckListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
-int CheckListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_headers.size()); }
+int CheckListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row(), index.column());
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return text(index.row(), index.column());
     if (role == Qt::CheckStateRole && index.column() == 0)
         return m_rows[size_t(index.row())].checked ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
 bool CheckListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
-        return false;
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
     setChecked(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
 QVariant CheckListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_headers.size())
         return m_headers.at(section);
     return {};
 }
 
 Qt::ItemFlags CheckListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0)
-        f |= Qt::ItemIsUserCheckable;
+    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

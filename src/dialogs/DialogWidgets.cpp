@@ -20,7 +20,8 @@ QPushButton* flatButton(const QString& name, const QString& text, QWidget* paren
     return b;
 }
 
-QWidget* strip(const QString& name, QWidget* parent, std::initializer_list<std::pair<QWidget*, int>> widgets) {
+QWidget* strip(const QString& name, QWidget* parent,
+               std::initializer_list<std::pair<QWidget*, int>> widgets) {
     auto* s = new QWidget(parent);
     s->setObjectName(name);
     auto* l = new QHBoxLayout(s);
@@ -49,16 +50,15 @@ QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(QStringLiteral("..."));
-    QObject::connect(b, &QToolButton::clicked, box, [box] { DatePickerDialog::pickInto(box, box->window()); });
+    QObject::connect(b, &QToolButton::clicked, box,
+                     [box] { DatePickerDialog::pickInto(box, box->window()); });
     return b;
 }
 
 bool addDateRange(SearchCondition& c, const QString& column, QLineEdit* from, QLineEdit* to) {
     for (QLineEdit* d : {from, to}) {
-        if (d->text().isEmpty())
-            continue;
-        if (!InputFilters::DateTextCheck(d))
-            return false;
+        if (d->text().isEmpty()) continue;
+        if (!InputFilters::DateTextCheck(d)) return false;
         if (d == from)
             c.dateFrom(column, DateUtil::toDbDate(d->text()));
         else

@@ -31,61 +31,112 @@ struct KindSpec {
     bool total = false;                        // the form's Txt(2) becomes "0"
 };
 
-QStringList split(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
+QStringList split(const char* list) {
+    return QString::fromUtf8(list).split(QLatin1Char(','));
+}
 
 const KindSpec& specOf(DocSearchKind kind) {
     static const std::map<DocSearchKind, KindSpec> specs = [] {
         std::map<DocSearchKind, KindSpec> m;
         const QString site = QStringLiteral("工地名称"), maker = QStringLiteral("制单人");
-        const KindSpec plan{QStringLiteral("采购计划表"), QStringLiteral("计划名称"), QStringLiteral("物资类别"), {},
-                            QStringLiteral("计划人"), site, split("编号,工地名称,计划名称,物资类别,日期,计划人,备注")};
-        m[DocSearchKind::BulkReceipt] = {
-            QStringLiteral("材料入库表"), QStringLiteral("姓名"), QStringLiteral("付款标志"), QStringLiteral("采购人"),
-            maker, site,
-            split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,原始单号"), true};
-        m[DocSearchKind::SundryReceipt] = {
-            QStringLiteral("零星材料入库表"), QStringLiteral("姓名"), QStringLiteral("付款标志"), QStringLiteral("经手人"),
-            maker, site,
-            split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号"), true};
+        const KindSpec plan{QStringLiteral("采购计划表"),
+                            QStringLiteral("计划名称"),
+                            QStringLiteral("物资类别"),
+                            {},
+                            QStringLiteral("计划人"),
+                            site,
+                            split("编号,工地名称,计划名称,物资类别,日期,计划人,备注")};
+        m[DocSearchKind::BulkReceipt] = {QStringLiteral("材料入库表"),
+                                         QStringLiteral("姓名"),
+                                         QStringLiteral("付款标志"),
+                                         QStringLiteral("采购人"),
+                                         maker,
+                                         site,
+                                         split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
+                                               "付款方式,银行,银行帐号,原始单号"),
+                                         true};
+        m[DocSearchKind::SundryReceipt] = {QStringLiteral("零星材料入库表"),
+                                           QStringLiteral("姓名"),
+                                           QStringLiteral("付款标志"),
+                                           QStringLiteral("经手人"),
+                                           maker,
+                                           site,
+                                           split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
+                                                 "备注,计划编号,付款方式,银行,银行帐号"),
+                                           true};
         m[DocSearchKind::PurchasePlan] = plan;
         m[DocSearchKind::PlanExecution] = plan;
         m[DocSearchKind::PlanCombined] = plan;
-        m[DocSearchKind::Stocktake] = {QStringLiteral("盘点表"), QStringLiteral("类别"), {}, {}, maker,
-                                       QStringLiteral("盘点人"), split("编号,类别,日期,盘点人,备注,制单人")};
-        m[DocSearchKind::BulkDirect] = {
-            QStringLiteral("大材直进直出表"), QStringLiteral("姓名"), QStringLiteral("付款标志"), QStringLiteral("采购人"),
-            maker, site,
-            split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,领料人,"
-                  "进度标志,原始单号"),
-            true};
-        m[DocSearchKind::SundryDirect] = {
-            QStringLiteral("零星材料直进直出表"), QStringLiteral("姓名"), QStringLiteral("付款标志"),
-            QStringLiteral("经手人"), maker, site,
-            split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,"
-                  "领料人,进度标志"),
-            true};
-        m[DocSearchKind::BulkIssue] = {QStringLiteral("材料出库表"), QStringLiteral("承包商名称"),
-                                       QStringLiteral("进度标志"), QStringLiteral("提货人姓名"), maker, site,
-                                       split("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志")};
-        m[DocSearchKind::SundryIssue] = {QStringLiteral("零星材料出库表"), QStringLiteral("承包商名称"),
-                                         QStringLiteral("进度标志"), QStringLiteral("经手人"), maker, site,
+        m[DocSearchKind::Stocktake] = {QStringLiteral("盘点表"),
+                                       QStringLiteral("类别"),
+                                       {},
+                                       {},
+                                       maker,
+                                       QStringLiteral("盘点人"),
+                                       split("编号,类别,日期,盘点人,备注,制单人")};
+        m[DocSearchKind::BulkDirect] = {QStringLiteral("大材直进直出表"),
+                                        QStringLiteral("姓名"),
+                                        QStringLiteral("付款标志"),
+                                        QStringLiteral("采购人"),
+                                        maker,
+                                        site,
+                                        split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
+                                              "付款方式,银行,银行帐号,施工单位,领料人,"
+                                              "进度标志,原始单号"),
+                                        true};
+        m[DocSearchKind::SundryDirect] = {QStringLiteral("零星材料直进直出表"),
+                                          QStringLiteral("姓名"),
+                                          QStringLiteral("付款标志"),
+                                          QStringLiteral("经手人"),
+                                          maker,
+                                          site,
+                                          split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
+                                                "备注,计划编号,付款方式,银行,银行帐号,施工单位,"
+                                                "领料人,进度标志"),
+                                          true};
+        m[DocSearchKind::BulkIssue] = {
+            QStringLiteral("材料出库表"),
+            QStringLiteral("承包商名称"),
+            QStringLiteral("进度标志"),
+            QStringLiteral("提货人姓名"),
+            maker,
+            site,
+            split("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志")};
+        m[DocSearchKind::SundryIssue] = {QStringLiteral("零星材料出库表"),
+                                         QStringLiteral("承包商名称"),
+                                         QStringLiteral("进度标志"),
+                                         QStringLiteral("经手人"),
+                                         maker,
+                                         site,
                                          split("编号,工地名称,承包商名称,日期,经手人,制单人,备注,进度标志")};
-        m[DocSearchKind::RentalDocument] = {QStringLiteral("租赁明细表"), QStringLiteral("姓名"),
-                                            QStringLiteral("业务类型"), QStringLiteral("经办人"), maker, site,
+        m[DocSearchKind::RentalDocument] = {QStringLiteral("租赁明细表"),
+                                            QStringLiteral("姓名"),
+                                            QStringLiteral("业务类型"),
+                                            QStringLiteral("经办人"),
+                                            maker,
+                                            site,
                                             split("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注")};
         m[DocSearchKind::MachineRental] = {
-            QStringLiteral("设备租赁表"), QStringLiteral("供应商名称"), QStringLiteral("付款标志"),
-            QStringLiteral("经办人"), maker, site,
-            split("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注"), true};
+            QStringLiteral("设备租赁表"),
+            QStringLiteral("供应商名称"),
+            QStringLiteral("付款标志"),
+            QStringLiteral("经办人"),
+            maker,
+            site,
+            split("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注"),
+            true};
         return m;
     }();
     return specs.at(kind);
 }
 
-bool dependentLists(DocSearchKind k) { return k == DocSearchKind::BulkIssue || k == DocSearchKind::SundryIssue; }
+bool dependentLists(DocSearchKind k) {
+    return k == DocSearchKind::BulkIssue || k == DocSearchKind::SundryIssue;
+}
 
 bool isPlan(DocSearchKind k) {
-    return k == DocSearchKind::PurchasePlan || k == DocSearchKind::PlanExecution || k == DocSearchKind::PlanCombined;
+    return k == DocSearchKind::PurchasePlan || k == DocSearchKind::PlanExecution ||
+           k == DocSearchKind::PlanCombined;
 }
 
 } // namespace
@@ -106,9 +157,10 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
     auto* grid = new QGridLayout(panel);
 
     // Design labels by their control index; the rows stand as laid out: number, site, party, …
-    QStringList labels{QStringLiteral("单据编号"), QStringLiteral("供应商名称"), QStringLiteral("付款标志"),
-                       QStringLiteral("经办(采购人)"), QStringLiteral("制单人"),   QStringLiteral("开始日期"),
-                       QStringLiteral("结束日期"),     QStringLiteral("工地名称")};
+    QStringList labels{QStringLiteral("单据编号"), QStringLiteral("供应商名称"),
+                       QStringLiteral("付款标志"), QStringLiteral("经办(采购人)"),
+                       QStringLiteral("制单人"),   QStringLiteral("开始日期"),
+                       QStringLiteral("结束日期"), QStringLiteral("工地名称")};
     if (isPlan(kind)) {
         labels[0] = QStringLiteral("计划编号");
         labels[1] = QStringLiteral("计划名称");
@@ -141,7 +193,8 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
     m_to = new QLineEdit(panel);
     m_to->setObjectName(QStringLiteral("Txt(2)"));
 
-    const std::pair<int, int> rows[] = {{0, Number}, {7, Site}, {1, Party}, {2, Flag}, {3, Handler}, {4, Maker}};
+    const std::pair<int, int> rows[] = {{0, Number}, {7, Site},    {1, Party},
+                                        {2, Flag},   {3, Handler}, {4, Maker}};
     int r = 0;
     for (const auto& [label, b] : rows) {
         grid->addWidget(m_labels[size_t(label)], r, 0);
@@ -152,11 +205,13 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
         QLineEdit* dateBox = i == 0 ? m_from : m_to;
         grid->addWidget(m_labels[size_t(5 + i)], r, 0);
         grid->addWidget(dateBox, r, 1);
-        grid->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), dateBox, panel), r, 2);
+        grid->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), dateBox, panel),
+                        r, 2);
         ++r;
     }
-    const auto buttons = DialogWidgets::searchButtons(QStringLiteral("Cmd(0)"), QStringLiteral("确定"),
-                                                      QStringLiteral("Cmd(1)"), QStringLiteral("Cmd(2)"), panel);
+    const auto buttons =
+        DialogWidgets::searchButtons(QStringLiteral("Cmd(0)"), QStringLiteral("确定"),
+                                     QStringLiteral("Cmd(1)"), QStringLiteral("Cmd(2)"), panel);
     grid->addLayout(buttons.row, r, 0, 1, 3);
     auto* outer = new QVBoxLayout(picture1);
     outer->addWidget(panel);
@@ -247,19 +302,22 @@ bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 bool DocSearchDialog::condition(QString* sql, QVariantList* params) {
     const KindSpec& s = specOf(m_kind);
     SearchCondition c;
-    const std::pair<int, QString> tests[] = {{Number, QStringLiteral("编号")}, {Party, s.party}, {Site, s.site},
-                                             {Flag, s.flag}, {Handler, s.handler}, {Maker, s.maker}};
+    const std::pair<int, QString> tests[] = {{Number, QStringLiteral("编号")},
+                                             {Party, s.party},
+                                             {Site, s.site},
+                                             {Flag, s.flag},
+                                             {Handler, s.handler},
+                                             {Maker, s.maker}};
     for (const auto& [b, column] : tests)
         if (!column.isEmpty() && !box(b)->currentText().isEmpty())
             c.equal(column, box(b)->currentText().trimmed());
-    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to))
-        return false;
+    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to)) return false;
     if (c.isEmpty()) {
         Prompt::information(QStringLiteral("请选择查询条件"));
         return false;
     }
-    *sql = QStringLiteral("SELECT DISTINCT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           s.table + c.where() + c.orderBy(QStringLiteral("日期"));
+    *sql = QStringLiteral("SELECT DISTINCT ") + s.columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + s.table + c.where() + c.orderBy(QStringLiteral("日期"));
     *params = c.params();
     return true;
 }
@@ -267,8 +325,7 @@ bool DocSearchDialog::condition(QString* sql, QVariantList* params) {
 void DocSearchDialog::search() {
     QString sql;
     QVariantList params;
-    if (!condition(&sql, &params))
-        return;
+    if (!condition(&sql, &params)) return;
     const int dateCol = int(specOf(m_kind).columns.indexOf(QStringLiteral("日期")));
     std::vector<QStringList> found;
     QString error;
@@ -279,8 +336,7 @@ void DocSearchDialog::search() {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
     }
-    if (found.empty())
-        Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
+    if (found.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
     m_result = std::move(found);
     accept();
 }
@@ -296,15 +352,12 @@ namespace DocSearch {
 
 bool searchInto(DocSearchKind kind, QWidget* form) {
     DocSearchDialog dlg(kind, form);
-    if (DialogRunner::exec(&dlg) != QDialog::Accepted)
-        return false;
+    if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
     CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSF")), dlg.result(), true);
-    if (specOf(kind).total)
-        CallerControls::setText(form, QStringLiteral("Txt(2)"), QStringLiteral("0"));
+    if (specOf(kind).total) CallerControls::setText(form, QStringLiteral("Txt(2)"), QStringLiteral("0"));
     CallerControls::setVisible(form, QStringLiteral("Picture2"), true);
     CallerControls::setVisible(form, QStringLiteral("Toolbar2"), true);
-    if (kind == DocSearchKind::Stocktake)
-        CallerControls::setEnabled(form, QStringLiteral("Picture2"), true);
+    if (kind == DocSearchKind::Stocktake) CallerControls::setEnabled(form, QStringLiteral("Picture2"), true);
     return true;
 }
 

@@ -44,7 +44,9 @@ QString defaultCaption(ChooserMode mode) {
     }
 }
 
-int addTab(ChooserMode mode) { return mode == ChooserMode::Site ? -1 : 0; }
+int addTab(ChooserMode mode) {
+    return mode == ChooserMode::Site ? -1 : 0;
+}
 
 } // namespace
 
@@ -77,15 +79,19 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     filterLabel->setObjectName(QStringLiteral("LabPm"));
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("TxtPm"));
-    QWidget* filterStrip = DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{filterLabel, 0}, {m_filter, 1}});
+    QWidget* filterStrip =
+        DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{filterLabel, 0}, {m_filter, 1}});
 
     m_add = DialogWidgets::flatButton(QStringLiteral("CmdAdd"), QStringLiteral("添加"), this);
     auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd1"), QStringLiteral("确定"), this);
-    auto* note = new QLabel(QStringLiteral("选中供应商，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中任意一列进行排序。"),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral(
+            "选中供应商，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中任意一列进行排序。"),
+        this);
     note->setObjectName(QStringLiteral("Label1(1)"));
     note->setWordWrap(true);
-    QWidget* buttonStrip = DialogWidgets::strip(QStringLiteral("VsToolBar1(0)"), this, {{m_add, 0}, {ok, 0}, {note, 1}});
+    QWidget* buttonStrip =
+        DialogWidgets::strip(QStringLiteral("VsToolBar1(0)"), this, {{m_add, 0}, {ok, 0}, {note, 1}});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,14 +130,12 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     for (const QStringList& r : rows)
         m_grid->addRow(r);
     m_grid->setCurrentCell(0, 0);
-    if (!ok)
-        Prompt::failure(QStringLiteral("查询信息出错！"), error);
+    if (!ok) Prompt::failure(QStringLiteral("查询信息出错！"), error);
 }
 
 void GeneralChooserDialog::confirm() {
     const int r = m_grid->row();
-    if (r < m_grid->fixedRows() || r >= m_grid->rows())
-        return;
+    if (r < m_grid->fixedRows() || r >= m_grid->rows()) return;
     ChooserPick p;
     if (m_mode == ChooserMode::BankAccount) {
         p.name = m_grid->textMatrix(r, 2);
@@ -141,16 +145,14 @@ void GeneralChooserDialog::confirm() {
     }
     m_pick = p;
     app().pickName = p.name;
-    if (m_mode == ChooserMode::BankAccount)
-        app().pickNo = p.no;
+    if (m_mode == ChooserMode::BankAccount) app().pickNo = p.no;
     app().bankPickMode = 0;
     accept();
 }
 
 void GeneralChooserDialog::add() {
     const QString form = addForm(m_mode);
-    if (!form.isEmpty())
-        RegisteredForms::open(form, addTab(m_mode));
+    if (!form.isEmpty()) RegisteredForms::open(form, addTab(m_mode));
     rebuild(false);
 }
 
@@ -164,17 +166,17 @@ std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& option
 
 bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options) {
     const auto p = choose(mode, options, nameField ? nameField->window() : nullptr);
-    if (!p)
-        return false;
+    if (!p) return false;
     CallerControls::setText(nameField, p->name);
     return true;
 }
 
 bool pickBankInto(QWidget* bankNameField, QWidget* accountField, const ChooserOptions& options) {
-    QWidget* parent = bankNameField ? bankNameField->window() : accountField ? accountField->window() : nullptr;
+    QWidget* parent = bankNameField  ? bankNameField->window()
+                      : accountField ? accountField->window()
+                                     : nullptr;
     const auto p = choose(ChooserMode::BankAccount, options, parent);
-    if (!p)
-        return false;
+    if (!p) return false;
     CallerControls::setText(bankNameField, p->name);
     CallerControls::setText(accountField, p->no);
     return true;

@@ -47,8 +47,9 @@ enum class ChooserMode {
 };
 
 struct ChooserOptions {
-    QString caption{};    // empty: the mode's usual one ("银行帐号查询", "供应商选取", "工地项目选取", "分包商选取")
-    bool showAdd = true;  // false where "添加" would open the calling form itself
+    // Empty: the mode's usual one ("银行帐号查询", "供应商选取", "工地项目选取", "分包商选取").
+    QString caption{};
+    bool showAdd = true; // false where "添加" would open the calling form itself
 };
 
 struct ChooserPick {
@@ -59,7 +60,8 @@ struct ChooserPick {
 class GeneralChooserDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GeneralChooserDialog(ChooserMode mode, const ChooserOptions& options = {}, QWidget* parent = nullptr);
+    explicit GeneralChooserDialog(ChooserMode mode, const ChooserOptions& options = {},
+                                  QWidget* parent = nullptr);
 
     ChooserMode mode() const { return m_mode; }
     FlexGrid* grid() const { return m_grid; }
@@ -85,7 +87,8 @@ private:
 namespace GeneralChooser {
 
 // Shows the chooser; the pick, or nothing when it was closed without one.
-std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& options = {}, QWidget* parent = nullptr);
+std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& options = {},
+                                  QWidget* parent = nullptr);
 // The picked name into the field (line edit or combo box); the field is left alone without
 // a pick. True on a pick.
 bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options = {});

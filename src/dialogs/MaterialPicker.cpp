@@ -1,7 +1,7 @@
 #include "dialogs/MaterialPicker.h"
 
-#include "common/FlexGrid.h"
 #include "common/DialogRunner.h"
+#include "common/FlexGrid.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
@@ -29,8 +29,8 @@ const QString kAppTitle = QStringLiteral("Corvane");
 enum class Field { Category, SubCategory, Name, Spec, Unit, AvgPrice, Stock, Price, StockWhenReturn };
 
 struct CodeSpec {
-    QString category;          // fixed category; empty: the request's
-    QString categoryControl;   // where the request's category is read (and the focus goes)
+    QString category;        // fixed category; empty: the request's
+    QString categoryControl; // where the request's category is read (and the focus goes)
     QString subCategoryControl;
     bool categoryRequired = false;
     QString supplierControl;
@@ -81,10 +81,11 @@ const std::map<PickFor, CodeSpec>& specs() {
             {0, F::Name}, {1, F::Spec}, {6, F::Unit}, {9, F::SubCategory}, {7, F::Price}};
         const std::vector<std::pair<int, Field>> sundryLine{
             {0, F::Name}, {1, F::Spec}, {2, F::Unit}, {6, F::SubCategory}, {4, F::Price}};
-        const std::vector<std::pair<int, Field>> issueLine{{0, F::SubCategory}, {1, F::Name}, {2, F::Spec},
-                                                           {3, F::Unit},        {4, F::Stock}, {5, F::AvgPrice}};
+        const std::vector<std::pair<int, Field>> issueLine{
+            {0, F::SubCategory}, {1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::Stock}, {5, F::AvgPrice}};
 
-        CodeSpec plan = gridList({}, 1, {{1, F::Name}, {2, F::Spec}, {3, F::Unit}, {5, F::AvgPrice}, {7, F::SubCategory}});
+        CodeSpec plan = gridList(
+            {}, 1, {{1, F::Name}, {2, F::Spec}, {3, F::Unit}, {5, F::AvgPrice}, {7, F::SubCategory}});
         plan.categoryControl = QStringLiteral("Cmb(1)");
         plan.categoryRequired = true;
         t[PickFor::PurchasePlan] = plan;
@@ -108,8 +109,9 @@ const std::map<PickFor, CodeSpec>& specs() {
         sundryIssue.nonZeroStock = true;
         t[PickFor::SundryIssue] = sundryIssue;
 
-        CodeSpec rental = gridList(kRental, 1,
-                                   {{0, F::SubCategory}, {1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::StockWhenReturn}});
+        CodeSpec rental = gridList(
+            kRental, 1,
+            {{0, F::SubCategory}, {1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::StockWhenReturn}});
         rental.businessTypeControl = QStringLiteral("Cmb(2)");
         t[PickFor::RentalDocument] = rental;
 
@@ -127,19 +129,25 @@ const std::map<PickFor, CodeSpec>& specs() {
                                                 {c(u"TxtBs(3)"), F::AvgPrice},
                                                 {c(u"TxtBs(2)"), F::Stock}},
                                                Order::Name);
-        t[PickFor::LossQuery] = chosenCategory(QStringLiteral("CmbTj(2)"),
-                                               {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Spec}},
-                                               Order::ClassThenName);
-        t[PickFor::SupplierPriceList] =
-            chosenCategory(QStringLiteral("CmbJG(0)"),
-                           {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Spec}, {c(u"CmbDw"), F::Unit}}, Order::Name);
-        t[PickFor::Lending] = fixedList(
-            kSundry, {{c(u"Cmb(0)"), F::Name}, {c(u"Cmb(1)"), F::Spec}, {c(u"Cmb(6)"), F::Unit}, {c(u"Txt(2)"), F::Stock}});
-        t[PickFor::ToolReturn] = fixedList(
-            kSundry, {{c(u"Cmb(0)"), F::Name}, {c(u"Cmb(1)"), F::Spec}, {c(u"Cmb(7)"), F::Unit}, {c(u"Txt(2)"), F::Stock}},
-            Order::Name, false);
+        t[PickFor::LossQuery] =
+            chosenCategory(QStringLiteral("CmbTj(2)"), {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Spec}},
+                           Order::ClassThenName);
+        t[PickFor::SupplierPriceList] = chosenCategory(
+            QStringLiteral("CmbJG(0)"),
+            {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Spec}, {c(u"CmbDw"), F::Unit}}, Order::Name);
+        t[PickFor::Lending] = fixedList(kSundry, {{c(u"Cmb(0)"), F::Name},
+                                                  {c(u"Cmb(1)"), F::Spec},
+                                                  {c(u"Cmb(6)"), F::Unit},
+                                                  {c(u"Txt(2)"), F::Stock}});
+        t[PickFor::ToolReturn] = fixedList(kSundry,
+                                           {{c(u"Cmb(0)"), F::Name},
+                                            {c(u"Cmb(1)"), F::Spec},
+                                            {c(u"Cmb(7)"), F::Unit},
+                                            {c(u"Txt(2)"), F::Stock}},
+                                           Order::Name, false);
 
-        const std::vector<std::pair<QString, Field>> nameSpec{{c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Spec}};
+        const std::vector<std::pair<QString, Field>> nameSpec{{c(u"Combo1(0)"), F::Name},
+                                                              {c(u"Combo1(1)"), F::Spec}};
         const std::vector<std::pair<QString, Field>> nameOnly{{c(u"Combo1"), F::Name}};
         const std::vector<std::pair<QString, Field>> nameSpecClass{
             {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Spec}, {c(u"CmbLb"), F::SubCategory}};
@@ -176,14 +184,15 @@ const std::map<PickFor, CodeSpec>& specs() {
         t[PickFor::BulkDirectDetailReport] = fixedList(kBulk, nameOnly);
         t[PickFor::BulkDirectSummaryReport] = fixedList(kBulk, nameOnly);
 
-        CodeSpec stock = chosenCategory(QStringLiteral("Cmb(0)"), {{c(u"Cmb(1)"), F::Name}, {c(u"Cmb(2)"), F::Spec}},
-                                        Order::ClassThenName);
+        CodeSpec stock =
+            chosenCategory(QStringLiteral("Cmb(0)"), {{c(u"Cmb(1)"), F::Name}, {c(u"Cmb(2)"), F::Spec}},
+                           Order::ClassThenName);
         stock.subCategoryControl = QStringLiteral("Cmb(3)");
         t[PickFor::StockQuery] = stock;
 
-        CodeSpec names = fixedList({}, {{c(u"CmbSL(0)"), F::Category}, {c(u"CmbSL(3)"), F::SubCategory},
-                                        {c(u"CmbSL(1)"), F::Name}},
-                                   Order::None, false);
+        CodeSpec names = fixedList(
+            {}, {{c(u"CmbSL(0)"), F::Category}, {c(u"CmbSL(3)"), F::SubCategory}, {c(u"CmbSL(1)"), F::Name}},
+            Order::None, false);
         names.productNames = true;
         t[PickFor::CatalogueProductName] = names;
 
@@ -200,14 +209,15 @@ const std::map<PickFor, CodeSpec>& specs() {
     return m;
 }
 
-const CodeSpec& specOf(PickFor code) { return specs().at(code); }
+const CodeSpec& specOf(PickFor code) {
+    return specs().at(code);
+}
 
 PickerStore::ListSpec listSpec(PickFor code, const MaterialPickRequest& request) {
     const CodeSpec& s = specOf(code);
     PickerStore::ListSpec l;
     l.category = s.category.isEmpty() ? request.category : s.category;
-    if (!s.subCategoryControl.isEmpty())
-        l.subCategory = request.subCategory;
+    if (!s.subCategoryControl.isEmpty()) l.subCategory = request.subCategory;
     l.nonZeroStock = s.nonZeroStock;
     l.order = s.order;
     l.productNames = s.productNames;
@@ -242,7 +252,8 @@ bool inputsPresent(PickFor code, QWidget* form, const MaterialPickRequest& reque
     const CodeSpec& s = specOf(code);
     if (s.categoryRequired && request.category.trimmed().isEmpty()) {
         CallerControls::setFocus(form, s.categoryControl);
-        Prompt::information(QStringLiteral("请选择材料类别！"), code == PickFor::StockQuery ? kAppTitle : QString());
+        Prompt::information(QStringLiteral("请选择材料类别！"),
+                            code == PickFor::StockQuery ? kAppTitle : QString());
         return false;
     }
     if (s.supplierRequired && request.supplier.trimmed().isEmpty()) {
@@ -265,11 +276,9 @@ int writeIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& reque
                 break;
             }
         }
-        if (free < 0)
-            break;
+        if (free < 0) break;
         for (const auto& [col, field] : s.cols) {
-            if (field == Field::StockWhenReturn && request.businessType != QStringLiteral("还"))
-                continue;
+            if (field == Field::StockWhenReturn && request.businessType != QStringLiteral("还")) continue;
             grid->setTextMatrix(free, col, fieldValue(m, field, request));
         }
         ++taken;
@@ -277,7 +286,8 @@ int writeIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& reque
     return taken;
 }
 
-int writeIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request, const PickedMaterial& m) {
+int writeIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request,
+                    const PickedMaterial& m) {
     for (const auto& [name, field] : specOf(code).fields) {
         if (!CallerControls::setText(form, name, fieldValue(m, field, request))) {
             qWarning("material picker: the calling form has no field %s", qPrintable(name));
@@ -302,9 +312,13 @@ QString asciiLower(const QString& s) {
 
 } // namespace
 
-bool MaterialPickerDialog::isGridCode(PickFor code) { return specOf(code).keyCol >= 0; }
+bool MaterialPickerDialog::isGridCode(PickFor code) {
+    return specOf(code).keyCol >= 0;
+}
 
-bool MaterialPickerDialog::offersFilter(PickFor code) { return specOf(code).filter; }
+bool MaterialPickerDialog::offersFilter(PickFor code) {
+    return specOf(code).filter;
+}
 
 MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickRequest& request, QWidget* parent)
     : QDialog(parent), m_code(code), m_request(request) {
@@ -317,7 +331,8 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     auto* quit = flatButton(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
     auto* ok = flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
     auto* tip = new QLabel(
-        QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"), this);
+        QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"),
+        this);
     tip->setObjectName(QStringLiteral("Label1"));
     QWidget* top = DialogWidgets::strip(QStringLiteral("VsToolBar1(0)"), this,
                                         {{m_add, 0}, {quit, 0}, {ok, 0}, {tip, 1}});
@@ -325,11 +340,12 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     m_list = new CheckListView(this);
     m_list->setObjectName(QStringLiteral("List"));
     if (specOf(code).productNames)
-        m_list->listModel()->setHeaders(
-            {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名")});
+        m_list->listModel()->setHeaders({QStringLiteral("编号"), QStringLiteral("类别"),
+                                         QStringLiteral("二级类"), QStringLiteral("品名")});
     else
-        m_list->listModel()->setHeaders({QStringLiteral("编号"), QStringLiteral("二级类别"), QStringLiteral("品名"),
-                                         QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("单位平均价格"),
+        m_list->listModel()->setHeaders({QStringLiteral("编号"), QStringLiteral("二级类别"),
+                                         QStringLiteral("品名"), QStringLiteral("规格"),
+                                         QStringLiteral("单位"), QStringLiteral("单位平均价格"),
                                          QStringLiteral("数量")});
     m_list->setColumnWidthsTwips(1440);
 
@@ -337,7 +353,8 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     m_filterLabel->setObjectName(QStringLiteral("LabPm"));
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("TxtPm"));
-    QWidget* bottom = DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{m_filterLabel, 0}, {m_filter, 1}});
+    QWidget* bottom =
+        DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{m_filterLabel, 0}, {m_filter, 1}});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -355,8 +372,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     connect(m_add, &QPushButton::clicked, this, &MaterialPickerDialog::addMaterial);
     connect(m_list, &CheckListView::headerClicked, this, &MaterialPickerDialog::sortBy);
     connect(m_filter, &QLineEdit::textChanged, this, [this] {
-        if (!offersFilter(m_code))
-            return;
+        if (!offersFilter(m_code)) return;
         m_filtered = true;
         showFiltered();
     });
@@ -372,8 +388,7 @@ void MaterialPickerDialog::reload() {
     if (!m_filtered && !PickerStore::load(spec, &rows, &error))
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
     // The rows the key word filters are read with the list, so that no keystroke waits for them.
-    if (offersFilter(m_code))
-        readFilterBase(same && !m_filtered ? &rows : nullptr);
+    if (offersFilter(m_code)) readFilterBase(same && !m_filtered ? &rows : nullptr);
     if (m_filtered) {
         showFiltered();
         return;
@@ -388,8 +403,7 @@ void MaterialPickerDialog::readFilterBase(const std::vector<QStringList>* listed
         PickerStore::ListSpec spec = listSpec(m_code, m_request);
         spec.order = PickerStore::Order::ClassThenName;
         QString error;
-        if (!PickerStore::load(spec, &read, &error))
-            Prompt::failure(QStringLiteral("查询信息出错！"), error);
+        if (!PickerStore::load(spec, &read, &error)) Prompt::failure(QStringLiteral("查询信息出错！"), error);
         listed = &read;
     }
     m_filterBase.reserve(listed->size());
@@ -404,8 +418,7 @@ void MaterialPickerDialog::showFiltered() {
     std::vector<QStringList> shown;
     shown.reserve(m_filterBase.size());
     for (const FilterRow& f : m_filterBase)
-        if (f.name.contains(word) || f.no.contains(word))
-            shown.push_back(f.cells);
+        if (f.name.contains(word) || f.no.contains(word)) shown.push_back(f.cells);
     m_list->listModel()->setRows(std::move(shown));
     m_sortFlag = 0;
 }
@@ -431,11 +444,9 @@ PickedMaterial MaterialPickerDialog::picked(int row) const {
 
 void MaterialPickerDialog::confirm() {
     std::vector<int> ticked = m_list->listModel()->checkedRows();
-    if (ticked.empty() || !m_sink)
-        return;
+    if (ticked.empty() || !m_sink) return;
     const bool grid = isGridCode(m_code);
-    if (!grid)
-        ticked.resize(1);
+    if (!grid) ticked.resize(1);
     QList<PickedMaterial> items;
     for (int r : ticked)
         items << picked(r);
@@ -443,8 +454,8 @@ void MaterialPickerDialog::confirm() {
     for (int i = 0; i < taken && i < int(ticked.size()); ++i)
         m_list->listModel()->setChecked(ticked[size_t(i)], false);
     if (grid && taken < items.size())
-        Prompt::information(
-            QStringLiteral("明细行已满，还有%1种材料没有加入，请先保存或删除空行后再选取！").arg(items.size() - taken));
+        Prompt::information(QStringLiteral("明细行已满，还有%1种材料没有加入，请先保存或删除空行后再选取！")
+                                .arg(items.size() - taken));
 }
 
 void MaterialPickerDialog::sortBy(int column) {
@@ -462,8 +473,8 @@ void MaterialPickerDialog::sortBy(int column) {
 }
 
 void MaterialPickerDialog::addMaterial() {
-    RegisteredForms::open(kCatalogue, 2,
-                          [](QDialog* f) { CallerControls::setVisible(f, QStringLiteral("CmdLoad"), false); });
+    RegisteredForms::open(
+        kCatalogue, 2, [](QDialog* f) { CallerControls::setVisible(f, QStringLiteral("CmdLoad"), false); });
     reload();
 }
 
@@ -472,23 +483,17 @@ namespace MaterialPicker {
 MaterialPickRequest requestFrom(PickFor code, QWidget* form) {
     const CodeSpec& s = specOf(code);
     MaterialPickRequest r;
-    if (!s.categoryControl.isEmpty())
-        r.category = CallerControls::text(form, s.categoryControl);
-    if (!s.subCategoryControl.isEmpty())
-        r.subCategory = CallerControls::text(form, s.subCategoryControl);
-    if (!s.supplierControl.isEmpty())
-        r.supplier = CallerControls::text(form, s.supplierControl);
-    if (!s.businessTypeControl.isEmpty())
-        r.businessType = CallerControls::text(form, s.businessTypeControl);
+    if (!s.categoryControl.isEmpty()) r.category = CallerControls::text(form, s.categoryControl);
+    if (!s.subCategoryControl.isEmpty()) r.subCategory = CallerControls::text(form, s.subCategoryControl);
+    if (!s.supplierControl.isEmpty()) r.supplier = CallerControls::text(form, s.supplierControl);
+    if (!s.businessTypeControl.isEmpty()) r.businessType = CallerControls::text(form, s.businessTypeControl);
     return r;
 }
 
 bool pickIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& request) {
-    if (!grid || !MaterialPickerDialog::isGridCode(code))
-        return false;
+    if (!grid || !MaterialPickerDialog::isGridCode(code)) return false;
     QWidget* form = grid->window();
-    if (!inputsPresent(code, form, request))
-        return false;
+    if (!inputsPresent(code, form, request)) return false;
     MaterialPickerDialog dlg(code, request, form);
     dlg.setSink([code, grid, request](const QList<PickedMaterial>& items) {
         return writeIntoGrid(code, grid, request, items);
@@ -498,10 +503,8 @@ bool pickIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& reque
 }
 
 bool pickIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request) {
-    if (!form || MaterialPickerDialog::isGridCode(code))
-        return false;
-    if (!inputsPresent(code, form, request))
-        return false;
+    if (!form || MaterialPickerDialog::isGridCode(code)) return false;
+    if (!inputsPresent(code, form, request)) return false;
     MaterialPickerDialog dlg(code, request, form);
     dlg.setSink([code, form, request](const QList<PickedMaterial>& items) {
         return items.isEmpty() ? 0 : writeIntoFields(code, form, request, items.first());

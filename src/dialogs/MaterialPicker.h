@@ -13,8 +13,12 @@ class QLineEdit;
 class QPushButton;
 
 // 批量选取, the material picker: a list of materials with a check box on each row, a key-word
-// filter, a header sort and "增加" (the material catalogue). "确定" writes the ticked materials
-// straight into the calling form and leaves the picker open for another pass; "退出" closes it.
+// filter (every keystroke lists the materials whose 品名 or 编号 contains the typed text; quotes,
+// "%" and "_" are taken literally, ASCII letters without regard to case), a header sort (one
+// direction for the whole list, the first click descending; 编号 by its numbers) and "增加",
+// which opens the material catalogue on its items tab (shown only when the user may open it)
+// and then reads the list again. "确定" writes the ticked materials straight into the calling
+// form and leaves the picker open for another pass; "退出" closes it.
 //
 // A form picks in one line, naming its caller code; the picker reads the inputs of the code
 // (category, class, supplier, business type) from the form's controls of the names below and

@@ -23,7 +23,8 @@ PersonPickerDialog::PersonPickerDialog(QWidget* parent) : QDialog(parent) {
     m_list->setColumnWidthsTwips(1440);
 
     auto* tip = new QLabel(
-        QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"), this);
+        QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"),
+        this);
     tip->setObjectName(QStringLiteral("Label1"));
     tip->setWordWrap(true);
     auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
@@ -43,8 +44,7 @@ PersonPickerDialog::PersonPickerDialog(QWidget* parent) : QDialog(parent) {
 
     std::vector<QStringList> rows;
     QString error;
-    if (!PickerStore::persons(&rows, &error))
-        Prompt::failure(QStringLiteral("查询信息出错！"), error);
+    if (!PickerStore::persons(&rows, &error)) Prompt::failure(QStringLiteral("查询信息出错！"), error);
     m_list->listModel()->setRows(std::move(rows));
 }
 
@@ -72,20 +72,18 @@ namespace PersonPicker {
 
 QList<PickedPerson> pick(QWidget* parent) {
     PersonPickerDialog dlg(parent);
-    if (DialogRunner::exec(&dlg) != QDialog::Accepted)
-        return {};
+    if (DialogRunner::exec(&dlg) != QDialog::Accepted) return {};
     return dlg.picked();
 }
 
 int pickIntoAttendance(FlexGrid* grid) {
-    if (!grid)
-        return 0;
+    if (!grid) return 0;
     const int first = grid->fixedRows();
-    if (grid->rows() == first + 1 && grid->textMatrix(first, 1).trimmed().isEmpty())
-        grid->setRows(first);
+    if (grid->rows() == first + 1 && grid->textMatrix(first, 1).trimmed().isEmpty()) grid->setRows(first);
     const QList<PickedPerson> persons = pick(grid->window());
     for (const PickedPerson& p : persons)
-        grid->addRow({p.trade, p.name, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+        grid->addRow({p.trade, p.name, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0")});
     return int(persons.size());
 }
 

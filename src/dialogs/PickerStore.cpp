@@ -41,17 +41,14 @@ bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error) 
             where << QStringLiteral("类别2 = ?");
             params << spec.subCategory.trimmed();
         }
-        if (spec.nonZeroStock)
-            where << QStringLiteral("数量 <> 0");
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        if (spec.nonZeroStock) where << QStringLiteral("数量 <> 0");
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         sql += orderClause(spec.order);
     }
 
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     q.setForwardOnly(true);
     const int cols = spec.productNames ? 4 : 7;
     while (q.next()) {
@@ -60,22 +57,20 @@ bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error) 
         r << QLatin1Char(' ') + ValueText(q.value(0));
         for (int c = 1; c < cols; ++c)
             r << ValueText(q.value(c));
-        if (!spec.productNames && q.value(6).isNull())
-            r[6] = QStringLiteral("0");
+        if (!spec.productNames && q.value(6).isNull()) r[6] = QStringLiteral("0");
         rows->push_back(std::move(r));
     }
     return true;
 }
 
-QString supplierPrice(const QString& name, const QString& spec, const QString& supplier, const QString& fallback) {
+QString supplierPrice(const QString& name, const QString& spec, const QString& supplier,
+                      const QString& fallback) {
     bool ok = false;
-    QSqlQuery s = Sql::query(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), {supplier.trimmed()},
-                             &ok);
-    if (!ok || !s.next())
-        return fallback;
+    QSqlQuery s = Sql::query(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"),
+                             {supplier.trimmed()}, &ok);
+    if (!ok || !s.next()) return fallback;
     const QVariant supplierNo = s.value(0);
-    if (s.next())
-        return fallback; // two suppliers of one name: no price can be told
+    if (s.next()) return fallback; // two suppliers of one name: no price can be told
     const QVariant price = Sql::scalar(
         QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 品名 = ? AND 规格 = ? AND 供应商编号 = ?"),
         {name, spec, supplierNo}, &ok);
@@ -87,10 +82,10 @@ bool persons(std::vector<QStringList>* rows, QString* error) {
     rows->clear();
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 工种, 姓名 FROM 员工表"), {}, &ok, error);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     while (q.next())
-        rows->push_back({QLatin1Char(' ') + ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2))});
+        rows->push_back(
+            {QLatin1Char(' ') + ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2))});
     return true;
 }
 
@@ -112,24 +107,20 @@ bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows
         {"SELECT 承包商编号, 承包商名称 FROM 承包商", "", "承包商名称"},
         {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '____1'", "供应商名称"},
     };
-    if (mode < 0 || mode >= int(std::size(lists)))
-        return true;
+    if (mode < 0 || mode >= int(std::size(lists))) return true;
     const List& l = lists[mode];
     QStringList where;
-    if (*l.condition)
-        where << QString::fromUtf8(l.condition);
+    if (*l.condition) where << QString::fromUtf8(l.condition);
     QVariantList params;
     if (filter) {
         where << QString::fromUtf8(l.nameColumn) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         params << Sql::likeContains(*filter);
     }
     QString sql = QString::fromUtf8(l.select);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     const int cols = mode == 0 ? 3 : 2;
     while (q.next()) {
         QStringList r;

@@ -12,8 +12,8 @@ enum class Order { ClassThenName, Name, None };
 
 // Which rows a list holds. A blank category or class tests nothing.
 struct ListSpec {
-    QString category;      // 材料规格表.类别
-    QString subCategory;   // 类别2
+    QString category;    // 材料规格表.类别
+    QString subCategory; // 类别2
     bool nonZeroStock = false;
     Order order = Order::ClassThenName;
     bool productNames = false; // the rows of 材料品名表 (编号, 类别, 类别2, 品名) by 类别, 类别2, 品名
@@ -27,7 +27,8 @@ bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error =
 // 品名 and 规格 under the one 原材料供应商 of that name, as plain decimal text, when it is
 // greater than 0; otherwise `fallback` (no price row, a price of 0 or NULL, no or several
 // suppliers of that name, a failing read).
-QString supplierPrice(const QString& name, const QString& spec, const QString& supplier, const QString& fallback);
+QString supplierPrice(const QString& name, const QString& spec, const QString& supplier,
+                      const QString& fallback);
 
 // Every member of staff as the person picker lists him: " " + 编号, 工种, 姓名 (NULL: "").
 bool persons(std::vector<QStringList>* rows, QString* error = nullptr);

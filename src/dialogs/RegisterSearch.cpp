@@ -28,49 +28,105 @@ namespace {
 struct KindSpec {
     QString caption;
     QString table;
-    QString number;      // the column Txt(0) tests
-    bool wholeNumber;    // Txt(0) holds a whole number
+    QString number;   // the column Txt(0) tests
+    bool wholeNumber; // Txt(0) holds a whole number
     QString first, second, date;
     QString firstLabel, secondLabel; // empty: as designed ("姓名", "部门")
     QStringList columns;             // what is read, in the order written
 };
 
-QStringList split(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
+QStringList split(const char* list) {
+    return QString::fromUtf8(list).split(QLatin1Char(','));
+}
 
 const KindSpec& specOf(RegisterSearchKind kind) {
     static const std::map<RegisterSearchKind, KindSpec> specs = [] {
         std::map<RegisterSearchKind, KindSpec> m;
         const QString date = QStringLiteral("日期"), handler = QStringLiteral("经办人");
-        m[RegisterSearchKind::Wages] = {
-            QStringLiteral("工资表查询"), QStringLiteral("工资表"), QStringLiteral("工资编号"), true,
-            QStringLiteral("姓名"), QStringLiteral("类别"), date, {}, {},
-            split("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,银行帐号,票据号码,工地名称,应付年份,应付月份,"
-                  "借款归还,基本工资,奖金,扣款,天数")};
-        m[RegisterSearchKind::Income] = {QStringLiteral("收款查询"), QStringLiteral("入帐表"), QStringLiteral("编号"), true,
-                                         QStringLiteral("项目"), handler, date, QStringLiteral("收款类别"), handler,
-                                         split("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人")};
-        m[RegisterSearchKind::Expenses] = {QStringLiteral("其他支出查询"), QStringLiteral("其它支出表"),
-                                           QStringLiteral("编号"), true, QStringLiteral("项目"), handler, date,
-                                           QStringLiteral("支出科目"), handler,
-                                           split("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人")};
+        m[RegisterSearchKind::Wages] = {QStringLiteral("工资表查询"),
+                                        QStringLiteral("工资表"),
+                                        QStringLiteral("工资编号"),
+                                        true,
+                                        QStringLiteral("姓名"),
+                                        QStringLiteral("类别"),
+                                        date,
+                                        {},
+                                        {},
+                                        split("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,"
+                                              "银行帐号,票据号码,工地名称,应付年份,应付月份,"
+                                              "借款归还,基本工资,奖金,扣款,天数")};
+        m[RegisterSearchKind::Income] = {
+            QStringLiteral("收款查询"),
+            QStringLiteral("入帐表"),
+            QStringLiteral("编号"),
+            true,
+            QStringLiteral("项目"),
+            handler,
+            date,
+            QStringLiteral("收款类别"),
+            handler,
+            split("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人")};
+        m[RegisterSearchKind::Expenses] = {
+            QStringLiteral("其他支出查询"),
+            QStringLiteral("其它支出表"),
+            QStringLiteral("编号"),
+            true,
+            QStringLiteral("项目"),
+            handler,
+            date,
+            QStringLiteral("支出科目"),
+            handler,
+            split("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人")};
         m[RegisterSearchKind::Transport] = {
-            QStringLiteral("运力查询"), QStringLiteral("运力明细表"), QStringLiteral("编号"), true, QStringLiteral("姓名"),
-            QStringLiteral("运力工具"), date, {}, QStringLiteral("运力工具"),
+            QStringLiteral("运力查询"),
+            QStringLiteral("运力明细表"),
+            QStringLiteral("编号"),
+            true,
+            QStringLiteral("姓名"),
+            QStringLiteral("运力工具"),
+            date,
+            {},
+            QStringLiteral("运力工具"),
             split("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志")};
         m[RegisterSearchKind::WageSettlement] = {
-            QStringLiteral("工资表查询"), QStringLiteral("员工工资结算表"), QStringLiteral("编号"), false,
-            QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("结算日期"), {}, {},
-            split("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,结算奖励,结算金额,大写,"
+            QStringLiteral("工资表查询"),
+            QStringLiteral("员工工资结算表"),
+            QStringLiteral("编号"),
+            false,
+            QStringLiteral("姓名"),
+            QStringLiteral("部门"),
+            QStringLiteral("结算日期"),
+            {},
+            {},
+            split("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,结算奖励,"
+                  "结算金额,大写,"
                   "付款方式,银行,银行帐号,票据号码,备注,结算日期,经办人")};
         m[RegisterSearchKind::SubcontractParty] = {
-            QStringLiteral("分包商查询"), QStringLiteral("分包商"), {}, false, {}, {}, {}, {}, {},
+            QStringLiteral("分包商查询"),
+            QStringLiteral("分包商"),
+            {},
+            false,
+            {},
+            {},
+            {},
+            {},
+            {},
             split("编号,分包商名称,电话,地址,付款限额,银行,帐号,备注,法人代表,法人职务,邮政编号")};
-        m[RegisterSearchKind::ClaimItem] = {QStringLiteral("合同索赔项目登记查询"), QStringLiteral("项目表"), {}, false,
-                                            {}, {}, {}, {}, {}, split("编号,项目名称,计量单位,成本单价")};
-        m[RegisterSearchKind::Stock] = {
-            QStringLiteral("库存信息查询"), QStringLiteral("材料规格表"), {}, false, {}, {}, {}, {}, {},
-            split("编号,类别,类别2,品名,规格,ifnull(数量, 0),单位,(SELECT 名称 FROM 库房信息表 WHERE 库房信息表.编号 = "
-                  "材料规格表.库房编号),单位平均价格")};
+        m[RegisterSearchKind::ClaimItem] = {
+            QStringLiteral("合同索赔项目登记查询"),  QStringLiteral("项目表"), {}, false, {}, {}, {}, {}, {},
+            split("编号,项目名称,计量单位,成本单价")};
+        m[RegisterSearchKind::Stock] = {QStringLiteral("库存信息查询"),
+                                        QStringLiteral("材料规格表"),
+                                        {},
+                                        false,
+                                        {},
+                                        {},
+                                        {},
+                                        {},
+                                        {},
+                                        split("编号,类别,类别2,品名,规格,ifnull(数量, 0),单位,(SELECT 名称 "
+                                              "FROM 库房信息表 WHERE 库房信息表.编号 = "
+                                              "材料规格表.库房编号),单位平均价格")};
         return m;
     }();
     return specs.at(kind);
@@ -101,7 +157,8 @@ PanelBoxes boxesOf(RegisterSearchKind k) {
 
 } // namespace
 
-RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind) {
     const KindSpec& s = specOf(kind);
     setObjectName(QStringLiteral("工资表查询"));
     setWindowTitle(s.caption);
@@ -115,8 +172,7 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
     }
     for (int i = 0; i < 6; ++i) {
         auto* t = i == 4 ? nullptr : new QLineEdit(this);
-        if (t)
-            t->setObjectName(QStringLiteral("Txt(%1)").arg(i));
+        if (t) t->setObjectName(QStringLiteral("Txt(%1)").arg(i));
         m_texts.push_back(t);
     }
 
@@ -138,11 +194,11 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
             g->addWidget(l, r, 0);
             row.input->setParent(p);
             g->addWidget(row.input, r, 1, 1, row.extra ? 1 : 2);
-            if (row.extra)
-                g->addWidget(row.extra, r, 2);
+            if (row.extra) g->addWidget(row.extra, r, 2);
             ++r;
         }
-        const auto b = DialogWidgets::searchButtons(buttons.at(0), searchCaption, buttons.at(1), buttons.at(2), p);
+        const auto b =
+            DialogWidgets::searchButtons(buttons.at(0), searchCaption, buttons.at(1), buttons.at(2), p);
         g->addLayout(b.row, r, 0, 1, 3);
         connect(b.search, &QPushButton::clicked, this, &RegisterSearchDialog::search);
         connect(b.reset, &QPushButton::clicked, this, &RegisterSearchDialog::reset);
@@ -154,9 +210,11 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
     QWidget* shown = nullptr;
     QWidget* qt = panel(QStringLiteral("PictQt"),
                         {{QStringLiteral("Label2(1)"), QStringLiteral("编号："), text(0)},
-                         {QStringLiteral("Label1(3)"), s.firstLabel.isEmpty() ? QStringLiteral("姓名") : s.firstLabel, box(0)},
+                         {QStringLiteral("Label1(3)"),
+                          s.firstLabel.isEmpty() ? QStringLiteral("姓名") : s.firstLabel, box(0)},
                          {QStringLiteral("Label1(10)"), QStringLiteral("工地名称"), box(9)},
-                         {QStringLiteral("Label1(1)"), s.secondLabel.isEmpty() ? QStringLiteral("部门") : s.secondLabel, box(1)},
+                         {QStringLiteral("Label1(1)"),
+                          s.secondLabel.isEmpty() ? QStringLiteral("部门") : s.secondLabel, box(1)},
                          {QStringLiteral("Label1(0)"), QStringLiteral("开始日期"), text(1),
                           DialogWidgets::datePickButton(QStringLiteral("Command1(0)"), text(1), this)},
                          {QStringLiteral("Label1(2)"), QStringLiteral("结束日期"), text(2),
@@ -194,9 +252,10 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
         break;
     case RegisterSearchKind::Income:
     case RegisterSearchKind::Expenses:
-        CallerControls::refill(box(0), list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"),
-                                            {kind == RegisterSearchKind::Income ? QStringLiteral("入帐")
-                                                                                : QStringLiteral("其它支出")}));
+        CallerControls::refill(
+            box(0),
+            list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"),
+                 {kind == RegisterSearchKind::Income ? QStringLiteral("入帐") : QStringLiteral("其它支出")}));
         CallerControls::refill(box(1), distinctStaffNames());
         shown = qt;
         break;
@@ -227,8 +286,7 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
 }
 
 bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
-        return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::FocusIn) return QDialog::eventFilter(watched, event);
     using namespace SearchStore;
     const QString category = box(5)->currentText().trimmed();
     const QString name = box(6)->currentText().trimmed();
@@ -237,15 +295,17 @@ bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
             box(5)->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("请选择类别！"));
         } else {
-            CallerControls::refill(box(6), list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category}));
+            CallerControls::refill(
+                box(6), list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category}));
         }
     } else if (watched == box(7)) {
         if (box(6)->currentText().isEmpty()) {
             box(6)->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("请选择品名！"));
         } else {
-            CallerControls::refill(box(7), list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
-                                                {category, name}));
+            CallerControls::refill(
+                box(7), list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
+                             {category, name}));
         }
     } else if (watched == box(8)) {
         CallerControls::refill(box(8), list(QStringLiteral("SELECT 名称 FROM 库房信息表")));
@@ -276,14 +336,10 @@ bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
                 c.equal(s.number, value(text(0)));
             }
         }
-        if (used(box(0)))
-            c.equal(s.first, value(box(0)));
-        if (used(box(1)))
-            c.equal(s.second, value(box(1)));
-        if (used(box(9)))
-            c.equal(QStringLiteral("工地名称"), value(box(9)));
-        if (!DialogWidgets::addDateRange(c, s.date, text(1), text(2)))
-            return false;
+        if (used(box(0))) c.equal(s.first, value(box(0)));
+        if (used(box(1))) c.equal(s.second, value(box(1)));
+        if (used(box(9))) c.equal(QStringLiteral("工地名称"), value(box(9)));
+        if (!DialogWidgets::addDateRange(c, s.date, text(1), text(2))) return false;
         order = c.orderBy(s.date);
     } else {
         const PanelBoxes p = boxesOf(m_kind);
@@ -297,22 +353,16 @@ bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
             return false;
         }
         if (m_kind == RegisterSearchKind::SubcontractParty) {
-            if (used(text(5)))
-                c.equal(QStringLiteral("编号"), value(text(5)));
-            if (used(box(3)))
-                c.equal(QStringLiteral("分包商名称"), value(box(3)));
-            if (used(box(2)))
-                c.equal(QStringLiteral("法人代表"), value(box(2)));
+            if (used(text(5))) c.equal(QStringLiteral("编号"), value(text(5)));
+            if (used(box(3))) c.equal(QStringLiteral("分包商名称"), value(box(3)));
+            if (used(box(2))) c.equal(QStringLiteral("法人代表"), value(box(2)));
         } else if (m_kind == RegisterSearchKind::ClaimItem) {
-            if (used(text(3)))
-                c.equal(QStringLiteral("编号"), value(text(3)));
-            if (used(box(4)))
-                c.equal(QStringLiteral("项目名称"), value(box(4)));
+            if (used(text(3))) c.equal(QStringLiteral("编号"), value(text(3)));
+            if (used(box(4))) c.equal(QStringLiteral("项目名称"), value(box(4)));
         } else {
             const char* columns[] = {"类别", "品名", "规格"};
             for (int i = 0; i < 3; ++i)
-                if (used(box(5 + i)))
-                    c.equal(QString::fromUtf8(columns[i]), value(box(5 + i)));
+                if (used(box(5 + i))) c.equal(QString::fromUtf8(columns[i]), value(box(5 + i)));
             if (used(box(8))) {
                 QString error;
                 const auto no = GetBhByName(QStringLiteral("库房信息表"), value(box(8)), &error);
@@ -326,8 +376,8 @@ bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
             }
         }
     }
-    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + s.table +
-           c.where() + order;
+    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           s.table + c.where() + order;
     *params = c.params();
     return true;
 }
@@ -335,24 +385,23 @@ bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
 void RegisterSearchDialog::search() {
     QString sql;
     QVariantList params;
-    if (!condition(&sql, &params))
-        return;
+    if (!condition(&sql, &params)) return;
     const bool transport = m_kind == RegisterSearchKind::Transport;
     const int flagCol = int(specOf(m_kind).columns.size()) - 1;
     std::vector<QStringList> found;
     QString error;
-    const bool ok = SearchStore::rows(sql, params, &found, &error, [transport, flagCol](int c, const QVariant& v) {
-        if (transport && c == flagCol)
-            return v.toInt() != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
-        return ValueText(v);
-    });
+    const bool ok =
+        SearchStore::rows(sql, params, &found, &error, [transport, flagCol](int c, const QVariant& v) {
+            if (transport && c == flagCol)
+                return v.toInt() != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
+            return ValueText(v);
+        });
     if (!ok) {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
     }
     m_result = std::move(found);
-    if (m_result.empty())
-        Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
+    if (m_result.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
     accept();
 }
 
@@ -368,28 +417,25 @@ namespace RegisterSearch {
 
 bool searchInto(RegisterSearchKind kind, QWidget* form) {
     RegisterSearchDialog dlg(kind, form);
-    if (DialogRunner::exec(&dlg) != QDialog::Accepted)
-        return false;
+    if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
     const std::vector<QStringList>& rows = dlg.result();
     if (general(kind)) {
         FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
         CallerControls::fillGrid(grid, rows, true);
-        if (grid && !rows.empty())
-            SetGridColor(grid);
+        if (grid && !rows.empty()) SetGridColor(grid);
     } else if (rows.empty()) {
         // the grid and the fields keep what they held
     } else if (kind == RegisterSearchKind::Stock) {
         CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSFSL")), rows, false);
     } else {
-        const QStringList fields = kind == RegisterSearchKind::SubcontractParty
-                                       ? QStringList{QStringLiteral("Txt1(0)"), QStringLiteral("Cmbzt"),
-                                                     QStringLiteral("Txt1(2)"), QStringLiteral("Txt1(3)"),
-                                                     QStringLiteral("Txt1(4)"), QStringLiteral("Txt1(5)"),
-                                                     QStringLiteral("Txt1(6)"), QStringLiteral("Txt1(7)"),
-                                                     QStringLiteral("Txt1(8)"), QStringLiteral("Txt1(9)"),
-                                                     QStringLiteral("Txt1(10)")}
-                                       : QStringList{QStringLiteral("Txt2(0)"), QStringLiteral("Txt2(1)"),
-                                                     QStringLiteral("Cmb3"), QStringLiteral("Txt2(2)")};
+        const QStringList fields =
+            kind == RegisterSearchKind::SubcontractParty
+                ? QStringList{QStringLiteral("Txt1(0)"), QStringLiteral("Cmbzt"),   QStringLiteral("Txt1(2)"),
+                              QStringLiteral("Txt1(3)"), QStringLiteral("Txt1(4)"), QStringLiteral("Txt1(5)"),
+                              QStringLiteral("Txt1(6)"), QStringLiteral("Txt1(7)"), QStringLiteral("Txt1(8)"),
+                              QStringLiteral("Txt1(9)"), QStringLiteral("Txt1(10)")}
+                : QStringList{QStringLiteral("Txt2(0)"), QStringLiteral("Txt2(1)"), QStringLiteral("Cmb3"),
+                              QStringLiteral("Txt2(2)")};
         for (int i = 0; i < fields.size(); ++i)
             CallerControls::setText(form, fields.at(i), rows.front().value(i));
     }

@@ -33,6 +33,8 @@ class QLineEdit;
 // kind 8 and the fields of kinds 6 and 7 keep what they held). A number box that holds no whole
 // number says "查询信息出错！", a date box that holds no date the date message, an unknown
 // warehouse "数据库中不存在信息，请核实！": the dialog stays open and the form keeps its list.
+// What a form does once the dialog has closed (the catalogue's toolbar after kind 8, the
+// subcontract form's change mode after kinds 6 and 7) is the form's own.
 enum class RegisterSearchKind {
     Wages = 1,
     Income = 3,

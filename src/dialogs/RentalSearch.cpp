@@ -38,37 +38,88 @@ struct KindSpec {
     bool locked = false;                             // Cmb(1) takes no input
 };
 
-QStringList split(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
+QStringList split(const char* list) {
+    return QString::fromUtf8(list).split(QLatin1Char(','));
+}
 
 const KindSpec& specOf(RentalSearchKind kind) {
     static const std::map<RentalSearchKind, KindSpec> specs = [] {
         std::map<RentalSearchKind, KindSpec> m;
         const QString site = QStringLiteral("工地名称"), contractor = QStringLiteral("承包商名称");
-        const QStringList sundry = split("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2");
+        const QStringList sundry =
+            split("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2");
         m[RentalSearchKind::RentalRegister] = {
-            QStringLiteral("租赁材料查询"), QStringLiteral("租赁明细表"), {}, {}, {},
-            QStringLiteral("姓名"), QStringLiteral("业务类型"), {}, QStringLiteral("租赁材料"),
-            split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2"), 8};
-        m[RentalSearchKind::SundryIssueRegister] = {
-            QStringLiteral("零星材料出库查询"), QStringLiteral("零星材料出库表"), site, QStringLiteral("领料部门"),
-            QStringLiteral("领料人"), site, contractor, QStringLiteral("经手人"), QStringLiteral("零星材料"), sundry, 4,
-            true};
+            QStringLiteral("租赁材料查询"),
+            QStringLiteral("租赁明细表"),
+            {},
+            {},
+            {},
+            QStringLiteral("姓名"),
+            QStringLiteral("业务类型"),
+            {},
+            QStringLiteral("租赁材料"),
+            split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2"),
+            8};
+        m[RentalSearchKind::SundryIssueRegister] = {QStringLiteral("零星材料出库查询"),
+                                                    QStringLiteral("零星材料出库表"),
+                                                    site,
+                                                    QStringLiteral("领料部门"),
+                                                    QStringLiteral("领料人"),
+                                                    site,
+                                                    contractor,
+                                                    QStringLiteral("经手人"),
+                                                    QStringLiteral("零星材料"),
+                                                    sundry,
+                                                    4,
+                                                    true};
         m[RentalSearchKind::BulkReturn] = {
-            QStringLiteral("材料退库登记查询"), QStringLiteral("材料退库表"), site, QStringLiteral("退库部门"),
-            QStringLiteral("领料人"), site, contractor, QStringLiteral("提货人姓名"), QStringLiteral("大材"),
-            split("编号,日期,工地名称,承包商名称,品名,规格,数量,总量,进度标志,提货人姓名,备注,单位,类别2"), 7};
-        m[RentalSearchKind::SundryReturn] = {
-            QStringLiteral("零星材料退库查询"), QStringLiteral("零星材料退库表"), site, QStringLiteral("退库部门"),
-            QStringLiteral("领料人"), site, contractor, QStringLiteral("经手人"), QStringLiteral("零星材料"), sundry, 4,
-            true};
+            QStringLiteral("材料退库登记查询"),
+            QStringLiteral("材料退库表"),
+            site,
+            QStringLiteral("退库部门"),
+            QStringLiteral("领料人"),
+            site,
+            contractor,
+            QStringLiteral("提货人姓名"),
+            QStringLiteral("大材"),
+            split("编号,日期,工地名称,承包商名称,品名,规格,数量,总量,进度标志,提货人姓名,备注,单位,类别2"),
+            7};
+        m[RentalSearchKind::SundryReturn] = {QStringLiteral("零星材料退库查询"),
+                                             QStringLiteral("零星材料退库表"),
+                                             site,
+                                             QStringLiteral("退库部门"),
+                                             QStringLiteral("领料人"),
+                                             site,
+                                             contractor,
+                                             QStringLiteral("经手人"),
+                                             QStringLiteral("零星材料"),
+                                             sundry,
+                                             4,
+                                             true};
         m[RentalSearchKind::Lending] = {
-            QStringLiteral("借用物资查询"), QStringLiteral("借用表"), site, QStringLiteral("借用部门"),
-            QStringLiteral("借用人"), site, contractor, QStringLiteral("经手人"), QStringLiteral("零星材料"),
-            split("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位"), 4};
+            QStringLiteral("借用物资查询"),
+            QStringLiteral("借用表"),
+            site,
+            QStringLiteral("借用部门"),
+            QStringLiteral("借用人"),
+            site,
+            contractor,
+            QStringLiteral("经手人"),
+            QStringLiteral("零星材料"),
+            split("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位"),
+            4};
         m[RentalSearchKind::ToolReturn] = {
-            QStringLiteral("借用物资查询"), QStringLiteral("借用表"), site, QStringLiteral("归还部门"),
-            QStringLiteral("借用人"), site, contractor, QStringLiteral("经手人"), QStringLiteral("零星材料"),
-            split("编号,日期,品名,规格,数量 - 已还数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,归还人,归还日期,单位"),
+            QStringLiteral("借用物资查询"),
+            QStringLiteral("借用表"),
+            site,
+            QStringLiteral("归还部门"),
+            QStringLiteral("借用人"),
+            site,
+            contractor,
+            QStringLiteral("经手人"),
+            QStringLiteral("零星材料"),
+            split("编号,日期,品名,规格,数量 - "
+                  "已还数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,归还人,归还日期,单位"),
             -1};
         return m;
     }();
@@ -77,7 +128,8 @@ const KindSpec& specOf(RentalSearchKind kind) {
 
 } // namespace
 
-RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind) {
     const KindSpec& s = specOf(kind);
     setObjectName(QStringLiteral("租赁材料查询"));
     setWindowTitle(s.caption);
@@ -113,10 +165,10 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) :
         m_boxes[1]->addItems({QStringLiteral("租"), QStringLiteral("还")});
         m_boxes[1]->setCurrentIndex(-1);
     }
-    if (s.locked)
-        m_boxes[1]->setEnabled(false);
+    if (s.locked) m_boxes[1]->setEnabled(false);
 
-    QLabel* personLabel = label(QStringLiteral("Label1(5)"), s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel);
+    QLabel* personLabel = label(QStringLiteral("Label1(5)"),
+                                s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel);
     const bool personShown = !s.personLabel.isEmpty();
     personLabel->setVisible(personShown);
     m_boxes[3]->setVisible(personShown);
@@ -125,13 +177,14 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) :
     const auto row = [&](QLabel* l, QWidget* w, QWidget* extra = nullptr) {
         grid->addWidget(l, r, 0);
         grid->addWidget(w, r, 1, 1, extra ? 1 : 2);
-        if (extra)
-            grid->addWidget(extra, r, 2);
+        if (extra) grid->addWidget(extra, r, 2);
         ++r;
     };
     row(label(QStringLiteral("Label2(1)"), QStringLiteral("机器编号：")), m_number);
-    row(label(QStringLiteral("Label1(3)"), s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel), m_boxes[0]);
-    row(label(QStringLiteral("Label1(1)"), s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel),
+    row(label(QStringLiteral("Label1(3)"), s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel),
+        m_boxes[0]);
+    row(label(QStringLiteral("Label1(1)"),
+              s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel),
         m_boxes[1]);
     row(label(QStringLiteral("Label1(4)"), QStringLiteral("品名")), m_boxes[2]);
     for (int i = 0; i < 2; ++i) {
@@ -143,8 +196,9 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) :
     }
     row(personLabel, m_boxes[3]);
 
-    const auto buttons = DialogWidgets::searchButtons(QStringLiteral("Cmd1(0)"), QStringLiteral("确定"),
-                                                      QStringLiteral("Cmd1(1)"), QStringLiteral("Cmd1(2)"), panel);
+    const auto buttons =
+        DialogWidgets::searchButtons(QStringLiteral("Cmd1(0)"), QStringLiteral("确定"),
+                                     QStringLiteral("Cmd1(1)"), QStringLiteral("Cmd1(2)"), panel);
     grid->addLayout(buttons.row, r, 0, 1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -156,8 +210,7 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent) :
 }
 
 bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn)
-        return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::FocusIn) return QDialog::eventFilter(watched, event);
     const KindSpec& s = specOf(m_kind);
     const QString site = m_boxes[0]->currentText().trimmed();
     const QString department = m_boxes[1]->currentText().trimmed();
@@ -172,8 +225,9 @@ bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
             CallerControls::refill(m_boxes[1], SearchStore::contractorsAndTrades(site));
         }
     } else if (watched == m_boxes[2]) {
-        CallerControls::refill(m_boxes[2],
-                               SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {s.category}));
+        CallerControls::refill(
+            m_boxes[2],
+            SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {s.category}));
     } else if (watched == m_boxes[3]) {
         CallerControls::refill(m_boxes[3], site.isEmpty() || department.isEmpty()
                                                ? QStringList{}
@@ -185,15 +239,12 @@ bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 bool RentalSearchDialog::condition(QString* sql, QVariantList* params) {
     const KindSpec& s = specOf(m_kind);
     SearchCondition c;
-    if (m_kind == RentalSearchKind::ToolReturn)
-        c.equal(QStringLiteral("归还标志"), QStringLiteral("未还"));
+    if (m_kind == RentalSearchKind::ToolReturn) c.equal(QStringLiteral("归还标志"), QStringLiteral("未还"));
     const auto boxTest = [&](int i, const QString& column) {
         const QString t = m_boxes[size_t(i)]->currentText();
-        if (!column.isEmpty() && !t.isEmpty())
-            c.equal(column, t.trimmed());
+        if (!column.isEmpty() && !t.isEmpty()) c.equal(column, t.trimmed());
     };
-    if (!m_number->text().isEmpty())
-        c.equal(QStringLiteral("编号"), m_number->text().trimmed());
+    if (!m_number->text().isEmpty()) c.equal(QStringLiteral("编号"), m_number->text().trimmed());
     boxTest(0, s.firm);
     if (m_kind == RentalSearchKind::RentalRegister && m_boxes[1]->currentText().isEmpty()) {
         m_boxes[1]->setFocus(Qt::OtherFocusReason);
@@ -202,11 +253,10 @@ bool RentalSearchDialog::condition(QString* sql, QVariantList* params) {
     }
     boxTest(1, s.department);
     boxTest(2, QStringLiteral("品名"));
-    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to))
-        return false;
+    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to)) return false;
     boxTest(3, s.person);
-    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + s.table +
-           c.where() + c.orderBy(QStringLiteral("日期"));
+    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           s.table + c.where() + c.orderBy(QStringLiteral("日期"));
     *params = c.params();
     return true;
 }
@@ -214,25 +264,23 @@ bool RentalSearchDialog::condition(QString* sql, QVariantList* params) {
 void RentalSearchDialog::search() {
     QString sql;
     QVariantList params;
-    if (!condition(&sql, &params))
-        return;
+    if (!condition(&sql, &params)) return;
     const KindSpec& s = specOf(m_kind);
     const QStringList dates{QStringLiteral("日期"), QStringLiteral("归还日期")};
     RentalSearchResult result;
     QString error;
-    const bool ok = SearchStore::rows(sql, params, &result.rows, &error, [&s, &dates](int c, const QVariant& v) {
-        return dates.contains(s.columns.at(c)) ? SearchStore::dateText(v) : ValueText(v);
-    });
+    const bool ok =
+        SearchStore::rows(sql, params, &result.rows, &error, [&s, &dates](int c, const QVariant& v) {
+            return dates.contains(s.columns.at(c)) ? SearchStore::dateText(v) : ValueText(v);
+        });
     if (!ok) {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
     }
     for (const QStringList& r : result.rows)
         result.lineQty << (s.qtyColumn >= 0 ? Num::val(r.at(s.qtyColumn)) : 0.0);
-    if (m_sink)
-        m_sink(result);
-    if (result.rows.empty())
-        Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
+    if (m_sink) m_sink(result);
+    if (result.rows.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
 }
 
 void RentalSearchDialog::reset() {
@@ -254,10 +302,8 @@ void searchInto(RentalSearchKind kind, QWidget* form, std::function<void(const Q
     dlg.setSink([form, lineQty](const RentalSearchResult& r) {
         FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
         CallerControls::fillGrid(grid, r.rows, true);
-        if (grid && !r.rows.empty())
-            SetGridColor(grid);
-        if (lineQty)
-            lineQty(r.lineQty);
+        if (grid && !r.rows.empty()) SetGridColor(grid);
+        if (lineQty) lineQty(r.lineQty);
     });
     DialogRunner::exec(&dlg);
 }

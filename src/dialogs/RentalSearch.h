@@ -80,6 +80,7 @@ private:
 namespace RentalSearch {
 
 // Shows the search over the form (as above) until the user closes it.
-void searchInto(RentalSearchKind kind, QWidget* form, std::function<void(const QVector<double>&)> lineQty = {});
+void searchInto(RentalSearchKind kind, QWidget* form,
+                std::function<void(const QVector<double>&)> lineQty = {});
 
 } // namespace RentalSearch

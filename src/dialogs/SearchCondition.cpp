@@ -11,8 +11,7 @@ void SearchCondition::dateTo(const QString& column, const QString& dbDate) {
 }
 
 QString SearchCondition::where() const {
-    if (m_tests.empty())
-        return {};
+    if (m_tests.empty()) return {};
     QStringList parts;
     for (const Test& t : m_tests)
         parts << t.lhs + QLatin1Char(' ') + t.op + QStringLiteral(" ?");

@@ -39,6 +39,8 @@ private:
         QString op;
         QVariant value;
     };
-    void add(const QString& lhs, const QString& op, const QVariant& value) { m_tests.push_back({lhs, op, value}); }
+    void add(const QString& lhs, const QString& op, const QVariant& value) {
+        m_tests.push_back({lhs, op, value});
+    }
     std::vector<Test> m_tests;
 };

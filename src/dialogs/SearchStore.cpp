@@ -13,27 +13,38 @@ QStringList list(const QString& sql, const QVariantList& params) {
     QStringList out;
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!ok)
-        return out;
+    if (!ok) return out;
     while (q.next())
-        if (!q.value(0).isNull())
-            out << ValueText(q.value(0));
+        if (!q.value(0).isNull()) out << ValueText(q.value(0));
     return out;
 }
 
-QStringList sites() { return list(QStringLiteral("SELECT 工地名称 FROM 工地名称")); }
-QStringList staffNames() { return list(QStringLiteral("SELECT 姓名 FROM 员工表")); }
-QStringList distinctStaffNames() { return list(QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表")); }
-QStringList trades() { return list(QStringLiteral("SELECT 名称 FROM 工种")); }
-QStringList makers() { return list(QStringLiteral("SELECT DISTINCT PersonName FROM 用户表")); }
-QStringList allSuppliers() { return list(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商")); }
+QStringList sites() {
+    return list(QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+}
+QStringList staffNames() {
+    return list(QStringLiteral("SELECT 姓名 FROM 员工表"));
+}
+QStringList distinctStaffNames() {
+    return list(QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表"));
+}
+QStringList trades() {
+    return list(QStringLiteral("SELECT 名称 FROM 工种"));
+}
+QStringList makers() {
+    return list(QStringLiteral("SELECT DISTINCT PersonName FROM 用户表"));
+}
+QStringList allSuppliers() {
+    return list(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商"));
+}
 
 QStringList suppliersFlagged(int place) {
-    static const QString patterns[] = {QStringLiteral("1____"), QStringLiteral("_1___"), QStringLiteral("__1__"),
-                                       QStringLiteral("___1_"), QStringLiteral("____1")};
-    if (place < 1 || place > 5)
-        return {};
-    return list(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE ?"), {patterns[place - 1]});
+    static const QString patterns[] = {QStringLiteral("1____"), QStringLiteral("_1___"),
+                                       QStringLiteral("__1__"), QStringLiteral("___1_"),
+                                       QStringLiteral("____1")};
+    if (place < 1 || place > 5) return {};
+    return list(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE ?"),
+                {patterns[place - 1]});
 }
 
 QStringList contractorsAndTrades(const QString& site) {
@@ -63,8 +74,7 @@ bool rows(const QString& sql, const QVariantList& params, std::vector<QStringLis
     out->clear();
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     q.setForwardOnly(true);
     const int cols = q.record().count();
     while (q.next()) {

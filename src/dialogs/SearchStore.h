@@ -13,11 +13,11 @@ namespace SearchStore {
 // The first column of every row, NULLs skipped, in the order returned; empty on failure.
 QStringList list(const QString& sql, const QVariantList& params = {});
 
-QStringList sites();                  // 工地名称 of every site
-QStringList staffNames();             // 姓名 of every member of staff
+QStringList sites();      // 工地名称 of every site
+QStringList staffNames(); // 姓名 of every member of staff
 QStringList distinctStaffNames();
-QStringList trades();                 // 名称 of every trade (工种)
-QStringList makers();                 // the distinct PersonName of the users
+QStringList trades(); // 名称 of every trade (工种)
+QStringList makers(); // the distinct PersonName of the users
 // 供应商名称 of the suppliers whose category flag at the place (1..5) is "1".
 QStringList suppliersFlagged(int place);
 QStringList allSuppliers();

@@ -4,6 +4,7 @@
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
 #include "materials/BulkReceiptForm.h"
+#include "materials/BulkReturnForm.h"
 
 #include <QDialog>
 
@@ -15,6 +16,7 @@ void registerForms(FormRegistry& r) {
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
+    r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
 }
 
 } // namespace

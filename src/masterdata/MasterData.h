@@ -28,19 +28,3 @@ void limitTo(QLineEdit* box, const QString& table, const QString& column, int li
 void centre(QWidget* form);
 
 } // namespace MasterData
-
-// The tables whose rows still name a record; each answers the first such table, empty when
-// none does, and nullopt-like failure through *error (non-empty) when a look-up cannot run.
-namespace References {
-
-// Every table with a 工地名称 column but the site register's own.
-QString tableNamingSite(const QString& siteName, QString* error);
-// The stock-moving documents of the item's category (and those that carry a 类别 of their
-// own) holding a line of this 品名 and 规格.
-QString tableNamingMaterial(const QString& kind, const QString& name, const QString& spec, QString* error);
-// Any stock-moving document line at all.
-QString tableNamingAnyMaterial(QString* error);
-// Every table with a 库房编号 column.
-QString tableNamingWarehouse(int no, QString* error);
-
-} // namespace References

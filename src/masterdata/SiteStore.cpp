@@ -6,11 +6,13 @@
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
 
 namespace SiteStore {
+
+using namespace StoreSteps;
 
 namespace {
 
@@ -55,29 +57,10 @@ QList<QStringList> pairs(const QString& sql, const QVariantList& params, bool* o
     return out;
 }
 
-bool exists(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
-    return Sql::scalar(sql, params, ok, error).isValid();
-}
-
-// Runs the body inside one transaction; a refusal or failure it answers rolls back.
-template <class Body>
-StoreOutcome inTransaction(Body body) {
-    Transaction tx;
-    if (!tx.ok())
-        return StoreOutcome::fail(QStringLiteral("无法开始事务"));
-    return body(tx);
-}
-
-StoreOutcome checkText(const QString& table, const QStringList& cols, const QVariantList& values,
-                       const QStringList& labels) {
-    const QString m = Schema::checkLengths(table, cols, values, labels);
-    return m.isEmpty() ? StoreOutcome::success() : StoreOutcome::refuse(m);
-}
-
 StoreOutcome checkSite(const Site& s) {
     if (s.name.trimmed().isEmpty())
         return StoreOutcome::refuse(QStringLiteral("工地名称不能为空！"));
-    return checkText(QStringLiteral("工地名称"),
+    return lengths(QStringLiteral("工地名称"),
                      {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")},
                      {s.name.trimmed(), s.structure.trimmed(), s.address.trimmed()},
                      {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")});
@@ -92,7 +75,7 @@ QVariantList siteValues(const Site& s) {
 StoreOutcome needSite(int siteNo) {
     bool ok = true;
     QString err;
-    if (siteNo > 0 && exists(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {siteNo}, &ok, &err))
+    if (siteNo > 0 && found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {siteNo}, &ok, &err))
         return StoreOutcome::success();
     return ok ? StoreOutcome::refuse(kNoSite) : StoreOutcome::fail(err);
 }
@@ -102,7 +85,7 @@ StoreOutcome needContractor(int siteNo, int contractorNo) {
         return r;
     bool ok = true;
     QString err;
-    if (contractorNo > 0 && exists(QStringLiteral("SELECT 1 FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
+    if (contractorNo > 0 && found(QStringLiteral("SELECT 1 FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
                                    {siteNo, contractorNo}, &ok, &err))
         return StoreOutcome::success();
     return ok ? StoreOutcome::refuse(kNoContractor) : StoreOutcome::fail(err);
@@ -112,38 +95,18 @@ StoreOutcome needName(const QString& name, const QString& empty, const QString& 
                       const QString& label) {
     if (name.trimmed().isEmpty())
         return StoreOutcome::refuse(empty);
-    return checkText(table, {column}, {name.trimmed()}, {label});
-}
-
-StoreOutcome execOrFail(const QString& sql, const QVariantList& params) {
-    QString err;
-    return Sql::exec(sql, params, &err) ? StoreOutcome::success() : StoreOutcome::fail(err);
-}
-
-StoreOutcome commitNow(Transaction& tx) {
-    QString err;
-    return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
+    return lengths(table, {column}, {name.trimmed()}, {label});
 }
 
 // An insert under a number the list holds is refused, then the row goes in.
 StoreOutcome insertNumbered(const QString& takenSql, const QVariantList& key, const QString& insertSql,
                             const QVariantList& values) {
-    return inTransaction([&](Transaction& tx) {
-        bool ok = true;
-        QString err;
-        if (exists(takenSql, key, &ok, &err))
-            return StoreOutcome::refuse(kNumberTaken);
-        if (!ok)
-            return StoreOutcome::fail(err);
-        if (StoreOutcome r = execOrFail(insertSql, values); !r)
-            return r;
-        return commitNow(tx);
-    });
+    return insertGuarded({{takenSql, key, kNumberTaken}}, insertSql, values);
 }
 
 StoreOutcome changeOne(const QString& sql, const QVariantList& values) {
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = execOrFail(sql, values); !r)
+        if (StoreOutcome r = exec(sql, values); !r)
             return r;
         return commitIfChanged(tx, kMissing);
     });
@@ -206,26 +169,14 @@ bool siteExists(int siteNo) {
 StoreOutcome addSite(const Site& s) {
     if (StoreOutcome r = checkSite(s); !r)
         return r;
-    return inTransaction([&](Transaction& tx) {
-        bool ok = true;
-        QString err;
-        if (exists(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err))
-            return StoreOutcome::refuse(kNumberTaken);
-        if (ok && exists(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, &ok, &err))
-            return StoreOutcome::refuse(kSiteNameTaken);
-        if (!ok)
-            return StoreOutcome::fail(err);
-        QVariantList v{s.no};
-        v << siteValues(s);
-        if (StoreOutcome r = execOrFail(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, "
-                                                       "项目地址, 开始日期, 竣工日期, 材料费预算, 人工费预算, "
-                                                       "机械费预算, 其它费预算, 预算金额) "
-                                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                        v);
-            !r)
-            return r;
-        return commitNow(tx);
-    });
+    QVariantList v{s.no};
+    v << siteValues(s);
+    return insertGuarded({{QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, kNumberTaken},
+                          {QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, kSiteNameTaken}},
+                         QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, 项目地址, 开始日期, "
+                                        "竣工日期, 材料费预算, 人工费预算, 机械费预算, 其它费预算, 预算金额) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         v);
 }
 
 StoreOutcome updateSite(const Site& s) {
@@ -235,7 +186,7 @@ StoreOutcome updateSite(const Site& s) {
         bool ok = true;
         QString err;
         const QString name = s.name.trimmed();
-        if (exists(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ? AND 工地编号 <> ?"), {name, s.no}, &ok,
+        if (found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ? AND 工地编号 <> ?"), {name, s.no}, &ok,
                    &err))
             return StoreOutcome::refuse(kSiteNameTaken);
         if (!ok)
@@ -256,7 +207,7 @@ StoreOutcome updateSite(const Site& s) {
             return StoreOutcome::fail(err);
         QVariantList v = siteValues(s);
         v << s.no;
-        if (StoreOutcome r = execOrFail(QStringLiteral("UPDATE 工地名称 SET 工地名称 = ?, 楼层 = ?, 结构 = ?, "
+        if (StoreOutcome r = exec(QStringLiteral("UPDATE 工地名称 SET 工地名称 = ?, 楼层 = ?, 结构 = ?, "
                                                        "建筑面积 = ?, 项目地址 = ?, 开始日期 = ?, 竣工日期 = ?, "
                                                        "材料费预算 = ?, 人工费预算 = ?, 机械费预算 = ?, "
                                                        "其它费预算 = ?, 预算金额 = ? WHERE 工地编号 = ?"),
@@ -314,11 +265,11 @@ StoreOutcome renameContractor(int siteNo, int no, const QString& name) {
 
 StoreOutcome deleteContractor(int siteNo, int no) {
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = execOrFail(QStringLiteral("DELETE FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ?"),
+        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ?"),
                                         {siteNo, no});
             !r)
             return r;
-        if (StoreOutcome r = execOrFail(QStringLiteral("DELETE FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
+        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
                                         {siteNo, no});
             !r)
             return r;

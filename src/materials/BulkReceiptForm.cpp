@@ -10,9 +10,12 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
+#include "dialogs/CallerControls.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "materials/BulkReceiptStore.h"
+#include "materials/FormParts.h"
+#include "materials/SiteLists.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -54,14 +57,6 @@ DocEntryForm::Setup receiptSetup() {
     return s;
 }
 
-QPushButton* smallButton(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QString product(const QString& a, const QString& b) { return Num::text15(Num::val(a) * Num::val(b)); }
 
 } // namespace
@@ -100,23 +95,16 @@ void BulkReceiptForm::buildHeader() {
     m_plan->setInsertPolicy(QComboBox::NoInsert);
     m_planLabel = new QLabel(QStringLiteral("采购计划编号："), p);
     m_planLabel->setObjectName(QStringLiteral("LabJh"));
-    m_siteButton = smallButton(QStringLiteral("cmdgd"), QStringLiteral("…"), p);
-    m_supplierButton = smallButton(QStringLiteral("CmdGys"), QStringLiteral("…"), p);
-    m_bankButton = smallButton(QStringLiteral("CmdFind"), QStringLiteral("…"), p);
-    m_dateButton = smallButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
-    m_pickButton = smallButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    m_siteButton = FormParts::fieldButton(QStringLiteral("cmdgd"), QStringLiteral("…"), p);
+    m_supplierButton = FormParts::fieldButton(QStringLiteral("CmdGys"), QStringLiteral("…"), p);
+    m_bankButton = FormParts::fieldButton(QStringLiteral("CmdFind"), QStringLiteral("…"), p);
+    m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
 
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     auto label = [p](const QString& t) { return new QLabel(t, p); };
-    auto pair = [p](QWidget* a, QWidget* b) {
-        auto* w = new QWidget(p);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a, 1);
-        h->addWidget(b);
-        return w;
-    };
+    auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
     g->addWidget(label(QStringLiteral("入库单号：")), 0, 0);
     g->addWidget(m_txt[0], 0, 1);
     g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
@@ -498,16 +486,20 @@ void BulkReceiptForm::startFromPlan() {
 }
 
 bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched != m_plan) {
+    const auto reason = e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut
+                            ? static_cast<QFocusEvent*>(e)->reason()
+                            : Qt::OtherFocusReason;
+    // The focus coming back from a message box or a list is no entering of the box.
+    const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (e->type() == QEvent::FocusIn && watched != m_plan && !returning) {
         editors()->hideAll();
         if (watched == m_cmb[0])
-            FillCombo(m_cmb[0], QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+            CallerControls::refill(m_cmb[0], SiteLists::sites());
         else if (watched == m_cmb[3])
             FillCombo(m_cmb[3], QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
         else if (watched == m_txt[2])
             recomputeTotal();
     } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
         const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                reason == Qt::MouseFocusReason;
         if (userMoved && m_plan->isVisible() && m_plan->isEnabled() && m_plan->currentText().trimmed().isEmpty()) {

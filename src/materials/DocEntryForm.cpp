@@ -1,7 +1,8 @@
 #include "materials/DocEntryForm.h"
 
+#include "materials/FormParts.h"
+
 #include "app/AppContext.h"
-#include "common/Calculator.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
@@ -22,13 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kAppTitle = QStringLiteral("Corvane");
 
 int columnSize(const QString& table, const QString& column) {
     const TableDef* t = Schema::table(table);
@@ -56,7 +54,7 @@ QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
 
 } // namespace
 
-DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : QDialog(parent), m_setup(setup) {
+DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
     buildFrame();
@@ -66,31 +64,9 @@ DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : QDialog(parent
 DocEntryForm::~DocEntryForm() = default;
 
 void DocEntryForm::buildFrame() {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    const QStringList captions = {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"),
-                                  QStringLiteral("保存"), QStringLiteral("打印"), QStringLiteral("重置"),
-                                  QStringLiteral("计算器"), QStringLiteral("退出")};
-    for (const QString& c : captions) {
-        QAction* a = m_toolbar->addAction(c);
-        a->setObjectName(c);
-        m_buttons << a;
-    }
-    connect(button(Find), &QAction::triggered, this, &DocEntryForm::findDocuments);
-    connect(button(Add), &QAction::triggered, this, &DocEntryForm::addDocument);
-    connect(button(Delete), &QAction::triggered, this, &DocEntryForm::deleteDocument);
-    connect(button(Save), &QAction::triggered, this, &DocEntryForm::saveDocument);
-    connect(button(Print), &QAction::triggered, this, &DocEntryForm::printDocument);
-    connect(button(Reset), &QAction::triggered, this, &DocEntryForm::resetForm);
-    connect(button(Calc), &QAction::triggered, this, [] { Calculator::run(); });
-    connect(button(Exit), &QAction::triggered, this, &QDialog::reject);
+    m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findDocuments(); }, [this] { addDocument(); }, [this] { deleteDocument(); }, [this] { saveDocument(); }, [this] { printDocument(); }, [this] { resetForm(); }});
 
-    auto* title = new QLabel(m_setup.caption, this);
-    QFont big = title->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = FormParts::title(m_setup.caption, this);
 
     // The entry panel: header fields over the line grid.
     m_panel = new QWidget(this);
@@ -117,10 +93,7 @@ void DocEntryForm::buildFrame() {
         }
         if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.spec->table, lc.column));
     }
-    m_deleteLine = new QPushButton(QStringLiteral("删除行"), m_panel);
-    m_deleteLine->setObjectName(QStringLiteral("CmbDeleteRow"));
-    m_deleteLine->setAutoDefault(false);
-    m_deleteLine->setFocusPolicy(Qt::NoFocus);
+    m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
     connect(m_deleteLine, &QPushButton::clicked, this, &DocEntryForm::deleteLine);
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -141,10 +114,7 @@ void DocEntryForm::buildFrame() {
     m_list->setSortOnHeaderClick(true);
     connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
     auto* listLayout = new QVBoxLayout(m_listPanel);
-    auto* listTitle = new QLabel(QStringLiteral("数据显示区"), m_listPanel);
-    listTitle->setFont(big);
-    listTitle->setAlignment(Qt::AlignCenter);
-    listLayout->addWidget(listTitle);
+    listLayout->addWidget(FormParts::title(QStringLiteral("数据显示区"), m_listPanel));
     if (!m_setup.listNote.isEmpty()) listLayout->addWidget(new QLabel(m_setup.listNote, m_listPanel));
     listLayout->addWidget(m_list, 1);
 
@@ -152,14 +122,8 @@ void DocEntryForm::buildFrame() {
     stack->addWidget(m_panel, 0, 0);
     stack->addWidget(m_listPanel, 0, 0);
 
-    m_prev = new QPushButton(QStringLiteral("上一条"), this);
-    m_prev->setObjectName(QStringLiteral("Command2(1)"));
-    m_next = new QPushButton(QStringLiteral("下一条"), this);
-    m_next->setObjectName(QStringLiteral("Command2(2)"));
-    for (QPushButton* b : {m_prev, m_next}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    m_prev = FormParts::fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), this);
+    m_next = FormParts::fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), this);
     connect(m_prev, &QPushButton::clicked, this, &DocEntryForm::stepPrevious);
     connect(m_next, &QPushButton::clicked, this, &DocEntryForm::stepNext);
     m_toolbar2 = new QToolBar(this);
@@ -215,24 +179,8 @@ void DocEntryForm::setCell(int row, int col, const QString& text) { m_lines->set
 
 void DocEntryForm::repaintLines() { SetGridColor(m_lines); }
 
-void DocEntryForm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!m_centred) {
-        m_centred = true;
-        if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    }
-}
-
-void DocEntryForm::done(int r) {
-    app().allowNewMaterial = false;
-    app().paperType = 0;
-    QDialog::done(r);
-}
-
 void DocEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    const int states[] = {find, add, del, save, print};
-    for (int i = 0; i < 5; ++i)
-        if (states[i] >= 0) m_buttons.at(i)->setEnabled(states[i] == 1);
+    FormParts::setStates(m_buttons, {find, add, del, save, print});
 }
 
 void DocEntryForm::resetLines() {
@@ -453,30 +401,13 @@ bool DocEntryForm::addDocument() {
     return true;
 }
 
-bool DocEntryForm::showOutcome(const DocOutcome& r, const QString& failure) {
-    switch (r.status) {
-    case DocOutcome::Status::Done:
-        return true;
-    case DocOutcome::Status::Refused:
-        Prompt::warning(r.message);
-        break;
-    case DocOutcome::Status::StockRefused:
-        Prompt::warning(DocStore::kStockFailed, kAppTitle);
-        break;
-    case DocOutcome::Status::Failed:
-        Prompt::failure(failure, r.message);
-        break;
-    }
-    return false;
-}
-
 bool DocEntryForm::saveDocument() {
     // The toolbar takes no focus: an editor still open writes back first.
     if (!m_editors->commit()) return false;
     if (!checkDocument()) return false;
     const DocRecord doc = formRecord();
     if (!confirmSave(doc)) return false;
-    if (!showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"))) return false;
+    if (!FormParts::showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"))) return false;
     m_new = false;
     if (Prompt::question(m_setup.printQuestion))
         OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
@@ -488,7 +419,7 @@ bool DocEntryForm::saveDocument() {
 bool DocEntryForm::deleteDocument() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
-    if (!showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
+    if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
     clearDocument();
     setButtons(1, 1, 0, 0, 1);
     return true;

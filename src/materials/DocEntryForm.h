@@ -1,8 +1,8 @@
 #pragma once
 
 #include "materials/DocStore.h"
+#include "materials/FormParts.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -26,7 +26,7 @@ class QVBoxLayout;
 // headerPanel() and binds each to a column with bindHeader(), adds its line editors with
 // addLineEditors()' names, and overrides the hooks where it differs (checkDocument,
 // confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
-class DocEntryForm : public QDialog {
+class DocEntryForm : public EntryDialog {
     Q_OBJECT
 public:
     enum Button { Find = 1, Add, Delete, Save, Print, Reset, Calc, Exit };
@@ -120,8 +120,6 @@ protected:
     // The lines were filled, emptied or shifted all at once (load, clear, 删除行, a pick).
     virtual void linesReplaced() {}
 
-    void done(int r) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void buildFrame();
@@ -131,7 +129,6 @@ private:
     void applyOwnerRule(const QString& maker);
     void showRecord(const DocRecord& doc);
     void failedLoad();
-    bool showOutcome(const DocOutcome& r, const QString& failure);
     void deleteLine();
     void step(int delta);
 
@@ -156,5 +153,4 @@ private:
     bool m_new = false;
     int m_listRow = 0;
     int m_listRows = 0;
-    bool m_centred = false;
 };

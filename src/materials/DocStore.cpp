@@ -1,5 +1,7 @@
 #include "materials/DocStore.h"
 
+#include "materials/StoreRows.h"
+
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
 #include "common/Numbers.h"
@@ -38,20 +40,6 @@ const QString kLedger = QStringLiteral("资金流水表");
 
 QString quoted(const QString& name) { return QuotedTableName(name); }
 
-// A value as the column stores it: texts never NULL, numbers 0 when missing.
-QVariant stored(const DocField& f, const QVariant& v) {
-    switch (f.type) {
-    case FieldType::Number:
-        return v.isValid() && !v.isNull() ? Num::normalise15(v.toDouble()) : 0.0;
-    case FieldType::Date:
-    case FieldType::Text: {
-        const QString s = v.toString();
-        return s.isNull() ? QStringLiteral("") : s;
-    }
-    }
-    return v;
-}
-
 struct Row {
     QStringList columns;
     QVariantList values;
@@ -61,7 +49,7 @@ Row rowOf(const DocSpec& spec, const DocRecord& doc, const QVariantMap& line, bo
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        r.values << (forPrint && spec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : stored(f, v));
+        r.values << (forPrint && spec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : StoreRows::stored(f, v));
     };
     for (const DocField& f : spec.header)
         add(f, f.column == spec.key ? QVariant(doc.no) : doc.header.value(f.column));
@@ -71,31 +59,17 @@ Row rowOf(const DocSpec& spec, const DocRecord& doc, const QVariantMap& line, bo
 }
 
 bool insert(const QString& table, const Row& r, QString* error) {
-    QStringList cols, marks;
-    for (const QString& c : r.columns) {
-        cols << quoted(c);
-        marks << QStringLiteral("?");
-    }
-    return Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quoted(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                     r.values, error);
+    return StoreRows::insert(table, r.columns, r.values, error);
 }
 
 // The first value longer than its column allows; a line's with "第n行：" before it.
 QString tooLong(const DocSpec& spec, const DocRecord& doc) {
-    auto check = [&](const QList<DocField>& fields, const QVariantMap& values, const QString& key) {
-        QStringList cols, labels;
-        QVariantList vals;
-        for (const DocField& f : fields) {
-            cols << f.column;
-            labels << spec.label(f.column);
-            vals << stored(f, f.column == key ? QVariant(doc.no) : values.value(f.column));
-        }
-        return Schema::checkLengths(spec.table, cols, vals, labels);
-    };
-    if (const QString m = check(spec.header, doc.header, spec.key); !m.isEmpty()) return m;
+    const auto label = [&spec](const QString& c) { return spec.label(c); };
+    QVariantMap header = doc.header;
+    header.insert(spec.key, doc.no);
+    if (const QString m = StoreRows::tooLong(spec.table, spec.header, header, label); !m.isEmpty()) return m;
     for (int i = 0; i < doc.lines.size(); ++i)
-        if (const QString m = check(spec.lines, doc.lines.at(i), QString()); !m.isEmpty())
+        if (const QString m = StoreRows::tooLong(spec.table, spec.lines, doc.lines.at(i), label); !m.isEmpty())
             return QStringLiteral("第%1行：").arg(i + 1) + m;
     return {};
 }
@@ -139,9 +113,7 @@ QList<StockLine> storedStock(const DocSpec& spec, const QString& no, QString* er
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
-    const StockDirection dir = s.effect == StockPolicy::Effect::Receive ? StockDirection::Receipt
-                               : s.effect == StockPolicy::Effect::AddIn ? StockDirection::In
-                                                                        : StockDirection::Out;
+    const StockDirection dir = StoreRows::direction(s);
     while (q.next()) {
         ++*rows;
         StockLine l;
@@ -194,35 +166,6 @@ DocOutcome checkOwner(const DocSpec& spec, const QString& no, QString* maker = n
     if (!stored) return DocOutcome::fail(err.isEmpty() ? gone(no) : err);
     if (maker) *maker = *stored;
     return DocStore::mayChange(*stored) ? DocOutcome::done() : DocOutcome::refuse(DocStore::kNotOwner);
-}
-
-// While a save runs its stock updates, a missing material may be created when the form allows it.
-class AllowNewMaterial {
-public:
-    explicit AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) { app().allowNewMaterial = on; }
-    ~AllowNewMaterial() { app().allowNewMaterial = m_was; }
-
-private:
-    bool m_was;
-};
-
-bool moveStock(const DocSpec& spec, const QVariantMap& line) {
-    const StockPolicy& s = spec.stock;
-    const QString name = line.value(s.name).toString(), specText = line.value(s.spec).toString();
-    const double qty = line.value(s.quantity).toDouble();
-    const QString unit = line.value(s.unit).toString();
-    switch (s.effect) {
-    case StockPolicy::Effect::None:
-        return true;
-    case StockPolicy::Effect::Receive:
-        return UpdateKc(StockOp::Receive, s.category, name, specText, qty, 0, line.value(s.price).toDouble(),
-                        PriceFlag::Reweight, unit);
-    case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, s.category, name, specText, qty, 0, 0, PriceFlag::Keep, unit);
-    case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, s.category, name, specText, qty, 0, 0, PriceFlag::Keep, unit);
-    }
-    return false;
 }
 
 } // namespace
@@ -325,12 +268,12 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
         if (const DocOutcome back = takeBack(spec, doc.no); !back) return back;
     }
 
-    const AllowNewMaterial allow(spec.stock.allowNewMaterial);
+    const StoreRows::AllowNewMaterial allow(spec.stock.allowNewMaterial);
     const QString scratch = FindTable();
     for (const QVariantMap& line : doc.lines) {
         if (!insert(spec.table, rowOf(spec, doc, line, false), &err)) return DocOutcome::fail(err);
         if (!insert(scratch, rowOf(spec, doc, line, true), &err)) return DocOutcome::fail(err);
-        if (!moveStock(spec, line)) return DocOutcome::stockRefused();
+        if (!StoreRows::moveStock(spec.stock, line)) return DocOutcome::stockRefused();
     }
     if (writeLedger) {
         Row r{ledger.columns, ledger.values};

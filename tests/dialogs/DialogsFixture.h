@@ -21,8 +21,7 @@ public:
         setObjectName(QStringLiteral("调用窗体"));
         auto* layout = new QVBoxLayout(this);
         for (const QString& n : names) {
-            if (findChild<QWidget*>(n))
-                continue;
+            if (findChild<QWidget*>(n)) continue;
             QWidget* w = nullptr;
             if (n == QLatin1String("MSH") || n == QLatin1String("MSF") || n == QLatin1String("MSFSL")) {
                 auto* g = new FlexGrid(this);
@@ -45,10 +44,8 @@ public:
     }
     FlexGrid* grid(const QString& name = QStringLiteral("MSH")) const { return findChild<FlexGrid*>(name); }
     QString text(const QString& name) const {
-        if (auto* e = findChild<QLineEdit*>(name))
-            return e->text();
-        if (auto* c = findChild<QComboBox*>(name))
-            return c->currentText();
+        if (auto* e = findChild<QLineEdit*>(name)) return e->text();
+        if (auto* c = findChild<QComboBox*>(name)) return c->currentText();
         return QStringLiteral("<missing %1>").arg(name);
     }
     void setText(const QString& name, const QString& t) {
@@ -103,7 +100,8 @@ inline void insertRows(const QString& table, const QStringList& columns, const Q
     const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
     for (const QVariantList& r : rows) {
         QString err;
-        QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks),
+        QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, columns.join(QLatin1Char(',')), marks),
                            r, &err),
                  qPrintable(err));
     }

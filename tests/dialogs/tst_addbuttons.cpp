@@ -33,7 +33,9 @@ void signInWith(TestEnv& env, std::initializer_list<int> rights) {
     Rights::apply(r);
 }
 
-bool addShown(QDialog* dlg) { return !dlg->findChild<QWidget*>(QStringLiteral("CmdAdd"))->isHidden(); }
+bool addShown(QDialog* dlg) {
+    return !dlg->findChild<QWidget*>(QStringLiteral("CmdAdd"))->isHidden();
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ private slots:
     // saved there is listed when it closes.
     void pickerAddsThroughTheCatalogue() {
         TestEnv env;
-        FormRegistry::Scoped catalogue{QStringLiteral("原材料参数设置"), standIn(QStringLiteral("SSTab1"), 3)};
+        FormRegistry::Scoped catalogue{QStringLiteral("原材料参数设置"),
+                                       standIn(QStringLiteral("SSTab1"), 3)};
         clearTables({QStringLiteral("材料规格表")});
         CallerForm form({QStringLiteral("Combo1")});
         int tab = -1;
@@ -64,12 +67,14 @@ private slots:
             tab = cat->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex();
             pickButtonHidden = cat->findChild<QWidget*>(QStringLiteral("CmdLoad"))->isHidden();
             insertRows(QStringLiteral("材料规格表"),
-                       {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("规格")},
+                       {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名"),
+                        QStringLiteral("规格")},
                        {{1, "大材", "新水泥", "P.O52.5"}});
             return int(QDialog::Accepted);
         });
         MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
-        QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("批量选取"), QStringLiteral("原材料参数设置")}));
+        QCOMPARE(env.dialogs.shownNames,
+                 (QStringList{QStringLiteral("批量选取"), QStringLiteral("原材料参数设置")}));
         QVERIFY(shown);
         QCOMPARE(tab, 2);
         QVERIFY(pickButtonHidden);
@@ -100,7 +105,8 @@ private slots:
         QFETCH(bool, showAdd);
         QFETCH(bool, shown);
         TestEnv env;
-        FormRegistry::Scoped catalogue{QStringLiteral("原材料参数设置"), standIn(QStringLiteral("SSTab1"), 3)};
+        FormRegistry::Scoped catalogue{QStringLiteral("原材料参数设置"),
+                                       standIn(QStringLiteral("SSTab1"), 3)};
         FormRegistry::Scoped sites{QStringLiteral("建筑工地参数设置"), standIn(QStringLiteral("x"), 0)};
         FormRegistry::Scoped suppliers{QStringLiteral("供应商管理"), standIn(QStringLiteral("SSTab"), 5)};
         FormRegistry::Scoped bank{QStringLiteral("银行帐管理"), standIn(QStringLiteral("SSTab1"), 3)};
@@ -131,7 +137,8 @@ private slots:
         signInWith(env, {1});
         FormRegistry::Scoped sites{QStringLiteral("建筑工地参数设置"), standIn(QStringLiteral("x"), 0)};
         clearTables({QStringLiteral("工地名称")});
-        insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")}, {{1, "一号工地"}});
+        insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")},
+                   {{1, "一号工地"}});
         int rowsAfter = 0;
         QString filterAfter;
         env.dialogs.then([&](QDialog* dlg) {

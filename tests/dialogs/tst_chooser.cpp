@@ -11,9 +11,12 @@ void prepareMasters() {
     clearTables({QStringLiteral("银行帐户"), QStringLiteral("原材料供应商"), QStringLiteral("工地名称"),
                  QStringLiteral("分包商"), QStringLiteral("承包商")});
     const QVariant null;
-    insertRows(QStringLiteral("银行帐户"), {QStringLiteral("编号"), QStringLiteral("帐户"), QStringLiteral("开户行")},
-               {{"01", "6222001", "工商银行"}, {"02", "6222002", null}, {"03", "955880", "建设银行'50%_支行"}});
-    insertRows(QStringLiteral("原材料供应商"), {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
+    insertRows(
+        QStringLiteral("银行帐户"),
+        {QStringLiteral("编号"), QStringLiteral("帐户"), QStringLiteral("开户行")},
+        {{"01", "6222001", "工商银行"}, {"02", "6222002", null}, {"03", "955880", "建设银行'50%_支行"}});
+    insertRows(QStringLiteral("原材料供应商"),
+               {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
                {{1, "大材商", "10000"},
                 {2, "零星商", "01000"},
                 {3, "租赁商", "00010"},
@@ -29,8 +32,12 @@ void prepareMasters() {
                {{1, 1, "木工班"}, {2, 1, "钢筋班"}});
 }
 
-FlexGrid* gridOf(QDialog* dlg) { return dlg->findChild<FlexGrid*>(QStringLiteral("MSF")); }
-QLineEdit* filterOf(QDialog* dlg) { return dlg->findChild<QLineEdit*>(QStringLiteral("TxtPm")); }
+FlexGrid* gridOf(QDialog* dlg) {
+    return dlg->findChild<FlexGrid*>(QStringLiteral("MSF"));
+}
+QLineEdit* filterOf(QDialog* dlg) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("TxtPm"));
+}
 
 } // namespace
 
@@ -48,31 +55,33 @@ private slots:
         QTest::addColumn<QString>("no");
 
         QTest::newRow("0 bank accounts") << 0 << QStringLiteral("银行帐号查询")
-                                         << QStringList{"编号|银行帐号|银行名称", "01|6222001|工商银行", "02|6222002",
-                                                        "03|955880|建设银行'50%_支行"}
+                                         << QStringList{"编号|银行帐号|银行名称", "01|6222001|工商银行",
+                                                        "02|6222002", "03|955880|建设银行'50%_支行"}
                                          << 1 << QStringLiteral("工商银行") << QStringLiteral("6222001");
-        QTest::newRow("1 bulk suppliers") << 1 << QStringLiteral("供应商选取")
-                                          << QStringList{"编号|供应商名称", "1|大材商", "5|全能商"} << 2
-                                          << QStringLiteral("全能商") << QString();
-        QTest::newRow("2 sundry suppliers") << 2 << QStringLiteral("供应商选取")
-                                            << QStringList{"编号|供应商名称", "2|零星商", "5|全能商"} << 1
-                                            << QStringLiteral("零星商") << QString();
-        QTest::newRow("3 every supplier") << 3 << QStringLiteral("供应商选取")
-                                          << QStringList{"编号|供应商名称", "1|大材商", "2|零星商", "3|租赁商",
-                                                         "4|运输商", "5|全能商", "6|机械商"}
-                                          << 6 << QStringLiteral("机械商") << QString();
+        QTest::newRow("1 bulk suppliers")
+            << 1 << QStringLiteral("供应商选取") << QStringList{"编号|供应商名称", "1|大材商", "5|全能商"}
+            << 2 << QStringLiteral("全能商") << QString();
+        QTest::newRow("2 sundry suppliers")
+            << 2 << QStringLiteral("供应商选取") << QStringList{"编号|供应商名称", "2|零星商", "5|全能商"}
+            << 1 << QStringLiteral("零星商") << QString();
+        QTest::newRow("3 every supplier")
+            << 3 << QStringLiteral("供应商选取")
+            << QStringList{"编号|供应商名称", "1|大材商", "2|零星商", "3|租赁商",
+                           "4|运输商",        "5|全能商", "6|机械商"}
+            << 6 << QStringLiteral("机械商") << QString();
         QTest::newRow("4 sites") << 4 << QStringLiteral("工地项目选取")
                                  << QStringList{"编号|工地项目名称", "1|一号工地", "2|二号工地"} << 2
                                  << QStringLiteral("二号工地") << QString();
-        QTest::newRow("5 subcontract parties") << 5 << QStringLiteral("分包商选取")
-                                               << QStringList{"编号|分包商名称", "FBS001|甲分包", "FBS002|乙分包"} << 1
-                                               << QStringLiteral("甲分包") << QString();
-        QTest::newRow("6 rental firms") << 6 << QStringLiteral("供应商选取")
-                                        << QStringList{"编号|供应商名称", "3|租赁商", "5|全能商"} << 1
-                                        << QStringLiteral("租赁商") << QString();
-        QTest::newRow("7 contractors of every site") << 7 << QStringLiteral("分包商选取")
-                                                     << QStringList{"编号|分包商名称", "1|木工班", "1|钢筋班"} << 2
-                                                     << QStringLiteral("钢筋班") << QString();
+        QTest::newRow("5 subcontract parties")
+            << 5 << QStringLiteral("分包商选取")
+            << QStringList{"编号|分包商名称", "FBS001|甲分包", "FBS002|乙分包"} << 1
+            << QStringLiteral("甲分包") << QString();
+        QTest::newRow("6 rental firms")
+            << 6 << QStringLiteral("供应商选取") << QStringList{"编号|供应商名称", "3|租赁商", "5|全能商"}
+            << 1 << QStringLiteral("租赁商") << QString();
+        QTest::newRow("7 contractors of every site")
+            << 7 << QStringLiteral("分包商选取") << QStringList{"编号|分包商名称", "1|木工班", "1|钢筋班"}
+            << 2 << QStringLiteral("钢筋班") << QString();
         QTest::newRow("8 carriers") << 8 << QStringLiteral("供应商选取")
                                     << QStringList{"编号|供应商名称", "4|运输商", "5|全能商"} << 1
                                     << QStringLiteral("运输商") << QString();
@@ -137,7 +146,8 @@ private slots:
             stayedOpen = dlg->result() == 0 && dlg->isVisible();
             return int(QDialog::Rejected);
         });
-        QVERIFY(!GeneralChooser::pickInto(ChooserMode::Site, form.findChild<QWidget*>(QStringLiteral("Cmb(0)"))));
+        QVERIFY(
+            !GeneralChooser::pickInto(ChooserMode::Site, form.findChild<QWidget*>(QStringLiteral("Cmb(0)"))));
         QVERIFY(stayedOpen);
         QCOMPARE(form.text(QStringLiteral("Cmb(0)")), QStringLiteral("三号工地"));
     }
@@ -148,7 +158,8 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("bank name, not the account") << 0 << QStringLiteral("6222") << QStringList{};
         QTest::newRow("bank name") << 0 << QStringLiteral("工商") << QStringList{"工商银行"};
-        QTest::newRow("empty box: no NULL names") << 0 << QString() << QStringList{"工商银行", "建设银行'50%_支行"};
+        QTest::newRow("empty box: no NULL names")
+            << 0 << QString() << QStringList{"工商银行", "建设银行'50%_支行"};
         QTest::newRow("quote") << 0 << QStringLiteral("'") << QStringList{"建设银行'50%_支行"};
         QTest::newRow("percent") << 0 << QStringLiteral("%") << QStringList{"建设银行'50%_支行"};
         QTest::newRow("underscore") << 0 << QStringLiteral("_") << QStringList{"建设银行'50%_支行"};

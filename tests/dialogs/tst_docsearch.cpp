@@ -10,9 +10,9 @@ namespace {
 
 // A document form's list side: MSF, the total box, the hidden list panel and its toolbar.
 std::unique_ptr<CallerForm> documentForm() {
-    auto f = std::make_unique<CallerForm>(
-        QStringList{QStringLiteral("MSF"), QStringLiteral("Txt(2)"), QStringLiteral("Picture2"), QStringLiteral("Toolbar2")},
-        3, 20);
+    auto f = std::make_unique<CallerForm>(QStringList{QStringLiteral("MSF"), QStringLiteral("Txt(2)"),
+                                                      QStringLiteral("Picture2"), QStringLiteral("Toolbar2")},
+                                          3, 20);
     f->grid(QStringLiteral("MSF"))->setTextMatrix(1, 1, QStringLiteral("旧单"));
     f->setText(QStringLiteral("Txt(2)"), QStringLiteral("123"));
     f->findChild<QWidget*>(QStringLiteral("Picture2"))->hide();
@@ -21,20 +21,21 @@ std::unique_ptr<CallerForm> documentForm() {
     return f;
 }
 
-QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
-QLineEdit* dateOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
+QComboBox* boxOf(QDialog* dlg, int i) {
+    return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
+}
+QLineEdit* dateOf(QDialog* dlg, int i) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
+}
 
 // A value for each shown column of a row: 编号 the row's letter, 日期 its date, the party
 // column its party, any other column "<place><letter>".
-QString valueFor(const QStringList& columns, int i, const QString& letter, const QString& date, const QString& party,
-                 const QString& partyColumn) {
+QString valueFor(const QStringList& columns, int i, const QString& letter, const QString& date,
+                 const QString& party, const QString& partyColumn) {
     const QString c = columns.at(i);
-    if (c == QStringLiteral("编号"))
-        return letter;
-    if (c == QStringLiteral("日期"))
-        return date;
-    if (c == partyColumn)
-        return party;
+    if (c == QStringLiteral("编号")) return letter;
+    if (c == QStringLiteral("日期")) return date;
+    if (c == partyColumn) return party;
     return QString::number(i) + letter;
 }
 
@@ -58,35 +59,54 @@ private slots:
         const QString receipt = QStringLiteral("原材料单据查询");
         const QStringList plan = QString("编号,工地名称,计划名称,物资类别,日期,计划人,备注").split(',');
         QTest::newRow("2 bulk receipts") << 2 << "材料入库表"
-            << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,原始单号").split(',')
-            << "姓名" << receipt << "供应商名称" << true;
+                                         << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,"
+                                                    "计划编号,付款方式,银行,银行帐号,原始单号")
+                                                .split(',')
+                                         << "姓名" << receipt << "供应商名称" << true;
         QTest::newRow("3 sundry receipts") << 3 << "零星材料入库表"
-            << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号").split(',')
-            << "姓名" << receipt << "供应商名称" << true;
-        QTest::newRow("10 plans") << 10 << "采购计划表" << plan << "计划名称" << "采购计划查询" << "计划名称" << false;
-        QTest::newRow("11 plan execution") << 11 << "采购计划表" << plan << "计划名称" << "采购计划执行情况查询"
+                                           << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,"
+                                                      "制单人,备注,计划编号,付款方式,银行,银行帐号")
+                                                  .split(',')
+                                           << "姓名" << receipt << "供应商名称" << true;
+        QTest::newRow("10 plans") << 10 << "采购计划表" << plan << "计划名称"
+                                  << "采购计划查询"
+                                  << "计划名称" << false;
+        QTest::newRow("11 plan execution") << 11 << "采购计划表" << plan << "计划名称"
+                                           << "采购计划执行情况查询"
                                            << "计划名称" << false;
-        QTest::newRow("12 plans combined") << 12 << "采购计划表" << plan << "计划名称" << "采购计划执行情况查询"
+        QTest::newRow("12 plans combined") << 12 << "采购计划表" << plan << "计划名称"
+                                           << "采购计划执行情况查询"
                                            << "计划名称" << false;
-        QTest::newRow("13 stocktakes") << 13 << "盘点表" << QString("编号,类别,日期,盘点人,备注,制单人").split(',')
-                                       << "类别" << receipt << "材料类别" << false;
-        QTest::newRow("14 bulk direct") << 14 << "大材直进直出表"
-            << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,领料人,进度标志,原始单号").split(',')
+        QTest::newRow("13 stocktakes")
+            << 13 << "盘点表" << QString("编号,类别,日期,盘点人,备注,制单人").split(',') << "类别" << receipt
+            << "材料类别" << false;
+        QTest::newRow("14 bulk direct")
+            << 14 << "大材直进直出表"
+            << QString("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号,"
+                       "施工单位,领料人,进度标志,原始单号")
+                   .split(',')
             << "姓名" << receipt << "供应商名称" << true;
-        QTest::newRow("15 sundry direct") << 15 << "零星材料直进直出表"
-            << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号,施工单位,领料人,进度标志").split(',')
+        QTest::newRow("15 sundry direct")
+            << 15 << "零星材料直进直出表"
+            << QString("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,"
+                       "银行帐号,施工单位,领料人,进度标志")
+                   .split(',')
             << "姓名" << receipt << "供应商名称" << true;
-        QTest::newRow("16 bulk issues") << 16 << "材料出库表"
-            << QString("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志").split(',') << "承包商名称"
-            << receipt << "领料部门" << false;
-        QTest::newRow("17 sundry issues") << 17 << "零星材料出库表"
+        QTest::newRow("16 bulk issues")
+            << 16 << "材料出库表"
+            << QString("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志").split(',')
+            << "承包商名称" << receipt << "领料部门" << false;
+        QTest::newRow("17 sundry issues")
+            << 17 << "零星材料出库表"
             << QString("编号,工地名称,承包商名称,日期,经手人,制单人,备注,进度标志").split(',') << "承包商名称"
             << receipt << "领料部门" << false;
-        QTest::newRow("18 rented materials") << 18 << "租赁明细表"
-            << QString("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注").split(',') << "姓名" << receipt
-            << "供应商名称" << false;
-        QTest::newRow("19 rented machines") << 19 << "设备租赁表"
-            << QString("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注").split(',')
+        QTest::newRow("18 rented materials")
+            << 18 << "租赁明细表" << QString("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注").split(',')
+            << "姓名" << receipt << "供应商名称" << false;
+        QTest::newRow("19 rented machines")
+            << 19 << "设备租赁表"
+            << QString("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注")
+                   .split(',')
             << "供应商名称" << receipt << "供应商名称" << true;
     }
 
@@ -104,7 +124,9 @@ private slots:
             QString letter, date, party;
             int lines;
         };
-        const Doc docs[] = {{"A", "2014-03-02", "P", 2}, {"B", "2014-03-01", "P", 1}, {"C", "2014-03-01", "Q", 1},
+        const Doc docs[] = {{"A", "2014-03-02", "P", 2},
+                            {"B", "2014-03-01", "P", 1},
+                            {"C", "2014-03-01", "Q", 1},
                             {"D", "2014-03-05", "P", 1}};
         const bool plan = table == QStringLiteral("采购计划表");
         int serial = 0;
@@ -156,10 +178,11 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("message");
         QTest::newRow("no criterion") << QString() << QStringLiteral("请选择查询条件");
-        QTest::newRow("a date that is none") << QStringLiteral("2014-13-01")
-                                             << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
-        QTest::newRow("blanks are no date") << QStringLiteral("  ")
-                                            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+        QTest::newRow("a date that is none")
+            << QStringLiteral("2014-13-01")
+            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+        QTest::newRow("blanks are no date")
+            << QStringLiteral("  ") << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
     }
 
     void refusedCriteria() {
@@ -222,14 +245,18 @@ private slots:
         TestEnv env;
         clearTables({QStringLiteral("员工表"), QStringLiteral("盘点表"), QStringLiteral("采购计划表"),
                      QStringLiteral("原材料供应商")});
-        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")}, {{"YG1", "张三"}});
-        insertRows(QStringLiteral("原材料供应商"), {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")},
+                   {{"YG1", "张三"}});
+        insertRows(QStringLiteral("原材料供应商"),
+                   {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
                    {{1, "大材商", "10000"}, {2, "租赁商", "00010"}});
-        insertRows(QStringLiteral("盘点表"), {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("类别"),
-                                               QStringLiteral("盘点人")},
+        insertRows(QStringLiteral("盘点表"),
+                   {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("类别"),
+                    QStringLiteral("盘点人")},
                    {{"PD1", "2014-03-01", "大材", "张三"}});
-        insertRows(QStringLiteral("采购计划表"), {QStringLiteral("编号"), QStringLiteral("序号"), QStringLiteral("日期"),
-                                                   QStringLiteral("计划名称"), QStringLiteral("计划人")},
+        insertRows(QStringLiteral("采购计划表"),
+                   {QStringLiteral("编号"), QStringLiteral("序号"), QStringLiteral("日期"),
+                    QStringLiteral("计划名称"), QStringLiteral("计划人")},
                    {{"JH1", 1, "2014-03-01", "一月计划", "李四"}});
         QStringList stockSite, stockFlags, stockParty, planFlags, rentalFlags, rentalParty, receiptParty;
         bool flagEnabled = true, handlerEnabled = true;
@@ -259,7 +286,8 @@ private slots:
         auto plans = documentForm();
         QVERIFY(DocSearch::searchInto(DocSearchKind::PurchasePlan, plans.get()));
         QCOMPARE(planFlags, (QStringList{"零星材料", "大材"}));
-        QCOMPARE(gridRows(plans->grid(QStringLiteral("MSF"))), QStringList{"1|JH1||一月计划||2014-03-01|李四"});
+        QCOMPARE(gridRows(plans->grid(QStringLiteral("MSF"))),
+                 QStringList{"1|JH1||一月计划||2014-03-01|李四"});
 
         env.dialogs.then([&](QDialog* dlg) {
             rentalFlags = items(boxOf(dlg, 3));
@@ -285,15 +313,20 @@ private slots:
                      QStringLiteral("工程进度表"), QStringLiteral("工种"), QStringLiteral("员工表")});
         insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")},
                    {{1, "一号工地"}, {2, "二号工地"}});
-        insertRows(QStringLiteral("承包商"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称")},
+        insertRows(QStringLiteral("承包商"),
+                   {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称")},
                    {{1, 1, "木工班"}, {2, 1, "木工班"}});
-        insertRows(QStringLiteral("提货人"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"),
-                                               QStringLiteral("提货人编号"), QStringLiteral("提货人姓名")},
+        insertRows(QStringLiteral("提货人"),
+                   {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("提货人编号"),
+                    QStringLiteral("提货人姓名")},
                    {{1, 1, 1, "老王"}, {2, 1, 1, "老李"}});
-        insertRows(QStringLiteral("工程进度表"), {QStringLiteral("工地编号"), QStringLiteral("进度编号"), QStringLiteral("进度标志")},
+        insertRows(QStringLiteral("工程进度表"),
+                   {QStringLiteral("工地编号"), QStringLiteral("进度编号"), QStringLiteral("进度标志")},
                    {{1, 1, "主体"}, {1, 2, "基础"}, {2, 1, "装修"}});
-        insertRows(QStringLiteral("工种"), {QStringLiteral("编号"), QStringLiteral("名称")}, {{1, "木工班"}, {2, "电工"}});
-        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
+        insertRows(QStringLiteral("工种"), {QStringLiteral("编号"), QStringLiteral("名称")},
+                   {{1, "木工班"}, {2, "电工"}});
+        insertRows(QStringLiteral("员工表"),
+                   {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
                    {{"YG1", "张三", "木工班"}, {"YG2", "李四", "电工"}});
         QStringList messages, parties, stages, receivers;
         env.dialogs.then([&](QDialog* dlg) {
@@ -322,7 +355,8 @@ private slots:
     void resetEmptiesTheBoxesKeepingTheLists() {
         TestEnv env;
         clearTables({QStringLiteral("员工表")});
-        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")}, {{"YG1", "张三"}});
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")},
+                   {{"YG1", "张三"}});
         QStringList texts, handlerItems;
         env.dialogs.then([&](QDialog* dlg) {
             for (int i = 0; i < 6; ++i)

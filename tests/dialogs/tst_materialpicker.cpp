@@ -20,9 +20,9 @@ const QString kNull; // a NULL column
 void prepareCatalogue() {
     clearTables({QStringLiteral("材料规格表"), QStringLiteral("材料品名表"), QStringLiteral("材料价格表"),
                  QStringLiteral("原材料供应商")});
-    const QStringList cols{QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("规格"),
-                           QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("单位平均价格"),
-                           QStringLiteral("类别2")};
+    const QStringList cols{QStringLiteral("编号"),         QStringLiteral("类别"), QStringLiteral("品名"),
+                           QStringLiteral("规格"),         QStringLiteral("单位"), QStringLiteral("数量"),
+                           QStringLiteral("单位平均价格"), QStringLiteral("类别2")};
     const QVariant null;
     insertRows(QStringLiteral("材料规格表"), cols,
                {{5, "大材", "水泥", "P.O42.5", "吨", 10, 300, "胶凝"},
@@ -33,19 +33,22 @@ void prepareCatalogue() {
                 {120, "零星材料", "胶带'50%_宽", "大", "卷", 0, 3, "五金"},
                 {30, "租赁材料", "钢管", "6m", "根", 500, 2, "架管"},
                 {31, "租赁材料", "扣件", "直角", "个", 0, 0.5, "架管"}});
-    insertRows(QStringLiteral("材料品名表"),
-               {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("类别2")},
-               {{1, "大材", "水泥", "胶凝"}, {2, "零星材料", "铁钉", "五金"}, {3, "大材", "砂", null}});
+    insertRows(
+        QStringLiteral("材料品名表"),
+        {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("类别2")},
+        {{1, "大材", "水泥", "胶凝"}, {2, "零星材料", "铁钉", "五金"}, {3, "大材", "砂", null}});
     insertRows(QStringLiteral("原材料供应商"),
                {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
                {{1, "甲供应商", "11000"}});
     insertRows(QStringLiteral("材料价格表"),
-               {QStringLiteral("编号"), QStringLiteral("供应商编号"), QStringLiteral("品名"), QStringLiteral("规格"),
-                QStringLiteral("单位平均价格")},
+               {QStringLiteral("编号"), QStringLiteral("供应商编号"), QStringLiteral("品名"),
+                QStringLiteral("规格"), QStringLiteral("单位平均价格")},
                {{1, 1, "水泥", "P.O42.5", 320}, {2, 1, "砂", "中砂", 0}});
 }
 
-CheckListModel* listOf(QDialog* dlg) { return dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel(); }
+CheckListModel* listOf(QDialog* dlg) {
+    return dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel();
+}
 
 QStringList column(QDialog* dlg, int c) {
     QStringList out;
@@ -72,7 +75,9 @@ QList<int> ticked(QDialog* dlg) {
     return out;
 }
 
-QLineEdit* filterBox(QDialog* dlg) { return dlg->findChild<QLineEdit*>(QStringLiteral("TxtPm")); }
+QLineEdit* filterBox(QDialog* dlg) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("TxtPm"));
+}
 
 // The cells "r,c=text" of the expected writes.
 struct Cell {
@@ -113,28 +118,30 @@ private slots:
         const QStringList key1{QStringLiteral("1,1=占用")};
         const QStringList bulk{"砂", "水泥", "碎石"};
         const QStringList sundry{"胶带'50%_宽", "铁钉", "扳手"};
-        const QStringList bulkLines{"2,0=砂", "2,1=中砂", "2,6=方", "2,9=", "2,7=", // price 0 and NULL average
-                                    "3,0=水泥", "3,1=P.O42.5", "3,6=吨", "3,9=胶凝", "3,7=320"};
-        const QStringList sundryLines{"2,0=胶带'50%_宽", "2,1=大", "2,2=卷", "2,6=五金", "2,4=3",
-                                      "3,0=铁钉", "3,1=2寸", "3,2=斤", "3,6=五金", "3,4=5.5"};
+        const QStringList bulkLines{
+            "2,0=砂",   "2,1=中砂",    "2,6=方", "2,9=",     "2,7=", // price 0 and NULL average
+            "3,0=水泥", "3,1=P.O42.5", "3,6=吨", "3,9=胶凝", "3,7=320"};
+        const QStringList sundryLines{"2,0=胶带'50%_宽", "2,1=大",  "2,2=卷", "2,6=五金", "2,4=3",
+                                      "3,0=铁钉",        "3,1=2寸", "3,2=斤", "3,6=五金", "3,4=5.5"};
         const QStringList supplier{QStringLiteral("Cmb(1)= 甲供应商 ")};
 
-        QTest::newRow("1 purchase plan") << 1 << QStringList{"Cmb(1)= 大材 "} << key1 << bulk << QList<int>{0, 1}
-                                         << QStringList{"2,1=砂", "2,2=中砂", "2,3=方", "2,5=", "2,7=", "3,1=水泥",
-                                                        "3,2=P.O42.5", "3,3=吨", "3,5=300", "3,7=胶凝"}
-                                         << QStringLiteral("批量选取");
-        QTest::newRow("2 bulk receipt") << 2 << supplier << key0 << bulk << QList<int>{0, 1} << bulkLines
-                                        << QStringLiteral("批量选取");
-        QTest::newRow("3 sundry receipt") << 3 << supplier << key0 << sundry << QList<int>{0, 1} << sundryLines
-                                          << QStringLiteral("批量选取");
-        QTest::newRow("4 bulk direct") << 4 << supplier << key0 << bulk << QList<int>{0, 1} << bulkLines
-                                       << QStringLiteral("批量选取");
+        QTest::newRow("1 purchase plan")
+            << 1 << QStringList{"Cmb(1)= 大材 "} << key1 << bulk << QList<int>{0, 1}
+            << QStringList{"2,1=砂",   "2,2=中砂",    "2,3=方", "2,5=",    "2,7=",
+                           "3,1=水泥", "3,2=P.O42.5", "3,3=吨", "3,5=300", "3,7=胶凝"}
+            << QStringLiteral("批量选取");
+        QTest::newRow("2 bulk receipt")
+            << 2 << supplier << key0 << bulk << QList<int>{0, 1} << bulkLines << QStringLiteral("批量选取");
+        QTest::newRow("3 sundry receipt") << 3 << supplier << key0 << sundry << QList<int>{0, 1}
+                                          << sundryLines << QStringLiteral("批量选取");
+        QTest::newRow("4 bulk direct")
+            << 4 << supplier << key0 << bulk << QList<int>{0, 1} << bulkLines << QStringLiteral("批量选取");
         QTest::newRow("5 sundry direct") << 5 << supplier << key0 << sundry << QList<int>{0, 1} << sundryLines
                                          << QStringLiteral("批量选取");
         QTest::newRow("34 bulk issue, negative stock copied")
             << 34 << QStringList{} << key1 << QStringList{"水泥", "碎石"} << QList<int>{0, 1}
             << QStringList{"2,0=胶凝", "2,1=水泥", "2,2=P.O42.5", "2,3=吨", "2,4=10", "2,5=300",
-                           "3,0=骨料", "3,1=碎石", "3,2=5-20", "3,3=方", "3,4=-3", "3,5=80.5"}
+                           "3,0=骨料", "3,1=碎石", "3,2=5-20",    "3,3=方", "3,4=-3", "3,5=80.5"}
             << QStringLiteral("批量选取");
         QTest::newRow("35 sundry issue, no zero or empty stock")
             << 35 << QStringList{} << key1 << QStringList{"铁钉"} << QList<int>{0}
@@ -142,11 +149,13 @@ private slots:
             << QStringLiteral("批量选取");
         QTest::newRow("36 rental, returned: the stock")
             << 36 << QStringList{"Cmb(2)=还"} << key1 << QStringList{"扣件", "钢管"} << QList<int>{0, 1}
-            << QStringList{"2,0=架管", "2,1=扣件", "2,2=直角", "2,3=个", "2,4=0", "3,1=钢管", "3,3=根", "3,4=500"}
+            << QStringList{"2,0=架管", "2,1=扣件", "2,2=直角", "2,3=个",
+                           "2,4=0",    "3,1=钢管", "3,3=根",   "3,4=500"}
             << QStringLiteral("单一选取");
         QTest::newRow("36 rental, rented: no quantity")
-            << 36 << QStringList{"Cmb(2)=租"} << (key1 + QStringList{"2,4=x", "3,4=y"}) << QStringList{"扣件", "钢管"}
-            << QList<int>{0, 1} << QStringList{"2,1=扣件", "2,4=x", "3,1=钢管", "3,4=y"} << QStringLiteral("单一选取");
+            << 36 << QStringList{"Cmb(2)=租"} << (key1 + QStringList{"2,4=x", "3,4=y"})
+            << QStringList{"扣件", "钢管"} << QList<int>{0, 1}
+            << QStringList{"2,1=扣件", "2,4=x", "3,1=钢管", "3,4=y"} << QStringLiteral("单一选取");
         QTest::newRow("37 stocktake by category and class, row numbers kept")
             << 37 << QStringList{"CmbPD(0)=大材", "Cmblb= 骨料 "} << (key1 + QStringList{"2,0=2", "3,0=3"})
             << QStringList{"碎石"} << QList<int>{0}
@@ -214,58 +223,75 @@ private slots:
         const QStringList sundryByName{"扳手", "胶带'50%_宽", "铁钉"};
         const QStringList nameSpec{"Combo1(0)=铁钉", "Combo1(1)=2寸"};
 
-        QTest::newRow("7 loss entry") << 7 << QStringList{"CmbBS(1)=大材"} << QStringList{"水泥", "砂", "碎石"} << 1
-                                      << QStringList{"CmbBS(2)=砂", "CmbBS(3)=中砂", "TxtBs(1)=方", "TxtBs(3)=", "TxtBs(2)=0"}
-                                      << true;
+        QTest::newRow("7 loss entry")
+            << 7 << QStringList{"CmbBS(1)=大材"} << QStringList{"水泥", "砂", "碎石"} << 1
+            << QStringList{"CmbBS(2)=砂", "CmbBS(3)=中砂", "TxtBs(1)=方", "TxtBs(3)=", "TxtBs(2)=0"} << true;
         QTest::newRow("8 loss query") << 8 << QStringList{"CmbTj(2)=零星材料"} << sundry << 2
                                       << QStringList{"CmbTj(3)=扳手", "CmbTj(4)=12寸"} << true;
-        QTest::newRow("9 supplier price list") << 9 << QStringList{"CmbJG(0)=零星材料"} << sundryByName << 0
-                                               << QStringList{"CmbJG(2)=扳手", "CmbJG(3)=12寸", "CmbDw=把"} << true;
-        QTest::newRow("10 lending, empty stock 0") << 10 << QStringList{} << sundry << 2
-                                       << QStringList{"Cmb(0)=扳手", "Cmb(1)=12寸", "Cmb(6)=把", "Txt(2)=0"} << true;
-        QTest::newRow("11 tool return") << 11 << QStringList{} << sundryByName << 1
-                                        << QStringList{"Cmb(0)=胶带'50%_宽", "Cmb(1)=大", "Cmb(7)=卷", "Txt(2)=0"} << false;
-        QTest::newRow("13 bulk issue detail") << 13 << QStringList{} << bulk << 1
-                                              << QStringList{"Combo1(0)=水泥", "Combo1(1)=P.O42.5"} << true;
-        QTest::newRow("14 bulk issue summary") << 14 << QStringList{} << bulk << 1
-                                               << QStringList{"Combo1(0)=水泥", "Combo1(1)=P.O42.5"} << true;
-        QTest::newRow("15 bulk receipt detail") << 15 << QStringList{} << bulk << 0 << QStringList{"Combo1=砂"} << true;
-        QTest::newRow("16 bulk receipt summary") << 16 << QStringList{} << bulk << 0 << QStringList{"Combo1=砂"} << true;
-        QTest::newRow("17 bulk return") << 17 << QStringList{} << bulk << 1
-                                        << QStringList{"Txt(5)=胶凝", "Cmb(2)=水泥", "Cmb(3)=P.O42.5", "Cmb(6)=吨"} << true;
-        QTest::newRow("18 bulk return detail, no class") << 18 << QStringList{} << bulk << 0
-                                                         << QStringList{"Combo1(0)=砂", "Combo1(1)=中砂", "CmbLb="} << true;
-        QTest::newRow("19 bulk return summary") << 19 << QStringList{} << bulk << 2
-                                                << QStringList{"Combo1(0)=碎石", "Combo1(1)=5-20", "CmbLb=骨料"} << true;
-        QTest::newRow("20 sundry issue register, stock only") << 20 << QStringList{} << QStringList{"铁钉"} << 0
-                                                << QStringList{"Txt(6)=五金", "Cmb(0)=铁钉", "Cmb(1)=2寸", "Cmb(6)=斤", "Txt(2)=100"}
-                                                << false;
-        QTest::newRow("21 sundry in/out detail") << 21 << QStringList{} << sundry << 2
-                                                 << QStringList{"CmbLb=工具", "Combo1(0)=扳手", "Combo1(1)=12寸"} << true;
-        QTest::newRow("22 sundry in/out summary") << 22 << QStringList{} << sundry << 2
-                                                  << QStringList{"CmbLb=工具", "Combo1(0)=扳手", "Combo1(1)=12寸"} << true;
-        QTest::newRow("23 sundry return") << 23 << QStringList{} << sundry << 0
-                                          << QStringList{"Txt(6)=五金", "Cmb(0)=胶带'50%_宽", "Cmb(1)=大", "Cmb(6)=卷"} << true;
+        QTest::newRow("9 supplier price list")
+            << 9 << QStringList{"CmbJG(0)=零星材料"} << sundryByName << 0
+            << QStringList{"CmbJG(2)=扳手", "CmbJG(3)=12寸", "CmbDw=把"} << true;
+        QTest::newRow("10 lending, empty stock 0")
+            << 10 << QStringList{} << sundry << 2
+            << QStringList{"Cmb(0)=扳手", "Cmb(1)=12寸", "Cmb(6)=把", "Txt(2)=0"} << true;
+        QTest::newRow("11 tool return")
+            << 11 << QStringList{} << sundryByName << 1
+            << QStringList{"Cmb(0)=胶带'50%_宽", "Cmb(1)=大", "Cmb(7)=卷", "Txt(2)=0"} << false;
+        QTest::newRow("13 bulk issue detail")
+            << 13 << QStringList{} << bulk << 1 << QStringList{"Combo1(0)=水泥", "Combo1(1)=P.O42.5"} << true;
+        QTest::newRow("14 bulk issue summary")
+            << 14 << QStringList{} << bulk << 1 << QStringList{"Combo1(0)=水泥", "Combo1(1)=P.O42.5"} << true;
+        QTest::newRow("15 bulk receipt detail")
+            << 15 << QStringList{} << bulk << 0 << QStringList{"Combo1=砂"} << true;
+        QTest::newRow("16 bulk receipt summary")
+            << 16 << QStringList{} << bulk << 0 << QStringList{"Combo1=砂"} << true;
+        QTest::newRow("17 bulk return")
+            << 17 << QStringList{} << bulk << 1
+            << QStringList{"Txt(5)=胶凝", "Cmb(2)=水泥", "Cmb(3)=P.O42.5", "Cmb(6)=吨"} << true;
+        QTest::newRow("18 bulk return detail, no class")
+            << 18 << QStringList{} << bulk << 0 << QStringList{"Combo1(0)=砂", "Combo1(1)=中砂", "CmbLb="}
+            << true;
+        QTest::newRow("19 bulk return summary")
+            << 19 << QStringList{} << bulk << 2
+            << QStringList{"Combo1(0)=碎石", "Combo1(1)=5-20", "CmbLb=骨料"} << true;
+        QTest::newRow("20 sundry issue register, stock only")
+            << 20 << QStringList{} << QStringList{"铁钉"} << 0
+            << QStringList{"Txt(6)=五金", "Cmb(0)=铁钉", "Cmb(1)=2寸", "Cmb(6)=斤", "Txt(2)=100"} << false;
+        QTest::newRow("21 sundry in/out detail")
+            << 21 << QStringList{} << sundry << 2
+            << QStringList{"CmbLb=工具", "Combo1(0)=扳手", "Combo1(1)=12寸"} << true;
+        QTest::newRow("22 sundry in/out summary")
+            << 22 << QStringList{} << sundry << 2
+            << QStringList{"CmbLb=工具", "Combo1(0)=扳手", "Combo1(1)=12寸"} << true;
+        QTest::newRow("23 sundry return")
+            << 23 << QStringList{} << sundry << 0
+            << QStringList{"Txt(6)=五金", "Cmb(0)=胶带'50%_宽", "Cmb(1)=大", "Cmb(6)=卷"} << true;
         QTest::newRow("24 sundry return detail") << 24 << QStringList{} << sundry << 1 << nameSpec << true;
         QTest::newRow("25 sundry return summary") << 25 << QStringList{} << sundry << 1 << nameSpec << true;
-        QTest::newRow("26 sundry direct detail") << 26 << QStringList{} << sundryByName << 2 << nameSpec << true;
+        QTest::newRow("26 sundry direct detail")
+            << 26 << QStringList{} << sundryByName << 2 << nameSpec << true;
         QTest::newRow("27 sundry direct summary") << 27 << QStringList{} << sundry << 1 << nameSpec << true;
-        QTest::newRow("28 bulk direct detail") << 28 << QStringList{} << bulk << 2 << QStringList{"Combo1=碎石"} << true;
-        QTest::newRow("29 bulk direct summary") << 29 << QStringList{} << bulk << 2 << QStringList{"Combo1=碎石"} << true;
+        QTest::newRow("28 bulk direct detail")
+            << 28 << QStringList{} << bulk << 2 << QStringList{"Combo1=碎石"} << true;
+        QTest::newRow("29 bulk direct summary")
+            << 29 << QStringList{} << bulk << 2 << QStringList{"Combo1=碎石"} << true;
         QTest::newRow("30 stock query") << 30 << QStringList{"Cmb(0)=大材", "Cmb(3)= "} << bulk << 2
                                         << QStringList{"Cmb(1)=碎石", "Cmb(2)=5-20"} << true;
-        QTest::newRow("30 stock query with class") << 30 << QStringList{"Cmb(0)=大材", "Cmb(3)=胶凝"}
-                                                   << QStringList{"水泥"} << 0
-                                                   << QStringList{"Cmb(1)=水泥", "Cmb(2)=P.O42.5"} << true;
-        QTest::newRow("31 catalogue product names") << 31 << QStringList{} << QStringList{"砂", "水泥", "铁钉"} << 0
-                                                    << QStringList{"CmbSL(0)=大材", "CmbSL(3)=", "CmbSL(1)=砂"} << false;
-        QTest::newRow("32 rental register") << 32 << QStringList{} << QStringList{"扣件", "钢管"} << 1
-                                            << QStringList{"Txt(5)=架管", "Cmb(2)=钢管", "Cmb(3)=6m", "Cmb(4)=根"} << true;
+        QTest::newRow("30 stock query with class")
+            << 30 << QStringList{"Cmb(0)=大材", "Cmb(3)=胶凝"} << QStringList{"水泥"} << 0
+            << QStringList{"Cmb(1)=水泥", "Cmb(2)=P.O42.5"} << true;
+        QTest::newRow("31 catalogue product names")
+            << 31 << QStringList{} << QStringList{"砂", "水泥", "铁钉"} << 0
+            << QStringList{"CmbSL(0)=大材", "CmbSL(3)=", "CmbSL(1)=砂"} << false;
+        QTest::newRow("32 rental register")
+            << 32 << QStringList{} << QStringList{"扣件", "钢管"} << 1
+            << QStringList{"Txt(5)=架管", "Cmb(2)=钢管", "Cmb(3)=6m", "Cmb(4)=根"} << true;
         QTest::newRow("33 site summary, category and class")
-            << 33 << QStringList{"Cmb(1)=大材", "Cmb(2)=胶凝"} << QStringList{"水泥"} << 0 << QStringList{"Cmb(3)=水泥"}
-            << false;
-        QTest::newRow("33 site summary, class alone") << 33 << QStringList{"Cmb(1)=", "Cmb(2)=骨料"}
-                                                      << QStringList{"碎石"} << 0 << QStringList{"Cmb(3)=碎石"} << false;
+            << 33 << QStringList{"Cmb(1)=大材", "Cmb(2)=胶凝"} << QStringList{"水泥"} << 0
+            << QStringList{"Cmb(3)=水泥"} << false;
+        QTest::newRow("33 site summary, class alone")
+            << 33 << QStringList{"Cmb(1)=", "Cmb(2)=骨料"} << QStringList{"碎石"} << 0
+            << QStringList{"Cmb(3)=碎石"} << false;
     }
 
     void singleCodes() {
@@ -338,8 +364,8 @@ private slots:
         QTest::newRow("7") << 7 << QStringLiteral("CmbBS(1)") << category << prompt;
         QTest::newRow("8") << 8 << QStringLiteral("CmbTj(2)") << category << prompt;
         QTest::newRow("9") << 9 << QStringLiteral("CmbJG(0)") << category << prompt;
-        QTest::newRow("30, the application's title") << 30 << QStringLiteral("Cmb(0)") << category
-                                                     << QStringLiteral("Corvane");
+        QTest::newRow("30, the application's title")
+            << 30 << QStringLiteral("Cmb(0)") << category << QStringLiteral("Corvane");
         QTest::newRow("37") << 37 << QStringLiteral("CmbPD(0)") << category << prompt;
         QTest::newRow("3") << 3 << QStringLiteral("Cmb(1)") << supplier << prompt;
         QTest::newRow("4") << 4 << QStringLiteral("Cmb(1)") << supplier << prompt;
@@ -394,8 +420,8 @@ private slots:
         MaterialPicker::pickIntoGrid(PickFor::BulkIssue, g, {});
         QCOMPARE(gridRows(g), (QStringList{"|甲", "胶凝|水泥|P.O42.5|吨|10|300", "|乙"}));
         QCOMPARE(left, QList<int>{1});
-        QCOMPARE(env.prompts.texts(),
-                 QStringList{QStringLiteral("明细行已满，还有1种材料没有加入，请先保存或删除空行后再选取！")});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral(
+                                          "明细行已满，还有1种材料没有加入，请先保存或删除空行后再选取！")});
     }
 
     // The key word finds 品名 or 编号 containing it, quote, "%" and "_" literally; a filtered
@@ -409,11 +435,12 @@ private slots:
         QTest::newRow("underscore") << 10 << QStringLiteral("_") << QStringList{"胶带'50%_宽"};
         QTest::newRow("all three") << 10 << QStringLiteral("'50%_") << QStringList{"胶带'50%_宽"};
         QTest::newRow("number inside 编号") << 10 << QStringLiteral("20") << QStringList{"胶带'50%_宽"};
-        QTest::newRow("12 in 12, 112 and 120") << 10 << QStringLiteral("12")
-                                               << QStringList{"胶带'50%_宽", "铁钉", "扳手"};
+        QTest::newRow("12 in 12, 112 and 120")
+            << 10 << QStringLiteral("12") << QStringList{"胶带'50%_宽", "铁钉", "扳手"};
         QTest::newRow("name, blanks trimmed") << 10 << QStringLiteral(" 铁 ") << QStringList{"铁钉"};
         QTest::newRow("nothing") << 10 << QStringLiteral("水泥") << QStringList{};
-        QTest::newRow("cleared: reordered by class") << 7 << QString() << QStringList{"胶带'50%_宽", "铁钉", "扳手"};
+        QTest::newRow("cleared: reordered by class")
+            << 7 << QString() << QStringList{"胶带'50%_宽", "铁钉", "扳手"};
         QTest::newRow("issue keeps stock only") << 35 << QString() << QStringList{"铁钉"};
         QTest::newRow("issue, empty stock stays out") << 35 << QStringLiteral("扳") << QStringList{};
         QTest::newRow("stocktake keeps its category") << 37 << QStringLiteral("石") << QStringList{"碎石"};
@@ -427,7 +454,8 @@ private slots:
         QFETCH(QStringList, listed);
         TestEnv env;
         prepareCatalogue();
-        insertRows(QStringLiteral("材料规格表"), {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
+        insertRows(QStringLiteral("材料规格表"),
+                   {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
                    {{40, "租赁材料", "PVC管"}});
         CallerForm form({QStringLiteral("CmbBS(1)"), QStringLiteral("CmbPD(0)"), QStringLiteral("MSH")});
         form.setText(QStringLiteral("CmbBS(1)"), QStringLiteral("零星材料"));

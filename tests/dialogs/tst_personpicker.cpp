@@ -11,11 +11,14 @@ namespace {
 
 void prepareStaff() {
     clearTables({QStringLiteral("员工表")});
-    insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
+    insertRows(QStringLiteral("员工表"),
+               {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
                {{"YG001", "张三", "木工"}, {"YG002", "李四", QVariant()}, {"YG003", "王五", "钢筋工"}});
 }
 
-CheckListModel* listOf(QDialog* dlg) { return dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel(); }
+CheckListModel* listOf(QDialog* dlg) {
+    return dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel();
+}
 
 // An attendance grid: 部门名称, 姓名, 出勤, 事假, 病假, 加班.
 std::unique_ptr<CallerForm> attendanceForm(const QList<QStringList>& rows) {
@@ -92,7 +95,8 @@ private slots:
     void reportSiteButtonsUseTheSiteChooser() {
         TestEnv env;
         clearTables({QStringLiteral("工地名称")});
-        insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")}, {{7, "七号工地"}});
+        insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")},
+                   {{7, "七号工地"}});
         CallerForm form({QStringLiteral("CmbGd")});
         QString caption;
         env.dialogs.then([&](QDialog* dlg) {
@@ -101,7 +105,8 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1"));
             return dlg->result();
         });
-        QVERIFY(PersonPicker::pickSiteInto(PersonPickFor::CashJournalSite, form.findChild<QWidget*>(QStringLiteral("CmbGd"))));
+        QVERIFY(PersonPicker::pickSiteInto(PersonPickFor::CashJournalSite,
+                                           form.findChild<QWidget*>(QStringLiteral("CmbGd"))));
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("银行帐号查询")});
         QCOMPARE(caption, QStringLiteral("工地选取"));
         QCOMPARE(form.text(QStringLiteral("CmbGd")), QStringLiteral("七号工地"));

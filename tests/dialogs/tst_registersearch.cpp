@@ -9,15 +9,18 @@
 
 namespace {
 
-QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
-QLineEdit* textOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
+QComboBox* boxOf(QDialog* dlg, int i) {
+    return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
+}
+QLineEdit* textOf(QDialog* dlg, int i) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
+}
 
 // A value of the column's type for record `n` (1 …): texts "<place><letter>" within the
 // column's size, numbers 10 + place, the date column the record's date, a yes/no its flag.
 QVariant valueFor(const QString& table, const QString& column, int place, int n, const QString& letter,
                   const QString& date, const QMap<QString, QVariant>& fixed) {
-    if (fixed.contains(column))
-        return fixed.value(column);
+    if (fixed.contains(column)) return fixed.value(column);
     const ColumnDef* c = Schema::table(table)->column(column);
     switch (c->type) {
     case ColType::Text:
@@ -33,8 +36,7 @@ QVariant valueFor(const QString& table, const QString& column, int place, int n,
 }
 
 QString shown(const QVariant& v) {
-    if (v.typeId() == QMetaType::Int)
-        return QString::number(v.toInt());
+    if (v.typeId() == QMetaType::Int) return QString::number(v.toInt());
     return v.toString();
 }
 
@@ -56,21 +58,49 @@ private slots:
         QTest::addColumn<QString>("firstLabel");
         QTest::addColumn<QString>("secondLabel");
 
-        QTest::newRow("1 wages") << 1 << "工资表"
-            << QString("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,银行帐号,票据号码,工地名称,应付年份,应付月份,借款归还,基本工资,奖金,扣款,天数").split(',')
-            << "姓名" << "日期" << "工资表查询" << "姓名" << "部门";
-        QTest::newRow("3 income") << 3 << "入帐表"
-            << QString("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人").split(',') << "项目" << "日期"
-            << "收款查询" << "收款类别" << "经办人";
-        QTest::newRow("4 other expenses") << 4 << "其它支出表"
-            << QString("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人").split(',') << "项目" << "日期"
-            << "其他支出查询" << "支出科目" << "经办人";
-        QTest::newRow("5 transport, paid flag in words") << 5 << "运力明细表"
-            << QString("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志").split(',') << "姓名"
-            << "日期" << "运力查询" << "姓名" << "运力工具";
-        QTest::newRow("9 wage settlements") << 9 << "员工工资结算表"
-            << QString("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,结算奖励,结算金额,大写,付款方式,银行,银行帐号,票据号码,备注,结算日期,经办人").split(',')
-            << "姓名" << "结算日期" << "工资表查询" << "姓名" << "部门";
+        QTest::newRow("1 wages")
+            << 1 << "工资表"
+            << QString("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,银行帐号,票据号码,工地名称,"
+                       "应付年份,应付月份,借款归还,基本工资,奖金,扣款,天数")
+                   .split(',')
+            << "姓名"
+            << "日期"
+            << "工资表查询"
+            << "姓名"
+            << "部门";
+        QTest::newRow("3 income")
+            << 3 << "入帐表"
+            << QString("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人").split(',') << "项目"
+            << "日期"
+            << "收款查询"
+            << "收款类别"
+            << "经办人";
+        QTest::newRow("4 other expenses")
+            << 4 << "其它支出表"
+            << QString("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人").split(',') << "项目"
+            << "日期"
+            << "其他支出查询"
+            << "支出科目"
+            << "经办人";
+        QTest::newRow("5 transport, paid flag in words")
+            << 5 << "运力明细表"
+            << QString("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志")
+                   .split(',')
+            << "姓名"
+            << "日期"
+            << "运力查询"
+            << "姓名"
+            << "运力工具";
+        QTest::newRow("9 wage settlements")
+            << 9 << "员工工资结算表"
+            << QString("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,"
+                       "结算奖励,结算金额,大写,付款方式,银行,银行帐号,票据号码,备注,结算日期,经办人")
+                   .split(',')
+            << "姓名"
+            << "结算日期"
+            << "工资表查询"
+            << "姓名"
+            << "部门";
     }
 
     void generalKinds() {
@@ -87,7 +117,9 @@ private slots:
         struct Rec {
             QString letter, date, first;
         };
-        const Rec recs[] = {{"A", "2014-03-02", "P"}, {"B", "2014-03-01", "P"}, {"C", "2014-03-01", "Q"},
+        const Rec recs[] = {{"A", "2014-03-02", "P"},
+                            {"B", "2014-03-01", "P"},
+                            {"C", "2014-03-01", "Q"},
                             {"D", "2014-03-05", "P"}};
         QList<QStringList> written;
         for (int n = 0; n < 4; ++n) {
@@ -95,7 +127,8 @@ private slots:
             QVariantList values;
             QStringList cells;
             for (int i = 0; i < columns.size(); ++i) {
-                const QVariant v = valueFor(table, columns.at(i), i, n + 1, r.letter, r.date, {{firstColumn, r.first}});
+                const QVariant v =
+                    valueFor(table, columns.at(i), i, n + 1, r.letter, r.date, {{firstColumn, r.first}});
                 values << v;
                 cells << shown(v);
             }
@@ -163,18 +196,21 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("searched");
-        QTest::newRow("letters in a whole-number box") << 1 << QStringLiteral("12a") << QStringLiteral("2014-07-01")
-                                                       << QStringLiteral("查询信息出错！\n编号应为整数。") << false;
-        QTest::newRow("a date that is none") << 5 << QString() << QStringLiteral("2014-7-32")
-                                             << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << false;
-        QTest::newRow("a settlement number is text") << 9 << QStringLiteral("JS1") << QStringLiteral("2014-07-01")
-                                                     << QStringLiteral("对不起，没有您要查询的结果！") << true;
-        QTest::newRow("party panel empty") << 6 << QString() << QString()
-                                           << QStringLiteral("请输入或选择查询条件！") << false;
-        QTest::newRow("claim panel empty") << 7 << QString() << QString()
-                                           << QStringLiteral("请输入或选择查询条件！") << false;
-        QTest::newRow("stock panel empty") << 8 << QString() << QString()
-                                           << QStringLiteral("请输入或选择查询条件！") << false;
+        QTest::newRow("letters in a whole-number box")
+            << 1 << QStringLiteral("12a") << QStringLiteral("2014-07-01")
+            << QStringLiteral("查询信息出错！\n编号应为整数。") << false;
+        QTest::newRow("a date that is none")
+            << 5 << QString() << QStringLiteral("2014-7-32")
+            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << false;
+        QTest::newRow("a settlement number is text")
+            << 9 << QStringLiteral("JS1") << QStringLiteral("2014-07-01")
+            << QStringLiteral("对不起，没有您要查询的结果！") << true;
+        QTest::newRow("party panel empty")
+            << 6 << QString() << QString() << QStringLiteral("请输入或选择查询条件！") << false;
+        QTest::newRow("claim panel empty")
+            << 7 << QString() << QString() << QStringLiteral("请输入或选择查询条件！") << false;
+        QTest::newRow("stock panel empty")
+            << 8 << QString() << QString() << QStringLiteral("请输入或选择查询条件！") << false;
     }
 
     void messages() {
@@ -190,7 +226,10 @@ private slots:
         env.dialogs.then([&](QDialog* dlg) {
             textOf(dlg, 0)->setText(number);
             textOf(dlg, 1)->setText(date);
-            const QString search = kind == 6 ? "Cmd1(3)" : kind == 7 ? "Cmd1(8)" : kind == 8 ? "Cmd1(11)" : "Cmd1(0)";
+            const QString search = kind == 6   ? "Cmd1(3)"
+                                   : kind == 7 ? "Cmd1(8)"
+                                   : kind == 8 ? "Cmd1(11)"
+                                               : "Cmd1(0)";
             clickButton(dlg, search);
             open = dlg->result() == 0;
             return dlg->result() ? dlg->result() : int(QDialog::Rejected);
@@ -206,12 +245,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("boxValue");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("6 party, first of two") << 6 << QStringLiteral("王")
-            << QStringList{"Txt1(0)=FBS001", "Cmbzt=甲分包", "Txt1(2)=电话1", "Txt1(3)=地址1", "Txt1(4)=5000",
-                           "Txt1(5)=银行1", "Txt1(6)=帐号1", "Txt1(7)=备注1", "Txt1(8)=王", "Txt1(9)=经理",
-                           "Txt1(10)=100000"};
+        QTest::newRow("6 party, first of two")
+            << 6 << QStringLiteral("王")
+            << QStringList{"Txt1(0)=FBS001", "Cmbzt=甲分包",  "Txt1(2)=电话1",  "Txt1(3)=地址1",
+                           "Txt1(4)=5000",   "Txt1(5)=银行1", "Txt1(6)=帐号1",  "Txt1(7)=备注1",
+                           "Txt1(8)=王",     "Txt1(9)=经理",  "Txt1(10)=100000"};
         QTest::newRow("6 nothing") << 6 << QStringLiteral("赵") << QStringList{"Txt1(0)=旧", "Cmbzt=旧"};
-        QTest::newRow("7 claim item") << 7 << QStringLiteral("土方")
+        QTest::newRow("7 claim item")
+            << 7 << QStringLiteral("土方")
             << QStringList{"Txt2(0)=XM001", "Txt2(1)=土方", "Cmb3=方", "Txt2(2)=12.5"};
         QTest::newRow("7 nothing") << 7 << QStringLiteral("石方") << QStringList{"Txt2(0)=旧", "Cmb3=旧"};
     }
@@ -222,10 +263,13 @@ private slots:
         QFETCH(QStringList, fields);
         TestEnv env;
         clearTables({QStringLiteral("分包商"), QStringLiteral("项目表")});
-        insertRows(QStringLiteral("分包商"),
-                   QString("编号,分包商名称,电话,地址,付款限额,银行,帐号,备注,法人代表,法人职务,邮政编号").split(','),
-                   {{"FBS001", "甲分包", "电话1", "地址1", 5000, "银行1", "帐号1", "备注1", "王", "经理", "100000"},
-                    {"FBS002", "乙分包", "电话2", "地址2", 6000, "银行2", "帐号2", "备注2", "王", "经理", "100001"}});
+        insertRows(
+            QStringLiteral("分包商"),
+            QString("编号,分包商名称,电话,地址,付款限额,银行,帐号,备注,法人代表,法人职务,邮政编号")
+                .split(','),
+            {{"FBS001", "甲分包", "电话1", "地址1", 5000, "银行1", "帐号1", "备注1", "王", "经理", "100000"},
+             {"FBS002", "乙分包", "电话2", "地址2", 6000, "银行2", "帐号2", "备注2", "王", "经理",
+              "100001"}});
         insertRows(QStringLiteral("项目表"), QString("编号,项目名称,计量单位,成本单价").split(','),
                    {{"XM001", "土方", "方", 12.5}});
         QStringList names;
@@ -247,9 +291,12 @@ private slots:
     // Kind 8: the catalogue's item grid; the warehouse by its name; an unknown one stops.
     void stockKind() {
         TestEnv env;
-        clearTables({QStringLiteral("库房信息表"), QStringLiteral("材料规格表"), QStringLiteral("材料品名表")});
-        insertRows(QStringLiteral("库房信息表"), {QStringLiteral("编号"), QStringLiteral("名称")}, {{1, "一号库"}});
-        insertRows(QStringLiteral("材料品名表"), {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
+        clearTables(
+            {QStringLiteral("库房信息表"), QStringLiteral("材料规格表"), QStringLiteral("材料品名表")});
+        insertRows(QStringLiteral("库房信息表"), {QStringLiteral("编号"), QStringLiteral("名称")},
+                   {{1, "一号库"}});
+        insertRows(QStringLiteral("材料品名表"),
+                   {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
                    {{1, "大材", "水泥"}, {2, "零星材料", "铁钉"}});
         insertRows(QStringLiteral("材料规格表"),
                    QString("编号,类别,品名,规格,单位,数量,库房编号,单位平均价格,类别2").split(','),
@@ -272,8 +319,7 @@ private slots:
             specs = items(boxOf(dlg, 7));
             boxOf(dlg, 8)->setEditText(QStringLiteral("二号库"));
             clickButton(dlg, QStringLiteral("Cmd1(11)")); // unknown warehouse: stays open
-            if (dlg->result() != 0)
-                return dlg->result();
+            if (dlg->result() != 0) return dlg->result();
             boxOf(dlg, 8)->setEditText(QString());
             clickButton(dlg, QStringLiteral("Cmd1(11)"));
             return dlg->result();

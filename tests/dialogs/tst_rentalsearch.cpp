@@ -8,9 +8,15 @@
 
 namespace {
 
-QComboBox* boxOf(QDialog* dlg, int i) { return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
-QLineEdit* textOf(QDialog* dlg, int i) { return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
-QString labelOf(QDialog* dlg, const QString& name) { return dlg->findChild<QLabel*>(name)->text(); }
+QComboBox* boxOf(QDialog* dlg, int i) {
+    return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
+}
+QLineEdit* textOf(QDialog* dlg, int i) {
+    return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
+}
+QString labelOf(QDialog* dlg, const QString& name) {
+    return dlg->findChild<QLabel*>(name)->text();
+}
 
 void choose(QComboBox* c, const QString& text) {
     focusIn(c);
@@ -23,33 +29,25 @@ struct Columns {
 
 QVariant valueFor(const QString& column, const QString& letter, const QString& date, const QString& firm,
                   const QString& department, const Columns& c, int place) {
-    if (column == QStringLiteral("编号"))
-        return letter;
-    if (column == QStringLiteral("日期"))
-        return date;
-    if (column == QStringLiteral("归还日期"))
-        return QStringLiteral("2014-04-01");
-    if (column == c.firm)
-        return firm;
-    if (column == c.department)
-        return department;
-    if (column == QStringLiteral("归还标志"))
-        return QStringLiteral("未还");
-    if (column == QStringLiteral("数量"))
-        return 10;
-    if (column == QStringLiteral("总量"))
-        return 20.5;
-    if (column == QStringLiteral("日租金"))
-        return 1.5;
-    if (column == QStringLiteral("已还数量"))
-        return 4;
+    if (column == QStringLiteral("编号")) return letter;
+    if (column == QStringLiteral("日期")) return date;
+    if (column == QStringLiteral("归还日期")) return QStringLiteral("2014-04-01");
+    if (column == c.firm) return firm;
+    if (column == c.department) return department;
+    if (column == QStringLiteral("归还标志")) return QStringLiteral("未还");
+    if (column == QStringLiteral("数量")) return 10;
+    if (column == QStringLiteral("总量")) return 20.5;
+    if (column == QStringLiteral("日租金")) return 1.5;
+    if (column == QStringLiteral("已还数量")) return 4;
     return QString::number(place) + letter;
 }
 
 void prepareSitesAndFirms() {
     clearTables({QStringLiteral("工地名称"), QStringLiteral("原材料供应商")});
-    insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")}, {{1, "S"}, {2, "T"}});
-    insertRows(QStringLiteral("原材料供应商"), {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
+    insertRows(QStringLiteral("工地名称"), {QStringLiteral("工地编号"), QStringLiteral("工地名称")},
+               {{1, "S"}, {2, "T"}});
+    insertRows(QStringLiteral("原材料供应商"),
+               {QStringLiteral("编号"), QStringLiteral("供应商名称"), QStringLiteral("类别")},
                {{1, "S", "00010"}});
 }
 
@@ -73,23 +71,49 @@ private slots:
         QTest::addColumn<QString>("personLabel"); // empty: the person row is hidden
         QTest::addColumn<bool>("locked");
 
-        const QStringList sundry = QString("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2").split(',');
-        QTest::newRow("1 rental register") << 1 << "租赁明细表"
-            << QString("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2").split(',') << "姓名"
-            << "业务类型" << 20.5 << "租赁材料查询" << "业务类型" << QString() << false;
-        QTest::newRow("4 sundry issue register") << 4 << "零星材料出库表" << sundry << "工地名称" << QString() << 10.0
-            << "零星材料出库查询" << "领料部门" << "领料人" << true;
-        QTest::newRow("6 bulk returns") << 6 << "材料退库表"
-            << QString("编号,日期,工地名称,承包商名称,品名,规格,数量,总量,进度标志,提货人姓名,备注,单位,类别2").split(',')
-            << "工地名称" << "承包商名称" << 20.5 << "材料退库登记查询" << "退库部门" << "领料人" << false;
-        QTest::newRow("7 sundry returns") << 7 << "零星材料退库表" << sundry << "工地名称" << QString() << 10.0
-            << "零星材料退库查询" << "退库部门" << "领料人" << true;
-        QTest::newRow("8 lending") << 8 << "借用表"
-            << QString("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位").split(',')
-            << "工地名称" << "承包商名称" << 10.0 << "借用物资查询" << "借用部门" << "借用人" << false;
-        QTest::newRow("9 tool return: what is still out") << 9 << "借用表"
-            << QString("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,归还人,归还日期,单位").split(',')
-            << "工地名称" << "承包商名称" << 0.0 << "借用物资查询" << "归还部门" << "借用人" << false;
+        const QStringList sundry =
+            QString("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2")
+                .split(',');
+        QTest::newRow("1 rental register")
+            << 1 << "租赁明细表"
+            << QString("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2").split(',')
+            << "姓名"
+            << "业务类型" << 20.5 << "租赁材料查询"
+            << "业务类型" << QString() << false;
+        QTest::newRow("4 sundry issue register")
+            << 4 << "零星材料出库表" << sundry << "工地名称" << QString() << 10.0 << "零星材料出库查询"
+            << "领料部门"
+            << "领料人" << true;
+        QTest::newRow("6 bulk returns")
+            << 6 << "材料退库表"
+            << QString(
+                   "编号,日期,工地名称,承包商名称,品名,规格,数量,总量,进度标志,提货人姓名,备注,单位,类别2")
+                   .split(',')
+            << "工地名称"
+            << "承包商名称" << 20.5 << "材料退库登记查询"
+            << "退库部门"
+            << "领料人" << false;
+        QTest::newRow("7 sundry returns")
+            << 7 << "零星材料退库表" << sundry << "工地名称" << QString() << 10.0 << "零星材料退库查询"
+            << "退库部门"
+            << "领料人" << true;
+        QTest::newRow("8 lending")
+            << 8 << "借用表"
+            << QString("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位")
+                   .split(',')
+            << "工地名称"
+            << "承包商名称" << 10.0 << "借用物资查询"
+            << "借用部门"
+            << "借用人" << false;
+        QTest::newRow("9 tool return: what is still out")
+            << 9 << "借用表"
+            << QString("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,归还人,"
+                       "归还日期,单位")
+                   .split(',')
+            << "工地名称"
+            << "承包商名称" << 0.0 << "借用物资查询"
+            << "归还部门"
+            << "借用人" << false;
     }
 
     void everyKind() {
@@ -109,12 +133,13 @@ private slots:
         const QString dept = kind == 1 ? QStringLiteral("租") : QStringLiteral("D");
         const Columns c{firm, department};
         QStringList insertColumns = columns;
-        if (kind == 9)
-            insertColumns << QStringLiteral("已还数量");
+        if (kind == 9) insertColumns << QStringLiteral("已还数量");
         struct Rec {
             QString letter, date, firm;
         };
-        const Rec recs[] = {{"A", "2014-03-02", "S"}, {"B", "2014-03-01", "S"}, {"C", "2014-03-01", "T"},
+        const Rec recs[] = {{"A", "2014-03-02", "S"},
+                            {"B", "2014-03-01", "S"},
+                            {"C", "2014-03-01", "T"},
                             {"D", "2014-03-05", "S"}};
         for (const Rec& r : recs) {
             QVariantList values;
@@ -135,8 +160,7 @@ private slots:
             personShown = !boxOf(dlg, 3)->isHidden();
             departmentEnabled = boxOf(dlg, 1)->isEnabled();
             choose(boxOf(dlg, 0), QStringLiteral("S"));
-            if (!locked)
-                boxOf(dlg, 1)->setEditText(QLatin1Char(' ') + dept + QLatin1Char(' '));
+            if (!locked) boxOf(dlg, 1)->setEditText(QLatin1Char(' ') + dept + QLatin1Char(' '));
             textOf(dlg, 1)->clear();
             textOf(dlg, 2)->setText(QStringLiteral("2014-03-02"));
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
@@ -148,12 +172,12 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return int(QDialog::Rejected);
         });
-        RentalSearch::searchInto(RentalSearchKind(kind), &form, [&](const QVector<double>& q) { lineQty = q; });
+        RentalSearch::searchInto(RentalSearchKind(kind), &form,
+                                 [&](const QVector<double>& q) { lineQty = q; });
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownDepartment, departmentLabel);
         QCOMPARE(personShown, !personLabel.isEmpty());
-        if (personShown)
-            QCOMPARE(shownPerson, personLabel);
+        if (personShown) QCOMPARE(shownPerson, personLabel);
         QCOMPARE(departmentEnabled, !locked);
 
         QStringList expected;
@@ -162,7 +186,8 @@ private slots:
             QStringList cells{QString::number(++n)};
             for (int i = 0; i < columns.size(); ++i) {
                 const QVariant v = valueFor(columns.at(i), r.letter, r.date, r.firm, dept, c, i);
-                cells << (kind == 9 && columns.at(i) == QStringLiteral("数量") ? QStringLiteral("6") : v.toString());
+                cells << (kind == 9 && columns.at(i) == QStringLiteral("数量") ? QStringLiteral("6")
+                                                                               : v.toString());
             }
             expected << cells.join(QLatin1Char('|'));
         }
@@ -197,12 +222,13 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("listKept");
-        QTest::newRow("business type required") << 1 << QStringLiteral("2014-07-01")
-                                                << QStringLiteral("业务类型不能为空，请选择！") << true;
-        QTest::newRow("a date that is none") << 6 << QStringLiteral("2014-02-30")
-                                             << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << true;
-        QTest::newRow("nothing found") << 6 << QStringLiteral("2014-07-01")
-                                       << QStringLiteral("对不起，没有您要查询的结果！") << false;
+        QTest::newRow("business type required")
+            << 1 << QStringLiteral("2014-07-01") << QStringLiteral("业务类型不能为空，请选择！") << true;
+        QTest::newRow("a date that is none")
+            << 6 << QStringLiteral("2014-02-30")
+            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << true;
+        QTest::newRow("nothing found")
+            << 6 << QStringLiteral("2014-07-01") << QStringLiteral("对不起，没有您要查询的结果！") << false;
     }
 
     void messages() {
@@ -229,17 +255,21 @@ private slots:
     void dependentLists() {
         TestEnv env;
         prepareSitesAndFirms();
-        clearTables({QStringLiteral("承包商"), QStringLiteral("提货人"), QStringLiteral("工种"), QStringLiteral("员工表"),
-                     QStringLiteral("材料品名表")});
-        insertRows(QStringLiteral("承包商"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称")},
+        clearTables({QStringLiteral("承包商"), QStringLiteral("提货人"), QStringLiteral("工种"),
+                     QStringLiteral("员工表"), QStringLiteral("材料品名表")});
+        insertRows(QStringLiteral("承包商"),
+                   {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称")},
                    {{1, 1, "木工班"}});
-        insertRows(QStringLiteral("提货人"), {QStringLiteral("工地编号"), QStringLiteral("承包商编号"),
-                                               QStringLiteral("提货人编号"), QStringLiteral("提货人姓名")},
+        insertRows(QStringLiteral("提货人"),
+                   {QStringLiteral("工地编号"), QStringLiteral("承包商编号"), QStringLiteral("提货人编号"),
+                    QStringLiteral("提货人姓名")},
                    {{1, 1, 1, "老王"}});
         insertRows(QStringLiteral("工种"), {QStringLiteral("编号"), QStringLiteral("名称")}, {{1, "电工"}});
-        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
+        insertRows(QStringLiteral("员工表"),
+                   {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工种")},
                    {{"YG1", "张三", "电工"}});
-        insertRows(QStringLiteral("材料品名表"), {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
+        insertRows(QStringLiteral("材料品名表"),
+                   {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
                    {{1, "大材", "水泥"}, {2, "零星材料", "铁钉"}});
         QStringList departments, noPerson, contractorPersons, tradePersons, names, sites;
         QString title;

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QToolBar>
 
@@ -25,6 +27,19 @@ namespace MaterialsFixture {
 inline void exec(const QString& sql, const QVariantList& params = {}) {
     QString err;
     QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err + QStringLiteral(": ") + sql));
+}
+
+// The rows of a query, their cells joined by "|".
+inline QStringList queryRows(const QString& sql, const QVariantList& params = {}) {
+    QStringList out;
+    QSqlQuery q = Sql::query(sql, params);
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.record().count(); ++c)
+            cells << Sql::text(q.value(c));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 inline int count(const QString& sql, const QVariantList& params = {}) { return Sql::scalar(sql, params).toInt(); }
@@ -154,3 +169,45 @@ inline DialogScript::Step previewRead(QString* name, QString* text) {
 }
 
 } // namespace MaterialsFixture
+
+// An entry form shown and active, found by its controls' names, its toolbar pressed as a user
+// presses it.
+template <class Form>
+struct FormDriver {
+    TestEnv& env;
+    Form form;
+
+    explicit FormDriver(TestEnv& e) : env(e) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
+    }
+    template <class T = QWidget>
+    T* w(const QString& name) {
+        return form.template findChild<T*>(name);
+    }
+    QLineEdit* txt(int i) { return w<QLineEdit>(QStringLiteral("Txt(%1)").arg(i)); }
+    QComboBox* cmb(int i) { return w<QComboBox>(QStringLiteral("Cmb(%1)").arg(i)); }
+    QAction* action(const QString& caption) { return w<QToolBar>(QStringLiteral("Toolbar1"))->template findChild<QAction*>(caption); }
+    void press(const QString& caption) {
+        QAction* a = action(caption);
+        QVERIFY2(a && a->isEnabled(), qPrintable(caption + QStringLiteral(" is disabled")));
+        a->trigger();
+    }
+    // Which of 查找, 添加, 删除, 保存, 打印 are on.
+    QStringList enabled() {
+        QStringList out;
+        for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+                                 QStringLiteral("打印")})
+            if (action(c)->isEnabled()) out << c;
+        return out;
+    }
+    // 保存, answering the print question.
+    void save(bool print = false) {
+        if (print)
+            env.prompts.yes();
+        else
+            env.prompts.no();
+        press(QStringLiteral("保存"));
+    }
+};

@@ -10,40 +10,11 @@
 
 #include <QPushButton>
 
-struct ReceiptDriver {
-    TestEnv& env;
-    BulkReceiptForm form;
+struct ReceiptDriver : FormDriver<BulkReceiptForm> {
+    using FormDriver::FormDriver;
 
-    explicit ReceiptDriver(TestEnv& e) : env(e) {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("receipt form not active");
-    }
-
-    template <class T = QWidget>
-    T* w(const QString& name) {
-        return form.findChild<T*>(name);
-    }
-    QLineEdit* txt(int i) { return w<QLineEdit>(QStringLiteral("Txt(%1)").arg(i)); }
-    QComboBox* cmb(int i) { return w<QComboBox>(QStringLiteral("Cmb(%1)").arg(i)); }
     FlexGrid* lines() { return w<FlexGrid>(QStringLiteral("MSH")); }
     FlexGrid* list() { return w<FlexGrid>(QStringLiteral("MSF")); }
-    QAction* action(const QString& caption) {
-        return w<QToolBar>(QStringLiteral("Toolbar1"))->findChild<QAction*>(caption);
-    }
-    void press(const QString& caption) {
-        QAction* a = action(caption);
-        QVERIFY2(a && a->isEnabled(), qPrintable(caption + QStringLiteral(" is disabled")));
-        a->trigger();
-    }
-    QStringList enabled() {
-        QStringList out;
-        for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
-                                 QStringLiteral("打印")})
-            if (action(c)->isEnabled()) out << c;
-        return out;
-    }
-
     void chooseSite(const QString& name) {
         env.dialogs.then(MaterialsFixture::chooserPicks(name));
         MaterialsFixture::click(w(QStringLiteral("cmdgd")));
@@ -87,15 +58,6 @@ struct ReceiptDriver {
         if (!supplier.isEmpty()) chooseSupplier(supplier);
         flag(flagText);
         buyer(buyerName);
-    }
-
-    // 保存, answering the print question.
-    void save(bool print = false) {
-        if (print)
-            env.prompts.yes();
-        else
-            env.prompts.no();
-        press(QStringLiteral("保存"));
     }
 
     // The found receipts in the list, as the search shows them, and a double-click on one.

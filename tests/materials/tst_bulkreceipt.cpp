@@ -59,13 +59,7 @@ int receiptRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT 
 int ledgerRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = ?"), {no}); }
 
 QStringList scratchRows() {
-    QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 品名, 规格, 总量, 单价, 金额, coalesce(类别2, '') FROM find010001 ORDER BY rowid"));
-    while (q.next())
-        out << QStringList{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)),
-                           Sql::text(q.value(4)), Sql::text(q.value(5)), Sql::text(q.value(6))}
-                   .join(QLatin1Char('|'));
-    return out;
+    return queryRows(QStringLiteral("SELECT 编号, 品名, 规格, 总量, 单价, 金额, coalesce(类别2, '') FROM find010001 ORDER BY rowid"));
 }
 
 } // namespace
@@ -407,6 +401,80 @@ private slots:
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
         QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
         QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
+    }
+
+    // Plan mode: a new receipt takes the plan's open materials, each counted over all the plan's
+    // lines of it against the receipts and direct deliveries of the plan; a line beyond what is
+    // open is saved only after the user agrees; a material outside the plan is refused.
+    void planMode() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        const QString plan = QStringLiteral("JH140701001");
+        const QString cols = QStringLiteral("(编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 类别2)");
+        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES (?, 1, '一号工地', '大材', '水泥', '325#', '吨', 50, 300, 15000, '地材'), "
+                            "(?, 2, '一号工地', '大材', '黄砂', '标准', '吨', 100, 40, 4000, '地材'), "
+                            "(?, 3, '一号工地', '大材', '水泥', '325#', '吨', 50, 300, 15000, '地材')").arg(cols),
+             {plan, plan, plan});
+        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES ('JH140701002', 1, '二号工地', '大材', '黄砂', '标准', '吨', 10, 40, 400, '')")
+                 .arg(cols));
+        exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DR140630001', ?, '水泥', '325#', 30), "
+                            "('DR140630002', ?, '黄砂', '标准', 100), ('DR140630003', NULL, '水泥', '325#', 500), "
+                            "('DR140630004', 'JH140701002', '黄砂', '标准', 10)"),
+             {plan, plan});
+        exec(QStringLiteral("INSERT INTO 大材直进直出表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DZJ140630001', ?, '水泥', '325#', 20)"),
+             {plan});
+        ReceiptDriver d(env);
+        QVERIFY(d.w(QStringLiteral("CmbJH"))->isVisible());
+        QVERIFY(d.w(QStringLiteral("CmdPl"))->isHidden());
+        d.press(QStringLiteral("添加"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
+        QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||50.000|吨|300|15000|地材"});
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("15000"));
+        d.chooseSupplier(QStringLiteral("乙建材"));
+        d.flag(QStringLiteral("未付"));
+        d.buyer(QStringLiteral("李四"));
+        d.type(1, 5, QStringLiteral("60"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("水泥 325#的入库总量60超过了采购计划的剩余数量50，是否继续保存？"));
+        QCOMPARE(receiptRows(), 0);
+        d.type(1, 5, QStringLiteral("40"));
+        env.prompts.clear();
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
+        // Saved again unchanged: its own 40 is not counted against it.
+        d.list({kNo1});
+        d.load(1);
+        QVERIFY(!d.w(QStringLiteral("CmbJH"))->isEnabled());
+        env.prompts.clear();
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
+
+        // A material outside the plan, and no plan at all.
+        d.press(QStringLiteral("重置"));
+        d.press(QStringLiteral("添加"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
+        d.chooseSupplier(QStringLiteral("乙建材"));
+        d.flag(QStringLiteral("未付"));
+        d.buyer(QStringLiteral("李四"));
+        d.lines()->setTextMatrix(2, 0, QStringLiteral("石子"));
+        d.lines()->setTextMatrix(2, 1, QStringLiteral("1-3"));
+        d.lines()->setTextMatrix(2, 5, QStringLiteral("1"));
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("入库明细第2行的材料不在该采购计划中！"));
+        d.w<QComboBox>(QStringLiteral("CmbJH"))->setEditText(QString());
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("请选择采购计划！"));
+        QCOMPARE(receiptRows(QStringLiteral("DR140701002")), 0);
+        // A plan received in full offers nothing and keeps its number in the box.
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), QStringLiteral("JH140701002"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！"));
+        QCOMPARE(gridRows(d.lines()), QStringList{});
+        QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbJH"))->currentText(), QStringLiteral("JH140701002"));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
     }
 
     // No number past the 999th receipt of a day: 添加 says so and starts nothing; a number that

@@ -1,0 +1,620 @@
+#include "masterdata/MaterialCatalogueForm.h"
+
+#include "common/FileFinderDialog.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "common/SymbolPicker.h"
+#include "db/QueryHelpers.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/MaterialPicker.h"
+#include "mainwin/FormOpener.h"
+#include "masterdata/CatalogueImport.h"
+#include "masterdata/MasterData.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace MasterData;
+
+namespace {
+
+const QStringList kKinds = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")};
+const QString kUnits = QStringLiteral("吨|斤|公斤|块|千块|平方米|立方米|米|㎡|m3 |Kg|桶|只|个|把|樘|扇|台|本|瓶|捆|顶|"
+                                      "箱|卷|套|张|盒|根|支|付|件|条|颗");
+const QString kNeedKind = QStringLiteral("请选择材料类别！");
+
+const char* const kCaptions[3][7] = {{"添加", "修改", "删除", "保存", "刷新", "退出", nullptr},
+                                     {"添加", "修改", "删除", "保存", "查询", "刷新", nullptr},
+                                     {"添加", "导入", "删除", "保存", "查询", "刷新", "清空"}};
+
+int number(const QString& t) { return int(std::lround(Num::val(t.trimmed()))); }
+
+QComboBox* editableCombo(const QString& name, QWidget* parent, const QStringList& items = {}) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    return c;
+}
+
+void setText(QComboBox* c, const QString& t) {
+    c->setCurrentIndex(-1);
+    c->setEditText(t);
+}
+
+} // namespace
+
+MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("原材料参数设置"));
+    setWindowTitle(QStringLiteral("原材料参数设置"));
+
+    auto* top = new QToolBar(this);
+    top->setObjectName(QStringLiteral("Toolbar1"));
+    for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
+        QAction* a = top->addAction(caption);
+        a->setObjectName(caption);
+        connect(a, &QAction::triggered, this, &QDialog::reject);
+    }
+
+    auto* treeBox = new QGroupBox(QStringLiteral("功能选择区"), this);
+    m_tree = new QTreeWidget(treeBox);
+    m_tree->setObjectName(QStringLiteral("Tree"));
+    m_tree->setHeaderHidden(true);
+    (new QVBoxLayout(treeBox))->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString key = item->data(0, Qt::UserRole).toString().mid(2);
+        if (!key.isEmpty())
+            m_tabs->setCurrentIndex(key.toInt() - 1);
+    });
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    const QString gridNames[3] = {QStringLiteral("MSFKF"), QStringLiteral("MSFPM"), QStringLiteral("MSFSL")};
+    const QString barNames[3] = {QStringLiteral("TobarKF"), QStringLiteral("TobarPM"), QStringLiteral("TobarSL")};
+    QWidget* pages[3];
+    for (int t = 0; t < 3; ++t) {
+        pages[t] = new QWidget(m_tabs);
+        m_grid[t] = new FlexGrid(pages[t]);
+        m_grid[t]->setObjectName(gridNames[t]);
+        m_grid[t]->setSortOnHeaderClick(t != KF);
+        connect(m_grid[t], &FlexGrid::cellClicked, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
+        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
+        m_bar[t] = new QToolBar(pages[t]);
+        m_bar[t]->setObjectName(barNames[t]);
+        for (int p = 0; p < 7 && kCaptions[t][p]; ++p) {
+            QAction* a = m_bar[t]->addAction(QString::fromUtf8(kCaptions[t][p]));
+            a->setObjectName(a->text());
+            m_act[t][p + 1] = a;
+        }
+    }
+
+    // 库房设置
+    for (int i = 0; i < 2; ++i) {
+        m_kf[i] = new QLineEdit(pages[KF]);
+        m_kf[i]->setObjectName(QStringLiteral("TxtKF(%1)").arg(i));
+        m_pmTxt[i] = new QLineEdit(pages[PM]);
+        m_pmTxt[i]->setObjectName(QStringLiteral("TxtPM(%1)").arg(i));
+    }
+    m_kf[0]->setEnabled(false);
+    limitTo(m_kf[1], QStringLiteral("库房信息表"), QStringLiteral("名称"));
+    {
+        auto* l = new QVBoxLayout(pages[KF]);
+        l->addWidget(new QLabel(QStringLiteral("库房设置"), pages[KF]));
+        auto* f = new QGridLayout;
+        f->addWidget(new QLabel(QStringLiteral("编号："), pages[KF]), 0, 0);
+        f->addWidget(m_kf[0], 0, 1);
+        f->addWidget(new QLabel(QStringLiteral("库房名称："), pages[KF]), 1, 0);
+        f->addWidget(m_kf[1], 1, 1);
+        l->addLayout(f);
+        l->addWidget(m_grid[KF], 1);
+        l->addWidget(m_bar[KF]);
+    }
+
+    // 材料品名设置
+    m_pmCmb[0] = editableCombo(QStringLiteral("CmbPM(0)"), pages[PM], kKinds);
+    m_pmCmb[1] = editableCombo(QStringLiteral("CmbPM(1)"), pages[PM]);
+    m_pmTxt[0]->setEnabled(false);
+    limitTo(m_pmTxt[1], QStringLiteral("材料品名表"), QStringLiteral("品名"));
+    limitTo(m_pmCmb[0]->lineEdit(), QStringLiteral("材料品名表"), QStringLiteral("类别"));
+    limitTo(m_pmCmb[1]->lineEdit(), QStringLiteral("材料品名表"), QStringLiteral("类别2"));
+    {
+        auto* l = new QVBoxLayout(pages[PM]);
+        l->addWidget(new QLabel(QStringLiteral("原材料品名登记"), pages[PM]));
+        auto* f = new QGridLayout;
+        f->addWidget(new QLabel(QStringLiteral("编号："), pages[PM]), 0, 0);
+        f->addWidget(m_pmTxt[0], 0, 1);
+        f->addWidget(new QLabel(QStringLiteral("类别："), pages[PM]), 1, 0);
+        f->addWidget(m_pmCmb[0], 1, 1);
+        f->addWidget(new QLabel(QStringLiteral("二级类别："), pages[PM]), 2, 0);
+        f->addWidget(m_pmCmb[1], 2, 1);
+        f->addWidget(new QLabel(QStringLiteral("可自定义手工输入"), pages[PM]), 2, 2);
+        f->addWidget(new QLabel(QStringLiteral("品名："), pages[PM]), 3, 0);
+        f->addWidget(m_pmTxt[1], 3, 1);
+        l->addLayout(f);
+        l->addWidget(new QLabel(QStringLiteral("二级类别说明：如果该材料没有二级类别，可以不用输入"), pages[PM]));
+        l->addWidget(m_grid[PM], 1);
+        l->addWidget(m_bar[PM]);
+    }
+
+    // 材料信息维护
+    QWidget* sl = pages[SL];
+    for (int i : {0, 1, 2, 4}) {
+        m_sl[i] = new QLineEdit(sl);
+        m_sl[i]->setObjectName(QStringLiteral("TxtSL(%1)").arg(i));
+        m_sl[i]->installEventFilter(this);
+    }
+    m_slCmb[0] = editableCombo(QStringLiteral("CmbSL(0)"), sl, kKinds);
+    m_slCmb[1] = editableCombo(QStringLiteral("CmbSL(1)"), sl);
+    m_slCmb[2] = editableCombo(QStringLiteral("CmbSL(2)"), sl);
+    m_slCmb[3] = editableCombo(QStringLiteral("CmbSL(3)"), sl);
+    m_slCmb[4] = editableCombo(QStringLiteral("CmbSL(4)"), sl, kUnits.split(QLatin1Char('|')));
+    m_sl[0]->setEnabled(false);
+    const QString items = QStringLiteral("材料规格表");
+    limitTo(m_sl[1], items, QStringLiteral("规格"));
+    limitTo(m_slCmb[0]->lineEdit(), items, QStringLiteral("类别"));
+    limitTo(m_slCmb[1]->lineEdit(), items, QStringLiteral("品名"));
+    limitTo(m_slCmb[2]->lineEdit(), QStringLiteral("库房信息表"), QStringLiteral("名称"));
+    limitTo(m_slCmb[3]->lineEdit(), items, QStringLiteral("类别2"));
+    limitTo(m_slCmb[4]->lineEdit(), items, QStringLiteral("单位"));
+    for (QComboBox* c : {m_pmCmb[1], m_slCmb[1], m_slCmb[2], m_slCmb[3]})
+        c->installEventFilter(this);
+    m_cmdLoad = new QToolButton(sl);
+    m_cmdLoad->setObjectName(QStringLiteral("CmdLoad"));
+    m_cmdLoad->setText(QStringLiteral("…"));
+    connect(m_cmdLoad, &QToolButton::clicked, this,
+            [this] { MaterialPicker::pick(PickFor::CatalogueProductName, this); });
+    m_symbol = new QToolButton(sl);
+    m_symbol->setObjectName(QStringLiteral("Command1"));
+    m_symbol->setText(QStringLiteral("※"));
+    connect(m_symbol, &QToolButton::clicked, this, [this] { SymbolPickerDialog::pickInto(m_sl[1], this); });
+    {
+        auto* l = new QVBoxLayout(sl);
+        l->addWidget(new QLabel(QStringLiteral("材料信息维护"), sl));
+        auto* f = new QGridLayout;
+        auto at = [&](int row, int col, const char* caption, QWidget* w, QWidget* extra = nullptr) {
+            f->addWidget(new QLabel(QString::fromUtf8(caption), sl), row, col);
+            if (!extra) {
+                f->addWidget(w, row, col + 1);
+                return;
+            }
+            auto* pair = new QHBoxLayout;
+            pair->setSpacing(0);
+            pair->addWidget(w, 1);
+            pair->addWidget(extra);
+            f->addLayout(pair, row, col + 1);
+        };
+        at(0, 0, "编号：", m_sl[0]);
+        at(1, 0, "类别：", m_slCmb[0], m_cmdLoad);
+        at(1, 2, "二级类", m_slCmb[3]);
+        at(1, 4, "品名：", m_slCmb[1]);
+        at(2, 0, "规格：", m_sl[1], m_symbol);
+        at(2, 2, "库存数量：", m_sl[2]);
+        at(2, 4, "单位：", m_slCmb[4]);
+        at(3, 0, "平均单价：", m_sl[4]);
+        at(3, 2, "所属库房：", m_slCmb[2]);
+        l->addLayout(f);
+        l->addWidget(new QLabel(QStringLiteral("库房物资信息列表："), sl));
+        l->addWidget(m_grid[SL], 1);
+        l->addWidget(new QLabel(QStringLiteral("注：您还可以在材料入库时直接在入库单中填写，系统会自动保存到物资库中,"
+                                               "但最好在此功能中设置"),
+                                sl));
+        l->addWidget(m_bar[SL]);
+    }
+
+    m_tabs->addTab(pages[KF], QStringLiteral("库房设置"));
+    m_tabs->addTab(pages[PM], QStringLiteral("材料品名设置"));
+    m_tabs->addTab(pages[SL], QStringLiteral("材料信息维护"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MaterialCatalogueForm::tabShown);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(treeBox);
+    body->addWidget(m_tabs, 1);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(top);
+    main->addLayout(body, 1);
+
+    for (int t = 0; t < 3; ++t) {
+        const Tab tab = Tab(t);
+        connect(m_act[t][1], &QAction::triggered, this, [this, tab] { add(tab); });
+        connect(m_act[t][2], &QAction::triggered, this, [this, tab] {
+            setTab(tab);
+            if (tab == SL)
+                importItems();
+        });
+        connect(m_act[t][3], &QAction::triggered, this, [this, tab] { remove(tab); });
+        connect(m_act[t][4], &QAction::triggered, this, [this, tab] { save(tab); });
+    }
+    connect(m_act[KF][5], &QAction::triggered, this, [this] { refresh(KF); });
+    connect(m_act[KF][6], &QAction::triggered, this, &QDialog::reject);
+    connect(m_act[PM][5], &QAction::triggered, this, [this] { setTab(PM); });
+    connect(m_act[PM][6], &QAction::triggered, this, [this] { refresh(PM); });
+    connect(m_act[SL][5], &QAction::triggered, this, [this] {
+        setTab(SL);
+        searchItems();
+    });
+    connect(m_act[SL][6], &QAction::triggered, this, [this] { refresh(SL); });
+    connect(m_act[SL][7], &QAction::triggered, this, [this] {
+        setTab(SL);
+        clearItems();
+    });
+
+    InputFilters::enterAsTab(this);
+    InputFilters::focusColourAll(this);
+    resize(1060, 640);
+    centre(this);
+
+    m_mode = ModeNone;
+    InitCatalogue();
+    m_tabCode.clear();
+}
+
+void MaterialCatalogueForm::buildTree() {
+    if (m_tree->topLevelItemCount() > 0)
+        return;
+    auto* root = new QTreeWidgetItem(m_tree, {QStringLiteral("原材料管理")});
+    root->setData(0, Qt::UserRole, QStringLiteral("bh"));
+    const char* children[3] = {"库房设置", "材料品名设置", "材料信息维护"};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QTreeWidgetItem(root, {QString::fromUtf8(children[i])});
+        item->setData(0, Qt::UserRole, QStringLiteral("bh0%1").arg(i + 1));
+    }
+    root->setExpanded(true);
+}
+
+void MaterialCatalogueForm::setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off) {
+    for (int p : on)
+        m_act[tab][p]->setEnabled(true);
+    for (int p : off)
+        m_act[tab][p]->setEnabled(false);
+}
+
+void MaterialCatalogueForm::resetGrid(Tab tab) {
+    static const QString formats[3] = {QStringLiteral("^库房编号|^库房名称"), QStringLiteral("^编号|^类别|^二级类|^品名"),
+                                       QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格")};
+    static const std::vector<int> widths[3] = {
+        {1500, 2000}, {900, 1400, 1400, 1000}, {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600}};
+    FlexGrid* g = m_grid[tab];
+    m_filling = true;
+    g->clear();
+    g->setRows(1);
+    g->setFormatString(formats[tab]);
+    for (size_t c = 0; c < widths[tab].size(); ++c)
+        g->setColWidth(int(c), widths[tab][c]);
+    m_filling = false;
+}
+
+void MaterialCatalogueForm::InitCatalogue() {
+    buildTree();
+    setActions(KF, {1, 5, 6}, {2, 3, 4});
+    setActions(PM, {1, 5, 6}, {2, 3, 4});
+    setActions(SL, {1, 2, 5, 6, 7}, {3, 4});
+    resetGrid(PM);
+    resetGrid(SL);
+    LoadKfGrid();
+    CallerControls::refill(m_slCmb[2], CatalogueStore::warehouseNames());
+    for (QLineEdit* e : {m_kf[0], m_kf[1], m_pmTxt[0], m_pmTxt[1], m_sl[0], m_sl[1], m_sl[2], m_sl[4]})
+        e->clear();
+    for (QComboBox* c : {m_pmCmb[0], m_pmCmb[1], m_slCmb[0], m_slCmb[1], m_slCmb[2], m_slCmb[3], m_slCmb[4]})
+        setText(c, QString());
+}
+
+namespace {
+void fill(FlexGrid* g, const QList<QStringList>& rows) {
+    for (const QStringList& r : rows)
+        g->addRow(r);
+}
+} // namespace
+
+void MaterialCatalogueForm::LoadKfGrid() {
+    resetGrid(KF);
+    m_filling = true;
+    fill(m_grid[KF], CatalogueStore::warehouses());
+    m_filling = false;
+}
+
+void MaterialCatalogueForm::LoadPmGrid() {
+    resetGrid(PM);
+    m_filling = true;
+    fill(m_grid[PM], CatalogueStore::productNames());
+    m_filling = false;
+}
+
+void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
+    resetGrid(SL);
+    m_filling = true;
+    fill(m_grid[SL], rows);
+    m_filling = false;
+}
+
+void MaterialCatalogueForm::tabShown(int index) {
+    if (index < 0 || index > 2 || m_grid[index]->rows() > 1)
+        return;
+    if (index == KF)
+        LoadKfGrid();
+    else if (index == PM)
+        LoadPmGrid();
+    else
+        LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindSubKindName));
+}
+
+void MaterialCatalogueForm::chooseRow(Tab tab, int row) {
+    FlexGrid* g = m_grid[tab];
+    if (m_filling || row < 1 || row >= g->rows())
+        return;
+    auto cell = [g, row](int c) { return g->textMatrix(row, c).trimmed(); };
+    switch (tab) {
+    case KF:
+        m_kf[0]->setText(cell(0));
+        m_kf[1]->setText(cell(1));
+        setActions(KF, {1, 2, 3, 4, 5, 6}, {});
+        break;
+    case PM:
+        m_pmTxt[0]->setText(cell(0));
+        setText(m_pmCmb[0], cell(1));
+        setText(m_pmCmb[1], cell(2));
+        m_pmTxt[1]->setText(cell(3));
+        setActions(PM, {1, 2, 3, 4, 5, 6}, {});
+        break;
+    case SL:
+        m_sl[0]->setText(cell(0));
+        setText(m_slCmb[0], cell(1));
+        setText(m_slCmb[3], cell(2));
+        setText(m_slCmb[1], cell(3));
+        m_sl[1]->setText(cell(4));
+        m_sl[2]->setText(cell(5));
+        setText(m_slCmb[4], cell(6));
+        setText(m_slCmb[2], cell(7));
+        m_sl[4]->setText(cell(8));
+        m_sl[0]->setEnabled(false);
+        setActions(SL, {1, 2, 3, 4, 5, 6}, {});
+        break;
+    }
+    m_mode = ModeChange;
+}
+
+bool MaterialCatalogueForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // Coming back from a message box or a list is no new entry into the box.
+        const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (auto* box = qobject_cast<QComboBox*>(watched); box && entered)
+            fillOnFocus(box);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void MaterialCatalogueForm::fillOnFocus(QComboBox* box) {
+    const QString kind = m_slCmb[0]->currentText().trimmed();
+    if (box == m_pmCmb[1]) {
+        CallerControls::refill(box, CatalogueStore::subKinds(m_pmCmb[0]->currentText()));
+    } else if (box == m_slCmb[2]) {
+        CallerControls::refill(box, CatalogueStore::warehouseNames());
+    } else if (m_slCmb[0]->currentText().isEmpty()) {
+        Prompt::information(kNeedKind);
+    } else if (box == m_slCmb[3]) {
+        CallerControls::refill(box, CatalogueStore::subKinds(kind));
+    } else if (box == m_slCmb[1]) {
+        CallerControls::refill(box, CatalogueStore::productNamesOf(kind, m_slCmb[3]->currentText()));
+    }
+}
+
+void MaterialCatalogueForm::add(Tab tab) {
+    setTab(tab);
+    m_mode = ModeAdd;
+    switch (tab) {
+    case KF:
+        m_kf[0]->setText(QString::number(CatalogueStore::nextWarehouseNo()));
+        m_kf[1]->clear();
+        setActions(KF, {4, 5, 6}, {1, 2, 3});
+        m_kf[1]->setFocus();
+        break;
+    case PM:
+        m_pmTxt[0]->setText(QString::number(CatalogueStore::nextProductNo()));
+        m_pmTxt[1]->clear();
+        setActions(PM, {4, 5, 6}, {1, 2, 3});
+        m_pmTxt[1]->setFocus();
+        break;
+    case SL:
+        for (QLineEdit* e : {m_sl[1], m_sl[2], m_sl[4]})
+            e->clear();
+        setText(m_slCmb[4], QString());
+        setText(m_slCmb[2], QString());
+        m_sl[0]->setEnabled(true);
+        m_sl[0]->setText(QString::number(CatalogueStore::nextItemNo()));
+        setActions(SL, {4, 5, 6}, {1, 2, 3});
+        m_sl[0]->setFocus();
+        break;
+    }
+}
+
+bool MaterialCatalogueForm::CheckCatalogInput() {
+    auto refuse = [](const QString& message, QWidget* focus) {
+        Prompt::information(message);
+        focus->setFocus();
+        return false;
+    };
+    if (m_tabCode == kCodes[KF]) {
+        if (m_kf[1]->text().isEmpty())
+            return refuse(QStringLiteral("库房名称不能为空！"), m_kf[1]);
+    } else if (m_tabCode == kCodes[PM]) {
+        if (m_pmCmb[0]->currentText().isEmpty())
+            return refuse(QStringLiteral("类别名称不能为空！"), m_pmCmb[0]);
+        if (m_pmTxt[1]->text().isEmpty())
+            return refuse(QStringLiteral("品名不能为空！"), m_pmTxt[1]);
+    } else if (m_tabCode == kCodes[SL]) {
+        const std::pair<QWidget*, QString> required[] = {
+            {m_sl[0], m_sl[0]->text()},          {m_sl[1], m_sl[1]->text()},
+            {m_sl[2], m_sl[2]->text()},          {m_slCmb[0], m_slCmb[0]->currentText()},
+            {m_slCmb[1], m_slCmb[1]->currentText()}, {m_slCmb[4], m_slCmb[4]->currentText()}};
+        for (const auto& [box, text] : required)
+            if (text.isEmpty())
+                return refuse(QStringLiteral("请把信息填写完整！"), box);
+    }
+    return true;
+}
+
+CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) const {
+    CatalogueStore::Item it;
+    it.no = number(m_sl[0]->text());
+    it.kind = m_slCmb[0]->currentText();
+    it.subKind = m_slCmb[3]->currentText();
+    it.name = m_slCmb[1]->currentText();
+    it.spec = m_sl[1]->text();
+    it.unit = m_slCmb[4]->currentText();
+    it.quantity = Num::val(m_sl[2]->text().trimmed());
+    it.warehouseNo = warehouseNo;
+    it.price = Num::val(m_sl[4]->text());
+    return it;
+}
+
+bool MaterialCatalogueForm::SaveCatalogRecord() {
+    using namespace CatalogueStore;
+    const QString& failed = m_mode == ModeDelete ? kDeleteFailed : kSaveFailed;
+    if (m_mode == ModeNone)
+        return false;
+    if (m_tabCode == kCodes[KF]) {
+        const int no = number(m_kf[0]->text());
+        const QString name = m_kf[1]->text();
+        return tell(m_mode == ModeAdd      ? addWarehouse(no, name)
+                    : m_mode == ModeChange ? renameWarehouse(no, name)
+                                           : deleteWarehouse(no),
+                    failed);
+    }
+    if (m_tabCode == kCodes[PM]) {
+        ProductName p;
+        p.no = number(m_pmTxt[0]->text());
+        p.kind = m_pmCmb[0]->currentText();
+        p.subKind = m_pmCmb[1]->currentText();
+        p.name = m_pmTxt[1]->text();
+        return tell(m_mode == ModeAdd      ? addProductName(p)
+                    : m_mode == ModeChange ? updateProductName(p)
+                                           : deleteProductName(p.no),
+                    failed);
+    }
+    if (m_tabCode != kCodes[SL])
+        return false;
+    int warehouseNo = 0;
+    const QString warehouse = m_slCmb[2]->currentText().trimmed();
+    if (!warehouse.isEmpty()) {
+        QString err;
+        const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
+        if (!bh) {
+            Prompt::failure(failed, err);
+            return false;
+        }
+        if (bh->isEmpty()) {
+            Prompt::information(kNoWarehouse);
+            return false;
+        }
+        warehouseNo = number(*bh);
+    }
+    if (m_mode == ModeChange && !Num::isNumber(m_sl[2]->text())) {
+        // A change stores the quantity as it stands: it has to be a number.
+        Prompt::failure(failed, QStringLiteral("库存数量“%1”不是数字").arg(m_sl[2]->text()));
+        return false;
+    }
+    const Item it = itemFromInputs(warehouseNo);
+    return tell(m_mode == ModeAdd ? addItem(it) : m_mode == ModeChange ? updateItem(it) : deleteItem(it.no), failed);
+}
+
+void MaterialCatalogueForm::save(Tab tab) {
+    setTab(tab);
+    if (tab == SL && m_sl[2]->text().isEmpty())
+        m_sl[2]->setText(QStringLiteral("0"));
+    if (!CheckCatalogInput() || !SaveCatalogRecord())
+        return;
+    if (tab != SL)
+        ReloadTab();
+    if (Prompt::question(kContinue, kAppTitle)) {
+        add(tab);
+        return;
+    }
+    if (tab == SL) {
+        for (QLineEdit* e : {m_sl[1], m_sl[2], m_sl[4], m_sl[0]})
+            e->clear();
+        setText(m_slCmb[4], QString());
+        setText(m_slCmb[2], QString());
+        setActions(SL, {1, 4, 5, 6}, {2, 3});
+    }
+}
+
+void MaterialCatalogueForm::remove(Tab tab) {
+    setTab(tab);
+    const int before = m_mode;
+    m_mode = ModeDelete;
+    if (SaveCatalogRecord())
+        ReloadTab();
+    else
+        m_mode = before;
+}
+
+void MaterialCatalogueForm::ReloadTab() {
+    if (m_tabCode == kCodes[KF]) {
+        LoadKfGrid();
+        setActions(KF, {1, 5, 6}, {2, 3, 4});
+        m_kf[0]->clear();
+        m_kf[1]->clear();
+    } else if (m_tabCode == kCodes[PM]) {
+        LoadPmGrid();
+        setActions(PM, {1, 5, 6}, {2, 3, 4});
+    } else if (m_tabCode == kCodes[SL]) {
+        LoadSlGrid(CatalogueStore::itemsOfKind(m_slCmb[0]->currentText()));
+        setActions(SL, {1, 5, 6}, {2, 3, 4});
+        m_sl[0]->clear();
+    }
+    m_mode = ModeNone;
+}
+
+void MaterialCatalogueForm::refresh(Tab tab) {
+    setTab(tab);
+    if (tab == SL)
+        LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindName));
+    else
+        ReloadTab();
+}
+
+void MaterialCatalogueForm::importItems() {
+    const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
+    StoreOutcome r = StoreOutcome::success();
+    if (!path.isEmpty())
+        r = CatalogueImport::importWorkbook(path);
+    refresh(SL);
+    if (path.isEmpty())
+        return;
+    if (r.ok)
+        Prompt::information(QStringLiteral("数据导入成功！"), kAppTitle);
+    else
+        Prompt::failure(CatalogueImport::kFailed, r.message);
+}
+
+void MaterialCatalogueForm::clearItems() {
+    if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？")))
+        return;
+    if (!tell(CatalogueStore::clearItems(), kDeleteFailed))
+        return;
+    InitCatalogue();
+}
+
+void MaterialCatalogueForm::searchItems() {
+    // The stock search of the register search dialog takes this place once it is there.
+    Prompt::information(FormOpener::missingText());
+}

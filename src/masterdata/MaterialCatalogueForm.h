@@ -1,0 +1,85 @@
+#pragma once
+
+#include "masterdata/CatalogueStore.h"
+
+#include <QDialog>
+#include <array>
+
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// 原材料参数设置: the material catalogue on three tabs of SSTab1 — warehouses (库房设置,
+// toolbar TobarKF), product names (材料品名设置, TobarPM) and material items with their opening
+// stock and price (材料信息维护, TobarSL, with the import of 材料库表 and 清空) — and a tree
+// that selects the tabs. Opened on a tab by its opener; the picker's 增加 opens it on tab 2
+// with CmdLoad hidden.
+class MaterialCatalogueForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { ModeNone = 0, ModeAdd = 1, ModeChange = 2, ModeDelete = 3 };
+
+    explicit MaterialCatalogueForm(QWidget* parent = nullptr);
+
+    int editMode() const { return m_mode; }
+    QString tabCode() const { return m_tabCode; }
+
+    void InitCatalogue();
+    // Reloads the register TabCode names and resets its toolbar; the mode becomes none.
+    void ReloadTab();
+    void LoadKfGrid();
+    void LoadPmGrid();
+    void LoadSlGrid(const QList<QStringList>& rows);
+
+    // The validation and the write of the register TabCode names, each with its messages.
+    bool CheckCatalogInput();
+    bool SaveCatalogRecord();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum Tab { KF = 0, PM = 1, SL = 2 };
+    void buildTree();
+    void tabShown(int index);
+    void chooseRow(Tab tab, int row);
+    void fillOnFocus(QComboBox* box);
+    void resetGrid(Tab tab);
+
+    void add(Tab tab);
+    void save(Tab tab);
+    void remove(Tab tab);
+    void refresh(Tab tab);
+    void importItems();
+    void clearItems();
+    void searchItems();
+    void setTab(Tab tab) { m_tabCode = kCodes[tab]; }
+
+    void setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off);
+    CatalogueStore::Item itemFromInputs(int warehouseNo) const;
+
+    static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"), QStringLiteral("SL")};
+
+    QTreeWidget* m_tree = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::array<FlexGrid*, 3> m_grid{};
+    std::array<QToolBar*, 3> m_bar{};
+    std::array<std::array<QAction*, 8>, 3> m_act{}; // by position from 1
+    std::array<QLineEdit*, 2> m_kf{};
+    std::array<QLineEdit*, 2> m_pmTxt{};
+    std::array<QComboBox*, 2> m_pmCmb{};
+    std::array<QLineEdit*, 5> m_sl{};     // TxtSL(0), (1), (2), (4)
+    std::array<QComboBox*, 5> m_slCmb{};  // CmbSL(0) to (4)
+    QToolButton* m_cmdLoad = nullptr;
+    QToolButton* m_symbol = nullptr;
+
+    QString m_tabCode;
+    int m_mode = ModeNone;
+    bool m_filling = false;
+};

@@ -1,0 +1,184 @@
+#include "materials/BulkReturnForm.h"
+
+#include "common/DatePicker.h"
+#include "common/InputFilters.h"
+#include "common/Prompt.h"
+#include "db/QueryHelpers.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/MaterialPicker.h"
+#include "materials/BulkReturnStore.h"
+#include "materials/FormParts.h"
+#include "materials/SiteLists.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+ListEntryForm::Setup returnSetup() {
+    ListEntryForm::Setup s;
+    s.name = QStringLiteral("建材退库登记");
+    s.caption = QStringLiteral("大材退库登记");
+    s.spec = &BulkReturnStore::spec();
+    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^工程进度|提货人|^备注|^单位|^二级类别");
+    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 2500, 1500, 1000};
+    s.listColumns = {QString(),           QStringLiteral("编号"),   QStringLiteral("日期"),     QStringLiteral("工地名称"),
+                     QStringLiteral("承包商名称"), QStringLiteral("品名"),   QStringLiteral("规格"),     QStringLiteral("数量"),
+                     QStringLiteral("总量"),     QStringLiteral("进度标志"), QStringLiteral("提货人姓名"), QStringLiteral("备注"),
+                     QStringLiteral("单位"),     QStringLiteral("类别2")};
+    s.printTemplate = QStringLiteral("tkd");
+    s.printQuestion = QStringLiteral("是否打印退库单");
+    s.personFormula = QStringLiteral("SlPerson");
+    return s;
+}
+
+} // namespace
+
+BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), parent) {
+    QWidget* p = fieldPanel();
+    for (int i = 0; i < 6; ++i) {
+        m_txt[i] = new QLineEdit(p);
+        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
+    }
+    for (int i = 0; i < 7; ++i) {
+        m_cmb[i] = new QComboBox(p);
+        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
+        m_cmb[i]->setEditable(true);
+        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_cmb[i]->installEventFilter(this);
+    }
+    m_pick = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("…"), p);
+    m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_txt[2]->hide(); // 数量 and 二级类别 are carried, not entered
+    m_txt[5]->hide();
+
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto label = [p](const QString& t) { return new QLabel(t, p); };
+    auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
+    g->addWidget(label(QStringLiteral("机器编号：")), 0, 0);
+    g->addWidget(m_txt[0], 0, 1);
+    g->addWidget(label(QStringLiteral("发生日期：")), 0, 2);
+    g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
+    g->addWidget(label(QStringLiteral("工地名称")), 0, 4);
+    g->addWidget(m_cmb[0], 0, 5);
+    g->addWidget(label(QStringLiteral("领料部门")), 1, 0);
+    g->addWidget(m_cmb[1], 1, 1);
+    g->addWidget(label(QStringLiteral("品名")), 1, 2);
+    g->addWidget(pair(m_cmb[2], m_pick), 1, 3);
+    g->addWidget(label(QStringLiteral("规格")), 1, 4);
+    g->addWidget(m_cmb[3], 1, 5);
+    g->addWidget(label(QStringLiteral("单位")), 2, 0);
+    g->addWidget(m_cmb[6], 2, 1);
+    g->addWidget(label(QStringLiteral("总量")), 2, 2);
+    g->addWidget(m_txt[3], 2, 3);
+    g->addWidget(label(QStringLiteral("工程进度")), 2, 4);
+    g->addWidget(m_cmb[4], 2, 5);
+    g->addWidget(label(QStringLiteral("退库人")), 3, 0);
+    g->addWidget(m_cmb[5], 3, 1);
+    g->addWidget(label(QStringLiteral("备注：")), 3, 2);
+    g->addWidget(m_txt[4], 3, 3, 1, 3);
+    g->addWidget(m_txt[2], 4, 0);
+    g->addWidget(m_txt[5], 4, 1);
+
+    // The Enter order of the entry fields.
+    QWidget* order[] = {m_cmb[0], m_cmb[1], m_cmb[2], m_cmb[3], m_cmb[6], m_txt[3], m_cmb[4], m_cmb[5], m_txt[4],
+                        findChild<QPushButton*>(QStringLiteral("Cmd(3)"))};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    using R = FieldRole;
+    bindField(m_txt[0], QStringLiteral("编号"), R{true, false, false});
+    bindField(m_txt[1], QStringLiteral("日期"), R{true, false, false});
+    bindField(m_txt[3], QStringLiteral("总量"), R{true, true, true});
+    bindField(m_cmb[0], QStringLiteral("工地名称"), R{true, false, true});
+    bindField(m_cmb[1], QStringLiteral("承包商名称"), R{true, false, true});
+    bindField(m_cmb[2], QStringLiteral("品名"), R{true, true, true});
+    bindField(m_cmb[3], QStringLiteral("规格"), R{true, true, true});
+    bindField(m_cmb[4], QStringLiteral("进度标志"), R{true, false, true});
+    bindField(m_cmb[5], QStringLiteral("提货人姓名"), R{true, false, true});
+    bindField(m_cmb[6], QStringLiteral("单位"), R{true, false, true});
+    bindField(m_txt[2], QStringLiteral("数量"), R{false, true, true});
+    bindField(m_txt[4], QStringLiteral("备注"), R{false, true, false});
+    bindField(m_txt[5], QStringLiteral("类别2"), R{false, true, false});
+    setRoleFields(m_txt[0], m_txt[1]);
+
+    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    InputFilters::NumKeyOnly(m_txt[3], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    InputFilters::focusColourAll(this);
+
+    connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_pick, &QPushButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });
+
+    auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
+    notesLayout()->addWidget(note);
+    resetForm();
+}
+
+void BulkReturnForm::specChosen() {
+    const QStringList units = BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText());
+    CallerControls::refill(m_cmb[6], units);
+    m_cmb[6]->setEditText(units.value(0));
+    m_txt[5]->setText(BulkReturnStore::subCategory(m_cmb[2]->currentText(), m_cmb[3]->currentText()));
+}
+
+void BulkReturnForm::completeEntry() {
+    if (m_txt[4]->text().isEmpty()) m_txt[4]->setText(QStringLiteral("无"));
+}
+
+void BulkReturnForm::startingEntry() {
+    // A new list starts at the site; the next item of a list at its material.
+    if (m_cmb[0]->currentText().isEmpty()) m_cmb[0]->setFocus();
+    else m_cmb[2]->setFocus();
+}
+
+void BulkReturnForm::search() {
+    // The search 租赁材料查询 (kind 6) fills the list; until it is wired there is nothing to run.
+}
+
+bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
+    // The focus coming back from a message box or a list is no entering of the box.
+    if (e->type() != QEvent::FocusIn) return ListEntryForm::eventFilter(watched, e);
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return ListEntryForm::eventFilter(watched, e);
+    const QString site = m_cmb[0]->currentText().trimmed();
+    const QString dept = m_cmb[1]->currentText().trimmed();
+    if (watched == m_cmb[0]) {
+        CallerControls::refill(m_cmb[0], SiteLists::sites());
+    } else if (watched == m_cmb[1]) {
+        if (site.isEmpty()) {
+            Prompt::information(QStringLiteral("工地名称不能为空，请选择工地名称！"));
+            m_cmb[0]->setFocus();
+        } else {
+            m_siteNo = SiteLists::siteNo(site);
+            CallerControls::refill(m_cmb[1], SiteLists::departments(m_siteNo));
+        }
+    } else if (watched == m_cmb[2]) {
+        FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"), {BulkReturnStore::kCategory});
+    } else if (watched == m_cmb[3]) {
+        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
+            CallerControls::refill(m_cmb[3], {});
+            Prompt::information(QStringLiteral("请选择品名"));
+            m_cmb[2]->setFocus();
+        } else {
+            FillCombo(m_cmb[3], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                      {m_cmb[2]->currentText().trimmed()});
+        }
+    } else if (watched == m_cmb[4]) {
+        CallerControls::refill(m_cmb[4], SiteLists::progressStages(site));
+    } else if (watched == m_cmb[5]) {
+        if (site.isEmpty() || dept.isEmpty()) {
+            CallerControls::refill(m_cmb[5], {});
+            Prompt::information(QStringLiteral("请选择工地名称和退库部门"));
+        } else {
+            CallerControls::refill(m_cmb[5], SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, dept), dept));
+        }
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}

@@ -1,0 +1,52 @@
+#include "materials/BulkReturnStore.h"
+
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace BulkReturnStore {
+
+const RegisterSpec& spec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r;
+        r.table = kTable;
+        r.kind = DocKind::BulkReturn;
+        r.columns = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("编号")},
+                     {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},
+                     {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
+                     {QStringLiteral("承包商名称"), FieldType::Text, QStringLiteral("领料部门")},
+                     {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
+                     {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
+                     {QStringLiteral("数量"), FieldType::Number, QStringLiteral("数量")},
+                     {QStringLiteral("总量"), FieldType::Number, QStringLiteral("总量")},
+                     {QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")},
+                     {QStringLiteral("提货人姓名"), FieldType::Text, QStringLiteral("退库人")},
+                     {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
+                     {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
+                     {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
+        r.notPrinted = {QStringLiteral("类别2")};
+        r.stock.effect = StockPolicy::Effect::AddIn;
+        r.stock.category = kCategory;
+        return r;
+    }();
+    return s;
+}
+
+QStringList units(const QString& name, const QString& spec) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
+                                            "AND 单位 IS NOT NULL ORDER BY 编号"),
+                             {name.trimmed(), spec.trimmed(), kCategory});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+QString subCategory(const QString& name, const QString& spec) {
+    return Sql::text(GetFieldValue(QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
+                                                  "ORDER BY 编号 LIMIT 1"),
+                                   {name.trimmed(), spec.trimmed(), kCategory}));
+}
+
+} // namespace BulkReturnStore

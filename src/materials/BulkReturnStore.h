@@ -1,0 +1,20 @@
+#pragma once
+
+#include "materials/RegisterStore.h"
+
+#include <QStringList>
+
+// The bulk return register 建材退库登记: bulk materials a site's departments hand back to the
+// store, one row of 材料退库表 per returned item, each adding its 总量 to stock (no price).
+namespace BulkReturnStore {
+
+inline const QString kTable = QStringLiteral("材料退库表");
+inline const QString kCategory = QStringLiteral("大材");
+
+const RegisterSpec& spec();
+
+// The units of the bulk stock row, and its second-level class.
+QStringList units(const QString& name, const QString& spec);
+QString subCategory(const QString& name, const QString& spec);
+
+} // namespace BulkReturnStore

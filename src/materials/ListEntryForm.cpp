@@ -1,0 +1,341 @@
+#include "materials/ListEntryForm.h"
+
+#include "materials/FormParts.h"
+
+#include "app/AppContext.h"
+#include "common/Clock.h"
+#include "common/DateUtil.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "common/Report.h"
+#include "db/SchemaDef.h"
+#include "dialogs/CallerControls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
+    setObjectName(setup.name);
+    setWindowTitle(setup.caption);
+
+    m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findRecords(); }, [this] { addList(); }, [this] { deleteRecord(); }, [this] { saveList(); }, [this] { printList(); }, [this] { resetForm(); }});
+
+    auto* title = FormParts::title(setup.caption, this);
+
+    m_fields = new QWidget(this);
+    auto* rowButtons = new QHBoxLayout;
+    rowButtons->addStretch(1);
+    const QStringList captions = {QStringLiteral("继续增加"), QStringLiteral("修改"), QStringLiteral("清除"),
+                                  QStringLiteral("确认"), QStringLiteral("取消")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QPushButton(captions.at(i), this);
+        b->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
+        b->setAutoDefault(false);
+        m_cmd << b;
+        rowButtons->addWidget(b);
+    }
+    // Continue adding and modifying are reached through 确认 and a row's choice.
+    m_cmd.at(0)->hide();
+    m_cmd.at(1)->hide();
+    m_cmd.at(2)->hide();
+    connect(m_cmd.at(2), &QPushButton::clicked, this, &ListEntryForm::removeListRow);
+    connect(m_cmd.at(3), &QPushButton::clicked, this, &ListEntryForm::confirmEntry);
+    connect(m_cmd.at(4), &QPushButton::clicked, this, &ListEntryForm::cancelEntry);
+
+    m_list = new FlexGrid(this);
+    m_list->setObjectName(QStringLiteral("MSH"));
+    m_list->setSelection(FlexGrid::Selection::Row);
+    m_list->setSortOnHeaderClick(true);
+    connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) {
+        if (row != m_selected) selectRow(row);
+    });
+    connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { selectRow(row); });
+    connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { selectRow(row); });
+
+    m_notes = new QVBoxLayout;
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(m_toolbar);
+    main->addWidget(title);
+    main->addWidget(m_fields);
+    main->addLayout(rowButtons);
+    main->addWidget(m_list, 1);
+    main->addLayout(m_notes);
+    resize(1000, 640);
+    InputFilters::enterAsTab(this);
+}
+
+ListEntryForm::~ListEntryForm() = default;
+
+QAction* ListEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
+
+void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role) {
+    m_bindings.append({widget, column, role});
+    const TableDef* t = Schema::table(m_setup.spec->table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    if (c && c->type == ColType::Text && c->size > 0) {
+        if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setMaxLength(c->size);
+        else if (auto* b = qobject_cast<QComboBox*>(widget); b && b->lineEdit()) b->lineEdit()->setMaxLength(c->size);
+    }
+}
+
+void ListEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date) {
+    m_number = number;
+    m_date = date;
+    if (m_number) m_number->setReadOnly(true); // given by the numbering, never typed
+}
+
+QWidget* ListEntryForm::field(const QString& column) const {
+    for (const Binding& b : m_bindings)
+        if (b.column == column) return b.widget;
+    return nullptr;
+}
+
+QString ListEntryForm::fieldText(const QString& column) const { return CallerControls::text(field(column)); }
+
+void ListEntryForm::setFieldText(const QString& column, const QString& text) { CallerControls::setText(field(column), text); }
+
+void ListEntryForm::clearFields() {
+    for (const Binding& b : m_bindings)
+        CallerControls::setText(b.widget, QString());
+}
+
+int ListEntryForm::columnOf(const QString& column) const { return int(m_setup.listColumns.indexOf(column)); }
+
+void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
+    FormParts::setStates(m_buttons, {find, add, del, save, print});
+}
+
+void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, int cancel) {
+    for (int i = 0; const int s : {more, modify, clear, confirm, cancel}) {
+        if (s >= 0) m_cmd.at(i)->setEnabled(s == 1);
+        ++i;
+    }
+}
+
+void ListEntryForm::resetList() {
+    m_filling = true;
+    m_list->clear();
+    m_list->setRows(1);
+    m_list->setFixedRows(1);
+    m_list->setFixedCols(0);
+    m_list->setFormatString(m_setup.listFormat);
+    for (int c = 0; c < m_setup.listWidths.size(); ++c)
+        m_list->setColWidth(c, m_setup.listWidths.at(c));
+    m_selected = -1;
+    m_filling = false;
+}
+
+void ListEntryForm::resetForm() {
+    clearFields();
+    setRowButtons(0, 0, 0, 0, 0);
+    setButtons(1, 1, 0, 0, 0);
+    resetList();
+    m_mode = Idle;
+    m_newList = false;
+    openingSteps();
+}
+
+QList<QVariantMap> ListEntryForm::listRows() const {
+    QList<QVariantMap> rows;
+    for (int r = 1; r < m_list->rows(); ++r) {
+        QVariantMap row;
+        for (const DocField& f : m_setup.spec->columns) {
+            const int c = columnOf(f.column);
+            const QString t = c < 0 ? QString() : m_list->textMatrix(r, c).trimmed();
+            if (f.type == FieldType::Number) row.insert(f.column, Num::val(t));
+            else if (f.type == FieldType::Date) row.insert(f.column, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
+            else row.insert(f.column, t);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList ListEntryForm::entryCells() const {
+    QStringList cells;
+    for (int c = 1; c < m_setup.listColumns.size(); ++c)
+        cells << CallerControls::text(field(m_setup.listColumns.at(c)));
+    return cells;
+}
+
+// The next number for a new row: the next of the table's numbers of today, beyond every one
+// of the list (which may be sorted, or hold rows not yet saved).
+std::optional<QString> ListEntryForm::freshNumber() {
+    QString why;
+    auto no = NewDocNo(m_setup.spec->kind, &why);
+    const int keyCol = columnOf(m_setup.spec->key);
+    for (int r = 1; no && r < m_list->rows(); ++r) {
+        const QString listed = m_list->textMatrix(r, keyCol).trimmed();
+        if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no) no = NextNo(listed, &why);
+    }
+    if (!no) Prompt::warning(why.isEmpty() ? QStringLiteral("无法生成新的编号！") : why);
+    return no;
+}
+
+void ListEntryForm::selectRow(int row) {
+    if (m_filling || row < 1 || row >= m_list->rows()) return;
+    m_selected = row;
+    for (int c = 1; c < m_setup.listColumns.size(); ++c)
+        CallerControls::setText(field(m_setup.listColumns.at(c)), m_list->textMatrix(row, c));
+    if (!m_newList) m_mode = Modifying;
+    setRowButtons(-1, -1, -1, 1, -1);
+    setButtons(-1, -1, 1, 1, -1);
+}
+
+bool ListEntryForm::confirmEntry() {
+    for (const Binding& b : m_bindings)
+        if (b.role.required && CallerControls::text(b.widget).isEmpty()) {
+            b.widget->setFocus();
+            Prompt::information(QStringLiteral("填写项不能为空，请检查！"));
+            return false;
+        }
+    if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
+    completeEntry();
+    if (m_mode == Adding) {
+        const auto no = freshNumber();
+        if (!no) return false;
+        if (m_number) m_number->setText(*no);
+        const int before = m_list->rows();
+        m_filling = true;
+        m_list->addRow(QStringList{QString::number(before)} + entryCells());
+        SetGridColor(m_list);
+        m_filling = false;
+        m_list->setCurrentCell(m_list->rows() - 1, 0);
+        selectRow(m_list->rows() - 1);
+    } else if (m_mode == Modifying && m_selected >= 1 && m_selected < m_list->rows()) {
+        const QStringList cells = entryCells();
+        for (int c = 0; c < cells.size(); ++c)
+            m_list->setTextMatrix(m_selected, c + 1, cells.at(c));
+    }
+    if (m_number) m_number->setEnabled(true);
+    setRowButtons(-1, -1, 1, 0, 0);
+    if (m_mode == Adding) {
+        if (Prompt::question(QStringLiteral("是否继续添加?"))) continueAdding();
+    } else {
+        m_mode = Idle;
+    }
+    return true;
+}
+
+void ListEntryForm::continueAdding() {
+    m_mode = Adding;
+    for (const Binding& b : m_bindings)
+        if (b.role.clearedForNext) CallerControls::setText(b.widget, QString());
+    if (m_number) m_number->setText(freshNumber().value_or(QString()));
+    setRowButtons(-1, -1, -1, 1, 1);
+    startingEntry();
+}
+
+void ListEntryForm::cancelEntry() {
+    m_mode = Idle;
+    for (const Binding& b : m_bindings)
+        if (b.role.clearedOnCancel) CallerControls::setText(b.widget, QString());
+    setRowButtons(-1, -1, 0, 0, 0);
+}
+
+void ListEntryForm::removeListRow() {
+    const int r = m_list->row();
+    if (r < 1 || r >= m_list->rows()) return;
+    m_filling = true;
+    if (m_list->rows() == 2) m_list->setRows(1);
+    else m_list->removeItem(r);
+    m_selected = m_list->row();
+    m_filling = false;
+}
+
+void ListEntryForm::findRecords() {
+    setButtons(-1, 0, 1, 1, 1);
+    search();
+}
+
+void ListEntryForm::showFound(const QList<QStringList>& rows) {
+    resetList();
+    m_filling = true;
+    int n = 0;
+    for (const QStringList& r : rows)
+        m_list->addRow(QStringList{QString::number(++n)} + r);
+    SetGridColor(m_list);
+    m_filling = false;
+    m_newList = false;
+    if (m_list->rows() > 1) {
+        m_list->setCurrentCell(m_list->rows() - 1, 0);
+        selectRow(m_list->rows() - 1);
+    }
+}
+
+bool ListEntryForm::addList() {
+    m_newList = true;
+    m_mode = Adding;
+    clearFields();
+    setButtons(0, 0, 0, 1, 0);
+    setRowButtons(-1, -1, 0, 1, 1);
+    m_cmd.at(2)->show();
+    resetList();
+    if (m_date) m_date->setText(DateUtil::shortDate(Clock::today()));
+    const auto no = freshNumber();
+    if (m_number) m_number->setText(no.value_or(QString()));
+    startingEntry();
+    return bool(no);
+}
+
+bool ListEntryForm::saveList() {
+    if (m_list->rows() < 2) {
+        Prompt::information(m_setup.emptyListMessage);
+        return false;
+    }
+    const QList<QVariantMap> rows = listRows();
+    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.spec, rows) : RegisterStore::saveShown(*m_setup.spec, rows);
+    if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
+    m_newList = false;
+    if (Prompt::question(m_setup.printQuestion)) print();
+    setButtons(1, 1, 0, 0, 1);
+    setRowButtons(0, 0, 0, 0, 0);
+    resetList();
+    clearFields();
+    return true;
+}
+
+bool ListEntryForm::deleteRecord() {
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    const QString key = m_number ? m_number->text().trimmed() : QString();
+    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.spec, key), QStringLiteral("删除信息出现错误！"))) return false;
+    const int keyCol = columnOf(m_setup.spec->key);
+    m_filling = true;
+    for (int r = m_list->rows() - 1; r >= 1; --r)
+        if (m_list->textMatrix(r, keyCol).trimmed() == key) {
+            if (m_list->rows() == 2) m_list->setRows(1);
+            else m_list->removeItem(r);
+        }
+    m_selected = m_list->rows() > 1 ? m_list->row() : -1;
+    m_filling = false;
+    if (m_list->rows() < 2) clearFields();
+    setButtons(1, 1, -1, -1, -1);
+    return true;
+}
+
+bool ListEntryForm::print() {
+    ReportFormulas formulas;
+    if (!m_setup.personFormula.isEmpty()) formulas.add(m_setup.personFormula, app().currentUser.personName);
+    return OpenReport(m_setup.printTemplate, formulas, ReportOptions().askPaper().parent(this));
+}
+
+bool ListEntryForm::printList() {
+    if (m_list->rows() < 2) {
+        Prompt::information(QStringLiteral("没有查询的数据系统无法打印！"));
+        return false;
+    }
+    QString err;
+    if (!RegisterStore::writePrintCopy(*m_setup.spec, listRows(), &err)) {
+        Prompt::failure(QStringLiteral("打印数据出错！"), err);
+        return false;
+    }
+    return print();
+}

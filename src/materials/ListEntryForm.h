@@ -1,0 +1,124 @@
+#pragma once
+
+#include "materials/FormParts.h"
+#include "materials/RegisterStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FlexGrid;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QVBoxLayout;
+
+// ListEntryForm: the frame of the registers (returns to the store, the older sundry issue
+// register, wages, settlements, income and expenses, transport trips, rentals, tool lending).
+// One record is edited in the entry fields, 确认 puts it into the list grid MSH (or back into
+// the row chosen), and the toolbar saves the whole list at once through RegisterStore, finds
+// saved records into the list, deletes one, prints the list.
+//
+// A later register plugs in by deriving from it: it hands a Setup (its RegisterSpec, the list's
+// columns, the print template and question), builds its fields into fieldPanel() and binds each
+// to a list column with bindField(), and overrides the hooks where it differs (completeEntry,
+// startingEntry, search).
+class ListEntryForm : public EntryDialog {
+    Q_OBJECT
+public:
+    enum Button { Find = 1, Add, Delete, Save, Print, Reset, Calc, Exit };
+    enum Mode { Idle = 0, Adding = 1, Modifying = 2 };
+
+    struct Setup {
+        QString name;
+        QString caption;
+        const RegisterSpec* spec = nullptr;
+        QString listFormat;              // 序号 first
+        QList<int> listWidths;
+        QStringList listColumns;         // the spec column of each list column ("" for 序号)
+        QString printTemplate;           // with a "(zs)" layout
+        QString printQuestion;
+        QString personFormula;           // the user's name given to the print ("SlPerson")
+        QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
+    };
+
+    // What a field does when the next record is begun (continue adding) or the entry cancelled.
+    struct FieldRole {
+        bool required = false;
+        bool clearedForNext = false;
+        bool clearedOnCancel = false;
+    };
+
+    explicit ListEntryForm(const Setup& setup, QWidget* parent = nullptr);
+    ~ListEntryForm() override;
+
+    QAction* button(Button b) const;
+    FlexGrid* listGrid() const { return m_list; }
+    int entryMode() const { return m_mode; }
+    bool isNewList() const { return m_newList; }
+
+    // The list rows as the store takes them.
+    QList<QVariantMap> listRows() const;
+    // Found records shown in the list (序号 and the list columns), as the search shows them.
+    void showFound(const QList<QStringList>& rows);
+
+    // The steps of the buttons.
+    void findRecords();
+    bool addList();
+    bool deleteRecord();
+    bool saveList();
+    bool printList();
+    void resetForm();
+    bool confirmEntry();     // 确认
+    void cancelEntry();      // 取消
+    void removeListRow();    // 清除
+    void continueAdding();
+    void selectRow(int row);
+
+protected:
+    QWidget* fieldPanel() const { return m_fields; }
+    QVBoxLayout* notesLayout() const { return m_notes; }
+    void bindField(QWidget* field, const QString& column, FieldRole role);
+    void setRoleFields(QLineEdit* number, QLineEdit* date);
+    QWidget* field(const QString& column) const;
+    QString fieldText(const QString& column) const;
+    void setFieldText(const QString& column, const QString& text);
+    void clearFields();
+
+    // Hooks.
+    virtual void completeEntry() {}     // before a confirmed entry goes into the list
+    virtual void startingEntry() {}     // the focus for the next record
+    virtual void search() {}
+    virtual void openingSteps() {}
+
+
+private:
+    void setButtons(int find, int add, int del, int save, int print);
+    void setRowButtons(int more, int modify, int clear, int confirm, int cancel);
+    void resetList();
+    std::optional<QString> freshNumber();
+    QStringList entryCells() const;
+    int columnOf(const QString& column) const;
+    bool print();
+
+    Setup m_setup;
+    QToolBar* m_toolbar = nullptr;
+    QList<QAction*> m_buttons;
+    QList<QPushButton*> m_cmd;    // Cmd(0) … Cmd(4)
+    QWidget* m_fields = nullptr;
+    FlexGrid* m_list = nullptr;   // MSH
+    QVBoxLayout* m_notes = nullptr;
+    struct Binding {
+        QWidget* widget;
+        QString column;
+        FieldRole role;
+    };
+    QList<Binding> m_bindings;
+    QLineEdit* m_number = nullptr;
+    QLineEdit* m_date = nullptr;
+    int m_mode = Idle;
+    bool m_newList = false;
+    bool m_filling = false;
+    int m_selected = -1;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "materials/DocStore.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// What a register of the ListEntryForm family stores: one row of its table per list row, keyed
+// by its own number. A later register (the sundry return, the older sundry issue register, wages,
+// income and expenses, transport, rentals, tool lending) plugs in with a RegisterSpec: its table,
+// numbering, columns and what a row does to stock.
+struct RegisterSpec {
+    QString table;
+    DocKind kind = DocKind::BulkReturn;   // the numbering of new rows
+    QString key = QStringLiteral("编号");
+    QList<DocField> columns;              // the key among them
+    QStringList notPrinted;               // columns left empty in the print copy
+    StockPolicy stock;
+
+    QString label(const QString& column) const;
+};
+
+// The store of the registers. Every save is one Transaction; 保存 inserts (a new list) or
+// updates (a list found in the table) and never deletes; only remove() deletes.
+namespace RegisterStore {
+
+// A new list: each row inserted, its stock moved; a number already stored is refused.
+DocOutcome saveNew(const RegisterSpec& spec, const QList<QVariantMap>& rows);
+// A found list: each row replaces the stored row of its number, its old stock effect taken
+// back and the new one made; a number no longer stored is a failure.
+DocOutcome saveShown(const RegisterSpec& spec, const QList<QVariantMap>& rows);
+// Deletes the stored row, taking back the quantity it stored (not the one shown).
+DocOutcome remove(const RegisterSpec& spec, const QString& key);
+
+std::optional<QVariantMap> load(const RegisterSpec& spec, const QString& key, QString* error = nullptr);
+
+// The print copy: the scratch table re-created empty with the table's columns, a row per list row.
+bool writePrintCopy(const RegisterSpec& spec, const QList<QVariantMap>& rows, QString* error = nullptr);
+
+} // namespace RegisterStore

@@ -1,0 +1,73 @@
+#include "materials/StoreRows.h"
+
+#include "app/AppContext.h"
+#include "common/Numbers.h"
+#include "db/ScratchTable.h"
+#include "db/SchemaDef.h"
+#include "db/Sql.h"
+#include "db/Stock.h"
+
+namespace StoreRows {
+
+QVariant stored(const DocField& f, const QVariant& v) {
+    if (f.type == FieldType::Number) return v.isValid() && !v.isNull() ? Num::normalise15(v.toDouble()) : 0.0;
+    const QString s = v.toString();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error) {
+    QStringList cols, marks;
+    for (const QString& c : columns) {
+        cols << QuotedTableName(c);
+        marks << QStringLiteral("?");
+    }
+    return Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(QuotedTableName(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     values, error);
+}
+
+QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,
+                const std::function<QString(const QString&)>& label) {
+    QStringList cols, labels;
+    QVariantList vals;
+    for (const DocField& f : fields) {
+        cols << f.column;
+        labels << label(f.column);
+        vals << stored(f, values.value(f.column));
+    }
+    return Schema::checkLengths(table, cols, vals, labels);
+}
+
+StockDirection direction(const StockPolicy& s) {
+    switch (s.effect) {
+    case StockPolicy::Effect::Receive:
+        return StockDirection::Receipt;
+    case StockPolicy::Effect::AddIn:
+        return StockDirection::In;
+    default:
+        return StockDirection::Out;
+    }
+}
+
+bool moveStock(const StockPolicy& s, const QVariantMap& line) {
+    const QString name = line.value(s.name).toString(), spec = line.value(s.spec).toString();
+    const double qty = line.value(s.quantity).toDouble();
+    const QString unit = line.value(s.unit).toString();
+    switch (s.effect) {
+    case StockPolicy::Effect::None:
+        return true;
+    case StockPolicy::Effect::Receive:
+        return UpdateKc(StockOp::Receive, s.category, name, spec, qty, 0, line.value(s.price).toDouble(),
+                        PriceFlag::Reweight, unit);
+    case StockPolicy::Effect::AddIn:
+        return UpdateKc(StockOp::Receive, s.category, name, spec, qty, 0, 0, PriceFlag::Keep, unit);
+    case StockPolicy::Effect::TakeOut:
+        return UpdateKc(StockOp::TakeOut, s.category, name, spec, qty, 0, 0, PriceFlag::Keep, unit);
+    }
+    return false;
+}
+
+AllowNewMaterial::AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) { app().allowNewMaterial = on; }
+AllowNewMaterial::~AllowNewMaterial() { app().allowNewMaterial = m_was; }
+
+} // namespace StoreRows

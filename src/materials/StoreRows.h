@@ -1,0 +1,39 @@
+#pragma once
+
+#include "db/Stock.h"
+#include "materials/DocSpec.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The row-level steps shared by the document and register stores.
+namespace StoreRows {
+
+// A value as its column stores it: texts never NULL, numbers 0 when missing.
+QVariant stored(const DocField& f, const QVariant& v);
+
+bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error);
+
+// The first value of `values` (by column) longer than its column allows, as the message that
+// names the field; empty when all fit.
+QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,
+                const std::function<QString(const QString&)>& label);
+
+// What a saved line does to its material's stock (UpdateKc), and how that is taken back.
+bool moveStock(const StockPolicy& s, const QVariantMap& line);
+StockDirection direction(const StockPolicy& s);
+
+// While a save runs its stock updates, a missing material may be created when the form allows it.
+class AllowNewMaterial {
+public:
+    explicit AllowNewMaterial(bool on);
+    ~AllowNewMaterial();
+    AllowNewMaterial(const AllowNewMaterial&) = delete;
+    AllowNewMaterial& operator=(const AllowNewMaterial&) = delete;
+
+private:
+    bool m_was;
+};
+
+} // namespace StoreRows
