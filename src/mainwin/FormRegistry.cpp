@@ -10,6 +10,7 @@
 #include "materials/BulkIssueForm.h"
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
+#include "materials/DirectDeliveryForm.h"
 
 #include <QDialog>
 
@@ -28,6 +29,7 @@ void registerForms(FormRegistry& r) {
     r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
+    r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
 }
 
 } // namespace
