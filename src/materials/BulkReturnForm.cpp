@@ -6,6 +6,7 @@
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
+#include "dialogs/RentalSearch.h"
 #include "materials/BulkReturnStore.h"
 #include "materials/FormParts.h"
 #include "materials/SiteLists.h"
@@ -139,7 +140,8 @@ void BulkReturnForm::startingEntry() {
 }
 
 void BulkReturnForm::search() {
-    // The search 租赁材料查询 (kind 6) fills the list; until it is wired there is nothing to run.
+    RentalSearch::searchInto(RentalSearchKind::BulkReturn, this);
+    listFilled();
 }
 
 bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {

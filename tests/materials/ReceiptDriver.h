@@ -60,23 +60,16 @@ struct ReceiptDriver : FormDriver<BulkReceiptForm> {
         buyer(buyerName);
     }
 
-    // The found receipts in the list, as the search shows them, and a double-click on one.
-    void list(const QStringList& numbers) {
-        QList<QStringList> rows;
-        for (const QString& no : numbers) {
-            QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, "
-                                                    "付款方式, 银行, 银行帐号, 原始单号 FROM 材料入库表 WHERE 编号 = ? "
-                                                    "ORDER BY ID LIMIT 1"),
-                                     {no});
-            QStringList cells;
-            if (q.next())
-                for (int c = 0; c < 13; ++c) cells << Sql::text(q.value(c));
-            else
-                cells << no;
-            rows << cells;
-        }
+    // 查找: the search dialog asked for one receipt, or for the receipts of a day.
+    void find(const QString& no, const QString& day = {}) {
+        env.dialogs.then([no, day](QDialog* dlg) {
+            dlg->findChild<QComboBox*>(QStringLiteral("Cmb(0)"))->setEditText(no);
+            dlg->findChild<QLineEdit*>(QStringLiteral("Txt(1)"))->setText(day);
+            dlg->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(day);
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
+            return dlg->result();
+        });
         press(QStringLiteral("查找"));
-        form.showList(rows);
     }
     void load(int listRow) {
         const QRect cell = list()->cellRect(listRow, 1);
