@@ -8,8 +8,12 @@
 #include "db/Database.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 namespace Startup {
 
@@ -25,7 +29,24 @@ bool ensureFolder(const QString& path) {
 }
 } // namespace
 
+bool installQtTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    translator = t;
+    return true;
+}
+
 bool run() {
+    // A missing translation leaves Qt's texts in English; nothing else depends on it.
+    installQtTranslations();
     AppPaths::initFromApplication();
     return start();
 }

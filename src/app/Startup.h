@@ -14,8 +14,11 @@ class CoverForm;
 // are run by the caller after run() has answered true.
 namespace Startup {
 
-// The program's start: folders from the running executable, then start().
+// The program's start: Qt's own texts in Chinese, folders from the running executable, then start().
 bool run();
+// Qt's own texts (the buttons of message boxes, the file, folder and print dialogs) in Chinese,
+// as the rest of the program speaks; false when the translations are not installed.
+bool installQtTranslations();
 
 // The steps above on the folders AppPaths names. False when the program is to end; the
 // message has then been shown.

@@ -73,11 +73,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // F1 answers with the help file whether or not the help menu is shown.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [] { Maintenance::openHelp(); });
-    // Restored from maximised, the window still fits a small screen.
-    QSize size(1024, 720);
-    if (const QScreen* s = screen())
-        size = size.boundedTo(s->availableGeometry().size());
-    resize(size);
+    resize(1024, 720);
 }
 
 MainWindow::~MainWindow() {
@@ -254,9 +250,13 @@ void MainWindow::completeSignIn(const QString& rights) {
     HideEmptySeparators();
     m_operatorPanel->setText(QStringLiteral("操作员：") + app().currentUser.personName);
     app().findTable = QStringLiteral("find") + app().currentUser.personId;
-    // The frame fills the screen from the first showing on; an unlock leaves it as the user set it.
-    if (!isVisible())
+    // The frame fills the screen from the first showing on (also where no window manager
+    // maximises it); an unlock leaves it as the user set it.
+    if (!isVisible()) {
+        if (const QScreen* s = screen())
+            setGeometry(s->availableGeometry());
         showMaximized();
+    }
 }
 
 void MainWindow::unlock() { Session::showUnlockForm(*this); }

@@ -99,10 +99,11 @@ StartPage::StartPage(QWidget* parent) : QFrame(parent) {
         b->setFlat(true);
         b->setAutoFillBackground(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFixedSize(tw(1800), tw(450));
         QPalette p = b->palette();
         p.setColor(QPalette::Button, QColor(16, 24, 36));
         b->setPalette(p);
+        // The design's size, or more where a large desktop font needs it.
+        b->resize(b->sizeHint().expandedTo(QSize(tw(1800), tw(450))));
         connect(b, &QPushButton::clicked, this, [this, i] { showFlowChart(i); });
         m_pc.push_back(b);
     }

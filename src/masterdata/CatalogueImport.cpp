@@ -25,14 +25,14 @@ struct Row {
     int warehouse = 0;
 };
 
-QString where(const Row& r) { return QStringLiteral("工作表“%1”第%2行：").arg(kSheet).arg(r.sheetRow); }
+QString where(const Row& r) {
+    return QStringLiteral("工作表“%1”第%2行：").arg(kSheet).arg(r.sheetRow);
+}
 
 std::optional<int> wholeNumber(const QString& t) {
-    if (!Num::isNumber(t))
-        return std::nullopt;
+    if (!Num::isNumber(t)) return std::nullopt;
     const double v = Num::val(t);
-    if (v != std::floor(v))
-        return std::nullopt;
+    if (v != std::floor(v)) return std::nullopt;
     return Num::toInt32HalfEven(v);
 }
 
@@ -42,8 +42,7 @@ bool numberCell(const QString& t, double* v) {
         *v = 0;
         return true;
     }
-    if (!Num::isNumber(t))
-        return false;
+    if (!Num::isNumber(t)) return false;
     *v = Num::val(t);
     return true;
 }
@@ -55,25 +54,20 @@ QString identity(const QStringList& t) {
 // The reason the row cannot go in, or empty.
 QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* dbError) {
     const QStringList& t = r.texts;
-    if (t[No].trimmed().isEmpty())
-        return QStringLiteral("编号不能为空");
+    if (t[No].trimmed().isEmpty()) return QStringLiteral("编号不能为空");
     const auto no = wholeNumber(t[No]);
-    if (!no)
-        return QStringLiteral("编号“%1”不是整数").arg(t[No]);
+    if (!no) return QStringLiteral("编号“%1”不是整数").arg(t[No]);
     r.no = *no;
-    const QString tooLong = Schema::checkLengths(
-        QStringLiteral("材料规格表"),
-        {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"), QStringLiteral("规格"),
-         QStringLiteral("单位")},
-        {t[Kind], t[SubKind], t[Name], t[Spec], t[Unit]},
-        {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"), QStringLiteral("规格"),
-         QStringLiteral("单位")});
-    if (!tooLong.isEmpty())
-        return tooLong;
-    if (!numberCell(t[Quantity], &r.quantity))
-        return QStringLiteral("数量“%1”不是数字").arg(t[Quantity]);
-    if (!numberCell(t[Price], &r.price))
-        return QStringLiteral("单位平均价格“%1”不是数字").arg(t[Price]);
+    const QString tooLong =
+        Schema::checkLengths(QStringLiteral("材料规格表"),
+                             {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"),
+                              QStringLiteral("规格"), QStringLiteral("单位")},
+                             {t[Kind], t[SubKind], t[Name], t[Spec], t[Unit]},
+                             {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"),
+                              QStringLiteral("规格"), QStringLiteral("单位")});
+    if (!tooLong.isEmpty()) return tooLong;
+    if (!numberCell(t[Quantity], &r.quantity)) return QStringLiteral("数量“%1”不是数字").arg(t[Quantity]);
+    if (!numberCell(t[Price], &r.price)) return QStringLiteral("单位平均价格“%1”不是数字").arg(t[Price]);
     if (t[Warehouse].trimmed().isEmpty()) {
         r.warehouse = 0;
     } else if (const auto w = wholeNumber(t[Warehouse])) {
@@ -83,26 +77,22 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
     }
 
     bool ok = true;
-    if (r.warehouse != 0 &&
-        !StoreSteps::found(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), {r.warehouse}, &ok, dbError)) {
-        if (!ok)
-            return *dbError;
+    if (r.warehouse != 0 && !StoreSteps::found(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"),
+                                               {r.warehouse}, &ok, dbError)) {
+        if (!ok) return *dbError;
         return QStringLiteral("库房编号%1没有在库房设置中登记").arg(r.warehouse);
     }
-    if (numbers.contains(r.no))
-        return QStringLiteral("编号%1在表中重复").arg(r.no);
+    if (numbers.contains(r.no)) return QStringLiteral("编号%1在表中重复").arg(r.no);
     if (StoreSteps::found(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 编号 = ?"), {r.no}, &ok, dbError))
         return QStringLiteral("编号%1已经在材料库中").arg(r.no);
-    if (!ok)
-        return *dbError;
+    if (!ok) return *dbError;
     const QString key = identity(t);
     if (identities.contains(key))
         return QStringLiteral("类别、品名和规格“%1 %2 %3”在表中重复").arg(t[Kind], t[Name], t[Spec]);
     if (StoreSteps::found(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
                           {t[Kind], t[Name], t[Spec]}, &ok, dbError))
         return QStringLiteral("类别、品名和规格“%1 %2 %3”已经在材料库中").arg(t[Kind], t[Name], t[Spec]);
-    if (!ok)
-        return *dbError;
+    if (!ok) return *dbError;
     numbers.insert(r.no);
     identities.insert(key);
     return {};
@@ -111,14 +101,11 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
 } // namespace
 
 StoreOutcome importWorkbook(const QString& path, int* imported) {
-    if (imported)
-        *imported = 0;
-    if (path.trimmed().isEmpty())
-        return StoreOutcome::fail(QStringLiteral("没有选择要导入的文件"));
+    if (imported) *imported = 0;
+    if (path.trimmed().isEmpty()) return StoreOutcome::fail(QStringLiteral("没有选择要导入的文件"));
     SpreadsheetReader book;
     QList<QStringList> sheet;
-    if (!book.open(path) || !book.readSheet(kSheet, &sheet))
-        return StoreOutcome::fail(book.error());
+    if (!book.open(path) || !book.readSheet(kSheet, &sheet)) return StoreOutcome::fail(book.error());
 
     QList<Row> rows;
     for (int i = 1; i < sheet.size(); ++i) {
@@ -128,10 +115,8 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
         while (r.texts.size() < ColCount)
             r.texts << QString();
         for (QString& t : r.texts)
-            if (t.isNull())
-                t = QStringLiteral(""); // an empty cell is the empty text
-        if (r.texts.join(QString()).trimmed().isEmpty())
-            continue;
+            if (t.isNull()) t = QStringLiteral(""); // an empty cell is the empty text
+        if (r.texts.join(QString()).trimmed().isEmpty()) continue;
         rows << r;
     }
 
@@ -141,23 +126,22 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
         for (Row& r : rows) {
             QString dbError;
             const QString bad = check(r, numbers, identities, &dbError);
-            if (!bad.isEmpty())
-                return StoreOutcome::fail(where(r) + bad);
+            if (!bad.isEmpty()) return StoreOutcome::fail(where(r) + bad);
         }
         for (const Row& r : rows) {
             const QStringList& t = r.texts;
             QString err;
-            if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, "
-                                          "单位平均价格) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {r.no, t[Kind], t[SubKind], t[Name], t[Spec], t[Unit], r.quantity, r.warehouse, r.price},
-                           &err) ||
+            if (!Sql::exec(
+                    QStringLiteral(
+                        "INSERT INTO 材料规格表 (编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, "
+                        "单位平均价格) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {r.no, t[Kind], t[SubKind], t[Name], t[Spec], t[Unit], r.quantity, r.warehouse, r.price},
+                    &err) ||
                 !CatalogueStore::EnsureProductName(t[Kind], t[SubKind], t[Name], &err))
                 return StoreOutcome::fail(where(r) + err);
         }
-        if (StoreOutcome c = StoreSteps::commit(tx); !c)
-            return c;
-        if (imported)
-            *imported = int(rows.size());
+        if (StoreOutcome c = StoreSteps::commit(tx); !c) return c;
+        if (imported) *imported = int(rows.size());
         return StoreOutcome::success();
     });
 }

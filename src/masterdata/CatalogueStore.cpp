@@ -14,25 +14,27 @@ using namespace StoreSteps;
 namespace {
 
 // An empty text is stored as the empty text, never as NULL.
-QString nn(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+QString nn(const QString& t) {
+    return t.isNull() ? QStringLiteral("") : t;
+}
 
-QString cell(const QVariant& v) { return v.isNull() ? QString() : ValueText(v); }
+QString cell(const QVariant& v) {
+    return v.isNull() ? QString() : ValueText(v);
+}
 
 // Every row of the statement as texts (NULL empty); the columns listed in `zeroForNull` show 0.
 QList<QStringList> table(const QString& sql, const QVariantList& params, bool* ok, QString* error,
                          std::initializer_list<int> zeroForNull = {}) {
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran, error);
-    if (ok)
-        *ok = ran;
+    if (ok) *ok = ran;
     QList<QStringList> out;
     while (ran && q.next()) {
         QStringList r;
         for (int c = 0; c < q.record().count(); ++c)
             r << cell(q.value(c));
         for (int c : zeroForNull)
-            if (q.value(c).isNull())
-                r[c] = QStringLiteral("0");
+            if (q.value(c).isNull()) r[c] = QStringLiteral("0");
         out << r;
     }
     return out;
@@ -41,54 +43,33 @@ QList<QStringList> table(const QString& sql, const QVariantList& params, bool* o
 QStringList column(const QString& sql, const QVariantList& params = {}) {
     QStringList out;
     for (const QStringList& r : table(sql, params, nullptr, nullptr))
-        if (!r.isEmpty() && !r.first().isEmpty())
-            out << r.first();
+        if (!r.isEmpty() && !r.first().isEmpty()) out << r.first();
     return out;
 }
 
-const QString kItemColumns = QStringLiteral(
-    "SELECT s.编号, s.类别, s.类别2, s.品名, s.规格, s.数量, s.单位, k.名称, s.单位平均价格 FROM 材料规格表 s "
-    "LEFT JOIN 库房信息表 k ON k.编号 = s.库房编号 AND s.库房编号 <> 0");
+const QString kItemColumns =
+    QStringLiteral("SELECT s.编号, s.类别, s.类别2, s.品名, s.规格, s.数量, s.单位, k.名称, s.单位平均价格 "
+                   "FROM 材料规格表 s "
+                   "LEFT JOIN 库房信息表 k ON k.编号 = s.库房编号 AND s.库房编号 <> 0");
 
 QList<QStringList> itemTable(const QString& tail, const QVariantList& params, bool* ok, QString* error) {
     return table(kItemColumns + QLatin1Char(' ') + tail, params, ok, error, {5});
 }
 
-// The refusal of a key already in use, or the failure of the look-up.
-StoreOutcome numberFree(const QString& sql, int no) {
-    bool ok = true;
-    QString err;
-    if (found(sql, {no}, &ok, &err))
-        return StoreOutcome::refuse(kNumberTaken);
-    return ok ? StoreOutcome::success() : StoreOutcome::fail(err);
-}
-
-StoreOutcome refuseWhen(const QString& sql, const QVariantList& params, const QString& message) {
-    bool ok = true;
-    QString err;
-    if (found(sql, params, &ok, &err))
-        return StoreOutcome::refuse(message);
-    return ok ? StoreOutcome::success() : StoreOutcome::fail(err);
-}
-
 StoreOutcome changed(Transaction& tx, const QString& sql, const QVariantList& params) {
-    if (StoreOutcome r = exec(sql, params); !r)
-        return r;
+    if (StoreOutcome r = exec(sql, params); !r) return r;
     return commitIfChanged(tx, kMissing);
 }
 
 StoreOutcome warehouseName(const QString& name) {
-    if (name.trimmed().isEmpty())
-        return StoreOutcome::refuse(QStringLiteral("库房名称不能为空！"));
+    if (name.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("库房名称不能为空！"));
     return lengths(QStringLiteral("库房信息表"), {QStringLiteral("名称")}, {name.trimmed()},
                    {QStringLiteral("库房名称")});
 }
 
 StoreOutcome productText(const ProductName& p) {
-    if (p.kind.trimmed().isEmpty())
-        return StoreOutcome::refuse(QStringLiteral("类别名称不能为空！"));
-    if (p.name.trimmed().isEmpty())
-        return StoreOutcome::refuse(QStringLiteral("品名不能为空！"));
+    if (p.kind.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("类别名称不能为空！"));
+    if (p.name.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("品名不能为空！"));
     return lengths(QStringLiteral("材料品名表"),
                    {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名")},
                    {p.kind.trimmed(), p.subKind.trimmed(), p.name.trimmed()},
@@ -96,17 +77,17 @@ StoreOutcome productText(const ProductName& p) {
 }
 
 StoreOutcome itemText(const Item& it) {
-    return lengths(QStringLiteral("材料规格表"),
-                   {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"), QStringLiteral("规格"),
-                    QStringLiteral("单位")},
-                   {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.unit.trimmed()},
-                   {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"), QStringLiteral("规格"),
-                    QStringLiteral("单位")});
+    return lengths(
+        QStringLiteral("材料规格表"),
+        {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"), QStringLiteral("规格"),
+         QStringLiteral("单位")},
+        {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.unit.trimmed()},
+        {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"), QStringLiteral("规格"),
+         QStringLiteral("单位")});
 }
 
 StoreOutcome warehouseRegistered(int no) {
-    if (no == 0)
-        return StoreOutcome::success();
+    if (no == 0) return StoreOutcome::success();
     bool ok = true;
     QString err;
     if (found(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), {no}, &ok, &err))
@@ -118,11 +99,10 @@ StoreOutcome warehouseRegistered(int no) {
 StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nullptr) {
     bool ok = false;
     QString err;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 类别, 品名, 规格 FROM 材料规格表 WHERE 编号 = ?"), {no}, &ok, &err);
-    if (!ok)
-        return StoreOutcome::fail(err);
-    if (!q.next())
-        return StoreOutcome::success();
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 类别, 品名, 规格 FROM 材料规格表 WHERE 编号 = ?"), {no}, &ok, &err);
+    if (!ok) return StoreOutcome::fail(err);
+    if (!q.next()) return StoreOutcome::success();
     const QString kind = Sql::text(q.value(0)), name = Sql::text(q.value(1)), spec = Sql::text(q.value(2));
     if (becoming) {
         auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
@@ -131,8 +111,7 @@ StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nul
             return StoreOutcome::success();
     }
     const QString user = References::tableNamingMaterial(kind, name, spec, &err);
-    if (!err.isEmpty())
-        return StoreOutcome::fail(err);
+    if (!err.isEmpty()) return StoreOutcome::fail(err);
     return user.isEmpty() ? StoreOutcome::success() : StoreOutcome::refuse(message.arg(user));
 }
 
@@ -143,12 +122,14 @@ QList<QStringList> warehouses(bool* ok, QString* error) {
 }
 
 QList<QStringList> productNames(bool* ok, QString* error) {
-    return table(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {}, ok, error);
+    return table(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {}, ok,
+                 error);
 }
 
 QList<QStringList> items(ItemOrder order, bool* ok, QString* error) {
-    return itemTable(order == ItemOrder::KindSubKindName ? QStringLiteral("ORDER BY s.类别, s.类别2, s.品名, s.编号")
-                                                         : QStringLiteral("ORDER BY s.类别, s.品名, s.编号"),
+    return itemTable(order == ItemOrder::KindSubKindName
+                         ? QStringLiteral("ORDER BY s.类别, s.类别2, s.品名, s.编号")
+                         : QStringLiteral("ORDER BY s.类别, s.品名, s.编号"),
                      {}, ok, error);
 }
 
@@ -156,42 +137,53 @@ QList<QStringList> itemsOfKind(const QString& kind, bool* ok, QString* error) {
     return itemTable(QStringLiteral("WHERE s.类别 = ? ORDER BY s.编号"), {kind.trimmed()}, ok, error);
 }
 
-QStringList warehouseNames() { return column(QStringLiteral("SELECT 名称 FROM 库房信息表 ORDER BY 编号")); }
+QStringList warehouseNames() {
+    return column(QStringLiteral("SELECT 名称 FROM 库房信息表 ORDER BY 编号"));
+}
 
 QStringList subKinds(const QString& kind) {
-    return column(QStringLiteral("SELECT DISTINCT 类别2 FROM 材料品名表 WHERE 类别 = ? AND IFNULL(类别2, '') <> '' "
-                                 "ORDER BY 类别2"),
-                  {kind.trimmed()});
+    return column(
+        QStringLiteral("SELECT DISTINCT 类别2 FROM 材料品名表 WHERE 类别 = ? AND IFNULL(类别2, '') <> '' "
+                       "ORDER BY 类别2"),
+        {kind.trimmed()});
 }
 
 QStringList productNamesOf(const QString& kind, const QString& subKind) {
     if (subKind.trimmed().isEmpty())
-        return column(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"), {kind.trimmed()});
+        return column(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                      {kind.trimmed()});
     return column(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? AND 类别2 = ? ORDER BY 编号"),
                   {kind.trimmed(), subKind.trimmed()});
 }
 
-int nextWarehouseNo() { return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 库房信息表")) + 1; }
-int nextProductNo() { return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1; }
-int nextItemNo() { return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1; }
+int nextWarehouseNo() {
+    return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 库房信息表")) + 1;
+}
+int nextProductNo() {
+    return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
+}
+int nextItemNo() {
+    return GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
+}
 
 StoreOutcome addWarehouse(int no, const QString& name) {
-    if (StoreOutcome r = warehouseName(name); !r)
-        return r;
-    return insertGuarded({{QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"), {name.trimmed()}, kWarehouseTaken},
-                          {QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), {no}, kNumberTaken}},
-                         QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (?, ?)"), {no, name.trimmed()});
+    if (StoreOutcome r = warehouseName(name); !r) return r;
+    return insertGuarded(
+        {{QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"), {name.trimmed()}, kWarehouseTaken},
+         {QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 编号 = ?"), {no}, kNumberTaken}},
+        QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (?, ?)"), {no, name.trimmed()});
 }
 
 StoreOutcome renameWarehouse(int no, const QString& name) {
-    if (StoreOutcome r = warehouseName(name); !r)
-        return r;
+    if (StoreOutcome r = warehouseName(name); !r) return r;
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = refuseWhen(QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"), {name.trimmed()},
-                                        kWarehouseTaken);
+        if (StoreOutcome r = check({QStringLiteral("SELECT 1 FROM 库房信息表 WHERE 名称 = ?"),
+                                    {name.trimmed()},
+                                    kWarehouseTaken});
             !r)
             return r;
-        return changed(tx, QStringLiteral("UPDATE 库房信息表 SET 名称 = ? WHERE 编号 = ?"), {name.trimmed(), no});
+        return changed(tx, QStringLiteral("UPDATE 库房信息表 SET 名称 = ? WHERE 编号 = ?"),
+                       {name.trimmed(), no});
     });
 }
 
@@ -199,8 +191,7 @@ StoreOutcome deleteWarehouse(int no) {
     return inTransaction([&](Transaction& tx) {
         QString err;
         const QString user = References::tableNamingWarehouse(no, &err);
-        if (!err.isEmpty())
-            return StoreOutcome::fail(err);
+        if (!err.isEmpty()) return StoreOutcome::fail(err);
         if (!user.isEmpty())
             return StoreOutcome::refuse(QStringLiteral("该库房已在%1中使用，不能删除！").arg(user));
         return changed(tx, QStringLiteral("DELETE FROM 库房信息表 WHERE 编号 = ?"), {no});
@@ -208,8 +199,7 @@ StoreOutcome deleteWarehouse(int no) {
 }
 
 StoreOutcome addProductName(const ProductName& p) {
-    if (StoreOutcome r = productText(p); !r)
-        return r;
+    if (StoreOutcome r = productText(p); !r) return r;
     return insertGuarded(
         {{QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 品名 = ?"), {p.name.trimmed()}, kProductTaken},
          {QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 编号 = ?"), {p.no}, kNumberTaken}},
@@ -218,23 +208,25 @@ StoreOutcome addProductName(const ProductName& p) {
 }
 
 StoreOutcome updateProductName(const ProductName& p) {
-    if (StoreOutcome r = productText(p); !r)
-        return r;
+    if (StoreOutcome r = productText(p); !r) return r;
     return inTransaction([&](Transaction& tx) {
-        return changed(tx, QStringLiteral("UPDATE 材料品名表 SET 类别 = ?, 类别2 = ?, 品名 = ? WHERE 编号 = ?"),
+        return changed(tx,
+                       QStringLiteral("UPDATE 材料品名表 SET 类别 = ?, 类别2 = ?, 品名 = ? WHERE 编号 = ?"),
                        {p.kind.trimmed(), nn(p.subKind.trimmed()), p.name.trimmed(), p.no});
     });
 }
 
 StoreOutcome deleteProductName(int no) {
-    return inTransaction(
-        [&](Transaction& tx) { return changed(tx, QStringLiteral("DELETE FROM 材料品名表 WHERE 编号 = ?"), {no}); });
+    return inTransaction([&](Transaction& tx) {
+        return changed(tx, QStringLiteral("DELETE FROM 材料品名表 WHERE 编号 = ?"), {no});
+    });
 }
 
 bool EnsureProductName(const QString& kind, const QString& subKind, const QString& name, QString* error) {
     bool ok = true;
-    if (found(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND IFNULL(类别2, '') = ? AND 品名 = ?"),
-              {nn(kind), nn(subKind), nn(name)}, &ok, error))
+    if (found(
+            QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND IFNULL(类别2, '') = ? AND 品名 = ?"),
+            {nn(kind), nn(subKind), nn(name)}, &ok, error))
         return true;
     return ok && Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名, 类别2) "
                                           "SELECT IFNULL(max(编号), 0) + 1, ?, ?, ? FROM 材料品名表"),
@@ -242,24 +234,23 @@ bool EnsureProductName(const QString& kind, const QString& subKind, const QStrin
 }
 
 StoreOutcome addItem(const Item& it) {
-    if (StoreOutcome r = itemText(it); !r)
-        return r;
+    if (StoreOutcome r = itemText(it); !r) return r;
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = warehouseRegistered(it.warehouseNo); !r)
-            return r;
-        if (StoreOutcome r = refuseWhen(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ?"),
-                                        {it.name.trimmed(), it.spec.trimmed()}, kSpecTaken);
-            !r)
-            return r;
-        if (StoreOutcome r = numberFree(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 编号 = ?"), it.no); !r)
-            return r;
+        if (StoreOutcome r = warehouseRegistered(it.warehouseNo); !r) return r;
+        for (const Guard& g :
+             {Guard{QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ?"),
+                    {it.name.trimmed(), it.spec.trimmed()},
+                    kSpecTaken},
+              Guard{QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 编号 = ?"), {it.no}, kNumberTaken}})
+            if (StoreOutcome r = check(g); !r) return r;
         QString err;
         if (!EnsureProductName(it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), &err))
             return StoreOutcome::fail(err);
-        if (StoreOutcome r = exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位, 库房编号, "
-                                                 "单位平均价格, 类别2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                  {it.no, it.kind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.quantity,
-                                   it.unit.trimmed(), it.warehouseNo, it.price, nn(it.subKind.trimmed())});
+        if (StoreOutcome r =
+                exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位, 库房编号, "
+                                    "单位平均价格, 类别2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {it.no, it.kind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.quantity,
+                      it.unit.trimmed(), it.warehouseNo, it.price, nn(it.subKind.trimmed())});
             !r)
             return r;
         return commit(tx);
@@ -267,25 +258,26 @@ StoreOutcome addItem(const Item& it) {
 }
 
 StoreOutcome updateItem(const Item& it) {
-    if (StoreOutcome r = itemText(it); !r)
-        return r;
+    if (StoreOutcome r = itemText(it); !r) return r;
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = warehouseRegistered(it.warehouseNo); !r)
+        if (StoreOutcome r = warehouseRegistered(it.warehouseNo); !r) return r;
+        if (StoreOutcome r =
+                notInUse(it.no, QStringLiteral("该材料已在%1中使用，不能修改类别、品名或规格！"), &it);
+            !r)
             return r;
-        if (StoreOutcome r = notInUse(it.no, QStringLiteral("该材料已在%1中使用，不能修改类别、品名或规格！"), &it); !r)
-            return r;
-        return changed(tx,
-                       QStringLiteral("UPDATE 材料规格表 SET 类别 = ?, 类别2 = ?, 品名 = ?, 规格 = ?, 数量 = ?, 单位 = ?, "
-                                      "库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
-                       {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.spec.trimmed(), it.quantity,
-                        it.unit.trimmed(), it.warehouseNo, it.price, it.no});
+        return changed(
+            tx,
+            QStringLiteral(
+                "UPDATE 材料规格表 SET 类别 = ?, 类别2 = ?, 品名 = ?, 规格 = ?, 数量 = ?, 单位 = ?, "
+                "库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
+            {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.spec.trimmed(), it.quantity,
+             it.unit.trimmed(), it.warehouseNo, it.price, it.no});
     });
 }
 
 StoreOutcome deleteItem(int no) {
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = notInUse(no, QStringLiteral("该材料已在%1中使用，不能删除！")); !r)
-            return r;
+        if (StoreOutcome r = notInUse(no, QStringLiteral("该材料已在%1中使用，不能删除！")); !r) return r;
         return changed(tx, QStringLiteral("DELETE FROM 材料规格表 WHERE 编号 = ?"), {no});
     });
 }
@@ -294,12 +286,10 @@ StoreOutcome clearItems() {
     return inTransaction([&](Transaction& tx) {
         QString err;
         const QString user = References::tableNamingAnyMaterial(&err);
-        if (!err.isEmpty())
-            return StoreOutcome::fail(err);
+        if (!err.isEmpty()) return StoreOutcome::fail(err);
         if (!user.isEmpty())
             return StoreOutcome::refuse(QStringLiteral("材料已在%1中使用，不能清空材料库！").arg(user));
-        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 材料规格表")); !r)
-            return r;
+        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 材料规格表")); !r) return r;
         return commit(tx);
     });
 }

@@ -26,9 +26,9 @@ struct ProductName {
 struct Item {
     int no = 0;
     QString kind, subKind, name, spec, unit;
-    double quantity = 0;  // 数量, the running stock
-    int warehouseNo = 0;  // 0: no warehouse
-    double price = 0;     // 单位平均价格
+    double quantity = 0; // 数量, the running stock
+    int warehouseNo = 0; // 0: no warehouse
+    double price = 0;    // 单位平均价格
 };
 
 // Lists as the grids show them. Warehouses {编号, 名称}; product names {编号, 类别, 类别2,
@@ -42,7 +42,7 @@ QList<QStringList> itemsOfKind(const QString& kind, bool* ok = nullptr, QString*
 
 // The lists of the combo boxes.
 QStringList warehouseNames();
-QStringList subKinds(const QString& kind);                       // distinct 类别2 of a category
+QStringList subKinds(const QString& kind);                               // distinct 类别2 of a category
 QStringList productNamesOf(const QString& kind, const QString& subKind); // subKind empty: all
 
 int nextWarehouseNo();
@@ -71,7 +71,8 @@ StoreOutcome clearItems();
 // Adds the product name when 材料品名表 has no row of these three texts (an empty 类别2
 // matching a stored NULL), under the largest 编号 plus 1; runs inside the caller's
 // transaction. False with the reason when a statement fails.
-bool EnsureProductName(const QString& kind, const QString& subKind, const QString& name, QString* error = nullptr);
+bool EnsureProductName(const QString& kind, const QString& subKind, const QString& name,
+                       QString* error = nullptr);
 
 inline const QString kWarehouseTaken = QStringLiteral("您添加或修改的库房已经存在，请核实");
 inline const QString kProductTaken = QStringLiteral("您添加或修改的品名已经存在，请核实");

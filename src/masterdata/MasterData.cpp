@@ -11,8 +11,7 @@
 namespace MasterData {
 
 bool tell(const StoreOutcome& r, const QString& failed) {
-    if (r.ok)
-        return true;
+    if (r.ok) return true;
     if (r.refused)
         Prompt::information(r.message);
     else
@@ -23,16 +22,13 @@ bool tell(const StoreOutcome& r, const QString& failed) {
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit) {
     if (limit <= 0)
         if (const TableDef* t = Schema::table(table))
-            if (const ColumnDef* c = t->column(column))
-                limit = c->size;
-    if (limit > 0)
-        box->setMaxLength(limit);
+            if (const ColumnDef* c = t->column(column)) limit = c->size;
+    if (limit > 0) box->setMaxLength(limit);
 }
 
 void centre(QWidget* form) {
     const QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (s)
-        form->move(s->availableGeometry().center() - form->rect().center());
+    if (s) form->move(s->availableGeometry().center() - form->rect().center());
 }
 
 } // namespace MasterData

@@ -25,18 +25,19 @@ bool found(const QString& sql, const QVariantList& params, bool* ok, QString* er
     return Sql::scalar(sql, params, ok, error).isValid();
 }
 
-StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql, const QVariantList& values) {
+StoreOutcome check(const Guard& g) {
+    bool ok = true;
+    QString err;
+    if (found(g.sql, g.params, &ok, &err)) return StoreOutcome::refuse(g.message);
+    return ok ? StoreOutcome::success() : StoreOutcome::fail(err);
+}
+
+StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql,
+                           const QVariantList& values) {
     return inTransaction([&](Transaction& tx) {
-        for (const Guard& g : guards) {
-            bool ok = true;
-            QString err;
-            if (found(g.sql, g.params, &ok, &err))
-                return StoreOutcome::refuse(g.message);
-            if (!ok)
-                return StoreOutcome::fail(err);
-        }
-        if (StoreOutcome r = exec(insertSql, values); !r)
-            return r;
+        for (const Guard& g : guards)
+            if (StoreOutcome r = check(g); !r) return r;
+        if (StoreOutcome r = exec(insertSql, values); !r) return r;
         return commit(tx);
     });
 }
@@ -53,10 +54,10 @@ QStringList movementTables(const QString& kind) {
         return {QStringLiteral("材料入库表"), QStringLiteral("材料出库表"), QStringLiteral("材料退库表"),
                 QStringLiteral("大材直进直出表")};
     if (kind == QStringLiteral("零星材料"))
-        return {QStringLiteral("零星材料入库表"), QStringLiteral("零星材料出库表"), QStringLiteral("零星材料退库表"),
-                QStringLiteral("零星材料直进直出表"), QStringLiteral("借用表")};
-    if (kind == QStringLiteral("租赁材料"))
-        return {QStringLiteral("租赁明细表")};
+        return {QStringLiteral("零星材料入库表"), QStringLiteral("零星材料出库表"),
+                QStringLiteral("零星材料退库表"), QStringLiteral("零星材料直进直出表"),
+                QStringLiteral("借用表")};
+    if (kind == QStringLiteral("租赁材料")) return {QStringLiteral("租赁明细表")};
     return {};
 }
 
@@ -64,20 +65,19 @@ QStringList movementTables(const QString& kind) {
 const QStringList kKindTables = {QStringLiteral("材料报损表"), QStringLiteral("盘点表")};
 
 // The first of the tables holding a row that the condition (on the given values) finds.
-QString firstHolding(const QStringList& tables, const QString& where, const QVariantList& values, QString* error) {
+QString firstHolding(const QStringList& tables, const QString& where, const QVariantList& values,
+                     QString* error) {
     for (const QString& t : tables) {
         bool ok = false;
         QString err;
         // Table names come from the schema list, never from input.
-        const QVariant v = Sql::scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(t, where), values,
-                                       &ok, &err);
+        const QVariant v = Sql::scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(t, where),
+                                       values, &ok, &err);
         if (!ok) {
-            if (error)
-                *error = err;
+            if (error) *error = err;
             return {};
         }
-        if (v.isValid())
-            return t;
+        if (v.isValid()) return t;
     }
     return {};
 }
@@ -85,8 +85,7 @@ QString firstHolding(const QStringList& tables, const QString& where, const QVar
 QStringList tablesWithColumn(const QString& column, const QString& except) {
     QStringList out;
     for (const TableDef& t : Schema::tables())
-        if (t.name != except && t.column(column))
-            out << t.name;
+        if (t.name != except && t.column(column)) out << t.name;
     return out;
 }
 
@@ -98,10 +97,11 @@ QString tableNamingSite(const QString& siteName, QString* error) {
 }
 
 QString tableNamingMaterial(const QString& kind, const QString& name, const QString& spec, QString* error) {
-    QString found = firstHolding(movementTables(kind), QStringLiteral("品名 = ? AND 规格 = ?"), {name, spec}, error);
+    QString found =
+        firstHolding(movementTables(kind), QStringLiteral("品名 = ? AND 规格 = ?"), {name, spec}, error);
     if (found.isEmpty() && (!error || error->isEmpty()))
-        found = firstHolding(kKindTables, QStringLiteral("类别 = ? AND 品名 = ? AND 规格 = ?"), {kind, name, spec},
-                             error);
+        found = firstHolding(kKindTables, QStringLiteral("类别 = ? AND 品名 = ? AND 规格 = ?"),
+                             {kind, name, spec}, error);
     return found;
 }
 
@@ -114,8 +114,8 @@ QString tableNamingAnyMaterial(QString* error) {
 }
 
 QString tableNamingWarehouse(int no, QString* error) {
-    return firstHolding(tablesWithColumn(QStringLiteral("库房编号"), QString()), QStringLiteral("库房编号 = ?"), {no},
-                        error);
+    return firstHolding(tablesWithColumn(QStringLiteral("库房编号"), QString()),
+                        QStringLiteral("库房编号 = ?"), {no}, error);
 }
 
 } // namespace References

@@ -25,16 +25,17 @@ struct Guard {
     QVariantList params;
     QString message;
 };
+// The guard's refusal when it finds a row (its failure when it cannot look); success otherwise.
+StoreOutcome check(const Guard& g);
 // In one transaction: the first guard that finds a row refuses with its message, else the
 // row goes in.
-StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql, const QVariantList& values);
+StoreOutcome insertGuarded(std::initializer_list<Guard> guards, const QString& insertSql,
+                           const QVariantList& values);
 
 // Runs the body inside one transaction; whatever it answers short of a commit rolls back.
-template <class Body>
-StoreOutcome inTransaction(Body body) {
+template <class Body> StoreOutcome inTransaction(Body body) {
     Transaction tx;
-    if (!tx.ok())
-        return StoreOutcome::fail(QStringLiteral("无法开始事务"));
+    if (!tx.ok()) return StoreOutcome::fail(QStringLiteral("无法开始事务"));
     return body(tx);
 }
 

@@ -9,7 +9,7 @@
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
-#include "mainwin/FormOpener.h"
+#include "dialogs/RegisterSearch.h"
 #include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterData.h"
 
@@ -34,15 +34,18 @@ using namespace MasterData;
 namespace {
 
 const QStringList kKinds = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")};
-const QString kUnits = QStringLiteral("吨|斤|公斤|块|千块|平方米|立方米|米|㎡|m3 |Kg|桶|只|个|把|樘|扇|台|本|瓶|捆|顶|"
-                                      "箱|卷|套|张|盒|根|支|付|件|条|颗");
+const QString kUnits =
+    QStringLiteral("吨|斤|公斤|块|千块|平方米|立方米|米|㎡|m3 |Kg|桶|只|个|把|樘|扇|台|本|瓶|捆|顶|"
+                   "箱|卷|套|张|盒|根|支|付|件|条|颗");
 const QString kNeedKind = QStringLiteral("请选择材料类别！");
 
 const char* const kCaptions[3][7] = {{"添加", "修改", "删除", "保存", "刷新", "退出", nullptr},
                                      {"添加", "修改", "删除", "保存", "查询", "刷新", nullptr},
                                      {"添加", "导入", "删除", "保存", "查询", "刷新", "清空"}};
 
-int number(const QString& t) { return int(std::lround(Num::val(t.trimmed()))); }
+int number(const QString& t) {
+    return int(std::lround(Num::val(t.trimmed())));
+}
 
 QComboBox* editableCombo(const QString& name, QWidget* parent, const QStringList& items = {}) {
     auto* c = new QComboBox(parent);
@@ -80,14 +83,14 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     (new QVBoxLayout(treeBox))->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const QString key = item->data(0, Qt::UserRole).toString().mid(2);
-        if (!key.isEmpty())
-            m_tabs->setCurrentIndex(key.toInt() - 1);
+        if (!key.isEmpty()) m_tabs->setCurrentIndex(key.toInt() - 1);
     });
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     const QString gridNames[3] = {QStringLiteral("MSFKF"), QStringLiteral("MSFPM"), QStringLiteral("MSFSL")};
-    const QString barNames[3] = {QStringLiteral("TobarKF"), QStringLiteral("TobarPM"), QStringLiteral("TobarSL")};
+    const QString barNames[3] = {QStringLiteral("TobarKF"), QStringLiteral("TobarPM"),
+                                 QStringLiteral("TobarSL")};
     QWidget* pages[3];
     for (int t = 0; t < 3; ++t) {
         pages[t] = new QWidget(m_tabs);
@@ -95,7 +98,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         m_grid[t]->setObjectName(gridNames[t]);
         m_grid[t]->setSortOnHeaderClick(t != KF);
         connect(m_grid[t], &FlexGrid::cellClicked, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
-        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
+        // Moving to another row chooses it; the grid taking the focus on its current row does not.
+        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) {
+            if (r != m_currentRow[t]) chooseRow(Tab(t), r);
+        });
         m_bar[t] = new QToolBar(pages[t]);
         m_bar[t]->setObjectName(barNames[t]);
         for (int p = 0; p < 7 && kCaptions[t][p]; ++p) {
@@ -148,7 +154,8 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         f->addWidget(new QLabel(QStringLiteral("品名："), pages[PM]), 3, 0);
         f->addWidget(m_pmTxt[1], 3, 1);
         l->addLayout(f);
-        l->addWidget(new QLabel(QStringLiteral("二级类别说明：如果该材料没有二级类别，可以不用输入"), pages[PM]));
+        l->addWidget(
+            new QLabel(QStringLiteral("二级类别说明：如果该材料没有二级类别，可以不用输入"), pages[PM]));
         l->addWidget(m_grid[PM], 1);
         l->addWidget(m_bar[PM]);
     }
@@ -212,9 +219,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         l->addLayout(f);
         l->addWidget(new QLabel(QStringLiteral("库房物资信息列表："), sl));
         l->addWidget(m_grid[SL], 1);
-        l->addWidget(new QLabel(QStringLiteral("注：您还可以在材料入库时直接在入库单中填写，系统会自动保存到物资库中,"
-                                               "但最好在此功能中设置"),
-                                sl));
+        l->addWidget(
+            new QLabel(QStringLiteral("注：您还可以在材料入库时直接在入库单中填写，系统会自动保存到物资库中,"
+                                      "但最好在此功能中设置"),
+                       sl));
         l->addWidget(m_bar[SL]);
     }
 
@@ -235,8 +243,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         connect(m_act[t][1], &QAction::triggered, this, [this, tab] { add(tab); });
         connect(m_act[t][2], &QAction::triggered, this, [this, tab] {
             setTab(tab);
-            if (tab == SL)
-                importItems();
+            if (tab == SL) importItems();
         });
         connect(m_act[t][3], &QAction::triggered, this, [this, tab] { remove(tab); });
         connect(m_act[t][4], &QAction::triggered, this, [this, tab] { save(tab); });
@@ -266,8 +273,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
 }
 
 void MaterialCatalogueForm::buildTree() {
-    if (m_tree->topLevelItemCount() > 0)
-        return;
+    if (m_tree->topLevelItemCount() > 0) return;
     auto* root = new QTreeWidgetItem(m_tree, {QStringLiteral("原材料管理")});
     root->setData(0, Qt::UserRole, QStringLiteral("bh"));
     const char* children[3] = {"库房设置", "材料品名设置", "材料信息维护"};
@@ -278,7 +284,8 @@ void MaterialCatalogueForm::buildTree() {
     root->setExpanded(true);
 }
 
-void MaterialCatalogueForm::setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off) {
+void MaterialCatalogueForm::setActions(Tab tab, std::initializer_list<int> on,
+                                       std::initializer_list<int> off) {
     for (int p : on)
         m_act[tab][p]->setEnabled(true);
     for (int p : off)
@@ -286,8 +293,9 @@ void MaterialCatalogueForm::setActions(Tab tab, std::initializer_list<int> on, s
 }
 
 void MaterialCatalogueForm::resetGrid(Tab tab) {
-    static const QString formats[3] = {QStringLiteral("^库房编号|^库房名称"), QStringLiteral("^编号|^类别|^二级类|^品名"),
-                                       QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格")};
+    static const QString formats[3] = {
+        QStringLiteral("^库房编号|^库房名称"), QStringLiteral("^编号|^类别|^二级类|^品名"),
+        QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格")};
     static const std::vector<int> widths[3] = {
         {1500, 2000}, {900, 1400, 1400, 1000}, {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600}};
     FlexGrid* g = m_grid[tab];
@@ -297,6 +305,7 @@ void MaterialCatalogueForm::resetGrid(Tab tab) {
     g->setFormatString(formats[tab]);
     for (size_t c = 0; c < widths[tab].size(); ++c)
         g->setColWidth(int(c), widths[tab][c]);
+    m_currentRow[tab] = g->row();
     m_filling = false;
 }
 
@@ -315,37 +324,29 @@ void MaterialCatalogueForm::InitCatalogue() {
         setText(c, QString());
 }
 
-namespace {
-void fill(FlexGrid* g, const QList<QStringList>& rows) {
+void MaterialCatalogueForm::load(Tab tab, const QList<QStringList>& rows) {
+    resetGrid(tab);
+    m_filling = true;
+    FlexGrid* g = m_grid[tab];
     for (const QStringList& r : rows)
         g->addRow(r);
+    if (g->rows() > 1) g->setCurrentCell(1, 0);
+    m_currentRow[tab] = g->row();
+    m_filling = false;
 }
-} // namespace
 
 void MaterialCatalogueForm::LoadKfGrid() {
-    resetGrid(KF);
-    m_filling = true;
-    fill(m_grid[KF], CatalogueStore::warehouses());
-    m_filling = false;
+    load(KF, CatalogueStore::warehouses());
 }
-
 void MaterialCatalogueForm::LoadPmGrid() {
-    resetGrid(PM);
-    m_filling = true;
-    fill(m_grid[PM], CatalogueStore::productNames());
-    m_filling = false;
+    load(PM, CatalogueStore::productNames());
 }
-
 void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
-    resetGrid(SL);
-    m_filling = true;
-    fill(m_grid[SL], rows);
-    m_filling = false;
+    load(SL, rows);
 }
 
 void MaterialCatalogueForm::tabShown(int index) {
-    if (index < 0 || index > 2 || m_grid[index]->rows() > 1)
-        return;
+    if (index < 0 || index > 2 || m_grid[index]->rows() > 1) return;
     if (index == KF)
         LoadKfGrid();
     else if (index == PM)
@@ -356,8 +357,9 @@ void MaterialCatalogueForm::tabShown(int index) {
 
 void MaterialCatalogueForm::chooseRow(Tab tab, int row) {
     FlexGrid* g = m_grid[tab];
-    if (m_filling || row < 1 || row >= g->rows())
-        return;
+    if (m_filling) return;
+    m_currentRow[tab] = row;
+    if (row < 1 || row >= g->rows()) return;
     auto cell = [g, row](int c) { return g->textMatrix(row, c).trimmed(); };
     switch (tab) {
     case KF:
@@ -394,8 +396,7 @@ bool MaterialCatalogueForm::eventFilter(QObject* watched, QEvent* e) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Coming back from a message box or a list is no new entry into the box.
         const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (auto* box = qobject_cast<QComboBox*>(watched); box && entered)
-            fillOnFocus(box);
+        if (auto* box = qobject_cast<QComboBox*>(watched); box && entered) fillOnFocus(box);
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
@@ -453,21 +454,20 @@ bool MaterialCatalogueForm::CheckCatalogInput() {
         return false;
     };
     if (m_tabCode == kCodes[KF]) {
-        if (m_kf[1]->text().isEmpty())
-            return refuse(QStringLiteral("库房名称不能为空！"), m_kf[1]);
+        if (m_kf[1]->text().isEmpty()) return refuse(QStringLiteral("库房名称不能为空！"), m_kf[1]);
     } else if (m_tabCode == kCodes[PM]) {
         if (m_pmCmb[0]->currentText().isEmpty())
             return refuse(QStringLiteral("类别名称不能为空！"), m_pmCmb[0]);
-        if (m_pmTxt[1]->text().isEmpty())
-            return refuse(QStringLiteral("品名不能为空！"), m_pmTxt[1]);
+        if (m_pmTxt[1]->text().isEmpty()) return refuse(QStringLiteral("品名不能为空！"), m_pmTxt[1]);
     } else if (m_tabCode == kCodes[SL]) {
-        const std::pair<QWidget*, QString> required[] = {
-            {m_sl[0], m_sl[0]->text()},          {m_sl[1], m_sl[1]->text()},
-            {m_sl[2], m_sl[2]->text()},          {m_slCmb[0], m_slCmb[0]->currentText()},
-            {m_slCmb[1], m_slCmb[1]->currentText()}, {m_slCmb[4], m_slCmb[4]->currentText()}};
+        const std::pair<QWidget*, QString> required[] = {{m_sl[0], m_sl[0]->text()},
+                                                         {m_sl[1], m_sl[1]->text()},
+                                                         {m_sl[2], m_sl[2]->text()},
+                                                         {m_slCmb[0], m_slCmb[0]->currentText()},
+                                                         {m_slCmb[1], m_slCmb[1]->currentText()},
+                                                         {m_slCmb[4], m_slCmb[4]->currentText()}};
         for (const auto& [box, text] : required)
-            if (text.isEmpty())
-                return refuse(QStringLiteral("请把信息填写完整！"), box);
+            if (text.isEmpty()) return refuse(QStringLiteral("请把信息填写完整！"), box);
     }
     return true;
 }
@@ -489,8 +489,7 @@ CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) cons
 bool MaterialCatalogueForm::SaveCatalogRecord() {
     using namespace CatalogueStore;
     const QString& failed = m_mode == ModeDelete ? kDeleteFailed : kSaveFailed;
-    if (m_mode == ModeNone)
-        return false;
+    if (m_mode == ModeNone) return false;
     if (m_tabCode == kCodes[KF]) {
         const int no = number(m_kf[0]->text());
         const QString name = m_kf[1]->text();
@@ -510,8 +509,7 @@ bool MaterialCatalogueForm::SaveCatalogRecord() {
                                            : deleteProductName(p.no),
                     failed);
     }
-    if (m_tabCode != kCodes[SL])
-        return false;
+    if (m_tabCode != kCodes[SL]) return false;
     int warehouseNo = 0;
     const QString warehouse = m_slCmb[2]->currentText().trimmed();
     if (!warehouse.isEmpty()) {
@@ -533,17 +531,17 @@ bool MaterialCatalogueForm::SaveCatalogRecord() {
         return false;
     }
     const Item it = itemFromInputs(warehouseNo);
-    return tell(m_mode == ModeAdd ? addItem(it) : m_mode == ModeChange ? updateItem(it) : deleteItem(it.no), failed);
+    return tell(m_mode == ModeAdd      ? addItem(it)
+                : m_mode == ModeChange ? updateItem(it)
+                                       : deleteItem(it.no),
+                failed);
 }
 
 void MaterialCatalogueForm::save(Tab tab) {
     setTab(tab);
-    if (tab == SL && m_sl[2]->text().isEmpty())
-        m_sl[2]->setText(QStringLiteral("0"));
-    if (!CheckCatalogInput() || !SaveCatalogRecord())
-        return;
-    if (tab != SL)
-        ReloadTab();
+    if (tab == SL && m_sl[2]->text().isEmpty()) m_sl[2]->setText(QStringLiteral("0"));
+    if (!CheckCatalogInput() || !SaveCatalogRecord()) return;
+    if (tab != SL) ReloadTab();
     if (Prompt::question(kContinue, kAppTitle)) {
         add(tab);
         return;
@@ -595,11 +593,9 @@ void MaterialCatalogueForm::refresh(Tab tab) {
 void MaterialCatalogueForm::importItems() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     StoreOutcome r = StoreOutcome::success();
-    if (!path.isEmpty())
-        r = CatalogueImport::importWorkbook(path);
+    if (!path.isEmpty()) r = CatalogueImport::importWorkbook(path);
     refresh(SL);
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     if (r.ok)
         Prompt::information(QStringLiteral("数据导入成功！"), kAppTitle);
     else
@@ -607,14 +603,17 @@ void MaterialCatalogueForm::importItems() {
 }
 
 void MaterialCatalogueForm::clearItems() {
-    if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？")))
-        return;
-    if (!tell(CatalogueStore::clearItems(), kDeleteFailed))
-        return;
+    if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？"))) return;
+    if (!tell(CatalogueStore::clearItems(), kDeleteFailed)) return;
     InitCatalogue();
 }
 
 void MaterialCatalogueForm::searchItems() {
-    // The stock search of the register search dialog takes this place once it is there.
-    Prompt::information(FormOpener::missingText());
+    {
+        // What the search writes into the list is no choice of a row.
+        const QSignalBlocker quiet(m_grid[SL]);
+        RegisterSearch::searchInto(RegisterSearchKind::Stock, this);
+    }
+    m_currentRow[SL] = m_grid[SL]->row();
+    setActions(SL, {4, 5, 6}, {1, 2, 3});
 }

@@ -51,6 +51,7 @@ private:
     void chooseRow(Tab tab, int row);
     void fillOnFocus(QComboBox* box);
     void resetGrid(Tab tab);
+    void load(Tab tab, const QList<QStringList>& rows);
 
     void add(Tab tab);
     void save(Tab tab);
@@ -64,7 +65,8 @@ private:
     void setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off);
     CatalogueStore::Item itemFromInputs(int warehouseNo) const;
 
-    static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"), QStringLiteral("SL")};
+    static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"),
+                                             QStringLiteral("SL")};
 
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -74,12 +76,13 @@ private:
     std::array<QLineEdit*, 2> m_kf{};
     std::array<QLineEdit*, 2> m_pmTxt{};
     std::array<QComboBox*, 2> m_pmCmb{};
-    std::array<QLineEdit*, 5> m_sl{};     // TxtSL(0), (1), (2), (4)
-    std::array<QComboBox*, 5> m_slCmb{};  // CmbSL(0) to (4)
+    std::array<QLineEdit*, 5> m_sl{};    // TxtSL(0), (1), (2), (4)
+    std::array<QComboBox*, 5> m_slCmb{}; // CmbSL(0) to (4)
     QToolButton* m_cmdLoad = nullptr;
     QToolButton* m_symbol = nullptr;
 
     QString m_tabCode;
     int m_mode = ModeNone;
     bool m_filling = false;
+    std::array<int, 3> m_currentRow{};
 };

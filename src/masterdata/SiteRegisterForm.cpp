@@ -29,8 +29,8 @@ using namespace MasterData;
 
 namespace {
 
-const QString kSiteFormat = QStringLiteral(
-    "^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
+const QString kSiteFormat = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
+                                           "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
 const QString kContractorFormat = QStringLiteral("^编号|<施工单位名称 ");
 const QString kPickupFormat = QStringLiteral("^编号|^姓名");
 const QString kStageFormat = QStringLiteral("^进度编号|^进度名称");
@@ -54,13 +54,14 @@ void fillPairs(FlexGrid* g, const QList<QStringList>& rows) {
         g->addRow(r);
 }
 
-int number(const QString& t) { return int(std::lround(Num::val(t.trimmed()))); }
+int number(const QString& t) {
+    return int(std::lround(Num::val(t.trimmed())));
+}
 
 // The row of the list whose first cell is the number; -1 when none.
 int rowOf(FlexGrid* g, int no) {
     for (int r = 1; r < g->rows(); ++r)
-        if (!g->textMatrix(r, 0).isEmpty() && number(g->textMatrix(r, 0)) == no)
-            return r;
+        if (!g->textMatrix(r, 0).isEmpty() && number(g->textMatrix(r, 0)) == no) return r;
     return -1;
 }
 
@@ -96,7 +97,8 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         m_dtp[i] = new QToolButton(picture);
         m_dtp[i]->setObjectName(QStringLiteral("DTP(%1)").arg(i));
         m_dtp[i]->setText(QStringLiteral("▼"));
-        connect(m_dtp[i], &QToolButton::clicked, this, [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
+        connect(m_dtp[i], &QToolButton::clicked, this,
+                [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
     }
     const struct {
         int index;
@@ -174,7 +176,9 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     const struct {
         const char* caption;
         int box;
-    } right[] = {{"工地材料总预算", 13}, {"工地人工费总预算", 14}, {"工地机械费总预算", 15},
+    } right[] = {{"工地材料总预算", 13},
+                 {"工地人工费总预算", 14},
+                 {"工地机械费总预算", 15},
                  {"工地其它直接和间接费总预算", 16}};
     for (int i = 0; i < 4; ++i) {
         siteFields->addWidget(label(QString::fromUtf8(right[i].caption)), i, 2);
@@ -216,7 +220,8 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     sf->addWidget(m_text[11], 0, 1);
     sf->addWidget(label(QStringLiteral("进度名称")), 1, 0);
     sf->addWidget(m_text[12], 1, 1);
-    auto* note = label(QStringLiteral("注意：在材料出库和原材料使用直观图中将使用到，便于统计和查询每个进度材料的使用量。"));
+    auto* note = label(
+        QStringLiteral("注意：在材料出库和原材料使用直观图中将使用到，便于统计和查询每个进度材料的使用量。"));
     note->setWordWrap(true);
     sf->addWidget(note, 2, 0, 1, 2);
     sf->addLayout(buttonRow(12, 13, 15), 3, 0, 1, 2);
@@ -229,9 +234,10 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     grid->addLayout(pickups, 0, 2);
     grid->addLayout(stages, 1, 1, 1, 2);
     auto* notes = new QVBoxLayout;
-    notes->addWidget(label(QStringLiteral("操作说明：1.工地设置，操作功能在工地设置区域内安纽（如增加，保存，删除）")));
-    notes->addWidget(label(
-        QStringLiteral("2..施工单位设置，首先在工地设置中选择要操作的工地名称，然后在施工单位设置栏中进行操作")));
+    notes->addWidget(
+        label(QStringLiteral("操作说明：1.工地设置，操作功能在工地设置区域内安纽（如增加，保存，删除）")));
+    notes->addWidget(label(QStringLiteral(
+        "2..施工单位设置，首先在工地设置中选择要操作的工地名称，然后在施工单位设置栏中进行操作")));
     notes->addWidget(label(QStringLiteral("3.领料人设置和工程进度设置，操作同1和2")));
     grid->addLayout(notes, 2, 0, 1, 3);
     grid->setColumnStretch(0, 3);
@@ -242,10 +248,11 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     main->addWidget(toolbar);
     main->addWidget(picture, 1);
 
-    QWidget* order[] = {m_text[1], m_text[7],  m_text[8],  m_text[9],     m_dtp[0],         m_dtp[1],
-                        m_text[10], m_text[13], m_text[14], m_text[15],   m_text[16],       m_text[3],
-                        m_text[4], m_list[Sites], m_list[Pickups], m_list[Contractors], m_date[0], m_date[1],
-                        m_list[Stages], m_text[12]};
+    QWidget* order[] = {m_text[1],  m_text[7],     m_text[8],       m_text[9],
+                        m_dtp[0],   m_dtp[1],      m_text[10],      m_text[13],
+                        m_text[14], m_text[15],    m_text[16],      m_text[3],
+                        m_text[4],  m_list[Sites], m_list[Pickups], m_list[Contractors],
+                        m_date[0],  m_date[1],     m_list[Stages],  m_text[12]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     QWidget* last = m_text[12];
@@ -268,7 +275,9 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     LoadGdList();
 }
 
-SiteRegisterForm::~SiteRegisterForm() { app().czmmOk = false; }
+SiteRegisterForm::~SiteRegisterForm() {
+    app().czmmOk = false;
+}
 
 void SiteRegisterForm::done(int r) {
     app().czmmOk = false;
@@ -283,7 +292,9 @@ bool SiteRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-QString SiteRegisterForm::text(int i) const { return m_text[i]->text(); }
+QString SiteRegisterForm::text(int i) const {
+    return m_text[i]->text();
+}
 
 void SiteRegisterForm::setButtons(std::initializer_list<int> on, std::initializer_list<int> off) {
     for (int i : on)
@@ -318,15 +329,13 @@ void SiteRegisterForm::LoadGdList() {
     const QList<QStringList> rows = SiteStore::sites(&ok, &err);
     fillSiteList(rows);
     FlexGrid* g = m_list[Sites];
-    if (rows.isEmpty())
-        g->setRows(2);
+    if (rows.isEmpty()) g->setRows(2);
     m_list[Contractors]->setEnabled(!rows.isEmpty());
     clearSiteInputs();
     // The chosen site's row stays current, so that refreshing after a save shows it again.
     const int current = rowOf(g, m_curGdBh);
     g->setCurrentCell(current > 0 ? current : 1, 0);
-    if (!ok)
-        Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
+    if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
 
 void SiteRegisterForm::filterSites(const QString& prefix) {
@@ -417,17 +426,14 @@ void SiteRegisterForm::reshowSite() {
 
 void SiteRegisterForm::reshowContractor() {
     const int row = rowOf(m_list[Contractors], m_curCbsBh);
-    if (row > 0)
-        ShowCbs(row);
+    if (row > 0) ShowCbs(row);
 }
 
 void SiteRegisterForm::chooseRow(List l, int row) {
     FlexGrid* g = m_list[l];
-    if (row < 1 || row >= g->rows())
-        return;
+    if (row < 1 || row >= g->rows()) return;
     // A list of only its header offers nothing to choose; the empty site list chooses no site.
-    if (l != Sites && g->textMatrix(row, 0).isEmpty())
-        return;
+    if (l != Sites && g->textMatrix(row, 0).isEmpty()) return;
     m_mode[l] = 2;
     switch (l) {
     case Sites:
@@ -455,19 +461,44 @@ void SiteRegisterForm::chooseRow(List l, int row) {
 void SiteRegisterForm::command(int index) {
     m_text[1]->setEnabled(false);
     switch (index) {
-    case 0: siteAdd(); break;
-    case 1: siteSave(); break;
-    case 9: siteDelete(); break;
-    case 3: listAdd(Contractors); break;
-    case 4: listSave(Contractors); break;
-    case 10: listDelete(Contractors); break;
-    case 6: listAdd(Pickups); break;
-    case 7: listSave(Pickups); break;
-    case 11: listDelete(Pickups); break;
-    case 12: listAdd(Stages); break;
-    case 13: listSave(Stages); break;
-    case 15: listDelete(Stages); break;
-    default: break;
+    case 0:
+        siteAdd();
+        break;
+    case 1:
+        siteSave();
+        break;
+    case 9:
+        siteDelete();
+        break;
+    case 3:
+        listAdd(Contractors);
+        break;
+    case 4:
+        listSave(Contractors);
+        break;
+    case 10:
+        listDelete(Contractors);
+        break;
+    case 6:
+        listAdd(Pickups);
+        break;
+    case 7:
+        listSave(Pickups);
+        break;
+    case 11:
+        listDelete(Pickups);
+        break;
+    case 12:
+        listAdd(Stages);
+        break;
+    case 13:
+        listSave(Stages);
+        break;
+    case 15:
+        listDelete(Stages);
+        break;
+    default:
+        break;
     }
 }
 
@@ -499,10 +530,8 @@ void SiteRegisterForm::siteSave() {
         return;
     }
     for (QLineEdit* d : m_date)
-        if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d))
-            return;
-    if (m_mode[Sites] == 0)
-        return;
+        if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return;
+    if (m_mode[Sites] == 0) return;
 
     SiteStore::Site s;
     s.no = number(text(0));
@@ -538,15 +567,13 @@ void SiteRegisterForm::siteDelete() {
     const QString name = text(1).trimmed();
     const int no = number(text(0));
     // Only a site shown in the inputs, as it is stored, can be deleted.
-    if (name.isEmpty() || text(0).trimmed().isEmpty() || !SiteStore::siteExists(no))
-        return;
-    if (!AskOperationPassword(Operation::DeleteSite))
-        return;
-    if (!Prompt::question(QStringLiteral("您将删除该工地在本软件上的所有信息，删除后将不可恢复，请慎用，您确定要删除吗？")))
+    if (name.isEmpty() || text(0).trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
+    if (!AskOperationPassword(Operation::DeleteSite)) return;
+    if (!Prompt::question(
+            QStringLiteral("您将删除该工地在本软件上的所有信息，删除后将不可恢复，请慎用，您确定要删除吗？")))
         return;
     DeleteGd(name, no);
-    if (!SiteStore::siteExists(m_curGdBh))
-        m_curGdBh = 0;
+    if (!SiteStore::siteExists(m_curGdBh)) m_curGdBh = 0;
     LoadGdList();
     if (m_curGdBh == 0) {
         clearDependents();
@@ -578,7 +605,9 @@ SiteRegisterForm::ListOps SiteRegisterForm::ops(List l) {
         base(6, 4, QStringLiteral("领料人姓名不能为空！"), QString(), 6);
         o.keepName = true;
         o.next = [this] { return SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh); };
-        o.add = [this](int no, const QString& n) { return SiteStore::addPickup(m_curGdBh, m_curCbsBh, no, n); };
+        o.add = [this](int no, const QString& n) {
+            return SiteStore::addPickup(m_curGdBh, m_curCbsBh, no, n);
+        };
         o.rename = [this](int no, const QString& n) {
             return SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no, n);
         };
@@ -602,8 +631,7 @@ void SiteRegisterForm::listAdd(List l) {
     const ListOps o = ops(l);
     m_mode[l] = 1;
     m_text[o.numberBox]->clear();
-    if (!o.keepName)
-        m_text[o.nameBox]->clear();
+    if (!o.keepName) m_text[o.nameBox]->clear();
     m_text[o.numberBox]->setText(QString::number(o.next()));
     m_text[o.nameBox]->setFocus();
 }
@@ -621,11 +649,9 @@ void SiteRegisterForm::listSave(List l) {
         Prompt::information(SiteStore::kPickupTaken);
         return;
     }
-    if (m_mode[l] == 0)
-        return;
+    if (m_mode[l] == 0) return;
     const int no = number(text(o.numberBox));
-    if (!tell(m_mode[l] == 1 ? o.add(no, name) : o.rename(no, name), kSaveFailed))
-        return;
+    if (!tell(m_mode[l] == 1 ? o.add(no, name) : o.rename(no, name), kSaveFailed)) return;
     o.refresh();
     if (Prompt::question(kContinue, o.title))
         listAdd(l);
@@ -635,9 +661,7 @@ void SiteRegisterForm::listSave(List l) {
 
 void SiteRegisterForm::listDelete(List l) {
     const ListOps o = ops(l);
-    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || text(o.numberBox).trimmed().isEmpty())
-        return;
-    if (!tell(o.remove(number(text(o.numberBox))), kDeleteFailed))
-        return;
+    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || text(o.numberBox).trimmed().isEmpty()) return;
+    if (!tell(o.remove(number(text(o.numberBox))), kDeleteFailed)) return;
     o.refresh();
 }

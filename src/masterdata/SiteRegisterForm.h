@@ -3,8 +3,8 @@
 #include "auth/StoreOutcome.h"
 
 #include <QDialog>
-#include <functional>
 #include <array>
+#include <functional>
 
 class FlexGrid;
 class QLineEdit;
@@ -59,8 +59,8 @@ private:
     // What differs between the three lists under a site.
     struct ListOps {
         int numberBox = 0, nameBox = 0;
-        QString empty;   // the message for an empty name
-        QString title;   // of the continue question
+        QString empty; // the message for an empty name
+        QString title; // of the continue question
         int addButton = 0;
         bool keepName = false; // 添加 leaves the name box as it is
         std::function<int()> next;

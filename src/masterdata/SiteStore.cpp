@@ -16,15 +16,18 @@ using namespace StoreSteps;
 
 namespace {
 
-const QString kSiteColumns = QStringLiteral(
-    "工地编号, 工地名称, 结构, 建筑面积, 项目地址, 开始日期, 竣工日期, 预算金额, 材料费预算, 人工费预算, 机械费预算, "
-    "其它费预算");
+const QString kSiteColumns = QStringLiteral("工地编号, 工地名称, 结构, 建筑面积, 项目地址, 开始日期, "
+                                            "竣工日期, 预算金额, 材料费预算, 人工费预算, 机械费预算, "
+                                            "其它费预算");
 
-QString plainOrEmpty(const QVariant& v) { return v.isNull() ? QString() : Num::text15(v.toDouble()); }
-QString plainOrZero(const QVariant& v) { return Num::text15(v.isNull() ? 0.0 : v.toDouble()); }
+QString plainOrEmpty(const QVariant& v) {
+    return v.isNull() ? QString() : Num::text15(v.toDouble());
+}
+QString plainOrZero(const QVariant& v) {
+    return Num::text15(v.isNull() ? 0.0 : v.toDouble());
+}
 QString dateText(const QVariant& v) {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     const auto d = DateUtil::parseDate(v.toString());
     return d ? DateUtil::shortDate(*d) : v.toString();
 }
@@ -37,8 +40,9 @@ QList<QStringList> siteRows(QSqlQuery& q) {
     QList<QStringList> out;
     while (q.next()) {
         QStringList r;
-        r << ValueText(q.value(0)) << Sql::text(q.value(1)) << Sql::text(q.value(2)) << plainOrEmpty(q.value(3))
-          << Sql::text(q.value(4)) << dateText(q.value(5)) << dateText(q.value(6));
+        r << ValueText(q.value(0)) << Sql::text(q.value(1)) << Sql::text(q.value(2))
+          << plainOrEmpty(q.value(3)) << Sql::text(q.value(4)) << dateText(q.value(5))
+          << dateText(q.value(6));
         for (int c = 7; c < 12; ++c)
             r << plainOrZero(q.value(c));
         out << r;
@@ -49,8 +53,7 @@ QList<QStringList> siteRows(QSqlQuery& q) {
 QList<QStringList> pairs(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran, error);
-    if (ok)
-        *ok = ran;
+    if (ok) *ok = ran;
     QList<QStringList> out;
     while (ran && q.next())
         out << QStringList{ValueText(q.value(0)), Sql::text(q.value(1))};
@@ -58,18 +61,18 @@ QList<QStringList> pairs(const QString& sql, const QVariantList& params, bool* o
 }
 
 StoreOutcome checkSite(const Site& s) {
-    if (s.name.trimmed().isEmpty())
-        return StoreOutcome::refuse(QStringLiteral("工地名称不能为空！"));
+    if (s.name.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("工地名称不能为空！"));
     return lengths(QStringLiteral("工地名称"),
-                     {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")},
-                     {s.name.trimmed(), s.structure.trimmed(), s.address.trimmed()},
-                     {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")});
+                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")},
+                   {s.name.trimmed(), s.structure.trimmed(), s.address.trimmed()},
+                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")});
 }
 
 QVariantList siteValues(const Site& s) {
-    return {s.name.trimmed(),     s.floors,           s.structure.trimmed(), s.area,
-            s.address.trimmed(),  dbDate(s.startDate), dbDate(s.endDate),  s.materialBudget,
-            s.labourBudget,       s.machineBudget,    s.otherBudget,        s.budget};
+    return {
+        s.name.trimmed(),    s.floors,          s.structure.trimmed(), s.area,         s.address.trimmed(),
+        dbDate(s.startDate), dbDate(s.endDate), s.materialBudget,      s.labourBudget, s.machineBudget,
+        s.otherBudget,       s.budget};
 }
 
 StoreOutcome needSite(int siteNo) {
@@ -81,20 +84,19 @@ StoreOutcome needSite(int siteNo) {
 }
 
 StoreOutcome needContractor(int siteNo, int contractorNo) {
-    if (StoreOutcome r = needSite(siteNo); !r)
-        return r;
+    if (StoreOutcome r = needSite(siteNo); !r) return r;
     bool ok = true;
     QString err;
-    if (contractorNo > 0 && found(QStringLiteral("SELECT 1 FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
-                                   {siteNo, contractorNo}, &ok, &err))
+    if (contractorNo > 0 &&
+        found(QStringLiteral("SELECT 1 FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
+              {siteNo, contractorNo}, &ok, &err))
         return StoreOutcome::success();
     return ok ? StoreOutcome::refuse(kNoContractor) : StoreOutcome::fail(err);
 }
 
 StoreOutcome needName(const QString& name, const QString& empty, const QString& table, const QString& column,
                       const QString& label) {
-    if (name.trimmed().isEmpty())
-        return StoreOutcome::refuse(empty);
+    if (name.trimmed().isEmpty()) return StoreOutcome::refuse(empty);
     return lengths(table, {column}, {name.trimmed()}, {label});
 }
 
@@ -106,8 +108,7 @@ StoreOutcome insertNumbered(const QString& takenSql, const QVariantList& key, co
 
 StoreOutcome changeOne(const QString& sql, const QVariantList& values) {
     return inTransaction([&](Transaction& tx) {
-        if (StoreOutcome r = exec(sql, values); !r)
-            return r;
+        if (StoreOutcome r = exec(sql, values); !r) return r;
         return commitIfChanged(tx, kMissing);
     });
 }
@@ -116,46 +117,51 @@ StoreOutcome changeOne(const QString& sql, const QVariantList& values) {
 
 QList<QStringList> sites(bool* ok, QString* error) {
     bool ran = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 ORDER BY 工地编号").arg(kSiteColumns), {}, &ran,
-                             error);
-    if (ok)
-        *ok = ran;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 ORDER BY 工地编号").arg(kSiteColumns),
+                             {}, &ran, error);
+    if (ok) *ok = ran;
     return ran ? siteRows(q) : QList<QStringList>();
 }
 
 QList<QStringList> sitesNamed(const QString& prefix, bool* ok, QString* error) {
     bool ran = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT %1 FROM 工地名称 WHERE 工地名称 LIKE ? ESCAPE '\\' ORDER BY rowid").arg(kSiteColumns),
-        {Sql::likeEscape(prefix.trimmed()) + QLatin1Char('%')}, &ran, error);
-    if (ok)
-        *ok = ran;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 WHERE 工地名称 LIKE ? ESCAPE '\\' ORDER BY rowid")
+                       .arg(kSiteColumns),
+                   {Sql::likeEscape(prefix.trimmed()) + QLatin1Char('%')}, &ran, error);
+    if (ok) *ok = ran;
     return ran ? siteRows(q) : QList<QStringList>();
 }
 
 QList<QStringList> contractors(int siteNo, bool* ok, QString* error) {
-    return pairs(QStringLiteral("SELECT 承包商编号, 承包商名称 FROM 承包商 WHERE 工地编号 = ? ORDER BY 承包商编号"),
-                 {siteNo}, ok, error);
+    return pairs(
+        QStringLiteral("SELECT 承包商编号, 承包商名称 FROM 承包商 WHERE 工地编号 = ? ORDER BY 承包商编号"),
+        {siteNo}, ok, error);
 }
 
 QList<QStringList> pickupPersons(int siteNo, int contractorNo, bool* ok, QString* error) {
-    return pairs(QStringLiteral("SELECT 提货人编号, 提货人姓名 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? "
-                                "ORDER BY rowid"),
-                 {siteNo, contractorNo}, ok, error);
+    return pairs(
+        QStringLiteral("SELECT 提货人编号, 提货人姓名 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? "
+                       "ORDER BY rowid"),
+        {siteNo, contractorNo}, ok, error);
 }
 
 QList<QStringList> stages(int siteNo, bool* ok, QString* error) {
-    return pairs(QStringLiteral("SELECT 进度编号, 进度标志 FROM 工程进度表 WHERE 工地编号 = ? ORDER BY 进度编号"),
-                 {siteNo}, ok, error);
+    return pairs(
+        QStringLiteral("SELECT 进度编号, 进度标志 FROM 工程进度表 WHERE 工地编号 = ? ORDER BY 进度编号"),
+        {siteNo}, ok, error);
 }
 
-int nextSiteNo() { return GetMaxNo(QStringLiteral("SELECT max(工地编号) FROM 工地名称")) + 1; }
+int nextSiteNo() {
+    return GetMaxNo(QStringLiteral("SELECT max(工地编号) FROM 工地名称")) + 1;
+}
 int nextContractorNo(int siteNo) {
     return GetMaxNo(QStringLiteral("SELECT max(承包商编号) FROM 承包商 WHERE 工地编号 = ?"), {siteNo}) + 1;
 }
 int nextPickupNo(int siteNo, int contractorNo) {
-    return GetMaxNo(QStringLiteral("SELECT max(提货人编号) FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ?"),
-                    {siteNo, contractorNo}) +
+    return GetMaxNo(
+               QStringLiteral("SELECT max(提货人编号) FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ?"),
+               {siteNo, contractorNo}) +
            1;
 }
 int nextStageNo(int siteNo) {
@@ -167,51 +173,48 @@ bool siteExists(int siteNo) {
 }
 
 StoreOutcome addSite(const Site& s) {
-    if (StoreOutcome r = checkSite(s); !r)
-        return r;
+    if (StoreOutcome r = checkSite(s); !r) return r;
     QVariantList v{s.no};
     v << siteValues(s);
-    return insertGuarded({{QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, kNumberTaken},
-                          {QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, kSiteNameTaken}},
-                         QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, 项目地址, 开始日期, "
-                                        "竣工日期, 材料费预算, 人工费预算, 机械费预算, 其它费预算, 预算金额) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         v);
+    return insertGuarded(
+        {{QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, kNumberTaken},
+         {QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ?"), {s.name.trimmed()}, kSiteNameTaken}},
+        QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 楼层, 结构, 建筑面积, 项目地址, 开始日期, "
+                       "竣工日期, 材料费预算, 人工费预算, 机械费预算, 其它费预算, 预算金额) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        v);
 }
 
 StoreOutcome updateSite(const Site& s) {
-    if (StoreOutcome r = checkSite(s); !r)
-        return r;
+    if (StoreOutcome r = checkSite(s); !r) return r;
     return inTransaction([&](Transaction& tx) {
         bool ok = true;
         QString err;
         const QString name = s.name.trimmed();
-        if (found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ? AND 工地编号 <> ?"), {name, s.no}, &ok,
-                   &err))
+        if (found(QStringLiteral("SELECT 1 FROM 工地名称 WHERE 工地名称 = ? AND 工地编号 <> ?"), {name, s.no},
+                  &ok, &err))
             return StoreOutcome::refuse(kSiteNameTaken);
-        if (!ok)
-            return StoreOutcome::fail(err);
+        if (!ok) return StoreOutcome::fail(err);
         // Every other table names the site by its name: a name in use stays.
-        QSqlQuery old = Sql::query(QStringLiteral("SELECT 工地名称 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err);
+        QSqlQuery old =
+            Sql::query(QStringLiteral("SELECT 工地名称 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err);
         while (ok && old.next()) {
             const QString was = Sql::text(old.value(0));
-            if (was.compare(name, Qt::CaseInsensitive) == 0)
-                continue;
+            if (was.compare(name, Qt::CaseInsensitive) == 0) continue;
             const QString user = References::tableNamingSite(was, &err);
-            if (!err.isEmpty())
-                return StoreOutcome::fail(err);
+            if (!err.isEmpty()) return StoreOutcome::fail(err);
             if (!user.isEmpty())
-                return StoreOutcome::refuse(QStringLiteral("该工地已在%1中使用，不能修改工地名称！").arg(user));
+                return StoreOutcome::refuse(
+                    QStringLiteral("该工地已在%1中使用，不能修改工地名称！").arg(user));
         }
-        if (!ok)
-            return StoreOutcome::fail(err);
+        if (!ok) return StoreOutcome::fail(err);
         QVariantList v = siteValues(s);
         v << s.no;
         if (StoreOutcome r = exec(QStringLiteral("UPDATE 工地名称 SET 工地名称 = ?, 楼层 = ?, 结构 = ?, "
-                                                       "建筑面积 = ?, 项目地址 = ?, 开始日期 = ?, 竣工日期 = ?, "
-                                                       "材料费预算 = ?, 人工费预算 = ?, 机械费预算 = ?, "
-                                                       "其它费预算 = ?, 预算金额 = ? WHERE 工地编号 = ?"),
-                                        v);
+                                                 "建筑面积 = ?, 项目地址 = ?, 开始日期 = ?, 竣工日期 = ?, "
+                                                 "材料费预算 = ?, 人工费预算 = ?, 机械费预算 = ?, "
+                                                 "其它费预算 = ?, 预算金额 = ? WHERE 工地编号 = ?"),
+                                  v);
             !r)
             return r;
         return commitIfChanged(tx, kMissing);
@@ -224,30 +227,29 @@ namespace {
 struct UnderSite {
     QString table, numberColumn, nameColumn, empty, label;
 };
-const UnderSite kContractors{QStringLiteral("承包商"), QStringLiteral("承包商编号"), QStringLiteral("承包商名称"),
-                             QStringLiteral("施工单位名称不能为空！"), QStringLiteral("施工单位名称")};
+const UnderSite kContractors{QStringLiteral("承包商"), QStringLiteral("承包商编号"),
+                             QStringLiteral("承包商名称"), QStringLiteral("施工单位名称不能为空！"),
+                             QStringLiteral("施工单位名称")};
 const UnderSite kStages{QStringLiteral("工程进度表"), QStringLiteral("进度编号"), QStringLiteral("进度标志"),
                         QStringLiteral("进度名称不能为空！"), QStringLiteral("进度名称")};
 
 StoreOutcome checkUnderSite(const UnderSite& l, int siteNo, const QString& name) {
-    if (StoreOutcome r = needName(name, l.empty, l.table, l.nameColumn, l.label); !r)
-        return r;
+    if (StoreOutcome r = needName(name, l.empty, l.table, l.nameColumn, l.label); !r) return r;
     return needSite(siteNo);
 }
 
 StoreOutcome addUnderSite(const UnderSite& l, int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r)
-        return r;
-    return insertNumbered(QStringLiteral("SELECT 1 FROM %1 WHERE 工地编号 = ? AND %2 = ?").arg(l.table, l.numberColumn),
-                          {siteNo, no},
-                          QStringLiteral("INSERT INTO %1 (工地编号, %2, %3) VALUES (?, ?, ?)")
-                              .arg(l.table, l.numberColumn, l.nameColumn),
-                          {siteNo, no, name.trimmed()});
+    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r) return r;
+    return insertNumbered(
+        QStringLiteral("SELECT 1 FROM %1 WHERE 工地编号 = ? AND %2 = ?").arg(l.table, l.numberColumn),
+        {siteNo, no},
+        QStringLiteral("INSERT INTO %1 (工地编号, %2, %3) VALUES (?, ?, ?)")
+            .arg(l.table, l.numberColumn, l.nameColumn),
+        {siteNo, no, name.trimmed()});
 }
 
 StoreOutcome renameUnderSite(const UnderSite& l, int siteNo, int no, const QString& name) {
-    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r)
-        return r;
+    if (StoreOutcome r = checkUnderSite(l, siteNo, name); !r) return r;
     return changeOne(QStringLiteral("UPDATE %1 SET %2 = ? WHERE 工地编号 = ? AND %3 = ?")
                          .arg(l.table, l.nameColumn, l.numberColumn),
                      {name.trimmed(), siteNo, no});
@@ -266,11 +268,11 @@ StoreOutcome renameContractor(int siteNo, int no, const QString& name) {
 StoreOutcome deleteContractor(int siteNo, int no) {
     return inTransaction([&](Transaction& tx) {
         if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ?"),
-                                        {siteNo, no});
+                                  {siteNo, no});
             !r)
             return r;
         if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 承包商 WHERE 工地编号 = ? AND 承包商编号 = ?"),
-                                        {siteNo, no});
+                                  {siteNo, no});
             !r)
             return r;
         return commitIfChanged(tx, kMissing);
@@ -278,8 +280,9 @@ StoreOutcome deleteContractor(int siteNo, int no) {
 }
 
 bool pickupNamed(int siteNo, int contractorNo, const QString& name) {
-    return RecordExists(QStringLiteral("SELECT 1 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? AND 提货人姓名 = ?"),
-                        {siteNo, contractorNo, name.trimmed()});
+    return RecordExists(
+        QStringLiteral("SELECT 1 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? AND 提货人姓名 = ?"),
+        {siteNo, contractorNo, name.trimmed()});
 }
 
 namespace {
@@ -288,45 +291,47 @@ StoreOutcome checkPickup(int siteNo, int contractorNo, const QString& name) {
                                   QStringLiteral("提货人姓名"), QStringLiteral("领料人姓名"));
         !r)
         return r;
-    if (StoreOutcome r = needContractor(siteNo, contractorNo); !r)
-        return r;
-    if (pickupNamed(siteNo, contractorNo, name))
-        return StoreOutcome::refuse(kPickupTaken);
+    if (StoreOutcome r = needContractor(siteNo, contractorNo); !r) return r;
+    if (pickupNamed(siteNo, contractorNo, name)) return StoreOutcome::refuse(kPickupTaken);
     return StoreOutcome::success();
 }
 } // namespace
 
 StoreOutcome addPickup(int siteNo, int contractorNo, int no, const QString& name) {
-    if (StoreOutcome r = checkPickup(siteNo, contractorNo, name); !r)
-        return r;
+    if (StoreOutcome r = checkPickup(siteNo, contractorNo, name); !r) return r;
     return insertNumbered(
         QStringLiteral("SELECT 1 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? AND 提货人编号 = ?"),
         {siteNo, contractorNo, no},
-        QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (?, ?, ?, ?)"),
         {siteNo, contractorNo, no, name.trimmed()});
 }
 
 StoreOutcome renamePickup(int siteNo, int contractorNo, int no, const QString& name) {
-    if (StoreOutcome r = checkPickup(siteNo, contractorNo, name); !r)
-        return r;
-    return changeOne(QStringLiteral("UPDATE 提货人 SET 提货人姓名 = ? WHERE 工地编号 = ? AND 承包商编号 = ? AND "
-                                    "提货人编号 = ?"),
-                     {name.trimmed(), siteNo, contractorNo, no});
+    if (StoreOutcome r = checkPickup(siteNo, contractorNo, name); !r) return r;
+    return changeOne(
+        QStringLiteral("UPDATE 提货人 SET 提货人姓名 = ? WHERE 工地编号 = ? AND 承包商编号 = ? AND "
+                       "提货人编号 = ?"),
+        {name.trimmed(), siteNo, contractorNo, no});
 }
 
 StoreOutcome deletePickup(int siteNo, int contractorNo, int no) {
-    return changeOne(QStringLiteral("DELETE FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? AND 提货人编号 = ?"),
-                     {siteNo, contractorNo, no});
+    return changeOne(
+        QStringLiteral("DELETE FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? AND 提货人编号 = ?"),
+        {siteNo, contractorNo, no});
 }
 
-StoreOutcome addStage(int siteNo, int no, const QString& name) { return addUnderSite(kStages, siteNo, no, name); }
+StoreOutcome addStage(int siteNo, int no, const QString& name) {
+    return addUnderSite(kStages, siteNo, no, name);
+}
 
 StoreOutcome renameStage(int siteNo, int no, const QString& name) {
     return renameUnderSite(kStages, siteNo, no, name);
 }
 
 StoreOutcome deleteStage(int siteNo, int no) {
-    return changeOne(QStringLiteral("DELETE FROM 工程进度表 WHERE 工地编号 = ? AND 进度编号 = ?"), {siteNo, no});
+    return changeOne(QStringLiteral("DELETE FROM 工程进度表 WHERE 工地编号 = ? AND 进度编号 = ?"),
+                     {siteNo, no});
 }
 
 } // namespace SiteStore

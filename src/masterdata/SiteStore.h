@@ -11,7 +11,8 @@
 // progress stages). Only these tables hold the numbers; every other table names a site,
 // contractor, person or stage by text. Lists answer the cells in the register's column order.
 //
-//   if (const StoreOutcome r = SiteStore::addContractor(site, SiteStore::nextContractorNo(site), name); !r) ...
+//   if (const StoreOutcome r = SiteStore::addContractor(site, SiteStore::nextContractorNo(site), name); !r)
+//   ...
 namespace SiteStore {
 
 struct Site {

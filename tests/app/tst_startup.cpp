@@ -35,6 +35,14 @@ class TstStartup : public QObject {
 private slots:
     void cleanup() { Startup::closeCover(); }
 
+    // Message-box buttons and Qt's dialogs speak Chinese like the rest of the program.
+    void qtTextsInChinese() {
+        QVERIFY(Startup::installQtTranslations());
+        QVERIFY(Startup::installQtTranslations());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
     void firstStartInAnEmptyFolder() {
         TestEnv env(TestEnv::Options{false, false});
         QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));

@@ -4,9 +4,9 @@
 
 #include "common/SymbolPicker.h"
 #include "dialogs/CheckList.h"
-#include "masterdata/CatalogueStore.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
+#include "masterdata/CatalogueStore.h"
 #include "masterdata/MaterialCatalogueForm.h"
 
 #include <QTabWidget>
@@ -35,9 +35,7 @@ struct Driver {
     bool enabled(const char* bar, const char* caption) {
         return action(&form, QString::fromUtf8(bar), QString::fromUtf8(caption))->isEnabled();
     }
-    void showItems() {
-        tabs()->setCurrentIndex(2);
-    }
+    void showItems() { tabs()->setCurrentIndex(2); }
     // An item typed into the fields after 添加; empty texts stay empty.
     void typeItem(const QString& kind, const QString& name, const QString& spec, const QString& unit,
                   const QString& warehouse = {}, const QString& quantity = {}) {
@@ -56,7 +54,9 @@ void addWarehouse(int no, const QString& name) {
     QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (?, ?)"), {no, name}));
 }
 
-int items() { return count(QStringLiteral("SELECT count(*) FROM 材料规格表")); }
+int items() {
+    return count(QStringLiteral("SELECT count(*) FROM 材料规格表"));
+}
 
 } // namespace
 
@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(gridRows(d.grid("MSFKF")), QStringList{"1|一号库"});
         QCOMPARE(d.grid("MSFKF")->textMatrix(0, 1), QStringLiteral("库房名称"));
         QCOMPARE(d.grid("MSFSL")->rows(), 1);
-        QVERIFY(d.enabled("TobarKF", "添加") && !d.enabled("TobarKF", "删除") && !d.enabled("TobarKF", "保存"));
+        QVERIFY(d.enabled("TobarKF", "添加") && !d.enabled("TobarKF", "删除") &&
+                !d.enabled("TobarKF", "保存"));
 
         auto* tree = d.form.findChild<QTreeWidget*>(QStringLiteral("Tree"));
         QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -182,8 +183,8 @@ private slots:
         TestEnv env;
         addWarehouse(4, QStringLiteral("五金库"));
         Driver d;
-        d.typeItem(QStringLiteral("零星材料"), QStringLiteral("膨胀螺栓"), QStringLiteral("M10"), QStringLiteral("套"),
-                   QStringLiteral("五金库"));
+        d.typeItem(QStringLiteral("零星材料"), QStringLiteral("膨胀螺栓"), QStringLiteral("M10"),
+                   QStringLiteral("套"), QStringLiteral("五金库"));
         QCOMPARE(d.edit(QStringLiteral("TxtSL(0)"))->text(), QStringLiteral("23"));
         QVERIFY(d.edit(QStringLiteral("TxtSL(0)"))->isEnabled());
         type(d.edit(QStringLiteral("TxtSL(4)")), QStringLiteral("1.25"));
@@ -191,14 +192,19 @@ private slots:
         d.press("TobarSL", "保存");
         QCOMPARE(env.prompts.texts(), QStringList{kContinue});
         // An empty quantity is 0; the product name comes along in the same transaction.
-        QCOMPARE(rows(QStringLiteral("SELECT 编号, 类别, 类别2, 品名, 规格, 数量, 单位, 库房编号, 单位平均价格 FROM 材料规格表 "
-                                     "WHERE 编号 = 23")),
-                 QStringList{"23|零星材料||膨胀螺栓|M10|0|套|4|1.25"});
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = '零星材料' AND 品名 = '膨胀螺栓'")), 1);
+        QCOMPARE(
+            rows(QStringLiteral(
+                "SELECT 编号, 类别, 类别2, 品名, 规格, 数量, 单位, 库房编号, 单位平均价格 FROM 材料规格表 "
+                "WHERE 编号 = 23")),
+            QStringList{"23|零星材料||膨胀螺栓|M10|0|套|4|1.25"});
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT count(*) FROM 材料品名表 WHERE 类别 = '零星材料' AND 品名 = '膨胀螺栓'")),
+                 1);
         // No: the item fields are emptied, the category and name stay for the next one.
         QVERIFY(d.edit(QStringLiteral("TxtSL(1)"))->text().isEmpty());
         QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QStringLiteral("膨胀螺栓"));
-        QVERIFY(d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") && !d.enabled("TobarSL", "删除"));
+        QVERIFY(d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
+                !d.enabled("TobarSL", "删除"));
         QVERIFY(d.enabled("TobarSL", "保存"));
     }
 
@@ -209,15 +215,31 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("no unit") << "大材" << "钢材" << "Φ30mm" << "" << "" << QStringList{"请把信息填写完整！"};
-        QTest::newRow("no spec") << "大材" << "钢材" << "" << "吨" << "" << QStringList{"请把信息填写完整！"};
+        QTest::newRow("no unit") << "大材"
+                                 << "钢材"
+                                 << "Φ30mm"
+                                 << ""
+                                 << "" << QStringList{"请把信息填写完整！"};
+        QTest::newRow("no spec") << "大材"
+                                 << "钢材"
+                                 << ""
+                                 << "吨"
+                                 << "" << QStringList{"请把信息填写完整！"};
         QTest::newRow("name and spec in use under another category")
-            << "零星材料" << "钢材" << "Φ8mm" << "吨" << "" << QStringList{CatalogueStore::kSpecTaken};
+            << "零星材料"
+            << "钢材"
+            << "Φ8mm"
+            << "吨"
+            << "" << QStringList{CatalogueStore::kSpecTaken};
         QTest::newRow("unregistered warehouse")
-            << "大材" << "钢材" << "Φ30mm" << "吨" << "后院"
-            << QStringList{"数据库中不存在信息，请核实！", CatalogueStore::kNoWarehouse};
-        QTest::newRow("spec too long") << "大材" << "钢材" << QString(31, QLatin1Char('x')) << "吨" << ""
-                                       << QStringList{"规格不能超过30个字符！"};
+            << "大材"
+            << "钢材"
+            << "Φ30mm"
+            << "吨"
+            << "后院" << QStringList{"数据库中不存在信息，请核实！", CatalogueStore::kNoWarehouse};
+        QTest::newRow("spec too long") << "大材"
+                                       << "钢材" << QString(31, QLatin1Char('x')) << "吨"
+                                       << "" << QStringList{"规格不能超过30个字符！"};
     }
     void refusedItems() {
         QFETCH(QString, kind);
@@ -250,7 +272,8 @@ private slots:
 
     void itemsNamedByDocuments() {
         TestEnv env;
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 材料出库表 (编号, 品名, 规格, 数量) VALUES ('CK1', '钢材', 'Φ8mm', 1)")));
+        QVERIFY(Sql::exec(QStringLiteral(
+            "INSERT INTO 材料出库表 (编号, 品名, 规格, 数量) VALUES ('CK1', '钢材', 'Φ8mm', 1)")));
         Driver d;
         d.showItems();
         FlexGrid* sl = d.grid("MSFSL");
@@ -273,7 +296,8 @@ private slots:
         type(d.edit(QStringLiteral("TxtSL(2)")), QStringLiteral("7.5"));
         env.prompts.no();
         d.press("TobarSL", "保存");
-        QCOMPARE(rows(QStringLiteral("SELECT 规格, 数量 FROM 材料规格表 WHERE 编号 = 2")), QStringList{"Φ8mm|7.5"});
+        QCOMPARE(rows(QStringLiteral("SELECT 规格, 数量 FROM 材料规格表 WHERE 编号 = 2")),
+                 QStringList{"Φ8mm|7.5"});
 
         // A change stores the quantity as typed, so it has to be a number.
         env.prompts.clear();
@@ -334,7 +358,8 @@ private slots:
 
         // With documents naming materials, the catalogue is not cleared at all.
         QVERIFY(Sql::exec(QStringLiteral("DROP TRIGGER keep")));
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 租赁明细表 (编号, 品名, 规格) VALUES ('ZL1', '钢管', 'Φ48')")));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 租赁明细表 (编号, 品名, 规格) VALUES ('ZL1', '钢管', 'Φ48')")));
         env.prompts.clear();
         env.prompts.yes();
         d.press("TobarSL", "清空");
@@ -372,6 +397,27 @@ private slots:
                  QStringLiteral("P.O") + SymbolPickerDialog::symbol(0) + SymbolPickerDialog::symbol(0));
     }
 
+    void stockSearch() {
+        TestEnv env;
+        Driver d;
+        d.showItems();
+        env.dialogs.then([](QDialog* search) {
+            search->findChild<QComboBox*>(QStringLiteral("Cmb(6)"))->setEditText(QStringLiteral("水泥"));
+            QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Cmd1(11)")), Qt::LeftButton);
+            return search->result();
+        });
+        d.press("TobarSL", "查询");
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("工资表查询")});
+        QCOMPARE(gridRows(d.grid("MSFSL"), 5), (QStringList{"17|大材||水泥|325#", "18|大材||水泥|425#"}));
+        QVERIFY(!d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
+                !d.enabled("TobarSL", "删除"));
+        QVERIFY(d.enabled("TobarSL", "保存") && d.enabled("TobarSL", "查询") && d.enabled("TobarSL", "刷新"));
+        QVERIFY(d.edit(QStringLiteral("TxtSL(0)"))->text().isEmpty());
+        clickCell(d.grid("MSFSL"), 2);
+        QCOMPARE(d.form.editMode(), 2);
+        QCOMPARE(d.edit(QStringLiteral("TxtSL(1)"))->text(), QStringLiteral("425#"));
+    }
+
     // The menu shows the warehouses with the pick button; another form's 增加 asks for the items
     // tab and hides the button.
     void openedOnATab_data() {
@@ -383,7 +429,8 @@ private slots:
         QFETCH(bool, fromPicker);
         TestEnv env;
         const QString name = QStringLiteral("原材料参数设置");
-        FormRegistry::Scoped registered(name, [](QWidget* p) -> QDialog* { return new MaterialCatalogueForm(p); });
+        FormRegistry::Scoped registered(name,
+                                        [](QWidget* p) -> QDialog* { return new MaterialCatalogueForm(p); });
         int tab = -1;
         int itemRows = -1;
         bool pickButton = false;
@@ -396,7 +443,9 @@ private slots:
         OpenOptions o;
         if (fromPicker) {
             o.tab = 2;
-            o.prepare = [](QDialog* f) { f->findChild<QWidget*>(QStringLiteral("CmdLoad"))->setVisible(false); };
+            o.prepare = [](QDialog* f) {
+                f->findChild<QWidget*>(QStringLiteral("CmdLoad"))->setVisible(false);
+            };
         }
         QCOMPARE(OpenRegisteredForm(name, o), int(QDialog::Rejected));
         QCOMPARE(tab, fromPicker ? 2 : 0);
@@ -406,8 +455,9 @@ private slots:
 
     void classAndNameListsNeedACategory() {
         TestEnv env;
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名, 类别2) VALUES (900, '零星材料', '铁钉', "
-                                         "'五金'), (901, '零星材料', '电线', '电料')")));
+        QVERIFY(Sql::exec(QStringLiteral(
+            "INSERT INTO 材料品名表 (编号, 类别, 品名, 类别2) VALUES (900, '零星材料', '铁钉', "
+            "'五金'), (901, '零星材料', '电线', '电料')")));
         Driver d;
         d.showItems();
         d.form.activateWindow();

@@ -23,8 +23,7 @@ QString writeBook(const QString& path, const QString& sheetName, const QList<QSt
             const QString& t = rows[r][c];
             bool number = false;
             const double v = t.toDouble(&number);
-            if (t.isEmpty())
-                continue;
+            if (t.isEmpty()) continue;
             if (number && r > 0)
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v, nullptr);
             else
@@ -33,7 +32,8 @@ QString writeBook(const QString& path, const QString& sheetName, const QList<QSt
     return workbook_close(book) == LXW_NO_ERROR ? path : QString();
 }
 
-const QStringList kTitles = {"编号", "类别", "二级类", "品名", "规格", "单位", "库存数量", "库房编号", "平均单价"};
+const QStringList kTitles = {"编号", "类别",     "二级类",   "品名",    "规格",
+                             "单位", "库存数量", "库房编号", "平均单价"};
 
 QList<QStringList> goodRows() {
     return {kTitles,
@@ -42,8 +42,12 @@ QList<QStringList> goodRows() {
             {"103", "大材", "", "钢材", "Φ32mm", "吨", "2.5", "0", "4100"}};
 }
 
-int items() { return count(QStringLiteral("SELECT count(*) FROM 材料规格表")); }
-int names() { return count(QStringLiteral("SELECT count(*) FROM 材料品名表")); }
+int items() {
+    return count(QStringLiteral("SELECT count(*) FROM 材料规格表"));
+}
+int names() {
+    return count(QStringLiteral("SELECT count(*) FROM 材料品名表"));
+}
 
 struct Driver {
     MaterialCatalogueForm form;
@@ -71,20 +75,25 @@ private slots:
     void importsAGoodSheet() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (1, '五金库')")));
-        const QString file = writeBook(env.path(QStringLiteral("good.xlsx")), CatalogueImport::kSheet, goodRows());
+        const QString file =
+            writeBook(env.path(QStringLiteral("good.xlsx")), CatalogueImport::kSheet, goodRows());
         const int namesBefore = names();
         Driver d;
         d.importFile(env, file);
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("数据库恢复")});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
         QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
-        QCOMPARE(rows(QStringLiteral("SELECT 编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, 单位平均价格 FROM 材料规格表 "
-                                     "WHERE 编号 > 100 ORDER BY 编号")),
-                 (QStringList{"101|零星材料|五金|铁钉|2寸|公斤|50|1|6.8", "102|零星材料|五金| 铁丝 |18#|公斤|0|0|0",
-                              "103|大材||钢材|Φ32mm|吨|2.5|0|4100"}));
+        QCOMPARE(
+            rows(QStringLiteral(
+                "SELECT 编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, 单位平均价格 FROM 材料规格表 "
+                "WHERE 编号 > 100 ORDER BY 编号")),
+            (QStringList{"101|零星材料|五金|铁钉|2寸|公斤|50|1|6.8",
+                         "102|零星材料|五金| 铁丝 |18#|公斤|0|0|0", "103|大材||钢材|Φ32mm|吨|2.5|0|4100"}));
         // 铁钉 and " 铁丝 " are new product names under 五金; 钢材 without a class exists already.
         QCOMPARE(names(), namesBefore + 2);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 品名 = ' 铁丝 ' AND 类别2 = '五金'")), 1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 品名 = ' 铁丝 ' AND 类别2 = '五金'")),
+            1);
         QCOMPARE(d.grid()->rows(), 22 + 3 + 1);
     }
 
@@ -99,15 +108,18 @@ private slots:
         QTest::newRow("number twice in the sheet")
             << QStringList{"101", "大材", "", "砂浆", "M5", "立方米"} << "编号101在表中重复";
         QTest::newRow("text too long")
-            << QStringList{"104", "大材", "", "砂浆", QString(31, QLatin1Char('x')), "立方米"} << "规格不能超过30个字符！";
+            << QStringList{"104", "大材", "", "砂浆", QString(31, QLatin1Char('x')), "立方米"}
+            << "规格不能超过30个字符！";
         QTest::newRow("quantity not a number")
             << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "很多"} << "数量“很多”不是数字";
         QTest::newRow("warehouse that does not exist")
-            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1", "7"} << "库房编号7没有在库房设置中登记";
-        QTest::newRow("material in the catalogue")
-            << QStringList{"104", "大材", "", "水泥", "325#", "吨"} << "类别、品名和规格“大材 水泥 325#”已经在材料库中";
+            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1", "7"}
+            << "库房编号7没有在库房设置中登记";
+        QTest::newRow("material in the catalogue") << QStringList{"104", "大材", "", "水泥", "325#", "吨"}
+                                                   << "类别、品名和规格“大材 水泥 325#”已经在材料库中";
         QTest::newRow("material twice in the sheet")
-            << QStringList{"104", "零星材料", "", "铁钉", "2寸", "公斤"} << "类别、品名和规格“零星材料 铁钉 2寸”在表中重复";
+            << QStringList{"104", "零星材料", "", "铁钉", "2寸", "公斤"}
+            << "类别、品名和规格“零星材料 铁钉 2寸”在表中重复";
     }
     void aBadThirdRowStoresNothing() {
         QFETCH(QStringList, third);
@@ -121,8 +133,8 @@ private slots:
         Driver d;
         d.importFile(env, file);
         QCOMPARE(env.prompts.shown.size(), 1);
-        QCOMPARE(env.prompts.last(),
-                 CatalogueImport::kFailed + QLatin1Char('\n') + QStringLiteral("工作表“材料库表”第4行：") + reason);
+        QCOMPARE(env.prompts.last(), CatalogueImport::kFailed + QLatin1Char('\n') +
+                                         QStringLiteral("工作表“材料库表”第4行：") + reason);
         QCOMPARE(items(), 22);
         QCOMPARE(names(), namesBefore);
     }
@@ -135,8 +147,9 @@ private slots:
     void unreadableChoices() {
         QFETCH(QString, sheet);
         TestEnv env;
-        const QString file = sheet.isEmpty() ? QString()
-                                             : writeBook(env.path(QStringLiteral("other.xlsx")), sheet, goodRows());
+        const QString file = sheet.isEmpty()
+                                 ? QString()
+                                 : writeBook(env.path(QStringLiteral("other.xlsx")), sheet, goodRows());
         Driver d;
         d.grid()->setRows(1); // the list is read again either way
         d.importFile(env, file);

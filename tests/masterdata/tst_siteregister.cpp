@@ -48,9 +48,10 @@ struct Driver {
 };
 
 void insertSite(int no, const QString& name) {
-    QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 开始日期, 竣工日期) VALUES (?, ?, "
-                                     "'2014-01-01', '2014-12-31')"),
-                      {no, name}));
+    QVERIFY(Sql::exec(
+        QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 开始日期, 竣工日期) VALUES (?, ?, "
+                       "'2014-01-01', '2014-12-31')"),
+        {no, name}));
 }
 
 } // namespace
@@ -87,11 +88,14 @@ private slots:
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.shown.first().text, kContinue);
         QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
-        QCOMPARE(rows(QStringLiteral("SELECT 工地编号, 工地名称, 楼层, 结构, 建筑面积, 开始日期, 竣工日期, 预算金额, "
-                                     "材料费预算, 人工费预算 FROM 工地名称")),
-                 QStringList{QStringLiteral("1|阳光花园|0|框架|1200.5|2014-07-01|2015-03-01|500000|300000|0")});
-        QCOMPARE(gridRows(d.list(0)),
-                 QStringList{QStringLiteral("1|阳光花园|框架|1200.5||2014-07-01|2015-03-01|500000|300000|0|0|0")});
+        QCOMPARE(
+            rows(QStringLiteral(
+                "SELECT 工地编号, 工地名称, 楼层, 结构, 建筑面积, 开始日期, 竣工日期, 预算金额, "
+                "材料费预算, 人工费预算 FROM 工地名称")),
+            QStringList{QStringLiteral("1|阳光花园|0|框架|1200.5|2014-07-01|2015-03-01|500000|300000|0")});
+        QCOMPARE(
+            gridRows(d.list(0)),
+            QStringList{QStringLiteral("1|阳光花园|框架|1200.5||2014-07-01|2015-03-01|500000|300000|0|0|0")});
         QVERIFY(d.text(1)->text().isEmpty() && d.text(0)->text().isEmpty());
         QVERIFY(d.button(0)->isEnabled() && d.button(1)->isEnabled() && !d.button(9)->isEnabled());
 
@@ -112,13 +116,32 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no name") << "" << "2014-07-01" << "2015-01-01" << "工地名称不能为空！" << "Text1(1)";
-        QTest::newRow("no start") << "A区" << "" << "2015-01-01" << "开始日期不能为空！" << "TxtRq(0)";
-        QTest::newRow("no end") << "A区" << "2014-07-01" << "" << "计划竣工日期不能为空！" << "TxtRq(1)";
-        QTest::newRow("bad start") << "A区" << "2014-13-01" << "2015-01-01" << InputFilters::dateMessage() << "TxtRq(0)";
-        QTest::newRow("bad end") << "A区" << "2014-07-01" << "2015-02-30" << InputFilters::dateMessage() << "TxtRq(1)";
-        QTest::newRow("name too long") << QString(24, QChar(0x697c)) + "一二三四" << "2014-07-01" << "2015-01-01"
-                                       << "" << "";
+        QTest::newRow("no name") << ""
+                                 << "2014-07-01"
+                                 << "2015-01-01"
+                                 << "工地名称不能为空！"
+                                 << "Text1(1)";
+        QTest::newRow("no start") << "A区"
+                                  << ""
+                                  << "2015-01-01"
+                                  << "开始日期不能为空！"
+                                  << "TxtRq(0)";
+        QTest::newRow("no end") << "A区"
+                                << "2014-07-01"
+                                << ""
+                                << "计划竣工日期不能为空！"
+                                << "TxtRq(1)";
+        QTest::newRow("bad start") << "A区"
+                                   << "2014-13-01"
+                                   << "2015-01-01" << InputFilters::dateMessage() << "TxtRq(0)";
+        QTest::newRow("bad end") << "A区"
+                                 << "2014-07-01"
+                                 << "2015-02-30" << InputFilters::dateMessage() << "TxtRq(1)";
+        QTest::newRow("name too long") << QString(24, QChar(0x697c)) + "一二三四"
+                                       << "2014-07-01"
+                                       << "2015-01-01"
+                                       << ""
+                                       << "";
     }
     void siteChecks() {
         QFETCH(QString, name);
@@ -188,7 +211,8 @@ private slots:
         s.no = 1;
         s.name = QStringLiteral("新名");
         QVERIFY(SiteStore::updateSite(s));
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 入帐表 (编号, 工地名称, 金额) VALUES (1, ?, 10)"), {s.name}));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 入帐表 (编号, 工地名称, 金额) VALUES (1, ?, 10)"),
+                          {s.name}));
         s.name = QStringLiteral("又一名");
         const StoreOutcome r = SiteStore::updateSite(s);
         QVERIFY(r.refused);
@@ -202,7 +226,8 @@ private slots:
         insertSite(2, QStringLiteral("滨江小区"));
         // Numbers stored out of order: the next one is the site's largest plus one.
         for (int no : {3, 1})
-            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, ?, ?)"), {no, QStringLiteral("队%1").arg(no)}));
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, ?, ?)"),
+                              {no, QStringLiteral("队%1").arg(no)}));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (2, 9, '别的工地')")));
         Driver d;
         clickCell(d.list(0), 1);
@@ -227,8 +252,9 @@ private slots:
         type(d.text(3), QStringLiteral("木工班"));
         env.prompts.no();
         d.press(4);
-        QCOMPARE(rows(QStringLiteral("SELECT 承包商编号, 承包商名称 FROM 承包商 WHERE 工地编号 = 1 ORDER BY 1")),
-                 (QStringList{"1|木工班", "3|队3", "4|钢筋班"}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT 承包商编号, 承包商名称 FROM 承包商 WHERE 工地编号 = 1 ORDER BY 1")),
+            (QStringList{"1|木工班", "3|队3", "4|钢筋班"}));
 
         // An insert under a number the site holds is refused.
         const StoreOutcome taken = SiteStore::addContractor(1, 3, QStringLiteral("重号"));
@@ -286,7 +312,8 @@ private slots:
         // The same name under another contractor is accepted.
         clickCell(d.list(1), 2);
         d.addUnder(env, 6, 4, QStringLiteral("张三"));
-        QCOMPARE(rows(QStringLiteral("SELECT 承包商编号, 提货人编号, 提货人姓名 FROM 提货人 WHERE 承包商编号 = 2")),
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 承包商编号, 提货人编号, 提货人姓名 FROM 提货人 WHERE 承包商编号 = 2")),
                  QStringList{"2|1|张三"});
 
         // Deleting asks nothing.
@@ -330,9 +357,10 @@ private slots:
         Driver d;
         d.addUnder(env, add, box, QStringLiteral("某某"));
         QCOMPARE(env.prompts.texts(), QStringList{SiteStore::kNoSite});
-        QCOMPARE(count(QStringLiteral("SELECT (SELECT count(*) FROM 承包商) + (SELECT count(*) FROM 提货人) + "
-                                      "(SELECT count(*) FROM 工程进度表)")),
-                 0);
+        QCOMPARE(
+            count(QStringLiteral("SELECT (SELECT count(*) FROM 承包商) + (SELECT count(*) FROM 提货人) + "
+                                 "(SELECT count(*) FROM 工程进度表)")),
+            0);
     }
 
     void pickupNeedsAContractorOfTheSite() {
@@ -369,7 +397,8 @@ private slots:
         insertSite(1, QStringLiteral("阳光花园"));
         insertSite(2, QStringLiteral("滨江小区"));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 1, '钢筋班')")));
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 入帐表 (编号, 工地名称, 金额) VALUES (1, '阳光花园', 10)")));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 入帐表 (编号, 工地名称, 金额) VALUES (1, '阳光花园', 10)")));
         Driver d;
         clickCell(d.list(0), 1);
 

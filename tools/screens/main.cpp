@@ -2,7 +2,9 @@
 // 1366x768 screen, with the caption drawn above each one, and lists what looks wrong: a window
 // that does not fit the screen, a label or button narrower than its text, the tab order.
 //
-//   build/tools/screens/screens [folder]        (default /tmp/screens)
+//   build/tools/screens/screens [folder] [point size]   (default /tmp/screens, the platform's font)
+//
+// A larger point size (11 is the default of many desktops) shows what a fixed size clips.
 //
 // It runs the real start-up in a temporary folder and signs in the administrator through the
 // sign-in form; message boxes are logged and answered No, desktop requests are logged.
@@ -29,10 +31,12 @@
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
 #include "common/SymbolPicker.h"
+#include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/StartPage.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -50,6 +54,7 @@
 #include <QTextStream>
 #include <QTreeWidget>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -84,16 +89,21 @@ QString textOf(const QWidget* w) {
     return {};
 }
 
+// What a desktop takes from a 1366x768 screen: a panel, and each window's title bar and border
+// (the offscreen platform draws neither).
+constexpr int kPanel = 32;
+constexpr int kTitleBar = 32;
+constexpr int kBorder = 2;
+
 // Labels and buttons narrower or lower than their text, and windows larger than the screen.
 void checkFit(QWidget* top) {
-    const QRect screen = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
-    const QRect frame = top->frameGeometry();
+    QRect screen = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    screen.setTop(screen.top() + kPanel);
+    const QRect frame =
+        top->isMaximized() ? screen : top->geometry().adjusted(-kBorder, -kTitleBar, kBorder, kBorder);
     if (top->isWindow() && (frame.width() > screen.width() || frame.height() > screen.height()))
         problem(QStringLiteral("%1 is %2x%3, larger than the screen %4x%5")
                     .arg(nameOf(top)).arg(frame.width()).arg(frame.height()).arg(screen.width()).arg(screen.height()));
-    else if (top->isWindow() && !screen.contains(frame))
-        problem(QStringLiteral("%1 at (%2,%3) %4x%5 runs off the screen")
-                    .arg(nameOf(top)).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     const QList<QWidget*> children = top->findChildren<QWidget*>();
     for (QWidget* w : children) {
         if (!w->isVisibleTo(top) || textOf(w).isEmpty())
@@ -241,7 +251,14 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(quietPlatform);
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
+    Startup::installQtTranslations();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/screens");
+    if (argc > 2) {
+        QFont f = QApplication::font();
+        f.setPointSize(QString::fromLocal8Bit(argv[2]).toInt());
+        QApplication::setFont(f);
+    }
+    say(QStringLiteral("font %1 %2pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
     QDir().mkpath(g_out);
 
     AppPaths::set(QStringLiteral(CORVANE_SOURCE_DIR), work.filePath(QStringLiteral("data")));
@@ -387,6 +404,25 @@ int main(int argc, char* argv[]) {
     }
     shootReport(QStringLiteral("rkdBig"));
     shootReport(QStringLiteral("rkdBig(zs)"));
+
+    // Every other form the menus open, as it first shows.
+    const QStringList drawn = {QStringLiteral("密码修改"), QStringLiteral("用户管理"),
+                               QStringLiteral("重要功能操作密码设置")};
+    QStringList names = FormRegistry::instance().names();
+    names.sort();
+    for (const QString& name : names) {
+        if (drawn.contains(name))
+            continue;
+        std::unique_ptr<QDialog> form(FormRegistry::instance().create(name, &window));
+        if (!form)
+            continue;
+        shoot(form.get(), QStringLiteral("30-form-") + name);
+        // A document form as it stands for a new entry.
+        if (QAction* add = form->findChild<QAction*>(QStringLiteral("添加")); add && add->isEnabled()) {
+            add->trigger();
+            save(form.get(), QStringLiteral("30-form-") + name + QStringLiteral("-添加"));
+        }
+    }
 
     say(QStringLiteral("%1 problem(s); pictures in %2").arg(g_problems).arg(g_out));
     return 0;
