@@ -7,6 +7,7 @@
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
 #include "masterdata/SiteRegisterForm.h"
+#include "materials/BulkIssueForm.h"
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
 
@@ -24,6 +25,7 @@ void registerForms(FormRegistry& r) {
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
     r.add<CategoryForm>(QStringLiteral("支出项目登记"));
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
 }

@@ -66,7 +66,7 @@ DocEntryForm::~DocEntryForm() = default;
 void DocEntryForm::buildFrame() {
     m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findDocuments(); }, [this] { addDocument(); }, [this] { deleteDocument(); }, [this] { saveDocument(); }, [this] { printDocument(); }, [this] { resetForm(); }});
 
-    auto* title = FormParts::title(m_setup.caption, this);
+    auto* title = FormParts::title(m_setup.heading.isEmpty() ? m_setup.caption : m_setup.heading, this);
 
     // The entry panel: header fields over the line grid.
     m_panel = new QWidget(this);

@@ -44,6 +44,7 @@ public:
     struct Setup {
         QString name;             // objectName, the form's Chinese name
         QString caption;
+        QString heading;          // the big title over the fields; empty: the caption
         const DocSpec* spec = nullptr;
         QList<LineColumn> lineColumns;
         int lineRows = 50;

@@ -250,6 +250,8 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     }
 
     if (const QString m = tooLong(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (spec.check)
+        if (const QString m = spec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.
     const bool writeLedger = spec.ledger.enabled && isPaid(spec, doc.header.value(spec.ledger.flag)) &&
@@ -275,6 +277,7 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
         if (!rows.insert(rowOf(spec, doc, line, false).values, &err)) return DocOutcome::fail(err);
         if (!copies.insert(rowOf(spec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         if (!StoreRows::moveStock(spec.stock, line)) return DocOutcome::stockRefused();
+        if (spec.eachLine && !spec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
     if (writeLedger) {
         Row r{ledger.columns, ledger.values};
