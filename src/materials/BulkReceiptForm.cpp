@@ -11,6 +11,7 @@
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
+#include "dialogs/DocSearch.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "materials/BulkReceiptStore.h"
@@ -367,7 +368,6 @@ void BulkReceiptForm::openingSteps() {
     m_plan->setEditText(QString());
     m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
-    m_txt[0]->setEnabled(true);
 }
 
 void BulkReceiptForm::clearExtra() { m_material.clear(); }
@@ -383,9 +383,7 @@ void BulkReceiptForm::loaded(const DocRecord&) {
     m_plan->setEnabled(false);
 }
 
-void BulkReceiptForm::search() {
-    // The document search 原材料单据查询 (kind 2) fills MSF; until it is wired, nothing to run.
-}
+void BulkReceiptForm::search() { DocSearch::searchInto(DocSearchKind::BulkReceipt, this); }
 
 bool BulkReceiptForm::checkDocument() {
     auto refuse = [](const QString& message, QWidget* focus) {

@@ -312,17 +312,6 @@ void DocEntryForm::findDocuments() {
     search();
 }
 
-void DocEntryForm::showList(const QList<QStringList>& rows) {
-    resetList();
-    int n = 0;
-    for (const QStringList& r : rows)
-        m_list->addRow(QStringList{QString::number(++n)} + r);
-    SetGridColor(m_list);
-    m_listPanel->show();
-    m_listPanel->raise();
-    m_toolbar2->show();
-}
-
 void DocEntryForm::showListPanel() {
     if (m_listPanel->isHidden()) {
         m_listPanel->show();
@@ -444,7 +433,7 @@ void DocEntryForm::deleteLine() {
     const int r = m_lines->row();
     if (r < 1) return;
     m_editors->hideAll();
-    m_lines->removeItem(r);
+    if (m_lines->removeItem(r) && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);
     linesReplaced();
 }

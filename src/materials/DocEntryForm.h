@@ -49,6 +49,7 @@ public:
         QList<LineColumn> lineColumns;
         int lineRows = 50;
         int keyColumn = 0;        // the line cell that puts a line in use
+        bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
         QString listFormat;       // MSF
         QList<int> listWidths;
         int listNoColumn = 1;     // the MSF column holding the document number
@@ -77,8 +78,6 @@ public:
     int usedLines() const;
     int gapRow() const;
 
-    // Shows found documents in the list: one row per entry, the 序号 first.
-    void showList(const QList<QStringList>& rows);
     // Loads the list row as a double-click does.
     bool loadListRow(int row);
 

@@ -271,10 +271,11 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     }
 
     const StoreRows::AllowNewMaterial allow(spec.stock.allowNewMaterial);
-    const QString scratch = FindTable();
+    const QStringList cols = rowOf(spec, doc, {}, false).columns;
+    StoreRows::Inserter rows(spec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& line : doc.lines) {
-        if (!insert(spec.table, rowOf(spec, doc, line, false), &err)) return DocOutcome::fail(err);
-        if (!insert(scratch, rowOf(spec, doc, line, true), &err)) return DocOutcome::fail(err);
+        if (!rows.insert(rowOf(spec, doc, line, false).values, &err)) return DocOutcome::fail(err);
+        if (!copies.insert(rowOf(spec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         if (!StoreRows::moveStock(spec.stock, line)) return DocOutcome::stockRefused();
         if (spec.eachLine && !spec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
@@ -300,8 +301,9 @@ bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error) {
     if (!CreateFindTable(spec.table, FindTable(), error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
+    StoreRows::Inserter copies(FindTable(), rowOf(spec, doc, {}, true).columns);
     for (const QVariantMap& line : doc.lines)
-        if (!insert(FindTable(), rowOf(spec, doc, line, true), error)) return false;
+        if (!copies.insert(rowOf(spec, doc, line, true).values, error)) return false;
     return tx.commit(error);
 }
 
