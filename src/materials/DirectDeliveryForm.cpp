@@ -26,6 +26,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.caption = QStringLiteral("大材直进直出管理");
     s.heading = QStringLiteral("大材直进直出登记");
     s.spec = &deliverySpec();
+    s.keepLineCount = true;
     s.listFormat = QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
                                   "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");
     s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 2000, 2000, 2000, 1800};

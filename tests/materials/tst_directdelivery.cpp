@@ -298,6 +298,22 @@ private slots:
         QCOMPARE(d.cell(1, Qty), QStringLiteral("10"));
     }
 
+    // 删除行 moves the lines below up and appends an empty line: the grid keeps its 50 lines.
+    void deleteLineKeepsFiftyLines() {
+        TestEnv env;
+        prepare();
+        DeliveryDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("1"));
+        d.line(2, kSand, kStd, QStringLiteral("2"));
+        d.line(3, kCement, QStringLiteral("425#"), QStringLiteral("3"));
+        d.lines()->setCurrentCell(2, Name);
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.lines()->rows(), 51);
+        QCOMPARE(d.cell(2, Name) + d.cell(2, Spec) + d.cell(2, Qty), QStringLiteral("水泥425#3"));
+        QCOMPARE(d.cell(3, Name), QString());
+    }
+
     // Plan mode: the plan's open materials with what is left of them, at the plan's price, the
     // amount that of the remaining quantity; a plan with nothing left is refused; none at all too.
     void planMode() {
