@@ -22,10 +22,10 @@ class QVBoxLayout;
 // 下一条 step), DocOwnerRule, and the add / save / delete / load / print cycle over DocStore.
 //
 // A later form plugs in by deriving from it: it hands a Setup (its DocSpec, the columns of its
-// lines and of its list, the print template and question), builds its header fields into
-// headerPanel() and binds each to a column with bindHeader(), adds its line editors with
-// addLineEditors()' names, and overrides the hooks where it differs (checkDocument,
-// confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
+// lines with their overlay editors, its list columns, the print template and question), builds
+// its header fields into headerPanel() and binds each to a column with bindHeader(), sets the
+// editors' hooks on editors() for its proposals, and overrides the hooks where it differs
+// (checkDocument, confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
 class DocEntryForm : public EntryDialog {
     Q_OBJECT
 public:
