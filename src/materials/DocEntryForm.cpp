@@ -406,7 +406,7 @@ bool DocEntryForm::saveDocument() {
 }
 
 bool DocEntryForm::deleteDocument() {
-    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
     if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
     clearDocument();

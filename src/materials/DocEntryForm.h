@@ -56,6 +56,7 @@ public:
         QString listNote;         // the note above the list
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
+        QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString lineGapMessage;   // a line below an empty line
     };
 

@@ -4,6 +4,7 @@
 
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
+#include "mainwin/FormOpener.h"
 #include "materials/BulkIssueForm.h"
 #include "materials/BulkIssueStore.h"
 #include "materials/DocStore.h"
@@ -93,6 +94,8 @@ private slots:
         QCOMPARE(d.txt(0)->text(), kNo1);
         QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
         QCOMPARE(d.txt(3)->text(), QStringLiteral("vorel"));
+        QVERIFY(d.txt(0)->isReadOnly());
+        QVERIFY(d.txt(3)->isReadOnly());
         QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
         d.chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
@@ -161,10 +164,16 @@ private slots:
         QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
         QCOMPARE(d.cell(1, Qty), QStringLiteral("30"));
+        // Entering a box refills its list but keeps what it shows.
+        d.enterBox(1);
+        QCOMPARE(d.cmb(1)->currentText(), QStringLiteral("张氏班组"));
         QCOMPARE(d.cmb(3)->currentText(), QStringLiteral("张大"));
-        // Opening the loaded quantity keeps it: nothing is proposed over it.
+        // Opening the loaded quantity keeps it: nothing is proposed over it; the amount follows
+        // the quantity and the price.
         d.type(1, Qty, QStringLiteral("45"));
         QCOMPARE(d.cell(1, Amount), QStringLiteral("225"));
+        d.type(1, Price, QStringLiteral("4.5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("202.5"));
         d.choose(2, Name, kSand);
         d.choose(2, Spec, kStd);
         d.type(2, Qty, QStringLiteral("5"));
@@ -302,6 +311,34 @@ private slots:
         env.signInAdmin();
         QVERIFY(DocStore::remove(BulkIssueStore::spec(), kNo1));
         QCOMPARE(stockQty(kCement, kC325), 100.0);
+    }
+
+    // The menu items and the toolbar's drop-down entries open both forms, their right checked first.
+    void openedFromMenuAndToolbar_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("right");
+        QTest::newRow("issue, menu") << "mnuDcOut" << "大材出库登记" << 33;
+        QTest::newRow("issue, 出库单 ▾") << "dcck" << "大材出库登记" << 33;
+        QTest::newRow("direct delivery, menu") << "mnu_Dczjzc" << "大材直进直出管理" << 38;
+        QTest::newRow("direct delivery, 直进单 ▾") << "dczj" << "大材直进直出管理" << 38;
+    }
+    void openedFromMenuAndToolbar() {
+        QFETCH(QString, opener);
+        QFETCH(QString, form);
+        QFETCH(int, right);
+        TestEnv env;
+        QString shown;
+        env.dialogs.then([&shown](QDialog* dlg) {
+            shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        OpenOptions as;
+        as.opener = opener;
+        QCOMPARE(OpenRegisteredForm(form, as), int(QDialog::Rejected));
+        QCOMPARE(shown, form + QLatin1Char('/') + form);
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({right == 33 ? 38 : 33}));
+        QCOMPARE(OpenRegisteredForm(form, as), kFormRefused);
     }
 
     // The voucher on both papers, from the rows the save stored.

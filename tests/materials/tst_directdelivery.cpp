@@ -239,10 +239,31 @@ private slots:
 
         d.search();
         d.load(1);
+        env.prompts.clear();
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("警告"));
         QCOMPARE(deliveryRows(), 0);
         QCOMPARE(stockQty(kCement, kC325), 100.0);
+    }
+
+    // A delivery the supplier settlement marked paid has no ledger row of its own: saving it
+    // again writes none beside the settlement's.
+    void settledDeliveryGetsNoLedgerRowOfItsOwn() {
+        TestEnv env;
+        prepare();
+        DeliveryDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        d.save();
+        exec(QStringLiteral("UPDATE 大材直进直出表 SET 付款标志 = '已付', 付款方式 = '现金'"));
+        d.search();
+        d.load(1);
+        QCOMPARE(d.cmb(2)->currentText(), QStringLiteral("已付"));
+        d.save();
+        QCOMPARE(deliveryRows(), 1);
+        QCOMPARE(ledgerRows(), 0);
     }
 
     // The checks before a save, in their order; nothing is written.
