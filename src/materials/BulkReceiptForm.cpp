@@ -55,6 +55,7 @@ DocEntryForm::Setup receiptSetup() {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
+    s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
     return s;
 }
 

@@ -34,6 +34,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
     s.deleteTitle = QStringLiteral("警告");
+    s.stockFailedTitle.clear(); // moves no stock
     v.numberLabel = QStringLiteral("单据编号：");
     v.pick = PickFor::BulkDirect;
     v.siteCaption = QStringLiteral("工地名称选取");
