@@ -39,6 +39,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     v.pick = PickFor::BulkDirect;
     v.siteCaption = QStringLiteral("工地名称选取");
     v.zeroQuantity = QStringLiteral("总量不能为0,请检查！");
+    v.unknownTruck = QStringLiteral("此供应商运输工具或运输工具货载未设置!");
     return v;
 }
 
