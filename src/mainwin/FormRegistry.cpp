@@ -3,8 +3,14 @@
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
+#include "masterdata/FlowSettingForm.h"
+#include "masterdata/MaterialCatalogueForm.h"
+#include "masterdata/NameRegisterForm.h"
+#include "masterdata/SiteRegisterForm.h"
+#include "materials/BulkIssueForm.h"
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
+#include "materials/DirectDeliveryForm.h"
 
 #include <QDialog>
 
@@ -15,8 +21,15 @@ void registerForms(FormRegistry& r) {
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
+    r.add<SiteRegisterForm>(QStringLiteral("建筑工地参数设置"));
+    r.add<MaterialCatalogueForm>(QStringLiteral("原材料参数设置"));
+    r.add<DepartmentForm>(QStringLiteral("职务设置"));
+    r.add<CategoryForm>(QStringLiteral("支出项目登记"));
+    r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
+    r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
-#include "mainwin/FormOpener.h"
+#include "dialogs/RegisterSearch.h"
 #include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterData.h"
 
@@ -609,6 +609,11 @@ void MaterialCatalogueForm::clearItems() {
 }
 
 void MaterialCatalogueForm::searchItems() {
-    // The stock search of the register search dialog takes this place once it is there.
-    Prompt::information(FormOpener::missingText());
+    {
+        // What the search writes into the list is no choice of a row.
+        const QSignalBlocker quiet(m_grid[SL]);
+        RegisterSearch::searchInto(RegisterSearchKind::Stock, this);
+    }
+    m_currentRow[SL] = m_grid[SL]->row();
+    setActions(SL, {4, 5, 6}, {1, 2, 3});
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppContext.h"
 #include "dialogs/GeneralChooser.h"
+#include "dialogs/RegisteredForms.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("银行帐号查询")});
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shown, rows);
-        QVERIFY(!addShown); // no register form is registered here
+        QCOMPARE(addShown, RegisteredForms::mayOpen(GeneralChooserDialog::addForm(ChooserMode(mode))));
         QCOMPARE(form.text(QStringLiteral("TxtBank")), name);
         QCOMPARE(form.text(QStringLiteral("TxtBankNo")), mode == 0 ? no : QStringLiteral("旧号"));
         QCOMPARE(app().pickName, name);

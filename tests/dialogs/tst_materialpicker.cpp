@@ -4,6 +4,7 @@
 
 #include "dialogs/CheckList.h"
 #include "dialogs/MaterialPicker.h"
+#include "dialogs/RegisteredForms.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -327,7 +328,8 @@ private slots:
         QCOMPARE(shown, listed);
         QCOMPARE(caption, QStringLiteral("单一选取"));
         QCOMPARE(filterShown, filter);
-        QVERIFY(!addShown); // no catalogue form is registered here
+        // 增加 shows where the catalogue may be opened, but never for the catalogue's own code.
+        QCOMPARE(addShown, code != 31 && RegisteredForms::mayOpen(QStringLiteral("原材料参数设置")));
         QCOMPARE(tickedAfter, QList<int>{});
         for (const QString& w : written)
             QCOMPARE(form.text(splitPair(w).first), splitPair(w).second);

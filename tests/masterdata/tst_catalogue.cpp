@@ -397,6 +397,27 @@ private slots:
                  QStringLiteral("P.O") + SymbolPickerDialog::symbol(0) + SymbolPickerDialog::symbol(0));
     }
 
+    void stockSearch() {
+        TestEnv env;
+        Driver d;
+        d.showItems();
+        env.dialogs.then([](QDialog* search) {
+            search->findChild<QComboBox*>(QStringLiteral("Cmb(6)"))->setEditText(QStringLiteral("水泥"));
+            QTest::mouseClick(search->findChild<QPushButton*>(QStringLiteral("Cmd1(11)")), Qt::LeftButton);
+            return search->result();
+        });
+        d.press("TobarSL", "查询");
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("工资表查询")});
+        QCOMPARE(gridRows(d.grid("MSFSL"), 5), (QStringList{"17|大材||水泥|325#", "18|大材||水泥|425#"}));
+        QVERIFY(!d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
+                !d.enabled("TobarSL", "删除"));
+        QVERIFY(d.enabled("TobarSL", "保存") && d.enabled("TobarSL", "查询") && d.enabled("TobarSL", "刷新"));
+        QVERIFY(d.edit(QStringLiteral("TxtSL(0)"))->text().isEmpty());
+        clickCell(d.grid("MSFSL"), 2);
+        QCOMPARE(d.form.editMode(), 2);
+        QCOMPARE(d.edit(QStringLiteral("TxtSL(1)"))->text(), QStringLiteral("425#"));
+    }
+
     // The menu shows the warehouses with the pick button; another form's 增加 asks for the items
     // tab and hides the button.
     void openedOnATab_data() {
