@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -70,10 +71,14 @@ void BulkIssueForm::buildHeader() {
         m_cmb[i]->setEditable(true);
         m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
     }
-    m_siteButton = FormParts::fieldButton(QStringLiteral("cmdgd"), QStringLiteral("…"), p);
-    m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
+    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
     m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    m_pickButton->setFocusPolicy(Qt::TabFocus);
+    addLineButton(m_pickButton);
 
+    // Where the material goes, each box's list following from the one before it; the remark
+    // and the maker last.
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     auto label = [p](const QString& t) { return new QLabel(t, p); };
@@ -85,15 +90,15 @@ void BulkIssueForm::buildHeader() {
     g->addWidget(FormParts::withButton(m_cmb[0], m_siteButton, p), 0, 5);
     g->addWidget(label(QStringLiteral("领料部门：")), 1, 0);
     g->addWidget(m_cmb[1], 1, 1);
-    g->addWidget(label(QStringLiteral("工程进度")), 1, 2);
-    g->addWidget(m_cmb[2], 1, 3);
-    g->addWidget(label(QStringLiteral("领料人")), 1, 4);
-    g->addWidget(m_cmb[3], 1, 5);
-    g->addWidget(label(QStringLiteral("制单人")), 2, 0);
-    g->addWidget(m_txt[3], 2, 1);
-    g->addWidget(label(QStringLiteral("备注：")), 2, 2);
-    g->addWidget(m_txt[2], 2, 3, 1, 2);
-    g->addWidget(m_pickButton, 2, 5);
+    g->addWidget(label(QStringLiteral("领料人")), 1, 2);
+    g->addWidget(m_cmb[3], 1, 3);
+    g->addWidget(label(QStringLiteral("工程进度")), 1, 4);
+    g->addWidget(m_cmb[2], 1, 5);
+    g->addWidget(label(QStringLiteral("备注：")), 2, 0);
+    g->addWidget(m_txt[2], 2, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("制单人")), 2, 4);
+    g->addWidget(m_txt[3], 2, 5);
+    FormParts::shareFieldColumns(g, 3);
 
     bindHeader(m_txt[0], QStringLiteral("编号"));
     bindHeader(m_txt[1], QStringLiteral("日期"));
@@ -108,8 +113,8 @@ void BulkIssueForm::buildHeader() {
     m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]}, {.noSite = QStringLiteral("请选择工地名称！")}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
 
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QPushButton::clicked, this, [this] {
+    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_siteButton, &QToolButton::clicked, this, [this] {
         GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = QStringLiteral("工地项目选取")});
     });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkIssueForm::pickMaterials);
@@ -270,6 +275,8 @@ void BulkIssueForm::pickMaterials() {
     for (int r = 1; r < lineGrid()->rows(); ++r)
         if (!cell(r, Name).trimmed().isEmpty() && cell(r, Amount).trimmed().isEmpty()) recomputeAmount(r);
 }
+
+void BulkIssueForm::startedNew() { m_cmb[0]->setFocus(); }
 
 void BulkIssueForm::search() { DocSearch::searchInto(DocSearchKind::BulkIssue, this); }
 

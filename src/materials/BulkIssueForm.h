@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class SiteFields;
 
 // 大材出库登记: bulk materials issued from a site's store to one of its departments (a
@@ -25,6 +26,7 @@ public:
 
 protected:
     void search() override;
+    void startedNew() override;
     void linesReplaced() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -40,8 +42,8 @@ private:
 
     QLineEdit* m_txt[4] = {};
     QComboBox* m_cmb[4] = {};
-    QPushButton* m_siteButton = nullptr; // cmdgd
-    QPushButton* m_dateButton = nullptr; // Command1(0)
+    QToolButton* m_siteButton = nullptr; // cmdgd
+    QToolButton* m_dateButton = nullptr; // Command1(0)
     QPushButton* m_pickButton = nullptr; // CmdPl
     SiteFields* m_siteFields = nullptr;
     // The material each line's values belong to, and the cells its change has made stale.

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -104,12 +105,16 @@ void BulkReceiptForm::buildHeader() {
     m_plan->setInsertPolicy(QComboBox::NoInsert);
     m_planLabel = new QLabel(QStringLiteral("采购计划编号："), p);
     m_planLabel->setObjectName(QStringLiteral("LabJh"));
-    m_siteButton = FormParts::fieldButton(QStringLiteral("cmdgd"), QStringLiteral("…"), p);
-    m_supplierButton = FormParts::fieldButton(QStringLiteral("CmdGys"), QStringLiteral("…"), p);
-    m_bankButton = FormParts::fieldButton(QStringLiteral("CmdFind"), QStringLiteral("…"), p);
-    m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
+    m_supplierButton = FormParts::pickButton(QStringLiteral("CmdGys"), p);
+    m_bankButton = FormParts::pickButton(QStringLiteral("CmdFind"), p);
+    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
     m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    m_pickButton->setFocusPolicy(Qt::TabFocus);
+    addLineButton(m_pickButton);
 
+    // In the order a receipt is filled: the plan first in plan mode (it brings the site and the
+    // lines), then where from and who, then the payment; the remark and the maker last.
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     auto label = [p](const QString& t) { return new QLabel(t, p); };
@@ -118,30 +123,32 @@ void BulkReceiptForm::buildHeader() {
     g->addWidget(m_txt[0], 0, 1);
     g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
     g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
-    g->addWidget(label(QStringLiteral("工地名称")), 0, 4);
-    g->addWidget(pair(m_cmb[0], m_siteButton), 0, 5);
-    g->addWidget(label(QStringLiteral("供应商名称")), 1, 0);
-    g->addWidget(pair(m_cmb[1], m_supplierButton), 1, 1);
-    g->addWidget(label(QStringLiteral("付款标志")), 1, 2);
-    g->addWidget(m_cmb[2], 1, 3);
+    g->addWidget(m_planLabel, 0, 4);
+    g->addWidget(m_plan, 0, 5);
+    g->addWidget(label(QStringLiteral("工地名称")), 1, 0);
+    g->addWidget(pair(m_cmb[0], m_siteButton), 1, 1);
+    g->addWidget(label(QStringLiteral("供应商名称")), 1, 2);
+    g->addWidget(pair(m_cmb[1], m_supplierButton), 1, 3);
     g->addWidget(label(QStringLiteral("采购经办人")), 1, 4);
     g->addWidget(m_cmb[3], 1, 5);
-    g->addWidget(label(QStringLiteral("付款方式")), 2, 0);
-    g->addWidget(m_payMethod, 2, 1);
-    g->addWidget(label(QStringLiteral("银行：")), 2, 2);
-    g->addWidget(pair(m_bank, m_bankButton), 2, 3);
-    g->addWidget(label(QStringLiteral("银行帐号")), 2, 4);
-    g->addWidget(m_bankNo, 2, 5);
-    g->addWidget(label(QStringLiteral("原始单号：")), 3, 0);
-    g->addWidget(m_txt[5], 3, 1);
-    g->addWidget(label(QStringLiteral("制单人")), 3, 2);
-    g->addWidget(m_txt[4], 3, 3);
+    g->addWidget(label(QStringLiteral("付款标志")), 2, 0);
+    g->addWidget(m_cmb[2], 2, 1);
+    g->addWidget(label(QStringLiteral("付款方式")), 2, 2);
+    g->addWidget(m_payMethod, 2, 3);
+    g->addWidget(label(QStringLiteral("银行：")), 2, 4);
+    g->addWidget(pair(m_bank, m_bankButton), 2, 5);
+    g->addWidget(label(QStringLiteral("银行帐号")), 3, 0);
+    g->addWidget(m_bankNo, 3, 1);
+    g->addWidget(label(QStringLiteral("原始单号：")), 3, 2);
+    g->addWidget(m_txt[5], 3, 3);
     g->addWidget(label(QStringLiteral("金额合计：")), 3, 4);
     g->addWidget(m_txt[2], 3, 5);
-    g->addWidget(label(QStringLiteral("备注：")), 4, 0);
-    g->addWidget(m_txt[3], 4, 1, 1, 3);
-    g->addWidget(m_planLabel, 4, 4);
-    g->addWidget(pair(m_plan, m_pickButton), 4, 5);
+    // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
+    g->addWidget(label(QStringLiteral("备注：")), kExtraRow + 1, 0);
+    g->addWidget(m_txt[3], kExtraRow + 1, 1, 1, 3);
+    g->addWidget(label(QStringLiteral("制单人")), kExtraRow + 1, 4);
+    g->addWidget(m_txt[4], kExtraRow + 1, 5);
+    FormParts::shareFieldColumns(g, 3);
 
     bindHeader(m_txt[0], QStringLiteral("编号"));
     bindHeader(m_txt[1], QStringLiteral("日期"));
@@ -168,12 +175,12 @@ void BulkReceiptForm::buildHeader() {
     connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
     connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QPushButton::clicked, this,
+    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_siteButton, &QToolButton::clicked, this,
             [this] { GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption}); });
-    connect(m_supplierButton, &QPushButton::clicked, this,
+    connect(m_supplierButton, &QToolButton::clicked, this,
             [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
-    connect(m_bankButton, &QPushButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
+    connect(m_bankButton, &QToolButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
 
     auto note = [this](const QString& t) {

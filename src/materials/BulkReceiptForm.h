@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // 建材入库登记 (caption "大材入库登记"): receipts of bulk materials into the site store, the
 // first member of the DocEntryForm family. Header: number, date, site, supplier (through the
@@ -42,6 +43,9 @@ public:
 protected:
     BulkReceiptForm(const Variant& variant, QWidget* parent);
 
+    // The header grid's row left free for the fields a form of this pattern adds.
+    static constexpr int kExtraRow = 4;
+
     void openingSteps() override;
     void clearExtra() override;
     bool confirmSave(const DocRecord& doc) override;
@@ -70,10 +74,10 @@ private:
     QLineEdit* m_bankNo = nullptr;    // TxtBankNo
     QComboBox* m_plan = nullptr;      // CmbJH
     QLabel* m_planLabel = nullptr;    // LabJh
-    QPushButton* m_siteButton = nullptr;     // cmdgd
-    QPushButton* m_supplierButton = nullptr; // CmdGys
-    QPushButton* m_bankButton = nullptr;     // CmdFind
-    QPushButton* m_dateButton = nullptr;     // Command1(0)
+    QToolButton* m_siteButton = nullptr;     // cmdgd
+    QToolButton* m_supplierButton = nullptr; // CmdGys
+    QToolButton* m_bankButton = nullptr;     // CmdFind
+    QToolButton* m_dateButton = nullptr;     // Command1(0)
     QPushButton* m_pickButton = nullptr;     // CmdPl
     Variant m_variant;
     bool m_planMode = false;

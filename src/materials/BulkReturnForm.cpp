@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,8 +61,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
                     .listSites = true,
                     .noDepartment = QStringLiteral("请选择工地名称和退库部门")},
                    this);
-    m_pick = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("…"), p);
-    m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
+    m_pick = FormParts::pickButton(QStringLiteral("CmdLoad"), p);
+    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
     m_txt[2]->hide(); // 数量 and 二级类别 are carried, not entered
     m_txt[5]->hide();
 
@@ -93,12 +94,10 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     g->addWidget(m_txt[4], 3, 3, 1, 3);
     g->addWidget(m_txt[2], 4, 0);
     g->addWidget(m_txt[5], 4, 1);
-
-    // The Enter order of the entry fields.
-    QWidget* order[] = {m_cmb[0], m_cmb[1], m_cmb[2], m_cmb[3], m_cmb[6], m_txt[3], m_cmb[4], m_cmb[5], m_txt[4],
-                        findChild<QPushButton*>(QStringLiteral("Cmd(3)"))};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    FormParts::shareFieldColumns(g, 3);
+    // Laid out in the Enter order of the entry fields: 工地名称, 领料部门, 品名, 规格, 单位, 总量,
+    // 工程进度, 退库人, 备注, then 确认; the date is typed or picked, but no Tab stop.
+    m_txt[1]->setFocusPolicy(Qt::ClickFocus);
 
     using R = FieldRole;
     bindField(m_txt[0], QStringLiteral("编号"), R{true, false, false});
@@ -121,8 +120,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     InputFilters::focusColourAll(this);
 
     connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
-    connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_pick, &QPushButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });
+    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_pick, &QToolButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });
 
     auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
     notesLayout()->addWidget(note);

@@ -4,7 +4,7 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 // 建材退库登记 (caption "大材退库登记"): the register of bulk materials returned to the store by a
 // site's departments, the first member of the ListEntryForm family.
@@ -24,6 +24,6 @@ private:
 
     QLineEdit* m_txt[6] = {};
     QComboBox* m_cmb[7] = {};
-    QPushButton* m_pick = nullptr;    // CmdLoad
-    QPushButton* m_dateButton = nullptr; // Command1(0)
+    QToolButton* m_pick = nullptr;       // CmdLoad
+    QToolButton* m_dateButton = nullptr; // Command1(0)
 };

@@ -48,7 +48,7 @@ BulkReceiptForm::Variant deliveryVariant() {
 DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(deliveryVariant(), parent) {
     QWidget* p = headerPanel();
     auto* g = qobject_cast<QGridLayout*>(p->layout());
-    const int row = g->rowCount();
+    const int row = kExtraRow;
     const QString labels[] = {QStringLiteral("领料部门："), QStringLiteral("领料人:"), QStringLiteral("工程进度")};
     const QString columns[] = {QStringLiteral("施工单位"), QStringLiteral("领料人"), QStringLiteral("进度标志")};
     for (int i = 0; i < 3; ++i) {
@@ -65,6 +65,9 @@ DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(delive
     m_siteFields = new SiteFields({box(QStringLiteral("Cmb(0)")), m_receiving[0], m_receiving[1], m_receiving[2]},
                                   {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"), .siteGetsFocus = true}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
+    // Typed or chosen, but no Tab stops.
+    for (const char* name : {"Txt(1)", "TxtBank", "TxtBankNo"})
+        findChild<QLineEdit*>(QString::fromLatin1(name))->setFocusPolicy(Qt::ClickFocus);
     resetForm();
 }
 

@@ -98,10 +98,10 @@ void DocEntryForm::buildFrame() {
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(m_header);
-    auto* lineBar = new QHBoxLayout;
-    lineBar->addStretch(1);
-    lineBar->addWidget(m_deleteLine);
-    panelLayout->addLayout(lineBar);
+    m_lineBar = new QHBoxLayout;
+    m_lineBar->addStretch(1);
+    m_lineBar->addWidget(m_deleteLine);
+    panelLayout->addLayout(m_lineBar);
     panelLayout->addWidget(m_lines, 1);
 
     // The list panel lies over the entry panel while it is shown.
@@ -131,21 +131,28 @@ void DocEntryForm::buildFrame() {
     QAction* result = m_toolbar2->addAction(QStringLiteral("查询结果"));
     result->setObjectName(QStringLiteral("查询结果"));
     connect(result, &QAction::triggered, this, &DocEntryForm::showListPanel);
+    FormParts::raiseButtons(m_toolbar2);
 
-    auto* bottom = new QHBoxLayout;
+    // Stepping and the way back to the list lie at the toolbar's right end.
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_toolbar);
+    top->addStretch(1);
+    top->addWidget(m_prev);
+    top->addWidget(m_next);
+    top->addWidget(m_toolbar2);
+
     m_notes = new QVBoxLayout;
-    bottom->addLayout(m_notes, 1);
-    bottom->addWidget(m_prev);
-    bottom->addWidget(m_next);
-    bottom->addWidget(m_toolbar2);
-
     auto* main = new QVBoxLayout(this);
-    main->addWidget(m_toolbar);
+    main->addLayout(top);
     main->addWidget(title);
     main->addLayout(stack, 1);
-    main->addLayout(bottom);
-    resize(1000, 680);
+    main->addLayout(m_notes);
+    FormParts::sizeForFont(this, 1000, 680);
 }
+
+void DocEntryForm::addLineButton(QWidget* button) { m_lineBar->insertWidget(m_lineBar->count() - 1, button); }
+
+void DocEntryForm::arrangeTabOrder() { FormParts::tabInReadingOrder(m_panel->layout()); }
 
 QAction* DocEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
 
@@ -159,8 +166,8 @@ void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* 
     m_date = date;
     m_maker = maker;
     // Given by the numbering and the sign-in, never typed.
-    if (m_number) m_number->setReadOnly(true);
-    if (m_maker) m_maker->setReadOnly(true);
+    if (m_number) FormParts::readOnlyBox(m_number);
+    if (m_maker) FormParts::readOnlyBox(m_maker);
 }
 
 QWidget* DocEntryForm::headerField(const QString& column) const {
@@ -193,8 +200,10 @@ void DocEntryForm::resetLines() {
     for (const LineColumn& c : m_setup.lineColumns)
         titles << QLatin1Char('^') + c.header;
     m_lines->setFormatString(titles.join(QLatin1Char('|')));
-    for (int c = 0; c < m_setup.lineColumns.size(); ++c)
-        m_lines->setColWidth(c, m_setup.lineColumns.at(c).width);
+    for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
+        const LineColumn& lc = m_setup.lineColumns.at(c);
+        m_lines->setColWidth(c, FormParts::columnTwips(m_lines, lc.header, lc.width));
+    }
     m_lines->setRows(m_setup.lineRows + 1);
     SetGridColor(m_lines);
 }
@@ -205,8 +214,10 @@ void DocEntryForm::resetList() {
     m_list->setFixedRows(1);
     m_list->setFixedCols(0);
     m_list->setFormatString(m_setup.listFormat);
+    const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidth(c, m_setup.listWidths.at(c));
+        m_list->setColWidth(c, FormParts::columnTwips(m_list, m_list->textMatrix(0, c), m_setup.listWidths.at(c),
+                                                      c == m_setup.listNoColumn ? number : QString()));
 }
 
 void DocEntryForm::clearDocument() {

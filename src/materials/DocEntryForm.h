@@ -9,6 +9,7 @@
 class FlexGrid;
 class FlexGridEditors;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,6 +100,9 @@ public:
 
 protected:
     QWidget* headerPanel() const { return m_header; }
+    // A button of the lines (批量选取), left of 删除行.
+    void addLineButton(QWidget* button);
+    void arrangeTabOrder() override;
     QVBoxLayout* notesLayout() const { return m_notes; }
     // The field shows and gives the column's value; text boxes get the column's length.
     void bindHeader(QWidget* field, const QString& column);
@@ -145,6 +149,7 @@ private:
     FlexGrid* m_list = nullptr;   // MSF
     FlexGridEditors* m_editors = nullptr;
     QPushButton* m_deleteLine = nullptr;
+    QHBoxLayout* m_lineBar = nullptr;
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
     QVBoxLayout* m_notes = nullptr;

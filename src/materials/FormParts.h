@@ -9,9 +9,13 @@
 
 class QAction;
 class QDialog;
+class QGridLayout;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QPushButton;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 #include <QDialog>
@@ -26,6 +30,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
+    // Once, before the form is first shown, when every field is in its place.
+    virtual void arrangeTabOrder() {}
 
 private:
     bool m_centred = false;
@@ -38,10 +44,31 @@ namespace FormParts {
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.
 QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std::function<void()>>& steps);
+// Draws a toolbar's buttons as buttons.
+void raiseButtons(QToolBar* bar);
 // The form's big title.
 QLabel* title(const QString& text, QWidget* parent);
-// A small button beside a field, that takes no focus.
+// A button of the form's own (删除行, 上一条 …) that takes no focus, so that a click leaves an
+// open line editor and the field in use alone.
 QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent);
+// The small "…" button beside a field that opens its chooser or picker; no Tab stop.
+QToolButton* pickButton(const QString& name, QWidget* parent);
+// A box the program fills and the user only reads (the number, the maker): it looks read-only
+// and Tab passes it by; a click still selects its text.
+void readOnlyBox(QLineEdit* box);
+// The field columns of a grid of label / field pairs share its width alike.
+void shareFieldColumns(QGridLayout* grid, int pairs);
+// Tab (and Enter) through the widgets of a layout as they stand, row by row and left to right,
+// then through `after`.
+void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
+// The form's size for its font: `width` x `height` at 9 pt, grown with a larger font, never
+// beyond the screen left after a title bar and a panel.
+void sizeForFont(QWidget* form, int width, int height);
+// A grid column's width in twips for the font: the width given, grown with a larger font, and
+// never narrower than its title (nor than `widest`, a text it must show whole).
+int columnTwips(const QWidget* grid, const QString& title, int twips, const QString& widest = {});
+// A text as wide as a document number of the table's key column may be.
+QString widestNumber(const QString& table, const QString& key);
 // A field with its button in one cell of a layout.
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
 // Enables (1) or disables (0) the first actions; -1 leaves one as it is.

@@ -40,8 +40,12 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
         b->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
         b->setAutoDefault(false);
         m_cmd << b;
-        rowButtons->addWidget(b);
     }
+    // 确认 and 取消 finish the entry; 清除 takes a row out of the list below, apart from them.
+    for (int i : {0, 1, 3, 4})
+        rowButtons->addWidget(m_cmd.at(i));
+    rowButtons->addSpacing(24);
+    rowButtons->addWidget(m_cmd.at(2));
     // Continue adding and modifying are reached through 确认 and a row's choice.
     m_cmd.at(0)->hide();
     m_cmd.at(1)->hide();
@@ -68,8 +72,12 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     main->addLayout(rowButtons);
     main->addWidget(m_list, 1);
     main->addLayout(m_notes);
-    resize(1000, 640);
+    FormParts::sizeForFont(this, 1000, 640);
     InputFilters::enterAsTab(this);
+}
+
+void ListEntryForm::arrangeTabOrder() {
+    if (m_fields->layout()) FormParts::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
 }
 
 ListEntryForm::~ListEntryForm() = default;
@@ -89,7 +97,7 @@ void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole 
 void ListEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date) {
     m_number = number;
     m_date = date;
-    if (m_number) m_number->setReadOnly(true); // given by the numbering, never typed
+    if (m_number) FormParts::readOnlyBox(m_number); // given by the numbering, never typed
 }
 
 QWidget* ListEntryForm::field(const QString& column) const {
@@ -127,8 +135,11 @@ void ListEntryForm::resetList() {
     m_list->setFixedRows(1);
     m_list->setFixedCols(0);
     m_list->setFormatString(m_setup.listFormat);
+    const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
+    const int keyCol = columnOf(m_setup.spec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidth(c, m_setup.listWidths.at(c));
+        m_list->setColWidth(c, FormParts::columnTwips(m_list, m_list->textMatrix(0, c), m_setup.listWidths.at(c),
+                                                      c == keyCol ? number : QString()));
     m_selected = -1;
     m_filling = false;
 }

@@ -91,6 +91,7 @@ protected:
     virtual void startingEntry() {}     // the focus for the next record
     virtual void search() {}
     virtual void openingSteps() {}
+    void arrangeTabOrder() override;
 
 
 private:

@@ -150,6 +150,28 @@ private slots:
         QCOMPARE(d.list()->rows(), 1);
     }
 
+    // Enter walks the entry fields in their order and ends on 确认, each box keeping what it shows
+    // (entered with its text selected, it used to take its completer's last completion instead);
+    // the number is no stop.
+    void enterWalksTheEntryFields() {
+        TestEnv env;
+        prepare();
+        ReturnDriver d(env);
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(QApplication::focusWidget(), d.cmb(0));
+        d.cmb(0)->setEditText(QStringLiteral("一号工地"));
+        d.cmb(1)->setEditText(QStringLiteral("张氏班组"));
+        d.cmb(2)->setEditText(QStringLiteral("水泥"));
+        QStringList walked;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, (QStringList{"Cmb(1)", "Cmb(2)", "Cmb(3)", "Cmb(6)", "Txt(3)", "Cmb(4)", "Cmb(5)", "Txt(4)", "Cmd(3)"}));
+        QCOMPARE(d.cmb(0)->currentText() + d.cmb(1)->currentText() + d.cmb(2)->currentText(), QStringLiteral("一号工地张氏班组水泥"));
+        QVERIFY(!(d.txt(0)->focusPolicy() & Qt::TabFocus));
+    }
+
     // The lists that need a site or a department first say so.
     void dependentLists() {
         TestEnv env;

@@ -9,6 +9,7 @@
 // It runs the real start-up in a temporary folder and signs in the administrator through the
 // sign-in form; message boxes are logged and answered No, desktop requests are logged.
 #include "Dialogs.h"
+#include "Documents.h"
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/CoverForm.h"
@@ -425,7 +426,9 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    Screens::shootDialogs(&window, {[](QWidget* w, const QString& file) { save(w, file); }, problem});
+    const Screens::Hooks hooks{[](QWidget* w, const QString& file) { save(w, file); }, problem};
+    Screens::shootDialogs(&window, hooks);
+    Screens::shootDocuments(&window, hooks);
 
     say(QStringLiteral("%1 problem(s); pictures in %2").arg(g_problems).arg(g_out));
     return 0;
