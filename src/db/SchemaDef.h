@@ -34,6 +34,8 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
+    // Indexes beside the key, each over the columns listed, for the lookups that need them.
+    std::vector<QStringList> indexes = {};
 
     const ColumnDef* column(const QString& name) const;
     QStringList columnNames() const;

@@ -159,7 +159,8 @@ const std::vector<TableDef>& tables() {
           {QStringLiteral("银行"), ColType::Text, 50},
           {QStringLiteral("银行帐号"), ColType::Text, 30},
           {QStringLiteral("原始单号"), ColType::Text, 30},
-          {QStringLiteral("类别2"), ColType::Text, 20}}},
+          {QStringLiteral("类别2"), ColType::Text, 20}},
+         {{QStringLiteral("编号")}}},
         {QStringLiteral("材料出库表"),
          {
           {QStringLiteral("ID"), ColType::AutoIncrement},
@@ -340,7 +341,8 @@ const std::vector<TableDef>& tables() {
           {QStringLiteral("数量"), ColType::Double},
           {QStringLiteral("库房编号"), ColType::Integer},
           {QStringLiteral("单位平均价格"), ColType::Double},
-          {QStringLiteral("类别2"), ColType::Text, 20}}},
+          {QStringLiteral("类别2"), ColType::Text, 20}},
+         {{QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("规格")}}},
         {QStringLiteral("库房信息表"),
          {
           {QStringLiteral("编号"), ColType::Integer, 0, QString(), true},

@@ -1,6 +1,6 @@
 #include "dialogs/CheckList.h"
 
-#include "common/FlexGrid.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -113,9 +113,20 @@ CheckListView::CheckListView(QWidget* parent) : QTreeView(parent), m_model(new C
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &CheckListView::headerClicked);
+    // A refilled or re-sorted list would keep the old scroll position, in the middle of rows
+    // it no longer shows.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &QAbstractItemView::scrollToTop);
 }
 
 void CheckListView::setColumnWidthsTwips(int twips) {
+    const int px = DialogWidgets::scaledPixels(this, twips);
     for (int c = 0; c < m_model->columnCount(); ++c)
-        setColumnWidth(c, twips / FlexGrid::kTwipsPerPixel);
+        setColumnWidth(c, std::max(px, header()->sectionSizeHint(c)));
+}
+
+int CheckListView::columnsWidth() const {
+    int w = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        w += columnWidth(c);
+    return w;
 }

@@ -47,14 +47,18 @@ private:
 };
 
 // The list view over a CheckListModel: report view, check boxes, header clicks reported
-// (the pickers sort by their own rules), columns 1440 twips wide.
+// (the pickers sort by their own rules); every fill and sort shows
+// the first rows.
 class CheckListView : public QTreeView {
     Q_OBJECT
 public:
     explicit CheckListView(QWidget* parent = nullptr);
     CheckListModel* listModel() const { return m_model; }
-    // Gives every column the width in twips.
+    // Gives every column the width in twips, grown with a large font and never narrower than
+    // its header.
     void setColumnWidthsTwips(int twips);
+    // The columns' widths together, in pixels.
+    int columnsWidth() const;
 
 signals:
     void headerClicked(int column);

@@ -2,20 +2,34 @@
 
 #include "common/DatePicker.h"
 #include "common/DateUtil.h"
+#include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "dialogs/SearchCondition.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace DialogWidgets {
 
-QPushButton* flatButton(const QString& name, const QString& text, QWidget* parent) {
+double fontScale(const QWidget* w) {
+    QFont design = w->font();
+    design.setPointSizeF(9);
+    return std::max(1.0, QFontMetricsF(w->font()).height() / QFontMetricsF(design).height());
+}
+
+int scaledPixels(const QWidget* w, int twips) {
+    return int(std::lround(twips * fontScale(w) / FlexGrid::kTwipsPerPixel));
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFlat(true);
     b->setAutoDefault(false);
     return b;
 }
@@ -36,14 +50,39 @@ QWidget* strip(const QString& name, QWidget* parent,
 SearchButtons searchButtons(const QString& searchName, const QString& searchCaption, const QString& resetName,
                             const QString& quitName, QWidget* parent) {
     SearchButtons b;
-    b.search = flatButton(searchName, searchCaption, parent);
-    b.reset = flatButton(resetName, QStringLiteral("重置"), parent);
-    b.quit = flatButton(quitName, QStringLiteral("退出"), parent);
+    b.search = button(searchName, searchCaption, parent);
+    b.reset = button(resetName, QStringLiteral("重置"), parent);
+    b.quit = button(quitName, QStringLiteral("退出"), parent);
     b.row = new QHBoxLayout;
     b.row->addWidget(b.search);
     b.row->addWidget(b.reset);
     b.row->addWidget(b.quit);
     return b;
+}
+
+namespace {
+
+void collectTabStops(QLayout* layout, QList<QWidget*>* out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QLayout* inner = item->layout()) {
+            collectTabStops(inner, out);
+        } else if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                *out << w;
+            else if (w->layout())
+                collectTabStops(w->layout(), out);
+        }
+    }
+}
+
+} // namespace
+
+void tabInLayoutOrder(QLayout* layout) {
+    QList<QWidget*> stops;
+    collectTabStops(layout, &stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent) {

@@ -82,8 +82,8 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     QWidget* filterStrip =
         DialogWidgets::strip(QStringLiteral("VsToolBar1(1)"), this, {{filterLabel, 0}, {m_filter, 1}});
 
-    m_add = DialogWidgets::flatButton(QStringLiteral("CmdAdd"), QStringLiteral("添加"), this);
-    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd1"), QStringLiteral("确定"), this);
+    m_add = DialogWidgets::button(QStringLiteral("CmdAdd"), QStringLiteral("添加"), this);
+    auto* ok = DialogWidgets::button(QStringLiteral("Cmd1"), QStringLiteral("确定"), this);
     auto* note = new QLabel(
         QStringLiteral(
             "选中供应商，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中任意一列进行排序。"),
@@ -98,7 +98,7 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     layout->addWidget(m_grid, 1);
     layout->addWidget(filterStrip);
     layout->addWidget(buttonStrip);
-    resize(7700 / FlexGrid::kTwipsPerPixel + 30, 420);
+    resize(DialogWidgets::scaledPixels(this, 7700) + 30, int(420 * DialogWidgets::fontScale(this)));
 
     const QString form = addForm(mode);
     m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form, addTab(mode)));
@@ -114,12 +114,14 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     m_grid->setFormatString(headerOf(m_mode));
-    m_grid->setColWidth(0, 1000);
+    const double scale = DialogWidgets::fontScale(m_grid);
+    const auto width = [this, scale](int col, int twips) { m_grid->setColWidth(col, int(twips * scale)); };
+    width(0, 1000);
     if (m_mode == ChooserMode::BankAccount) {
-        m_grid->setColWidth(1, 3500);
-        m_grid->setColWidth(2, 3200);
+        width(1, 3500);
+        width(2, 3200);
     } else {
-        m_grid->setColWidth(1, 6650);
+        width(1, 6650);
     }
     m_grid->setCurrentCell(0, 0);
 

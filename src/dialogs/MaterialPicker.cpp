@@ -326,10 +326,10 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     const bool single = !isGridCode(code) || code == PickFor::RentalDocument;
     setWindowTitle(single ? QStringLiteral("单一选取") : QStringLiteral("批量选取"));
 
-    using DialogWidgets::flatButton;
-    m_add = flatButton(QStringLiteral("CmdAdd"), QStringLiteral("增加"), this);
-    auto* quit = flatButton(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
-    auto* ok = flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
+    using DialogWidgets::button;
+    m_add = button(QStringLiteral("CmdAdd"), QStringLiteral("增加"), this);
+    auto* quit = button(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
+    auto* ok = button(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
     auto* tip = new QLabel(
         QStringLiteral("在□里打上√,为了更方便的找到您需要的记录,可以用鼠标点击列表头中任意一列进行排序"),
         this);
@@ -361,7 +361,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     layout->addWidget(top);
     layout->addWidget(m_list, 1);
     layout->addWidget(bottom);
-    resize(7 * 96 + 40, 420);
+    resize(m_list->columnsWidth() + 40, int(420 * DialogWidgets::fontScale(this)));
 
     m_filterLabel->setVisible(offersFilter(code));
     m_filter->setVisible(offersFilter(code));

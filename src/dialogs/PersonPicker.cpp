@@ -27,16 +27,18 @@ PersonPickerDialog::PersonPickerDialog(QWidget* parent) : QDialog(parent) {
         this);
     tip->setObjectName(QStringLiteral("Label1"));
     tip->setWordWrap(true);
-    auto* ok = DialogWidgets::flatButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
-    auto* quit = DialogWidgets::flatButton(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
+    auto* ok = DialogWidgets::button(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), this);
+    auto* quit = DialogWidgets::button(QStringLiteral("Cmd(1)"), QStringLiteral("退出"), this);
+    // The tip takes a line of its own: beside the buttons it wrapped into a column of words.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(tip, 1);
+    buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(quit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    layout->addWidget(tip);
     layout->addLayout(buttons);
-    resize(3 * 96 + 60, 360);
+    resize(m_list->columnsWidth() + 60, int(360 * DialogWidgets::fontScale(this)));
 
     connect(ok, &QPushButton::clicked, this, &PersonPickerDialog::confirm);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

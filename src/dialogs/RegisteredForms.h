@@ -10,9 +10,8 @@ class QDialog;
 // main window's form registry so that the same right checks hold as from the menus.
 namespace RegisteredForms {
 
-// True when the form is registered and a menu item or toolbar entry that opens it is granted
-// to the signed-in user, with the tab (when one is wanted) among those its tab rights show:
-// the button that would open it is shown only then.
+// Whether open() would open the form on the tab (-1: any) for the signed-in user, asked as
+// the main window's opener asks it: the button that would open it is shown only then.
 bool mayOpen(const QString& name, int tab = -1);
 
 // Opens the form modally on the tab (-1: as it opens), `prepare` running on it just before

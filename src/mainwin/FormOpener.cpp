@@ -53,6 +53,19 @@ bool tabAllowed(const FormCall& call, int tab) {
     return false;
 }
 
+// The first of the openers that the user may use, is the one asked for (when one is) and
+// shows the tab (when one is wanted); nullptr when there is none.
+const FormCall* grantedCall(const QVector<Opener>& openers, const QString& opener, int tab) {
+    for (const Opener& o : openers) {
+        if (!o.granted || (!opener.isEmpty() && o.id != opener))
+            continue;
+        if (tab != kNoTab && !tabAllowed(*o.call, tab))
+            continue;
+        return o.call;
+    }
+    return nullptr;
+}
+
 void selectTab(QTabWidget* tabs, int t) {
     if (t < 0 || t >= tabs->count())
         return;
@@ -175,6 +188,13 @@ int OpenFormCall(const FormCall& call, int wantedTab, const std::function<void(Q
     return result;
 }
 
+bool MayOpenForm(const QString& name, int tab) {
+    if (!FormRegistry::instance().has(name))
+        return false;
+    const QVector<Opener> openers = openersOf(name);
+    return openers.isEmpty() || grantedCall(openers, {}, tab);
+}
+
 int OpenRegisteredForm(const QString& name, const OpenOptions& options) {
     if (!FormRegistry::instance().has(name)) {
         Prompt::warning(FormOpener::missingText());
@@ -187,13 +207,8 @@ int OpenRegisteredForm(const QString& name, const OpenOptions& options) {
         plain.form = name;
         return OpenFormCall(plain, options.tab, options.prepare);
     }
-    for (const Opener& o : openers) {
-        if (!o.granted || (!options.opener.isEmpty() && o.id != options.opener))
-            continue;
-        if (options.tab != kNoTab && !tabAllowed(*o.call, options.tab))
-            continue;
-        return OpenFormCall(*o.call, options.tab, options.prepare);
-    }
+    if (const FormCall* call = grantedCall(openers, options.opener, options.tab))
+        return OpenFormCall(*call, options.tab, options.prepare);
     Prompt::warning(FormOpener::refusedText());
     return kFormRefused;
 }

@@ -30,6 +30,12 @@ inline constexpr int kFormMissing = -2;
 
 int OpenRegisteredForm(const QString& name, const OpenOptions& options = {});
 
+// Whether OpenRegisteredForm would open the form for the signed-in user (on the tab, when one
+// is wanted), asked without a message: the form is registered, and a menu item or toolbar
+// entry that opens it is granted and shows the tab, or none opens it at all. A button that
+// would open the form is shown only when this holds.
+bool MayOpenForm(const QString& name, int tab = MenuTable::kNoTab);
+
 // Opens a form the way a menu item or toolbar entry's call describes; the right is the
 // caller's to check. Used by the main window's commands after their own right check.
 int OpenFormCall(const MenuTable::FormCall& call, int wantedTab = MenuTable::kNoTab,

@@ -7,8 +7,10 @@
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
 #include "masterdata/SiteRegisterForm.h"
+#include "materials/BulkIssueForm.h"
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
+#include "materials/DirectDeliveryForm.h"
 
 #include <QDialog>
 
@@ -24,8 +26,10 @@ void registerForms(FormRegistry& r) {
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
     r.add<CategoryForm>(QStringLiteral("支出项目登记"));
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
+    r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
 }
 
 } // namespace

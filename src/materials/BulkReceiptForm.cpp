@@ -11,6 +11,7 @@
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
+#include "dialogs/DocSearch.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "materials/BulkReceiptStore.h"
@@ -61,7 +62,14 @@ QString product(const QString& a, const QString& b) { return Num::text15(Num::va
 
 } // namespace
 
-BulkReceiptForm::BulkReceiptForm(QWidget* parent) : DocEntryForm(receiptSetup(), parent) {
+BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
+    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}};
+}
+
+BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
+
+BulkReceiptForm::BulkReceiptForm(const Variant& variant, QWidget* parent)
+    : DocEntryForm(variant.setup, parent), m_variant(variant) {
     buildHeader();
     wireLines();
     InputFilters::focusColourAll(this);
@@ -105,7 +113,7 @@ void BulkReceiptForm::buildHeader() {
     g->setContentsMargins(0, 0, 0, 0);
     auto label = [p](const QString& t) { return new QLabel(t, p); };
     auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
-    g->addWidget(label(QStringLiteral("入库单号：")), 0, 0);
+    g->addWidget(label(m_variant.numberLabel), 0, 0);
     g->addWidget(m_txt[0], 0, 1);
     g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
     g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
@@ -161,7 +169,7 @@ void BulkReceiptForm::buildHeader() {
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
     connect(m_dateButton, &QPushButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
     connect(m_siteButton, &QPushButton::clicked, this,
-            [this] { GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0]); });
+            [this] { GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption}); });
     connect(m_supplierButton, &QPushButton::clicked, this,
             [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
     connect(m_bankButton, &QPushButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
@@ -247,7 +255,11 @@ void BulkReceiptForm::wireLines() {
     ed->chosen = [this](int row, int col, const QString&) {
         if (col == Spec) completeLine(row);
     };
-    ed->validate = [](int, int col, QString& text) {
+    ed->validate = [this](int, int col, QString& text) {
+        if (col == Qty && !m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
+            Prompt::information(m_variant.zeroQuantity);
+            return false;
+        }
         const QString empty = col == Qty      ? QStringLiteral("总量不能为空！")
                               : col == Price  ? QStringLiteral("单价不能为空！")
                               : col == Amount ? QStringLiteral("金额不能为空！")
@@ -342,7 +354,7 @@ void BulkReceiptForm::payMethodChosen() {
 }
 
 void BulkReceiptForm::pickMaterials() {
-    MaterialPicker::pick(PickFor::BulkReceipt, this);
+    MaterialPicker::pick(m_variant.pick, this);
     linesReplaced();
 }
 
@@ -356,7 +368,6 @@ void BulkReceiptForm::openingSteps() {
     m_plan->setEditText(QString());
     m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
-    m_txt[0]->setEnabled(true);
 }
 
 void BulkReceiptForm::clearExtra() { m_material.clear(); }
@@ -372,9 +383,7 @@ void BulkReceiptForm::loaded(const DocRecord&) {
     m_plan->setEnabled(false);
 }
 
-void BulkReceiptForm::search() {
-    // The document search 原材料单据查询 (kind 2) fills MSF; until it is wired, nothing to run.
-}
+void BulkReceiptForm::search() { DocSearch::searchInto(DocSearchKind::BulkReceipt, this); }
 
 bool BulkReceiptForm::checkDocument() {
     auto refuse = [](const QString& message, QWidget* focus) {
@@ -442,7 +451,7 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
 
 bool BulkReceiptForm::clearForPlan() {
     QString why;
-    const auto no = NewDocNo(DocKind::BulkReceipt, &why);
+    const auto no = NewDocNo(m_variant.setup.spec->kind, &why);
     if (!no) {
         Prompt::warning(why);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/MaterialPicker.h"
 #include "materials/DocEntryForm.h"
 
 #include <QHash>
@@ -26,7 +27,20 @@ public:
     // A plan chosen in the plan box: a new receipt with the plan's open lines.
     void startFromPlan();
 
+    // What a form of the receipt's pattern (the purchase side of a bulk delivery: supplier,
+    // payment, plan, trucks and prices on the lines) has of its own; 大材直进直出管理 is one.
+    struct Variant {
+        DocEntryForm::Setup setup;
+        QString numberLabel;   // the number box's label
+        PickFor pick;          // 批量选取's caller code
+        QString siteCaption;   // the site chooser's caption; empty: its usual one
+        QString zeroQuantity;  // refuses a 总量 of 0 left in its editor; empty: only an empty one
+    };
+    static Variant receiptVariant();
+
 protected:
+    BulkReceiptForm(const Variant& variant, QWidget* parent);
+
     void openingSteps() override;
     void clearExtra() override;
     bool confirmSave(const DocRecord& doc) override;
@@ -60,6 +74,7 @@ private:
     QPushButton* m_bankButton = nullptr;     // CmdFind
     QPushButton* m_dateButton = nullptr;     // Command1(0)
     QPushButton* m_pickButton = nullptr;     // CmdPl
+    Variant m_variant;
     bool m_planMode = false;
     // The material each line's proposals were made for: a proposal replaces a value only
     // when the line's material changed since.

@@ -6,9 +6,10 @@
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
+#include "dialogs/RentalSearch.h"
 #include "materials/BulkReturnStore.h"
 #include "materials/FormParts.h"
-#include "materials/SiteLists.h"
+#include "materials/SiteFields.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -50,8 +51,15 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
         m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
         m_cmb[i]->setEditable(true);
         m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
-        m_cmb[i]->installEventFilter(this);
     }
+    m_cmb[2]->installEventFilter(this);
+    m_cmb[3]->installEventFilter(this);
+    new SiteFields({m_cmb[0], m_cmb[1], m_cmb[5], m_cmb[4]},
+                   {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"),
+                    .siteGetsFocus = true,
+                    .listSites = true,
+                    .noDepartment = QStringLiteral("请选择工地名称和退库部门")},
+                   this);
     m_pick = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("…"), p);
     m_dateButton = FormParts::fieldButton(QStringLiteral("Command1(0)"), QStringLiteral("…"), p);
     m_txt[2]->hide(); // 数量 and 二级类别 are carried, not entered
@@ -139,7 +147,8 @@ void BulkReturnForm::startingEntry() {
 }
 
 void BulkReturnForm::search() {
-    // The search 租赁材料查询 (kind 6) fills the list; until it is wired there is nothing to run.
+    RentalSearch::searchInto(RentalSearchKind::BulkReturn, this);
+    listFilled();
 }
 
 bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
@@ -147,19 +156,7 @@ bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::FocusIn) return ListEntryForm::eventFilter(watched, e);
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return ListEntryForm::eventFilter(watched, e);
-    const QString site = m_cmb[0]->currentText().trimmed();
-    const QString dept = m_cmb[1]->currentText().trimmed();
-    if (watched == m_cmb[0]) {
-        CallerControls::refill(m_cmb[0], SiteLists::sites());
-    } else if (watched == m_cmb[1]) {
-        if (site.isEmpty()) {
-            Prompt::information(QStringLiteral("工地名称不能为空，请选择工地名称！"));
-            m_cmb[0]->setFocus();
-        } else {
-            m_siteNo = SiteLists::siteNo(site);
-            CallerControls::refill(m_cmb[1], SiteLists::departments(m_siteNo));
-        }
-    } else if (watched == m_cmb[2]) {
+    if (watched == m_cmb[2]) {
         FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"), {BulkReturnStore::kCategory});
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
@@ -169,15 +166,6 @@ bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
         } else {
             FillCombo(m_cmb[3], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
                       {m_cmb[2]->currentText().trimmed()});
-        }
-    } else if (watched == m_cmb[4]) {
-        CallerControls::refill(m_cmb[4], SiteLists::progressStages(site));
-    } else if (watched == m_cmb[5]) {
-        if (site.isEmpty() || dept.isEmpty()) {
-            CallerControls::refill(m_cmb[5], {});
-            Prompt::information(QStringLiteral("请选择工地名称和退库部门"));
-        } else {
-            CallerControls::refill(m_cmb[5], SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, dept), dept));
         }
     }
     return ListEntryForm::eventFilter(watched, e);

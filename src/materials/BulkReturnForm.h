@@ -26,5 +26,4 @@ private:
     QComboBox* m_cmb[7] = {};
     QPushButton* m_pick = nullptr;    // CmdLoad
     QPushButton* m_dateButton = nullptr; // Command1(0)
-    int m_siteNo = 0;
 };

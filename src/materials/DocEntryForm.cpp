@@ -66,7 +66,7 @@ DocEntryForm::~DocEntryForm() = default;
 void DocEntryForm::buildFrame() {
     m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findDocuments(); }, [this] { addDocument(); }, [this] { deleteDocument(); }, [this] { saveDocument(); }, [this] { printDocument(); }, [this] { resetForm(); }});
 
-    auto* title = FormParts::title(m_setup.caption, this);
+    auto* title = FormParts::title(m_setup.heading.isEmpty() ? m_setup.caption : m_setup.heading, this);
 
     // The entry panel: header fields over the line grid.
     m_panel = new QWidget(this);
@@ -312,17 +312,6 @@ void DocEntryForm::findDocuments() {
     search();
 }
 
-void DocEntryForm::showList(const QList<QStringList>& rows) {
-    resetList();
-    int n = 0;
-    for (const QStringList& r : rows)
-        m_list->addRow(QStringList{QString::number(++n)} + r);
-    SetGridColor(m_list);
-    m_listPanel->show();
-    m_listPanel->raise();
-    m_toolbar2->show();
-}
-
 void DocEntryForm::showListPanel() {
     if (m_listPanel->isHidden()) {
         m_listPanel->show();
@@ -417,7 +406,7 @@ bool DocEntryForm::saveDocument() {
 }
 
 bool DocEntryForm::deleteDocument() {
-    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
     if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
     clearDocument();
@@ -444,7 +433,7 @@ void DocEntryForm::deleteLine() {
     const int r = m_lines->row();
     if (r < 1) return;
     m_editors->hideAll();
-    m_lines->removeItem(r);
+    if (m_lines->removeItem(r) && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);
     linesReplaced();
 }

@@ -22,10 +22,10 @@ class QVBoxLayout;
 // 下一条 step), DocOwnerRule, and the add / save / delete / load / print cycle over DocStore.
 //
 // A later form plugs in by deriving from it: it hands a Setup (its DocSpec, the columns of its
-// lines and of its list, the print template and question), builds its header fields into
-// headerPanel() and binds each to a column with bindHeader(), adds its line editors with
-// addLineEditors()' names, and overrides the hooks where it differs (checkDocument,
-// confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
+// lines with their overlay editors, its list columns, the print template and question), builds
+// its header fields into headerPanel() and binds each to a column with bindHeader(), sets the
+// editors' hooks on editors() for its proposals, and overrides the hooks where it differs
+// (checkDocument, confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
 class DocEntryForm : public EntryDialog {
     Q_OBJECT
 public:
@@ -44,16 +44,19 @@ public:
     struct Setup {
         QString name;             // objectName, the form's Chinese name
         QString caption;
+        QString heading;          // the big title over the fields; empty: the caption
         const DocSpec* spec = nullptr;
         QList<LineColumn> lineColumns;
         int lineRows = 50;
         int keyColumn = 0;        // the line cell that puts a line in use
+        bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
         QString listFormat;       // MSF
         QList<int> listWidths;
         int listNoColumn = 1;     // the MSF column holding the document number
         QString listNote;         // the note above the list
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
+        QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString lineGapMessage;   // a line below an empty line
     };
 
@@ -76,8 +79,6 @@ public:
     int usedLines() const;
     int gapRow() const;
 
-    // Shows found documents in the list: one row per entry, the 序号 first.
-    void showList(const QList<QStringList>& rows);
     // Loads the list row as a double-click does.
     bool loadListRow(int row);
 

@@ -76,6 +76,11 @@ struct DocSpec {
     QStringList notPrinted;
     StockPolicy stock;
     LedgerPolicy ledger;
+    // The document's own refusal, asked before anything is written: the message, or empty.
+    std::function<QString(const DocRecord&)> check;
+    // The document's own step for each saved line, inside the save's transaction after the
+    // line's rows and stock; false (the reason in *error) fails the save.
+    std::function<bool(const QVariantMap& line, QString* error)> eachLine;
 
     const DocField* field(const QString& column) const;
     QString label(const QString& column) const;

@@ -250,6 +250,8 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     }
 
     if (const QString m = tooLong(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (spec.check)
+        if (const QString m = spec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.
     const bool writeLedger = spec.ledger.enabled && isPaid(spec, doc.header.value(spec.ledger.flag)) &&
@@ -269,11 +271,13 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     }
 
     const StoreRows::AllowNewMaterial allow(spec.stock.allowNewMaterial);
-    const QString scratch = FindTable();
+    const QStringList cols = rowOf(spec, doc, {}, false).columns;
+    StoreRows::Inserter rows(spec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& line : doc.lines) {
-        if (!insert(spec.table, rowOf(spec, doc, line, false), &err)) return DocOutcome::fail(err);
-        if (!insert(scratch, rowOf(spec, doc, line, true), &err)) return DocOutcome::fail(err);
+        if (!rows.insert(rowOf(spec, doc, line, false).values, &err)) return DocOutcome::fail(err);
+        if (!copies.insert(rowOf(spec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         if (!StoreRows::moveStock(spec.stock, line)) return DocOutcome::stockRefused();
+        if (spec.eachLine && !spec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
     if (writeLedger) {
         Row r{ledger.columns, ledger.values};
@@ -297,8 +301,9 @@ bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error) {
     if (!CreateFindTable(spec.table, FindTable(), error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
+    StoreRows::Inserter copies(FindTable(), rowOf(spec, doc, {}, true).columns);
     for (const QVariantMap& line : doc.lines)
-        if (!insert(FindTable(), rowOf(spec, doc, line, true), error)) return false;
+        if (!copies.insert(rowOf(spec, doc, line, true).values, error)) return false;
     return tx.commit(error);
 }
 

@@ -256,15 +256,9 @@ void ListEntryForm::findRecords() {
     search();
 }
 
-void ListEntryForm::showFound(const QList<QStringList>& rows) {
-    resetList();
-    m_filling = true;
-    int n = 0;
-    for (const QStringList& r : rows)
-        m_list->addRow(QStringList{QString::number(++n)} + r);
-    SetGridColor(m_list);
-    m_filling = false;
+void ListEntryForm::listFilled() {
     m_newList = false;
+    m_selected = -1;
     if (m_list->rows() > 1) {
         m_list->setCurrentCell(m_list->rows() - 1, 0);
         selectRow(m_list->rows() - 1);

@@ -60,8 +60,6 @@ public:
 
     // The list rows as the store takes them.
     QList<QVariantMap> listRows() const;
-    // Found records shown in the list (序号 and the list columns), as the search shows them.
-    void showFound(const QList<QStringList>& rows);
 
     // The steps of the buttons.
     void findRecords();
@@ -85,6 +83,8 @@ protected:
     QString fieldText(const QString& column) const;
     void setFieldText(const QString& column, const QString& text);
     void clearFields();
+    // The search has filled the list with stored records: a found list, its last row chosen.
+    void listFilled();
 
     // Hooks.
     virtual void completeEntry() {}     // before a confirmed entry goes into the list

@@ -68,6 +68,7 @@ DocOutcome save(const RegisterSpec& spec, const QList<QVariantMap>& rows, bool i
         sets << quoted(c) + QStringLiteral(" = ?");
     const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                .arg(quoted(spec.table), sets.join(QLatin1Char(',')), quoted(spec.key));
+    StoreRows::Inserter inserts(spec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& row : rows) {
         const QString key = row.value(spec.key).toString().trimmed();
         if (key.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
@@ -76,7 +77,7 @@ DocOutcome save(const RegisterSpec& spec, const QList<QVariantMap>& rows, bool i
         if (isNew) {
             if (stored) return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(key));
             if (missing != gone(key)) return DocOutcome::fail(missing);
-            if (!StoreRows::insert(spec.table, cols, valuesOf(spec, row, false), &err)) return DocOutcome::fail(err);
+            if (!inserts.insert(valuesOf(spec, row, false), &err)) return DocOutcome::fail(err);
         } else {
             if (!stored) return DocOutcome::fail(missing);
             if (spec.stock.effect != StockPolicy::Effect::None &&
@@ -85,7 +86,7 @@ DocOutcome save(const RegisterSpec& spec, const QList<QVariantMap>& rows, bool i
             if (!Sql::exec(update, valuesOf(spec, row, false) << key, &err)) return DocOutcome::fail(err);
             if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
         }
-        if (!StoreRows::insert(FindTable(), cols, valuesOf(spec, row, true), &err)) return DocOutcome::fail(err);
+        if (!copies.insert(valuesOf(spec, row, true), &err)) return DocOutcome::fail(err);
         if (!StoreRows::moveStock(spec.stock, row)) return DocOutcome::stockRefused();
     }
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
@@ -141,9 +142,9 @@ bool writePrintCopy(const RegisterSpec& spec, const QList<QVariantMap>& rows, QS
     if (!CreateFindTable(spec.table, FindTable(), error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
-    const QStringList cols = columnsOf(spec);
+    StoreRows::Inserter copies(FindTable(), columnsOf(spec));
     for (const QVariantMap& row : rows)
-        if (!StoreRows::insert(FindTable(), cols, valuesOf(spec, row, true), error)) return false;
+        if (!copies.insert(valuesOf(spec, row, true), error)) return false;
     return tx.commit(error);
 }
 

@@ -7,6 +7,8 @@
 #include "db/Sql.h"
 #include "db/Stock.h"
 
+#include <QSqlError>
+
 namespace StoreRows {
 
 QVariant stored(const DocField& f, const QVariant& v) {
@@ -15,15 +17,36 @@ QVariant stored(const DocField& f, const QVariant& v) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error) {
+namespace {
+
+QString insertSql(const QString& table, const QStringList& columns) {
     QStringList cols, marks;
     for (const QString& c : columns) {
         cols << QuotedTableName(c);
         marks << QStringLiteral("?");
     }
-    return Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(QuotedTableName(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                     values, error);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QuotedTableName(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error) {
+    return Sql::exec(insertSql(table, columns), values, error);
+}
+
+Inserter::Inserter(const QString& table, const QStringList& columns) : m_query(Sql::cnn()) {
+    m_prepared = m_query.prepare(insertSql(table, columns));
+}
+
+bool Inserter::insert(const QVariantList& values, QString* error) {
+    if (m_prepared) {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (m_query.exec()) return true;
+    }
+    if (error) *error = m_query.lastError().text();
+    return false;
 }
 
 QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,

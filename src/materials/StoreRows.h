@@ -3,6 +3,7 @@
 #include "db/Stock.h"
 #include "materials/DocSpec.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -14,6 +15,17 @@ namespace StoreRows {
 QVariant stored(const DocField& f, const QVariant& v);
 
 bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error);
+
+// One insert statement prepared once and run for row after row.
+class Inserter {
+public:
+    Inserter(const QString& table, const QStringList& columns);
+    bool insert(const QVariantList& values, QString* error);
+
+private:
+    QSqlQuery m_query;
+    bool m_prepared = false;
+};
 
 // The first value of `values` (by column) longer than its column allows, as the message that
 // names the field; empty when all fit.

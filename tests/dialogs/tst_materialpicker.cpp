@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 namespace {
 
@@ -497,6 +498,50 @@ private slots:
         QCOMPARE(first, (QStringList{"120", "112", "12"}));
         QCOMPARE(second, (QStringList{"12", "112", "120"}));
         QCOMPARE(third, (QStringList{"铁钉", "胶带'50%_宽", "扳手"})); // text order, descending
+    }
+
+    // Filled again or sorted, the list shows its first rows, wherever it had been scrolled to.
+    void refilledListShowsItsFirstRows_data() {
+        QTest::addColumn<QString>("refill");
+        QTest::newRow("key word") << QStringLiteral("key word");
+        QTest::newRow("header sort") << QStringLiteral("sort");
+        QTest::newRow("read again, as after 增加") << QStringLiteral("read again");
+    }
+
+    void refilledListShowsItsFirstRows() {
+        QFETCH(QString, refill);
+        TestEnv env;
+        prepareCatalogue();
+        QList<QVariantList> many;
+        for (int i = 0; i < 60; ++i)
+            many << QVariantList{200 + i, QStringLiteral("大材"), QStringLiteral("钢筋%1").arg(i)};
+        insertRows(QStringLiteral("材料规格表"),
+                   {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")}, many);
+        CallerForm form({QStringLiteral("Combo1")});
+        int opened = -1, scrolled = -1, after = -1;
+        env.dialogs.then([&](QDialog* d) {
+            auto* dlg = static_cast<MaterialPickerDialog*>(d);
+            dlg->resize(700, 300);
+            dlg->show();
+            QApplication::processEvents();
+            QScrollBar* bar = dlg->list()->verticalScrollBar();
+            opened = bar->value();
+            bar->setValue(bar->maximum());
+            scrolled = bar->value();
+            if (refill == QLatin1String("key word"))
+                typeText(dlg->filterBox(), QStringLiteral("钢"));
+            else if (refill == QLatin1String("sort"))
+                emit dlg->list()->header()->sectionClicked(2);
+            else
+                dlg->reload();
+            QApplication::processEvents();
+            after = bar->value();
+            return int(QDialog::Rejected);
+        });
+        MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+        QCOMPARE(opened, 0);
+        QVERIFY(scrolled > 0);
+        QCOMPARE(after, 0);
     }
 
     void listShowsNullsAsTheCatalogueHoldsThem() {

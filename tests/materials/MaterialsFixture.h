@@ -211,3 +211,63 @@ struct FormDriver {
         press(QStringLiteral("保存"));
     }
 };
+
+// A document form of the DocEntryForm family driven through its line grid's overlay editors,
+// its chooser and picker buttons and its document search.
+template <class Form>
+struct DocFormDriver : FormDriver<Form> {
+    using FormDriver<Form>::FormDriver;
+    using FormDriver<Form>::env;
+    using FormDriver<Form>::form;
+    using FormDriver<Form>::w;
+
+    FlexGrid* lines() { return this->template w<FlexGrid>(QStringLiteral("MSH")); }
+    FlexGrid* list() { return this->template w<FlexGrid>(QStringLiteral("MSF")); }
+    QString cell(int row, int col) { return lines()->textMatrix(row, col); }
+
+    // The chooser behind a field's button picks the row of `name`.
+    void chooseWith(const QString& button, const QString& name) {
+        env.dialogs.then(MaterialsFixture::chooserPicks(name));
+        MaterialsFixture::click(w(button));
+    }
+    void pick(const QStringList& materials) {
+        env.dialogs.then(MaterialsFixture::pickerTicks(materials));
+        MaterialsFixture::click(w(QStringLiteral("CmdPl")));
+    }
+
+    // A click on the cell opens its editor; typed text goes back when the editor is left.
+    QWidget* open(int row, int col) {
+        MaterialsFixture::clickCell(lines(), row, col);
+        return form.editors()->openEditor();
+    }
+    void type(int row, int col, const QString& text) {
+        auto* edit = qobject_cast<QLineEdit*>(open(row, col));
+        QVERIFY2(edit, "no text editor opened");
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void choose(int row, int col, const QString& item) {
+        auto* box = qobject_cast<QComboBox*>(open(row, col));
+        QVERIFY2(box, "no combo editor opened");
+        MaterialsFixture::chooseItem(box, item);
+    }
+
+    // 查找, and in the search every document dated from `from` on.
+    void search(const QString& from = QStringLiteral("2000-01-01")) {
+        env.dialogs.then([from](QDialog* dlg) {
+            dlg->findChild<QLineEdit*>(QStringLiteral("Txt(1)"))->setText(from);
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
+            return dlg->result();
+        });
+        this->press(QStringLiteral("查找"));
+    }
+    // A double-click on a row of the list.
+    void load(int listRow) {
+        const QRect cell = list()->cellRect(listRow, 1);
+        QVERIFY2(!cell.isEmpty(), "list row not shown");
+        const QPoint at = list()->viewport()->mapFrom(list(), cell.center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+    }
+};

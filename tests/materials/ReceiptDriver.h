@@ -10,45 +10,14 @@
 
 #include <QPushButton>
 
-struct ReceiptDriver : FormDriver<BulkReceiptForm> {
-    using FormDriver::FormDriver;
+struct ReceiptDriver : DocFormDriver<BulkReceiptForm> {
+    using DocFormDriver::DocFormDriver;
 
-    FlexGrid* lines() { return w<FlexGrid>(QStringLiteral("MSH")); }
-    FlexGrid* list() { return w<FlexGrid>(QStringLiteral("MSF")); }
-    void chooseSite(const QString& name) {
-        env.dialogs.then(MaterialsFixture::chooserPicks(name));
-        MaterialsFixture::click(w(QStringLiteral("cmdgd")));
-    }
-    void chooseSupplier(const QString& name) {
-        env.dialogs.then(MaterialsFixture::chooserPicks(name));
-        MaterialsFixture::click(w(QStringLiteral("CmdGys")));
-    }
-    void pick(const QStringList& materials) {
-        env.dialogs.then(MaterialsFixture::pickerTicks(materials));
-        MaterialsFixture::click(w(QStringLiteral("CmdPl")));
-    }
+    void chooseSite(const QString& name) { chooseWith(QStringLiteral("cmdgd"), name); }
+    void chooseSupplier(const QString& name) { chooseWith(QStringLiteral("CmdGys"), name); }
     void flag(const QString& f) { MaterialsFixture::chooseItem(cmb(2), f); }
     void method(const QString& m) { MaterialsFixture::chooseItem(w<QComboBox>(QStringLiteral("CmbFkFs")), m); }
     void buyer(const QString& name) { cmb(3)->setEditText(name); }
-
-    // A click on the cell opens its editor; typed text goes back when the editor is left.
-    QWidget* open(int row, int col) {
-        MaterialsFixture::clickCell(lines(), row, col);
-        return form.editors()->openEditor();
-    }
-    void type(int row, int col, const QString& text) {
-        auto* edit = qobject_cast<QLineEdit*>(open(row, col));
-        QVERIFY2(edit, "no text editor opened");
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-    void choose(int row, int col, const QString& item) {
-        auto* box = qobject_cast<QComboBox*>(open(row, col));
-        QVERIFY2(box, "no combo editor opened");
-        MaterialsFixture::chooseItem(box, item);
-    }
-    QString cell(int row, int col) { return lines()->textMatrix(row, col); }
 
     // 添加 and a header: site, supplier, flag, buyer.
     void start(const QString& supplier, const QString& flagText = QStringLiteral("未付"),
@@ -60,30 +29,15 @@ struct ReceiptDriver : FormDriver<BulkReceiptForm> {
         buyer(buyerName);
     }
 
-    // The found receipts in the list, as the search shows them, and a double-click on one.
-    void list(const QStringList& numbers) {
-        QList<QStringList> rows;
-        for (const QString& no : numbers) {
-            QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, "
-                                                    "付款方式, 银行, 银行帐号, 原始单号 FROM 材料入库表 WHERE 编号 = ? "
-                                                    "ORDER BY ID LIMIT 1"),
-                                     {no});
-            QStringList cells;
-            if (q.next())
-                for (int c = 0; c < 13; ++c) cells << Sql::text(q.value(c));
-            else
-                cells << no;
-            rows << cells;
-        }
+    // 查找: the search dialog asked for one receipt, or for the receipts of a day.
+    void find(const QString& no, const QString& day = {}) {
+        env.dialogs.then([no, day](QDialog* dlg) {
+            dlg->findChild<QComboBox*>(QStringLiteral("Cmb(0)"))->setEditText(no);
+            dlg->findChild<QLineEdit*>(QStringLiteral("Txt(1)"))->setText(day);
+            dlg->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->setText(day);
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
+            return dlg->result();
+        });
         press(QStringLiteral("查找"));
-        form.showList(rows);
-    }
-    void load(int listRow) {
-        const QRect cell = list()->cellRect(listRow, 1);
-        QVERIFY2(!cell.isEmpty(), "list row not shown");
-        // A double-click: the first click, then the second one.
-        const QPoint at = list()->viewport()->mapFrom(list(), cell.center());
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
     }
 };

@@ -7,6 +7,7 @@
 #include "common/PrintGate.h"
 #include "materials/BulkReceiptStore.h"
 #include "materials/DocStore.h"
+#include "mainwin/FormOpener.h"
 
 #include <QSqlQuery>
 
@@ -219,7 +220,7 @@ private slots:
         saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("支票"));
         const double qty = stockQty(QStringLiteral("水泥"), QStringLiteral("325#"));
         const double price = stockPrice(QStringLiteral("水泥"), QStringLiteral("325#"));
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
         QCOMPARE(d.cell(2, 0), QStringLiteral("石子"));
@@ -244,7 +245,7 @@ private slots:
         ReceiptDriver d(env);
         saveCement(d, QStringLiteral("10"));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         d.type(1, 5, QStringLiteral("12"));
         d.type(1, 7, QStringLiteral("6"));
@@ -304,7 +305,7 @@ private slots:
         ReceiptDriver d(env);
         saveThreeLines(d, savedAs, QStringLiteral("现金"));
         if (settled) exec(QStringLiteral("UPDATE 材料入库表 SET 付款标志 = '已付', 付款方式 = '现金'"));
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         d.flag(resavedAs);
         d.method(QStringLiteral("现金"));
@@ -326,7 +327,7 @@ private slots:
         exec(QStringLiteral("UPDATE 材料入库表 SET 制单人 = '王五  '"));
         env.signIn(QStringLiteral("020001"), QStringLiteral("张三"));
         ReceiptDriver d(env);
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
         DocRecord doc = d.form.formRecord();
@@ -349,7 +350,7 @@ private slots:
         ReceiptDriver d(env);
         saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("现金"));
         exec(QStringLiteral("DELETE FROM 材料规格表 WHERE 品名 = '黄砂'"));
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         env.prompts.no();
         d.press(QStringLiteral("删除"));
@@ -379,7 +380,8 @@ private slots:
             saveCement(d, QStringLiteral("1"));
         }
         exec(QStringLiteral("UPDATE 材料入库表 SET 单位 = NULL, 车牌号 = NULL"));
-        d.list({kNo1, QStringLiteral("DR140701002")});
+        d.find(QString(), QStringLiteral("2014-07-01"));
+        QCOMPARE(d.list()->rows(), 3);
         exec(QStringLiteral("UPDATE 材料入库表 SET 备注 = '改过' WHERE 编号 = ?"), {kNo1});
         d.load(1);
         QCOMPARE(d.txt(3)->text(), QStringLiteral("改过"));
@@ -446,7 +448,7 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
         // Saved again unchanged: its own 40 is not counted against it.
-        d.list({kNo1});
+        d.find(kNo1);
         d.load(1);
         QVERIFY(!d.w(QStringLiteral("CmbJH"))->isEnabled());
         env.prompts.clear();
@@ -475,6 +477,55 @@ private slots:
         QCOMPARE(gridRows(d.lines()), QStringList{});
         QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbJH"))->currentText(), QStringLiteral("JH140701002"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
+    }
+
+    // 删除行 takes the current line out and moves the lines below up; the grid keeps one line.
+    void deleteLine() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        enterThreeLines(d);
+        clickCell(d.lines(), 2, 9);
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.lines()->rows(), 50);
+        QCOMPARE(d.cell(2, 0), QStringLiteral("黄砂"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        click(d.w(QStringLiteral("CmbDeleteRow"))); // the recolouring left the last row current
+        QCOMPARE(d.lines()->rows(), 49);
+        QCOMPARE(d.cell(2, 0), QStringLiteral("黄砂"));
+        while (d.lines()->rows() > 2)
+            d.lines()->removeItem(1);
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.lines()->rows(), 2);
+    }
+
+    // The menu items open both forms (their right checked first).
+    void openedFromTheMenu_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("right");
+        QTest::newRow("receipt") << "munfileJCnew" << "建材入库登记" << "大材入库登记" << 32;
+        QTest::newRow("return") << "mnuDcBack" << "建材退库登记" << "大材退库登记" << 34;
+    }
+    void openedFromTheMenu() {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        QFETCH(int, right);
+        TestEnv env;
+        QString shown;
+        env.dialogs.then([&shown](QDialog* dlg) {
+            shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        OpenOptions asItem;
+        asItem.opener = item;
+        QCOMPARE(OpenRegisteredForm(form, asItem), int(QDialog::Rejected));
+        QCOMPARE(shown, form + QLatin1Char('/') + caption);
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({right == 32 ? 34 : 32}));
+        QCOMPARE(OpenRegisteredForm(form, asItem), kFormRefused);
     }
 
     // No number past the 999th receipt of a day: 添加 says so and starts nothing; a number that

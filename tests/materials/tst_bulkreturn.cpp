@@ -62,18 +62,13 @@ struct ReturnDriver : FormDriver<BulkReturnForm> {
         }
         save();
     }
-    // The saved returns found into the list, as the search shows them.
+    // 查找: the search dialog's search over today's returns, then closed.
     void find() {
+        env.dialogs.then([](QDialog* dlg) {
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd1(0)"))->click();
+            return int(QDialog::Rejected);
+        });
         press(QStringLiteral("查找"));
-        QList<QStringList> rows;
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量, 总量, 进度标志, 提货人姓名, "
-                                                "备注, 单位, 类别2 FROM 材料退库表 ORDER BY 编号"));
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < 13; ++c) cells << Sql::text(q.value(c));
-            rows << cells;
-        }
-        form.showFound(rows);
     }
     void clickRow(int r) { clickCell(list(), r, 1); }
 };

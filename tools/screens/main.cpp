@@ -8,6 +8,7 @@
 //
 // It runs the real start-up in a temporary folder and signs in the administrator through the
 // sign-in form; message boxes are logged and answered No, desktop requests are logged.
+#include "Dialogs.h"
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/CoverForm.h"
@@ -573,6 +574,8 @@ int main(int argc, char* argv[]) {
             save(form.get(), QStringLiteral("30-form-") + name + QStringLiteral("-添加"));
         }
     }
+
+    Screens::shootDialogs(&window, {[](QWidget* w, const QString& file) { save(w, file); }, problem});
 
     say(QStringLiteral("%1 problem(s); pictures in %2").arg(g_problems).arg(g_out));
     return 0;

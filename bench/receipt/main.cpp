@@ -1,0 +1,219 @@
+// Saving a bulk receipt of 50 lines into a database holding 200,000 receipt lines and 5,000
+// stock items, and saving it again (the stored receipt taken back, then written anew), each
+// through the store, against the same inserts and updates written by hand in one transaction.
+//
+//   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
+
+#include "app/AppContext.h"
+#include "common/PasswordHash.h"
+#include "common/Prompt.h"
+#include "db/Database.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+#include "materials/BulkReceiptStore.h"
+#include "materials/DocStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 50;
+
+bool fillStock(int items) {
+    Transaction tx;
+    QSqlQuery q(Sql::cnn());
+    q.prepare(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
+                             "VALUES (?, '大材', ?, ?, '吨', ?, ?, '地材')"));
+    for (int i = 1; i <= items; ++i) {
+        q.addBindValue(i);
+        q.addBindValue(QStringLiteral("材料%1").arg(i % 500));
+        q.addBindValue(QStringLiteral("规格%1").arg(i / 500));
+        q.addBindValue(1000.0 + i % 300);
+        q.addBindValue(20.0 + (i % 700) / 4.0);
+        if (!q.exec()) return false;
+    }
+    return tx.commit();
+}
+
+// Old receipts of 50 lines each, in the past.
+bool fillReceipts(int lines, int items) {
+    Transaction tx;
+    QSqlQuery q(Sql::cnn());
+    q.prepare(QStringLiteral("INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 规格, 数量, 吨位, 总量, 付款标志, 单价, 金额, 单位, "
+                             "工地名称, 采购人, 制单人, 付款方式) VALUES (?, '宏达砂石场', ?, ?, ?, 2, 10, 20, '未付', 30, 600, '吨', "
+                             "'一号工地', '李四', 'vorel', '现金')"));
+    for (int i = 0; i < lines; ++i) {
+        const int doc = i / kLines;
+        const int day = doc / 999, serial = doc % 999 + 1;
+        const QDate date = QDate(2013, 1, 1).addDays(day);
+        const int item = 1 + (i * 7919) % items;
+        q.addBindValue(QStringLiteral("DR%1%2").arg(date.toString(QStringLiteral("yyMMdd"))).arg(serial, 3, 10, QLatin1Char('0')));
+        q.addBindValue(date.toString(QStringLiteral("yyyy-MM-dd")));
+        q.addBindValue(QStringLiteral("材料%1").arg(item % 500));
+        q.addBindValue(QStringLiteral("规格%1").arg(item / 500));
+        if (!q.exec()) return false;
+    }
+    return tx.commit();
+}
+
+DocRecord receipt(int items) {
+    DocRecord d;
+    d.no = QStringLiteral("DR140701001");
+    d.header = {{QStringLiteral("日期"), QStringLiteral("2014-07-01")},   {QStringLiteral("姓名"), QStringLiteral("宏达砂石场")},
+                {QStringLiteral("备注"), QStringLiteral("")},             {QStringLiteral("付款标志"), QStringLiteral("已付")},
+                {QStringLiteral("工地名称"), QStringLiteral("一号工地")}, {QStringLiteral("采购人"), QStringLiteral("李四")},
+                {QStringLiteral("计划编号"), QStringLiteral("")},         {QStringLiteral("付款方式"), QStringLiteral("现金")},
+                {QStringLiteral("银行"), QStringLiteral("")},             {QStringLiteral("银行帐号"), QStringLiteral("")},
+                {QStringLiteral("原始单号"), QStringLiteral("S-1")}};
+    for (int i = 0; i < kLines; ++i) {
+        const int item = 1 + (i * 101) % items;
+        d.lines << QVariantMap{{QStringLiteral("品名"), QStringLiteral("材料%1").arg(item % 500)},
+                               {QStringLiteral("规格"), QStringLiteral("规格%1").arg(item / 500)},
+                               {QStringLiteral("数量"), 3.0},
+                               {QStringLiteral("车牌号"), QStringLiteral("浙A%1").arg(i)},
+                               {QStringLiteral("吨位"), 12.5},
+                               {QStringLiteral("总量"), 37.5},
+                               {QStringLiteral("单位"), QStringLiteral("吨")},
+                               {QStringLiteral("单价"), 31.5 + i},
+                               {QStringLiteral("金额"), 37.5 * (31.5 + i)},
+                               {QStringLiteral("类别2"), QStringLiteral("地材")}};
+    }
+    return d;
+}
+
+// The same work written out by hand: the re-save's reversal and removal, then per line the row,
+// its print copy and its stock update with the re-weighted price, and the ledger row.
+bool byHand(const DocRecord& d, bool again) {
+    const QString scratch = FindTable();
+    if (!CreateFindTable(QStringLiteral("材料入库表"), scratch)) return false;
+    Transaction tx;
+    QSqlQuery find(Sql::cnn()), update(Sql::cnn()), row(Sql::cnn()), copy(Sql::cnn());
+    find.prepare(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ? LIMIT 1"));
+    update.prepare(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"));
+    const QString cols = QStringLiteral("(编号, 日期, 姓名, 备注, 付款标志, 工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, "
+                                        "原始单号, 品名, 规格, 数量, 车牌号, 吨位, 总量, 单位, 单价, 金额, 类别2) VALUES "
+                                        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    row.prepare(QStringLiteral("INSERT INTO 材料入库表 ") + cols);
+    copy.prepare(QStringLiteral("INSERT INTO ") + QuotedTableName(scratch) + QLatin1Char(' ') + cols);
+    auto stockRow = [&](const QString& name, const QString& spec, double* qty, double* price) {
+        find.addBindValue(name);
+        find.addBindValue(spec);
+        if (!find.exec() || !find.next()) return -1;
+        *qty = find.value(1).toDouble();
+        *price = find.value(2).toDouble();
+        const int no = find.value(0).toInt();
+        find.finish();
+        return no;
+    };
+    auto write = [&](int no, double qty, double price) {
+        update.addBindValue(qty);
+        update.addBindValue(price);
+        update.addBindValue(no);
+        return update.exec();
+    };
+    if (again) {
+        QSqlQuery old = Sql::query(QStringLiteral("SELECT 品名, 规格, 总量, 单价 FROM 材料入库表 WHERE 编号 = ? ORDER BY ID DESC"), {d.no});
+        while (old.next()) {
+            double q = 0, p = 0;
+            const int no = stockRow(old.value(0).toString(), old.value(1).toString(), &q, &p);
+            if (no < 0) continue;
+            const double left = q - old.value(2).toDouble();
+            if (!write(no, left, left > 0 ? (q * p - old.value(2).toDouble() * old.value(3).toDouble()) / left : p)) return false;
+        }
+        if (!Sql::exec(QStringLiteral("DELETE FROM 材料入库表 WHERE 编号 = ?"), {d.no}) ||
+            !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {d.no}))
+            return false;
+    }
+    for (const QVariantMap& l : d.lines) {
+        for (QSqlQuery* q : {&row, &copy}) {
+            q->addBindValue(d.no);
+            for (const char* c : {"日期", "姓名", "备注", "付款标志", "工地名称", "采购人"})
+                q->addBindValue(d.header.value(QString::fromUtf8(c)));
+            q->addBindValue(QStringLiteral("vorel"));
+            for (const char* c : {"计划编号", "付款方式", "银行", "银行帐号", "原始单号"})
+                q->addBindValue(d.header.value(QString::fromUtf8(c)));
+            for (const char* c : {"品名", "规格", "数量", "车牌号", "吨位", "总量", "单位", "单价", "金额", "类别2"})
+                q->addBindValue(l.value(QString::fromUtf8(c)));
+            if (!q->exec()) return false;
+        }
+        double q = 0, p = 0;
+        const int no = stockRow(l.value(QStringLiteral("品名")).toString(), l.value(QStringLiteral("规格")).toString(), &q, &p);
+        const double add = l.value(QStringLiteral("总量")).toDouble();
+        if (no < 0 || !write(no, q + add, (q * p + add * l.value(QStringLiteral("单价")).toDouble()) / (q + add))) return false;
+    }
+    if (!Sql::exec(QStringLiteral("INSERT INTO 资金流水表 (日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称) "
+                                  "VALUES ('2014-07-01', '从宏达砂石场采购材料(现金)', 0, ?, '现金', ?, '', '一号工地')"),
+                   {d.total(QStringLiteral("金额")), d.no}))
+        return false;
+    return tx.commit();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(kLines, atoi(argv[1])) : 200000;
+    const int items = argc > 2 ? std::max(kLines, atoi(argv[2])) : 5000;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 15;
+
+    QTemporaryDir dir;
+    PasswordHash::useMinimalCost(true);
+    const QString db = dir.filePath(QStringLiteral("Corvane.db"));
+    if (!CreateDatabase(db) || !OpenConnection(db)) {
+        std::fprintf(stderr, "cannot create the database\n");
+        return 1;
+    }
+    ::app().currentUser.personId = QStringLiteral("010001");
+    ::app().currentUser.personName = QStringLiteral("vorel");
+    ::app().findTable = QStringLiteral("find010001");
+    Prompt::setHandler([](const Prompt::Request& r) {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(r.text));
+        return Prompt::Answer{QMessageBox::No, {}};
+    });
+    Sql::exec(QStringLiteral("DELETE FROM 材料规格表"));
+    QElapsedTimer t;
+    t.start();
+    if (!fillStock(items) || !fillReceipts(lines, items)) {
+        std::fprintf(stderr, "cannot fill the database\n");
+        return 1;
+    }
+    std::printf("database: %d receipt lines, %d stock items (filled in %.0f ms)\n", lines, items, t.nsecsElapsed() / 1e6);
+
+    const DocRecord doc = receipt(items);
+    const DocSpec& spec = BulkReceiptStore::spec();
+    std::vector<double> storeNew, storeAgain, handNew, handAgain;
+    for (int r = 0; r < rounds; ++r) {
+        t.restart();
+        if (!DocStore::save(spec, doc, true)) return 1;
+        storeNew.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (!DocStore::save(spec, doc, false)) return 1;
+        storeAgain.push_back(t.nsecsElapsed() / 1e6);
+        if (!DocStore::remove(spec, doc.no)) return 1;
+
+        t.restart();
+        if (!byHand(doc, false)) return 1;
+        handNew.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (!byHand(doc, true)) return 1;
+        handAgain.push_back(t.nsecsElapsed() / 1e6);
+        if (!DocStore::remove(spec, doc.no)) return 1;
+    }
+    const double sn = median(storeNew), sa = median(storeAgain), hn = median(handNew), ha = median(handAgain);
+    std::printf("median of %d rounds      store      by hand    ratio\n", rounds);
+    std::printf("new receipt, 50 lines  %7.2f ms  %7.2f ms  %5.2f\n", sn, hn, sn / hn);
+    std::printf("saved again            %7.2f ms  %7.2f ms  %5.2f\n", sa, ha, sa / ha);
+    return 0;
+}

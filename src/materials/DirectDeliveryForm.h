@@ -1,0 +1,30 @@
+#pragma once
+
+#include "materials/BulkReceiptForm.h"
+
+class QComboBox;
+class SiteFields;
+
+// 大材直进直出管理 (heading "大材直进直出登记"): bulk materials a supplier delivers straight to a
+// site's department, past the store. The receipt's purchase side (supplier, paid flag, payment,
+// plan, trucks and prices on the lines) with the receiving side (领料部门, 领料人, 工程进度);
+// no stock moves, a paid delivery is credited in the money ledger, and a material the catalogue
+// lacks may be created with the line's price.
+class DirectDeliveryForm : public BulkReceiptForm {
+    Q_OBJECT
+public:
+    explicit DirectDeliveryForm(QWidget* parent = nullptr);
+
+    // CheckDirectDeliveryInput.
+    bool checkDocument() override;
+
+protected:
+    bool confirmSave(const DocRecord& doc) override;
+    void search() override;
+
+private:
+    QComboBox* box(const QString& name) const;
+
+    QComboBox* m_receiving[3] = {}; // Cmb(4) 领料部门, Cmb(5) 领料人, Cmb(6) 工程进度
+    SiteFields* m_siteFields = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "materials/DirectDeliveryStore.h"
+
+#include "common/Numbers.h"
+#include "materials/BulkReceiptStore.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+namespace DirectDeliveryStore {
+
+namespace {
+
+const QString kCash = QStringLiteral("现金");
+
+QString lineText(const QVariantMap& line, const char* column) {
+    return line.value(QString::fromUtf8(column)).toString().trimmed();
+}
+
+// Every line needs a positive quantity; a paid delivery not in cash needs its bank and account.
+QString refusal(const DocRecord& doc) {
+    for (int i = 0; i < doc.lines.size(); ++i)
+        if (doc.lines.at(i).value(QStringLiteral("总量")).toDouble() <= 0)
+            return QStringLiteral("单据明细第%1行的总量必须大于0！").arg(i + 1);
+    const QString method = doc.text(QStringLiteral("付款方式")).trimmed();
+    if (doc.text(QStringLiteral("付款标志")).trimmed() == QStringLiteral("已付") && !method.isEmpty() && method != kCash &&
+        (doc.text(QStringLiteral("银行")).trimmed().isEmpty() || doc.text(QStringLiteral("银行帐号")).trimmed().isEmpty()))
+        return QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method);
+    return {};
+}
+
+} // namespace
+
+QString missingMaterialQuestion(const QString& name, const QString& spec) {
+    return QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有") + QLatin1Char(':') + name + QLatin1Char(',') +
+           spec + QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
+}
+
+bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QString* error) {
+    const QString name = lineText(line, "品名"), spec = lineText(line, "规格");
+    bool ok = false;
+    const bool known = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
+                                   {kCategory, name, spec}, &ok, error)
+                           .toInt() > 0;
+    if (!ok) return false;
+    if (known || !ask || !ask(missingMaterialQuestion(name, spec))) return true;
+    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
+    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {no, kCategory, name, spec, Num::normalise15(line.value(QStringLiteral("单价")).toDouble()),
+                    lineText(line, "单位")},
+                   error))
+        return false;
+    const bool nameKnown = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
+                                       {kCategory, name}, &ok, error)
+                               .toInt() > 0;
+    if (!ok) return false;
+    if (nameKnown) return true;
+    const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
+    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"), {nameNo, kCategory, name},
+                     error);
+}
+
+DocSpec spec(AskCreate ask) {
+    // A receipt's document with the issue side added, moving no stock.
+    DocSpec d = BulkReceiptStore::spec();
+    d.table = kTable;
+    d.kind = DocKind::BulkDirectDelivery;
+    for (DocField& f : d.header)
+        if (f.column == d.key) f.label = QStringLiteral("单据编号");
+    d.header << DocField{QStringLiteral("施工单位"), FieldType::Text, QStringLiteral("领料部门")}
+             << DocField{QStringLiteral("领料人"), FieldType::Text, QStringLiteral("领料人")}
+             << DocField{QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")};
+    d.stock = StockPolicy{};
+    d.check = refusal;
+    d.eachLine = [ask = std::move(ask)](const QVariantMap& line, QString* error) {
+        return createMissingMaterial(line, ask, error);
+    };
+    return d;
+}
+
+} // namespace DirectDeliveryStore

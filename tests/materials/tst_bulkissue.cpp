@@ -1,0 +1,374 @@
+#include "MaterialsFixture.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/FlexGridEditors.h"
+#include "common/PrintGate.h"
+#include "mainwin/FormOpener.h"
+#include "materials/BulkIssueForm.h"
+#include "materials/BulkIssueStore.h"
+#include "materials/DocStore.h"
+
+#include <QSqlQuery>
+
+using namespace MaterialsFixture;
+
+namespace {
+
+const QString kNo1 = QStringLiteral("DC140701001");
+const QString kCement = QStringLiteral("水泥"), kC325 = QStringLiteral("325#");
+const QString kSand = QStringLiteral("黄砂"), kStd = QStringLiteral("标准");
+
+enum Col { SubCategory, Name, Spec, Unit, Qty, Price, Amount };
+
+// A site with a contractor and his pick-up person, a trade with its staff, a stage, and two
+// bulk materials in stock.
+void prepare() {
+    addSite(1, QStringLiteral("一号工地"));
+    exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
+    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
+    exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '钢筋工')"));
+    exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
+    addStaff(1, QStringLiteral("李四"), QStringLiteral("钢筋工"));
+    setStock(kCement, kC325, 100, 5);
+    setStock(kSand, kStd, 50, 40);
+}
+
+struct IssueDriver : DocFormDriver<BulkIssueForm> {
+    using DocFormDriver::DocFormDriver;
+
+    // Enters a header box as a user does and chooses from the list it then offers.
+    QStringList enterBox(int i) {
+        cmb(i)->setFocus();
+        QStringList items;
+        for (int k = 0; k < cmb(i)->count(); ++k)
+            items << cmb(i)->itemText(k);
+        return items;
+    }
+    // 添加 and the header: site by the chooser, then department, stage and receiver from their lists.
+    void start(const QString& department = QStringLiteral("张氏班组"), const QString& receiver = QStringLiteral("张大")) {
+        press(QStringLiteral("添加"));
+        chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        enterBox(1);
+        chooseItem(cmb(1), department);
+        enterBox(2);
+        chooseItem(cmb(2), QStringLiteral("基础"));
+        enterBox(3);
+        chooseItem(cmb(3), receiver);
+    }
+    // A line: its material from the lists, the proposed quantity replaced by `qty`.
+    void line(int row, const QString& name, const QString& spec, const QString& qty) {
+        choose(row, Name, name);
+        choose(row, Spec, spec);
+        choose(row, Unit, QStringLiteral("吨"));
+        type(row, Qty, qty);
+        open(row, Price);
+        QTest::keyClick(form.editors()->openEditor(), Qt::Key_Tab);
+    }
+    void issue(const QString& qty) {
+        start();
+        line(1, kCement, kC325, qty);
+        save();
+    }
+};
+
+int issueRows(const QString& no = kNo1) {
+    return count(QStringLiteral("SELECT count(*) FROM 材料出库表 WHERE 编号 = ?"), {no});
+}
+
+} // namespace
+
+class TstBulkIssue : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The road: 添加, the header through its lists, a line with the stock and the average price
+    // proposed, 保存: the stock lowered at an unchanged price, the row with 数量 empty.
+    void issueLowersStockAtItsPrice() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
+        QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(d.txt(0)->text(), kNo1);
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
+        QCOMPARE(d.txt(3)->text(), QStringLiteral("vorel"));
+        QVERIFY(d.txt(0)->isReadOnly());
+        QVERIFY(d.txt(3)->isReadOnly());
+        QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
+        d.chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
+        // The site's contractors, then the trades; a trade's receivers are its staff.
+        QCOMPARE(d.enterBox(1), (QStringList{"张氏班组", "钢筋工"}));
+        chooseItem(d.cmb(1), QStringLiteral("钢筋工"));
+        QCOMPARE(d.enterBox(3), QStringList{QStringLiteral("李四")});
+        d.enterBox(1);
+        chooseItem(d.cmb(1), QStringLiteral("张氏班组"));
+        QCOMPARE(d.enterBox(3), QStringList{QStringLiteral("张大")});
+        chooseItem(d.cmb(3), QStringLiteral("张大"));
+        QCOMPARE(d.enterBox(2), QStringList{QStringLiteral("基础")});
+        chooseItem(d.cmb(2), QStringLiteral("基础"));
+
+        d.choose(1, Name, kCement);
+        d.choose(1, Spec, kC325);
+        d.choose(1, Unit, QStringLiteral("吨"));
+        d.open(1, Qty);
+        QCOMPARE(d.cell(1, Qty), QStringLiteral("100")); // the whole stock proposed
+        d.type(1, Qty, QStringLiteral("30"));
+        d.open(1, Price);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("150"));
+        d.save();
+
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量 IS NULL, 总量, 进度标志, "
+                                                "提货人姓名, 单位, 制单人, 单价, 金额 FROM 材料出库表"));
+        QVERIFY(q.next());
+        QStringList row;
+        for (int c = 0; c < 14; ++c) row << Sql::text(q.value(c));
+        QCOMPARE(row, (QStringList{kNo1, "2014-07-01", "一号工地", "张氏班组", "水泥", "325#", "1", "30", "基础", "张大", "吨",
+                                   "vorel", "5", "150"}));
+        QVERIFY(!q.next());
+        QCOMPARE(stockQty(kCement, kC325), 70.0);
+        QCOMPARE(stockPrice(kCement, kC325), 5.0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001 WHERE 编号 = ? AND 总量 = 30"), {kNo1}), 1);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
+        QCOMPARE(d.txt(0)->text(), QString());
+        QCOMPARE(d.cell(1, Name), QString());
+    }
+
+    // Beyond the stock: the grid takes it, the save warns and leaves the stock below zero.
+    void issueBeyondTheStockWarnsAndSaves() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.issue(QStringLiteral("130"));
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{"水泥 325#操作后库存将为负数，请通过库存盘点功能恢复正常值！", "是否打印出库单"}));
+        QCOMPARE(issueRows(), 1);
+        QCOMPARE(stockQty(kCement, kC325), -30.0);
+        QCOMPARE(stockPrice(kCement, kC325), 5.0);
+    }
+
+    // A changed issue gives its old quantities back before it takes the new ones; deleting it
+    // gives everything back; the price never moves.
+    void editAndDeleteRestoreTheStock() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.issue(QStringLiteral("30"));
+        d.search();
+        QCOMPARE(gridRows(d.list()), (QStringList{"1|DC140701001|一号工地|张氏班组|2014-07-01|张大|vorel||基础"}));
+        d.load(1);
+        QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
+        QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
+        QCOMPARE(d.cell(1, Qty), QStringLiteral("30"));
+        // Entering a box refills its list but keeps what it shows.
+        d.enterBox(1);
+        QCOMPARE(d.cmb(1)->currentText(), QStringLiteral("张氏班组"));
+        QCOMPARE(d.cmb(3)->currentText(), QStringLiteral("张大"));
+        // Opening the loaded quantity keeps it: nothing is proposed over it; the amount follows
+        // the quantity and the price.
+        d.type(1, Qty, QStringLiteral("45"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("225"));
+        d.type(1, Price, QStringLiteral("4.5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("202.5"));
+        d.choose(2, Name, kSand);
+        d.choose(2, Spec, kStd);
+        d.type(2, Qty, QStringLiteral("5"));
+        d.open(2, Price);
+        QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
+        d.save();
+        QCOMPARE(issueRows(), 2);
+        QCOMPARE(stockQty(kCement, kC325), 55.0);
+        QCOMPARE(stockQty(kSand, kStd), 45.0);
+
+        d.search();
+        d.load(1);
+        env.prompts.clear();
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您确认要删除该条记录吗！")});
+        QCOMPARE(issueRows(), 0);
+        QCOMPARE(stockQty(kCement, kC325), 100.0);
+        QCOMPARE(stockQty(kSand, kStd), 50.0);
+        QCOMPARE(stockPrice(kCement, kC325), 5.0);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
+    }
+
+    // The checks before a save, in their order; nothing is written.
+    void refusedBeforeSaving_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no department") << "department" << "施工单位或分包商不能为空！";
+        QTest::newRow("a date that is none") << "date" << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+        QTest::newRow("a gap between lines") << "gap" << "入库明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("a line without amount") << "amount" << "金额不能为空!";
+        QTest::newRow("the same material twice") << "twice" << "材料‘水泥325#’重复,请检查!";
+        QTest::newRow("a quantity of 0") << "zero" << "出库明细第1行的出库数量不能为0或负数，请检查！";
+    }
+    void refusedBeforeSaving() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        FlexGrid* g = d.lines();
+        if (change == QLatin1String("department")) d.cmb(1)->setEditText(QStringLiteral("  "));
+        if (change == QLatin1String("date")) d.txt(1)->setText(QStringLiteral("2014-13-01"));
+        if (change == QLatin1String("gap")) g->setTextMatrix(3, Name, kSand);
+        if (change == QLatin1String("amount")) g->setTextMatrix(1, Amount, QString());
+        if (change == QLatin1String("twice")) d.line(2, kCement, kC325, QStringLiteral("5"));
+        if (change == QLatin1String("zero")) g->setTextMatrix(1, Qty, QStringLiteral("0"));
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{message});
+        QCOMPARE(issueRows(), 0);
+        QCOMPARE(stockQty(kCement, kC325), 100.0);
+        QVERIFY(d.form.isNewDocument());
+    }
+
+    // The quantity editor refuses 0 and negatives and keeps itself open with the cell unchanged.
+    void quantityEditorRefusesZero() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.start();
+        d.choose(1, Name, kCement);
+        d.choose(1, Spec, kC325);
+        auto* edit = qobject_cast<QLineEdit*>(d.open(1, Qty));
+        QVERIFY(edit);
+        env.prompts.clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("-3"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral(" 出库数量不能为0或负数，请检查！")});
+        QCOMPARE(d.form.editors()->openEditor(), static_cast<QWidget*>(edit));
+        QCOMPARE(d.cell(1, Qty), QStringLiteral("100"));
+    }
+
+    // A material without a stock row: UpdateKc's messages, then the save's, and nothing stays.
+    void materialWithoutStockFailsTheWholeSave() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        FlexGrid* g = d.lines();
+        for (const auto& [col, text] : {std::pair{Name, "无此料"}, {Spec, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
+            g->setTextMatrix(2, col, QString::fromUtf8(text));
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), (QStringList{"材料库中没有无此料,X该种物资请核实！",
+                                                   "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！",
+                                                   "更新库存失败，请稍后再试！"}));
+        QCOMPARE(issueRows(), 0);
+        QCOMPARE(stockQty(kCement, kC325), 100.0);
+        QVERIFY(d.form.isNewDocument());
+    }
+
+    // The picker takes the materials in stock with their stock and price; the amounts follow.
+    void pickerFillsLinesFromTheStock() {
+        TestEnv env;
+        prepare();
+        setStock(QStringLiteral("石子"), QStringLiteral("1-3"), 0, 20);
+        IssueDriver d(env);
+        d.start();
+        QStringList listed;
+        env.dialogs.then([&](QDialog* dlg) {
+            CheckListModel* m = dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel();
+            for (int r = 0; r < m->count(); ++r)
+                listed << m->text(r, 2);
+            return pickerTicks({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")})(dlg);
+        });
+        click(d.w(QStringLiteral("CmdPl")));
+        QCOMPARE(listed, (QStringList{"水泥", "黄砂"})); // nothing of what the store lacks
+        QCOMPARE(gridRows(d.lines()), (QStringList{"地材|水泥|325#|吨|100|5|500", "地材|黄砂|标准|吨|50|40|2000"}));
+    }
+
+    // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.
+    void ownerRule() {
+        TestEnv env;
+        prepare();
+        {
+            IssueDriver d(env);
+            d.issue(QStringLiteral("30"));
+        }
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"));
+        IssueDriver d(env);
+        d.search();
+        d.load(1);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
+        d.press(QStringLiteral("查找")); // the search closed without a search keeps them off
+        QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
+        const DocRecord doc = d.form.formRecord();
+        QCOMPARE(DocStore::save(BulkIssueStore::spec(), doc, false).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::remove(BulkIssueStore::spec(), kNo1).message, DocStore::kNotOwner);
+        QCOMPARE(stockQty(kCement, kC325), 70.0);
+        env.signInAdmin();
+        QVERIFY(DocStore::remove(BulkIssueStore::spec(), kNo1));
+        QCOMPARE(stockQty(kCement, kC325), 100.0);
+    }
+
+    // The menu items and the toolbar's drop-down entries open both forms, their right checked first.
+    void openedFromMenuAndToolbar_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("right");
+        QTest::newRow("issue, menu") << "mnuDcOut" << "大材出库登记" << 33;
+        QTest::newRow("issue, 出库单 ▾") << "dcck" << "大材出库登记" << 33;
+        QTest::newRow("direct delivery, menu") << "mnu_Dczjzc" << "大材直进直出管理" << 38;
+        QTest::newRow("direct delivery, 直进单 ▾") << "dczj" << "大材直进直出管理" << 38;
+    }
+    void openedFromMenuAndToolbar() {
+        QFETCH(QString, opener);
+        QFETCH(QString, form);
+        QFETCH(int, right);
+        TestEnv env;
+        QString shown;
+        env.dialogs.then([&shown](QDialog* dlg) {
+            shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        OpenOptions as;
+        as.opener = opener;
+        QCOMPARE(OpenRegisteredForm(form, as), int(QDialog::Rejected));
+        QCOMPARE(shown, form + QLatin1Char('/') + form);
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({right == 33 ? 38 : 33}));
+        QCOMPARE(OpenRegisteredForm(form, as), kFormRefused);
+    }
+
+    // The voucher on both papers, from the rows the save stored.
+    void printOnBothPapers_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A4") << 0 << "DcCkdBig";
+        QTest::newRow("continuous") << 1 << "DcCkdBig(zs)";
+    }
+    void printOnBothPapers() {
+        QFETCH(int, paper);
+        QFETCH(QString, name);
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("30"));
+        d.line(2, kSand, kStd, QStringLiteral("2.5"));
+        QString shown, text;
+        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
+        d.save(true);
+        QCOMPARE(shown, name);
+        for (const QString& part : {QStringLiteral("大材出库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("张氏班组"),
+                                    QStringLiteral("基础"), QStringLiteral("张大"), QStringLiteral("325#"),
+                                    QStringLiteral("150.00"), QStringLiteral("100.00"), QStringLiteral("贰佰伍拾元整"),
+                                    QStringLiteral("vorel")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+    }
+};
+
+CORVANE_TEST(TstBulkIssue)
+#include "tst_bulkissue.moc"
