@@ -3,8 +3,8 @@
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
+#include "dialogs/DialogWidgets.h"
 
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,17 +21,10 @@ namespace {
 constexpr int kTitleBar = 32;
 constexpr int kBorder = 2;
 constexpr int kPanel = 32;
-// The pixel size of the 9-point font the registers' twips were measured in.
-constexpr double kDesignFontPx = 12.0;
 constexpr int kTitlePaddingPx = 8;
 
 const QScreen* screenOf(const QWidget* form) {
     return form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-}
-
-// How much larger than the registers' 9-point font the widget's font is (at least 1).
-double fontScale(const QWidget* w) {
-    return std::max(1.0, QFontInfo(w->font()).pixelSize() / kDesignFontPx);
 }
 
 // Where a form's frame may stand. A screen that reserves nothing for a panel is taken to have
@@ -71,7 +64,7 @@ void centre(QWidget* form) {
 }
 
 void fitOnScreen(QWidget* form, QSize preferred) {
-    QSize size = (preferred * fontScale(form)).expandedTo(form->minimumSizeHint());
+    QSize size = (preferred * DialogWidgets::fontScale(form)).expandedTo(form->minimumSizeHint());
     if (const QRect free = freeArea(form); !free.isEmpty())
         size = size.boundedTo(free.size() - QSize(2 * kBorder, kTitleBar + kBorder));
     form->resize(size);
@@ -79,7 +72,7 @@ void fitOnScreen(QWidget* form, QSize preferred) {
 }
 
 void setColWidths(FlexGrid* grid, const std::vector<int>& twips) {
-    const double scale = fontScale(grid);
+    const double scale = DialogWidgets::fontScale(grid);
     const QFontMetrics fm = grid->fontMetrics();
     int c = 0;
     for (int t : twips) {

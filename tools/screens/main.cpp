@@ -9,6 +9,7 @@
 // It runs the real start-up in a temporary folder and signs in the administrator through the
 // sign-in form; message boxes are logged and answered No, desktop requests are logged.
 #include "Dialogs.h"
+#include "MasterData.h"
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/CoverForm.h"
@@ -27,23 +28,14 @@
 #include "common/Desktop.h"
 #include "common/DialogRunner.h"
 #include "common/FileFinderDialog.h"
-#include "common/FlexGrid.h"
 #include "common/PaperChoiceDialog.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
 #include "common/SymbolPicker.h"
-#include "db/Sql.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/StartPage.h"
-#include "masterdata/CatalogueStore.h"
-#include "masterdata/FlowSettingForm.h"
-#include "masterdata/MaterialCatalogueForm.h"
-#include "masterdata/NameListStore.h"
-#include "masterdata/NameRegisterForm.h"
-#include "masterdata/SiteRegisterForm.h"
-#include "masterdata/SiteStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -60,10 +52,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <cstdio>
 #include <memory>
@@ -239,142 +229,6 @@ void shootReport(const QString& name) {
     ReportPreviewDialog preview(std::move(report));
     preview.showMaximized();
     save(&preview, QStringLiteral("report-") + name);
-}
-
-// Sites, catalogue and name lists with the kind of rows a user keeps, so that the forms are
-// drawn with their lists filled.
-void seedMasterData() {
-    auto check = [](const StoreOutcome& r, const char* what) {
-        if (!r.ok) problem(QStringLiteral("seeding %1: %2").arg(QString::fromUtf8(what), r.message));
-    };
-    const struct {
-        const char *name, *structure, *address, *start, *end;
-        double area, budget;
-    } sites[] = {
-        {"城南花园二期工程", "框架剪力墙", "城南新区纬三路18号", "2014-03-01", "2015-06-30", 18650.5,
-         42600000},
-        {"滨江路综合楼", "框架结构", "滨江路与解放路交叉口", "2014-05-12", "2015-10-31", 9200, 21850000},
-        {"实验小学教学楼", "砖混结构", "文昌路66号", "2014-06-20", "2015-01-15", 4380, 6300000},
-    };
-    for (const auto& d : sites) {
-        SiteStore::Site s;
-        s.no = SiteStore::nextSiteNo();
-        s.name = QString::fromUtf8(d.name);
-        s.structure = QString::fromUtf8(d.structure);
-        s.address = QString::fromUtf8(d.address);
-        s.startDate = QString::fromLatin1(d.start);
-        s.endDate = QString::fromLatin1(d.end);
-        s.area = d.area;
-        s.budget = d.budget;
-        s.materialBudget = d.budget * 0.55;
-        s.labourBudget = d.budget * 0.25;
-        s.machineBudget = d.budget * 0.08;
-        s.otherBudget = d.budget * 0.12;
-        check(SiteStore::addSite(s), "site");
-    }
-    for (const char* c : {"江苏宏建建筑劳务有限公司", "南通三建第五项目部", "城南水电安装队"})
-        check(SiteStore::addContractor(1, SiteStore::nextContractorNo(1), QString::fromUtf8(c)),
-              "contractor");
-    for (const char* p : {"王建国", "李明", "赵志强"})
-        check(SiteStore::addPickup(1, 1, SiteStore::nextPickupNo(1, 1), QString::fromUtf8(p)),
-              "pick-up person");
-    for (const char* j : {"基础工程", "主体结构", "砌体工程", "装饰装修", "水电安装"})
-        check(SiteStore::addStage(1, SiteStore::nextStageNo(1), QString::fromUtf8(j)), "stage");
-    for (const char* w : {"一号库房", "二号库房", "城南工地仓库"})
-        check(CatalogueStore::addWarehouse(CatalogueStore::nextWarehouseNo(), QString::fromUtf8(w)),
-              "warehouse");
-    // Opening stock and price on the first items, as a site that has been working keeps them.
-    for (int no = 1; no <= 12; ++no)
-        if (!Sql::exec(QStringLiteral(
-                           "UPDATE 材料规格表 SET 数量 = ?, 库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
-                       {no * 37.5, 1 + no % 3, 12.5 * no, no}))
-            problem(QStringLiteral("seeding item %1").arg(no));
-    for (const char* d : {"项目部", "木工班", "钢筋班", "泥工班", "水电班", "架子工班"})
-        check(NameListStore::add(NameListStore::departments(),
-                                 NameListStore::nextNo(NameListStore::departments()), QString::fromUtf8(d),
-                                 QStringLiteral("部门")),
-              "department");
-}
-
-FlexGrid* grid(QWidget* form, const QString& name) {
-    return form->findChild<FlexGrid*>(name);
-}
-
-// A click on a grid's row, as the form hears it.
-void chooseRow(QWidget* form, const QString& gridName, int row) {
-    if (FlexGrid* g = grid(form, gridName)) {
-        g->setCurrentCell(row, 1);
-        emit g->cellClicked(row, 1);
-    }
-}
-
-void pressButton(QWidget* form, const QString& name) {
-    if (auto* b = form->findChild<QPushButton*>(name); b && b->isEnabled())
-        b->click();
-    else
-        problem(QStringLiteral("%1: no button %2 to press").arg(nameOf(form), name));
-}
-
-void triggerAction(QWidget* form, const QString& bar, const QString& caption) {
-    auto* toolbar = form->findChild<QToolBar*>(bar);
-    QAction* a = toolbar ? toolbar->findChild<QAction*>(caption, Qt::FindDirectChildrenOnly) : nullptr;
-    if (a && a->isEnabled())
-        a->trigger();
-    else
-        problem(QStringLiteral("%1: no action %2 %3").arg(nameOf(form), bar, caption));
-}
-
-void sayFocus(QWidget* form) {
-    QWidget* f = QApplication::focusWidget();
-    say(QStringLiteral("  focus: ") + (f && f->window() == form ? nameOf(f) : QStringLiteral("(none)")));
-}
-
-// The master-data forms in the states a user works them in.
-void shootMasterData(QWidget* window) {
-    {
-        SiteRegisterForm form(window);
-        shoot(&form, QStringLiteral("40-site"));
-        chooseRow(&form, QStringLiteral("Fgd1(0)"), 1);
-        save(&form, QStringLiteral("40-site-chosen"));
-        chooseRow(&form, QStringLiteral("Fgd1(1)"), 1);
-        save(&form, QStringLiteral("40-site-contractor"));
-        sayFocus(&form);
-        pressButton(&form, QStringLiteral("Command1(0)"));
-        save(&form, QStringLiteral("40-site-添加"));
-        sayFocus(&form);
-    }
-    {
-        MaterialCatalogueForm form(window);
-        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-        const QString grids[3] = {QStringLiteral("MSFKF"), QStringLiteral("MSFPM"), QStringLiteral("MSFSL")};
-        const QString bars[3] = {QStringLiteral("TobarKF"), QStringLiteral("TobarPM"),
-                                 QStringLiteral("TobarSL")};
-        form.show();
-        for (int t = 0; t < 3; ++t) {
-            tabs->setCurrentIndex(t);
-            chooseRow(&form, grids[t], 2);
-            save(&form, QStringLiteral("41-catalogue-tab%1").arg(t));
-            triggerAction(&form, bars[t], QStringLiteral("添加"));
-            save(&form, QStringLiteral("41-catalogue-tab%1-添加").arg(t));
-            sayFocus(&form);
-        }
-    }
-    {
-        DepartmentForm form(window);
-        shoot(&form, QStringLiteral("42-departments"));
-        pressButton(&form, QStringLiteral("Cmd(0)"));
-        save(&form, QStringLiteral("42-departments-添加"));
-        sayFocus(&form);
-    }
-    for (const QString& kind : {QStringLiteral("入帐"), QStringLiteral("其它支出")}) {
-        app().itemKind = kind;
-        CategoryForm form(window);
-        shoot(&form, QStringLiteral("43-categories-") + kind);
-    }
-    {
-        FlowSettingForm form(window);
-        shoot(&form, QStringLiteral("44-flow"));
-    }
 }
 
 } // namespace
@@ -553,8 +407,8 @@ int main(int argc, char* argv[]) {
     shootReport(QStringLiteral("rkdBig"));
     shootReport(QStringLiteral("rkdBig(zs)"));
 
-    seedMasterData();
-    shootMasterData(&window);
+    const Screens::Hooks hooks{[](QWidget* w, const QString& file) { save(w, file); }, problem, say};
+    Screens::shootMasterData(&window, hooks);
 
     // Every other form the menus open, as it first shows.
     const QStringList drawn = {QStringLiteral("密码修改"), QStringLiteral("用户管理"),
@@ -575,7 +429,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    Screens::shootDialogs(&window, {[](QWidget* w, const QString& file) { save(w, file); }, problem});
+    Screens::shootDialogs(&window, hooks);
 
     say(QStringLiteral("%1 problem(s); pictures in %2").arg(g_problems).arg(g_out));
     return 0;
