@@ -302,6 +302,37 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
     return true;
 }
 
+// Puts the text of report/_NAME.html in place of each {{> NAME}}, partials inside partials too,
+// before the template is read: a shared head may carry the <meta> and <style> of a family.
+bool expandPartials(QString& text, QString* error, int depth = 0) {
+    static const QRegularExpression re(QStringLiteral("\\{\\{>\\s*([^{}\\s]+)\\s*\\}\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        const QString file = QStringLiteral("_%1.html").arg(name);
+        if (depth >= 8) {
+            *error = QStringLiteral("部分模板“%1”套用太深（是否互相套用？）").arg(file);
+            return false;
+        }
+        QFile f(QDir(AppPaths::reportDir()).filePath(file));
+        if (name.contains(QLatin1Char('/')) || !f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("找不到部分模板“%1”").arg(file);
+            return false;
+        }
+        QString part = QString::fromUtf8(f.readAll());
+        if (part.endsWith(QLatin1Char('\n')))
+            part.chop(1);
+        if (!expandPartials(part, error, depth + 1))
+            return false;
+        out += text.mid(at, m.capturedStart(0) - at) + part;
+        at = m.capturedEnd(0);
+    }
+    text = out + text.mid(at);
+    return true;
+}
+
 QString wrapHtml(const QString& css, const QString& fragment) {
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>%1</style></head><body>%2</body></html>")
         .arg(css, fragment);
@@ -568,7 +599,8 @@ bool Report::load(const QString& templateName) {
     if (!f.open(QIODevice::ReadOnly))
         return d->fail(QStringLiteral("找不到报表模板“%1”，不能显示报表！").arg(t.fileName), f.errorString());
     QString error;
-    if (!parseTemplate(QString::fromUtf8(f.readAll()), t, &error)) {
+    QString source = QString::fromUtf8(f.readAll());
+    if (!expandPartials(source, &error) || !parseTemplate(source, t, &error)) {
         d->tpl = t;
         return d->templateError(error);
     }

@@ -43,6 +43,10 @@
 //   <footer> at the bottom of every page: 第 {{page}} 页 共 {{pages}} 页 </footer>
 //   </body></html>
 //
+// A part several templates share lives in report/_NAME.html and stands in a template as {{> NAME}};
+// it is put in place before anything else is read, so it may hold <meta> and <style> as well as
+// fields (the heads of the documents: {{> doc_a4}}, {{> doc_241}}).
+//
 // Fields (values are escaped; an empty or NULL value renders nothing and is false in {{#x}}):
 //   {{品名}}               a column. At the top level and in a group: the value of its first row
 //   {{Tjrq}}               a formula ("Tjrq = '…'" or a name/value pair); names match without case

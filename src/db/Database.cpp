@@ -90,6 +90,15 @@ bool checkKey(QSqlDatabase& db, QString* error) {
     return true;
 }
 
+// A file made before an index was declared gets it now; one that has it is left alone.
+bool addMissingIndexes(QSqlDatabase& db, QString* error) {
+    for (const auto& t : Schema::tables())
+        for (const QString& stmt : Schema::indexStatements(t))
+            if (!runOn(db, stmt, {}, error))
+                return false;
+    return true;
+}
+
 } // namespace
 
 bool CreateDatabase(const QString& path) {
@@ -121,7 +130,7 @@ bool OpenAndCheck(const QString& path, QString* error) {
     if (!Sql::openFile(path, error))
         return false;
     QSqlDatabase db = Sql::cnn();
-    if (!checkKey(db, error)) {
+    if (!checkKey(db, error) || !addMissingIndexes(db, error)) {
         db = QSqlDatabase();
         Sql::close();
         return false;

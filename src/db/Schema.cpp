@@ -111,11 +111,17 @@ QStringList createStatements(const TableDef& t) {
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
     out << roundingTriggers(t);
+    out << indexStatements(t);
+    return out;
+}
+
+QStringList indexStatements(const TableDef& t) {
+    QStringList out;
     for (const QStringList& index : t.indexes) {
         QStringList cols;
         for (const QString& c : index)
             cols << quoted(c);
-        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(quoted(t.name + QLatin1Char('_') + index.join(QLatin1Char('_'))), quoted(t.name),
                         cols.join(QStringLiteral(", ")));
     }

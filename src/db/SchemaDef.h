@@ -58,6 +58,9 @@ const std::vector<ViewDef>& views();
 
 // CREATE TABLE statement of one table (with triggers rounding its Currency columns).
 QStringList createStatements(const TableDef& t);
+// CREATE INDEX IF NOT EXISTS for each index the table declares: run on every open as well, so
+// that a file made before an index was declared gets it.
+QStringList indexStatements(const TableDef& t);
 
 // A message naming the first value longer than its column allows, or empty when all
 // fit: "<label>不能超过N个字符！". `labels` maps a column to the field name the user sees.

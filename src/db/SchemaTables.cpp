@@ -179,7 +179,8 @@ const std::vector<TableDef>& tables() {
           {QStringLiteral("类别2"), ColType::Text, 20},
           {QStringLiteral("制单人"), ColType::Text, 30},
           {QStringLiteral("单价"), ColType::Double},
-          {QStringLiteral("金额"), ColType::Double}}},
+          {QStringLiteral("金额"), ColType::Double}},
+         {{QStringLiteral("编号")}}},
         {QStringLiteral("材料退库表"),
          {
           {QStringLiteral("编号"), ColType::Text, 11, QString(), true},
@@ -675,7 +676,8 @@ const std::vector<TableDef>& tables() {
           {QStringLiteral("领料人"), ColType::Text, 20},
           {QStringLiteral("进度标志"), ColType::Text, 30},
           {QStringLiteral("类别2"), ColType::Text, 20},
-          {QStringLiteral("原始单号"), ColType::Text, 30}}},
+          {QStringLiteral("原始单号"), ColType::Text, 30}},
+         {{QStringLiteral("编号")}}},
         {QStringLiteral("零星材料直进直出表"),
          {
           {QStringLiteral("ID"), ColType::AutoIncrement},

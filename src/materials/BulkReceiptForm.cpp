@@ -55,6 +55,7 @@ DocEntryForm::Setup receiptSetup() {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
+    s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
     return s;
 }
 
@@ -63,7 +64,7 @@ QString product(const QString& a, const QString& b) { return Num::text15(Num::va
 } // namespace
 
 BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
-    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}};
+    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}};
 }
 
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
@@ -237,8 +238,12 @@ void BulkReceiptForm::wireLines() {
             return false;
         }
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (col == Load && box && cell(row, Load).trimmed().isEmpty())
-            if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate))) box->setText(Num::text15(*load));
+        if (col == Load && box && cell(row, Load).trimmed().isEmpty() && !cell(row, Plate).trimmed().isEmpty()) {
+            if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate)))
+                box->setText(Num::text15(*load));
+            else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
+                Prompt::information(m_variant.unknownTruck);
+        }
         if (col == Price && box) {
             if (m_cmb[1]->currentText().trimmed().isEmpty()) {
                 Prompt::information(QStringLiteral("请选择供应商！"));

@@ -35,6 +35,7 @@ public:
         PickFor pick;          // 批量选取's caller code
         QString siteCaption;   // the site chooser's caption; empty: its usual one
         QString zeroQuantity;  // refuses a 总量 of 0 left in its editor; empty: only an empty one
+        QString unknownTruck;  // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
     };
     static Variant receiptVariant();
 

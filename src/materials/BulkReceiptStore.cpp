@@ -88,6 +88,10 @@ std::optional<double> truckLoad(const QString& plate) {
                                 {plate.trimmed()}));
 }
 
+bool truckKnown(const QString& plate) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 运输工具表 WHERE 车牌号 = ? LIMIT 1"), {plate.trimmed()});
+}
+
 QStringList supplierPlates(const QString& supplier) {
     QStringList out;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT v.车牌号 FROM 运输工具表 v JOIN 原材料供应商 s ON v.供应商编号 = s.编号 "

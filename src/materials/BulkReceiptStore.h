@@ -26,6 +26,8 @@ double linePrice(const QString& supplier, const QString& name, const QString& sp
 
 // 标准货载 of the truck (whichever supplier it belongs to); nullopt when it has none.
 std::optional<double> truckLoad(const QString& plate);
+// Whether any supplier has a vehicle of that plate.
+bool truckKnown(const QString& plate);
 // The plates of the supplier's vehicles.
 QStringList supplierPlates(const QString& supplier);
 

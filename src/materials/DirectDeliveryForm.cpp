@@ -34,10 +34,12 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
     s.deleteTitle = QStringLiteral("警告");
+    s.stockFailedTitle.clear(); // moves no stock
     v.numberLabel = QStringLiteral("单据编号：");
     v.pick = PickFor::BulkDirect;
     v.siteCaption = QStringLiteral("工地名称选取");
     v.zeroQuantity = QStringLiteral("总量不能为0,请检查！");
+    v.unknownTruck = QStringLiteral("此供应商运输工具或运输工具货载未设置!");
     return v;
 }
 

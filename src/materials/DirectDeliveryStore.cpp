@@ -9,21 +9,15 @@ namespace DirectDeliveryStore {
 
 namespace {
 
-const QString kCash = QStringLiteral("现金");
-
 QString lineText(const QVariantMap& line, const char* column) {
     return line.value(QString::fromUtf8(column)).toString().trimmed();
 }
 
-// Every line needs a positive quantity; a paid delivery not in cash needs its bank and account.
+// Every line needs a positive quantity.
 QString refusal(const DocRecord& doc) {
     for (int i = 0; i < doc.lines.size(); ++i)
         if (doc.lines.at(i).value(QStringLiteral("总量")).toDouble() <= 0)
             return QStringLiteral("单据明细第%1行的总量必须大于0！").arg(i + 1);
-    const QString method = doc.text(QStringLiteral("付款方式")).trimmed();
-    if (doc.text(QStringLiteral("付款标志")).trimmed() == QStringLiteral("已付") && !method.isEmpty() && method != kCash &&
-        (doc.text(QStringLiteral("银行")).trimmed().isEmpty() || doc.text(QStringLiteral("银行帐号")).trimmed().isEmpty()))
-        return QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method);
     return {};
 }
 

@@ -396,7 +396,9 @@ bool DocEntryForm::saveDocument() {
     if (!checkDocument()) return false;
     const DocRecord doc = formRecord();
     if (!confirmSave(doc)) return false;
-    if (!FormParts::showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"))) return false;
+    if (!FormParts::showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"),
+                                m_setup.stockFailedTitle))
+        return false;
     m_new = false;
     if (Prompt::question(m_setup.printQuestion))
         OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
@@ -408,7 +410,9 @@ bool DocEntryForm::saveDocument() {
 bool DocEntryForm::deleteDocument() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
-    if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"))) return false;
+    if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"),
+                                m_setup.stockFailedTitle))
+        return false;
     clearDocument();
     setButtons(1, 1, 0, 0, 1);
     return true;

@@ -57,6 +57,10 @@ struct LedgerPolicy {
     QString paidValue = QStringLiteral("已付");
     QString method = QStringLiteral("付款方式");
     QString account = QStringLiteral("银行帐号");
+    // A paid document whose method is not `cash` needs its bank and account (an empty column
+    // name: the document keeps none of it).
+    QString bank = QStringLiteral("银行");
+    QString cash = QStringLiteral("现金");
     QString site = QStringLiteral("工地名称");
     QString date = QStringLiteral("日期");
     QString amount = QStringLiteral("金额");  // the line column summed into the row

@@ -102,6 +102,16 @@ bool isPaid(const DocSpec& spec, const QVariant& flag) {
     return flag.toString().trimmed() == spec.ledger.paidValue;
 }
 
+// A payment that is not in cash names the bank and the account it went through.
+QString missingBank(const DocSpec& spec, const DocRecord& doc) {
+    const LedgerPolicy& l = spec.ledger;
+    const QString method = doc.text(l.method).trimmed();
+    if (!l.enabled || !isPaid(spec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash) return {};
+    const bool bankMissing = !l.bank.isEmpty() && doc.text(l.bank).trimmed().isEmpty();
+    const bool accountMissing = !l.account.isEmpty() && doc.text(l.account).trimmed().isEmpty();
+    return bankMissing || accountMissing ? QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method) : QString();
+}
+
 QList<StockLine> storedStock(const DocSpec& spec, const QString& no, QString* error, int* rows) {
     const StockPolicy& s = spec.stock;
     bool ok = false;
@@ -252,6 +262,7 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     if (const QString m = tooLong(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     if (spec.check)
         if (const QString m = spec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = missingBank(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.
     const bool writeLedger = spec.ledger.enabled && isPaid(spec, doc.header.value(spec.ledger.flag)) &&

@@ -79,7 +79,7 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
     }
 }
 
-bool showOutcome(const DocOutcome& r, const QString& failure) {
+bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
     switch (r.status) {
     case DocOutcome::Status::Done:
         return true;
@@ -87,7 +87,7 @@ bool showOutcome(const DocOutcome& r, const QString& failure) {
         Prompt::warning(r.message);
         break;
     case DocOutcome::Status::StockRefused:
-        Prompt::warning(DocStore::kStockFailed, QStringLiteral("Corvane")); // the application's title
+        Prompt::warning(DocStore::kStockFailed, stockTitle);
         break;
     case DocOutcome::Status::Failed:
         Prompt::failure(failure, r.message);

@@ -46,8 +46,9 @@ QPushButton* fieldButton(const QString& name, const QString& text, QWidget* pare
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
 // Enables (1) or disables (0) the first actions; -1 leaves one as it is.
 void setStates(const QList<QAction*>& actions, std::initializer_list<int> states);
-// Shows what went wrong in a save or delete; true when it went right.
-bool showOutcome(const DocOutcome& r, const QString& failure);
+// Shows what went wrong in a save or delete; true when it went right. A refused stock update
+// is told under `stockTitle` (empty: the usual title).
+bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle = {});
 void centre(QWidget* form);
 
 } // namespace FormParts

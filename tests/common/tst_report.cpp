@@ -115,6 +115,23 @@ private slots:
         QCOMPARE(pdfPageSize(pdf), QSizeF(842, 595));
     }
 
+    // Parts several templates share: a head with the paper and the style, a foot with fields and
+    // a part of its own, each put in place before the template is read.
+    void sharedPartsTakenIn() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("_head"), QStringLiteral("<meta name=\"paper\" content=\"A4 landscape\">\n"
+                                                             "<style>.sign { font-weight: bold; }</style>\n"));
+        folder.write(QStringLiteral("_sign"), QStringLiteral("<p class=\"sign\">制单人：{{制单人}}{{>stamp}}</p>"));
+        folder.write(QStringLiteral("_stamp"), QStringLiteral("（{{count}}行）"));
+        folder.write(QStringLiteral("slip"), QStringLiteral("<html><head>{{> head}}</head><body>{{#rows}}<p>{{品名}}</p>{{/rows}}"
+                                                            "{{> sign }}</body></html>"));
+        Report r = renderedReport(QStringLiteral("slip"), {rowOf({{"品名", "中砂"}, {"制单人", "vorel"}}),
+                                                           rowOf({{"品名", "碎石"}, {"制单人", "vorel"}})});
+        QCOMPARE(r.pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(lines(r.pageText(0)), (QStringList{"中砂", "碎石", "制单人：vorel（2行）"}));
+    }
+
     // Rows grouped by site and, inside, by material; a group gathers its rows wherever they stand.
     void groupsWithSubtotals() {
         TestEnv env;

@@ -185,6 +185,8 @@ private slots:
         QTest::newRow("unknown paper") << "<head><meta name=\"paper\" content=\"B5\"></head>x" << QStringList() << "B5";
         QTest::newRow("bad margins") << "<head><meta name=\"margins\" content=\"ten\"></head>x" << QStringList() << "ten";
         QTest::newRow("page number in the body") << "<p>{{page}}</p>" << QStringList() << "page";
+        QTest::newRow("missing shared part") << "<p>{{> nosuch}}</p>" << QStringList() << "_nosuch.html";
+        QTest::newRow("shared part taking itself in") << "<p>{{> bad}}</p>" << QStringList() << "_bad.html";
         QTest::newRow("formula without quotes' end") << "<p>{{Tjrq}}</p>" << QStringList{"Tjrq = '2014"} << "Tjrq = '2014";
     }
     void templateErrors() {
@@ -195,6 +197,7 @@ private slots:
         PrintGate::ScopedPrinterCount printers(1);
         TemplateFolder folder(env);
         folder.write(QStringLiteral("bad"), html);
+        folder.write(QStringLiteral("_bad"), QStringLiteral("{{> bad}}"));
         QVERIFY(!OpenReport(QStringLiteral("bad"), formulas, ReportOptions().rows({rowOf({{"品名", "中砂"}})})));
         QCOMPARE(env.prompts.shown.size(), 1);
         const QString text = env.prompts.last();

@@ -4,10 +4,12 @@
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
 #include "db/Database.h"
+#include "db/SchemaDef.h"
 #include "db/Sql.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 class TstDatabase : public QObject {
@@ -93,6 +95,39 @@ private slots:
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 工种")).toInt(), 0);
         QVERIFY(OpenConnection(AppPaths::dbPath()));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 工种")).toInt(), 1);
+    }
+
+    // A file made before its indexes were declared gets every one of them on opening.
+    void openAddsTheDeclaredIndexesAFileLacks() {
+        TestEnv env;
+        auto indexes = [] {
+            QStringList names;
+            QSqlQuery q = Sql::query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                                    "ORDER BY name"));
+            while (q.next())
+                names << q.value(0).toString();
+            return names;
+        };
+        QStringList declared;
+        for (const TableDef& t : Schema::tables())
+            for (const QStringList& index : t.indexes)
+                declared << t.name + QLatin1Char('_') + index.join(QLatin1Char('_'));
+        declared.sort();
+        QVERIFY(declared.contains(QStringLiteral("材料入库表_编号")));
+        QVERIFY(declared.contains(QStringLiteral("材料规格表_类别_品名_规格")));
+        QCOMPARE(indexes(), declared);
+        for (const QString& name : declared)
+            QVERIFY(Sql::exec(QStringLiteral("DROP INDEX \"%1\"").arg(name)));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES ('DR140701001', '水泥', 1)")));
+        QCOMPARE(indexes(), QStringList{});
+
+        QVERIFY(OpenConnection(AppPaths::dbPath()));
+        QCOMPARE(indexes(), declared);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料入库表")).toInt(), 1);
+        // Opened again, nothing changes.
+        QVERIFY(OpenConnection(AppPaths::dbPath()));
+        QCOMPARE(indexes(), declared);
+        QVERIFY(env.prompts.shown.isEmpty());
     }
 
     void probes_data() {

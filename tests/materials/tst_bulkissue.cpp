@@ -265,6 +265,7 @@ private slots:
         QCOMPARE(env.prompts.texts(), (QStringList{"材料库中没有无此料,X该种物资请核实！",
                                                    "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！",
                                                    "更新库存失败，请稍后再试！"}));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(issueRows(), 0);
         QCOMPARE(stockQty(kCement, kC325), 100.0);
         QVERIFY(d.form.isNewDocument());

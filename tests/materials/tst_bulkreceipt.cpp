@@ -44,6 +44,10 @@ void enterThreeLines(ReceiptDriver& d) {
 void saveThreeLines(ReceiptDriver& d, const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
     d.start(QStringLiteral("甲"), flag);
     if (!method.isEmpty()) d.method(method);
+    if (!method.isEmpty() && method != QStringLiteral("现金")) {
+        d.w<QLineEdit>(QStringLiteral("TxtBank"))->setText(QStringLiteral("工行"));
+        d.w<QLineEdit>(QStringLiteral("TxtBankNo"))->setText(QStringLiteral("6222001"));
+    }
     enterThreeLines(d);
     d.save();
 }
@@ -165,6 +169,42 @@ private slots:
         QCOMPARE(env.prompts.last(), message);
         QCOMPARE(receiptRows(), 0);
         QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
+    }
+
+    // A paid receipt not in cash names its bank and account; cash, or an unpaid one, needs neither.
+    void nonCashPaymentNeedsBankAndAccount_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::newRow("cheque without either") << "已付" << "支票" << "" << "" << "付款方式为支票时银行和银行帐号不能为空！";
+        QTest::newRow("online without account") << "已付" << "网银" << "工行" << " " << "付款方式为网银时银行和银行帐号不能为空！";
+        QTest::newRow("draft with both") << "已付" << "汇票" << "工行" << "6222001" << "";
+        QTest::newRow("cash") << "已付" << "现金" << "" << "" << "";
+        QTest::newRow("unpaid cheque") << "未付" << "支票" << "" << "" << "";
+    }
+    void nonCashPaymentNeedsBankAndAccount() {
+        QFETCH(QString, flag);
+        QFETCH(QString, method);
+        QFETCH(QString, bank);
+        QFETCH(QString, account);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"), QStringLiteral("已付"));
+        d.method(method);
+        d.flag(flag);
+        d.w<QLineEdit>(QStringLiteral("TxtBank"))->setText(bank);
+        d.w<QLineEdit>(QStringLiteral("TxtBankNo"))->setText(account);
+        d.pick({QStringLiteral("水泥/325#")});
+        d.type(1, 5, QStringLiteral("1"));
+        env.prompts.clear();
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{refusal.isEmpty() ? QStringLiteral("是否打印入库单") : refusal});
+        QCOMPARE(receiptRows(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(ledgerRows(), refusal.isEmpty() && flag == QStringLiteral("已付") ? 1 : 0);
     }
 
     // The line cells: proposals only into empty cells or for another material, derived figures

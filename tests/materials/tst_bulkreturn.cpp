@@ -228,6 +228,7 @@ private slots:
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.last(), QStringLiteral("更新库存失败，请稍后再试！"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(stored(), QStringList{});
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
         QCOMPARE(d.list()->rows(), 3);

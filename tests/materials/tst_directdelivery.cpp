@@ -162,6 +162,37 @@ private slots:
         QCOMPARE(d.cell(1, Price), price);
     }
 
+    // Entering 车载量 proposes the standard load of the line's truck, whichever supplier it is of;
+    // a plate no vehicle has is told.
+    void truckLoadProposal_data() {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another supplier's truck") << "浙A123" << "12.5" << "";
+        QTest::newRow("a truck without its load") << "浙B456" << "" << "";
+        QTest::newRow("no such truck") << "苏C789" << "" << "此供应商运输工具或运输工具货载未设置!";
+        QTest::newRow("no plate") << "" << "" << "";
+    }
+    void truckLoadProposal() {
+        QFETCH(QString, plate);
+        QFETCH(QString, load);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 2, '浙A123', 12.5), "
+                            "(2, 1, '浙B456', NULL)"));
+        DeliveryDriver d(env);
+        d.start();
+        d.choose(1, Name, kCement);
+        d.choose(1, Spec, kC325);
+        d.lines()->setTextMatrix(1, Plate, plate);
+        env.prompts.clear();
+        auto* edit = qobject_cast<QLineEdit*>(d.open(1, Load));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), load);
+        QCOMPARE(env.prompts.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    }
+
     // A material the catalogue lacks: asked once, created on Yes with the line's price and no
     // stock (with its product name when that is new too); on No the delivery is saved alone.
     void missingMaterial_data() {
