@@ -83,9 +83,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     m_tree->setObjectName(QStringLiteral("Tree"));
     m_tree->setHeaderHidden(true);
     (new QVBoxLayout(treeBox))->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const QString key = item->data(0, Qt::UserRole).toString().mid(2);
-        if (!key.isEmpty()) m_tabs->setCurrentIndex(key.toInt() - 1);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &MaterialCatalogueForm::nodeChosen);
+    // The arrow keys walk the tree as clicks do.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) nodeChosen(item);
     });
 
     m_tabs = new QTabWidget(this);
@@ -286,6 +287,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     m_mode = ModeNone;
     InitCatalogue();
     m_tabCode.clear();
+    tabShown(m_tabs->currentIndex());
 }
 
 void MaterialCatalogueForm::buildTree() {
@@ -360,7 +362,17 @@ void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
     load(SL, rows);
 }
 
+void MaterialCatalogueForm::nodeChosen(QTreeWidgetItem* item) {
+    const QString key = item->data(0, Qt::UserRole).toString().mid(2);
+    if (!key.isEmpty()) m_tabs->setCurrentIndex(key.toInt() - 1);
+}
+
 void MaterialCatalogueForm::tabShown(int index) {
+    // The tree marks the node of the tab shown, however the tab was chosen.
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0); root && index >= 0 && index < root->childCount()) {
+        const QSignalBlocker quiet(m_tree);
+        m_tree->setCurrentItem(root->child(index));
+    }
     if (index < 0 || index > 2 || m_grid[index]->rows() > 1) return;
     if (index == KF)
         LoadKfGrid();

@@ -91,6 +91,17 @@ private slots:
         emit tree->itemClicked(root->child(1), 0);
         QCOMPARE(d.tabs()->currentIndex(), 1);
         QVERIFY(d.grid("MSFPM")->rows() > 1);
+
+        // The tree marks the tab shown, and its arrow keys choose tabs as clicks do.
+        d.tabs()->setCurrentIndex(0);
+        QCOMPARE(tree->currentItem(), root->child(0));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(d.tabs()->currentIndex(), 1);
+        QTest::keyClick(tree, Qt::Key_Up);
+        QTest::keyClick(tree, Qt::Key_Up);
+        QCOMPARE(tree->currentItem(), root);
+        QCOMPARE(d.tabs()->currentIndex(), 0);
     }
 
     void warehouses() {
