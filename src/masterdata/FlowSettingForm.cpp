@@ -34,10 +34,8 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
     ok->setObjectName(QStringLiteral("Cmd(0)"));
     auto* exit = new QPushButton(QStringLiteral("退出"), this);
     exit->setObjectName(QStringLiteral("Cmd(1)"));
-    for (QPushButton* b : {ok, exit}) {
-        b->setFlat(true);
+    for (QPushButton* b : {ok, exit})
         b->setAutoDefault(false);
-    }
     connect(ok, &QPushButton::clicked, this, &FlowSettingForm::confirm);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -50,6 +48,7 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
     main->addLayout(buttons);
 
     m_op[app().forcePlanFlag == 0 ? 1 : 0]->setChecked(true);
+    adjustSize();
     MasterData::centre(this);
 }
 

@@ -27,7 +27,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace MasterData;
 
@@ -81,9 +83,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     m_tree->setObjectName(QStringLiteral("Tree"));
     m_tree->setHeaderHidden(true);
     (new QVBoxLayout(treeBox))->addWidget(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const QString key = item->data(0, Qt::UserRole).toString().mid(2);
-        if (!key.isEmpty()) m_tabs->setCurrentIndex(key.toInt() - 1);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &MaterialCatalogueForm::nodeChosen);
+    // The arrow keys walk the tree as clicks do.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) nodeChosen(item);
     });
 
     m_tabs = new QTabWidget(this);
@@ -122,7 +125,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     limitTo(m_kf[1], QStringLiteral("库房信息表"), QStringLiteral("名称"));
     {
         auto* l = new QVBoxLayout(pages[KF]);
-        l->addWidget(new QLabel(QStringLiteral("库房设置"), pages[KF]));
+        l->addWidget(titleLabel(QStringLiteral("库房设置"), pages[KF]));
         auto* f = new QGridLayout;
         f->addWidget(new QLabel(QStringLiteral("编号："), pages[KF]), 0, 0);
         f->addWidget(m_kf[0], 0, 1);
@@ -142,7 +145,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     limitTo(m_pmCmb[1]->lineEdit(), QStringLiteral("材料品名表"), QStringLiteral("类别2"));
     {
         auto* l = new QVBoxLayout(pages[PM]);
-        l->addWidget(new QLabel(QStringLiteral("原材料品名登记"), pages[PM]));
+        l->addWidget(titleLabel(QStringLiteral("原材料品名登记"), pages[PM]));
         auto* f = new QGridLayout;
         f->addWidget(new QLabel(QStringLiteral("编号："), pages[PM]), 0, 0);
         f->addWidget(m_pmTxt[0], 0, 1);
@@ -193,7 +196,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     connect(m_symbol, &QToolButton::clicked, this, [this] { SymbolPickerDialog::pickInto(m_sl[1], this); });
     {
         auto* l = new QVBoxLayout(sl);
-        l->addWidget(new QLabel(QStringLiteral("材料信息维护"), sl));
+        l->addWidget(titleLabel(QStringLiteral("材料信息维护"), sl));
         auto* f = new QGridLayout;
         auto at = [&](int row, int col, const char* caption, QWidget* w, QWidget* extra = nullptr) {
             f->addWidget(new QLabel(QString::fromUtf8(caption), sl), row, col);
@@ -216,6 +219,8 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         at(2, 4, "单位：", m_slCmb[4]);
         at(3, 0, "平均单价：", m_sl[4]);
         at(3, 2, "所属库房：", m_slCmb[2]);
+        for (int c : {1, 3, 5})
+            f->setColumnStretch(c, 1);
         l->addLayout(f);
         l->addWidget(new QLabel(QStringLiteral("库房物资信息列表："), sl));
         l->addWidget(m_grid[SL], 1);
@@ -231,6 +236,9 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     m_tabs->addTab(pages[SL], QStringLiteral("材料信息维护"));
     connect(m_tabs, &QTabWidget::currentChanged, this, &MaterialCatalogueForm::tabShown);
 
+    // The tree needs the width of its longest node, the tabs take the rest.
+    treeBox->setMaximumWidth(
+        std::max(180, m_tree->fontMetrics().horizontalAdvance(QStringLiteral("材料信息维护")) * 2));
     auto* body = new QHBoxLayout;
     body->addWidget(treeBox);
     body->addWidget(m_tabs, 1);
@@ -262,14 +270,24 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         clearItems();
     });
 
+    // Tab (and Enter) runs through each tab's inputs as they stand, row by row, then its list.
+    const std::vector<QWidget*> orders[3] = {{m_kf[1], m_grid[KF]},
+                                             {m_pmCmb[0], m_pmCmb[1], m_pmTxt[1], m_grid[PM]},
+                                             {m_sl[0], m_slCmb[0], m_cmdLoad, m_slCmb[3], m_slCmb[1], m_sl[1],
+                                              m_symbol, m_sl[2], m_slCmb[4], m_sl[4], m_slCmb[2],
+                                              m_grid[SL]}};
+    for (const std::vector<QWidget*>& order : orders)
+        for (size_t i = 1; i < order.size(); ++i)
+            setTabOrder(order[i - 1], order[i]);
+
     InputFilters::enterAsTab(this);
     InputFilters::focusColourAll(this);
-    resize(1060, 640);
-    centre(this);
+    fitOnScreen(this, QSize(1060, 640));
 
     m_mode = ModeNone;
     InitCatalogue();
     m_tabCode.clear();
+    tabShown(m_tabs->currentIndex());
 }
 
 void MaterialCatalogueForm::buildTree() {
@@ -303,8 +321,7 @@ void MaterialCatalogueForm::resetGrid(Tab tab) {
     g->clear();
     g->setRows(1);
     g->setFormatString(formats[tab]);
-    for (size_t c = 0; c < widths[tab].size(); ++c)
-        g->setColWidth(int(c), widths[tab][c]);
+    setColWidths(g, widths[tab]);
     m_currentRow[tab] = g->row();
     m_filling = false;
 }
@@ -345,7 +362,17 @@ void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
     load(SL, rows);
 }
 
+void MaterialCatalogueForm::nodeChosen(QTreeWidgetItem* item) {
+    const QString key = item->data(0, Qt::UserRole).toString().mid(2);
+    if (!key.isEmpty()) m_tabs->setCurrentIndex(key.toInt() - 1);
+}
+
 void MaterialCatalogueForm::tabShown(int index) {
+    // The tree marks the node of the tab shown, however the tab was chosen.
+    if (QTreeWidgetItem* root = m_tree->topLevelItem(0); root && index >= 0 && index < root->childCount()) {
+        const QSignalBlocker quiet(m_tree);
+        m_tree->setCurrentItem(root->child(index));
+    }
     if (index < 0 || index > 2 || m_grid[index]->rows() > 1) return;
     if (index == KF)
         LoadKfGrid();

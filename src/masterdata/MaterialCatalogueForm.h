@@ -47,6 +47,7 @@ protected:
 private:
     enum Tab { KF = 0, PM = 1, SL = 2 };
     void buildTree();
+    void nodeChosen(QTreeWidgetItem* item);
     void tabShown(int index);
     void chooseRow(Tab tab, int row);
     void fillOnFocus(QComboBox* box);

@@ -57,7 +57,6 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     for (int i = 0; i < 6; ++i) {
         m_cmd[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         m_cmd[i]->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
-        m_cmd[i]->setFlat(true);
         m_cmd[i]->setAutoDefault(false);
     }
     connect(m_cmd[0], &QPushButton::clicked, this, &NameRegisterForm::add);
@@ -84,10 +83,14 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     main->addLayout(row1);
     main->addLayout(row2);
 
+    // Tab runs through the buttons as they stand, row by row.
+    QWidget* order[] = {m_grid, m_txt[1], m_cmd[0], m_cmd[2], m_cmd[1], m_cmd[5], m_cmd[3], m_cmd[4]};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     InputFilters::enterAsTab(this);
-    resize(420, 460);
-    centre(this);
     reload();
+    fitOnScreen(this, QSize(420, 460));
 }
 
 void NameRegisterForm::reload() {
@@ -97,8 +100,7 @@ void NameRegisterForm::reload() {
     m_grid->setFormatString(QStringLiteral("^编号|%1%2")
                                 .arg(m_setup.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
                                 .arg(m_setup.nameHeader));
-    m_grid->setColWidth(0, 800);
-    m_grid->setColWidth(1, m_setup.nameWidth);
+    setColWidths(m_grid, {800, m_setup.nameWidth});
     bool ok = false;
     QString err;
     const QList<QStringList> rows = NameListStore::rows(m_setup.list, &ok, &err);

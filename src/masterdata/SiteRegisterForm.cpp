@@ -45,8 +45,7 @@ void resetPairList(FlexGrid* g, const QString& format) {
     g->clear();
     g->setRows(1);
     g->setFormatString(format);
-    g->setColWidth(0, 600);
-    g->setColWidth(1, 2600);
+    setColWidths(g, {600, 2600});
 }
 
 void fillPairs(FlexGrid* g, const QList<QStringList>& rows) {
@@ -86,6 +85,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         m_list[i] = new FlexGrid(picture);
         m_list[i]->setObjectName(QStringLiteral("Fgd1(%1)").arg(i));
         connect(m_list[i], &FlexGrid::cellClicked, this, [this, i](int r, int) { chooseRow(List(i), r); });
+        m_list[i]->installEventFilter(this);
     }
     for (int i = 0; i < 17; ++i) {
         m_text[i] = new QLineEdit(picture);
@@ -127,13 +127,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     m_text[5]->setVisible(false);
 
     auto label = [picture](const QString& t) { return new QLabel(t, picture); };
-    auto title = [picture](const QString& t) {
-        auto* l = new QLabel(t, picture);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
+    auto title = [picture](const QString& t) { return titleLabel(t, picture); };
     auto buttonRow = [this](int add, int save, int del) {
         auto* row = new QHBoxLayout;
         row->addWidget(m_cmd[add]);
@@ -159,11 +153,14 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         int row;
         const char* caption;
         int box;
-    } left[] = {{0, "编号", 0}, {1, "工地名称", 1}, {2, "结构", 7}, {3, "工作量", 8}, {4, "项目地址", 9}};
+    } left[] = {{0, "编号", 0}, {1, "工地名称", 1}, {2, "结构", 7}, {3, "工作量", 8}};
     for (const auto& f : left) {
         siteFields->addWidget(label(QString::fromUtf8(f.caption)), f.row, 0);
         siteFields->addWidget(m_text[f.box], f.row, 1);
     }
+    // The address takes the width of both columns: it is the longest text of a site.
+    siteFields->addWidget(label(QStringLiteral("项目地址")), 4, 0);
+    siteFields->addWidget(m_text[9], 4, 1, 1, 3);
     siteFields->addWidget(label(QStringLiteral("开始日期")), 5, 0);
     siteFields->addLayout(dateBox(0), 5, 1);
     siteFields->addWidget(label(QStringLiteral("计划竣工日期")), 6, 0);
@@ -184,9 +181,16 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         siteFields->addWidget(label(QString::fromUtf8(right[i].caption)), i, 2);
         siteFields->addWidget(m_text[right[i].box], i, 3);
     }
-    siteFields->addWidget(m_text[5], 4, 3);
+    siteFields->setColumnStretch(1, 1);
+    siteFields->setColumnStretch(3, 1);
     sites->addLayout(siteFields);
     sites->addLayout(buttonRow(0, 1, 9));
+    // Room for a ten-digit budget or a date, whatever the font.
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
+    for (QLineEdit* box : m_text)
+        box->setMinimumWidth(boxWidth);
+    for (QLineEdit* box : m_date)
+        box->setMinimumWidth(boxWidth);
 
     auto* contractors = new QVBoxLayout;
     contractors->addWidget(title(QStringLiteral("施工单位(分包商)设置")));
@@ -197,7 +201,9 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     cf->addWidget(label(QStringLiteral("施工单位")), 1, 0);
     cf->addWidget(m_text[3], 1, 1);
     contractors->addLayout(cf);
-    contractors->addWidget(label(QStringLiteral("注：这里的分包商与分包合同中的乙方相对应。")));
+    auto* partyNote = label(QStringLiteral("注：这里的分包商与分包合同中的乙方相对应。"));
+    partyNote->setWordWrap(true);
+    contractors->addWidget(partyNote);
     contractors->addLayout(buttonRow(3, 4, 10));
 
     auto* pickups = new QVBoxLayout;
@@ -209,12 +215,13 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     pf->addWidget(label(QStringLiteral("姓名")), 1, 0);
     pf->addWidget(m_text[4], 1, 1);
     pickups->addLayout(pf);
+    pickups->addStretch();
     pickups->addLayout(buttonRow(6, 7, 11));
 
     auto* stages = new QVBoxLayout;
     stages->addWidget(title(QStringLiteral("工程进度设置")));
     auto* stageBody = new QHBoxLayout;
-    stageBody->addWidget(m_list[Stages], 1);
+    stageBody->addWidget(m_list[Stages]);
     auto* sf = new QGridLayout;
     sf->addWidget(label(QStringLiteral("进度编号")), 0, 0);
     sf->addWidget(m_text[11], 0, 1);
@@ -224,9 +231,10 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         QStringLiteral("注意：在材料出库和原材料使用直观图中将使用到，便于统计和查询每个进度材料的使用量。"));
     note->setWordWrap(true);
     sf->addWidget(note, 2, 0, 1, 2);
-    sf->addLayout(buttonRow(12, 13, 15), 3, 0, 1, 2);
+    sf->setRowStretch(3, 1);
+    sf->addLayout(buttonRow(12, 13, 15), 4, 0, 1, 2);
     stageBody->addLayout(sf, 1);
-    stages->addLayout(stageBody);
+    stages->addLayout(stageBody, 1);
 
     auto* grid = new QGridLayout(picture);
     grid->addLayout(sites, 0, 0, 2, 1);
@@ -234,32 +242,35 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     grid->addLayout(pickups, 0, 2);
     grid->addLayout(stages, 1, 1, 1, 2);
     auto* notes = new QVBoxLayout;
+    notes->setSpacing(0);
     notes->addWidget(
         label(QStringLiteral("操作说明：1.工地设置，操作功能在工地设置区域内安纽（如增加，保存，删除）")));
     notes->addWidget(label(QStringLiteral(
         "2..施工单位设置，首先在工地设置中选择要操作的工地名称，然后在施工单位设置栏中进行操作")));
     notes->addWidget(label(QStringLiteral("3.领料人设置和工程进度设置，操作同1和2")));
     grid->addLayout(notes, 2, 0, 1, 3);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 2);
+    // The sites take what the three narrow lists leave.
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
 
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 0, 6, 6);
+    main->setSpacing(0);
     main->addWidget(toolbar);
     main->addWidget(picture, 1);
 
-    QWidget* order[] = {m_text[1],  m_text[7],     m_text[8],       m_text[9],
-                        m_dtp[0],   m_dtp[1],      m_text[10],      m_text[13],
-                        m_text[14], m_text[15],    m_text[16],      m_text[3],
-                        m_text[4],  m_list[Sites], m_list[Pickups], m_list[Contractors],
-                        m_date[0],  m_date[1],     m_list[Stages],  m_text[12]};
+    // Tab (and Enter) runs area by area as the form reads: each list, its inputs, its buttons;
+    // a date box comes before its picker.
+    QWidget* order[] = {m_list[Sites], m_text[1],  m_text[7],           m_text[8],  m_text[9],
+                        m_date[0],     m_dtp[0],   m_date[1],           m_dtp[1],   m_text[10],
+                        m_text[13],    m_text[14], m_text[15],          m_text[16], m_cmd[0],
+                        m_cmd[1],      m_cmd[9],   m_list[Contractors], m_text[3],  m_cmd[3],
+                        m_cmd[4],      m_cmd[10],  m_list[Pickups],     m_text[4],  m_cmd[6],
+                        m_cmd[7],      m_cmd[11],  m_list[Stages],      m_text[12], m_cmd[12],
+                        m_cmd[13],     m_cmd[15]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    QWidget* last = m_text[12];
-    for (int b : {0, 9, 1, 3, 10, 4, 6, 11, 7, 12, 15, 13}) {
-        setTabOrder(last, m_cmd[b]);
-        last = m_cmd[b];
-    }
 
     for (int i : {8, 10, 13, 14, 15, 16, 5})
         InputFilters::NumKeyOnly(m_text[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
@@ -267,8 +278,13 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::focusColourAll(this);
 
-    resize(1180, 720);
-    centre(this);
+    // The three dependent lists show their titles from the start.
+    resetPairList(m_list[Contractors], kContractorFormat);
+    resetPairList(m_list[Pickups], kPickupFormat);
+    resetPairList(m_list[Stages], kStageFormat);
+    for (int l : {Contractors, Pickups, Stages})
+        fitWidthToColumns(m_list[l]);
+    fitOnScreen(this, QSize(1180, 680));
 
     m_cmd[9]->setEnabled(false);
     m_cmd[10]->setEnabled(false);
@@ -289,6 +305,18 @@ bool SiteRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     // before the key.
     if (watched == m_text[1] && e->type() == QEvent::KeyPress && m_text[1]->isEnabled())
         filterSites(m_text[1]->text());
+    // Enter on a list's record chooses it as a click does, so the lists work from the keyboard;
+    // elsewhere Enter moves on.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        for (int l = 0; l < 4; ++l) {
+            FlexGrid* g = m_list[l];
+            if (watched != g || (key != Qt::Key_Return && key != Qt::Key_Enter)) continue;
+            if (g->row() < 1 || g->textMatrix(g->row(), 0).isEmpty()) break;
+            chooseRow(List(l), g->row());
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, e);
 }
 
@@ -316,9 +344,7 @@ void SiteRegisterForm::fillSiteList(const QList<QStringList>& rows) {
     g->setCols(12);
     g->setRows(1);
     g->setFormatString(kSiteFormat);
-    const int widths[] = {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500};
-    for (int c = 0; c < 8; ++c)
-        g->setColWidth(c, widths[c]);
+    setColWidths(g, {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500});
     for (const QStringList& r : rows)
         g->addRow(r);
 }

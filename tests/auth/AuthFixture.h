@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Typing.h"
+
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
 #include "db/Sql.h"
 
-#include <QLineEdit>
 #include <QString>
 #include <QTest>
 
@@ -12,20 +13,6 @@
 // and 10-117) and the administrator group and account. Inserted only where missing, so
 // a seeded database is used as it is.
 namespace AuthFixture {
-
-// Types into a box as a user would; text the key simulation cannot send (Chinese) is
-// committed at once, as an input method does.
-inline void typeInto(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->clear();
-    bool latin = true;
-    for (QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
-}
 
 inline void ensureFunctions() {
     if (Sql::scalar(QStringLiteral("SELECT count(*) FROM 系统功能表")).toInt() > 0)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Typing.h"
+
 #include "common/FlexGrid.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,19 +19,9 @@
 // Driving the master-data forms as a user does.
 namespace MasterFixture {
 
-// Types into a box; text the key simulation cannot send (Chinese) is committed at once, as
-// an input method does.
+// Typing into a text box or an editable combo box, so that a driver need not tell them apart.
 inline void type(QLineEdit* box, const QString& text) {
-    QVERIFY(box);
-    box->setFocus();
-    box->clear();
-    bool latin = true;
-    for (QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin)
-        QTest::keyClicks(box, text);
-    else
-        box->insert(text);
+    typeInto(box, text);
 }
 
 inline void type(QComboBox* box, const QString& text) {
@@ -50,6 +43,22 @@ inline void clickCell(FlexGrid* g, int r, int c = 1) {
     const QRect cell = g->cellRect(r, c);
     QVERIFY2(!cell.isEmpty(), "cell not shown");
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, cell.center()));
+}
+
+// Presses Enter where the focus stands, `times` times, and answers where the focus went each
+// time (a combo box by its own name).
+inline QStringList enterWalk(int times) {
+    QStringList out;
+    for (int i = 0; i < times; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) break;
+        QTest::keyClick(focus, Qt::Key_Return);
+        focus = QApplication::focusWidget();
+        if (focus && focus->objectName().isEmpty() && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        out << (focus ? focus->objectName() : QString());
+    }
+    return out;
 }
 
 inline QAction* action(QWidget* form, const QString& toolbar, const QString& caption) {

@@ -91,6 +91,17 @@ private slots:
         emit tree->itemClicked(root->child(1), 0);
         QCOMPARE(d.tabs()->currentIndex(), 1);
         QVERIFY(d.grid("MSFPM")->rows() > 1);
+
+        // The tree marks the tab shown, and its arrow keys choose tabs as clicks do.
+        d.tabs()->setCurrentIndex(0);
+        QCOMPARE(tree->currentItem(), root->child(0));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(d.tabs()->currentIndex(), 1);
+        QTest::keyClick(tree, Qt::Key_Up);
+        QTest::keyClick(tree, Qt::Key_Up);
+        QCOMPARE(tree->currentItem(), root);
+        QCOMPARE(d.tabs()->currentIndex(), 0);
     }
 
     void warehouses() {
@@ -206,6 +217,41 @@ private slots:
         QVERIFY(d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
                 !d.enabled("TobarSL", "删除"));
         QVERIFY(d.enabled("TobarSL", "保存"));
+    }
+
+    // From where 添加 leaves the focus, Enter runs through the tab's inputs row by row (a picker
+    // button after its box) and on to the list; passing through keeps what the boxes hold.
+    void enterRunsThroughATab_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("walk");
+        QTest::newRow("warehouses") << 0 << "TobarKF"
+                                    << "TxtKF(1)" << QStringList{"MSFKF"};
+        QTest::newRow("product names") << 1 << "TobarPM"
+                                       << "TxtPM(1)" << QStringList{"MSFPM"};
+        QTest::newRow("items") << 2 << "TobarSL"
+                               << "TxtSL(0)" << QStringList{"CmbSL(0)", "CmdLoad",  "CmbSL(3)", "CmbSL(1)",
+                                                            "TxtSL(1)", "Command1", "TxtSL(2)", "CmbSL(4)",
+                                                            "TxtSL(4)", "CmbSL(2)", "MSFSL"};
+    }
+    void enterRunsThroughATab() {
+        QFETCH(int, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, walk);
+        TestEnv env;
+        Driver d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.tabs()->setCurrentIndex(tab);
+        d.combo(QStringLiteral("CmbSL(0)"))->setEditText(QStringLiteral("大材"));
+        d.combo(QStringLiteral("CmbSL(1)"))->setEditText(QStringLiteral("钢材"));
+        trigger(&d.form, bar, QStringLiteral("添加"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(enterWalk(int(walk.size())), walk);
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QStringLiteral("钢材"));
     }
 
     void refusedItems_data() {

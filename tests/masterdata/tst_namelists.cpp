@@ -71,6 +71,16 @@ private slots:
         QCOMPARE(d.form.mode(), NameRegisterForm::ModeNone);
     }
 
+    // Enter (like Tab) goes from the name box through the buttons as they stand, row by row.
+    void enterRunsThroughTheButtonsInRows() {
+        TestEnv env;
+        Driver<DepartmentForm> d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.txt(1)->setFocus();
+        QCOMPARE(enterWalk(6), (QStringList{"Cmd(0)", "Cmd(2)", "Cmd(1)", "Cmd(5)", "Cmd(3)", "Cmd(4)"}));
+    }
+
     void deletingAndNumbers() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '木工'), (2, '瓦工')")));

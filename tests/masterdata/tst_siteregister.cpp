@@ -171,6 +171,87 @@ private slots:
         QCOMPARE(d.text(1)->text(), name);
     }
 
+    // No column cuts its title (nor the margins a cell keeps), whatever the width the register gives it.
+    void listsShowTheirTitles() {
+        TestEnv env;
+        insertSite(1, QStringLiteral("A区"));
+        Driver d;
+        clickCell(d.list(0), 1);
+        for (int l = 0; l < 4; ++l) {
+            FlexGrid* g = d.list(l);
+            QVERIFY(g->cols() >= 2);
+            for (int c = 0; c < g->cols(); ++c)
+                QVERIFY2(g->colWidth(c) >= (g->fontMetrics().horizontalAdvance(g->textMatrix(0, c)) + 6) * 15,
+                         qPrintable(g->objectName() + QLatin1Char(' ') + g->textMatrix(0, c)));
+        }
+    }
+
+    // Enter runs area by area as the form reads, a date box before its picker, from where each
+    // 添加 leaves the focus to that area's buttons and on to the next list.
+    void enterWalksEachArea_data() {
+        QTest::addColumn<int>("addButton");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("walk");
+        QTest::newRow("site") << 0 << "Text1(1)"
+                              << QStringList{"Text1(7)",    "Text1(8)",  "Text1(9)",  "TxtRq(0)",
+                                             "DTP(0)",      "TxtRq(1)",  "DTP(1)",    "Text1(10)",
+                                             "Text1(13)",   "Text1(14)", "Text1(15)", "Text1(16)",
+                                             "Command1(1)", "Fgd1(1)",   "Text1(3)"};
+        QTest::newRow("contractor") << 3 << "Text1(3)"
+                                    << QStringList{"Command1(3)", "Command1(4)", "Fgd1(2)", "Text1(4)"};
+        QTest::newRow("pick-up person")
+            << 6 << "Text1(4)"
+            << QStringList{"Command1(6)", "Command1(7)", "Command1(11)", "Fgd1(3)", "Text1(12)"};
+        QTest::newRow("stage") << 12 << "Text1(12)"
+                               << QStringList{"Command1(12)", "Command1(13)", "Command1(15)"};
+    }
+    void enterWalksEachArea() {
+        QFETCH(int, addButton);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, walk);
+        TestEnv env;
+        insertSite(1, QStringLiteral("A区"));
+        Driver d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        clickCell(d.list(0), 1);
+        d.press(addButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(enterWalk(int(walk.size())), walk);
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    void enterOnAListChoosesItsRow() {
+        TestEnv env;
+        insertSite(1, QStringLiteral("A区"));
+        insertSite(2, QStringLiteral("B区"));
+        QVERIFY(SiteStore::addContractor(2, 1, QStringLiteral("宏建劳务")).ok);
+        Driver d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        FlexGrid* sites = d.list(0);
+        sites->setFocus();
+        QTest::keyClick(sites, Qt::Key_Down);
+        QTest::keyClick(sites, Qt::Key_Return);
+        QCOMPARE(d.text(1)->text(), QStringLiteral("B区"));
+        QCOMPARE(d.form.curGdBh(), 2);
+        QCOMPARE(QApplication::focusWidget(), sites);
+        QCOMPARE(gridRows(d.list(1)), QStringList{"1|宏建劳务"});
+
+        d.list(1)->setFocus();
+        QCoreApplication::processEvents(); // the reloaded list shows its rows, as between two keys
+        QTest::keyClick(d.list(1), Qt::Key_Down);
+        QTest::keyClick(d.list(1), Qt::Key_Return);
+        QCOMPARE(d.text(3)->text(), QStringLiteral("宏建劳务"));
+        QCOMPARE(d.form.curCbsBh(), 1);
+        QCOMPARE(QApplication::focusWidget(), d.text(3));
+        // A list without records lets Enter move on.
+        d.list(2)->setFocus();
+        QTest::keyClick(d.list(2), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.text(4));
+        QCOMPARE(d.form.editMode(SiteRegisterForm::Pickups), 0);
+    }
+
     void secondSiteOfTheSameNameIsRefused() {
         TestEnv env;
         Driver d;

@@ -11,6 +11,7 @@ namespace Screens {
 struct Hooks {
     std::function<void(QWidget*, const QString& file)> save; // a picture, its fit and tab order
     std::function<void(const QString&)> problem;
+    std::function<void(const QString&)> say; // a line of the log
 };
 
 // Every mode of the shared pickers, choosers and search dialogs, over master data written first.

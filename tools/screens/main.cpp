@@ -10,6 +10,7 @@
 // sign-in form; message boxes are logged and answered No, desktop requests are logged.
 #include "Dialogs.h"
 #include "Documents.h"
+#include "MasterData.h"
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/CoverForm.h"
@@ -407,6 +408,9 @@ int main(int argc, char* argv[]) {
     shootReport(QStringLiteral("rkdBig"));
     shootReport(QStringLiteral("rkdBig(zs)"));
 
+    const Screens::Hooks hooks{[](QWidget* w, const QString& file) { save(w, file); }, problem, say};
+    Screens::shootMasterData(&window, hooks);
+
     // Every other form the menus open, as it first shows.
     const QStringList drawn = {QStringLiteral("密码修改"), QStringLiteral("用户管理"),
                                QStringLiteral("重要功能操作密码设置")};
@@ -426,7 +430,6 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const Screens::Hooks hooks{[](QWidget* w, const QString& file) { save(w, file); }, problem};
     Screens::shootDialogs(&window, hooks);
     Screens::shootDocuments(&window, hooks);
 
