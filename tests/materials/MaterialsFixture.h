@@ -9,6 +9,7 @@
 #include "common/ReportPreviewDialog.h"
 #include "db/Sql.h"
 #include "dialogs/CheckList.h"
+#include "mainwin/FormOpener.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 namespace MaterialsFixture {
 
@@ -78,6 +80,17 @@ inline void addSite(int no, const QString& name) {
 }
 inline void addStaff(int no, const QString& name, const QString& trade = QStringLiteral("钢筋工")) {
     exec(QStringLiteral("INSERT INTO 员工表 (编号, 姓名, 工种) VALUES (?, ?, ?)"), {no, name, trade});
+}
+
+// The site 一号工地 where material goes: its contractor 张氏班组 with his pick-up person 张大, its
+// stage 基础, the staff member 李四 of the trade 钢筋工, and that trade itself when `trade`.
+inline void addReceivingSite(bool trade) {
+    addSite(1, QStringLiteral("一号工地"));
+    exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
+    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
+    if (trade) exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '钢筋工')"));
+    exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
+    addStaff(1, QStringLiteral("李四"), QStringLiteral("钢筋工"));
 }
 
 // The texts of a grid's rows below its header, trailing empty cells dropped, cells joined by "|";
@@ -168,6 +181,43 @@ inline DialogScript::Step previewRead(QString* name, QString* text) {
     };
 }
 
+// The rows of a test of a two-layout print: "A4" the template `base`, "continuous" its "(zs)".
+inline void paperRows(const QString& base) {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("A4") << 0 << base;
+    QTest::newRow("continuous") << 1 << base + QStringLiteral("(zs)");
+}
+
+// `print` run with the paper chosen: the preview shows the template `name` with every one of
+// `parts`; its text in *text.
+inline void printShows(TestEnv& env, int paper, const QString& name, const std::function<void()>& print,
+                       const QStringList& parts, QString* text) {
+    QString shown;
+    env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, text));
+    print();
+    QCOMPARE(shown, name);
+    for (const QString& part : parts)
+        QVERIFY2(text->contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + *text));
+}
+
+// Opened from the menu item or toolbar entry `opener`, the form shows with its caption; a user
+// who holds only `otherRight` is refused it.
+inline void opensWithItsRightOnly(TestEnv& env, const QString& opener, const QString& form, const QString& caption,
+                                  int otherRight) {
+    QString shown;
+    env.dialogs.then([&shown](QDialog* dlg) {
+        shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    OpenOptions as;
+    as.opener = opener;
+    QCOMPARE(OpenRegisteredForm(form, as), int(QDialog::Rejected));
+    QCOMPARE(shown, form + QLatin1Char('/') + caption);
+    env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({otherRight}));
+    QCOMPARE(OpenRegisteredForm(form, as), kFormRefused);
+}
+
 } // namespace MaterialsFixture
 
 // An entry form shown and active, found by its controls' names, its toolbar pressed as a user
@@ -201,6 +251,12 @@ struct FormDriver {
                                  QStringLiteral("打印")})
             if (action(c)->isEnabled()) out << c;
         return out;
+    }
+    // 保存 refused with just these messages.
+    void refusedOnSave(const QStringList& messages) {
+        env.prompts.clear();
+        press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), messages);
     }
     // 保存, answering the print question.
     void save(bool print = false) {

@@ -24,12 +24,7 @@ enum Col { SubCategory, Name, Spec, Unit, Qty, Price, Amount };
 // A site with a contractor and his pick-up person, a trade with its staff, a stage, and two
 // bulk materials in stock.
 void prepare() {
-    addSite(1, QStringLiteral("一号工地"));
-    exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
-    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
-    exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '钢筋工')"));
-    exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
-    addStaff(1, QStringLiteral("李四"), QStringLiteral("钢筋工"));
+    addReceivingSite(true);
     setStock(kCement, kC325, 100, 5);
     setStock(kSand, kStd, 50, 40);
 }
@@ -223,9 +218,7 @@ private slots:
         if (change == QLatin1String("amount")) g->setTextMatrix(1, Amount, QString());
         if (change == QLatin1String("twice")) d.line(2, kCement, kC325, QStringLiteral("5"));
         if (change == QLatin1String("zero")) g->setTextMatrix(1, Qty, QStringLiteral("0"));
-        env.prompts.clear();
-        d.press(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{message});
+        d.refusedOnSave({message});
         QCOMPARE(issueRows(), 0);
         QCOMPARE(stockQty(kCement, kC325), 100.0);
         QVERIFY(d.form.isNewDocument());
@@ -260,11 +253,8 @@ private slots:
         FlexGrid* g = d.lines();
         for (const auto& [col, text] : {std::pair{Name, "无此料"}, {Spec, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
             g->setTextMatrix(2, col, QString::fromUtf8(text));
-        env.prompts.clear();
-        d.press(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), (QStringList{"材料库中没有无此料,X该种物资请核实！",
-                                                   "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！",
-                                                   "更新库存失败，请稍后再试！"}));
+        d.refusedOnSave({"材料库中没有无此料,X该种物资请核实！",
+                         "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！", "更新库存失败，请稍后再试！"});
         QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(issueRows(), 0);
         QCOMPARE(stockQty(kCement, kC325), 100.0);
@@ -329,26 +319,11 @@ private slots:
         QFETCH(QString, form);
         QFETCH(int, right);
         TestEnv env;
-        QString shown;
-        env.dialogs.then([&shown](QDialog* dlg) {
-            shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
-            return int(QDialog::Rejected);
-        });
-        OpenOptions as;
-        as.opener = opener;
-        QCOMPARE(OpenRegisteredForm(form, as), int(QDialog::Rejected));
-        QCOMPARE(shown, form + QLatin1Char('/') + form);
-        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({right == 33 ? 38 : 33}));
-        QCOMPARE(OpenRegisteredForm(form, as), kFormRefused);
+        opensWithItsRightOnly(env, opener, form, form, right == 33 ? 38 : 33);
     }
 
     // The voucher on both papers, from the rows the save stored.
-    void printOnBothPapers_data() {
-        QTest::addColumn<int>("paper");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("A4") << 0 << "DcCkdBig";
-        QTest::newRow("continuous") << 1 << "DcCkdBig(zs)";
-    }
+    void printOnBothPapers_data() { paperRows(QStringLiteral("DcCkdBig")); }
     void printOnBothPapers() {
         QFETCH(int, paper);
         QFETCH(QString, name);
@@ -359,15 +334,12 @@ private slots:
         d.start();
         d.line(1, kCement, kC325, QStringLiteral("30"));
         d.line(2, kSand, kStd, QStringLiteral("2.5"));
-        QString shown, text;
-        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
-        d.save(true);
-        QCOMPARE(shown, name);
-        for (const QString& part : {QStringLiteral("大材出库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("张氏班组"),
-                                    QStringLiteral("基础"), QStringLiteral("张大"), QStringLiteral("325#"),
-                                    QStringLiteral("150.00"), QStringLiteral("100.00"), QStringLiteral("贰佰伍拾元整"),
-                                    QStringLiteral("vorel")})
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QString text;
+        printShows(env, paper, name, [&] { d.save(true); },
+                   {QStringLiteral("大材出库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("张氏班组"), QStringLiteral("基础"),
+                    QStringLiteral("张大"), QStringLiteral("325#"), QStringLiteral("150.00"), QStringLiteral("100.00"),
+                    QStringLiteral("贰佰伍拾元整"), QStringLiteral("vorel")},
+                   &text);
     }
 };
 

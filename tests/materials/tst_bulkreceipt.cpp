@@ -555,17 +555,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, right);
         TestEnv env;
-        QString shown;
-        env.dialogs.then([&shown](QDialog* dlg) {
-            shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
-            return int(QDialog::Rejected);
-        });
-        OpenOptions asItem;
-        asItem.opener = item;
-        QCOMPARE(OpenRegisteredForm(form, asItem), int(QDialog::Rejected));
-        QCOMPARE(shown, form + QLatin1Char('/') + caption);
-        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({right == 32 ? 34 : 32}));
-        QCOMPARE(OpenRegisteredForm(form, asItem), kFormRefused);
+        opensWithItsRightOnly(env, item, form, caption, right == 32 ? 34 : 32);
     }
 
     // No number past the 999th receipt of a day: 添加 says so and starts nothing; a number that
@@ -605,12 +595,7 @@ private slots:
     }
 
     // The receipt printed from the form as shown, on either paper, with its lines.
-    void printOnBothPapers_data() {
-        QTest::addColumn<int>("paper");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("A4") << 0 << "rkdBig";
-        QTest::newRow("continuous") << 1 << "rkdBig(zs)";
-    }
+    void printOnBothPapers_data() { paperRows(QStringLiteral("rkdBig")); }
     void printOnBothPapers() {
         QFETCH(int, paper);
         QFETCH(QString, name);
@@ -620,14 +605,11 @@ private slots:
         ReceiptDriver d(env);
         d.start(QStringLiteral("甲"));
         enterThreeLines(d);
-        QString shown, text;
-        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
-        d.save(true);
-        QCOMPARE(shown, name);
-        for (const QString& part : {QStringLiteral("大材入库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"),
-                                    QStringLiteral("325#"), QStringLiteral("3100.00"), QStringLiteral("石子"),
-                                    QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")})
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QString text;
+        printShows(env, paper, name, [&] { d.save(true); },
+                   {QStringLiteral("大材入库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"), QStringLiteral("325#"),
+                    QStringLiteral("3100.00"), QStringLiteral("石子"), QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")},
+                   &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
         // 打印 on the emptied form has nothing to print.
         env.prompts.clear();

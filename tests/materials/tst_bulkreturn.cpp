@@ -14,12 +14,7 @@ using namespace MaterialsFixture;
 namespace {
 
 void prepare() {
-    addSite(1, QStringLiteral("一号工地"));
-    exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
-    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
-    exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '钢筋工')"));
-    exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
-    addStaff(1, QStringLiteral("李四"), QStringLiteral("钢筋工"));
+    addReceivingSite(true);
     setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 100, 300);
     setStock(QStringLiteral("黄砂"), QStringLiteral("标准"), 50, 40);
 }
@@ -314,12 +309,7 @@ private slots:
     }
 
     // The return note over the list, with the user's name, on either paper.
-    void printTheReturnNote_data() {
-        QTest::addColumn<int>("paper");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("A4") << 0 << "tkd";
-        QTest::newRow("continuous") << 1 << "tkd(zs)";
-    }
+    void printTheReturnNote_data() { paperRows(QStringLiteral("tkd")); }
     void printTheReturnNote() {
         QFETCH(int, paper);
         QFETCH(QString, name);
@@ -329,13 +319,11 @@ private slots:
         ReturnDriver d(env);
         d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5")});
         d.find();
-        QString shown, text;
-        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
-        d.press(QStringLiteral("打印"));
-        QCOMPARE(shown, name);
-        for (const QString& part : {QStringLiteral("大材退库单"), QStringLiteral("一号工地"), QStringLiteral("DT140701002"),
-                                    QStringLiteral("黄砂"), QStringLiteral("收料人：vorel"), QStringLiteral("15")})
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QString text;
+        printShows(env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+                   {QStringLiteral("大材退库单"), QStringLiteral("一号工地"), QStringLiteral("DT140701002"), QStringLiteral("黄砂"),
+                    QStringLiteral("收料人：vorel"), QStringLiteral("15")},
+                   &text);
         QVERIFY(!text.contains(QStringLiteral("地材")));
     }
 };

@@ -25,11 +25,7 @@ enum Col { Name, Spec, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategor
 // buyer; two bulk materials in the catalogue.
 void prepare() {
     app().forcePlanFlag = 0;
-    addSite(1, QStringLiteral("一号工地"));
-    exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
-    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
-    exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
-    addStaff(1, QStringLiteral("李四"));
+    addReceivingSite(false);
     addSupplier(1, QStringLiteral("甲"));
     addSupplier(2, QStringLiteral("乙建材"));
     setStock(kCement, kC325, 100, 300);
@@ -326,9 +322,7 @@ private slots:
         }
         if (change == QLatin1String("zero")) g->setTextMatrix(1, Qty, QStringLiteral("0"));
         if (change == QLatin1String("bank")) chooseItem(d.box(QStringLiteral("CmbFkFs")), QStringLiteral("支票"));
-        env.prompts.clear();
-        d.press(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{message});
+        d.refusedOnSave({message});
         QCOMPARE(deliveryRows(), 0);
         QCOMPARE(ledgerRows(), 0);
         QVERIFY(d.form.isNewDocument());
@@ -440,12 +434,7 @@ private slots:
     }
 
     // The delivery note on both papers, from the form as shown.
-    void printOnBothPapers_data() {
-        QTest::addColumn<int>("paper");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("A4") << 0 << "rkdDczjzc";
-        QTest::newRow("continuous") << 1 << "rkdDczjzc(zs)";
-    }
+    void printOnBothPapers_data() { paperRows(QStringLiteral("rkdDczjzc")); }
     void printOnBothPapers() {
         QFETCH(int, paper);
         QFETCH(QString, name);
@@ -459,15 +448,12 @@ private slots:
         d.save();
         d.search();
         d.load(1);
-        QString shown, text;
-        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
-        d.press(QStringLiteral("打印"));
-        QCOMPARE(shown, name);
-        for (const QString& part : {QStringLiteral("大材直进直出单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"),
-                                    QStringLiteral("张氏班组"), QStringLiteral("张大"), QStringLiteral("基础"),
-                                    QStringLiteral("3100.00"), QStringLiteral("100.00"), QStringLiteral("叁仟贰佰元整"),
-                                    QStringLiteral("李四"), QStringLiteral("vorel")})
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QString text;
+        printShows(env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+                   {QStringLiteral("大材直进直出单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"), QStringLiteral("张氏班组"),
+                    QStringLiteral("张大"), QStringLiteral("基础"), QStringLiteral("3100.00"), QStringLiteral("100.00"),
+                    QStringLiteral("叁仟贰佰元整"), QStringLiteral("李四"), QStringLiteral("vorel")},
+                   &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
     }
 };
