@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "common/DialogRunner.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 OperationPasswordPrompt::OperationPasswordPrompt(Operation op, QWidget* parent) : QDialog(parent), m_op(op) {
@@ -46,8 +46,7 @@ OperationPasswordPrompt::OperationPasswordPrompt(Operation op, QWidget* parent) 
     });
 
     adjustSize();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    FormSize::centre(this);
 }
 
 void OperationPasswordPrompt::confirm() {

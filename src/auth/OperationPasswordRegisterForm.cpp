@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "auth/OperationPasswords.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -83,8 +83,7 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
 
     InputFilters::enterAsTab(this);
     resize(640, 460);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    FormSize::centre(this);
 
     ResetCzmmForm();
 }

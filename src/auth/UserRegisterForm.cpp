@@ -1,5 +1,6 @@
 #include "auth/UserRegisterForm.h"
 
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -171,8 +171,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
 
     InputFilters::enterAsTab(this);
     resize(760, 560);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    FormSize::centre(this);
 
     refresh();
 }

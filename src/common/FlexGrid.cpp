@@ -1,5 +1,7 @@
 #include "common/FlexGrid.h"
 
+#include "common/FormSize.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,6 +81,8 @@ QPointer<FlexGrid> g_wheelGrid;
 
 constexpr int kDefaultColPx = 64;
 constexpr int kCellPaddingPx = 8;
+// Room beside the title of a column sized for the font: the cell's margins and some to spare.
+constexpr int kTitlePaddingPx = 14;
 
 int toPx(int twips) { return int(std::lround(twips / double(FlexGrid::kTwipsPerPixel))); }
 
@@ -310,6 +314,24 @@ void FlexGrid::setColWidth(int c, int twips) {
         if (c < v->horizontalHeader()->count())
             v->horizontalHeader()->resizeSection(c, toPx(twips));
     layoutFrozen();
+}
+
+void FlexGrid::setColWidthForFont(int c, int twips, const QString& widest) {
+    const QFontMetrics fm = fontMetrics();
+    const int textPx = std::max(fm.horizontalAdvance(textMatrix(0, c)), fm.horizontalAdvance(widest)) + kTitlePaddingPx;
+    setColWidth(c, std::max(int(std::lround(twips * FormSize::fontScale(this))), textPx * kTwipsPerPixel));
+}
+
+void FlexGrid::setColWidthsForFont(const std::vector<int>& twips) {
+    for (size_t c = 0; c < twips.size(); ++c)
+        setColWidthForFont(int(c), twips[c]);
+}
+
+void FlexGrid::fitWidthToColumns() {
+    int px = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < cols(); ++c)
+        px += colWidth(c) / kTwipsPerPixel + 1;
+    setMinimumWidth(px);
 }
 
 int FlexGrid::rowHeightTwips(int r) const {

@@ -61,6 +61,13 @@ public:
 
     int colWidth(int c) const;                 // twips
     void setColWidth(int c, int twips);
+    // A width in twips as a form gives it for a 9-point font: as much wider as the grid's font is
+    // larger, and never narrower than the column's title in row 0 (nor than `widest`, a text the
+    // column must show whole).
+    void setColWidthForFont(int c, int twips, const QString& widest = {});
+    void setColWidthsForFont(const std::vector<int>& twips); // columns 0, 1 … in turn
+    // The grid no narrower than its columns with a vertical scroll bar beside them.
+    void fitWidthToColumns();
     int rowHeightTwips(int r) const;
     void setRowHeightTwips(int r, int twips);
 

@@ -7,12 +7,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace InputFilters {
 
@@ -37,12 +40,27 @@ QWidget* nextInTabOrder(QWidget* from) {
 
 class EnterAsTab : public QObject {
 public:
-    using QObject::QObject;
+    explicit EnterAsTab(QWidget* form) : QObject(form) {
+        // An editable combo box is watched from when it first gets the focus, wherever it was made.
+        connect(qApp, &QApplication::focusChanged, this, [this, form](QWidget*, QWidget* now) {
+            // Installing it again only moves it to the front.
+            if (auto* box = qobject_cast<QComboBox*>(now); box && box->isEditable() && form->isAncestorOf(box))
+                box->installEventFilter(this);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e)))
             return false;
+        if (auto* box = qobject_cast<QComboBox*>(watched)) {
+            // Entered with its text selected (as Tab and Enter enter it), the box would take its
+            // completer's last completion instead, which after a refill or a choice from the list
+            // is another item.
+            if (box->lineEdit() && !box->view()->isVisible())
+                box->lineEdit()->deselect();
+            return false;
+        }
         auto* form = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
         if (!focus || (focus != form && !form->isAncestorOf(focus)))
@@ -52,6 +70,34 @@ protected:
         return true;
     }
 };
+
+void collectStops(QLayout* layout, QList<QWidget*>* out);
+
+void collectStops(QWidget* w, QList<QWidget*>* out) {
+    if (w->focusPolicy() & Qt::TabFocus)
+        *out << w;
+    else if (w->layout())
+        collectStops(w->layout(), out);
+}
+
+void collectStops(QLayout* layout, QList<QWidget*>* out) {
+    // A grid's items in the order of their cells; any other layout's as they were added.
+    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, col = i, span = 0;
+        if (grid)
+            grid->getItemPosition(i, &row, &col, &span, &span);
+        items.append({{row, col}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, item] : items) {
+        if (QLayout* inner = item->layout())
+            collectStops(inner, out);
+        else if (QWidget* w = item->widget())
+            collectStops(w, out);
+    }
+}
 
 class NumKeys : public QObject {
 public:
@@ -126,6 +172,16 @@ QString dateMessage() { return QStringLiteral("日期格式输入不正确，正
 void enterAsTab(QWidget* form) {
     if (form)
         form->installEventFilter(new EnterAsTab(form));
+}
+
+void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
+    if (!layout)
+        return;
+    QList<QWidget*> stops;
+    collectStops(layout, &stops);
+    stops << after;
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QLayout;
 class QLineEdit;
 class QWidget;
 
@@ -23,8 +25,14 @@ QString dateMessage();
 
 // Enter (Return or the keypad's) moves the focus to the next input of the form's tab order,
 // wherever it was not used by the focused widget itself: multi-line edits keep their new
-// lines, a dialog's buttons are still pressed by Enter, grid editors write back.
+// lines, a dialog's buttons are still pressed by Enter, grid editors write back. An editable
+// combo box keeps the text it shows.
 void enterAsTab(QWidget* form);
+
+// Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to
+// right (nested layouts and panels in place), not in the order they were made; then through
+// `after`.
+void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 
 // A number box: digits, ".", Backspace and Enter pass (and "-" when allowed); any other
 // typed character is dropped with the message. Keys that type nothing (arrows, Delete,

@@ -4,13 +4,13 @@
 #include "app/AppPaths.h"
 #include "common/Desktop.h"
 #include "common/DialogRunner.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 PaperChoiceDialog::PaperChoiceDialog(QWidget* parent) : QDialog(parent) {
@@ -64,19 +64,12 @@ int PaperChoiceDialog::ask(QWidget* parent) {
 
 void PaperChoiceDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    centre();
+    FormSize::centre(this);
 }
 
 void PaperChoiceDialog::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    centre();
-}
-
-void PaperChoiceDialog::centre() {
-    // The frame, title bar included, is what stands in the middle.
-    const QSize frame = frameGeometry().size();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    FormSize::centre(this);
 }
 
 void PaperChoiceDialog::openHelp() {

@@ -24,7 +24,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void centre();
     void openHelp();
 
     QRadioButton* m_a4;

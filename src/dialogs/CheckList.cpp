@@ -1,6 +1,6 @@
 #include "dialogs/CheckList.h"
 
-#include "dialogs/DialogWidgets.h"
+#include "common/FormSize.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -119,7 +119,7 @@ CheckListView::CheckListView(QWidget* parent) : QTreeView(parent), m_model(new C
 }
 
 void CheckListView::setColumnWidthsTwips(int twips) {
-    const int px = DialogWidgets::scaledPixels(this, twips);
+    const int px = FormSize::scaledPixels(this, twips);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, std::max(px, header()->sectionSizeHint(c)));
 }

@@ -2,30 +2,15 @@
 
 #include "common/DatePicker.h"
 #include "common/DateUtil.h"
-#include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "dialogs/SearchCondition.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <algorithm>
-#include <cmath>
 
 namespace DialogWidgets {
-
-double fontScale(const QWidget* w) {
-    QFont design = w->font();
-    design.setPointSizeF(9);
-    return std::max(1.0, QFontMetricsF(w->font()).height() / QFontMetricsF(design).height());
-}
-
-int scaledPixels(const QWidget* w, int twips) {
-    return int(std::lround(twips * fontScale(w) / FlexGrid::kTwipsPerPixel));
-}
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -58,31 +43,6 @@ SearchButtons searchButtons(const QString& searchName, const QString& searchCapt
     b.row->addWidget(b.reset);
     b.row->addWidget(b.quit);
     return b;
-}
-
-namespace {
-
-void collectTabStops(QLayout* layout, QList<QWidget*>* out) {
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QLayout* inner = item->layout()) {
-            collectTabStops(inner, out);
-        } else if (QWidget* w = item->widget()) {
-            if (w->focusPolicy() & Qt::TabFocus)
-                *out << w;
-            else if (w->layout())
-                collectTabStops(w->layout(), out);
-        }
-    }
-}
-
-} // namespace
-
-void tabInLayoutOrder(QLayout* layout) {
-    QList<QWidget*> stops;
-    collectTabStops(layout, &stops);
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 class QHBoxLayout;
-class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -14,13 +13,6 @@ class SearchCondition;
 
 // The small pieces the shared dialogs are built of.
 namespace DialogWidgets {
-
-// How much larger the widget's font is than the 9 pt the dialogs' sizes in twips were made
-// for (never less than 1): those sizes grow by this factor, so that a column or a window
-// holds as much text with a large desktop font.
-double fontScale(const QWidget* w);
-// A size in twips as pixels, grown by the font scale.
-int scaledPixels(const QWidget* w, int twips);
 
 // A push button that Enter never presses by default.
 QPushButton* button(const QString& name, const QString& text, QWidget* parent);
@@ -39,10 +31,6 @@ struct SearchButtons {
 };
 SearchButtons searchButtons(const QString& searchName, const QString& searchCaption, const QString& resetName,
                             const QString& quitName, QWidget* parent);
-
-// Tab runs through the layout's widgets as they are laid out (row by row, nested layouts and
-// panels in place), not in the order they were made.
-void tabInLayoutOrder(QLayout* layout);
 
 // The picture button beside a date box: the date picker, its pick into the box.
 QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent);

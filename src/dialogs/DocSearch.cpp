@@ -226,7 +226,7 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
     connect(buttons.reset, &QPushButton::clicked, this, &DocSearchDialog::reset);
     connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    DialogWidgets::tabInLayoutOrder(layout);
+    InputFilters::tabInReadingOrder(layout);
     InputFilters::focusColourAll(this);
     if (dependentLists(kind))
         for (int b : {Party, Flag, Handler})

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
@@ -98,7 +99,7 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     layout->addWidget(m_grid, 1);
     layout->addWidget(filterStrip);
     layout->addWidget(buttonStrip);
-    resize(DialogWidgets::scaledPixels(this, 7700) + 30, int(420 * DialogWidgets::fontScale(this)));
+    resize(FormSize::scaledPixels(this, 7700) + 30, int(420 * FormSize::fontScale(this)));
 
     const QString form = addForm(mode);
     m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form, addTab(mode)));
@@ -114,15 +115,8 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     m_grid->setFormatString(headerOf(m_mode));
-    const double scale = DialogWidgets::fontScale(m_grid);
-    const auto width = [this, scale](int col, int twips) { m_grid->setColWidth(col, int(twips * scale)); };
-    width(0, 1000);
-    if (m_mode == ChooserMode::BankAccount) {
-        width(1, 3500);
-        width(2, 3200);
-    } else {
-        width(1, 6650);
-    }
+    m_grid->setColWidthsForFont(m_mode == ChooserMode::BankAccount ? std::vector<int>{1000, 3500, 3200}
+                                                                    : std::vector<int>{1000, 6650});
     m_grid->setCurrentCell(0, 0);
 
     std::vector<QStringList> rows;

@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
@@ -361,7 +362,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
     layout->addWidget(top);
     layout->addWidget(m_list, 1);
     layout->addWidget(bottom);
-    resize(m_list->columnsWidth() + 40, int(420 * DialogWidgets::fontScale(this)));
+    resize(m_list->columnsWidth() + 40, int(420 * FormSize::fontScale(this)));
 
     m_filterLabel->setVisible(offersFilter(code));
     m_filter->setVisible(offersFilter(code));

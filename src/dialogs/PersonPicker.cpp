@@ -2,6 +2,7 @@
 
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/DialogWidgets.h"
@@ -38,7 +39,7 @@ PersonPickerDialog::PersonPickerDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_list, 1);
     layout->addWidget(tip);
     layout->addLayout(buttons);
-    resize(m_list->columnsWidth() + 60, int(360 * DialogWidgets::fontScale(this)));
+    resize(m_list->columnsWidth() + 60, int(360 * FormSize::fontScale(this)));
 
     connect(ok, &QPushButton::clicked, this, &PersonPickerDialog::confirm);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

@@ -282,7 +282,7 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
     text(2)->setText(DateUtil::shortDate(Clock::today()));
     for (int i : {6, 7, 8, 9})
         box(i)->installEventFilter(this);
-    DialogWidgets::tabInLayoutOrder(layout);
+    InputFilters::tabInReadingOrder(layout);
     InputFilters::focusColourAll(this);
 }
 

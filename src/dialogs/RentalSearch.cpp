@@ -206,7 +206,7 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent)
     connect(buttons.search, &QPushButton::clicked, this, &RentalSearchDialog::search);
     connect(buttons.reset, &QPushButton::clicked, this, &RentalSearchDialog::reset);
     connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
-    DialogWidgets::tabInLayoutOrder(layout);
+    InputFilters::tabInReadingOrder(layout);
     InputFilters::focusColourAll(this);
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/FlowSettingForm.h"
 
 #include "app/AppContext.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "db/Database.h"
 #include "masterdata/FlowStore.h"
@@ -49,7 +50,7 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
 
     m_op[app().forcePlanFlag == 0 ? 1 : 0]->setChecked(true);
     adjustSize();
-    MasterData::centre(this);
+    FormSize::centre(this);
 }
 
 void FlowSettingForm::confirm() {

@@ -2,6 +2,7 @@
 
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -282,7 +283,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
 
     InputFilters::enterAsTab(this);
     InputFilters::focusColourAll(this);
-    fitOnScreen(this, QSize(1060, 640));
+    FormSize::fitOnScreen(this, QSize(1060, 640));
 
     m_mode = ModeNone;
     InitCatalogue();
@@ -321,7 +322,7 @@ void MaterialCatalogueForm::resetGrid(Tab tab) {
     g->clear();
     g->setRows(1);
     g->setFormatString(formats[tab]);
-    setColWidths(g, widths[tab]);
+    g->setColWidthsForFont(widths[tab]);
     m_currentRow[tab] = g->row();
     m_filling = false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -90,7 +91,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
 
     InputFilters::enterAsTab(this);
     reload();
-    fitOnScreen(this, QSize(420, 460));
+    FormSize::fitOnScreen(this, QSize(420, 460));
 }
 
 void NameRegisterForm::reload() {
@@ -100,7 +101,7 @@ void NameRegisterForm::reload() {
     m_grid->setFormatString(QStringLiteral("^编号|%1%2")
                                 .arg(m_setup.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
                                 .arg(m_setup.nameHeader));
-    setColWidths(m_grid, {800, m_setup.nameWidth});
+    m_grid->setColWidthsForFont({800, m_setup.nameWidth});
     bool ok = false;
     QString err;
     const QList<QStringList> rows = NameListStore::rows(m_setup.list, &ok, &err);

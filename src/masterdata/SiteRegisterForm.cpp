@@ -6,6 +6,7 @@
 #include "common/DatePicker.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -45,7 +46,7 @@ void resetPairList(FlexGrid* g, const QString& format) {
     g->clear();
     g->setRows(1);
     g->setFormatString(format);
-    setColWidths(g, {600, 2600});
+    g->setColWidthsForFont({600, 2600});
 }
 
 void fillPairs(FlexGrid* g, const QList<QStringList>& rows) {
@@ -283,8 +284,8 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     resetPairList(m_list[Pickups], kPickupFormat);
     resetPairList(m_list[Stages], kStageFormat);
     for (int l : {Contractors, Pickups, Stages})
-        fitWidthToColumns(m_list[l]);
-    fitOnScreen(this, QSize(1180, 680));
+        m_list[l]->fitWidthToColumns();
+    FormSize::fitOnScreen(this, QSize(1180, 680));
 
     m_cmd[9]->setEnabled(false);
     m_cmd[10]->setEnabled(false);
@@ -344,7 +345,7 @@ void SiteRegisterForm::fillSiteList(const QList<QStringList>& rows) {
     g->setCols(12);
     g->setRows(1);
     g->setFormatString(kSiteFormat);
-    setColWidths(g, {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500});
+    g->setColWidthsForFont({750, 2000, 1200, 1500, 1500, 1500, 1500, 1500});
     for (const QStringList& r : rows)
         g->addRow(r);
 }

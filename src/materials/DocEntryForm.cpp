@@ -7,6 +7,7 @@
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -147,12 +148,12 @@ void DocEntryForm::buildFrame() {
     main->addWidget(title);
     main->addLayout(stack, 1);
     main->addLayout(m_notes);
-    FormParts::sizeForFont(this, 1000, 680);
+    FormSize::fitOnScreen(this, QSize(1000, 680));
 }
 
 void DocEntryForm::addLineButton(QWidget* button) { m_lineBar->insertWidget(m_lineBar->count() - 1, button); }
 
-void DocEntryForm::arrangeTabOrder() { FormParts::tabInReadingOrder(m_panel->layout()); }
+void DocEntryForm::arrangeTabOrder() { InputFilters::tabInReadingOrder(m_panel->layout()); }
 
 QAction* DocEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
 
@@ -202,7 +203,7 @@ void DocEntryForm::resetLines() {
     m_lines->setFormatString(titles.join(QLatin1Char('|')));
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
-        m_lines->setColWidth(c, FormParts::columnTwips(m_lines, lc.header, lc.width));
+        m_lines->setColWidthForFont(c, lc.width);
     }
     m_lines->setRows(m_setup.lineRows + 1);
     SetGridColor(m_lines);
@@ -216,8 +217,7 @@ void DocEntryForm::resetList() {
     m_list->setFormatString(m_setup.listFormat);
     const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidth(c, FormParts::columnTwips(m_list, m_list->textMatrix(0, c), m_setup.listWidths.at(c),
-                                                      c == m_setup.listNoColumn ? number : QString()));
+        m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == m_setup.listNoColumn ? number : QString());
 }
 
 void DocEntryForm::clearDocument() {

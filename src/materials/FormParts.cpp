@@ -2,27 +2,21 @@
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
-#include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
-#include "dialogs/DialogWidgets.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -49,62 +43,14 @@ public:
     }
 };
 
-// Enter in an editable combo box keeps the text it shows. Entered with its text selected (as Tab
-// and Enter enter it), the box would otherwise take its completer's last completion instead,
-// which after a refill or a choice from the list is another item.
-class KeepShownText : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        auto* box = static_cast<QComboBox*>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box->lineEdit() && !box->view()->isVisible())
-            box->lineEdit()->deselect();
-        return false;
-    }
-};
-
-void collectStops(QLayout* layout, QList<QWidget*>* out);
-
-void collectStops(QWidget* w, QList<QWidget*>* out) {
-    if (w->focusPolicy() & Qt::TabFocus)
-        *out << w;
-    else if (w->layout())
-        collectStops(w->layout(), out);
-}
-
-void collectStops(QLayout* layout, QList<QWidget*>* out) {
-    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
-    auto* grid = qobject_cast<QGridLayout*>(layout);
-    for (int i = 0; i < layout->count(); ++i) {
-        int row = 0, col = i, span = 0;
-        if (grid) grid->getItemPosition(i, &row, &col, &span, &span);
-        items.append({{row, col}, layout->itemAt(i)});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [at, item] : items) {
-        if (QLayout* inner = item->layout())
-            collectStops(inner, out);
-        else if (QWidget* w = item->widget())
-            collectStops(w, out);
-    }
-}
-
 } // namespace
 
 void EntryDialog::showEvent(QShowEvent* e) {
-    if (!m_centred) {
-        arrangeTabOrder();
-        for (QComboBox* box : findChildren<QComboBox*>())
-            if (box->isEditable()) box->installEventFilter(new KeepShownText(box));
-    }
+    if (!m_centred) arrangeTabOrder();
     QDialog::showEvent(e);
     if (!m_centred) {
         m_centred = true;
-        FormParts::centre(this);
+        FormSize::centre(this);
     }
 }
 
@@ -180,31 +126,6 @@ void shareFieldColumns(QGridLayout* grid, int pairs) {
     }
 }
 
-void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
-    QList<QWidget*> stops;
-    collectStops(layout, &stops);
-    stops << after;
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
-}
-
-void sizeForFont(QWidget* form, int width, int height) {
-    const double scale = DialogWidgets::fontScale(form);
-    QSize size(int(std::lround(width * scale)), int(std::lround(height * scale)));
-    if (const QScreen* s = form->screen()) {
-        // What a desktop leaves: a panel, the window's title bar and its border.
-        const QSize room = s->availableGeometry().size() - QSize(4, 32 + 32 + 4);
-        size = size.boundedTo(room);
-    }
-    form->resize(size);
-}
-
-int columnTwips(const QWidget* grid, const QString& title, int twips, const QString& widest) {
-    const QFontMetrics fm = grid->fontMetrics();
-    const int textPx = std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(widest)) + 14;
-    return std::max(int(std::lround(twips * DialogWidgets::fontScale(grid))), textPx * FlexGrid::kTwipsPerPixel);
-}
-
 QString widestNumber(const QString& table, const QString& key) {
     const TableDef* t = Schema::table(table);
     const ColumnDef* c = t ? t->column(key) : nullptr;
@@ -244,10 +165,6 @@ bool showOutcome(const DocOutcome& r, const QString& failure, const QString& sto
         break;
     }
     return false;
-}
-
-void centre(QWidget* form) {
-    if (const QScreen* s = form->screen()) form->move(s->availableGeometry().center() - form->rect().center());
 }
 
 } // namespace FormParts

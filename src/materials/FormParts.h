@@ -11,7 +11,6 @@ class QAction;
 class QDialog;
 class QGridLayout;
 class QLabel;
-class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -58,15 +57,6 @@ QToolButton* pickButton(const QString& name, QWidget* parent);
 void readOnlyBox(QLineEdit* box);
 // The field columns of a grid of label / field pairs share its width alike.
 void shareFieldColumns(QGridLayout* grid, int pairs);
-// Tab (and Enter) through the widgets of a layout as they stand, row by row and left to right,
-// then through `after`.
-void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
-// The form's size for its font: `width` x `height` at 9 pt, grown with a larger font, never
-// beyond the screen left after a title bar and a panel.
-void sizeForFont(QWidget* form, int width, int height);
-// A grid column's width in twips for the font: the width given, grown with a larger font, and
-// never narrower than its title (nor than `widest`, a text it must show whole).
-int columnTwips(const QWidget* grid, const QString& title, int twips, const QString& widest = {});
 // A text as wide as a document number of the table's key column may be.
 QString widestNumber(const QString& table, const QString& key);
 // A field with its button in one cell of a layout.
@@ -76,6 +66,5 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
 // Shows what went wrong in a save or delete; true when it went right. A refused stock update
 // is told under `stockTitle` (empty: the usual title).
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle = {});
-void centre(QWidget* form);
 
 } // namespace FormParts

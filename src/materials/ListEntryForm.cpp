@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -72,12 +73,12 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     main->addLayout(rowButtons);
     main->addWidget(m_list, 1);
     main->addLayout(m_notes);
-    FormParts::sizeForFont(this, 1000, 640);
+    FormSize::fitOnScreen(this, QSize(1000, 640));
     InputFilters::enterAsTab(this);
 }
 
 void ListEntryForm::arrangeTabOrder() {
-    if (m_fields->layout()) FormParts::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
+    if (m_fields->layout()) InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
 }
 
 ListEntryForm::~ListEntryForm() = default;
@@ -138,8 +139,7 @@ void ListEntryForm::resetList() {
     const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
     const int keyCol = columnOf(m_setup.spec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidth(c, FormParts::columnTwips(m_list, m_list->textMatrix(0, c), m_setup.listWidths.at(c),
-                                                      c == keyCol ? number : QString()));
+        m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == keyCol ? number : QString());
     m_selected = -1;
     m_filling = false;
 }

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +82,59 @@ private slots:
         QTest::keyClick(f.a, Qt::Key_Return, Qt::ShiftModifier);
         QVERIFY(f.a->hasFocus());
         QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // An editable combo box keeps the text it shows on Enter, also one made after the form was
+    // set up, entered by Tab with its text selected after a choice from its list.
+    void enterKeepsComboText() {
+        TestEnv env;
+        EntryForm f;
+        auto* late = new QComboBox(&f.form);
+        late->setEditable(true);
+        late->addItems({QStringLiteral("水泥"), QStringLiteral("水泥砂浆")});
+        f.form.layout()->addWidget(late);
+        QWidget::setTabOrder(f.a, late);
+        late->show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        late->setCurrentIndex(1);
+        late->setEditText(QStringLiteral("水泥"));
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), late);
+        QTest::keyClick(late, Qt::Key_Return);
+        QCOMPARE(late->currentText(), QStringLiteral("水泥"));
+        QVERIFY(!late->hasFocus());
+    }
+
+    // Tab runs through a grid layout row by row, left to right, nested layouts in place, then
+    // through the widgets given after it, whatever order they were made in.
+    void tabInReadingOrderFollowsTheLayout() {
+        QWidget form;
+        auto* grid = new QGridLayout(&form);
+        QLineEdit* boxes[5];
+        for (int i = 4; i >= 0; --i) {
+            boxes[i] = new QLineEdit(&form);
+            boxes[i]->setObjectName(QString::number(i));
+        }
+        auto* label = new QLabel(QStringLiteral("名称"), &form);
+        auto* row = new QHBoxLayout;
+        row->addWidget(boxes[2]);
+        row->addWidget(boxes[3]);
+        grid->addWidget(boxes[4], 1, 1);
+        grid->addWidget(label, 0, 0);
+        grid->addLayout(row, 1, 0);
+        grid->addWidget(boxes[1], 0, 2);
+        grid->addWidget(boxes[0], 0, 1);
+        auto* ok = new QPushButton(QStringLiteral("确定"), &form);
+        grid->addWidget(ok, 2, 0);
+        auto* after = new QLineEdit(&form);
+        after->setObjectName(QStringLiteral("after"));
+        tabInReadingOrder(grid, {after});
+        QStringList order;
+        for (QWidget* w = boxes[0]; w && order.size() < 7; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << (w == ok ? QStringLiteral("ok") : w->objectName());
+        QCOMPARE(order, (QStringList{"0", "1", "2", "3", "4", "ok", "after"}));
     }
 
     void numKeys_data() {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 QRadioButton* option(QDialog* d, const char* caption) {
@@ -45,8 +46,11 @@ private slots:
                 for (auto* l : d->findChildren<QLabel*>())
                     noted = noted || l->text() == QStringLiteral("并且每张单据只打印一种材料");
                 QVERIFY(noted);
-                const QPoint centre = d->screen()->availableGeometry().center();
-                QVERIFY((d->geometry().center() - centre).manhattanLength() <= 2);
+                // Centred across the screen, whole on it (below a panel where the screen keeps none).
+                const QRect screen = d->screen()->availableGeometry();
+                QVERIFY(std::abs(d->geometry().center().x() - screen.center().x()) <= 3);
+                QVERIFY(screen.contains(d->frameGeometry()));
+                QVERIFY(std::abs(d->geometry().center().y() - screen.center().y()) <= 32);
             }();
             return int(QDialog::Rejected);
         });
