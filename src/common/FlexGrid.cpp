@@ -593,7 +593,12 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e) {
+    // Taking the focus moves no current cell: a view with no current item would make its first
+    // cell current, and a form would then act on a row the user never chose.
+    m_mirroring = true;
     QTableView::focusInEvent(e);
+    m_mirroring = false;
+    mirrorCurrent();
     g_wheelGrid = this;
     emit focusEntered();
 }

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppContext.h"
+#include "common/FlexGrid.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
 
@@ -141,14 +142,21 @@ private slots:
         prepareMasters();
         CallerForm form({QStringLiteral("Cmb(0)")});
         form.setText(QStringLiteral("Cmb(0)"), QStringLiteral("三号工地"));
-        bool stayedOpen = false;
+        bool stayedOpen = false, gridFocused = false;
         env.dialogs.then([&](QDialog* dlg) {
-            clickButton(dlg, QStringLiteral("Cmd1")); // the header row is current
+            // The header row is current, also once the grid has taken the focus by Tab.
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("MSF"));
+            dlg->activateWindow();
+            gridFocused = QTest::qWaitForWindowActive(dlg);
+            grid->setFocus(Qt::TabFocusReason);
+            gridFocused = gridFocused && grid->hasFocus();
+            clickButton(dlg, QStringLiteral("Cmd1"));
             stayedOpen = dlg->result() == 0 && dlg->isVisible();
             return int(QDialog::Rejected);
         });
         QVERIFY(
             !GeneralChooser::pickInto(ChooserMode::Site, form.findChild<QWidget*>(QStringLiteral("Cmb(0)"))));
+        QVERIFY(gridFocused);
         QVERIFY(stayedOpen);
         QCOMPARE(form.text(QStringLiteral("Cmb(0)")), QStringLiteral("三号工地"));
     }
