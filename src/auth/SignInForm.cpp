@@ -121,7 +121,7 @@ void SignInForm::enter() {
     const QString password = m_password->text().trimmed();
     QString rights;
     if (!CUserModule::CheckUser(personId, password, rights)) {
-        Prompt::information(QStringLiteral("用户名或密码不正确，请重新输入！"));
+        Prompt::message(QStringLiteral("用户名或密码不正确，请重新输入！"));
         return;
     }
 

@@ -109,14 +109,14 @@ protected:
             auto* key = static_cast<QKeyEvent*>(e);
             if (key->key() == Qt::Key_Backspace || isEnter(key) || accepted(key->text()))
                 return false;
-            Prompt::information(numberMessage(m_message));
+            Prompt::message(numberMessage(m_message));
             return true;
         }
         if (e->type() == QEvent::InputMethod) {
             auto* im = static_cast<QInputMethodEvent*>(e);
             if (accepted(im->commitString()))
                 return false;
-            Prompt::information(numberMessage(m_message));
+            Prompt::message(numberMessage(m_message));
             return true;
         }
         return QObject::eventFilter(watched, e);

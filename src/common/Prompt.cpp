@@ -23,6 +23,11 @@ Prompt::Answer Prompt::show(const Request& in) {
 
     Answer a;
     switch (r.kind) {
+    case Kind::Message: {
+        QMessageBox box(QMessageBox::NoIcon, r.title, r.text, QMessageBox::Ok, parentWidget());
+        a.button = QMessageBox::StandardButton(box.exec());
+        break;
+    }
     case Kind::Information:
         a.button = QMessageBox::information(parentWidget(), r.title, r.text);
         break;
@@ -33,14 +38,14 @@ Prompt::Answer Prompt::show(const Request& in) {
         a.button = QMessageBox::critical(parentWidget(), r.title, r.text);
         break;
     case Kind::Question:
-        a.button = QMessageBox::question(parentWidget(), r.title, r.text, QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::Yes);
+    case Kind::QuestionYesNoCancel: {
+        const auto buttons = r.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QMessageBox box(r.icon, r.title, r.text, buttons, parentWidget());
+        box.setDefaultButton(QMessageBox::Yes);
+        a.button = QMessageBox::StandardButton(box.exec());
         break;
-    case Kind::QuestionYesNoCancel:
-        a.button = QMessageBox::question(parentWidget(), r.title, r.text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
-        break;
+    }
     case Kind::TextInput:
     case Kind::PasswordInput: {
         bool ok = false;
@@ -56,14 +61,16 @@ Prompt::Answer Prompt::show(const Request& in) {
     return a;
 }
 
+void Prompt::message(const QString& text, const QString& title) { show({Kind::Message, title, text, {}}); }
+
 void Prompt::information(const QString& text, const QString& title) { show({Kind::Information, title, text, {}}); }
 
 void Prompt::warning(const QString& text, const QString& title) { show({Kind::Warning, title, text, {}}); }
 
 void Prompt::critical(const QString& text, const QString& title) { show({Kind::Critical, title, text, {}}); }
 
-bool Prompt::question(const QString& text, const QString& title) {
-    return show({Kind::Question, title, text, {}}).button == QMessageBox::Yes;
+bool Prompt::question(const QString& text, const QString& title, QMessageBox::Icon icon) {
+    return show({Kind::Question, title, text, {}, icon}).button == QMessageBox::Yes;
 }
 
 QMessageBox::StandardButton Prompt::questionYesNoCancel(const QString& text, const QString& title) {

@@ -15,13 +15,14 @@ class QWidget;
 //   if (Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) ...
 class Prompt {
 public:
-    enum class Kind { Information, Warning, Critical, Question, QuestionYesNoCancel, TextInput, PasswordInput };
+    enum class Kind { Message, Information, Warning, Critical, Question, QuestionYesNoCancel, TextInput, PasswordInput };
 
     struct Request {
         Kind kind;
         QString title;
         QString text;
         QString initialText; // input boxes only
+        QMessageBox::Icon icon = QMessageBox::NoIcon; // questions only
     };
     // The answer a handler gives: a button for boxes; for input boxes Ok with the text,
     // or Cancel.
@@ -33,12 +34,15 @@ public:
 
     static QString defaultTitle();
 
+    // A box with the text and an OK button, no icon.
+    static void message(const QString& text, const QString& title = {});
     static void information(const QString& text, const QString& title = {});
     static void warning(const QString& text, const QString& title = {});
     static void critical(const QString& text, const QString& title = {});
-    // Yes/No; true for Yes.
-    static bool question(const QString& text, const QString& title = {});
-    // Yes/No/Cancel; answers QMessageBox::Yes, No or Cancel.
+    // Yes/No, no icon unless one is given; true for Yes.
+    static bool question(const QString& text, const QString& title = {},
+                         QMessageBox::Icon icon = QMessageBox::NoIcon);
+    // Yes/No/Cancel, no icon; answers QMessageBox::Yes, No or Cancel.
     static QMessageBox::StandardButton questionYesNoCancel(const QString& text, const QString& title = {});
     // Input boxes; nullopt when cancelled.
     static std::optional<QString> getText(const QString& label, const QString& initial = {},

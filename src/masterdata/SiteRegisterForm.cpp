@@ -541,18 +541,18 @@ void SiteRegisterForm::siteAdd() {
 
 void SiteRegisterForm::siteSave() {
     if (text(1).isEmpty()) {
-        Prompt::information(QStringLiteral("工地名称不能为空！"));
+        Prompt::message(QStringLiteral("工地名称不能为空！"));
         m_text[1]->setEnabled(true);
         m_text[1]->setFocus();
         return;
     }
     if (m_date[0]->text().isEmpty()) {
-        Prompt::information(QStringLiteral("开始日期不能为空！"));
+        Prompt::message(QStringLiteral("开始日期不能为空！"));
         m_date[0]->setFocus();
         return;
     }
     if (m_date[1]->text().isEmpty()) {
-        Prompt::information(QStringLiteral("计划竣工日期不能为空！"));
+        Prompt::message(QStringLiteral("计划竣工日期不能为空！"));
         m_date[1]->setFocus();
         return;
     }
@@ -667,13 +667,13 @@ void SiteRegisterForm::listSave(List l) {
     const ListOps o = ops(l);
     const QString name = text(o.nameBox);
     if (name.isEmpty()) {
-        Prompt::information(o.empty);
+        Prompt::message(o.empty);
         m_text[o.nameBox]->setFocus();
         return;
     }
     // A person the contractor already has is refused in both modes.
     if (l == Pickups && SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, name)) {
-        Prompt::information(SiteStore::kPickupTaken);
+        Prompt::message(SiteStore::kPickupTaken);
         return;
     }
     if (m_mode[l] == 0) return;

@@ -163,20 +163,20 @@ void BulkIssueForm::wireLines() {
         switch (col) {
         case Spec:
             if (name.isEmpty()) {
-                Prompt::information(QStringLiteral("请选择品名"));
+                Prompt::message(QStringLiteral("请选择品名"));
                 return false;
             }
             break;
         case Unit:
             if (spec.isEmpty()) {
-                Prompt::information(QStringLiteral("请选择品名和规格"));
+                Prompt::message(QStringLiteral("请选择品名和规格"));
                 return false;
             }
             break;
         case Qty:
         case Price:
             if (name.isEmpty() || spec.isEmpty()) {
-                Prompt::information(QStringLiteral("请选择品名或规格！"));
+                Prompt::message(QStringLiteral("请选择品名或规格！"));
             } else if (mayPropose(row, col)) {
                 const auto value = col == Qty ? BulkIssueStore::stock(name, spec) : BulkReceiptStore::averagePrice(name, spec);
                 const QString text = Num::text15(value.value_or(0.0));
@@ -187,7 +187,7 @@ void BulkIssueForm::wireLines() {
             break;
         case Amount:
             if (cell(row, Qty).trimmed().isEmpty() || cell(row, Price).trimmed().isEmpty()) {
-                Prompt::information(QStringLiteral("请输入数量或单价！"));
+                Prompt::message(QStringLiteral("请输入数量或单价！"));
             } else if (cell(row, Amount).trimmed().isEmpty()) {
                 setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
                 if (box) box->setText(cell(row, Amount));
@@ -208,7 +208,7 @@ void BulkIssueForm::wireLines() {
             return true;
         }
         if (col == Qty && Num::val(text) <= 0) {
-            Prompt::information(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
+            Prompt::message(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
             return false;
         }
         return true;
@@ -297,7 +297,10 @@ bool BulkIssueForm::checkDocument() {
     if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), nullptr);
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
-        if (cell(r, Amount).trimmed().isEmpty()) return refuse(QStringLiteral("金额不能为空!"), nullptr);
+        if (cell(r, Amount).trimmed().isEmpty()) {
+            Prompt::message(QStringLiteral("金额不能为空!"));
+            return false;
+        }
         const QString key = cell(r, Name).trimmed() + cell(r, Spec).trimmed();
         for (int later = r + 1; later <= n; ++later)
             if (cell(later, Name).trimmed() + cell(later, Spec).trimmed() == key)

@@ -200,12 +200,12 @@ void BulkReceiptForm::wireLines() {
 
     ed->canOpen = [this](int row, int col) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            Prompt::information(QStringLiteral("请选择付款标志！"));
+            Prompt::message(QStringLiteral("请选择付款标志！"));
             m_cmb[2]->setFocus();
             return false;
         }
         if (col != Name && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::information(QStringLiteral("请选择品名！"));
+            Prompt::message(QStringLiteral("请选择品名！"));
             return false;
         }
         return true;
@@ -241,7 +241,7 @@ void BulkReceiptForm::wireLines() {
     ed->entered = [this](int row, int col, QWidget* editor) {
         if ((col == Name || col == Spec) && !m_material.contains(row)) m_material.insert(row, materialKey(row));
         if (col == Spec && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::information(QStringLiteral("请选择品名"));
+            Prompt::message(QStringLiteral("请选择品名"));
             return false;
         }
         auto* box = qobject_cast<QLineEdit*>(editor);
@@ -249,11 +249,11 @@ void BulkReceiptForm::wireLines() {
             if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate)))
                 box->setText(Num::text15(*load));
             else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
-                Prompt::information(m_variant.unknownTruck);
+                Prompt::message(m_variant.unknownTruck);
         }
         if (col == Price && box) {
             if (m_cmb[1]->currentText().trimmed().isEmpty()) {
-                Prompt::information(QStringLiteral("请选择供应商！"));
+                Prompt::message(QStringLiteral("请选择供应商！"));
             } else if (cell(row, Price).trimmed().isEmpty()) {
                 const QString p = Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), cell(row, Name).trimmed(),
                                                                           cell(row, Spec).trimmed()));
@@ -269,7 +269,7 @@ void BulkReceiptForm::wireLines() {
     };
     ed->validate = [this](int, int col, QString& text) {
         if (col == Qty && !m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
-            Prompt::information(m_variant.zeroQuantity);
+            Prompt::message(m_variant.zeroQuantity);
             return false;
         }
         const QString empty = col == Qty      ? QStringLiteral("总量不能为空！")
@@ -277,7 +277,7 @@ void BulkReceiptForm::wireLines() {
                               : col == Amount ? QStringLiteral("金额不能为空！")
                                               : QString();
         if (!empty.isEmpty() && text.trimmed().isEmpty()) {
-            Prompt::information(empty);
+            Prompt::message(empty);
             return false;
         }
         return true;
@@ -501,7 +501,7 @@ void BulkReceiptForm::startFromPlan() {
     }
     linesReplaced();
     if (open->isEmpty()) {
-        Prompt::information(QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！"));
+        Prompt::message(QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！"));
         clearForPlan();
     }
 }
@@ -524,7 +524,7 @@ bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
         const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                reason == Qt::MouseFocusReason;
         if (userMoved && m_plan->isVisible() && m_plan->isEnabled() && m_plan->currentText().trimmed().isEmpty()) {
-            Prompt::information(QStringLiteral("请选择采购计划！"));
+            Prompt::message(QStringLiteral("请选择采购计划！"));
             m_plan->setFocus();
         }
     }

@@ -160,7 +160,7 @@ bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
             CallerControls::refill(m_cmb[3], {});
-            Prompt::information(QStringLiteral("请选择品名"));
+            Prompt::message(QStringLiteral("请选择品名"));
             m_cmb[2]->setFocus();
         } else {
             FillCombo(m_cmb[3], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),

@@ -103,7 +103,7 @@ bool DirectDeliveryForm::confirmSave(const DocRecord&) {
     // The plan a delivery is taken against is a proposal of lines, not a limit; but there must be one.
     QComboBox* plan = box(QStringLiteral("CmbJH"));
     if (planMode() && plan->currentText().trimmed().isEmpty()) {
-        Prompt::information(QStringLiteral("请选择采购计划！"));
+        Prompt::message(QStringLiteral("请选择采购计划！"));
         plan->setFocus();
         return false;
     }

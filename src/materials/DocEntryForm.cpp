@@ -366,11 +366,11 @@ bool DocEntryForm::loadListRow(int row) {
 void DocEntryForm::step(int delta) {
     const int target = m_listRow + delta;
     if (delta < 0 && m_listRow <= 1) {
-        Prompt::information(QStringLiteral("已经到了第一条！"));
+        Prompt::message(QStringLiteral("已经到了第一条！"));
         return;
     }
     if (delta > 0 && m_listRow >= m_listRows - 1) {
-        Prompt::information(QStringLiteral("已经到了最后一条！"));
+        Prompt::message(QStringLiteral("已经到了最后一条！"));
         return;
     }
     loadListRow(target);
@@ -433,7 +433,7 @@ bool DocEntryForm::printDocument() {
     m_editors->commit();
     const DocRecord doc = formRecord();
     if (doc.lines.isEmpty()) {
-        Prompt::information(QStringLiteral("没有查询的数据系统无法打印！"));
+        Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return false;
     }
     QString err;

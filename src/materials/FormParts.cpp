@@ -158,7 +158,7 @@ bool showOutcome(const DocOutcome& r, const QString& failure, const QString& sto
         Prompt::warning(r.message);
         break;
     case DocOutcome::Status::StockRefused:
-        Prompt::warning(DocStore::kStockFailed, stockTitle);
+        Prompt::message(DocStore::kStockFailed, stockTitle);
         break;
     case DocOutcome::Status::Failed:
         Prompt::failure(failure, r.message);

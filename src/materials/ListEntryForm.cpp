@@ -205,7 +205,7 @@ bool ListEntryForm::confirmEntry() {
     for (const Binding& b : m_bindings)
         if (b.role.required && CallerControls::text(b.widget).isEmpty()) {
             b.widget->setFocus();
-            Prompt::information(QStringLiteral("填写项不能为空，请检查！"));
+            Prompt::message(QStringLiteral("填写项不能为空，请检查！"));
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
@@ -293,7 +293,7 @@ bool ListEntryForm::addList() {
 
 bool ListEntryForm::saveList() {
     if (m_list->rows() < 2) {
-        Prompt::information(m_setup.emptyListMessage);
+        Prompt::message(m_setup.emptyListMessage);
         return false;
     }
     const QList<QVariantMap> rows = listRows();
@@ -334,7 +334,7 @@ bool ListEntryForm::print() {
 
 bool ListEntryForm::printList() {
     if (m_list->rows() < 2) {
-        Prompt::information(QStringLiteral("没有查询的数据系统无法打印！"));
+        Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return false;
     }
     QString err;

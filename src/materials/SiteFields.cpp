@@ -25,7 +25,7 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
         if (m_options.listSites) CallerControls::refill(m_boxes.site, SiteLists::sites());
     } else if (watched == m_boxes.department) {
         if (site.trimmed().isEmpty()) {
-            Prompt::information(m_options.noSite);
+            Prompt::message(m_options.noSite);
             if (m_options.siteGetsFocus) m_boxes.site->setFocus(Qt::OtherFocusReason);
         } else {
             m_siteNo = SiteLists::siteNo(site);
@@ -33,7 +33,7 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (watched == m_boxes.person) {
         if (site.isEmpty() || department.isEmpty())
-            Prompt::information(m_options.noDepartment);
+            Prompt::message(m_options.noDepartment);
         else
             CallerControls::refill(m_boxes.person,
                                    SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));

@@ -106,6 +106,7 @@ private slots:
         for (const QString& p : {QStringLiteral("1"), QStringLiteral("91730"), QString()}) {
             d.enter(p);
             QCOMPARE(env.prompts.last(), kWrong);
+            QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Message); // no icon
             QVERIFY(d.form.isVisible());
             QCOMPARE(d.password()->text(), p); // the entries stay as they were
         }

@@ -165,6 +165,7 @@ private slots:
         for (const auto& r : env.prompts.shown) {
             QCOMPARE(r.text, expected);
             QCOMPARE(r.title, QStringLiteral("砚澄提示"));
+            QCOMPARE(r.kind, Prompt::Kind::Message); // no icon
         }
     }
 

@@ -380,6 +380,7 @@ private slots:
         d.press("TobarSL", "清空");
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？")});
+        QCOMPARE(env.prompts.shown.first().icon, QMessageBox::Critical); // the stop icon
         QCOMPARE(items(), yes ? 0 : 22);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料品名表")), names);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 库房信息表")), 1);
