@@ -90,12 +90,17 @@ bool checkKey(QSqlDatabase& db, QString* error) {
     return true;
 }
 
-// A file made before an index was declared gets it now; one that has it is left alone.
+// A file made before an index or trigger was declared gets it now; one that has it is left alone.
 bool addMissingIndexes(QSqlDatabase& db, QString* error) {
-    for (const auto& t : Schema::tables())
+    for (const auto& t : Schema::tables()) {
         for (const QString& stmt : Schema::indexStatements(t))
             if (!runOn(db, stmt, {}, error))
                 return false;
+        // A file this cannot be added to still opens: the stores round their own whole numbers.
+        QString ignored;
+        for (const QString& stmt : Schema::wholeNumberTriggers(t))
+            runOn(db, stmt, {}, &ignored);
+    }
     return true;
 }
 

@@ -94,6 +94,35 @@ QStringList roundingTriggers(const TableDef& t) {
 }
 } // namespace
 
+QStringList wholeNumberTriggers(const TableDef& t) {
+    // The usage chart drops 直观表 and makes it again with columns of its own.
+    if (t.name == QStringLiteral("直观表"))
+        return {};
+    QStringList sets;
+    QStringList needed;
+    for (const auto& c : t.columns) {
+        if (c.key || (c.type != ColType::Integer && c.type != ColType::Byte))
+            continue;
+        // Half to the even neighbour, as a fraction stored into an integer column is rounded.
+        const QString q = quoted(c.name);
+        sets << QStringLiteral("%1 = CASE WHEN typeof(%1) <> 'real' THEN %1 "
+                               "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 AND CAST(round(%1) AS INTEGER) % 2 <> 0 "
+                               "THEN CAST(%1 AS INTEGER) ELSE CAST(round(%1) AS INTEGER) END")
+                    .arg(q);
+        needed << QStringLiteral("typeof(NEW.%1) = 'real'").arg(q);
+    }
+    if (sets.isEmpty())
+        return {};
+    QStringList out;
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        const QString w = QString::fromLatin1(when);
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+                   .arg(quoted(t.name + QStringLiteral("_whole_") + w.toLower()), w, quoted(t.name),
+                        needed.join(QStringLiteral(" OR ")), sets.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 QStringList createStatements(const TableDef& t) {
     QStringList cols;
     QStringList keys;
@@ -111,6 +140,7 @@ QStringList createStatements(const TableDef& t) {
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
     out << roundingTriggers(t);
+    out << wholeNumberTriggers(t);
     out << indexStatements(t);
     return out;
 }

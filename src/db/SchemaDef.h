@@ -61,6 +61,9 @@ QStringList createStatements(const TableDef& t);
 // CREATE INDEX IF NOT EXISTS for each index the table declares: run on every open as well, so
 // that a file made before an index was declared gets it.
 QStringList indexStatements(const TableDef& t);
+// Triggers that store a fraction written into an integer column as a whole number (half to
+// even), as Jet does; IF NOT EXISTS, run on every open as well for files made without them.
+QStringList wholeNumberTriggers(const TableDef& t);
 
 // A message naming the first value longer than its column allows, or empty when all
 // fit: "<label>不能超过N个字符！". `labels` maps a column to the field name the user sees.

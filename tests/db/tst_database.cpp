@@ -130,6 +130,16 @@ private slots:
         QVERIFY(env.prompts.shown.isEmpty());
     }
 
+    void openAddsTheWholeNumberRuleAFileLacks() {
+        TestEnv env;
+        QVERIFY(Sql::exec(QStringLiteral("DROP TRIGGER \"租赁明细表_whole_insert\"")));
+        QVERIFY(Sql::exec(QStringLiteral("DROP TRIGGER \"租赁明细表_whole_update\"")));
+        QVERIFY(OpenConnection(AppPaths::dbPath()));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 租赁明细表 (编号, 数量) VALUES ('ZL140701001', 2.5)")));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 数量 FROM 租赁明细表")).toString(), QStringLiteral("2"));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
     void probes_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("change");

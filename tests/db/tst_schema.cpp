@@ -440,6 +440,53 @@ private slots:
         });
     }
 
+    // A fraction written into an integer column is stored as a whole number, half to even.
+    void integersHoldWholeNumbers_data() {
+        QTest::addColumn<double>("written");
+        QTest::addColumn<qlonglong>("stored");
+        QTest::newRow("half down to even") << 2.5 << 2LL;
+        QTest::newRow("half up to even") << 3.5 << 4LL;
+        QTest::newRow("nearest") << 6.6 << 7LL;
+        QTest::newRow("whole") << 9.0 << 9LL;
+    }
+
+    void integersHoldWholeNumbers() {
+        QFETCH(double, written);
+        QFETCH(qlonglong, stored);
+        TestEnv env;
+        Transaction tx;
+        emptyAll();
+        int checked = 0;
+        for (const auto& t : expectedTables()) {
+            if (t.name == QStringLiteral("直观表"))
+                continue;
+            for (const Col& c : columnsOf(t)) {
+                if (c.key || (c.type != QLatin1String("integer") && c.type != QLatin1String("long") &&
+                              c.type != QLatin1String("byte")))
+                    continue;
+                const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
+                attempt([&] {
+                    QVERIFY(insertRow(t, {{c.name, written}}));
+                    QCOMPARE(Sql::scalar(read).toLongLong(), stored);
+                    QCOMPARE(Sql::scalar(QStringLiteral("SELECT typeof(%1) FROM %2").arg(q(c.name), q(t.name)))
+                                 .toString(),
+                             QStringLiteral("integer"));
+                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(q(t.name), q(c.name))));
+                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(q(t.name), q(c.name)), {written}));
+                    QCOMPARE(Sql::scalar(read).toLongLong(), stored);
+                });
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+        attempt([&] {
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 租赁明细表 (编号, 数量, 总量) VALUES ('ZL140701001', ?, ?)"),
+                              {-2.5, 2.5}));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT 数量 FROM 租赁明细表")).toLongLong(), -2LL);
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT 总量 FROM 租赁明细表")).toDouble(), 2.5);
+        });
+    }
+
     void moneyRoundingLeavesOtherColumnsAndCounts() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 员工表 (编号, 姓名, 欠款金额, 基本工资) VALUES ('YG001', '甲', 1.00004, 0.00001)")));
