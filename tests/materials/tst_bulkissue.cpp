@@ -322,6 +322,23 @@ private slots:
         opensWithItsRightOnly(env, opener, form, form, right == 33 ? 38 : 33);
     }
 
+    // 打印 on an emptied form shows the voucher without lines, as the form holds it.
+    void printingAnEmptyFormShowsAnEmptyVoucher() {
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("30"));
+        d.save();
+        env.prompts.clear();
+        QString text;
+        printShows(env, 0, QStringLiteral("DcCkdBig"), [&] { d.press(QStringLiteral("打印")); }, {QStringLiteral("大材出库单")},
+                   &text);
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QVERIFY(!text.contains(kNo1));
+    }
+
     // The voucher on both papers, from the rows the save stored.
     void printOnBothPapers_data() { paperRows(QStringLiteral("DcCkdBig")); }
     void printOnBothPapers() {
