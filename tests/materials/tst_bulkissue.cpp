@@ -328,15 +328,9 @@ private slots:
         prepare();
         PrintGate::ScopedPrinterCount printers(1);
         IssueDriver d(env);
-        d.start();
-        d.line(1, kCement, kC325, QStringLiteral("30"));
-        d.save();
-        env.prompts.clear();
-        QString text;
-        printShows(env, 0, QStringLiteral("DcCkdBig"), [&] { d.press(QStringLiteral("打印")); }, {QStringLiteral("大材出库单")},
-                   &text);
-        QCOMPARE(env.prompts.texts(), QStringList());
-        QVERIFY(!text.contains(kNo1));
+        d.issue(QStringLiteral("30"));
+        emptyFormPrintsEmptySlip(env, QStringLiteral("DcCkdBig"), QStringLiteral("大材出库单"), kNo1,
+                                 [&] { d.press(QStringLiteral("打印")); });
     }
 
     // The voucher on both papers, from the rows the save stored.

@@ -47,6 +47,10 @@ struct DeliveryDriver : DocFormDriver<DirectDeliveryForm> {
     void start(const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
         press(QStringLiteral("添加"));
         chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        purchaseAndReceiving(flag, method);
+    }
+    // The header after the site: supplier, flag (and method), buyer, the receiving side.
+    void purchaseAndReceiving(const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
         chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
         chooseItem(cmb(2), flag);
         if (!method.isEmpty()) chooseItem(box(QStringLiteral("CmbFkFs")), method);
@@ -394,12 +398,7 @@ private slots:
         QCOMPARE(d.cmb(0)->currentText(), QString());
 
         chooseItem(d.box(QStringLiteral("CmbJH")), plan);
-        d.chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
-        chooseItem(d.cmb(2), QStringLiteral("未付"));
-        d.enterAndChoose(3, QStringLiteral("李四"));
-        d.enterAndChoose(4, QStringLiteral("张氏班组"));
-        d.enterAndChoose(5, QStringLiteral("张大"));
-        d.enterAndChoose(6, QStringLiteral("基础"));
+        d.purchaseAndReceiving();
         d.box(QStringLiteral("CmbJH"))->setEditText(QString());
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -442,12 +441,7 @@ private slots:
         QComboBox* planBox = d.box(QStringLiteral("CmbJH"));
         d.press(QStringLiteral("添加"));
         chooseItem(planBox, plan);
-        d.chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
-        chooseItem(d.cmb(2), QStringLiteral("未付"));
-        d.enterAndChoose(3, QStringLiteral("李四"));
-        d.enterAndChoose(4, QStringLiteral("张氏班组"));
-        d.enterAndChoose(5, QStringLiteral("张大"));
-        d.enterAndChoose(6, QStringLiteral("基础"));
+        d.purchaseAndReceiving();
         d.save();
         QCOMPARE(deliveryRows(), 1);
 
@@ -477,12 +471,8 @@ private slots:
         d.start();
         d.line(1, kCement, kC325, QStringLiteral("10"));
         d.save();
-        env.prompts.clear();
-        QString text;
-        printShows(env, 0, QStringLiteral("rkdDczjzc"), [&] { d.press(QStringLiteral("打印")); },
-                   {QStringLiteral("大材直进直出单")}, &text);
-        QCOMPARE(env.prompts.texts(), QStringList());
-        QVERIFY(!text.contains(kNo1));
+        emptyFormPrintsEmptySlip(env, QStringLiteral("rkdDczjzc"), QStringLiteral("大材直进直出单"), kNo1,
+                                 [&] { d.press(QStringLiteral("打印")); });
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.
