@@ -375,12 +375,16 @@ void MaterialCatalogueForm::tabShown(int index) {
         m_tree->setCurrentItem(root->child(index));
     }
     if (index < 0 || index > 2 || m_grid[index]->rows() > 1) return;
+    bool ok = true;
+    QString error;
     if (index == KF)
-        LoadKfGrid();
+        load(KF, CatalogueStore::warehouses(&ok, &error));
     else if (index == PM)
-        LoadPmGrid();
+        load(PM, CatalogueStore::productNames(&ok, &error));
     else
         LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindSubKindName));
+    // A warehouse or product-name list that cannot be read on showing its tab says why.
+    if (!ok) Prompt::information(error, kAppTitle);
 }
 
 void MaterialCatalogueForm::chooseRow(Tab tab, int row) {

@@ -99,4 +99,9 @@ StoreOutcome remove(const List& l, int no) {
     });
 }
 
+bool hasName(const List& l, const QString& name) {
+    const Guard g = duplicateGuard(l, name);
+    return RecordExists(g.sql, g.params);
+}
+
 } // namespace NameListStore

@@ -33,6 +33,8 @@ int nextNo(const List& l);
 StoreOutcome add(const List& l, int no, const QString& name, const QString& label);
 StoreOutcome rename(const List& l, int no, const QString& name, const QString& label);
 StoreOutcome remove(const List& l, int no);
+// The list holds a row of this name (compared trimmed).
+bool hasName(const List& l, const QString& name);
 
 // Row 1 of 综合项目表 ("工程付款") is found by its name by the cost statistics.
 inline constexpr int kProtectedCategory = 1;

@@ -156,6 +156,8 @@ void NameRegisterForm::save() {
         r = NameListStore::add(m_setup.list, no, name, m_setup.nameHeader);
     else if (m_mode == ModeModify)
         r = NameListStore::rename(m_setup.list, no, name, m_setup.nameHeader);
+    else if (NameListStore::hasName(m_setup.list, name))
+        r = StoreOutcome::refuse(m_setup.list.duplicate);
     if (tell(r, kSaveFailed)) reload();
 }
 

@@ -104,6 +104,19 @@ private slots:
         QCOMPARE(d.tabs()->currentIndex(), 0);
     }
 
+    void listThatCannotBeReadOnItsTab() {
+        TestEnv env;
+        Driver d;
+        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 材料品名表")));
+        auto* tree = d.form.findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        emit tree->itemClicked(tree->topLevelItem(0)->child(1), 0);
+        QCOMPARE(d.tabs()->currentIndex(), 1);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY(env.prompts.last().contains(QStringLiteral("材料品名表")));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(d.grid("MSFPM")->rows(), 1);
+    }
+
     void warehouses() {
         TestEnv env;
         Driver d;

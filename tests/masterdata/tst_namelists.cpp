@@ -71,6 +71,22 @@ private slots:
         QCOMPARE(d.form.mode(), NameRegisterForm::ModeNone);
     }
 
+    // 保存 with nothing begun stores nothing, but still says when the name is in use.
+    void savingWithNothingBegun() {
+        TestEnv env;
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '木工')")));
+        Driver<DepartmentForm> d;
+        d.saveAs(QStringLiteral("木工 "));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该工种名称已经存在，请检查！")});
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("木工 "));
+        env.prompts.clear();
+        d.txt(1)->clear();
+        d.saveAs(QStringLiteral("瓦工"));
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(departments(), QStringLiteral("1|木工"));
+        QCOMPARE(gridRows(d.grid()), QStringList{"1|木工"});
+    }
+
     // Enter (like Tab) goes from the name box through the buttons as they stand, row by row.
     void enterRunsThroughTheButtonsInRows() {
         TestEnv env;
