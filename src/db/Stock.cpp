@@ -90,8 +90,10 @@ bool createMaterial(StockOp op, const QString& kind, const QString& name, const 
 
     Transaction tx;
     if (!tx.ok()) return failed();
-    // A take-out of a material that was not there leaves it below zero, not above.
-    const double stock = Num::normalise15(knownOp(op) ? applyOp(op, 0.0, quantity, oldQuantity) : 0.0);
+    // A take-out of a material that was not there leaves it below zero, not above; every
+    // other operation starts the new row at the line's quantity.
+    const bool takeOut = op == StockOp::TakeOut || op == StockOp::ReplaceIssued;
+    const double stock = Num::normalise15(takeOut ? applyOp(op, 0.0, quantity, oldQuantity) : quantity);
     const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位平均价格, 单位) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),

@@ -207,6 +207,8 @@ private slots:
             << true << true << StockOp::TakeOut << 0.0 << true << QVariant(-5.0);
         QTest::newRow("allowed, replace issued")
             << true << true << StockOp::ReplaceIssued << 2.0 << true << QVariant(-3.0);
+        QTest::newRow("allowed, replace received")
+            << true << true << StockOp::ReplaceReceived << 2.0 << true << QVariant(5.0);
         QTest::newRow("allowed, counted")
             << true << true << StockOp::SetCounted << 0.0 << true << QVariant(5.0);
     }
