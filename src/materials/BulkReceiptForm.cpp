@@ -385,6 +385,9 @@ void BulkReceiptForm::openingSteps() {
 void BulkReceiptForm::clearExtra() { m_material.clear(); }
 
 void BulkReceiptForm::startedNew() {
+    // A new document names its own plan, whatever a load had fixed: in plan mode it is not
+    // saved without one.
+    m_plan->setEnabled(true);
     QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
     if (first->isEnabled()) first->setFocus();
 }

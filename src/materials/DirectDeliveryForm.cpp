@@ -80,12 +80,6 @@ void DirectDeliveryForm::clearExtra() {
     box(QStringLiteral("Cmb(0)"))->setEnabled(true);
 }
 
-void DirectDeliveryForm::startedNew() {
-    // Every new delivery may be taken against a plan, whatever a load had fixed before.
-    box(QStringLiteral("CmbJH"))->setEnabled(true);
-    BulkReceiptForm::startedNew();
-}
-
 QComboBox* DirectDeliveryForm::box(const QString& name) const { return findChild<QComboBox*>(name); }
 
 void DirectDeliveryForm::search() { DocSearch::searchInto(DocSearchKind::BulkDirect, this); }

@@ -21,7 +21,6 @@ public:
 protected:
     bool confirmSave(const DocRecord& doc) override;
     void clearExtra() override;
-    void startedNew() override;
     void search() override;
 
 private:
