@@ -337,6 +337,7 @@ void DocSearchDialog::search() {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
     }
+    if (m_sink) m_sink(found);
     if (found.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
     m_result = std::move(found);
     accept();
@@ -353,9 +354,12 @@ namespace DocSearch {
 
 bool searchInto(DocSearchKind kind, QWidget* form) {
     DocSearchDialog dlg(kind, form);
+    // The list is replaced before the dialog says that nothing matched.
+    dlg.setSink([kind, form](const std::vector<QStringList>& rows) {
+        CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSF")), rows, true);
+        if (specOf(kind).total) CallerControls::setText(form, QStringLiteral("Txt(2)"), QStringLiteral("0"));
+    });
     if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
-    CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSF")), dlg.result(), true);
-    if (specOf(kind).total) CallerControls::setText(form, QStringLiteral("Txt(2)"), QStringLiteral("0"));
     CallerControls::setVisible(form, QStringLiteral("Picture2"), true);
     CallerControls::setVisible(form, QStringLiteral("Toolbar2"), true);
     if (kind == DocSearchKind::Stocktake) CallerControls::setEnabled(form, QStringLiteral("Picture2"), true);

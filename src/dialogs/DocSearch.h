@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -65,6 +66,9 @@ public:
     DocSearchKind kind() const { return m_kind; }
     // The documents found by the search that closed the dialog (empty when none matched).
     const std::vector<QStringList>& result() const { return m_result; }
+    // Receives what a search found before the dialog tells that nothing matched.
+    using Sink = std::function<void(const std::vector<QStringList>&)>;
+    void setSink(Sink sink) { m_sink = std::move(sink); }
 
     // The statement and values of the criteria as they stand; false after the dialog's
     // message when there is no criterion or a date box holds no date.
@@ -85,6 +89,7 @@ private:
     QLineEdit* m_from;
     QLineEdit* m_to;
     std::vector<QStringList> m_result;
+    Sink m_sink;
 };
 
 namespace DocSearch {

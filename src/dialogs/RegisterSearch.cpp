@@ -401,6 +401,7 @@ void RegisterSearchDialog::search() {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
     }
+    if (m_sink) m_sink(found);
     m_result = std::move(found);
     if (m_result.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
     accept();
@@ -418,15 +419,18 @@ namespace RegisterSearch {
 
 bool searchInto(RegisterSearchKind kind, QWidget* form) {
     RegisterSearchDialog dlg(kind, form);
+    // A register's list is replaced before the dialog says that nothing matched.
+    if (general(kind))
+        dlg.setSink([form](const std::vector<QStringList>& rows) {
+            FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
+            CallerControls::fillGrid(grid, rows, true);
+            if (grid && !rows.empty()) SetGridColor(grid);
+        });
     if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
     const std::vector<QStringList>& rows = dlg.result();
-    if (general(kind)) {
-        FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
-        CallerControls::fillGrid(grid, rows, true);
-        if (grid && !rows.empty()) SetGridColor(grid);
-    } else if (rows.empty()) {
-        // the grid and the fields keep what they held
-    } else if (kind == RegisterSearchKind::Stock) {
+    // Finding nothing, the catalogue's list and the party fields keep what they held.
+    if (general(kind) || rows.empty()) return true;
+    if (kind == RegisterSearchKind::Stock) {
         CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSFSL")), rows, false);
     } else {
         const QStringList fields =

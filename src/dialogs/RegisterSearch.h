@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -54,6 +55,9 @@ public:
     RegisterSearchKind kind() const { return m_kind; }
     // What the search that closed the dialog found, the kind's columns of each row.
     const std::vector<QStringList>& result() const { return m_result; }
+    // Receives what a search found before the dialog tells that nothing matched.
+    using Sink = std::function<void(const std::vector<QStringList>&)>;
+    void setSink(Sink sink) { m_sink = std::move(sink); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +73,7 @@ private:
     std::vector<QComboBox*> m_boxes; // Cmb(0) … Cmb(9)
     std::vector<QLineEdit*> m_texts; // Txt(0) … Txt(5); Txt(4) does not exist
     std::vector<QStringList> m_result;
+    Sink m_sink;
 };
 
 namespace RegisterSearch {

@@ -10,6 +10,7 @@
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/Maintenance.h"
+#include "mainwin/NumLockState.h"
 #include "mainwin/Rights.h"
 #include "mainwin/ProgramEnd.h"
 #include "mainwin/Session.h"
@@ -176,12 +177,19 @@ void MainWindow::buildStatusBar() {
     m_operatorPanel->setMinimumWidth(200);
     auto* empty = new QLabel(bar);
     empty->setObjectName(QStringLiteral("Panel(2)"));
+    // Num Lock as the keyboard shows it: "NUM", greyed while it is off.
+    auto* numLock = new QLabel(QStringLiteral("NUM"), bar);
+    numLock->setObjectName(QStringLiteral("Panel(3)"));
     m_clockPanel = new QLabel(bar);
     m_clockPanel->setObjectName(QStringLiteral("Panel(4)"));
     bar->addWidget(m_operatorPanel);
     bar->addWidget(empty, 1);
+    bar->addPermanentWidget(numLock);
     bar->addPermanentWidget(m_clockPanel);
-    auto tick = [this] { m_clockPanel->setText(DateUtil::timeText(Clock::now().time())); };
+    auto tick = [this, numLock] {
+        numLock->setEnabled(NumLockState::isOn());
+        m_clockPanel->setText(DateUtil::timeText(Clock::now().time()));
+    };
     tick();
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, tick);

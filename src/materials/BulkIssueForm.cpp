@@ -46,6 +46,7 @@ DocEntryForm::Setup issueSetup() {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("DcCkdBig");
     s.printQuestion = QStringLiteral("是否打印出库单");
+    s.printsEmpty = true;
     return s;
 }
 

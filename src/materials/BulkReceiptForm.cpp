@@ -65,7 +65,7 @@ QString product(const QString& a, const QString& b) { return Num::text15(Num::va
 } // namespace
 
 BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
-    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}};
+    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}, {}};
 }
 
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
@@ -117,7 +117,7 @@ void BulkReceiptForm::buildHeader() {
     // lines), then where from and who, then the payment; the remark and the maker last.
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
-    auto label = [p](const QString& t) { return new QLabel(t, p); };
+    auto label = [this, p](const QString& t) { return new QLabel(m_variant.labels.value(t, t), p); };
     auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
     g->addWidget(label(m_variant.numberLabel), 0, 0);
     g->addWidget(m_txt[0], 0, 1);
@@ -385,6 +385,9 @@ void BulkReceiptForm::openingSteps() {
 void BulkReceiptForm::clearExtra() { m_material.clear(); }
 
 void BulkReceiptForm::startedNew() {
+    // A new document names its own plan, whatever a load had fixed: in plan mode it is not
+    // saved without one.
+    m_plan->setEnabled(true);
     QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
     if (first->isEnabled()) first->setFocus();
 }

@@ -37,6 +37,7 @@ public:
         QString siteCaption;   // the site chooser's caption; empty: its usual one
         QString zeroQuantity;  // refuses a 总量 of 0 left in its editor; empty: only an empty one
         QString unknownTruck;  // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
+        QHash<QString, QString> labels; // a header label of the receipt as this form words it
     };
     static Variant receiptVariant();
 

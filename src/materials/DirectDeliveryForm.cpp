@@ -33,6 +33,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
+    s.printsEmpty = true;
     s.deleteTitle = QStringLiteral("警告");
     s.stockFailedTitle.clear(); // moves no stock
     v.numberLabel = QStringLiteral("单据编号：");
@@ -40,6 +41,8 @@ BulkReceiptForm::Variant deliveryVariant() {
     v.siteCaption = QStringLiteral("工地名称选取");
     v.zeroQuantity = QStringLiteral("总量不能为0,请检查！");
     v.unknownTruck = QStringLiteral("此供应商运输工具或运输工具货载未设置!");
+    for (const char* name : {"工地名称", "供应商名称", "付款标志", "付款方式", "银行帐号"})
+        v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
     return v;
 }
 
@@ -69,6 +72,12 @@ DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(delive
     for (const char* name : {"Txt(1)", "TxtBank", "TxtBankNo"})
         findChild<QLineEdit*>(QString::fromLatin1(name))->setFocusPolicy(Qt::ClickFocus);
     resetForm();
+}
+
+void DirectDeliveryForm::clearExtra() {
+    BulkReceiptForm::clearExtra();
+    // Emptying the form frees the site a loaded delivery had fixed.
+    box(QStringLiteral("Cmb(0)"))->setEnabled(true);
 }
 
 QComboBox* DirectDeliveryForm::box(const QString& name) const { return findChild<QComboBox*>(name); }

@@ -20,6 +20,7 @@ public:
 
 protected:
     bool confirmSave(const DocRecord& doc) override;
+    void clearExtra() override;
     void search() override;
 
 private:

@@ -432,7 +432,7 @@ bool DocEntryForm::deleteDocument() {
 bool DocEntryForm::printDocument() {
     m_editors->commit();
     const DocRecord doc = formRecord();
-    if (doc.lines.isEmpty()) {
+    if (doc.lines.isEmpty() && !m_setup.printsEmpty) {
         Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return false;
     }

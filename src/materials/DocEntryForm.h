@@ -57,6 +57,7 @@ public:
         QString listNote;         // the note above the list
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
+        bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
         QString lineGapMessage;   // a line below an empty line

@@ -209,6 +209,12 @@ private slots:
         TestEnv env;
         clearTables({QStringLiteral("材料入库表")});
         auto form = documentForm();
+        // The message finds the old list gone already.
+        QStringList listAtMessage;
+        Prompt::setHandler([&](const Prompt::Request& r) {
+            listAtMessage = gridRows(form->grid(QStringLiteral("MSF")));
+            return env.prompts.handle(r);
+        });
         env.dialogs.then([&](QDialog* dlg) {
             dateOf(dlg, 1)->setText(QStringLiteral("2014-03-05"));
             dateOf(dlg, 2)->setText(QStringLiteral("2014-03-01")); // start after end
@@ -218,6 +224,7 @@ private slots:
         QVERIFY(DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get()));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
         QCOMPARE(form->grid(QStringLiteral("MSF"))->rows(), 1);
+        QCOMPARE(listAtMessage, QStringList{});
         QVERIFY(!form->findChild<QWidget*>(QStringLiteral("Picture2"))->isHidden());
         QCOMPARE(form->text(QStringLiteral("Txt(2)")), QStringLiteral("0"));
     }

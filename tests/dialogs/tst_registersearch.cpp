@@ -222,6 +222,12 @@ private slots:
         TestEnv env;
         CallerForm form({QStringLiteral("MSH")}, 2, 21);
         form.grid()->setTextMatrix(1, 1, QStringLiteral("旧"));
+        // The list as the message finds it: already emptied when a search ran.
+        QStringList listAtMessage;
+        Prompt::setHandler([&](const Prompt::Request& r) {
+            listAtMessage = gridRows(form.grid());
+            return env.prompts.handle(r);
+        });
         bool open = false;
         env.dialogs.then([&](QDialog* dlg) {
             textOf(dlg, 0)->setText(number);
@@ -238,6 +244,7 @@ private slots:
         QCOMPARE(open, !searched);
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(gridRows(form.grid()), searched ? QStringList{} : QStringList{"|旧"});
+        QCOMPARE(listAtMessage, gridRows(form.grid()));
     }
 
     // Kinds 6 and 7: the first record found goes into the form's fields; none found leaves them.

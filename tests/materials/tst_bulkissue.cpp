@@ -322,6 +322,17 @@ private slots:
         opensWithItsRightOnly(env, opener, form, form, right == 33 ? 38 : 33);
     }
 
+    // 打印 on an emptied form shows the voucher without lines, as the form holds it.
+    void printingAnEmptyFormShowsAnEmptyVoucher() {
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        IssueDriver d(env);
+        d.issue(QStringLiteral("30"));
+        emptyFormPrintsEmptySlip(env, QStringLiteral("DcCkdBig"), QStringLiteral("大材出库单"), kNo1,
+                                 [&] { d.press(QStringLiteral("打印")); });
+    }
+
     // The voucher on both papers, from the rows the save stored.
     void printOnBothPapers_data() { paperRows(QStringLiteral("DcCkdBig")); }
     void printOnBothPapers() {

@@ -9,6 +9,7 @@
 #include "materials/DirectDeliveryStore.h"
 #include "materials/DocStore.h"
 
+#include <QLabel>
 #include <QSqlQuery>
 
 using namespace MaterialsFixture;
@@ -46,6 +47,10 @@ struct DeliveryDriver : DocFormDriver<DirectDeliveryForm> {
     void start(const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
         press(QStringLiteral("添加"));
         chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        purchaseAndReceiving(flag, method);
+    }
+    // The header after the site: supplier, flag (and method), buyer, the receiving side.
+    void purchaseAndReceiving(const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
         chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
         chooseItem(cmb(2), flag);
         if (!method.isEmpty()) chooseItem(box(QStringLiteral("CmbFkFs")), method);
@@ -393,12 +398,7 @@ private slots:
         QCOMPARE(d.cmb(0)->currentText(), QString());
 
         chooseItem(d.box(QStringLiteral("CmbJH")), plan);
-        d.chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
-        chooseItem(d.cmb(2), QStringLiteral("未付"));
-        d.enterAndChoose(3, QStringLiteral("李四"));
-        d.enterAndChoose(4, QStringLiteral("张氏班组"));
-        d.enterAndChoose(5, QStringLiteral("张大"));
-        d.enterAndChoose(6, QStringLiteral("基础"));
+        d.purchaseAndReceiving();
         d.box(QStringLiteral("CmbJH"))->setEditText(QString());
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -409,6 +409,70 @@ private slots:
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 大材直进直出表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
+    }
+
+    // The header's labels are this form's own words, not the receipt's.
+    void headerLabels() {
+        TestEnv env;
+        prepare();
+        DeliveryDriver d(env);
+        QStringList shown;
+        for (const QLabel* l : d.w(QStringLiteral("Picture1(0)"))->findChildren<QLabel*>())
+            shown << l->text();
+        for (const char* label : {"单据编号：", "入库日期：", "工地名称：", "供应商名称：", "付款标志：", "采购经办人", "付款方式：",
+                                  "银行：", "银行帐号：", "原始单号：", "金额合计：", "领料部门：", "领料人:", "工程进度", "备注：",
+                                  "制单人"})
+            QVERIFY2(shown.contains(QString::fromUtf8(label)), label);
+        QVERIFY(!shown.contains(QStringLiteral("工地名称")));
+        QVERIFY(!shown.contains(QStringLiteral("银行帐号")));
+    }
+
+    // A loaded delivery fixes its site and plan; emptying the form frees the site again, and
+    // 添加 the plan box too, so the next delivery can be taken against a plan.
+    void nextDeliveryAfterALoadTakesSiteAndPlan() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        const QString plan = QStringLiteral("JH140601001");
+        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额) "
+                            "VALUES (?, 1, '一号工地', '大材', '水泥', '325#', '吨', 100, 5, 500)"),
+             {plan});
+        DeliveryDriver d(env);
+        QComboBox* planBox = d.box(QStringLiteral("CmbJH"));
+        d.press(QStringLiteral("添加"));
+        chooseItem(planBox, plan);
+        d.purchaseAndReceiving();
+        d.save();
+        QCOMPARE(deliveryRows(), 1);
+
+        d.search();
+        d.load(1);
+        QVERIFY(!d.cmb(0)->isEnabled());
+        QVERIFY(!planBox->isEnabled());
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(deliveryRows(), 0);
+        QVERIFY(d.cmb(0)->isEnabled());
+
+        d.press(QStringLiteral("添加"));
+        QVERIFY(planBox->isEnabled());
+        QVERIFY(planBox->hasFocus());
+        chooseItem(planBox, plan);
+        QCOMPARE(d.cell(1, Name), kCement);
+        QCOMPARE(d.cell(1, Qty), QStringLiteral("100.000"));
+    }
+
+    // 打印 on an emptied form shows the slip without lines, as the form holds it.
+    void printingAnEmptyFormShowsAnEmptySlip() {
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        DeliveryDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        d.save();
+        emptyFormPrintsEmptySlip(env, QStringLiteral("rkdDczjzc"), QStringLiteral("大材直进直出单"), kNo1,
+                                 [&] { d.press(QStringLiteral("打印")); });
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.
