@@ -69,6 +69,20 @@ QString columnSql(const ColumnDef& c) {
     return s;
 }
 
+// After an insert or update that `needed` catches, the row is written again with `sets`.
+QStringList rewriteTriggers(const TableDef& t, const QString& tag, const QStringList& needed, const QStringList& sets) {
+    if (sets.isEmpty())
+        return {};
+    QStringList out;
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        const QString w = QString::fromLatin1(when);
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+                   .arg(quoted(t.name + tag + w.toLower()), w, quoted(t.name), needed.join(QStringLiteral(" OR ")),
+                        sets.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 // Rounds the table's money columns to 4 decimals after every write of a number that has
 // more; the WHEN clause keeps the trigger from running again on its own update.
 QStringList roundingTriggers(const TableDef& t) {
@@ -81,16 +95,7 @@ QStringList roundingTriggers(const TableDef& t) {
         sets << QStringLiteral("%1 = CASE WHEN typeof(%1) IN ('integer', 'real') THEN round(%1, 4) ELSE %1 END").arg(q);
         needed << QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND NEW.%1 <> round(NEW.%1, 4))").arg(q);
     }
-    if (sets.isEmpty())
-        return {};
-    QStringList out;
-    for (const char* when : {"INSERT", "UPDATE"}) {
-        const QString w = QString::fromLatin1(when);
-        out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
-                   .arg(quoted(t.name + QStringLiteral("_round_") + w.toLower()), w, quoted(t.name),
-                        needed.join(QStringLiteral(" OR ")), sets.join(QStringLiteral(", ")));
-    }
-    return out;
+    return rewriteTriggers(t, QStringLiteral("_round_"), needed, sets);
 }
 } // namespace
 
@@ -111,16 +116,7 @@ QStringList wholeNumberTriggers(const TableDef& t) {
                     .arg(q);
         needed << QStringLiteral("typeof(NEW.%1) = 'real'").arg(q);
     }
-    if (sets.isEmpty())
-        return {};
-    QStringList out;
-    for (const char* when : {"INSERT", "UPDATE"}) {
-        const QString w = QString::fromLatin1(when);
-        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
-                   .arg(quoted(t.name + QStringLiteral("_whole_") + w.toLower()), w, quoted(t.name),
-                        needed.join(QStringLiteral(" OR ")), sets.join(QStringLiteral(", ")));
-    }
-    return out;
+    return rewriteTriggers(t, QStringLiteral("_whole_"), needed, sets);
 }
 
 QStringList createStatements(const TableDef& t) {

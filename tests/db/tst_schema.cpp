@@ -212,6 +212,31 @@ template <typename F> void attempt(F f) {
     f();
 }
 
+// Writes `written` into each non-key column of these types, by insert and by update, and hands
+// `check` the select of the stored value after each; answers how many columns were written.
+template <typename Check>
+int writeEachColumn(const QStringList& types, const QVariant& written, Check check, const QStringList& skipTables = {}) {
+    int checked = 0;
+    for (const auto& t : expectedTables()) {
+        if (skipTables.contains(t.name))
+            continue;
+        for (const Col& c : columnsOf(t)) {
+            if (c.key || !types.contains(c.type))
+                continue;
+            const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
+            attempt([&] {
+                QVERIFY(insertRow(t, {{c.name, written}}));
+                check(read);
+                QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(q(t.name), q(c.name))));
+                QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(q(t.name), q(c.name)), {written}));
+                check(read);
+            });
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 } // namespace
 
 class TstSchema : public QObject {
@@ -416,22 +441,9 @@ private slots:
         TestEnv env;
         Transaction tx;
         emptyAll();
-        int checked = 0;
-        for (const auto& t : expectedTables()) {
-            for (const Col& c : columnsOf(t)) {
-                if (c.type != QLatin1String("money"))
-                    continue;
-                const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
-                attempt([&] {
-                    QVERIFY(insertRow(t, {{c.name, written}}));
-                    QCOMPARE(Sql::scalar(read).toDouble(), stored);
-                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(q(t.name), q(c.name))));
-                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(q(t.name), q(c.name)), {written}));
-                    QCOMPARE(Sql::scalar(read).toDouble(), stored);
-                });
-                ++checked;
-            }
-        }
+        const int checked = writeEachColumn({QStringLiteral("money")}, written, [&](const QString& read) {
+            QCOMPARE(Sql::scalar(read).toDouble(), stored);
+        });
         QCOMPARE(checked, 13);
         // Doubles are not money: they keep what they are given.
         attempt([&] {
@@ -456,28 +468,15 @@ private slots:
         TestEnv env;
         Transaction tx;
         emptyAll();
-        int checked = 0;
-        for (const auto& t : expectedTables()) {
-            if (t.name == QStringLiteral("直观表"))
-                continue;
-            for (const Col& c : columnsOf(t)) {
-                if (c.key || (c.type != QLatin1String("integer") && c.type != QLatin1String("long") &&
-                              c.type != QLatin1String("byte")))
-                    continue;
-                const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
-                attempt([&] {
-                    QVERIFY(insertRow(t, {{c.name, written}}));
-                    QCOMPARE(Sql::scalar(read).toLongLong(), stored);
-                    QCOMPARE(Sql::scalar(QStringLiteral("SELECT typeof(%1) FROM %2").arg(q(c.name), q(t.name)))
-                                 .toString(),
-                             QStringLiteral("integer"));
-                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = 0").arg(q(t.name), q(c.name))));
-                    QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(q(t.name), q(c.name)), {written}));
-                    QCOMPARE(Sql::scalar(read).toLongLong(), stored);
-                });
-                ++checked;
-            }
-        }
+        // 直观表 is made again by the usage chart with columns of its own.
+        const int checked = writeEachColumn(
+            {QStringLiteral("integer"), QStringLiteral("long"), QStringLiteral("byte")}, written,
+            [&](const QString& read) {
+                const QVariant v = Sql::scalar(read);
+                QCOMPARE(v.toLongLong(), stored);
+                QCOMPARE(v.typeId(), int(QMetaType::LongLong)); // stored as an integer, not 2.0
+            },
+            {QStringLiteral("直观表")});
         QVERIFY(checked > 0);
         attempt([&] {
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 租赁明细表 (编号, 数量, 总量) VALUES ('ZL140701001', ?, ?)"),
