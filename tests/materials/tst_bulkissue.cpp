@@ -51,6 +51,12 @@ struct IssueDriver : DocFormDriver<BulkIssueForm> {
         enterBox(3);
         chooseItem(cmb(3), receiver);
     }
+    // 添加 and the header, then cement chosen on the first line.
+    void startWithCement() {
+        start();
+        choose(1, Name, kCement);
+        choose(1, Spec, kC325);
+    }
     // A line: its material from the lists, the proposed quantity replaced by `qty`.
     void line(int row, const QString& name, const QString& spec, const QString& qty) {
         choose(row, Name, name);
@@ -229,9 +235,7 @@ private slots:
         TestEnv env;
         prepare();
         IssueDriver d(env);
-        d.start();
-        d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.startWithCement();
         auto* edit = qobject_cast<QLineEdit*>(d.open(1, Qty));
         QVERIFY(edit);
         env.prompts.clear();
@@ -261,9 +265,7 @@ private slots:
         TestEnv env;
         prepare();
         IssueDriver d(env);
-        d.start();
-        d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.startWithCement();
         if (price == QLatin1String("proposed")) {
             d.open(1, Price);
             QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
