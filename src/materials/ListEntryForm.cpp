@@ -58,7 +58,13 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     m_list = new FlexGrid(this);
     m_list->setObjectName(QStringLiteral("MSH"));
     m_list->setSelection(FlexGrid::Selection::Row);
-    m_list->setSortOnHeaderClick(true);
+    // A click on the header sorts the list and chooses the row then current, so that the fields
+    // show the row 确认 writes into.
+    connect(m_list, &FlexGrid::mouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+        if (button != Qt::LeftButton || y >= m_list->rowHeightTwips(0)) return;
+        SortGrid(m_list, y, x);
+        followCurrentRow();
+    });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) {
         if (row != m_selected) selectRow(row);
     });
@@ -191,6 +197,12 @@ std::optional<QString> ListEntryForm::freshNumber() {
     return no;
 }
 
+void ListEntryForm::followCurrentRow() {
+    if (m_mode != Modifying) return;
+    if (m_list->rows() > 1) selectRow(m_list->row());
+    else m_selected = -1;
+}
+
 void ListEntryForm::selectRow(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     m_selected = row;
@@ -260,6 +272,7 @@ void ListEntryForm::removeListRow() {
     else m_list->removeItem(r);
     m_selected = m_list->row();
     m_filling = false;
+    followCurrentRow();
 }
 
 void ListEntryForm::findRecords() {
@@ -322,6 +335,7 @@ bool ListEntryForm::deleteRecord() {
     m_selected = m_list->rows() > 1 ? m_list->row() : -1;
     m_filling = false;
     if (m_list->rows() < 2) clearFields();
+    followCurrentRow();
     setButtons(1, 1, -1, -1, -1);
     return true;
 }

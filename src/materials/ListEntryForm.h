@@ -99,6 +99,8 @@ private:
     void setRowButtons(int more, int modify, int clear, int confirm, int cancel);
     void resetList();
     std::optional<QString> freshNumber();
+    // While a row is being modified, the fields show the list's current row after rows moved.
+    void followCurrentRow();
     QStringList entryCells() const;
     int columnOf(const QString& column) const;
     bool print();

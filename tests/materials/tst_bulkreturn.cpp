@@ -230,6 +230,47 @@ private slots:
         QCOMPARE(d.list()->rows(), 3);
     }
 
+    // Rows moved under a row being modified (a header sort, 清除, 删除): the fields show the row
+    // then current, and 确认 writes them into that row, never another record's values over it.
+    void fieldsFollowTheCurrentRow_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("sort") << QStringLiteral("sort") << QStringList{"DT140701001|10", "DT140701002|5", "DT140701003|7"};
+        QTest::newRow("清除") << QStringLiteral("清除") << QStringList{"DT140701001|10", "DT140701002|7", "DT140701003|3"};
+        QTest::newRow("删除") << QStringLiteral("删除") << QStringList{"DT140701002|7", "DT140701003|3"};
+    }
+    void fieldsFollowTheCurrentRow() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, saved);
+        TestEnv env;
+        prepare();
+        ReturnDriver d(env);
+        d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5"), QStringLiteral("水泥/325#/3")});
+        d.find();
+        click(d.w(QStringLiteral("Cmd(3)"))); // 清除 comes with the first 确认
+        d.clickRow(1);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("DT140701001"));
+        if (action == QStringLiteral("sort")) {
+            const QRect head = d.list()->cellRect(0, 8); // 总量, ascending: 3, 5, 10
+            QWidget* target = d.list()->childAt(head.center());
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(d.list(), head.center()));
+            QCOMPARE(d.list()->textMatrix(1, 1), QStringLiteral("DT140701003"));
+        } else if (action == QStringLiteral("清除")) {
+            click(d.w(QStringLiteral("Cmd(2)")));
+        } else {
+            env.prompts.yes();
+            d.press(QStringLiteral("删除"));
+        }
+        const int current = d.list()->row();
+        QCOMPARE(d.txt(0)->text(), d.list()->textMatrix(current, 1));
+        QCOMPARE(d.txt(3)->text(), d.list()->textMatrix(current, 8));
+        d.txt(3)->setText(QStringLiteral("7"));
+        click(d.w(QStringLiteral("Cmd(3)")));
+        QCOMPARE(d.list()->textMatrix(current, 8), QStringLiteral("7"));
+        d.save();
+        QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 总量 FROM 材料退库表 ORDER BY 编号")), saved);
+    }
+
     // A material the catalogue lacks: the stock update refuses it and nothing of the list stays.
     void missingMaterialStoresNothing() {
         TestEnv env;
