@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "dialogs/SearchCondition.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,11 @@ bool addDateRange(SearchCondition& c, const QString& column, QLineEdit* from, QL
             c.dateTo(column, DateUtil::toDbDate(d->text()));
     }
     return true;
+}
+
+bool entersBox(const QEvent* event) {
+    return event->type() == QEvent::FocusIn &&
+           static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace DialogWidgets

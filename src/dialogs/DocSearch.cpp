@@ -277,7 +277,7 @@ void DocSearchDialog::loadLists() {
 }
 
 bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (DialogWidgets::entersBox(event)) {
         const QString site = box(Site)->currentText().trimmed();
         auto* b = qobject_cast<QComboBox*>(watched);
         if (b && site.isEmpty()) {

@@ -287,7 +287,7 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
 }
 
 bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn) return QDialog::eventFilter(watched, event);
+    if (!DialogWidgets::entersBox(event)) return QDialog::eventFilter(watched, event);
     using namespace SearchStore;
     const QString category = box(5)->currentText().trimmed();
     const QString name = box(6)->currentText().trimmed();

@@ -211,7 +211,7 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent)
 }
 
 bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn) return QDialog::eventFilter(watched, event);
+    if (!DialogWidgets::entersBox(event)) return QDialog::eventFilter(watched, event);
     const KindSpec& s = specOf(m_kind);
     const QString site = m_boxes[0]->currentText().trimmed();
     const QString department = m_boxes[1]->currentText().trimmed();
