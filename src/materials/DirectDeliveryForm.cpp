@@ -109,9 +109,10 @@ bool DirectDeliveryForm::checkDocument() {
 }
 
 bool DirectDeliveryForm::confirmSave(const DocRecord&) {
-    // The plan a delivery is taken against is a proposal of lines, not a limit; but there must be one.
+    // The plan a delivery is taken against is a proposal of lines, not a limit; but a new one
+    // must name one. A saved delivery keeps the plan it was saved with, none included.
     QComboBox* plan = box(QStringLiteral("CmbJH"));
-    if (planMode() && plan->currentText().trimmed().isEmpty()) {
+    if (planMode() && isNewDocument() && plan->currentText().trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("请选择采购计划！"));
         plan->setFocus();
         return false;

@@ -433,6 +433,28 @@ private slots:
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 大材直进直出表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
     }
 
+    // A delivery saved without a plan is changed and saved again once plans are enforced: it
+    // keeps the plan it had, none.
+    void savedDeliveryWithoutPlanSavedAgainInPlanMode() {
+        TestEnv env;
+        prepare();
+        {
+            DeliveryDriver d(env);
+            d.start();
+            d.line(1, kCement, kC325, QStringLiteral("10"));
+            d.save();
+        }
+        app().forcePlanFlag = 1;
+        DeliveryDriver d(env);
+        d.search();
+        d.load(1);
+        d.type(1, Qty, QStringLiteral("12"));
+        env.prompts.clear();
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
+        QCOMPARE(queryRows(QStringLiteral("SELECT 计划编号, 总量 FROM 大材直进直出表")), QStringList{QStringLiteral("|12")});
+    }
+
     // The header's labels are this form's own words, not the receipt's.
     void headerLabels() {
         TestEnv env;
