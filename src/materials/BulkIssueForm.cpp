@@ -231,6 +231,8 @@ void BulkIssueForm::wireLines() {
             if (cell(row, Name).trimmed().isEmpty()) {
                 for (int c = Qty; c <= Amount; ++c)
                     setCell(row, c, QString());
+            } else if (col == Qty && cell(row, Price).trimmed().isEmpty()) {
+                setCell(row, Amount, QStringLiteral("0")); // a quantity without a price is worth nothing yet
             } else if (col != Amount) {
                 recomputeAmount(row);
             }

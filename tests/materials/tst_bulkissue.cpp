@@ -51,6 +51,12 @@ struct IssueDriver : DocFormDriver<BulkIssueForm> {
         enterBox(3);
         chooseItem(cmb(3), receiver);
     }
+    // 添加 and the header, then cement chosen on the first line.
+    void startWithCement() {
+        start();
+        choose(1, Name, kCement);
+        choose(1, Spec, kC325);
+    }
     // A line: its material from the lists, the proposed quantity replaced by `qty`.
     void line(int row, const QString& name, const QString& spec, const QString& qty) {
         choose(row, Name, name);
@@ -229,9 +235,7 @@ private slots:
         TestEnv env;
         prepare();
         IssueDriver d(env);
-        d.start();
-        d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.startWithCement();
         auto* edit = qobject_cast<QLineEdit*>(d.open(1, Qty));
         QVERIFY(edit);
         env.prompts.clear();
@@ -241,6 +245,35 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral(" 出库数量不能为0或负数，请检查！")});
         QCOMPARE(d.form.editors()->openEditor(), static_cast<QWidget*>(edit));
         QCOMPARE(d.cell(1, Qty), QStringLiteral("100"));
+    }
+
+    // The amount as the quantity editor leaves it: the product of quantity and price, unrounded;
+    // 0 while the line has no price.
+    void amountOnLeavingTheQuantity_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("no price yet") << "" << "8" << "0";
+        QTest::newRow("the proposed price") << "proposed" << "8" << "40";
+        QTest::newRow("3 x 2.5") << "2.5" << "3" << "7.5";
+        QTest::newRow("0.1 x 3") << "3" << "0.1" << "0.3";
+    }
+    void amountOnLeavingTheQuantity() {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.startWithCement();
+        if (price == QLatin1String("proposed")) {
+            d.open(1, Price);
+            QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
+        } else if (!price.isEmpty()) {
+            d.type(1, Price, price);
+        }
+        d.type(1, Qty, qty);
+        QCOMPARE(d.cell(1, Amount), amount);
     }
 
     // A material without a stock row: UpdateKc's messages, then the save's, and nothing stays.
