@@ -59,6 +59,12 @@ struct DeliveryDriver : DocFormDriver<DirectDeliveryForm> {
         enterAndChoose(5, QStringLiteral("张大"));
         enterAndChoose(6, QStringLiteral("基础"));
     }
+    // An unpaid delivery of 10 of cement, entered and saved.
+    void saveCementDelivery() {
+        start();
+        line(1, kCement, kC325, QStringLiteral("10"));
+        save();
+    }
     // A line of a material from the lists, with its total quantity typed.
     void line(int row, const QString& name, const QString& spec, const QString& qty) {
         choose(row, Name, name);
@@ -308,9 +314,7 @@ private slots:
         TestEnv env;
         prepare();
         DeliveryDriver d(env);
-        d.start();
-        d.line(1, kCement, kC325, QStringLiteral("10"));
-        d.save();
+        d.saveCementDelivery();
         exec(QStringLiteral("UPDATE 大材直进直出表 SET 付款标志 = '已付', 付款方式 = '现金'"));
         d.search();
         d.load(1);
@@ -440,9 +444,7 @@ private slots:
         prepare();
         {
             DeliveryDriver d(env);
-            d.start();
-            d.line(1, kCement, kC325, QStringLiteral("10"));
-            d.save();
+            d.saveCementDelivery();
         }
         app().forcePlanFlag = 1;
         DeliveryDriver d(env);
@@ -512,9 +514,7 @@ private slots:
         prepare();
         PrintGate::ScopedPrinterCount printers(1);
         DeliveryDriver d(env);
-        d.start();
-        d.line(1, kCement, kC325, QStringLiteral("10"));
-        d.save();
+        d.saveCementDelivery();
         emptyFormPrintsEmptySlip(env, QStringLiteral("rkdDczjzc"), QStringLiteral("大材直进直出单"), kNo1,
                                  [&] { d.press(QStringLiteral("打印")); });
     }
