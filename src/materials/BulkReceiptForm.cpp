@@ -254,11 +254,13 @@ void BulkReceiptForm::wireLines() {
         if (col == Price && box) {
             if (m_cmb[1]->currentText().trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("请选择供应商！"));
-            } else if (cell(row, Price).trimmed().isEmpty()) {
+            } else if (cell(row, Price).trimmed().isEmpty() || m_material.value(row, materialKey(row)) != materialKey(row)) {
+                // The price a line holds stays; one of the material the line had before is replaced.
                 const QString p = Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), cell(row, Name).trimmed(),
                                                                           cell(row, Spec).trimmed()));
                 setCell(row, Price, p);
                 box->setText(p);
+                m_material.insert(row, materialKey(row));
                 recomputeAmount(row);
             }
         }

@@ -163,6 +163,28 @@ private slots:
         QCOMPARE(d.cell(1, Price), price);
     }
 
+    // Entering 单价 keeps the price the line holds, but proposes the new material's when the
+    // line's material was changed without a lookup (the 规格 typed).
+    void priceFollowsAChangedMaterial() {
+        TestEnv env;
+        prepare();
+        DeliveryDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        QCOMPARE(d.cell(1, Price), QStringLiteral("310"));
+        d.choose(1, Name, kSand);
+        auto* spec = qobject_cast<QComboBox*>(d.open(1, Spec));
+        spec->setEditText(kStd);
+        QTest::keyClick(spec, Qt::Key_Tab);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("310"));
+        d.open(1, Price);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("400"));
+        d.type(1, Price, QStringLiteral("45"));
+        d.open(1, Price);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("45"));
+    }
+
     // Entering 车载量 proposes the standard load of the line's truck, whichever supplier it is of;
     // a plate no vehicle has is told.
     void truckLoadProposal_data() {
