@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "dialogs/SearchCondition.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,6 +32,15 @@ QWidget* strip(const QString& name, QWidget* parent,
         l->addWidget(w, stretch);
     }
     return s;
+}
+
+QComboBox* criteriaBox(int index, bool editable, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("Cmb(%1)").arg(index));
+    c->setEditable(editable);
+    if (editable) c->setCompleter(nullptr);
+    c->setMinimumWidth(200);
+    return c;
 }
 
 SearchButtons searchButtons(const QString& searchName, const QString& searchCaption, const QString& resetName,

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QComboBox;
 class QEvent;
 class QHBoxLayout;
 class QLineEdit;
@@ -21,6 +22,11 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent);
 // A named strip laying its widgets out in a row; a widget paired with a stretch of 1 takes
 // the room left.
 QWidget* strip(const QString& name, QWidget* parent, std::initializer_list<std::pair<QWidget*, int>> widgets);
+
+// A criteria box "Cmb(index)" of a search: a drop-down list, where editable one whose typed
+// text stays as typed (it is not completed from the list, so that "张三" beside a listed "张三丰"
+// searches 张三).
+QComboBox* criteriaBox(int index, bool editable, QWidget* parent);
 
 // The three buttons of a search panel, left to right, named and captioned as given
 // (captions: the search button's own, then "重置", "退出").

@@ -181,13 +181,8 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
         l->setObjectName(QStringLiteral("Lab(%1)").arg(i));
         m_labels.push_back(l);
     }
-    for (int i = 0; i < 6; ++i) {
-        auto* c = new QComboBox(panel);
-        c->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        c->setEditable(true);
-        c->setMinimumWidth(200);
-        m_boxes.push_back(c);
-    }
+    for (int i = 0; i < 6; ++i)
+        m_boxes.push_back(DialogWidgets::criteriaBox(i, true, panel));
     m_from = new QLineEdit(panel);
     m_from->setObjectName(QStringLiteral("Txt(1)"));
     m_to = new QLineEdit(panel);

@@ -163,13 +163,8 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
     setObjectName(QStringLiteral("工资表查询"));
     setWindowTitle(s.caption);
 
-    for (int i = 0; i < 10; ++i) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        c->setEditable(true);
-        c->setMinimumWidth(200);
-        m_boxes.push_back(c);
-    }
+    for (int i = 0; i < 10; ++i)
+        m_boxes.push_back(DialogWidgets::criteriaBox(i, true, this));
     for (int i = 0; i < 6; ++i) {
         auto* t = i == 4 ? nullptr : new QLineEdit(this);
         if (t) t->setObjectName(QStringLiteral("Txt(%1)").arg(i));

@@ -154,10 +154,7 @@ RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent)
     m_to = new QLineEdit(DateUtil::shortDate(Clock::today()), panel);
     m_to->setObjectName(QStringLiteral("Txt(2)"));
     for (int i = 0; i < 4; ++i) {
-        auto* c = new QComboBox(panel);
-        c->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        c->setEditable(i != 0);
-        c->setMinimumWidth(200);
+        QComboBox* c = DialogWidgets::criteriaBox(i, i != 0, panel);
         c->installEventFilter(this);
         m_boxes.push_back(c);
     }

@@ -7,6 +7,7 @@
 #include "dialogs/RentalSearch.h"
 
 #include <QAbstractItemView>
+#include <QInputMethodEvent>
 #include <memory>
 
 namespace {
@@ -25,6 +26,22 @@ void prepareLists() {
     insertRows(QStringLiteral("材料品名表"),
                {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("品名")},
                {{1, "大材", "水泥"}, {2, "大材", "砂子"}});
+}
+
+std::unique_ptr<QDialog> shownDialog(const QString& dialog, const QString& box) {
+    std::unique_ptr<QDialog> dlg;
+    if (dialog == QLatin1String("doc"))
+        dlg = std::make_unique<DocSearchDialog>(DocSearchKind::BulkIssue);
+    else if (dialog == QLatin1String("register"))
+        dlg = std::make_unique<RegisterSearchDialog>(
+            box == QLatin1String("Cmb(9)") || box == QLatin1String("Cmb(0)") ? RegisterSearchKind::Wages
+                                                                             : RegisterSearchKind::Stock);
+    else
+        dlg = std::make_unique<RentalSearchDialog>(RentalSearchKind::BulkReturn);
+    dlg->show();
+    dlg->activateWindow();
+    if (!QTest::qWaitForWindowActive(dlg.get())) return {};
+    return dlg;
 }
 
 } // namespace
@@ -62,17 +79,8 @@ private slots:
         QFETCH(QString, expected);
         TestEnv env;
         prepareLists();
-        std::unique_ptr<QDialog> dlg;
-        if (dialog == QLatin1String("doc"))
-            dlg = std::make_unique<DocSearchDialog>(DocSearchKind::BulkIssue);
-        else if (dialog == QLatin1String("register"))
-            dlg = std::make_unique<RegisterSearchDialog>(box == QLatin1String("Cmb(9)") ? RegisterSearchKind::Wages
-                                                                                        : RegisterSearchKind::Stock);
-        else
-            dlg = std::make_unique<RentalSearchDialog>(RentalSearchKind::BulkReturn);
-        dlg->show();
-        dlg->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        const std::unique_ptr<QDialog> dlg = shownDialog(dialog, box);
+        QVERIFY(dlg);
         for (const QString& b : before) {
             const auto [name, text] = splitPair(b);
             auto* c = dlg->findChild<QComboBox*>(name);
@@ -95,6 +103,50 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(c->currentText(), expected);
         QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // A typed criterion is searched as typed: the box does not complete it from its list (the
+    // typed "张三" stays "张三" beside the listed "张三丰").
+    void typedTextIsNotCompletedFromTheList_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keys"); // typed key by key; else committed by an input method
+        QTest::newRow("document search, maker, input method") << "doc" << "Cmb(5)" << "张三" << false;
+        QTest::newRow("document search, maker, keys") << "doc" << "Cmb(5)" << "ab" << true;
+        QTest::newRow("wage search, name") << "register" << "Cmb(0)" << "张三" << false;
+        QTest::newRow("stock search, product name") << "register" << "Cmb(6)" << "砂" << false;
+        QTest::newRow("return search, product name") << "rental" << "Cmb(2)" << "砂" << false;
+    }
+
+    void typedTextIsNotCompletedFromTheList() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, keys);
+        TestEnv env;
+        prepareLists();
+        clearTables({QStringLiteral("员工表")});
+        insertRows(QStringLiteral("员工表"), {QStringLiteral("编号"), QStringLiteral("姓名")},
+                   {{"YG1", "张三丰"}});
+        insertRows(QStringLiteral("用户表"), {QStringLiteral("PersonID"), QStringLiteral("PersonName")},
+                   {{"U8", "张三丰"}, {"U9", "abc"}});
+        const std::unique_ptr<QDialog> dlg = shownDialog(dialog, box);
+        QVERIFY(dlg);
+        if (auto* category = dlg->findChild<QComboBox*>(QStringLiteral("Cmb(5)")); dialog == "register" && category)
+            category->setEditText(QStringLiteral("大材"));
+        auto* c = dlg->findChild<QComboBox*>(box);
+        QVERIFY(c && c->isEditable());
+        c->setFocus(Qt::MouseFocusReason);
+        QVERIFY(c->count() > 0);
+        if (keys) {
+            QTest::keyClicks(c, typed);
+        } else {
+            QInputMethodEvent e;
+            e.setCommitString(typed);
+            QApplication::sendEvent(c->lineEdit(), &e);
+        }
+        QCOMPARE(c->currentText(), typed);
     }
 };
 
