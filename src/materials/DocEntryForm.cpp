@@ -356,6 +356,7 @@ bool DocEntryForm::loadListRow(int row) {
     m_list->setRow(row);
     m_listRow = row;
     m_listRows = m_list->rows();
+    m_listNo = no;
     if (m_list->rows() > 2) {
         m_prev->show();
         m_next->show();
@@ -364,6 +365,12 @@ bool DocEntryForm::loadListRow(int row) {
 }
 
 void DocEntryForm::step(int delta) {
+    // From where the shown document stands in the list now: a header click may have sorted it.
+    for (int r = 1; r < m_list->rows(); ++r)
+        if (!m_listNo.isEmpty() && m_list->textMatrix(r, m_setup.listNoColumn).trimmed() == m_listNo) {
+            m_listRow = r;
+            break;
+        }
     const int target = m_listRow + delta;
     if (delta < 0 && m_listRow <= 1) {
         Prompt::message(QStringLiteral("已经到了第一条！"));

@@ -161,4 +161,5 @@ private:
     bool m_new = false;
     int m_listRow = 0;
     int m_listRows = 0;
+    QString m_listNo; // the number of the document loaded from row m_listRow
 };

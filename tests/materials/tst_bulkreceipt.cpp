@@ -446,6 +446,35 @@ private slots:
         QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
     }
 
+    // Stepping goes on from where the shown receipt stands in the list after a header click
+    // sorted it.
+    void steppingFollowsASortedList() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        for (int i = 0; i < 3; ++i)
+            saveCement(d, QStringLiteral("1"));
+        d.find(QString(), QStringLiteral("2014-07-01"));
+        d.load(1);
+        QCOMPARE(d.txt(0)->text(), kNo1);
+        d.w<QToolBar>(QStringLiteral("Toolbar2"))->actions().first()->trigger();
+        const QRect head = d.list()->cellRect(0, 1);
+        QWidget* header = d.list()->childAt(head.center());
+        for (int i = 0; i < 2; ++i) // ascending, then descending: 003, 002, 001
+            QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(d.list(), head.center()));
+        QCOMPARE(d.list()->textMatrix(1, 1), QStringLiteral("DR140701003"));
+        env.prompts.clear();
+        click(d.w(QStringLiteral("Command2(2)")));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("已经到了最后一条！")});
+        QCOMPARE(d.txt(0)->text(), kNo1);
+        click(d.w(QStringLiteral("Command2(1)")));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
+        click(d.w(QStringLiteral("Command2(1)")));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701003"));
+        click(d.w(QStringLiteral("Command2(1)")));
+        QCOMPARE(env.prompts.last(), QStringLiteral("已经到了第一条！"));
+    }
+
     // Plan mode: a new receipt takes the plan's open materials, each counted over all the plan's
     // lines of it against the receipts and direct deliveries of the plan; a line beyond what is
     // open is saved only after the user agrees; a material outside the plan is refused.
