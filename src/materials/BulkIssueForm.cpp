@@ -272,6 +272,18 @@ void BulkIssueForm::linesReplaced() {
         if (!cell(r, Name).trimmed().isEmpty()) m_material.insert(r, materialKey(r));
 }
 
+void BulkIssueForm::lineRemoved(int row) {
+    // What each line's values belong to moves up with the line.
+    auto shift = [row](auto& byRow) {
+        std::remove_reference_t<decltype(byRow)> moved;
+        for (auto it = byRow.cbegin(); it != byRow.cend(); ++it)
+            if (it.key() != row) moved.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+        byRow.swap(moved);
+    };
+    shift(m_material);
+    shift(m_stale);
+}
+
 void BulkIssueForm::pickMaterials() {
     MaterialPicker::pick(PickFor::BulkIssue, this);
     linesReplaced();

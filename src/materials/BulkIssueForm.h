@@ -28,6 +28,7 @@ protected:
     void search() override;
     void startedNew() override;
     void linesReplaced() override;
+    void lineRemoved(int row) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -455,7 +455,8 @@ void DocEntryForm::deleteLine() {
     const int r = m_lines->row();
     if (r < 1) return;
     m_editors->hideAll();
-    if (m_lines->removeItem(r) && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
+    const bool removed = m_lines->removeItem(r);
+    if (removed && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);
-    linesReplaced();
+    if (removed) lineRemoved(r);
 }

@@ -124,8 +124,10 @@ protected:
     virtual void startedNew() {}
     virtual void loaded(const DocRecord&) {}
     virtual void search() {}
-    // The lines were filled, emptied or shifted all at once (load, clear, 删除行, a pick).
+    // The lines were filled, emptied or shifted all at once (load, clear, a pick).
     virtual void linesReplaced() {}
+    // 删除行 removed the line `row`; the lines below it moved up one place.
+    virtual void lineRemoved(int /*row*/) { linesReplaced(); }
 
 
 private:

@@ -230,6 +230,28 @@ private slots:
         QVERIFY(d.form.isNewDocument());
     }
 
+    // A line whose material was changed gets the new material's stock and price when its cells
+    // are entered, also after 删除行 moved it up.
+    void changedMaterialProposedAfterALineIsDeleted() {
+        TestEnv env;
+        prepare();
+        setStock(QStringLiteral("石子"), QStringLiteral("1-3"), 20, 30);
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        d.line(2, kSand, kStd, QStringLiteral("3"));
+        d.choose(2, Name, QStringLiteral("石子"));
+        d.choose(2, Spec, QStringLiteral("1-3"));
+        d.lines()->setCurrentCell(1, Name);
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.cell(1, Name), QStringLiteral("石子"));
+        d.open(1, Qty);
+        QCOMPARE(d.cell(1, Qty), QStringLiteral("20"));
+        d.open(1, Price);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("30"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("600"));
+    }
+
     // The quantity editor refuses 0 and negatives and keeps itself open with the cell unchanged.
     void quantityEditorRefusesZero() {
         TestEnv env;
