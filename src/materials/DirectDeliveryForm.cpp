@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -78,6 +79,13 @@ void DirectDeliveryForm::clearExtra() {
     BulkReceiptForm::clearExtra();
     // Emptying the form frees the site a loaded delivery had fixed.
     box(QStringLiteral("Cmb(0)"))->setEnabled(true);
+    findChild<QToolButton*>(QStringLiteral("cmdgd"))->setEnabled(true);
+}
+
+void DirectDeliveryForm::loaded(const DocRecord& doc) {
+    BulkReceiptForm::loaded(doc);
+    // The site of a saved delivery is not changed in the form, neither typed nor chosen.
+    findChild<QToolButton*>(QStringLiteral("cmdgd"))->setEnabled(false);
 }
 
 QComboBox* DirectDeliveryForm::box(const QString& name) const { return findChild<QComboBox*>(name); }

@@ -21,6 +21,7 @@ public:
 protected:
     bool confirmSave(const DocRecord& doc) override;
     void clearExtra() override;
+    void loaded(const DocRecord& doc) override;
     void search() override;
 
 private:

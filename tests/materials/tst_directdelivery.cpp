@@ -473,8 +473,8 @@ private slots:
         QVERIFY(!shown.contains(QStringLiteral("银行帐号")));
     }
 
-    // A loaded delivery fixes its site and plan; emptying the form frees the site again, and
-    // 添加 the plan box too, so the next delivery can be taken against a plan.
+    // A loaded delivery fixes its site (its chooser too) and plan; emptying the form frees the
+    // site again, and 添加 the plan box too, so the next delivery can be taken against a plan.
     void nextDeliveryAfterALoadTakesSiteAndPlan() {
         TestEnv env;
         prepare();
@@ -494,11 +494,13 @@ private slots:
         d.search();
         d.load(1);
         QVERIFY(!d.cmb(0)->isEnabled());
+        QVERIFY(!d.w(QStringLiteral("cmdgd"))->isEnabled()); // nor chosen through the chooser
         QVERIFY(!planBox->isEnabled());
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
         QCOMPARE(deliveryRows(), 0);
         QVERIFY(d.cmb(0)->isEnabled());
+        QVERIFY(d.w(QStringLiteral("cmdgd"))->isEnabled());
 
         d.press(QStringLiteral("添加"));
         QVERIFY(planBox->isEnabled());
