@@ -43,9 +43,14 @@ public:
     explicit EnterAsTab(QWidget* form) : QObject(form) {
         // An editable combo box is watched from when it first gets the focus, wherever it was made.
         connect(qApp, &QApplication::focusChanged, this, [this, form](QWidget*, QWidget* now) {
+            auto* box = qobject_cast<QComboBox*>(now);
+            if (!box || !box->isEditable() || !form->isAncestorOf(box))
+                return;
             // Installing it again only moves it to the front.
-            if (auto* box = qobject_cast<QComboBox*>(now); box && box->isEditable() && form->isAncestorOf(box))
-                box->installEventFilter(this);
+            box->installEventFilter(this);
+            // What is typed stays as typed: completion would turn a new name into a longer listed one.
+            if (box->completer())
+                box->setCompleter(nullptr);
         });
     }
 

@@ -26,7 +26,7 @@ QString dateMessage();
 // Enter (Return or the keypad's) moves the focus to the next input of the form's tab order,
 // wherever it was not used by the focused widget itself: multi-line edits keep their new
 // lines, a dialog's buttons are still pressed by Enter, grid editors write back. An editable
-// combo box keeps the text it shows.
+// combo box keeps the text it shows, and what is typed into it is not completed from its list.
 void enterAsTab(QWidget* form);
 
 // Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to

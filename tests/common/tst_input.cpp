@@ -104,6 +104,14 @@ private slots:
         QTest::keyClick(late, Qt::Key_Return);
         QCOMPARE(late->currentText(), QStringLiteral("水泥"));
         QVERIFY(!late->hasFocus());
+
+        // A name typed that begins a listed one stays as typed.
+        late->addItem(QStringLiteral("PVC管"));
+        late->setEditText(QString());
+        late->setFocus();
+        QTest::keyClicks(late, QStringLiteral("PV"));
+        QTest::keyClick(late, Qt::Key_Return);
+        QCOMPARE(late->currentText(), QStringLiteral("PV"));
     }
 
     // Tab runs through a grid layout row by row, left to right, nested layouts in place, then
