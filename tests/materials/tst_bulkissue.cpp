@@ -252,6 +252,33 @@ private slots:
         QCOMPARE(d.cell(1, Amount), QStringLiteral("600"));
     }
 
+    // A header list that needs the box before it: the department without a site and the
+    // receiver without a department are told and keep their text; the stages of no site are none.
+    void headerListsNeedTheBoxBefore_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("department without a site") << 1 << "" << "请选择工地名称！";
+        QTest::newRow("receiver without a department") << 3 << "一号工地" << "请选择工地名称和领料部门";
+        QTest::newRow("stage without a site") << 2 << "" << "";
+    }
+    void headerListsNeedTheBoxBefore() {
+        QFETCH(int, box);
+        QFETCH(QString, site);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.cmb(0)->setEditText(site);
+        d.cmb(box)->setEditText(QStringLiteral("原有"));
+        env.prompts.clear();
+        d.enterBox(box);
+        QCOMPARE(env.prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(d.cmb(box)->currentText(), QStringLiteral("原有"));
+        QCOMPARE(d.cmb(box)->count(), 0);
+    }
+
     // The quantity editor refuses 0 and negatives and keeps itself open with the cell unchanged.
     void quantityEditorRefusesZero() {
         TestEnv env;

@@ -169,6 +169,37 @@ private slots:
         QCOMPARE(d.cell(1, Price), price);
     }
 
+    // A line cell opens its editor only with the paid flag chosen, and, but for 品名, on a line
+    // that has its 品名.
+    void lineCellsNeedFlagAndName_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no flag, 品名") << "" << int(Name) << "请选择付款标志！" << "" << "Cmb(2)";
+        QTest::newRow("no flag, 二级类别") << "" << int(SubCategory) << "请选择付款标志！" << "" << "Cmb(2)";
+        QTest::newRow("no 品名, 车数") << "未付" << int(Trucks) << "请选择品名！" << "" << "";
+        QTest::newRow("no 品名, 品名") << "未付" << int(Name) << "" << "CmbIn(0)" << "CmbIn(0)";
+    }
+    void lineCellsNeedFlagAndName() {
+        QFETCH(QString, flag);
+        QFETCH(int, col);
+        QFETCH(QString, message);
+        QFETCH(QString, editor);
+        QFETCH(QString, focus);
+        TestEnv env;
+        prepare();
+        DeliveryDriver d(env);
+        d.press(QStringLiteral("添加"));
+        if (!flag.isEmpty()) chooseItem(d.cmb(2), flag);
+        env.prompts.clear();
+        QWidget* opened = d.open(1, col);
+        QCOMPARE(env.prompts.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(opened ? opened->objectName() : QString(), editor);
+        if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
     // Entering 单价 keeps the price the line holds, but proposes the new material's when the
     // line's material was changed without a lookup (the 规格 typed).
     void priceFollowsAChangedMaterial() {
