@@ -274,14 +274,8 @@ void BulkIssueForm::linesReplaced() {
 
 void BulkIssueForm::lineRemoved(int row) {
     // What each line's values belong to moves up with the line.
-    auto shift = [row](auto& byRow) {
-        std::remove_reference_t<decltype(byRow)> moved;
-        for (auto it = byRow.cbegin(); it != byRow.cend(); ++it)
-            if (it.key() != row) moved.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
-        byRow.swap(moved);
-    };
-    shift(m_material);
-    shift(m_stale);
+    FormParts::shiftRowsUp(m_material, row);
+    FormParts::shiftRowsUp(m_stale, row);
 }
 
 void BulkIssueForm::pickMaterials() {

@@ -354,6 +354,12 @@ void BulkReceiptForm::linesReplaced() {
     recomputeTotal();
 }
 
+void BulkReceiptForm::lineRemoved(int row) {
+    // The material a line's price belongs to moves up with the line.
+    FormParts::shiftRowsUp(m_material, row);
+    recomputeTotal();
+}
+
 void BulkReceiptForm::paidFlagChosen() {
     const bool unpaid = m_cmb[2]->currentText().trimmed() == kUnpaid;
     for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo),
@@ -426,6 +432,9 @@ bool BulkReceiptForm::checkDocument() {
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     if (!m_planMode) return true;
     const QString planNo = m_plan->currentText().trimmed();
+    // A saved receipt keeps the plan it was saved with; one saved outside plan mode has none, and
+    // its plan box is closed, so it is saved again as it stands.
+    if (planNo.isEmpty() && !isNewDocument()) return true;
     const PlanCounting& counting = BulkReceiptStore::planCounting();
     if (planNo.isEmpty()) {
         Prompt::information(QStringLiteral("请选择采购计划！"));

@@ -54,6 +54,7 @@ protected:
     void loaded(const DocRecord& doc) override;
     void search() override;
     void linesReplaced() override;
+    void lineRemoved(int row) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -39,6 +39,14 @@ private:
 // The pieces both entry-form frames are built of.
 namespace FormParts {
 
+// What a form keeps per line row (keyed by row) moves up with the lines below a removed row.
+template <class ByRow> void shiftRowsUp(ByRow& byRow, int removed) {
+    ByRow moved;
+    for (auto it = byRow.cbegin(); it != byRow.cend(); ++it)
+        if (it.key() != removed) moved.insert(it.key() > removed ? it.key() - 1 : it.key(), it.value());
+    byRow.swap(moved);
+}
+
 // Toolbar1 with "查找", "添加", "删除", "保存", "打印", "重置", "计算器", "退出" (each action named by
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.

@@ -553,6 +553,25 @@ private slots:
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
     }
 
+    // A receipt saved outside plan mode can be changed and saved again once plans are enforced.
+    void receiptWithoutPlanSavedAgainInPlanMode() {
+        TestEnv env;
+        prepare();
+        {
+            ReceiptDriver d(env);
+            saveCement(d, QStringLiteral("10"));
+        }
+        app().forcePlanFlag = 1;
+        ReceiptDriver d(env);
+        d.find(kNo1);
+        d.load(1);
+        d.type(1, 5, QStringLiteral("12"));
+        env.prompts.clear();
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 总量 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toDouble(), 12.0);
+    }
+
     // 删除行 takes the current line out and moves the lines below up; the grid keeps one line.
     void deleteLine() {
         TestEnv env;
@@ -572,6 +591,27 @@ private slots:
             d.lines()->removeItem(1);
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.lines()->rows(), 2);
+    }
+
+    // A line whose material was changed without a lookup gets the new material's price when its
+    // price is entered, also after 删除行 moved it up.
+    void changedMaterialPricedAfterALineIsDeleted() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")});
+        QCOMPARE(d.cell(2, 7), QStringLiteral("40"));
+        d.choose(2, 0, QStringLiteral("水泥"));
+        auto* spec = qobject_cast<QComboBox*>(d.open(2, 1));
+        spec->setEditText(QStringLiteral("325#"));
+        QTest::keyClick(spec, Qt::Key_Tab);
+        clickCell(d.lines(), 1, 9);
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.cell(1, 0) + d.cell(1, 1), QStringLiteral("水泥325#"));
+        QCOMPARE(d.cell(1, 7), QStringLiteral("40"));
+        d.open(1, 7);
+        QCOMPARE(d.cell(1, 7), QStringLiteral("310"));
     }
 
     // The menu items open both forms (their right checked first).
