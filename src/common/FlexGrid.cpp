@@ -224,6 +224,7 @@ void FlexGrid::addRow(const QStringList& cells, int index) {
 bool FlexGrid::removeItem(int r) {
     if (r < fixedRows() || r >= rows() || rows() - fixedRows() <= 1)
         return false;
+    emit rowsAboutToMove();
     m_model->removeRow(r);
     std::map<int, int> shifted;
     for (const auto& [row, h] : m_rowHeights)
@@ -237,6 +238,7 @@ bool FlexGrid::removeItem(int r) {
 void FlexGrid::clear() { m_model->clearAll(); }
 
 void FlexGrid::sort(int col, bool ascending) {
+    emit rowsAboutToMove();
     m_model->sortRows(std::max(fixedRows(), 1), rows() - 1, col, ascending);
 }
 

@@ -148,6 +148,8 @@ signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double xTwips, double yTwips);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void scrolled();
+    // Before a sort or a removal moves rows under an open cell editor.
+    void rowsAboutToMove();
     void focusEntered();
     void focusLeft();
 

@@ -13,6 +13,8 @@ FlexGridEditors::FlexGridEditors(FlexGrid* grid) : QObject(grid), m_grid(grid) {
             open(row, col);
     });
     connect(grid, &FlexGrid::scrolled, this, &FlexGridEditors::hideAll);
+    // An editor left over a moved row would write into another line.
+    connect(grid, &FlexGrid::rowsAboutToMove, this, &FlexGridEditors::hideAll);
 }
 
 FlexGridEditors::~FlexGridEditors() = default;

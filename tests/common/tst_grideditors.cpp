@@ -199,6 +199,23 @@ private slots:
         QVERIFY(!f.unit->isVisible());
     }
 
+    // A sort moves the rows: what was typed goes to its own line, and no editor stays over another.
+    void sortingWritesBackAndHidesTheEditors() {
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.grid->setTextMatrix(1, 0, QStringLiteral("砂"));
+        f.grid->setTextMatrix(2, 0, QStringLiteral("水泥"));
+        f.click(2, 0);
+        QVERIFY(f.name->isVisible());
+        f.name->lineEdit()->clear();
+        type(f.name, QStringLiteral("钢筋"));
+        f.grid->sort(0, false);
+        QVERIFY(!f.name->isVisible());
+        QVERIFY(!f.editors->openEditor());
+        QCOMPARE(f.grid->textMatrix(1, 0), QStringLiteral("砂"));
+        QCOMPARE(f.grid->textMatrix(2, 0), QStringLiteral("钢筋"));
+    }
+
     void scrollingHidesTheEditors() {
         LineForm f;
         QVERIFY(QTest::qWaitForWindowActive(&f.form));
