@@ -751,10 +751,12 @@ QString Report::text() const {
     return pages.join(QStringLiteral("\n\f\n"));
 }
 
-void Report::paint(QPagedPaintDevice* device) const {
+bool Report::paint(QPagedPaintDevice* device) const {
     if (!d->body)
-        return;
+        return false;
     QPainter painter(device);
+    if (!painter.isActive())
+        return false;
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QMarginsF m = d->tpl.margins;
@@ -784,6 +786,7 @@ void Report::paint(QPagedPaintDevice* device) const {
         }
         painter.restore();
     }
+    return painter.end();
 }
 
 bool Report::writePdf(const QString& path) {
@@ -792,8 +795,8 @@ bool Report::writePdf(const QString& path) {
     writer.setResolution(300);
     writer.setTitle(d->tpl.name);
     writer.setCreator(QStringLiteral("Corvane"));
-    paint(&writer);
-    if (!QFileInfo(path).exists() || QFileInfo(path).size() == 0)
+    // An earlier file of that name must not pass for the new one.
+    if (!paint(&writer) || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         return d->fail(QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName), path);
     return true;
 }

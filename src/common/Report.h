@@ -151,8 +151,9 @@ public:
     // Every page, separated by a line holding a form feed.
     QString text() const;
 
-    // Paints every page on a printer or PDF writer already set to pageLayout().
-    void paint(QPagedPaintDevice* device) const;
+    // Paints every page on a printer or PDF writer already set to pageLayout(); false when the
+    // device could not be painted on.
+    bool paint(QPagedPaintDevice* device) const;
     bool writePdf(const QString& path);
 
 private:

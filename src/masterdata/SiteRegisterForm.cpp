@@ -671,6 +671,11 @@ void SiteRegisterForm::listSave(List l) {
         m_text[o.nameBox]->setFocus();
         return;
     }
+    // A person goes to the contractor shown, never to one of the same number under another site.
+    if (l == Pickups && m_curGdBh > 0 && (text(2).trimmed().isEmpty() || number(text(2)) != m_curCbsBh)) {
+        Prompt::message(SiteStore::kNoContractor);
+        return;
+    }
     // A person the contractor already has is refused in both modes.
     if (l == Pickups && SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, name)) {
         Prompt::message(SiteStore::kPickupTaken);

@@ -6,6 +6,7 @@
 #include "common/Report.h"
 #include "db/Sql.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -113,6 +114,24 @@ private slots:
         const QString pdf = env.path(QStringLiteral("wide.pdf"));
         QVERIFY(r.writePdf(pdf));
         QCOMPARE(pdfPageSize(pdf), QSizeF(842, 595));
+    }
+
+    // A PDF that cannot be written is a failure, even where something of that name is already.
+    void pdfThatCannotBeWrittenFails_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder of that name") << "taken.pdf";
+        QTest::newRow("missing folder") << "nowhere/x.pdf";
+    }
+    void pdfThatCannotBeWrittenFails() {
+        QFETCH(QString, target);
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("slip"), QStringLiteral("<html><body>x</body></html>"));
+        QVERIFY(QDir().mkpath(env.path(QStringLiteral("taken.pdf"))));
+        Report r = renderedReport(QStringLiteral("slip"), {});
+        QCOMPARE(r.pageCount(), 1);
+        QVERIFY(!r.writePdf(env.path(target)));
+        QCOMPARE(r.errorMessage(), QStringLiteral("报表“slip.html”无法保存为PDF文件！"));
     }
 
     // Parts several templates share: a head with the paper and the style, a foot with fields and

@@ -444,15 +444,23 @@ private slots:
             0);
     }
 
+    void pickupNeedsAContractorOfTheSite_data() {
+        QTest::addColumn<bool>("sameNumberThere");
+        QTest::newRow("other site lacks the number") << false;
+        QTest::newRow("other site has a contractor of that number") << true;
+    }
     void pickupNeedsAContractorOfTheSite() {
+        QFETCH(bool, sameNumberThere);
         TestEnv env;
         insertSite(1, QStringLiteral("阳光花园"));
         insertSite(2, QStringLiteral("滨江小区"));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 7, '钢筋班')")));
+        // A contractor of site 2 that was never chosen takes no person.
+        if (sameNumberThere) QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (2, 7, '木工班')")));
         Driver d;
         clickCell(d.list(0), 1);
         clickCell(d.list(1), 1);
-        // Choosing another site keeps the contractor number, which that site does not have.
+        // Choosing another site keeps the contractor number, but no contractor of that site is chosen.
         clickCell(d.list(0), 2);
         QCOMPARE(d.form.curCbsBh(), 7);
         d.addUnder(env, 6, 4, QStringLiteral("张三"));
