@@ -310,7 +310,7 @@ void UserRegisterForm::deleteGroup() {
     if (!refusal.isEmpty()) {
         Prompt::information(refusal);
         drawTree();
-        m_groupMode = CUserModule::ModeDelete;
+        enterDeletingState();
         return;
     }
     if (id.isEmpty()) {
@@ -321,7 +321,14 @@ void UserRegisterForm::deleteGroup() {
     if (!r.ok)
         Prompt::failure(QStringLiteral("删除失败!"), r.message);
     drawTree();
+    enterDeletingState();
+}
+
+// After a group deletion neither tab saves until the tree is clicked or reloaded: the user
+// fields may still show a user of the deleted group.
+void UserRegisterForm::enterDeletingState() {
     m_groupMode = CUserModule::ModeDelete;
+    m_userMode = CUserModule::ModeDelete;
 }
 
 void UserRegisterForm::saveGroup() {

@@ -40,6 +40,7 @@ private:
     TabBar makeTabBar(const char* name, QWidget* parent);
     void drawTree();
     void resetState();
+    void enterDeletingState();
     void refresh();
     void nodeClicked(QTreeWidgetItem* item);
     void showRights(const QList<RightItem>& items);

@@ -268,6 +268,36 @@ private slots:
         QVERIFY(!d.action("TolbarYHZ", "保存")->isEnabled());
     }
 
+    // A group deletion, done or refused, leaves the user of that group on the user tab;
+    // saving it then writes nothing.
+    void noUserSaveAfterAGroupDeletion_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("refused: own group") << "01" << "010001" << "vorel";
+        QTest::newRow("deleted group") << "02" << "020001" << "张三";
+    }
+    void noUserSaveAfterAGroupDeletion() {
+        QFETCH(QString, group);
+        QFETCH(QString, user);
+        QFETCH(QString, name);
+        TestEnv env;
+        addMaterialsGroup();
+        RegisterDriver d;
+        d.click(QStringLiteral("bh") + group);
+        d.group("删除");
+        d.tab()->setCurrentIndex(1);
+        QCOMPARE(d.field("Txt2(0)")->text(), user);
+        typeInto(d.field("Txt2(1)"), QStringLiteral("改名"));
+        env.prompts.clear();
+        d.user("保存");
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QCOMPARE(env.prompts.last(), QStringLiteral("网络中断，请稍后在试！"));
+        QCOMPARE(Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = ?"), {user})),
+                 name);
+        QVERIFY(!d.action("TolbarYH", "保存")->isEnabled());
+    }
+
     void groupOneIsKeptFromOthers() {
         TestEnv env;
         addMaterialsGroup();
