@@ -8,7 +8,7 @@ class QLineEdit;
 
 // 特殊符号: one hundred buttons of special characters (units, Roman and circled numerals,
 // Greek letters, shapes); a click appends its character to the end of the target box and
-// closes. The material catalogue opens it for its specification box:
+// closes. The material catalogue opens it for its 规格 box:
 //
 //   SymbolPickerDialog::pickInto(ui.TxtSL1, this);
 class SymbolPickerDialog : public QDialog {

@@ -36,7 +36,7 @@ public:
         const RegisterSpec* spec = nullptr;
         QString listFormat;              // 序号 first
         QList<int> listWidths;
-        QStringList listColumns;         // the spec column of each list column ("" for 序号)
+        QStringList listColumns;         // the register column of each list column ("" for 序号)
         QString printTemplate;           // with a "(zs)" layout
         QString printQuestion;
         QString personFormula;           // the user's name given to the print ("SlPerson")
