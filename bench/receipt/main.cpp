@@ -102,9 +102,9 @@ bool byHand(const DocRecord& d, bool again) {
                                         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     row.prepare(QStringLiteral("INSERT INTO 材料入库表 ") + cols);
     copy.prepare(QStringLiteral("INSERT INTO ") + QuotedTableName(scratch) + QLatin1Char(' ') + cols);
-    auto stockRow = [&](const QString& name, const QString& spec, double* qty, double* price) {
+    auto stockRow = [&](const QString& name, const QString& grade, double* qty, double* price) {
         find.addBindValue(name);
-        find.addBindValue(spec);
+        find.addBindValue(grade);
         if (!find.exec() || !find.next()) return -1;
         *qty = find.value(1).toDouble();
         *price = find.value(2).toDouble();
@@ -192,16 +192,16 @@ int main(int argc, char** argv) {
     std::printf("database: %d receipt lines, %d stock items (filled in %.0f ms)\n", lines, items, t.nsecsElapsed() / 1e6);
 
     const DocRecord doc = receipt(items);
-    const DocSpec& spec = BulkReceiptStore::spec();
+    const DocSpec& docSpec = BulkReceiptStore::docSpec();
     std::vector<double> storeNew, storeAgain, handNew, handAgain;
     for (int r = 0; r < rounds; ++r) {
         t.restart();
-        if (!DocStore::save(spec, doc, true)) return 1;
+        if (!DocStore::save(docSpec, doc, true)) return 1;
         storeNew.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        if (!DocStore::save(spec, doc, false)) return 1;
+        if (!DocStore::save(docSpec, doc, false)) return 1;
         storeAgain.push_back(t.nsecsElapsed() / 1e6);
-        if (!DocStore::remove(spec, doc.no)) return 1;
+        if (!DocStore::remove(docSpec, doc.no)) return 1;
 
         t.restart();
         if (!byHand(doc, false)) return 1;
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         t.restart();
         if (!byHand(doc, true)) return 1;
         handAgain.push_back(t.nsecsElapsed() / 1e6);
-        if (!DocStore::remove(spec, doc.no)) return 1;
+        if (!DocStore::remove(docSpec, doc.no)) return 1;
     }
     const double sn = median(storeNew), sa = median(storeAgain), hn = median(handNew), ha = median(handAgain);
     std::printf("median of %d rounds      store      by hand    ratio\n", rounds);

@@ -50,7 +50,7 @@ bool insertMaterialNames() {
 bool insertMaterialItems() {
     for (const auto& m : SeedData::materialItems())
         if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位) VALUES (?, ?, ?, ?, ?)"),
-                       {m.no, m.kind, m.name, m.spec, m.unit}))
+                       {m.no, m.kind, m.name, m.grade, m.unit}))
             return false;
     return true;
 }

@@ -24,7 +24,7 @@ struct MaterialItem {
     int no;
     QString kind;
     QString name;
-    QString spec;  // 规格
+    QString grade;  // 规格
     QString unit;  // 单位
 };
 struct Category {

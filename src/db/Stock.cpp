@@ -23,12 +23,12 @@ struct StockRow {
 };
 
 // The first stock row of the material; nullopt inside the optional when there is none.
-std::optional<std::optional<StockRow>> findRow(const QString& kind, const QString& name, const QString& spec,
+std::optional<std::optional<StockRow>> findRow(const QString& kind, const QString& name, const QString& grade,
                                                QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 "
                                             "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
-                             {kind, name, spec}, &ok, error);
+                             {kind, name, grade}, &ok, error);
     if (!ok) return std::nullopt;
     if (!q.next()) return std::optional<StockRow>();
     StockRow r;
@@ -80,12 +80,12 @@ bool failed(const QString& reason = {}) {
     return false;
 }
 
-bool createMaterial(StockOp op, const QString& kind, const QString& name, const QString& spec,
+bool createMaterial(StockOp op, const QString& kind, const QString& name, const QString& grade,
                     double quantity, double oldQuantity, double price, const QString& unit) {
     const QString tooLong = Schema::checkLengths(
         QStringLiteral("材料规格表"),
         {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位")},
-        {kind, name, spec, unit});
+        {kind, name, grade, unit});
     if (!tooLong.isEmpty()) return failed(tooLong);
 
     Transaction tx;
@@ -97,7 +97,7 @@ bool createMaterial(StockOp op, const QString& kind, const QString& name, const 
     const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位平均价格, 单位) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {no, kind, name, spec, stock, Num::normalise15(price), unit}))
+                   {no, kind, name, grade, stock, Num::normalise15(price), unit}))
         return failed();
     if (!RecordExists(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"), {kind, name})) {
         const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
@@ -110,35 +110,35 @@ bool createMaterial(StockOp op, const QString& kind, const QString& name, const 
     return true;
 }
 
-bool missingMaterial(StockOp op, const QString& kind, const QString& name, const QString& spec,
+bool missingMaterial(StockOp op, const QString& kind, const QString& name, const QString& grade,
                      double quantity, double oldQuantity, double price, const QString& unit) {
     if (!app().allowNewMaterial) {
         // Either answer goes on the same way: this document cannot create materials.
-        Prompt::question(QStringLiteral("材料库中没有") + name + QLatin1Char(',') + spec +
+        Prompt::question(QStringLiteral("材料库中没有") + name + QLatin1Char(',') + grade +
                          QStringLiteral("该种物资请核实！"));
         Prompt::warning(
             QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！"));
         return false;
     }
     if (!Prompt::question(QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有") + name +
-                          QLatin1Char(',') + spec +
+                          QLatin1Char(',') + grade +
                           QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！")))
         return false; // the line would move no stock: the caller does not save the document
-    return createMaterial(op, kind, name, spec, quantity, oldQuantity, price, unit);
+    return createMaterial(op, kind, name, grade, quantity, oldQuantity, price, unit);
 }
 
 } // namespace
 
-bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& spec, double quantity,
+bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
               double oldQuantity, double price, PriceFlag priceFlag, const QString& unit) {
-    const auto found = findRow(kind, name, spec, nullptr);
+    const auto found = findRow(kind, name, grade, nullptr);
     if (!found) return failed();
-    if (!*found) return missingMaterial(op, kind, name, spec, quantity, oldQuantity, price, unit);
+    if (!*found) return missingMaterial(op, kind, name, grade, quantity, oldQuantity, price, unit);
     const StockRow& row = **found;
 
     if (!knownOp(op)) {
         if (row.quantity < 0)
-            Prompt::warning(name + QLatin1Char(' ') + spec +
+            Prompt::warning(name + QLatin1Char(' ') + grade +
                             QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！"));
         return true;
     }
@@ -156,7 +156,7 @@ bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QStrin
     }
     const double newQuantity = Num::normalise15(applyOp(op, row.quantity, quantity, oldQuantity));
     if (newQuantity < 0)
-        Prompt::warning(name + QLatin1Char(' ') + spec +
+        Prompt::warning(name + QLatin1Char(' ') + grade +
                         QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！"));
     if (!writeRow(row.no, newQuantity, newPrice, nullptr)) return failed();
     return true;
@@ -171,7 +171,7 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
     // Last line first, so that each receipt line meets the average it left behind.
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const StockLine& line = *it;
-        const auto found = findRow(line.kind, line.name, line.spec, error);
+        const auto found = findRow(line.kind, line.name, line.grade, error);
         if (!found) return false;
         if (!*found) continue;
         const StockRow& row = **found;

@@ -30,7 +30,7 @@ enum class PriceFlag { Keep, Reweight };
 //     any other missing material, and a "No" to creating it, answers false;
 //   - a database failure shows "数据表更新失败！" and answers false.
 // The boxes are shown through Prompt while the caller's transaction is open.
-bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& spec, double quantity,
+bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
               double oldQuantity, double price, PriceFlag priceFlag, const QString& unit);
 
 // How a stored line moved its material's stock when it was saved.
@@ -43,7 +43,7 @@ enum class StockDirection {
 struct StockLine {
     QString kind; // 类别: "大材", "零星材料", "租赁材料"
     QString name; // 品名
-    QString spec; // 规格
+    QString grade; // 规格
     double quantity = 0;
     double price = 0; // the line's unit price (used by Receipt only)
     StockDirection direction = StockDirection::Out;

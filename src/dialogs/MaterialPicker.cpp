@@ -27,7 +27,7 @@ const QString kRental = QStringLiteral("租赁材料");
 const QString kCatalogue = QStringLiteral("原材料参数设置");
 const QString kAppTitle = QStringLiteral("Corvane");
 
-enum class Field { Category, SubCategory, Name, Spec, Unit, AvgPrice, Stock, Price, StockWhenReturn };
+enum class Field { Category, SubCategory, Name, Grade, Unit, AvgPrice, Stock, Price, StockWhenReturn };
 
 struct CodeSpec {
     QString category;        // fixed category; empty: the request's
@@ -79,14 +79,14 @@ const std::map<PickFor, CodeSpec>& specs() {
         using F = Field;
         std::map<PickFor, CodeSpec> t;
         const std::vector<std::pair<int, Field>> bulkLine{
-            {0, F::Name}, {1, F::Spec}, {6, F::Unit}, {9, F::SubCategory}, {7, F::Price}};
+            {0, F::Name}, {1, F::Grade}, {6, F::Unit}, {9, F::SubCategory}, {7, F::Price}};
         const std::vector<std::pair<int, Field>> sundryLine{
-            {0, F::Name}, {1, F::Spec}, {2, F::Unit}, {6, F::SubCategory}, {4, F::Price}};
+            {0, F::Name}, {1, F::Grade}, {2, F::Unit}, {6, F::SubCategory}, {4, F::Price}};
         const std::vector<std::pair<int, Field>> issueLine{
-            {0, F::SubCategory}, {1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::Stock}, {5, F::AvgPrice}};
+            {0, F::SubCategory}, {1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::Stock}, {5, F::AvgPrice}};
 
         CodeSpec plan = gridList(
-            {}, 1, {{1, F::Name}, {2, F::Spec}, {3, F::Unit}, {5, F::AvgPrice}, {7, F::SubCategory}});
+            {}, 1, {{1, F::Name}, {2, F::Grade}, {3, F::Unit}, {5, F::AvgPrice}, {7, F::SubCategory}});
         plan.categoryControl = QStringLiteral("Cmb(1)");
         plan.categoryRequired = true;
         t[PickFor::PurchasePlan] = plan;
@@ -112,11 +112,11 @@ const std::map<PickFor, CodeSpec>& specs() {
 
         CodeSpec rental = gridList(
             kRental, 1,
-            {{0, F::SubCategory}, {1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::StockWhenReturn}});
+            {{0, F::SubCategory}, {1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::StockWhenReturn}});
         rental.businessTypeControl = QStringLiteral("Cmb(2)");
         t[PickFor::RentalDocument] = rental;
 
-        CodeSpec stocktake = gridList({}, 1, {{1, F::Name}, {2, F::Spec}, {3, F::Unit}, {4, F::Stock}});
+        CodeSpec stocktake = gridList({}, 1, {{1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::Stock}});
         stocktake.categoryControl = QStringLiteral("CmbPD(0)");
         stocktake.subCategoryControl = QStringLiteral("Cmblb");
         stocktake.categoryRequired = true;
@@ -125,35 +125,35 @@ const std::map<PickFor, CodeSpec>& specs() {
         const auto c = [](const char16_t* s) { return QString::fromUtf16(s); };
         t[PickFor::LossEntry] = chosenCategory(QStringLiteral("CmbBS(1)"),
                                                {{c(u"CmbBS(2)"), F::Name},
-                                                {c(u"CmbBS(3)"), F::Spec},
+                                                {c(u"CmbBS(3)"), F::Grade},
                                                 {c(u"TxtBs(1)"), F::Unit},
                                                 {c(u"TxtBs(3)"), F::AvgPrice},
                                                 {c(u"TxtBs(2)"), F::Stock}},
                                                Order::Name);
         t[PickFor::LossQuery] =
-            chosenCategory(QStringLiteral("CmbTj(2)"), {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Spec}},
+            chosenCategory(QStringLiteral("CmbTj(2)"), {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Grade}},
                            Order::ClassThenName);
         t[PickFor::SupplierPriceList] = chosenCategory(
             QStringLiteral("CmbJG(0)"),
-            {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Spec}, {c(u"CmbDw"), F::Unit}}, Order::Name);
+            {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Grade}, {c(u"CmbDw"), F::Unit}}, Order::Name);
         t[PickFor::Lending] = fixedList(kSundry, {{c(u"Cmb(0)"), F::Name},
-                                                  {c(u"Cmb(1)"), F::Spec},
+                                                  {c(u"Cmb(1)"), F::Grade},
                                                   {c(u"Cmb(6)"), F::Unit},
                                                   {c(u"Txt(2)"), F::Stock}});
         t[PickFor::ToolReturn] = fixedList(kSundry,
                                            {{c(u"Cmb(0)"), F::Name},
-                                            {c(u"Cmb(1)"), F::Spec},
+                                            {c(u"Cmb(1)"), F::Grade},
                                             {c(u"Cmb(7)"), F::Unit},
                                             {c(u"Txt(2)"), F::Stock}},
                                            Order::Name, false);
 
         const std::vector<std::pair<QString, Field>> nameSpec{{c(u"Combo1(0)"), F::Name},
-                                                              {c(u"Combo1(1)"), F::Spec}};
+                                                              {c(u"Combo1(1)"), F::Grade}};
         const std::vector<std::pair<QString, Field>> nameOnly{{c(u"Combo1"), F::Name}};
         const std::vector<std::pair<QString, Field>> nameSpecClass{
-            {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Spec}, {c(u"CmbLb"), F::SubCategory}};
+            {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Grade}, {c(u"CmbLb"), F::SubCategory}};
         const std::vector<std::pair<QString, Field>> classNameSpec{
-            {c(u"CmbLb"), F::SubCategory}, {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Spec}};
+            {c(u"CmbLb"), F::SubCategory}, {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Grade}};
 
         t[PickFor::BulkIssueDetailReport] = fixedList(kBulk, nameSpec);
         t[PickFor::BulkIssueSummaryReport] = fixedList(kBulk, nameSpec);
@@ -161,14 +161,14 @@ const std::map<PickFor, CodeSpec>& specs() {
         t[PickFor::BulkReceiptSummaryReport] = fixedList(kBulk, nameOnly);
         t[PickFor::BulkReturn] = fixedList(kBulk, {{c(u"Txt(5)"), F::SubCategory},
                                                    {c(u"Cmb(2)"), F::Name},
-                                                   {c(u"Cmb(3)"), F::Spec},
+                                                   {c(u"Cmb(3)"), F::Grade},
                                                    {c(u"Cmb(6)"), F::Unit}});
         t[PickFor::BulkReturnDetailReport] = fixedList(kBulk, nameSpecClass);
         t[PickFor::BulkReturnSummaryReport] = fixedList(kBulk, nameSpecClass);
         t[PickFor::SundryIssueRegister] = fixedList(kSundry,
                                                     {{c(u"Txt(6)"), F::SubCategory},
                                                      {c(u"Cmb(0)"), F::Name},
-                                                     {c(u"Cmb(1)"), F::Spec},
+                                                     {c(u"Cmb(1)"), F::Grade},
                                                      {c(u"Cmb(6)"), F::Unit},
                                                      {c(u"Txt(2)"), F::Stock}},
                                                     Order::ClassThenName, false, true);
@@ -176,7 +176,7 @@ const std::map<PickFor, CodeSpec>& specs() {
         t[PickFor::SundryInOutSummaryReport] = fixedList(kSundry, classNameSpec);
         t[PickFor::SundryReturn] = fixedList(kSundry, {{c(u"Txt(6)"), F::SubCategory},
                                                        {c(u"Cmb(0)"), F::Name},
-                                                       {c(u"Cmb(1)"), F::Spec},
+                                                       {c(u"Cmb(1)"), F::Grade},
                                                        {c(u"Cmb(6)"), F::Unit}});
         t[PickFor::SundryReturnDetailReport] = fixedList(kSundry, nameSpec);
         t[PickFor::SundryReturnSummaryReport] = fixedList(kSundry, nameSpec);
@@ -186,7 +186,7 @@ const std::map<PickFor, CodeSpec>& specs() {
         t[PickFor::BulkDirectSummaryReport] = fixedList(kBulk, nameOnly);
 
         CodeSpec stock =
-            chosenCategory(QStringLiteral("Cmb(0)"), {{c(u"Cmb(1)"), F::Name}, {c(u"Cmb(2)"), F::Spec}},
+            chosenCategory(QStringLiteral("Cmb(0)"), {{c(u"Cmb(1)"), F::Name}, {c(u"Cmb(2)"), F::Grade}},
                            Order::ClassThenName);
         stock.subCategoryControl = QStringLiteral("Cmb(3)");
         t[PickFor::StockQuery] = stock;
@@ -199,7 +199,7 @@ const std::map<PickFor, CodeSpec>& specs() {
 
         t[PickFor::RentalRegister] = fixedList(kRental, {{c(u"Txt(5)"), F::SubCategory},
                                                          {c(u"Cmb(2)"), F::Name},
-                                                         {c(u"Cmb(3)"), F::Spec},
+                                                         {c(u"Cmb(3)"), F::Grade},
                                                          {c(u"Cmb(4)"), F::Unit}});
         CodeSpec summary = fixedList({}, {{c(u"Cmb(3)"), F::Name}}, Order::None, false);
         summary.categoryControl = QStringLiteral("Cmb(1)");
@@ -233,8 +233,8 @@ QString fieldValue(const PickedMaterial& m, Field f, const MaterialPickRequest& 
         return m.subCategory;
     case Field::Name:
         return m.name;
-    case Field::Spec:
-        return m.spec;
+    case Field::Grade:
+        return m.grade;
     case Field::Unit:
         return m.unit;
     case Field::AvgPrice:
@@ -243,7 +243,7 @@ QString fieldValue(const PickedMaterial& m, Field f, const MaterialPickRequest& 
     case Field::StockWhenReturn:
         return m.stock;
     case Field::Price:
-        return PickerStore::supplierPrice(m.name, m.spec, request.supplier, m.avgPrice);
+        return PickerStore::supplierPrice(m.name, m.grade, request.supplier, m.avgPrice);
     }
     return {};
 }
@@ -382,11 +382,11 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
 
 void MaterialPickerDialog::reload() {
     m_filterBase.clear();
-    const PickerStore::ListSpec spec = listSpec(m_code, m_request);
+    const PickerStore::ListSpec list = listSpec(m_code, m_request);
     std::vector<QStringList> rows;
     QString error;
-    const bool same = spec.order == PickerStore::Order::ClassThenName;
-    if (!m_filtered && !PickerStore::load(spec, &rows, &error))
+    const bool same = list.order == PickerStore::Order::ClassThenName;
+    if (!m_filtered && !PickerStore::load(list, &rows, &error))
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
     // The rows the key word filters are read with the list, so that no keystroke waits for them.
     if (offersFilter(m_code)) readFilterBase(same && !m_filtered ? &rows : nullptr);
@@ -401,10 +401,10 @@ void MaterialPickerDialog::reload() {
 void MaterialPickerDialog::readFilterBase(const std::vector<QStringList>* listed) {
     std::vector<QStringList> read;
     if (!listed) {
-        PickerStore::ListSpec spec = listSpec(m_code, m_request);
-        spec.order = PickerStore::Order::ClassThenName;
+        PickerStore::ListSpec list = listSpec(m_code, m_request);
+        list.order = PickerStore::Order::ClassThenName;
         QString error;
-        if (!PickerStore::load(spec, &read, &error)) Prompt::failure(QStringLiteral("查询信息出错！"), error);
+        if (!PickerStore::load(list, &read, &error)) Prompt::failure(QStringLiteral("查询信息出错！"), error);
         listed = &read;
     }
     m_filterBase.reserve(listed->size());
@@ -436,7 +436,7 @@ PickedMaterial MaterialPickerDialog::picked(int row) const {
     }
     p.subCategory = m->text(row, 1);
     p.name = m->text(row, 2);
-    p.spec = m->text(row, 3);
+    p.grade = m->text(row, 3);
     p.unit = m->text(row, 4);
     p.avgPrice = m->text(row, 5);
     p.stock = m->text(row, 6);

@@ -131,7 +131,7 @@ struct PickedMaterial {
     QString category;
     QString subCategory; // 类别2
     QString name;        // 品名
-    QString spec;        // 规格
+    QString grade;        // 规格
     QString unit;        // 单位
     QString avgPrice;    // 单位平均价格
     QString stock;       // 数量

@@ -24,46 +24,46 @@ QString orderClause(Order o) {
 
 } // namespace
 
-bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error) {
+bool load(const ListSpec& list, std::vector<QStringList>* rows, QString* error) {
     rows->clear();
     QString sql;
     QVariantList params;
-    if (spec.productNames) {
+    if (list.productNames) {
         sql = QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 类别, 类别2, 品名");
     } else {
         sql = QStringLiteral("SELECT 编号, 类别2, 品名, 规格, 单位, 单位平均价格, 数量 FROM 材料规格表");
         QStringList where;
-        if (!spec.category.trimmed().isEmpty()) {
+        if (!list.category.trimmed().isEmpty()) {
             where << QStringLiteral("类别 = ?");
-            params << spec.category.trimmed();
+            params << list.category.trimmed();
         }
-        if (!spec.subCategory.trimmed().isEmpty()) {
+        if (!list.subCategory.trimmed().isEmpty()) {
             where << QStringLiteral("类别2 = ?");
-            params << spec.subCategory.trimmed();
+            params << list.subCategory.trimmed();
         }
-        if (spec.nonZeroStock) where << QStringLiteral("数量 <> 0");
+        if (list.nonZeroStock) where << QStringLiteral("数量 <> 0");
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        sql += orderClause(spec.order);
+        sql += orderClause(list.order);
     }
 
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
     q.setForwardOnly(true);
-    const int cols = spec.productNames ? 4 : 7;
+    const int cols = list.productNames ? 4 : 7;
     while (q.next()) {
         QStringList r;
         r.reserve(cols);
         r << QLatin1Char(' ') + ValueText(q.value(0));
         for (int c = 1; c < cols; ++c)
             r << ValueText(q.value(c));
-        if (!spec.productNames && q.value(6).isNull()) r[6] = QStringLiteral("0");
+        if (!list.productNames && q.value(6).isNull()) r[6] = QStringLiteral("0");
         rows->push_back(std::move(r));
     }
     return true;
 }
 
-QString supplierPrice(const QString& name, const QString& spec, const QString& supplier,
+QString supplierPrice(const QString& name, const QString& grade, const QString& supplier,
                       const QString& fallback) {
     bool ok = false;
     QSqlQuery s = Sql::query(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"),
@@ -73,7 +73,7 @@ QString supplierPrice(const QString& name, const QString& spec, const QString& s
     if (s.next()) return fallback; // two suppliers of one name: no price can be told
     const QVariant price = Sql::scalar(
         QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 品名 = ? AND 规格 = ? AND 供应商编号 = ?"),
-        {name, spec, supplierNo}, &ok);
+        {name, grade, supplierNo}, &ok);
     const double p = ok && price.isValid() ? Num::val(ValueText(price)) : 0.0;
     return p > 0 ? Num::text15(p) : fallback;
 }

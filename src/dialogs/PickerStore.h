@@ -21,13 +21,13 @@ struct ListSpec {
 
 // One list row per material, as the list shows it: " " + 编号, 类别2, 品名, 规格, 单位,
 // 单位平均价格, 数量 (NULL: "", "", 0); product names: " " + 编号, 类别, 类别2, 品名.
-bool load(const ListSpec& spec, std::vector<QStringList>* rows, QString* error = nullptr);
+bool load(const ListSpec& list, std::vector<QStringList>* rows, QString* error = nullptr);
 
 // The price of a material from the named supplier (trimmed): 材料价格表.单位平均价格 for its
 // 品名 and 规格 under the one 原材料供应商 of that name, as plain decimal text, when it is
 // greater than 0; otherwise `fallback` (no price row, a price of 0 or NULL, no or several
 // suppliers of that name, a failing read).
-QString supplierPrice(const QString& name, const QString& spec, const QString& supplier,
+QString supplierPrice(const QString& name, const QString& grade, const QString& supplier,
                       const QString& fallback);
 
 // Every member of staff as the person picker lists him: " " + 编号, 工种, 姓名 (NULL: "").

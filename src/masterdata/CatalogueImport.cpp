@@ -15,7 +15,7 @@ namespace CatalogueImport {
 
 namespace {
 
-enum Col { No, Kind, SubKind, Name, Spec, Unit, Quantity, Warehouse, Price, ColCount };
+enum Col { No, Kind, SubKind, Name, Grade, Unit, Quantity, Warehouse, Price, ColCount };
 
 struct Row {
     int sheetRow = 0; // as the spreadsheet numbers it, the titles being row 1
@@ -48,7 +48,7 @@ bool numberCell(const QString& t, double* v) {
 }
 
 QString identity(const QStringList& t) {
-    return (t[Kind] + QChar(0x1f) + t[Name] + QChar(0x1f) + t[Spec]).toCaseFolded();
+    return (t[Kind] + QChar(0x1f) + t[Name] + QChar(0x1f) + t[Grade]).toCaseFolded();
 }
 
 // The reason the row cannot go in, or empty.
@@ -62,7 +62,7 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
         Schema::checkLengths(QStringLiteral("材料规格表"),
                              {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位")},
-                             {t[Kind], t[SubKind], t[Name], t[Spec], t[Unit]},
+                             {t[Kind], t[SubKind], t[Name], t[Grade], t[Unit]},
                              {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位")});
     if (!tooLong.isEmpty()) return tooLong;
@@ -88,10 +88,10 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
     if (!ok) return *dbError;
     const QString key = identity(t);
     if (identities.contains(key))
-        return QStringLiteral("类别、品名和规格“%1 %2 %3”在表中重复").arg(t[Kind], t[Name], t[Spec]);
+        return QStringLiteral("类别、品名和规格“%1 %2 %3”在表中重复").arg(t[Kind], t[Name], t[Grade]);
     if (StoreSteps::found(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-                          {t[Kind], t[Name], t[Spec]}, &ok, dbError))
-        return QStringLiteral("类别、品名和规格“%1 %2 %3”已经在材料库中").arg(t[Kind], t[Name], t[Spec]);
+                          {t[Kind], t[Name], t[Grade]}, &ok, dbError))
+        return QStringLiteral("类别、品名和规格“%1 %2 %3”已经在材料库中").arg(t[Kind], t[Name], t[Grade]);
     if (!ok) return *dbError;
     numbers.insert(r.no);
     identities.insert(key);
@@ -135,7 +135,7 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
                     QStringLiteral(
                         "INSERT INTO 材料规格表 (编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, "
                         "单位平均价格) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {r.no, t[Kind], t[SubKind], t[Name], t[Spec], t[Unit], r.quantity, r.warehouse, r.price},
+                    {r.no, t[Kind], t[SubKind], t[Name], t[Grade], t[Unit], r.quantity, r.warehouse, r.price},
                     &err) ||
                 !CatalogueStore::EnsureProductName(t[Kind], t[SubKind], t[Name], &err))
                 return StoreOutcome::fail(where(r) + err);

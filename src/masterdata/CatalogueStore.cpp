@@ -81,7 +81,7 @@ StoreOutcome itemText(const Item& it) {
         QStringLiteral("材料规格表"),
         {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"), QStringLiteral("规格"),
          QStringLiteral("单位")},
-        {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.unit.trimmed()},
+        {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.unit.trimmed()},
         {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"), QStringLiteral("规格"),
          QStringLiteral("单位")});
 }
@@ -103,14 +103,14 @@ StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nul
         Sql::query(QStringLiteral("SELECT 类别, 品名, 规格 FROM 材料规格表 WHERE 编号 = ?"), {no}, &ok, &err);
     if (!ok) return StoreOutcome::fail(err);
     if (!q.next()) return StoreOutcome::success();
-    const QString kind = Sql::text(q.value(0)), name = Sql::text(q.value(1)), spec = Sql::text(q.value(2));
+    const QString kind = Sql::text(q.value(0)), name = Sql::text(q.value(1)), grade = Sql::text(q.value(2));
     if (becoming) {
         auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
         if (same(kind, becoming->kind.trimmed()) && same(name, becoming->name.trimmed()) &&
-            same(spec, becoming->spec.trimmed()))
+            same(grade, becoming->grade.trimmed()))
             return StoreOutcome::success();
     }
-    const QString user = References::tableNamingMaterial(kind, name, spec, &err);
+    const QString user = References::tableNamingMaterial(kind, name, grade, &err);
     if (!err.isEmpty()) return StoreOutcome::fail(err);
     return user.isEmpty() ? StoreOutcome::success() : StoreOutcome::refuse(message.arg(user));
 }
@@ -239,7 +239,7 @@ StoreOutcome addItem(const Item& it) {
         if (StoreOutcome r = warehouseRegistered(it.warehouseNo); !r) return r;
         for (const Guard& g :
              {Guard{QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ?"),
-                    {it.name.trimmed(), it.spec.trimmed()},
+                    {it.name.trimmed(), it.grade.trimmed()},
                     kSpecTaken},
               Guard{QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 编号 = ?"), {it.no}, kNumberTaken}})
             if (StoreOutcome r = check(g); !r) return r;
@@ -249,7 +249,7 @@ StoreOutcome addItem(const Item& it) {
         if (StoreOutcome r =
                 exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位, 库房编号, "
                                     "单位平均价格, 类别2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {it.no, it.kind.trimmed(), it.name.trimmed(), it.spec.trimmed(), it.quantity,
+                     {it.no, it.kind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.quantity,
                       it.unit.trimmed(), it.warehouseNo, it.price, nn(it.subKind.trimmed())});
             !r)
             return r;
@@ -270,7 +270,7 @@ StoreOutcome updateItem(const Item& it) {
             QStringLiteral(
                 "UPDATE 材料规格表 SET 类别 = ?, 类别2 = ?, 品名 = ?, 规格 = ?, 数量 = ?, 单位 = ?, "
                 "库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
-            {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.spec.trimmed(), it.quantity,
+            {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.grade.trimmed(), it.quantity,
              it.unit.trimmed(), it.warehouseNo, it.price, it.no});
     });
 }

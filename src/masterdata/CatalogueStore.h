@@ -25,7 +25,7 @@ struct ProductName {
 
 struct Item {
     int no = 0;
-    QString kind, subKind, name, spec, unit;
+    QString kind, subKind, name, grade, unit;
     double quantity = 0; // 数量, the running stock
     int warehouseNo = 0; // 0: no warehouse
     double price = 0;    // 单位平均价格

@@ -96,12 +96,12 @@ QString tableNamingSite(const QString& siteName, QString* error) {
                         QStringLiteral("工地名称 = ?"), {siteName}, error);
 }
 
-QString tableNamingMaterial(const QString& kind, const QString& name, const QString& spec, QString* error) {
+QString tableNamingMaterial(const QString& kind, const QString& name, const QString& grade, QString* error) {
     QString found =
-        firstHolding(movementTables(kind), QStringLiteral("品名 = ? AND 规格 = ?"), {name, spec}, error);
+        firstHolding(movementTables(kind), QStringLiteral("品名 = ? AND 规格 = ?"), {name, grade}, error);
     if (found.isEmpty() && (!error || error->isEmpty()))
         found = firstHolding(kKindTables, QStringLiteral("类别 = ? AND 品名 = ? AND 规格 = ?"),
-                             {kind, name, spec}, error);
+                             {kind, name, grade}, error);
     return found;
 }
 

@@ -49,7 +49,7 @@ namespace References {
 QString tableNamingSite(const QString& siteName, QString* error);
 // The stock-moving documents of the item's category (and those that carry a 类别 of their
 // own) holding a line of this 品名 and 规格.
-QString tableNamingMaterial(const QString& kind, const QString& name, const QString& spec, QString* error);
+QString tableNamingMaterial(const QString& kind, const QString& name, const QString& grade, QString* error);
 // Any stock-moving document line at all.
 QString tableNamingAnyMaterial(QString* error);
 // Every table with a 库房编号 column.

@@ -510,7 +510,7 @@ CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) cons
     it.kind = m_slCmb[0]->currentText();
     it.subKind = m_slCmb[3]->currentText();
     it.name = m_slCmb[1]->currentText();
-    it.spec = m_sl[1]->text();
+    it.grade = m_sl[1]->text();
     it.unit = m_slCmb[4]->currentText();
     it.quantity = Num::val(m_sl[2]->text().trimmed());
     it.warehouseNo = warehouseNo;

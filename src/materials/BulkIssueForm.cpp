@@ -25,14 +25,14 @@
 
 namespace {
 
-enum Col { SubCategory, Name, Spec, Unit, Qty, Price, Amount };
+enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
 
 DocEntryForm::Setup issueSetup() {
     using E = DocEntryForm::LineColumn::Editor;
     DocEntryForm::Setup s;
     s.name = QStringLiteral("大材出库登记");
     s.caption = QStringLiteral("大材出库登记");
-    s.spec = &BulkIssueStore::spec();
+    s.docSpec = &BulkIssueStore::docSpec();
     s.lineColumns = {{QStringLiteral("二级类别"), 1600, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
                      {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
                      {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(2)")},
@@ -131,7 +131,7 @@ void BulkIssueForm::wireLines() {
         InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
     ed->fillList = [this](int row, int col, QComboBox* box) {
-        const QString name = cell(row, Name).trimmed(), spec = cell(row, Spec).trimmed();
+        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
         const QString category = BulkIssueStore::kCategory;
         switch (col) {
         case SubCategory:
@@ -148,38 +148,38 @@ void BulkIssueForm::wireLines() {
                                          "ORDER BY 品名"),
                           {category, cell(row, SubCategory).trimmed()});
             break;
-        case Spec:
+        case Grade:
             FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"), {name});
             break;
         case Unit:
-            FillCombo(box, QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"), {name, spec});
+            FillCombo(box, QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"), {name, grade});
             break;
         default:
             break;
         }
     };
     ed->entered = [this](int row, int col, QWidget* editor) {
-        const QString name = cell(row, Name).trimmed(), spec = cell(row, Spec).trimmed();
+        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
         auto* box = qobject_cast<QLineEdit*>(editor);
         switch (col) {
-        case Spec:
+        case Grade:
             if (name.isEmpty()) {
                 Prompt::message(QStringLiteral("请选择品名"));
                 return false;
             }
             break;
         case Unit:
-            if (spec.isEmpty()) {
+            if (grade.isEmpty()) {
                 Prompt::message(QStringLiteral("请选择品名和规格"));
                 return false;
             }
             break;
         case Qty:
         case Price:
-            if (name.isEmpty() || spec.isEmpty()) {
+            if (name.isEmpty() || grade.isEmpty()) {
                 Prompt::message(QStringLiteral("请选择品名或规格！"));
             } else if (mayPropose(row, col)) {
-                const auto value = col == Qty ? BulkIssueStore::stock(name, spec) : BulkReceiptStore::averagePrice(name, spec);
+                const auto value = col == Qty ? BulkIssueStore::stock(name, grade) : BulkReceiptStore::averagePrice(name, grade);
                 const QString text = Num::text15(value.value_or(0.0));
                 setCell(row, col, text);
                 if (box) box->setText(text);
@@ -200,7 +200,7 @@ void BulkIssueForm::wireLines() {
         return true;
     };
     ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Name || col == Spec) materialEdited(row);
+        if (col == Name || col == Grade) materialEdited(row);
     };
     ed->validate = [this](int row, int col, QString& text) {
         if (col < Qty) return true;
@@ -222,7 +222,7 @@ void BulkIssueForm::wireLines() {
                     setCell(row, c, QString());
             materialEdited(row);
             break;
-        case Spec:
+        case Grade:
             materialEdited(row);
             break;
         case Qty:
@@ -245,7 +245,7 @@ void BulkIssueForm::wireLines() {
 }
 
 QString BulkIssueForm::materialKey(int row) const {
-    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Spec).trimmed();
+    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Grade).trimmed();
 }
 
 void BulkIssueForm::materialEdited(int row) {
@@ -310,9 +310,9 @@ bool BulkIssueForm::checkDocument() {
             Prompt::message(QStringLiteral("金额不能为空!"));
             return false;
         }
-        const QString key = cell(r, Name).trimmed() + cell(r, Spec).trimmed();
+        const QString key = cell(r, Name).trimmed() + cell(r, Grade).trimmed();
         for (int later = r + 1; later <= n; ++later)
-            if (cell(later, Name).trimmed() + cell(later, Spec).trimmed() == key)
+            if (cell(later, Name).trimmed() + cell(later, Grade).trimmed() == key)
                 return refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"), nullptr);
     }
     return true;

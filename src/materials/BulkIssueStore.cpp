@@ -4,7 +4,7 @@
 
 namespace BulkIssueStore {
 
-const DocSpec& spec() {
+const DocSpec& docSpec() {
     static const DocSpec s = [] {
         DocSpec d;
         d.table = kTable;
@@ -38,9 +38,9 @@ const DocSpec& spec() {
     return s;
 }
 
-std::optional<double> stock(const QString& name, const QString& spec) {
+std::optional<double> stock(const QString& name, const QString& grade) {
     const QVariant v = GetFieldValue(
-        QStringLiteral("SELECT 数量 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, spec});
+        QStringLiteral("SELECT 数量 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, grade});
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
     return v.toDouble();
 }

@@ -13,10 +13,10 @@ namespace BulkIssueStore {
 inline const QString kTable = QStringLiteral("材料出库表");
 inline const QString kCategory = QStringLiteral("大材");
 
-const DocSpec& spec();
+const DocSpec& docSpec();
 
 // The stock of the material (the first catalogue row of that 品名 and 规格, whatever its 类别);
 // nullopt when there is none or it is empty. Its price: BulkReceiptStore::averagePrice.
-std::optional<double> stock(const QString& name, const QString& spec);
+std::optional<double> stock(const QString& name, const QString& grade);
 
 } // namespace BulkIssueStore

@@ -28,7 +28,7 @@
 
 namespace {
 
-enum Col { Name, Spec, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
+enum Col { Name, Grade, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
 
 const QString kUnpaid = QStringLiteral("未付");
 const QString kPaid = QStringLiteral("已付");
@@ -39,7 +39,7 @@ DocEntryForm::Setup receiptSetup() {
     DocEntryForm::Setup s;
     s.name = QStringLiteral("建材入库登记");
     s.caption = QStringLiteral("大材入库登记");
-    s.spec = &BulkReceiptStore::spec();
+    s.docSpec = &BulkReceiptStore::docSpec();
     s.lineColumns = {{QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
                      {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
                      {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
@@ -220,7 +220,7 @@ void BulkReceiptForm::wireLines() {
                 FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
                           {BulkReceiptStore::kCategory});
             break;
-        case Spec:
+        case Grade:
             if (cell(row, Name).trimmed().isEmpty())
                 box->clear();
             else if (m_planMode)
@@ -239,8 +239,8 @@ void BulkReceiptForm::wireLines() {
         }
     };
     ed->entered = [this](int row, int col, QWidget* editor) {
-        if ((col == Name || col == Spec) && !m_material.contains(row)) m_material.insert(row, materialKey(row));
-        if (col == Spec && cell(row, Name).trimmed().isEmpty()) {
+        if ((col == Name || col == Grade) && !m_material.contains(row)) m_material.insert(row, materialKey(row));
+        if (col == Grade && cell(row, Name).trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("请选择品名"));
             return false;
         }
@@ -257,7 +257,7 @@ void BulkReceiptForm::wireLines() {
             } else if (cell(row, Price).trimmed().isEmpty() || m_material.value(row, materialKey(row)) != materialKey(row)) {
                 // The price a line holds stays; one of the material the line had before is replaced.
                 const QString p = Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), cell(row, Name).trimmed(),
-                                                                          cell(row, Spec).trimmed()));
+                                                                          cell(row, Grade).trimmed()));
                 setCell(row, Price, p);
                 box->setText(p);
                 m_material.insert(row, materialKey(row));
@@ -267,7 +267,7 @@ void BulkReceiptForm::wireLines() {
         return true;
     };
     ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Spec) completeLine(row);
+        if (col == Grade) completeLine(row);
     };
     ed->validate = [this](int, int col, QString& text) {
         if (col == Qty && !m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
@@ -288,7 +288,7 @@ void BulkReceiptForm::wireLines() {
         switch (col) {
         case Name:
             if (cell(row, Name).isEmpty()) {
-                for (int c = Spec; c <= Amount; ++c)
+                for (int c = Grade; c <= Amount; ++c)
                     setCell(row, c, QString());
                 m_material.remove(row);
             }
@@ -313,24 +313,24 @@ void BulkReceiptForm::wireLines() {
 }
 
 QString BulkReceiptForm::materialKey(int row) const {
-    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Spec).trimmed();
+    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Grade).trimmed();
 }
 
 void BulkReceiptForm::completeLine(int row) {
-    const QString name = cell(row, Name).trimmed(), spec = cell(row, Spec).trimmed();
-    if (name.isEmpty() || spec.isEmpty()) return;
+    const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+    if (name.isEmpty() || grade.isEmpty()) return;
     const bool changed = m_material.value(row) != materialKey(row);
     auto propose = [&](int col, const QString& value) {
         if (changed || cell(row, col).trimmed().isEmpty()) setCell(row, col, value);
     };
-    const QStringList units = BulkReceiptStore::units(name, spec);
+    const QStringList units = BulkReceiptStore::units(name, grade);
     if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(Unit))) {
         unitBox->clear();
         unitBox->addItems(units);
     }
     propose(Unit, units.value(0));
-    propose(SubCategory, BulkReceiptStore::subCategory(name, spec));
-    propose(Price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, spec)));
+    propose(SubCategory, BulkReceiptStore::subCategory(name, grade));
+    propose(Price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
     recomputeTotal();
@@ -455,10 +455,10 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     QList<QPair<const PlanLine*, double>> taken;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
-        const QString name = line.value(QStringLiteral("品名")).toString(), spec = line.value(QStringLiteral("规格")).toString();
+        const QString name = line.value(QStringLiteral("品名")).toString(), grade = line.value(QStringLiteral("规格")).toString();
         const PlanLine* match = nullptr;
         for (const PlanLine& l : *plan)
-            if (l.name.compare(name, Qt::CaseInsensitive) == 0 && l.spec.compare(spec, Qt::CaseInsensitive) == 0) match = &l;
+            if (l.name.compare(name, Qt::CaseInsensitive) == 0 && l.grade.compare(grade, Qt::CaseInsensitive) == 0) match = &l;
         if (!match) {
             Prompt::information(QStringLiteral("入库明细第%1行的材料不在该采购计划中！").arg(i + 1));
             return false;
@@ -470,14 +470,14 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     for (const auto& [l, qty] : taken)
         if (qty > l->remaining() &&
             !Prompt::question(QStringLiteral("%1 %2的入库总量%3超过了采购计划的剩余数量%4，是否继续保存？")
-                                  .arg(l->name, l->spec, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
+                                  .arg(l->name, l->grade, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
             return false;
     return true;
 }
 
 bool BulkReceiptForm::clearForPlan() {
     QString why;
-    const auto no = NewDocNo(m_variant.setup.spec->kind, &why);
+    const auto no = NewDocNo(m_variant.setup.docSpec->kind, &why);
     if (!no) {
         Prompt::warning(why);
         return false;
@@ -506,7 +506,7 @@ void BulkReceiptForm::startFromPlan() {
         const int r = i + 1;
         const QString remaining = Num::format(l.remaining(), QStringLiteral("0.000"));
         setCell(r, Name, l.name);
-        setCell(r, Spec, l.spec);
+        setCell(r, Grade, l.grade);
         setCell(r, Qty, remaining);
         setCell(r, Unit, l.unit);
         setCell(r, Price, Num::text15(l.price));

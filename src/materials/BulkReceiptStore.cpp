@@ -7,7 +7,7 @@
 
 namespace BulkReceiptStore {
 
-const DocSpec& spec() {
+const DocSpec& docSpec() {
     static const DocSpec s = [] {
         DocSpec d;
         d.table = kTable;
@@ -63,23 +63,23 @@ std::optional<double> number(const QVariant& v) {
 
 } // namespace
 
-std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& spec) {
+std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade) {
     if (supplier.trimmed().isEmpty()) return std::nullopt;
     return number(GetFieldValue(QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s "
                                                "ON p.供应商编号 = s.编号 WHERE s.供应商名称 = ? AND p.品名 = ? "
                                                "AND p.规格 = ? LIMIT 1"),
-                                {supplier.trimmed(), name, spec}));
+                                {supplier.trimmed(), name, grade}));
 }
 
-std::optional<double> averagePrice(const QString& name, const QString& spec) {
+std::optional<double> averagePrice(const QString& name, const QString& grade) {
     return number(GetFieldValue(
         QStringLiteral("SELECT 单位平均价格 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
-        {name, spec}));
+        {name, grade}));
 }
 
-double linePrice(const QString& supplier, const QString& name, const QString& spec) {
-    if (const auto p = supplierPrice(supplier, name, spec)) return *p;
-    return averagePrice(name, spec).value_or(0.0);
+double linePrice(const QString& supplier, const QString& name, const QString& grade) {
+    if (const auto p = supplierPrice(supplier, name, grade)) return *p;
+    return averagePrice(name, grade).value_or(0.0);
 }
 
 std::optional<double> truckLoad(const QString& plate) {
@@ -102,19 +102,19 @@ QStringList supplierPlates(const QString& supplier) {
     return out;
 }
 
-QStringList units(const QString& name, const QString& spec) {
+QStringList units(const QString& name, const QString& grade) {
     QStringList out;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 单位 IS NOT NULL "
                                             "ORDER BY 编号"),
-                             {name, spec});
+                             {name, grade});
     while (q.next())
         out << Sql::text(q.value(0));
     return out;
 }
 
-QString subCategory(const QString& name, const QString& spec) {
+QString subCategory(const QString& name, const QString& grade) {
     return Sql::text(GetFieldValue(
-        QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, spec}));
+        QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, grade}));
 }
 
 } // namespace BulkReceiptStore

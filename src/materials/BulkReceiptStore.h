@@ -15,14 +15,14 @@ namespace BulkReceiptStore {
 inline const QString kTable = QStringLiteral("材料入库表");
 inline const QString kCategory = QStringLiteral("大材");
 
-const DocSpec& spec();
+const DocSpec& docSpec();
 const PlanCounting& planCounting();
 
 // The price of a line: the supplier's price list (a price of 0 included), else the material's
 // average price, else nothing.
-std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& spec);
-std::optional<double> averagePrice(const QString& name, const QString& spec);
-double linePrice(const QString& supplier, const QString& name, const QString& spec);
+std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade);
+std::optional<double> averagePrice(const QString& name, const QString& grade);
+double linePrice(const QString& supplier, const QString& name, const QString& grade);
 
 // 标准货载 of the truck (whichever supplier it belongs to); nullopt when it has none.
 std::optional<double> truckLoad(const QString& plate);
@@ -32,7 +32,7 @@ bool truckKnown(const QString& plate);
 QStringList supplierPlates(const QString& supplier);
 
 // The unit and second-level class of the stock row (类别 any); empty when there is none.
-QStringList units(const QString& name, const QString& spec);
-QString subCategory(const QString& name, const QString& spec);
+QStringList units(const QString& name, const QString& grade);
+QString subCategory(const QString& name, const QString& grade);
 
 } // namespace BulkReceiptStore

@@ -26,7 +26,7 @@ ListEntryForm::Setup returnSetup() {
     ListEntryForm::Setup s;
     s.name = QStringLiteral("建材退库登记");
     s.caption = QStringLiteral("大材退库登记");
-    s.spec = &BulkReturnStore::spec();
+    s.docSpec = &BulkReturnStore::docSpec();
     s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^工程进度|提货人|^备注|^单位|^二级类别");
     s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 2500, 1500, 1000};
     s.listColumns = {QString(),           QStringLiteral("编号"),   QStringLiteral("日期"),     QStringLiteral("工地名称"),

@@ -11,10 +11,10 @@ namespace BulkReturnStore {
 inline const QString kTable = QStringLiteral("材料退库表");
 inline const QString kCategory = QStringLiteral("大材");
 
-const RegisterSpec& spec();
+const RegisterSpec& docSpec();
 
 // The units of the bulk stock row, and its second-level class.
-QStringList units(const QString& name, const QString& spec);
-QString subCategory(const QString& name, const QString& spec);
+QStringList units(const QString& name, const QString& grade);
+QString subCategory(const QString& name, const QString& grade);
 
 } // namespace BulkReturnStore

@@ -16,7 +16,7 @@
 namespace {
 
 const DocSpec& deliverySpec() {
-    static const DocSpec s = DirectDeliveryStore::spec([](const QString& question) { return Prompt::question(question); });
+    static const DocSpec s = DirectDeliveryStore::docSpec([](const QString& question) { return Prompt::question(question); });
     return s;
 }
 
@@ -26,7 +26,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.name = QStringLiteral("大材直进直出管理");
     s.caption = QStringLiteral("大材直进直出管理");
     s.heading = QStringLiteral("大材直进直出登记");
-    s.spec = &deliverySpec();
+    s.docSpec = &deliverySpec();
     s.keepLineCount = true;
     s.listFormat = QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
                                   "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");

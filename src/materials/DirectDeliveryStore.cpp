@@ -23,22 +23,22 @@ QString refusal(const DocRecord& doc) {
 
 } // namespace
 
-QString missingMaterialQuestion(const QString& name, const QString& spec) {
+QString missingMaterialQuestion(const QString& name, const QString& grade) {
     return QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有") + QLatin1Char(':') + name + QLatin1Char(',') +
-           spec + QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
+           grade + QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
 }
 
 bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QString* error) {
-    const QString name = lineText(line, "品名"), spec = lineText(line, "规格");
+    const QString name = lineText(line, "品名"), grade = lineText(line, "规格");
     bool ok = false;
     const bool known = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-                                   {kCategory, name, spec}, &ok, error)
+                                   {kCategory, name, grade}, &ok, error)
                            .toInt() > 0;
     if (!ok) return false;
-    if (known || !ask || !ask(missingMaterialQuestion(name, spec))) return true;
+    if (known || !ask || !ask(missingMaterialQuestion(name, grade))) return true;
     const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {no, kCategory, name, spec, Num::normalise15(line.value(QStringLiteral("单价")).toDouble()),
+                   {no, kCategory, name, grade, Num::normalise15(line.value(QStringLiteral("单价")).toDouble()),
                     lineText(line, "单位")},
                    error))
         return false;
@@ -52,9 +52,9 @@ bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QStrin
                      error);
 }
 
-DocSpec spec(AskCreate ask) {
+DocSpec docSpec(AskCreate ask) {
     // A receipt's document with the issue side added, moving no stock.
-    DocSpec d = BulkReceiptStore::spec();
+    DocSpec d = BulkReceiptStore::docSpec();
     d.table = kTable;
     d.kind = DocKind::BulkDirectDelivery;
     for (DocField& f : d.header)

@@ -10,7 +10,7 @@
 // delivery is credited in the money ledger, and a material the catalogue lacks may be created
 // (after asking) with the line's price and no stock.
 //
-//   static const DocSpec spec = DirectDeliveryStore::spec([](const QString& q) { return Prompt::question(q); });
+//   static const DocSpec docSpec = DirectDeliveryStore::docSpec([](const QString& q) { return Prompt::question(q); });
 namespace DirectDeliveryStore {
 
 inline const QString kTable = QStringLiteral("大材直进直出表");
@@ -19,10 +19,10 @@ inline const QString kCategory = QStringLiteral("大材");
 // Asked, inside the save, whether to create a missing material; true creates it.
 using AskCreate = std::function<bool(const QString& question)>;
 
-DocSpec spec(AskCreate ask);
+DocSpec docSpec(AskCreate ask);
 
 // The question asked for a material missing from the catalogue.
-QString missingMaterialQuestion(const QString& name, const QString& spec);
+QString missingMaterialQuestion(const QString& name, const QString& grade);
 
 // Inside the caller's transaction: when the catalogue has no bulk material of the line's 品名
 // and 规格 and `ask` agrees, creates it (材料规格表, and 材料品名表 for a new name) with the

@@ -92,7 +92,7 @@ void DocEntryForm::buildFrame() {
             ed = m_editors->addLineEdit(c, lc.editorName);
             break;
         }
-        if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.spec->table, lc.column));
+        if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.docSpec->table, lc.column));
     }
     m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
     connect(m_deleteLine, &QPushButton::clicked, this, &DocEntryForm::deleteLine);
@@ -159,7 +159,7 @@ QAction* DocEntryForm::button(Button b) const { return m_buttons.value(int(b) - 
 
 void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
     m_bindings.append({field, column});
-    setMaxLength(field, columnSize(m_setup.spec->table, column));
+    setMaxLength(field, columnSize(m_setup.docSpec->table, column));
 }
 
 void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker) {
@@ -215,7 +215,7 @@ void DocEntryForm::resetList() {
     m_list->setFixedRows(1);
     m_list->setFixedCols(0);
     m_list->setFormatString(m_setup.listFormat);
-    const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
+    const QString number = FormParts::widestNumber(m_setup.docSpec->table, m_setup.docSpec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
         m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == m_setup.listNoColumn ? number : QString());
 }
@@ -268,12 +268,12 @@ int DocEntryForm::gapRow() const {
 }
 
 DocRecord DocEntryForm::formRecord() const {
-    const DocSpec& spec = *m_setup.spec;
+    const DocSpec& docSpec = *m_setup.docSpec;
     DocRecord doc;
     for (const auto& [w, c] : m_bindings) {
         const QString t = CallerControls::text(w).trimmed();
-        const DocField* f = spec.field(c);
-        if (c == spec.key) doc.no = t;
+        const DocField* f = docSpec.field(c);
+        if (c == docSpec.key) doc.no = t;
         if (!f) continue;
         if (f->type == FieldType::Number) doc.header.insert(c, Num::val(t));
         else if (f->type == FieldType::Date) doc.header.insert(c, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
@@ -284,7 +284,7 @@ DocRecord DocEntryForm::formRecord() const {
         QVariantMap line;
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
             const QString& col = m_setup.lineColumns.at(c).column;
-            const DocField* f = col.isEmpty() ? nullptr : spec.field(col);
+            const DocField* f = col.isEmpty() ? nullptr : docSpec.field(col);
             if (!f) continue;
             const QString t = cell(r, c).trimmed();
             line.insert(col, f->type == FieldType::Number ? QVariant(Num::val(t)) : QVariant(t));
@@ -295,9 +295,9 @@ DocRecord DocEntryForm::formRecord() const {
 }
 
 void DocEntryForm::showRecord(const DocRecord& doc) {
-    const DocSpec& spec = *m_setup.spec;
+    const DocSpec& docSpec = *m_setup.docSpec;
     for (const auto& [w, c] : m_bindings)
-        CallerControls::setText(w, c == spec.key ? doc.no : shown(spec.field(c), doc.header.value(c)));
+        CallerControls::setText(w, c == docSpec.key ? doc.no : shown(docSpec.field(c), doc.header.value(c)));
     if (doc.lines.size() > m_lines->rows() - 1) {
         m_lines->setRows(int(doc.lines.size()) + 1);
         SetGridColor(m_lines);
@@ -306,7 +306,7 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
             const LineColumn& lc = m_setup.lineColumns.at(c);
             if (lc.column.isEmpty()) continue;
-            m_lines->setTextMatrix(i + 1, c, shown(spec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
+            m_lines->setTextMatrix(i + 1, c, shown(docSpec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
         }
     linesReplaced();
 }
@@ -340,7 +340,7 @@ bool DocEntryForm::loadListRow(int row) {
     if (row < 1 || row >= m_list->rows()) return false;
     const QString no = m_list->textMatrix(row, m_setup.listNoColumn).trimmed();
     QString err;
-    const auto doc = DocStore::load(*m_setup.spec, no, &err);
+    const auto doc = DocStore::load(*m_setup.docSpec, no, &err);
     if (!doc) {
         failedLoad();
         Prompt::failure(QStringLiteral("读取单据出现错误！"), err);
@@ -348,7 +348,7 @@ bool DocEntryForm::loadListRow(int row) {
     }
     clearDocument();
     showRecord(*doc);
-    applyOwnerRule(m_setup.spec->maker.isEmpty() ? QString() : doc->text(m_setup.spec->maker));
+    applyOwnerRule(m_setup.docSpec->maker.isEmpty() ? QString() : doc->text(m_setup.docSpec->maker));
     if (m_number) m_number->setEnabled(false);
     loaded(*doc);
     m_listPanel->hide();
@@ -388,7 +388,7 @@ void DocEntryForm::stepNext() { step(1); }
 
 bool DocEntryForm::addDocument() {
     QString why;
-    const auto no = NewDocNo(m_setup.spec->kind, &why);
+    const auto no = NewDocNo(m_setup.docSpec->kind, &why);
     if (!no) {
         Prompt::warning(why);
         return false;
@@ -414,7 +414,7 @@ bool DocEntryForm::saveDocument() {
     if (!checkDocument()) return false;
     const DocRecord doc = formRecord();
     if (!confirmSave(doc)) return false;
-    if (!FormParts::showOutcome(DocStore::save(*m_setup.spec, doc, m_new), QStringLiteral("保存信息出现错误！"),
+    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new), QStringLiteral("保存信息出现错误！"),
                                 m_setup.stockFailedTitle))
         return false;
     m_new = false;
@@ -428,7 +428,7 @@ bool DocEntryForm::saveDocument() {
 bool DocEntryForm::deleteDocument() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
-    if (!FormParts::showOutcome(DocStore::remove(*m_setup.spec, no), QStringLiteral("删除信息出现错误！"),
+    if (!FormParts::showOutcome(DocStore::remove(*m_setup.docSpec, no), QStringLiteral("删除信息出现错误！"),
                                 m_setup.stockFailedTitle))
         return false;
     clearDocument();
@@ -444,7 +444,7 @@ bool DocEntryForm::printDocument() {
         return false;
     }
     QString err;
-    if (!DocStore::writePrintCopy(*m_setup.spec, doc, &err)) {
+    if (!DocStore::writePrintCopy(*m_setup.docSpec, doc, &err)) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }

@@ -46,7 +46,7 @@ public:
         QString name;             // objectName, the form's Chinese name
         QString caption;
         QString heading;          // the big title over the fields; empty: the caption
-        const DocSpec* spec = nullptr;
+        const DocSpec* docSpec = nullptr;
         QList<LineColumn> lineColumns;
         int lineRows = 50;
         int keyColumn = 0;        // the line cell that puts a line in use

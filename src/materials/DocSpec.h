@@ -44,7 +44,7 @@ struct StockPolicy {
     QString price = QStringLiteral("单价");
     QString unit = QStringLiteral("单位");
     QString name = QStringLiteral("品名");
-    QString spec = QStringLiteral("规格");
+    QString grade = QStringLiteral("规格");
     bool allowNewMaterial = false;       // a missing material may be created (after asking)
 };
 

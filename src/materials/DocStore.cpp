@@ -45,15 +45,15 @@ struct Row {
     QVariantList values;
 };
 
-Row rowOf(const DocSpec& spec, const DocRecord& doc, const QVariantMap& line, bool forPrint) {
+Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line, bool forPrint) {
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        r.values << (forPrint && spec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : StoreRows::stored(f, v));
+        r.values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : StoreRows::stored(f, v));
     };
-    for (const DocField& f : spec.header)
-        add(f, f.column == spec.key ? QVariant(doc.no) : doc.header.value(f.column));
-    for (const DocField& f : spec.lines)
+    for (const DocField& f : docSpec.header)
+        add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
+    for (const DocField& f : docSpec.lines)
         add(f, line.value(f.column));
     return r;
 }
@@ -63,13 +63,13 @@ bool insert(const QString& table, const Row& r, QString* error) {
 }
 
 // The first value longer than its column allows; a line's with "第n行：" before it.
-QString tooLong(const DocSpec& spec, const DocRecord& doc) {
-    const auto label = [&spec](const QString& c) { return spec.label(c); };
+QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
+    const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
     QVariantMap header = doc.header;
-    header.insert(spec.key, doc.no);
-    if (const QString m = StoreRows::tooLong(spec.table, spec.header, header, label); !m.isEmpty()) return m;
+    header.insert(docSpec.key, doc.no);
+    if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.header, header, label); !m.isEmpty()) return m;
     for (int i = 0; i < doc.lines.size(); ++i)
-        if (const QString m = StoreRows::tooLong(spec.table, spec.lines, doc.lines.at(i), label); !m.isEmpty())
+        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.lines, doc.lines.at(i), label); !m.isEmpty())
             return QStringLiteral("第%1行：").arg(i + 1) + m;
     return {};
 }
@@ -81,8 +81,8 @@ struct LedgerRow {
     QVariantList values;
 };
 
-LedgerRow ledgerRow(const DocSpec& spec, const DocRecord& doc) {
-    const LedgerPolicy& l = spec.ledger;
+LedgerRow ledgerRow(const DocSpec& docSpec, const DocRecord& doc) {
+    const LedgerPolicy& l = docSpec.ledger;
     const double amount = Num::normalise15(doc.total(l.amount));
     LedgerRow r;
     r.values = {doc.text(l.date),
@@ -98,27 +98,27 @@ LedgerRow ledgerRow(const DocSpec& spec, const DocRecord& doc) {
     return r;
 }
 
-bool isPaid(const DocSpec& spec, const QVariant& flag) {
-    return flag.toString().trimmed() == spec.ledger.paidValue;
+bool isPaid(const DocSpec& docSpec, const QVariant& flag) {
+    return flag.toString().trimmed() == docSpec.ledger.paidValue;
 }
 
 // A payment that is not in cash names the bank and the account it went through.
-QString missingBank(const DocSpec& spec, const DocRecord& doc) {
-    const LedgerPolicy& l = spec.ledger;
+QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
+    const LedgerPolicy& l = docSpec.ledger;
     const QString method = doc.text(l.method).trimmed();
-    if (!l.enabled || !isPaid(spec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash) return {};
+    if (!l.enabled || !isPaid(docSpec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash) return {};
     const bool bankMissing = !l.bank.isEmpty() && doc.text(l.bank).trimmed().isEmpty();
     const bool accountMissing = !l.account.isEmpty() && doc.text(l.account).trimmed().isEmpty();
     return bankMissing || accountMissing ? QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method) : QString();
 }
 
-QList<StockLine> storedStock(const DocSpec& spec, const QString& no, QString* error, int* rows) {
-    const StockPolicy& s = spec.stock;
+QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
+    const StockPolicy& s = docSpec.stock;
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %7")
-                                 .arg(quoted(s.name), quoted(s.spec), quoted(s.quantity),
-                                      quoted(s.price.isEmpty() ? s.quantity : s.price), quoted(spec.table),
-                                      quoted(spec.key), quoted(spec.order.isEmpty() ? spec.key : spec.order)),
+                                 .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
+                                      quoted(s.price.isEmpty() ? s.quantity : s.price), quoted(docSpec.table),
+                                      quoted(docSpec.key), quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
                              {no}, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
@@ -129,7 +129,7 @@ QList<StockLine> storedStock(const DocSpec& spec, const QString& no, QString* er
         StockLine l;
         l.kind = s.category;
         l.name = Sql::text(q.value(0));
-        l.spec = Sql::text(q.value(1));
+        l.grade = Sql::text(q.value(1));
         l.quantity = q.value(2).toDouble();
         l.price = s.price.isEmpty() ? 0.0 : q.value(3).toDouble();
         l.direction = dir;
@@ -149,30 +149,30 @@ QString gone(const QString& no) { return QStringLiteral("数据库中已经没�
 
 // Takes the stored document back inside the open transaction: its stock, its rows and its
 // ledger rows. A document with no row is a failure.
-DocOutcome takeBack(const DocSpec& spec, const QString& no) {
+DocOutcome takeBack(const DocSpec& docSpec, const QString& no) {
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
-    if (spec.stock.effect != StockPolicy::Effect::None) {
+    if (docSpec.stock.effect != StockPolicy::Effect::None) {
         int rows = 0;
-        const QList<StockLine> lines = storedStock(spec, no, &err, &rows);
+        const QList<StockLine> lines = storedStock(docSpec, no, &err, &rows);
         if (rows < 0) return DocOutcome::fail(err);
         if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
     }
-    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(spec.table), quoted(spec.key)), {no}, &err))
+    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)), {no}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() == 0) return DocOutcome::fail(gone(no));
-    if (spec.ledger.enabled &&
+    if (docSpec.ledger.enabled &&
         !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {no}, &err))
         return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 
 // The owner check of a stored document, against the maker in the database (*maker gets it).
-DocOutcome checkOwner(const DocSpec& spec, const QString& no, QString* maker = nullptr) {
-    if (spec.maker.isEmpty()) return DocOutcome::done();
+DocOutcome checkOwner(const DocSpec& docSpec, const QString& no, QString* maker = nullptr) {
+    if (docSpec.maker.isEmpty()) return DocOutcome::done();
     QString err;
-    const auto stored = DocStore::storedMaker(spec, no, &err);
+    const auto stored = DocStore::storedMaker(docSpec, no, &err);
     if (!stored) return DocOutcome::fail(err.isEmpty() ? gone(no) : err);
     if (maker) *maker = *stored;
     return DocStore::mayChange(*stored) ? DocOutcome::done() : DocOutcome::refuse(DocStore::kNotOwner);
@@ -187,21 +187,21 @@ bool mayChange(const QString& maker) {
     return !me.isEmpty() && (me == settings().adminUserName || me == maker.trimmed());
 }
 
-std::optional<QString> storedMaker(const DocSpec& spec, const QString& no, QString* error) {
+std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                 .arg(quoted(spec.maker.isEmpty() ? spec.key : spec.maker), quoted(spec.table),
-                                      quoted(spec.key)),
+                                 .arg(quoted(docSpec.maker.isEmpty() ? docSpec.key : docSpec.maker), quoted(docSpec.table),
+                                      quoted(docSpec.key)),
                              {no}, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
     return Sql::text(q.value(0));
 }
 
-std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* error) {
+std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                 .arg(quoted(spec.table), quoted(spec.key),
-                                      quoted(spec.order.isEmpty() ? spec.key : spec.order)),
+                                 .arg(quoted(docSpec.table), quoted(docSpec.key),
+                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
                              {no}, &ok, error);
     if (!ok) return std::nullopt;
     DocRecord doc;
@@ -210,12 +210,12 @@ std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* e
     while (q.next()) {
         const QSqlRecord rec = q.record();
         if (first) {
-            for (const DocField& f : spec.header)
+            for (const DocField& f : docSpec.header)
                 doc.header.insert(f.column, rec.value(f.column));
             first = false;
         }
         QVariantMap line;
-        for (const DocField& f : spec.lines)
+        for (const DocField& f : docSpec.lines)
             line.insert(f.column, rec.value(f.column));
         doc.lines << line;
     }
@@ -226,50 +226,50 @@ std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* e
     return doc;
 }
 
-DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
+DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
     DocRecord doc = given;
     doc.no = doc.no.trimmed();
     if (doc.no.isEmpty()) return DocOutcome::refuse(kNoNumber);
-    if (!spec.maker.isEmpty() && isNew) doc.header.insert(spec.maker, app().currentUser.personName);
+    if (!docSpec.maker.isEmpty() && isNew) doc.header.insert(docSpec.maker, app().currentUser.personName);
 
     QString err;
-    if (!CreateFindTable(spec.table, FindTable(), &err)) return DocOutcome::fail(err);
+    if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
 
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
 
     bool hadLedgerRow = false, storedPaid = false;
     if (isNew) {
-        const int n = countRows(spec.table, spec.key, doc.no, &err);
+        const int n = countRows(docSpec.table, docSpec.key, doc.no, &err);
         if (n < 0) return DocOutcome::fail(err);
         if (n > 0) return DocOutcome::refuse(QStringLiteral("单据编号%1已经存在，不能重复保存！").arg(doc.no));
     } else {
         QString maker;
-        if (const DocOutcome owner = checkOwner(spec, doc.no, &maker); !owner) return owner;
-        if (!spec.maker.isEmpty()) doc.header.insert(spec.maker, maker);
-        if (spec.ledger.enabled) {
+        if (const DocOutcome owner = checkOwner(docSpec, doc.no, &maker); !owner) return owner;
+        if (!docSpec.maker.isEmpty()) doc.header.insert(docSpec.maker, maker);
+        if (docSpec.ledger.enabled) {
             const int n = countRows(kLedger, QStringLiteral("单据编号"), doc.no, &err);
             if (n < 0) return DocOutcome::fail(err);
             hadLedgerRow = n > 0;
             bool ok = false;
-            storedPaid = isPaid(spec, Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                                      .arg(quoted(spec.ledger.flag), quoted(spec.table), quoted(spec.key)),
+            storedPaid = isPaid(docSpec, Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                                      .arg(quoted(docSpec.ledger.flag), quoted(docSpec.table), quoted(docSpec.key)),
                                                   {doc.no}, &ok, &err));
             if (!ok) return DocOutcome::fail(err);
         }
     }
 
-    if (const QString m = tooLong(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
-    if (spec.check)
-        if (const QString m = spec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
-    if (const QString m = missingBank(spec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = tooLong(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (docSpec.check)
+        if (const QString m = docSpec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = missingBank(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.
-    const bool writeLedger = spec.ledger.enabled && isPaid(spec, doc.header.value(spec.ledger.flag)) &&
+    const bool writeLedger = docSpec.ledger.enabled && isPaid(docSpec, doc.header.value(docSpec.ledger.flag)) &&
                              (isNew || hadLedgerRow || !storedPaid);
     LedgerRow ledger;
     if (writeLedger) {
-        ledger = ledgerRow(spec, doc);
+        ledger = ledgerRow(docSpec, doc);
         QStringList labels = ledger.columns;
         labels[1] = QStringLiteral("资金流水的摘要");
         labels[6] = QStringLiteral("资金流水的银行帐号");
@@ -278,17 +278,17 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     }
 
     if (!isNew) {
-        if (const DocOutcome back = takeBack(spec, doc.no); !back) return back;
+        if (const DocOutcome back = takeBack(docSpec, doc.no); !back) return back;
     }
 
-    const StoreRows::AllowNewMaterial allow(spec.stock.allowNewMaterial);
-    const QStringList cols = rowOf(spec, doc, {}, false).columns;
-    StoreRows::Inserter rows(spec.table, cols), copies(FindTable(), cols);
+    const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
+    const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
+    StoreRows::Inserter rows(docSpec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& line : doc.lines) {
-        if (!rows.insert(rowOf(spec, doc, line, false).values, &err)) return DocOutcome::fail(err);
-        if (!copies.insert(rowOf(spec, doc, line, true).values, &err)) return DocOutcome::fail(err);
-        if (!StoreRows::moveStock(spec.stock, line)) return DocOutcome::stockRefused();
-        if (spec.eachLine && !spec.eachLine(line, &err)) return DocOutcome::fail(err);
+        if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
+        if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
+        if (!StoreRows::moveStock(docSpec.stock, line)) return DocOutcome::stockRefused();
+        if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
     if (writeLedger) {
         Row r{ledger.columns, ledger.values};
@@ -297,24 +297,24 @@ DocOutcome save(const DocSpec& spec, const DocRecord& given, bool isNew) {
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 
-DocOutcome remove(const DocSpec& spec, const QString& given) {
+DocOutcome remove(const DocSpec& docSpec, const QString& given) {
     const QString no = given.trimmed();
     if (no.isEmpty()) return DocOutcome::refuse(kNoNumber);
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
-    if (const DocOutcome owner = checkOwner(spec, no); !owner) return owner;
-    if (const DocOutcome back = takeBack(spec, no); !back) return back;
+    if (const DocOutcome owner = checkOwner(docSpec, no); !owner) return owner;
+    if (const DocOutcome back = takeBack(docSpec, no); !back) return back;
     QString err;
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 
-bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error) {
-    if (!CreateFindTable(spec.table, FindTable(), error)) return false;
+bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error) {
+    if (!CreateFindTable(docSpec.table, FindTable(), error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
-    StoreRows::Inserter copies(FindTable(), rowOf(spec, doc, {}, true).columns);
+    StoreRows::Inserter copies(FindTable(), rowOf(docSpec, doc, {}, true).columns);
     for (const QVariantMap& line : doc.lines)
-        if (!copies.insert(rowOf(spec, doc, line, true).values, error)) return false;
+        if (!copies.insert(rowOf(docSpec, doc, line, true).values, error)) return false;
     return tx.commit(error);
 }
 

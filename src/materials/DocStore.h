@@ -23,7 +23,7 @@ struct DocOutcome {
 // The store of every document of the DocEntryForm family, driven by its DocSpec. A save and a
 // delete are one Transaction each (nesting: a delete run inside a save is part of it).
 //
-//   DocOutcome r = DocStore::save(spec, record, isNew);
+//   DocOutcome r = DocStore::save(docSpec, record, isNew);
 //   if (!r) ... show r.message
 namespace DocStore {
 
@@ -37,23 +37,23 @@ bool mayChange(const QString& maker);
 
 // The maker stored with the document; nullopt when no row carries the number (or on a
 // database error, with the reason in *error).
-std::optional<QString> storedMaker(const DocSpec& spec, const QString& no, QString* error = nullptr);
+std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QString* error = nullptr);
 
 // Header and lines read from the document's own rows (the header from its first row);
 // nullopt when it has no row or on a database error (*error says which).
-std::optional<DocRecord> load(const DocSpec& spec, const QString& no, QString* error = nullptr);
+std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error = nullptr);
 
 // Stores the document: a new one is refused when its number exists; a re-save checks the
 // stored maker, takes the stored document back (stock and ledger row included) and writes it
 // again under the stored number and maker. The print copy of the saved lines is left in the
 // user's scratch table.
-DocOutcome save(const DocSpec& spec, const DocRecord& doc, bool isNew);
+DocOutcome save(const DocSpec& docSpec, const DocRecord& doc, bool isNew);
 
 // Deletes the stored document, taking back its stock and removing its ledger rows.
-DocOutcome remove(const DocSpec& spec, const QString& no);
+DocOutcome remove(const DocSpec& docSpec, const QString& no);
 
 // The print copy of a document as shown: the scratch table re-created empty with the columns
 // of the document's table, one row per line.
-bool writePrintCopy(const DocSpec& spec, const DocRecord& doc, QString* error = nullptr);
+bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error = nullptr);
 
 } // namespace DocStore

@@ -93,7 +93,7 @@ QAction* ListEntryForm::button(Button b) const { return m_buttons.value(int(b) -
 
 void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role) {
     m_bindings.append({widget, column, role});
-    const TableDef* t = Schema::table(m_setup.spec->table);
+    const TableDef* t = Schema::table(m_setup.docSpec->table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
     if (c && c->type == ColType::Text && c->size > 0) {
         if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setMaxLength(c->size);
@@ -142,8 +142,8 @@ void ListEntryForm::resetList() {
     m_list->setFixedRows(1);
     m_list->setFixedCols(0);
     m_list->setFormatString(m_setup.listFormat);
-    const QString number = FormParts::widestNumber(m_setup.spec->table, m_setup.spec->key);
-    const int keyCol = columnOf(m_setup.spec->key);
+    const QString number = FormParts::widestNumber(m_setup.docSpec->table, m_setup.docSpec->key);
+    const int keyCol = columnOf(m_setup.docSpec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
         m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == keyCol ? number : QString());
     m_selected = -1;
@@ -164,7 +164,7 @@ QList<QVariantMap> ListEntryForm::listRows() const {
     QList<QVariantMap> rows;
     for (int r = 1; r < m_list->rows(); ++r) {
         QVariantMap row;
-        for (const DocField& f : m_setup.spec->columns) {
+        for (const DocField& f : m_setup.docSpec->columns) {
             const int c = columnOf(f.column);
             const QString t = c < 0 ? QString() : m_list->textMatrix(r, c).trimmed();
             if (f.type == FieldType::Number) row.insert(f.column, Num::val(t));
@@ -187,8 +187,8 @@ QStringList ListEntryForm::entryCells() const {
 // of the list (which may be sorted, or hold rows not yet saved).
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
-    auto no = NewDocNo(m_setup.spec->kind, &why);
-    const int keyCol = columnOf(m_setup.spec->key);
+    auto no = NewDocNo(m_setup.docSpec->kind, &why);
+    const int keyCol = columnOf(m_setup.docSpec->key);
     for (int r = 1; no && r < m_list->rows(); ++r) {
         const QString listed = m_list->textMatrix(r, keyCol).trimmed();
         if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no) no = NextNo(listed, &why);
@@ -310,7 +310,7 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.spec, rows) : RegisterStore::saveShown(*m_setup.spec, rows);
+    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows) : RegisterStore::saveShown(*m_setup.docSpec, rows);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     if (Prompt::question(m_setup.printQuestion)) print();
@@ -324,8 +324,8 @@ bool ListEntryForm::saveList() {
 bool ListEntryForm::deleteRecord() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
     const QString key = m_number ? m_number->text().trimmed() : QString();
-    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.spec, key), QStringLiteral("删除信息出现错误！"))) return false;
-    const int keyCol = columnOf(m_setup.spec->key);
+    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key), QStringLiteral("删除信息出现错误！"))) return false;
+    const int keyCol = columnOf(m_setup.docSpec->key);
     m_filling = true;
     for (int r = m_list->rows() - 1; r >= 1; --r)
         if (m_list->textMatrix(r, keyCol).trimmed() == key) {
@@ -352,7 +352,7 @@ bool ListEntryForm::printList() {
         return false;
     }
     QString err;
-    if (!RegisterStore::writePrintCopy(*m_setup.spec, listRows(), &err)) {
+    if (!RegisterStore::writePrintCopy(*m_setup.docSpec, listRows(), &err)) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }

@@ -33,7 +33,7 @@ public:
     struct Setup {
         QString name;
         QString caption;
-        const RegisterSpec* spec = nullptr;
+        const RegisterSpec* docSpec = nullptr;
         QString listFormat;              // 序号 first
         QList<int> listWidths;
         QStringList listColumns;         // the register column of each list column ("" for 序号)

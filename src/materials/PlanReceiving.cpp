@@ -10,9 +10,9 @@
 
 namespace {
 
-QString keyOf(const QString& name, const QString& spec) {
+QString keyOf(const QString& name, const QString& grade) {
     // The columns compare without case, and so do the sums matched here.
-    return (name + QChar(0x1f) + spec).toCaseFolded();
+    return (name + QChar(0x1f) + grade).toCaseFolded();
 }
 
 } // namespace
@@ -56,12 +56,12 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
     QList<PlanLine> out;
     QHash<QString, int> at;
     while (q.next()) {
-        const QString name = Sql::text(q.value(0)), spec = Sql::text(q.value(1));
-        const QString key = keyOf(name, spec);
+        const QString name = Sql::text(q.value(0)), grade = Sql::text(q.value(1));
+        const QString key = keyOf(name, grade);
         if (!at.contains(key)) {
             PlanLine l;
             l.name = name;
-            l.spec = spec;
+            l.grade = grade;
             l.unit = Sql::text(q.value(2));
             l.subCategory = Sql::text(q.value(3));
             l.price = q.value(5).toDouble();

@@ -13,7 +13,7 @@
 //   const PlanCounting bulk = PlanCounting::bulk();   // 材料入库表 + 大材直进直出表, 总量
 //   if (auto open = PlanReceiving::openLines(no, bulk)) for (const PlanLine& l : *open) ...
 struct PlanLine {
-    QString name, spec, unit, subCategory; // of the material's first plan line
+    QString name, grade, unit, subCategory; // of the material's first plan line
     double planned = 0;
     double received = 0;
     double price = 0;                      // 计划单价 of the first plan line

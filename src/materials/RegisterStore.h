@@ -27,16 +27,16 @@ struct RegisterSpec {
 namespace RegisterStore {
 
 // A new list: each row inserted, its stock moved; a number already stored is refused.
-DocOutcome saveNew(const RegisterSpec& spec, const QList<QVariantMap>& rows);
+DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows);
 // A found list: each row replaces the stored row of its number, its old stock effect taken
 // back and the new one made; a number no longer stored is a failure.
-DocOutcome saveShown(const RegisterSpec& spec, const QList<QVariantMap>& rows);
+DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows);
 // Deletes the stored row, taking back the quantity it stored (not the one shown).
-DocOutcome remove(const RegisterSpec& spec, const QString& key);
+DocOutcome remove(const RegisterSpec& docSpec, const QString& key);
 
-std::optional<QVariantMap> load(const RegisterSpec& spec, const QString& key, QString* error = nullptr);
+std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key, QString* error = nullptr);
 
 // The print copy: the scratch table re-created empty with the table's columns, a row per list row.
-bool writePrintCopy(const RegisterSpec& spec, const QList<QVariantMap>& rows, QString* error = nullptr);
+bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error = nullptr);
 
 } // namespace RegisterStore

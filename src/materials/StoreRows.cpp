@@ -73,19 +73,19 @@ StockDirection direction(const StockPolicy& s) {
 }
 
 bool moveStock(const StockPolicy& s, const QVariantMap& line) {
-    const QString name = line.value(s.name).toString(), spec = line.value(s.spec).toString();
+    const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
     const double qty = line.value(s.quantity).toDouble();
     const QString unit = line.value(s.unit).toString();
     switch (s.effect) {
     case StockPolicy::Effect::None:
         return true;
     case StockPolicy::Effect::Receive:
-        return UpdateKc(StockOp::Receive, s.category, name, spec, qty, 0, line.value(s.price).toDouble(),
+        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, line.value(s.price).toDouble(),
                         PriceFlag::Reweight, unit);
     case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, s.category, name, spec, qty, 0, 0, PriceFlag::Keep, unit);
+        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit);
     case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, s.category, name, spec, qty, 0, 0, PriceFlag::Keep, unit);
+        return UpdateKc(StockOp::TakeOut, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit);
     }
     return false;
 }

@@ -98,17 +98,17 @@ private slots:
 
     void symbolPickerAppendsToTheTarget() {
         TestEnv env;
-        QLineEdit spec;
+        QLineEdit grade;
         env.dialogs.then(clickSymbol(67));
-        SymbolPickerDialog::pickInto(&spec);
-        QCOMPARE(spec.text(), QString(QChar(0x33A1))); // an empty box gets the character alone
+        SymbolPickerDialog::pickInto(&grade);
+        QCOMPARE(grade.text(), QString(QChar(0x33A1))); // an empty box gets the character alone
 
-        spec.setText(QStringLiteral("20"));
-        spec.setCursorPosition(0); // never inserted at the cursor
+        grade.setText(QStringLiteral("20"));
+        grade.setCursorPosition(0); // never inserted at the cursor
         env.dialogs.then(clickSymbol(34)).then(clickSymbol(0));
-        SymbolPickerDialog::pickInto(&spec);
-        SymbolPickerDialog::pickInto(&spec);
-        QCOMPARE(spec.text(), QStringLiteral("20") + QChar(0xFA0C) + QChar(0x3220));
+        SymbolPickerDialog::pickInto(&grade);
+        SymbolPickerDialog::pickInto(&grade);
+        QCOMPARE(grade.text(), QStringLiteral("20") + QChar(0xFA0C) + QChar(0x3220));
         QCOMPARE(env.dialogs.shownNames.size(), 3);
         QCOMPARE(env.dialogs.unanswered, 0);
     }

@@ -160,10 +160,10 @@ struct Col {
 QList<Col> columnsOf(const ExpectedTable& t) {
     static const QRegularExpression re(QStringLiteral("^(\\S+) (text\\((\\d+)\\)|[a-z]+)( key)?(?: def (\\S+))?$"));
     QList<Col> out;
-    for (const QString& spec : t.columns.split(QLatin1Char('|'))) {
-        const auto m = re.match(spec);
+    for (const QString& grade : t.columns.split(QLatin1Char('|'))) {
+        const auto m = re.match(grade);
         if (!m.hasMatch())
-            qFatal("bad expected column: %s", qPrintable(spec));
+            qFatal("bad expected column: %s", qPrintable(grade));
         Col c;
         c.name = m.captured(1);
         c.type = m.captured(3).isEmpty() ? m.captured(2) : QStringLiteral("text");

@@ -16,19 +16,19 @@ const QString kSteel = QStringLiteral("测试钢筋");
 const QString kSpec = QStringLiteral("Φ12");
 const QString kFailed = QStringLiteral("数据表更新失败！");
 
-QString negativeWarning(const QString& name, const QString& spec) {
-    return name + QLatin1Char(' ') + spec +
+QString negativeWarning(const QString& name, const QString& grade) {
+    return name + QLatin1Char(' ') + grade +
            QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
 }
 
 // A stock row of our own; an invalid QVariant stores NULL.
 void addStock(const QString& name, const QVariant& quantity, const QVariant& price,
-              const QString& spec = kSpec) {
+              const QString& grade = kSpec) {
     const int no = Sql::scalar(QStringLiteral("SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表")).toInt();
     QString err;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格) "
                                   "VALUES (?, ?, ?, ?, '吨', ?, ?)"),
-                   {no, kBulk, name, spec, quantity, price}, &err))
+                   {no, kBulk, name, grade, quantity, price}, &err))
         QFAIL(qPrintable(err));
 }
 
@@ -36,11 +36,11 @@ struct Stock {
     QVariant quantity;
     QVariant price;
 };
-Stock stockOf(const QString& name, const QString& spec = kSpec) {
+Stock stockOf(const QString& name, const QString& grade = kSpec) {
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? "
                                   "AND 规格 = ? ORDER BY 编号"),
-                   {kBulk, name, spec});
+                   {kBulk, name, grade});
     if (!q.next()) return {};
     return {q.value(0), q.value(1)};
 }
@@ -221,13 +221,13 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QVariant, created);
         const QString name = QStringLiteral("新型砌块");
-        const QString spec = QStringLiteral("200*300");
+        const QString grade = QStringLiteral("200*300");
         app().allowNewMaterial = allowed;
         if (yes)
             env.prompts.yes();
         else
             env.prompts.no();
-        QCOMPARE(UpdateKc(op, kBulk, name, spec, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块")),
+        QCOMPARE(UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块")),
                  result);
 
         QStringList expected;
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(env.prompts.texts(), expected);
         QCOMPARE(env.prompts.unanswered, 0);
 
-        const Stock s = stockOf(name, spec);
+        const Stock s = stockOf(name, grade);
         QCOMPARE(s.quantity.isValid(), created.isValid());
         const int names =
             Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),

@@ -37,13 +37,13 @@ struct Driver {
     }
     void showItems() { tabs()->setCurrentIndex(2); }
     // An item typed into the fields after 添加; empty texts stay empty.
-    void typeItem(const QString& kind, const QString& name, const QString& spec, const QString& unit,
+    void typeItem(const QString& kind, const QString& name, const QString& grade, const QString& unit,
                   const QString& warehouse = {}, const QString& quantity = {}) {
         showItems();
         press("TobarSL", "添加");
         type(combo(QStringLiteral("CmbSL(0)")), kind);
         combo(QStringLiteral("CmbSL(1)"))->setEditText(name);
-        type(edit(QStringLiteral("TxtSL(1)")), spec);
+        type(edit(QStringLiteral("TxtSL(1)")), grade);
         combo(QStringLiteral("CmbSL(4)"))->setEditText(unit);
         combo(QStringLiteral("CmbSL(2)"))->setEditText(warehouse);
         type(edit(QStringLiteral("TxtSL(2)")), quantity);
@@ -270,7 +270,7 @@ private slots:
     void refusedItems_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QStringList>("messages");
@@ -279,12 +279,12 @@ private slots:
                                  << "Φ30mm"
                                  << ""
                                  << "" << QStringList{"请把信息填写完整！"};
-        QTest::newRow("no spec") << "大材"
+        QTest::newRow("no grade") << "大材"
                                  << "钢材"
                                  << ""
                                  << "吨"
                                  << "" << QStringList{"请把信息填写完整！"};
-        QTest::newRow("name and spec in use under another category")
+        QTest::newRow("name and grade in use under another category")
             << "零星材料"
             << "钢材"
             << "Φ8mm"
@@ -296,28 +296,28 @@ private slots:
             << "Φ30mm"
             << "吨"
             << "后院" << QStringList{"数据库中不存在信息，请核实！", CatalogueStore::kNoWarehouse};
-        QTest::newRow("spec too long") << "大材"
+        QTest::newRow("grade too long") << "大材"
                                        << "钢材" << QString(31, QLatin1Char('x')) << "吨"
                                        << "" << QStringList{"规格不能超过30个字符！"};
     }
     void refusedItems() {
         QFETCH(QString, kind);
         QFETCH(QString, name);
-        QFETCH(QString, spec);
+        QFETCH(QString, grade);
         QFETCH(QString, unit);
         QFETCH(QString, warehouse);
         QFETCH(QStringList, messages);
         TestEnv env;
         Driver d;
-        d.typeItem(kind, name, spec, unit, warehouse, QStringLiteral("5"));
+        d.typeItem(kind, name, grade, unit, warehouse, QStringLiteral("5"));
         // The box keeps to the column; a longer text typed elsewhere still meets the store's check.
-        if (spec.size() > 30) {
+        if (grade.size() > 30) {
             QCOMPARE(d.edit(QStringLiteral("TxtSL(1)"))->text().size(), 30);
             CatalogueStore::Item it;
             it.no = 99;
             it.kind = kind;
             it.name = name;
-            it.spec = spec;
+            it.grade = grade;
             const StoreOutcome r = CatalogueStore::addItem(it);
             QVERIFY(r.refused);
             QCOMPARE(QStringList{r.message}, messages);

@@ -47,33 +47,33 @@ inline QStringList queryRows(const QString& sql, const QVariantList& params = {}
 inline int count(const QString& sql, const QVariantList& params = {}) { return Sql::scalar(sql, params).toInt(); }
 
 // The stock row of a bulk material (inserted when the catalogue lacks it).
-inline void setStock(const QString& name, const QString& spec, double qty, double price,
+inline void setStock(const QString& name, const QString& grade, double qty, double price,
                      const QString& unit = QStringLiteral("吨"), const QString& kind = QStringLiteral("大材")) {
-    if (count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"), {kind, name, spec}) == 0)
+    if (count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"), {kind, name, grade}) == 0)
         exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 类别2) "
                             "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表), ?, ?, ?, ?, ?)"),
-             {kind, name, spec, unit, QStringLiteral("地材")});
+             {kind, name, grade, unit, QStringLiteral("地材")});
     exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ?, 类别2 = '地材' "
                         "WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-         {qty, price, kind, name, spec});
+         {qty, price, kind, name, grade});
 }
 
-inline QVariant stockValue(const QString& column, const QString& name, const QString& spec) {
+inline QVariant stockValue(const QString& column, const QString& name, const QString& grade) {
     return Sql::scalar(QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ?").arg(column),
-                       {name, spec});
+                       {name, grade});
 }
-inline double stockQty(const QString& name, const QString& spec) { return stockValue(QStringLiteral("数量"), name, spec).toDouble(); }
-inline double stockPrice(const QString& name, const QString& spec) {
-    return stockValue(QStringLiteral("单位平均价格"), name, spec).toDouble();
+inline double stockQty(const QString& name, const QString& grade) { return stockValue(QStringLiteral("数量"), name, grade).toDouble(); }
+inline double stockPrice(const QString& name, const QString& grade) {
+    return stockValue(QStringLiteral("单位平均价格"), name, grade).toDouble();
 }
 
 inline void addSupplier(int no, const QString& name) {
     exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别) VALUES (?, ?, '10000')"), {no, name});
 }
-inline void addSupplierPrice(int supplier, const QString& name, const QString& spec, double price) {
+inline void addSupplierPrice(int supplier, const QString& name, const QString& grade, double price) {
     exec(QStringLiteral("INSERT INTO 材料价格表 (编号, 供应商编号, 品名, 规格, 单位平均价格) "
                         "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料价格表), ?, ?, ?, ?)"),
-         {supplier, name, spec, price});
+         {supplier, name, grade, price});
 }
 inline void addSite(int no, const QString& name) {
     exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (?, ?)"), {no, name});

@@ -19,7 +19,7 @@ const QString kNo1 = QStringLiteral("DC140701001");
 const QString kCement = QStringLiteral("水泥"), kC325 = QStringLiteral("325#");
 const QString kSand = QStringLiteral("黄砂"), kStd = QStringLiteral("标准");
 
-enum Col { SubCategory, Name, Spec, Unit, Qty, Price, Amount };
+enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
 
 // A site with a contractor and his pick-up person, a trade with its staff, a stage, and two
 // bulk materials in stock.
@@ -55,12 +55,12 @@ struct IssueDriver : DocFormDriver<BulkIssueForm> {
     void startWithCement() {
         start();
         choose(1, Name, kCement);
-        choose(1, Spec, kC325);
+        choose(1, Grade, kC325);
     }
     // A line: its material from the lists, the proposed quantity replaced by `qty`.
-    void line(int row, const QString& name, const QString& spec, const QString& qty) {
+    void line(int row, const QString& name, const QString& grade, const QString& qty) {
         choose(row, Name, name);
-        choose(row, Spec, spec);
+        choose(row, Grade, grade);
         choose(row, Unit, QStringLiteral("吨"));
         type(row, Qty, qty);
         open(row, Price);
@@ -112,7 +112,7 @@ private slots:
         chooseItem(d.cmb(2), QStringLiteral("基础"));
 
         d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.choose(1, Grade, kC325);
         d.choose(1, Unit, QStringLiteral("吨"));
         d.open(1, Qty);
         QCOMPARE(d.cell(1, Qty), QStringLiteral("100")); // the whole stock proposed
@@ -176,7 +176,7 @@ private slots:
         d.type(1, Price, QStringLiteral("4.5"));
         QCOMPARE(d.cell(1, Amount), QStringLiteral("202.5"));
         d.choose(2, Name, kSand);
-        d.choose(2, Spec, kStd);
+        d.choose(2, Grade, kStd);
         d.type(2, Qty, QStringLiteral("5"));
         d.open(2, Price);
         QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
@@ -241,7 +241,7 @@ private slots:
         d.line(1, kCement, kC325, QStringLiteral("10"));
         d.line(2, kSand, kStd, QStringLiteral("3"));
         d.choose(2, Name, QStringLiteral("石子"));
-        d.choose(2, Spec, QStringLiteral("1-3"));
+        d.choose(2, Grade, QStringLiteral("1-3"));
         d.lines()->setCurrentCell(1, Name);
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.cell(1, Name), QStringLiteral("石子"));
@@ -333,7 +333,7 @@ private slots:
         d.start();
         d.line(1, kCement, kC325, QStringLiteral("10"));
         FlexGrid* g = d.lines();
-        for (const auto& [col, text] : {std::pair{Name, "无此料"}, {Spec, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
+        for (const auto& [col, text] : {std::pair{Name, "无此料"}, {Grade, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
             g->setTextMatrix(2, col, QString::fromUtf8(text));
         d.refusedOnSave({"材料库中没有无此料,X该种物资请核实！",
                          "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！", "更新库存失败，请稍后再试！"});
@@ -378,11 +378,11 @@ private slots:
         d.press(QStringLiteral("查找")); // the search closed without a search keeps them off
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
         const DocRecord doc = d.form.formRecord();
-        QCOMPARE(DocStore::save(BulkIssueStore::spec(), doc, false).message, DocStore::kNotOwner);
-        QCOMPARE(DocStore::remove(BulkIssueStore::spec(), kNo1).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::save(BulkIssueStore::docSpec(), doc, false).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::remove(BulkIssueStore::docSpec(), kNo1).message, DocStore::kNotOwner);
         QCOMPARE(stockQty(kCement, kC325), 70.0);
         env.signInAdmin();
-        QVERIFY(DocStore::remove(BulkIssueStore::spec(), kNo1));
+        QVERIFY(DocStore::remove(BulkIssueStore::docSpec(), kNo1));
         QCOMPARE(stockQty(kCement, kC325), 100.0);
     }
 

@@ -373,14 +373,14 @@ private slots:
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
         DocRecord doc = d.form.formRecord();
         env.prompts.clear();
-        QCOMPARE(DocStore::save(BulkReceiptStore::spec(), doc, false).message, DocStore::kNotOwner);
-        QCOMPARE(DocStore::remove(BulkReceiptStore::spec(), kNo1).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::save(BulkReceiptStore::docSpec(), doc, false).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::remove(BulkReceiptStore::docSpec(), kNo1).message, DocStore::kNotOwner);
         QCOMPARE(receiptRows(), 3);
         // The maker (trailing blanks and all) and the administrator may.
         env.signIn(QStringLiteral("020002"), QStringLiteral("王五"));
         QVERIFY(DocStore::mayChange(QStringLiteral("王五  ")));
         env.signInAdmin();
-        QVERIFY(bool(DocStore::save(BulkReceiptStore::spec(), doc, false)));
+        QVERIFY(bool(DocStore::save(BulkReceiptStore::docSpec(), doc, false)));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT DISTINCT 制单人 FROM 材料入库表")).toString(), QStringLiteral("王五  "));
     }
 
@@ -603,9 +603,9 @@ private slots:
         d.pick({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")});
         QCOMPARE(d.cell(2, 7), QStringLiteral("40"));
         d.choose(2, 0, QStringLiteral("水泥"));
-        auto* spec = qobject_cast<QComboBox*>(d.open(2, 1));
-        spec->setEditText(QStringLiteral("325#"));
-        QTest::keyClick(spec, Qt::Key_Tab);
+        auto* grade = qobject_cast<QComboBox*>(d.open(2, 1));
+        grade->setEditText(QStringLiteral("325#"));
+        QTest::keyClick(grade, Qt::Key_Tab);
         clickCell(d.lines(), 1, 9);
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.cell(1, 0) + d.cell(1, 1), QStringLiteral("水泥325#"));

@@ -24,7 +24,7 @@ struct ReturnDriver : FormDriver<BulkReturnForm> {
 
     FlexGrid* list() { return w<FlexGrid>(QStringLiteral("MSH")); }
     // One returned item typed into the fields (the site's lists opened as a user opens them).
-    void enter(const QString& name, const QString& spec, const QString& qty) {
+    void enter(const QString& name, const QString& grade, const QString& qty) {
         cmb(0)->setFocus();
         cmb(0)->setEditText(QStringLiteral("一号工地"));
         cmb(1)->setFocus();
@@ -32,7 +32,7 @@ struct ReturnDriver : FormDriver<BulkReturnForm> {
         cmb(2)->setFocus();
         cmb(2)->setEditText(name);
         cmb(3)->setFocus();
-        chooseItem(cmb(3), spec);
+        chooseItem(cmb(3), grade);
         txt(3)->setText(qty);
         cmb(4)->setFocus();
         chooseItem(cmb(4), QStringLiteral("基础"));

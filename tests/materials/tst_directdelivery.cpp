@@ -20,7 +20,7 @@ const QString kNo1 = QStringLiteral("DZJ140701001");
 const QString kCement = QStringLiteral("水泥"), kC325 = QStringLiteral("325#");
 const QString kSand = QStringLiteral("黄砂"), kStd = QStringLiteral("标准");
 
-enum Col { Name, Spec, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
+enum Col { Name, Grade, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
 
 // A site with its contractor, pick-up person and stage; two suppliers, one with a price list; a
 // buyer; two bulk materials in the catalogue.
@@ -66,9 +66,9 @@ struct DeliveryDriver : DocFormDriver<DirectDeliveryForm> {
         save();
     }
     // A line of a material from the lists, with its total quantity typed.
-    void line(int row, const QString& name, const QString& spec, const QString& qty) {
+    void line(int row, const QString& name, const QString& grade, const QString& qty) {
         choose(row, Name, name);
-        choose(row, Spec, spec);
+        choose(row, Grade, grade);
         type(row, Qty, qty);
     }
 };
@@ -99,7 +99,7 @@ private slots:
         d.w<QLineEdit>(QStringLiteral("TxtBankNo"))->setText(QStringLiteral("6222001"));
         d.txt(5)->setText(QStringLiteral("S-88"));
         d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.choose(1, Grade, kC325);
         QCOMPARE(d.cell(1, Unit), QStringLiteral("吨"));
         QCOMPARE(d.cell(1, SubCategory), QStringLiteral("地材"));
         QCOMPARE(d.cell(1, Price), QStringLiteral("310")); // the supplier's price
@@ -144,7 +144,7 @@ private slots:
     // catalogue's average, else 0.
     void supplierPriceProposal_data() {
         QTest::addColumn<QString>("supplier");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("price");
         QTest::newRow("the supplier's price") << "甲" << "325#" << "310";
         QTest::newRow("a supplier price of 0") << "乙建材" << "325#" << "0";
@@ -153,7 +153,7 @@ private slots:
     }
     void supplierPriceProposal() {
         QFETCH(QString, supplier);
-        QFETCH(QString, spec);
+        QFETCH(QString, grade);
         QFETCH(QString, price);
         TestEnv env;
         prepare();
@@ -165,7 +165,7 @@ private slots:
         d.start();
         d.chooseWith(QStringLiteral("CmdGys"), supplier);
         d.choose(1, Name, kCement);
-        d.choose(1, Spec, spec);
+        d.choose(1, Grade, grade);
         QCOMPARE(d.cell(1, Price), price);
     }
 
@@ -210,9 +210,9 @@ private slots:
         d.line(1, kCement, kC325, QStringLiteral("10"));
         QCOMPARE(d.cell(1, Price), QStringLiteral("310"));
         d.choose(1, Name, kSand);
-        auto* spec = qobject_cast<QComboBox*>(d.open(1, Spec));
-        spec->setEditText(kStd);
-        QTest::keyClick(spec, Qt::Key_Tab);
+        auto* grade = qobject_cast<QComboBox*>(d.open(1, Grade));
+        grade->setEditText(kStd);
+        QTest::keyClick(grade, Qt::Key_Tab);
         QCOMPARE(d.cell(1, Price), QStringLiteral("310"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
@@ -244,7 +244,7 @@ private slots:
         DeliveryDriver d(env);
         d.start();
         d.choose(1, Name, kCement);
-        d.choose(1, Spec, kC325);
+        d.choose(1, Grade, kC325);
         d.lines()->setTextMatrix(1, Plate, plate);
         env.prompts.clear();
         auto* edit = qobject_cast<QLineEdit*>(d.open(1, Load));
@@ -272,9 +272,9 @@ private slots:
             auto* name = qobject_cast<QComboBox*>(d.open(row, Name));
             name->setEditText(QStringLiteral("新料"));
             QTest::keyClick(name, Qt::Key_Tab);
-            auto* spec = qobject_cast<QComboBox*>(d.open(row, Spec));
-            spec->setEditText(QStringLiteral("A"));
-            QTest::keyClick(spec, Qt::Key_Tab);
+            auto* grade = qobject_cast<QComboBox*>(d.open(row, Grade));
+            grade->setEditText(QStringLiteral("A"));
+            QTest::keyClick(grade, Qt::Key_Tab);
             d.type(row, Qty, QStringLiteral("4"));
             d.type(row, Price, QStringLiteral("12.5"));
         }
@@ -418,7 +418,7 @@ private slots:
         d.lines()->setCurrentCell(2, Name);
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.lines()->rows(), 51);
-        QCOMPARE(d.cell(2, Name) + d.cell(2, Spec) + d.cell(2, Qty), QStringLiteral("水泥425#3"));
+        QCOMPARE(d.cell(2, Name) + d.cell(2, Grade) + d.cell(2, Qty), QStringLiteral("水泥425#3"));
         QCOMPARE(d.cell(3, Name), QString());
     }
 
@@ -567,9 +567,9 @@ private slots:
         d.search();
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
-        const DocSpec spec = DirectDeliveryStore::spec({});
-        QCOMPARE(DocStore::save(spec, d.form.formRecord(), false).message, DocStore::kNotOwner);
-        QCOMPARE(DocStore::remove(spec, kNo1).message, DocStore::kNotOwner);
+        const DocSpec docSpec = DirectDeliveryStore::docSpec({});
+        QCOMPARE(DocStore::save(docSpec, d.form.formRecord(), false).message, DocStore::kNotOwner);
+        QCOMPARE(DocStore::remove(docSpec, kNo1).message, DocStore::kNotOwner);
         QCOMPARE(deliveryRows(), 1);
         QCOMPARE(ledgerRows(), 1);
     }
