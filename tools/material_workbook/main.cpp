@@ -12,7 +12,7 @@ struct Row {
     const char* kind;
     const char* subKind;
     const char* name;
-    const char* spec;
+    const char* grade;
     const char* unit;
     double quantity;
     double price;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         worksheet_write_string(sheet, r, 1, row.kind, nullptr);
         worksheet_write_string(sheet, r, 2, row.subKind, nullptr);
         worksheet_write_string(sheet, r, 3, row.name, nullptr);
-        worksheet_write_string(sheet, r, 4, row.spec, nullptr);
+        worksheet_write_string(sheet, r, 4, row.grade, nullptr);
         worksheet_write_string(sheet, r, 5, row.unit, nullptr);
         worksheet_write_number(sheet, r, 6, row.quantity, nullptr);
         // column 7, 库房编号, is left empty: the item gets no warehouse

@@ -23,7 +23,7 @@ namespace {
 
 // Samples of shootDialogs: a bulk material every third, a bulk supplier every fifth.
 QString material(int i) { return QStringLiteral("材料%1号").arg(3 * i + 1); }
-QString spec(int i) { return QStringLiteral("规格%1×%2").arg(3 * i + 10).arg(15 * i); }
+QString grade(int i) { return QStringLiteral("规格%1×%2").arg(3 * i + 10).arg(15 * i); }
 const QString kSite = QStringLiteral("城南花园二期1号楼工程");
 const QString kSupplier = QStringLiteral("宏达建材有限公司第1经营部");
 
@@ -104,12 +104,12 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
 
     // 车数, 车牌号, 车载量, 总量, 单价, 金额 of a receipt's or a delivery's line.
     const auto purchaseLines = [](DocEntryForm* f) {
-        fillLines(f, {{material(0), spec(0), QStringLiteral("3"), QStringLiteral("苏A12345"), QStringLiteral("12.5"),
+        fillLines(f, {{material(0), grade(0), QStringLiteral("3"), QStringLiteral("苏A12345"), QStringLiteral("12.5"),
                        QStringLiteral("37.5"), QStringLiteral("吨"), QStringLiteral("85.5"), QStringLiteral("3206.25"),
                        QStringLiteral("二级0")},
-                      {material(1), spec(1), {}, {}, {}, QStringLiteral("120"), QStringLiteral("吨"),
+                      {material(1), grade(1), {}, {}, {}, QStringLiteral("120"), QStringLiteral("吨"),
                        QStringLiteral("40"), QStringLiteral("4800"), QStringLiteral("二级3")},
-                      {material(2), spec(2), QStringLiteral("2"), QStringLiteral("苏A54321"), QStringLiteral("30"),
+                      {material(2), grade(2), QStringLiteral("2"), QStringLiteral("苏A54321"), QStringLiteral("30"),
                        QStringLiteral("60"), QStringLiteral("方"), QStringLiteral("102.25"), QStringLiteral("6135"),
                        QStringLiteral("二级6")}});
     };
@@ -141,9 +141,9 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
         set(f, QStringLiteral("Cmb(2)"), QStringLiteral("主体结构"));
         set(f, QStringLiteral("Cmb(3)"), QStringLiteral("张1"));
         set(f, QStringLiteral("Txt(2)"), QStringLiteral("二楼楼板浇筑"));
-        fillLines(f, {{QStringLiteral("二级0"), material(0), spec(0), QStringLiteral("吨"), QStringLiteral("12.5"),
+        fillLines(f, {{QStringLiteral("二级0"), material(0), grade(0), QStringLiteral("吨"), QStringLiteral("12.5"),
                        QStringLiteral("80"), QStringLiteral("1000")},
-                      {QStringLiteral("二级3"), material(1), spec(1), QStringLiteral("吨"), QStringLiteral("3"),
+                      {QStringLiteral("二级3"), material(1), grade(1), QStringLiteral("吨"), QStringLiteral("3"),
                        QStringLiteral("83.75"), QStringLiteral("251.25")}});
     }, 4, hooks);
 
@@ -156,7 +156,7 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
             set(form, QStringLiteral("Cmb(0)"), kSite);
             set(form, QStringLiteral("Cmb(1)"), QStringLiteral("第1施工班组"));
             set(form, QStringLiteral("Cmb(2)"), material(i));
-            set(form, QStringLiteral("Cmb(3)"), spec(i));
+            set(form, QStringLiteral("Cmb(3)"), grade(i));
             set(form, QStringLiteral("Cmb(6)"), QStringLiteral("吨"));
             set(form, QStringLiteral("Txt(3)"), QString::number(2.5 * (i + 1)));
             set(form, QStringLiteral("Cmb(4)"), QStringLiteral("基础"));
