@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev
+  g++ cmake ninja-build pkg-config ccache clang-format
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
   libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libkainjow-mustache-dev
   fonts-noto-cjk qt6-translations-l10n
 )

@@ -14,10 +14,10 @@
 
 namespace {
 
-const char* const kSuppliers[] = {"华北建材有限公司", "宏达水泥厂", "鑫源钢材经营部", "永兴砂石场", "东方木业",
-                                  "恒信五金商行"};
-const char* const kMaterials[][3] = {{"水泥", "P.O42.5", "吨"},     {"螺纹钢", "HRB400Φ20", "吨"},
-                                     {"中砂", "中粗", "立方"},      {"碎石", "5-25mm", "立方"},
+const char* const kSuppliers[] = {"华北建材有限公司", "宏达水泥厂", "鑫源钢材经营部",
+                                  "永兴砂石场",       "东方木业",   "恒信五金商行"};
+const char* const kMaterials[][3] = {{"水泥", "P.O42.5", "吨"},      {"螺纹钢", "HRB400Φ20", "吨"},
+                                     {"中砂", "中粗", "立方"},       {"碎石", "5-25mm", "立方"},
                                      {"红砖", "240×115×53", "千块"}, {"木方", "50×100", "立方"},
                                      {"模板", "1830×915×15", "张"},  {"圆钉", "3寸", "公斤"}};
 const char* const kSites[] = {"滨河花园二期", "第一中学教学楼", "开发区厂房", "新城广场"};
@@ -28,36 +28,40 @@ QStringList row(int i) {
     const int month = 1 + (i / 31) % 12, day = 1 + i % 28;
     const double qty = ((i * 41) % 3000) / 4.0;
     const double price = 80 + ((i * 17) % 4000) / 8.0;
-    return {QString::number(i + 1),
-            QStringLiteral("DR14%1%2%3").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'))
-                .arg(i % 1000, 3, 10, QLatin1Char('0')),
-            QString::fromUtf8(kSuppliers[(i * 7) % 6]),
-            QStringLiteral("2014-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
-            QString::fromUtf8(m[0]),
-            QString::fromUtf8(m[1]),
-            QString::number(qty),
-            QString::fromUtf8(m[2]),
-            QString::number(price, 'f', 3),
-            QString::number(qty * price, 'f', 2),
-            QString::fromUtf8(kSites[i % 4]),
-            i % 4 == 0 ? QStringLiteral("已付") : QStringLiteral("未付")};
+    return {
+        QString::number(i + 1),
+        QStringLiteral("DR14%1%2%3")
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(i % 1000, 3, 10, QLatin1Char('0')),
+        QString::fromUtf8(kSuppliers[(i * 7) % 6]),
+        QStringLiteral("2014-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
+        QString::fromUtf8(m[0]),
+        QString::fromUtf8(m[1]),
+        QString::number(qty),
+        QString::fromUtf8(m[2]),
+        QString::number(price, 'f', 3),
+        QString::number(qty * price, 'f', 2),
+        QString::fromUtf8(kSites[i % 4]),
+        i % 4 == 0 ? QStringLiteral("已付") : QStringLiteral("未付")};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     QTemporaryDir tmp;
-    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("结果.xlsx"));
+    const QString path =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath(QStringLiteral("结果.xlsx"));
 
     QElapsedTimer t;
     t.start();
     FlexGrid grid;
     grid.setFixedRows(1);
-    grid.setFormatString(QStringLiteral("序号|入库单号|供应商|日期|品名|规格|数量|单位|单价|金额|工地名称|付款"));
+    grid.setFormatString(
+        QStringLiteral("序号|入库单号|供应商|日期|品名|规格|数量|单位|单价|金额|工地名称|付款"));
     for (int i = 0; i < n; ++i)
         grid.addRow(row(i));
     const qint64 fillMs = t.restart();

@@ -19,11 +19,12 @@ namespace {
 
 constexpr int kCols = 12;
 
-const char* const kSuppliers[] = {"华北建材有限公司", "宏达水泥厂", "鑫源钢材经营部", "永兴砂石场",
-                                  "东方木业", "恒信五金商行", "盛世建筑材料公司", "大华商砼站"};
-const char* const kNames[] = {"水泥", "钢筋", "中砂", "碎石", "红砖", "木方", "模板", "商品混凝土", "铁丝", "圆钉"};
-const char* const kSpecs[] = {"P.O42.5", "HRB400Φ20", "中粗", "5-25mm", "240×115×53", "50×100", "1830×915×15",
-                              "C30", "22#", "3寸"};
+const char* const kSuppliers[] = {"华北建材有限公司", "宏达水泥厂",   "鑫源钢材经营部",   "永兴砂石场",
+                                  "东方木业",         "恒信五金商行", "盛世建筑材料公司", "大华商砼站"};
+const char* const kNames[] = {"水泥", "钢筋", "中砂",       "碎石", "红砖",
+                              "木方", "模板", "商品混凝土", "铁丝", "圆钉"};
+const char* const kSpecs[] = {"P.O42.5", "HRB400Φ20",   "中粗", "5-25mm", "240×115×53",
+                              "50×100",  "1830×915×15", "C30",  "22#",    "3寸"};
 const char* const kUnits[] = {"吨", "吨", "立方", "立方", "千块", "立方", "张", "立方", "公斤", "公斤"};
 const char* const kSites[] = {"滨河花园二期", "市第一中学教学楼", "开发区厂房", "新城广场"};
 
@@ -33,21 +34,22 @@ QStringList rowTexts(int i) {
     const double qty = ((i * 37) % 4000) / 8.0;
     const double price = 100 + ((i * 13) % 5000) / 4.0;
     const int day = 1 + i % 28, month = 1 + (i / 28) % 12;
-    return {QString::number(i + 1),
-            QStringLiteral("DR14%1%2%3")
-                .arg(month, 2, 10, QLatin1Char('0'))
-                .arg(day, 2, 10, QLatin1Char('0'))
-                .arg(i % 1000, 3, 10, QLatin1Char('0')),
-            QString::fromUtf8(kSuppliers[(i * 31) % 8]),
-            QStringLiteral("2014-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
-            QString::fromUtf8(kNames[k]),
-            QString::fromUtf8(kSpecs[k]),
-            QString::number(qty),
-            QString::fromUtf8(kUnits[k]),
-            QString::number(price),
-            QString::number(qty * price, 'f', 2),
-            QString::fromUtf8(kSites[i % 4]),
-            i % 5 == 0 ? QStringLiteral("已付") : QString()};
+    return {
+        QString::number(i + 1),
+        QStringLiteral("DR14%1%2%3")
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(i % 1000, 3, 10, QLatin1Char('0')),
+        QString::fromUtf8(kSuppliers[(i * 31) % 8]),
+        QStringLiteral("2014-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
+        QString::fromUtf8(kNames[k]),
+        QString::fromUtf8(kSpecs[k]),
+        QString::number(qty),
+        QString::fromUtf8(kUnits[k]),
+        QString::number(price),
+        QString::number(qty * price, 'f', 2),
+        QString::fromUtf8(kSites[i % 4]),
+        i % 5 == 0 ? QStringLiteral("已付") : QString()};
 }
 
 size_t heapInUse() {
@@ -57,21 +59,20 @@ size_t heapInUse() {
 
 long vmHwmKb() {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
 }
 
-double mb(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
+double mb(size_t bytes) {
+    return double(bytes) / (1024.0 * 1024.0);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     t.start();
     grid.setRows(1);
     grid.setFixedRows(1);
-    grid.setFormatString(QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
+    grid.setFormatString(QStringLiteral(
+        "^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
     grid.setRows(n + 1);
     for (int i = 0; i < n; ++i) {
         const QStringList texts = rowTexts(i);
@@ -163,12 +165,14 @@ int main(int argc, char** argv) {
     std::printf("rows %d x %d columns\n", n, kCols);
     std::printf("texts: %.1f MB of characters\n", mb(payload));
     std::printf("bare vector:  build %8.1f ms  heap %7.1f MB\n", bareMs, mb(bareBytes));
-    std::printf("FlexGrid:     fill  %8.1f ms  heap %7.1f MB   (%.2fx the bare time, %.2fx its heap, %.2fx the characters)\n",
+    std::printf("FlexGrid:     fill  %8.1f ms  heap %7.1f MB   (%.2fx the bare time, %.2fx its heap, %.2fx "
+                "the characters)\n",
                 fillMs, mb(gridBytes), fillMs / bareMs, double(gridBytes) / double(bareBytes),
                 double(gridBytes) / double(payload));
-    std::printf("FlexGrid:     addItem fill %8.1f ms (%.2fx the bare time, tab texts joined and split)\n", addItemMs,
-                addItemMs / bareMs);
-    std::printf("FlexGrid:     row-by-row fill %5.1f ms (%.2fx the bare time, Rows + 1 and the current row per row)\n",
+    std::printf("FlexGrid:     addItem fill %8.1f ms (%.2fx the bare time, tab texts joined and split)\n",
+                addItemMs, addItemMs / bareMs);
+    std::printf("FlexGrid:     row-by-row fill %5.1f ms (%.2fx the bare time, Rows + 1 and the current row "
+                "per row)\n",
                 growMs, growMs / bareMs);
     std::printf("sort by 金额 (numbers)   %8.1f ms %s\n", sortNumberMs, numberOk ? "" : "(WRONG ORDER)");
     std::printf("sort by 供应商 (text)    %8.1f ms\n", sortTextMs);

@@ -29,8 +29,9 @@ constexpr int kLines = 50;
 bool fillStock(int items) {
     Transaction tx;
     QSqlQuery q(Sql::cnn());
-    q.prepare(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
-                             "VALUES (?, '大材', ?, ?, '吨', ?, ?, '地材')"));
+    q.prepare(
+        QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
+                       "VALUES (?, '大材', ?, ?, '吨', ?, ?, '地材')"));
     for (int i = 1; i <= items; ++i) {
         q.addBindValue(i);
         q.addBindValue(QStringLiteral("材料%1").arg(i % 500));
@@ -46,15 +47,19 @@ bool fillStock(int items) {
 bool fillReceipts(int lines, int items) {
     Transaction tx;
     QSqlQuery q(Sql::cnn());
-    q.prepare(QStringLiteral("INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 规格, 数量, 吨位, 总量, 付款标志, 单价, 金额, 单位, "
-                             "工地名称, 采购人, 制单人, 付款方式) VALUES (?, '宏达砂石场', ?, ?, ?, 2, 10, 20, '未付', 30, 600, '吨', "
-                             "'一号工地', '李四', 'vorel', '现金')"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 规格, 数量, 吨位, 总量, 付款标志, 单价, 金额, 单位, "
+        "工地名称, 采购人, 制单人, 付款方式) VALUES (?, '宏达砂石场', ?, ?, ?, 2, 10, 20, '未付', 30, 600, "
+        "'吨', "
+        "'一号工地', '李四', 'vorel', '现金')"));
     for (int i = 0; i < lines; ++i) {
         const int doc = i / kLines;
         const int day = doc / 999, serial = doc % 999 + 1;
         const QDate date = QDate(2013, 1, 1).addDays(day);
         const int item = 1 + (i * 7919) % items;
-        q.addBindValue(QStringLiteral("DR%1%2").arg(date.toString(QStringLiteral("yyMMdd"))).arg(serial, 3, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("DR%1%2")
+                           .arg(date.toString(QStringLiteral("yyMMdd")))
+                           .arg(serial, 3, 10, QLatin1Char('0')));
         q.addBindValue(date.toString(QStringLiteral("yyyy-MM-dd")));
         q.addBindValue(QStringLiteral("材料%1").arg(item % 500));
         q.addBindValue(QStringLiteral("规格%1").arg(item / 500));
@@ -66,11 +71,16 @@ bool fillReceipts(int lines, int items) {
 DocRecord receipt(int items) {
     DocRecord d;
     d.no = QStringLiteral("DR140701001");
-    d.header = {{QStringLiteral("日期"), QStringLiteral("2014-07-01")},   {QStringLiteral("姓名"), QStringLiteral("宏达砂石场")},
-                {QStringLiteral("备注"), QStringLiteral("")},             {QStringLiteral("付款标志"), QStringLiteral("已付")},
-                {QStringLiteral("工地名称"), QStringLiteral("一号工地")}, {QStringLiteral("采购人"), QStringLiteral("李四")},
-                {QStringLiteral("计划编号"), QStringLiteral("")},         {QStringLiteral("付款方式"), QStringLiteral("现金")},
-                {QStringLiteral("银行"), QStringLiteral("")},             {QStringLiteral("银行帐号"), QStringLiteral("")},
+    d.header = {{QStringLiteral("日期"), QStringLiteral("2014-07-01")},
+                {QStringLiteral("姓名"), QStringLiteral("宏达砂石场")},
+                {QStringLiteral("备注"), QStringLiteral("")},
+                {QStringLiteral("付款标志"), QStringLiteral("已付")},
+                {QStringLiteral("工地名称"), QStringLiteral("一号工地")},
+                {QStringLiteral("采购人"), QStringLiteral("李四")},
+                {QStringLiteral("计划编号"), QStringLiteral("")},
+                {QStringLiteral("付款方式"), QStringLiteral("现金")},
+                {QStringLiteral("银行"), QStringLiteral("")},
+                {QStringLiteral("银行帐号"), QStringLiteral("")},
                 {QStringLiteral("原始单号"), QStringLiteral("S-1")}};
     for (int i = 0; i < kLines; ++i) {
         const int item = 1 + (i * 101) % items;
@@ -95,11 +105,13 @@ bool byHand(const DocRecord& d, bool again) {
     if (!CreateFindTable(QStringLiteral("材料入库表"), scratch)) return false;
     Transaction tx;
     QSqlQuery find(Sql::cnn()), update(Sql::cnn()), row(Sql::cnn()), copy(Sql::cnn());
-    find.prepare(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ? LIMIT 1"));
+    find.prepare(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = '大材' AND "
+                                "品名 = ? AND 规格 = ? LIMIT 1"));
     update.prepare(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"));
-    const QString cols = QStringLiteral("(编号, 日期, 姓名, 备注, 付款标志, 工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, "
-                                        "原始单号, 品名, 规格, 数量, 车牌号, 吨位, 总量, 单位, 单价, 金额, 类别2) VALUES "
-                                        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString cols = QStringLiteral(
+        "(编号, 日期, 姓名, 备注, 付款标志, 工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, "
+        "原始单号, 品名, 规格, 数量, 车牌号, 吨位, 总量, 单位, 单价, 金额, 类别2) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     row.prepare(QStringLiteral("INSERT INTO 材料入库表 ") + cols);
     copy.prepare(QStringLiteral("INSERT INTO ") + QuotedTableName(scratch) + QLatin1Char(' ') + cols);
     auto stockRow = [&](const QString& name, const QString& grade, double* qty, double* price) {
@@ -119,13 +131,17 @@ bool byHand(const DocRecord& d, bool again) {
         return update.exec();
     };
     if (again) {
-        QSqlQuery old = Sql::query(QStringLiteral("SELECT 品名, 规格, 总量, 单价 FROM 材料入库表 WHERE 编号 = ? ORDER BY ID DESC"), {d.no});
+        QSqlQuery old = Sql::query(
+            QStringLiteral("SELECT 品名, 规格, 总量, 单价 FROM 材料入库表 WHERE 编号 = ? ORDER BY ID DESC"),
+            {d.no});
         while (old.next()) {
             double q = 0, p = 0;
             const int no = stockRow(old.value(0).toString(), old.value(1).toString(), &q, &p);
             if (no < 0) continue;
             const double left = q - old.value(2).toDouble();
-            if (!write(no, left, left > 0 ? (q * p - old.value(2).toDouble() * old.value(3).toDouble()) / left : p)) return false;
+            if (!write(no, left,
+                       left > 0 ? (q * p - old.value(2).toDouble() * old.value(3).toDouble()) / left : p))
+                return false;
         }
         if (!Sql::exec(QStringLiteral("DELETE FROM 材料入库表 WHERE 编号 = ?"), {d.no}) ||
             !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {d.no}))
@@ -139,18 +155,25 @@ bool byHand(const DocRecord& d, bool again) {
             q->addBindValue(QStringLiteral("vorel"));
             for (const char* c : {"计划编号", "付款方式", "银行", "银行帐号", "原始单号"})
                 q->addBindValue(d.header.value(QString::fromUtf8(c)));
-            for (const char* c : {"品名", "规格", "数量", "车牌号", "吨位", "总量", "单位", "单价", "金额", "类别2"})
+            for (const char* c :
+                 {"品名", "规格", "数量", "车牌号", "吨位", "总量", "单位", "单价", "金额", "类别2"})
                 q->addBindValue(l.value(QString::fromUtf8(c)));
             if (!q->exec()) return false;
         }
         double q = 0, p = 0;
-        const int no = stockRow(l.value(QStringLiteral("品名")).toString(), l.value(QStringLiteral("规格")).toString(), &q, &p);
+        const int no = stockRow(l.value(QStringLiteral("品名")).toString(),
+                                l.value(QStringLiteral("规格")).toString(), &q, &p);
         const double add = l.value(QStringLiteral("总量")).toDouble();
-        if (no < 0 || !write(no, q + add, (q * p + add * l.value(QStringLiteral("单价")).toDouble()) / (q + add))) return false;
+        if (no < 0 ||
+            !write(no, q + add, (q * p + add * l.value(QStringLiteral("单价")).toDouble()) / (q + add)))
+            return false;
     }
-    if (!Sql::exec(QStringLiteral("INSERT INTO 资金流水表 (日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称) "
-                                  "VALUES ('2014-07-01', '从宏达砂石场采购材料(现金)', 0, ?, '现金', ?, '', '一号工地')"),
-                   {d.total(QStringLiteral("金额")), d.no}))
+    if (!Sql::exec(
+            QStringLiteral(
+                "INSERT INTO 资金流水表 (日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, "
+                "工地名称) "
+                "VALUES ('2014-07-01', '从宏达砂石场采购材料(现金)', 0, ?, '现金', ?, '', '一号工地')"),
+            {d.total(QStringLiteral("金额")), d.no}))
         return false;
     return tx.commit();
 }
@@ -189,7 +212,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot fill the database\n");
         return 1;
     }
-    std::printf("database: %d receipt lines, %d stock items (filled in %.0f ms)\n", lines, items, t.nsecsElapsed() / 1e6);
+    std::printf("database: %d receipt lines, %d stock items (filled in %.0f ms)\n", lines, items,
+                t.nsecsElapsed() / 1e6);
 
     const DocRecord doc = receipt(items);
     const DocSpec& docSpec = BulkReceiptStore::docSpec();

@@ -6,7 +6,9 @@ namespace {
 AppContext g_app;
 }
 
-AppContext& app() { return g_app; }
+AppContext& app() {
+    return g_app;
+}
 
 bool AppContext::isAdmin() const {
     return currentUser.signedIn() && currentUser.personName == settings().adminUserName;

@@ -5,11 +5,11 @@
 
 // The signed-in user, filled at sign-in.
 struct CurrentUserInfo {
-    QString personId;      // "010001": group "01" + four digits
-    QString personName;    // written as 制单人 / 经办人 on documents
+    QString personId;   // "010001": group "01" + four digits
+    QString personName; // written as 制单人 / 经办人 on documents
     QString groupId;
     QString groupName;
-    QString functionList;  // one "1"/"0" per FunctionID, position i = FunctionID i
+    QString functionList; // one "1"/"0" per FunctionID, position i = FunctionID i
 
     bool signedIn() const { return !personId.isEmpty(); }
     // Only "1" grants; a position past the end grants nothing.
@@ -25,25 +25,25 @@ struct AppContext {
     static inline const QString kVersion = QStringLiteral("V2014.07.01");
 
     CurrentUserInfo currentUser;
-    QString findTable;            // "find" + PersonID, the user's scratch table
+    QString findTable;              // "find" + PersonID, the user's scratch table
     std::array<int, 32> tabRight{}; // indices 1..31: k when granted, else 0
     int lastAllowedTab = 0;
 
-    int forcePlanFlag = 0;        // 1: receipts must follow a purchase plan
-    int paperType = 0;            // 0 A4, 1 continuous 241 mm paper ("(zs)" layout)
-    bool allowNewMaterial = false;// UpdateKc may create a missing material
-    int exitCancelled = 0;        // the exit-mode backup dialog was cancelled
-    bool czmmOk = false;          // the operation password was accepted
-    int notSaved = 0;             // a register holds unsaved rows
+    int forcePlanFlag = 0;         // 1: receipts must follow a purchase plan
+    int paperType = 0;             // 0 A4, 1 continuous 241 mm paper ("(zs)" layout)
+    bool allowNewMaterial = false; // UpdateKc may create a missing material
+    int exitCancelled = 0;         // the exit-mode backup dialog was cancelled
+    bool czmmOk = false;           // the operation password was accepted
+    int notSaved = 0;              // a register holds unsaved rows
     int bankPickMode = 0;
-    QString pickName, pickNo;     // the general chooser's answer
-    QString pickedFile;           // the file finder's answer
-    QString itemKind;             // "入帐" or "其它支出"
+    QString pickName, pickNo; // the general chooser's answer
+    QString pickedFile;       // the file finder's answer
+    QString itemKind;         // "入帐" or "其它支出"
     int contractReportKind = 0;
 
     // The idle state start-up puts the values in.
     void reset() { *this = AppContext(); }
-    bool isAdmin() const;         // PersonName is the AdminUserName setting
+    bool isAdmin() const; // PersonName is the AdminUserName setting
 };
 
 AppContext& app();

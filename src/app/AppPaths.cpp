@@ -16,18 +16,38 @@ bool folderWritable(const QString& dir) {
 }
 } // namespace
 
-QString AppPaths::programDir() { return g_programDir; }
-QString AppPaths::dataDir() { return g_dataDir; }
+QString AppPaths::programDir() {
+    return g_programDir;
+}
+QString AppPaths::dataDir() {
+    return g_dataDir;
+}
 
-QString AppPaths::resource(const QString& relative) { return QDir(g_programDir).filePath(relative); }
-QString AppPaths::data(const QString& relative) { return QDir(g_dataDir).filePath(relative); }
+QString AppPaths::resource(const QString& relative) {
+    return QDir(g_programDir).filePath(relative);
+}
+QString AppPaths::data(const QString& relative) {
+    return QDir(g_dataDir).filePath(relative);
+}
 
-QString AppPaths::dbPath() { return data(QStringLiteral("Corvane.db")); }
-QString AppPaths::backupDir() { return data(QStringLiteral("BackUpDb")); }
-QString AppPaths::contractDir() { return data(QStringLiteral("Contract")); }
-QString AppPaths::reportDir() { return resource(QStringLiteral("report")); }
-QString AppPaths::moduleDir() { return resource(QStringLiteral("Module")); }
-QString AppPaths::settingsPath() { return data(QStringLiteral("Corvane.ini")); }
+QString AppPaths::dbPath() {
+    return data(QStringLiteral("Corvane.db"));
+}
+QString AppPaths::backupDir() {
+    return data(QStringLiteral("BackUpDb"));
+}
+QString AppPaths::contractDir() {
+    return data(QStringLiteral("Contract"));
+}
+QString AppPaths::reportDir() {
+    return resource(QStringLiteral("report"));
+}
+QString AppPaths::moduleDir() {
+    return resource(QStringLiteral("Module"));
+}
+QString AppPaths::settingsPath() {
+    return data(QStringLiteral("Corvane.ini"));
+}
 
 void AppPaths::initFromApplication() {
     const QString program = QCoreApplication::applicationDirPath();

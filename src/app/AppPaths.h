@@ -8,18 +8,18 @@
 // folder when it is writable, else in the user's data folder. Tests set both.
 class AppPaths {
 public:
-    static QString programDir();   // resources
-    static QString dataDir();      // database, backups, contracts, settings
+    static QString programDir(); // resources
+    static QString dataDir();    // database, backups, contracts, settings
 
-    static QString resource(const QString& relative);  // programDir()/relative
-    static QString data(const QString& relative);      // dataDir()/relative
+    static QString resource(const QString& relative); // programDir()/relative
+    static QString data(const QString& relative);     // dataDir()/relative
 
-    static QString dbPath();         // dataDir()/Corvane.db
-    static QString backupDir();      // dataDir()/BackUpDb
-    static QString contractDir();    // dataDir()/Contract
-    static QString reportDir();      // programDir()/report
-    static QString moduleDir();      // programDir()/Module
-    static QString settingsPath();   // dataDir()/Corvane.ini
+    static QString dbPath();       // dataDir()/Corvane.db
+    static QString backupDir();    // dataDir()/BackUpDb
+    static QString contractDir();  // dataDir()/Contract
+    static QString reportDir();    // programDir()/report
+    static QString moduleDir();    // programDir()/Module
+    static QString settingsPath(); // dataDir()/Corvane.ini
 
     // Decides both folders from the running executable (decision on writable folders).
     static void initFromApplication();

@@ -18,22 +18,22 @@ CoverForm::CoverForm(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setScaledContents(true);  // the picture is stretched over the whole window
+    m_image->setScaledContents(true); // the picture is stretched over the whole window
     m_image->setMinimumSize(1, 1);
     layout->addWidget(m_image);
 
     QImage picture;
     m_fromFile = QFile::exists(picturePath()) && picture.load(picturePath()) && !picture.isNull();
-    if (!m_fromFile)
-        picture = defaultPicture();
+    if (!m_fromFile) picture = defaultPicture();
     m_image->setPixmap(QPixmap::fromImage(picture));
     // The screen's size also where no window manager maximises the window.
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        setGeometry(s->availableGeometry());
+    if (const QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
-QString CoverForm::picturePath() { return AppPaths::resource(QStringLiteral("images/背景.jpg")); }
+QString CoverForm::picturePath() {
+    return AppPaths::resource(QStringLiteral("images/背景.jpg"));
+}
 
 QImage CoverForm::defaultPicture(const QSize& size) {
     QImage img(size, QImage::Format_RGB32);
@@ -52,8 +52,9 @@ QImage CoverForm::defaultPicture(const QSize& size) {
     const qreal ground = h * 0.86;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 28, 40));
-    const qreal blocks[][3] = {{0.02, 0.10, 0.30}, {0.13, 0.08, 0.42}, {0.22, 0.12, 0.25}, {0.36, 0.07, 0.50},
-                               {0.45, 0.10, 0.33}, {0.58, 0.09, 0.45}, {0.70, 0.13, 0.28}, {0.86, 0.11, 0.38}};
+    const qreal blocks[][3] = {{0.02, 0.10, 0.30}, {0.13, 0.08, 0.42}, {0.22, 0.12, 0.25},
+                               {0.36, 0.07, 0.50}, {0.45, 0.10, 0.33}, {0.58, 0.09, 0.45},
+                               {0.70, 0.13, 0.28}, {0.86, 0.11, 0.38}};
     for (const auto& b : blocks)
         p.drawRect(QRectF(w * b[0], ground - h * b[2], w * b[1], h * b[2]));
     p.fillRect(QRectF(0, ground, w, h - ground), QColor(30, 34, 40));

@@ -15,7 +15,9 @@ void readOrWrite(QSettings& ini, const QString& key, QString& value) {
 }
 } // namespace
 
-InstallSettings& settings() { return g_settings; }
+InstallSettings& settings() {
+    return g_settings;
+}
 
 InstallSettings InstallSettings::load(const QString& iniPath) {
     InstallSettings s;
@@ -43,12 +45,10 @@ InstallSettings InstallSettings::load(const QString& iniPath) {
 }
 
 QString InstallSettings::resolvedCalculator() const {
-    if (!calculatorCommand.trimmed().isEmpty())
-        return calculatorCommand.trimmed();
+    if (!calculatorCommand.trimmed().isEmpty()) return calculatorCommand.trimmed();
     for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
+        if (!path.isEmpty()) return path;
     }
     return {};
 }

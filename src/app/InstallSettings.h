@@ -15,7 +15,7 @@ struct InstallSettings {
     QString supportChatUrl2 = QStringLiteral("https://corvane.example/support/chat2");
     QString supportContact1 = QStringLiteral("800000001");
     QString supportContact2 = QStringLiteral("800000002");
-    QString calculatorCommand;   // empty: the first calculator found on PATH
+    QString calculatorCommand; // empty: the first calculator found on PATH
     QString shutdownCommand = QStringLiteral("systemctl poweroff");
 
     // Reads Corvane.ini (writing the defaults for what is missing).

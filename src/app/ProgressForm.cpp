@@ -40,7 +40,8 @@ ProgressForm::ProgressForm(QWidget* parent) : QDialog(parent) {
 
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect free = s->availableGeometry();
-        move(free.left() + int((free.width() - width()) * 0.5), free.top() + int((free.height() - height()) * 0.38));
+        move(free.left() + int((free.width() - width()) * 0.5),
+             free.top() + int((free.height() - height()) * 0.38));
     }
 }
 
@@ -53,11 +54,14 @@ void ProgressForm::showEvent(QShowEvent* e) {
 }
 
 void ProgressForm::run(QWidget* parent) {
-    if (g_skipped)
-        return;
+    if (g_skipped) return;
     ProgressForm form(parent);
     DialogRunner::exec(&form);
 }
 
-void ProgressForm::setSkipped(bool skip) { g_skipped = skip; }
-bool ProgressForm::skipped() { return g_skipped; }
+void ProgressForm::setSkipped(bool skip) {
+    g_skipped = skip;
+}
+bool ProgressForm::skipped() {
+    return g_skipped;
+}

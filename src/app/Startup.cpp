@@ -7,8 +7,8 @@
 #include "common/Prompt.h"
 #include "db/Database.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -21,8 +21,7 @@ namespace {
 QPointer<CoverForm> g_cover;
 
 bool ensureFolder(const QString& path) {
-    if (QDir().mkpath(path) && QFileInfo(path).isDir())
-        return true;
+    if (QDir().mkpath(path) && QFileInfo(path).isDir()) return true;
     Prompt::information(QStringLiteral("无法创建文件夹“%1”，程序不能继续运行，请检查该位置的写入权限！")
                             .arg(QDir::toNativeSeparators(path)));
     return false;
@@ -31,8 +30,7 @@ bool ensureFolder(const QString& path) {
 
 bool installQtTranslations() {
     static QTranslator* translator = nullptr;
-    if (translator)
-        return true;
+    if (translator) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -55,17 +53,13 @@ bool start() {
     app().reset();
     settings() = InstallSettings::load(AppPaths::settingsPath());
 
-    if (!ensureFolder(AppPaths::backupDir()) || !ensureFolder(AppPaths::contractDir()))
-        return false;
+    if (!ensureFolder(AppPaths::backupDir()) || !ensureFolder(AppPaths::contractDir())) return false;
 
     const QString db = AppPaths::dbPath();
-    if (!CreateDatabase(db) || !OpenConnection(db))
-        return false;
+    if (!CreateDatabase(db) || !OpenConnection(db)) return false;
     // A failed seed is tried again at the next start: the function table is still empty.
-    if (!SysFunctionTableHasRows())
-        InitDb();
-    if (!UserTableHasRows() && !CreateDefaultRowsAndViews())
-        return false;
+    if (!SysFunctionTableHasRows()) InitDb();
+    if (!UserTableHasRows() && !CreateDefaultRowsAndViews()) return false;
     LoadFlowFlag();
 
     showCover();
@@ -81,11 +75,12 @@ CoverForm* showCover() {
     return g_cover;
 }
 
-CoverForm* cover() { return g_cover; }
+CoverForm* cover() {
+    return g_cover;
+}
 
 void closeCover() {
-    if (g_cover)
-        g_cover->close();
+    if (g_cover) g_cover->close();
 }
 
 } // namespace Startup

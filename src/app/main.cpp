@@ -9,11 +9,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     // A failed step has shown its message; the program ends without another window.
-    if (!Startup::run())
-        return 1;
+    if (!Startup::run()) return 1;
     // The main window loads before anybody signs in; the sign-in shows it.
     MainWindow window;
-    if (!Session::signInAtStart(window))
-        return 0;
+    if (!Session::signInAtStart(window)) return 0;
     return QApplication::exec();
 }

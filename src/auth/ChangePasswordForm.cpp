@@ -16,8 +16,7 @@ namespace {
 QLineEdit* field(QWidget* parent, const char* name, bool masked) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    if (masked)
-        e->setEchoMode(QLineEdit::Password);
+    if (masked) e->setEchoMode(QLineEdit::Password);
     return e;
 }
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
@@ -71,7 +70,8 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     adjustSize();
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
-        move(area.left() + int((area.width() - width()) * 0.92), area.top() + int((area.height() - height()) * 0.88));
+        move(area.left() + int((area.width() - width()) * 0.92),
+             area.top() + int((area.height() - height()) * 0.88));
     }
 }
 

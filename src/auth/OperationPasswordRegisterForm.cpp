@@ -67,7 +67,8 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
     main->addWidget(m_grid, 1);
     main->addLayout(fields);
     main->addWidget(new QLabel(QStringLiteral("注：1.操作功能名称只能在下拉框中选择，不能自行设置"), this));
-    main->addWidget(new QLabel(QStringLiteral("2.给用户操作后，为了确保数据安全，请更改这里的操作密码"), this));
+    main->addWidget(
+        new QLabel(QStringLiteral("2.给用户操作后，为了确保数据安全，请更改这里的操作密码"), this));
     main->addWidget(status);
 
     connect(m_add, &QAction::triggered, this, &OperationPasswordRegisterForm::add);
@@ -77,8 +78,7 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
     connect(m_exit, &QAction::triggered, this, &QDialog::reject);
     connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { chooseRow(r); });
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) {
-        if (r != m_chosenRow)
-            chooseRow(r);
+        if (r != m_chosenRow) chooseRow(r);
     });
 
     InputFilters::enterAsTab(this);
@@ -101,8 +101,7 @@ void OperationPasswordRegisterForm::showName(const QString& name) {
     // (it can be deleted, not saved).
     m_name->clear();
     m_name->addItems(OperationPasswords::names());
-    if (!name.isEmpty() && m_name->findText(name) < 0)
-        m_name->addItem(name);
+    if (!name.isEmpty() && m_name->findText(name) < 0) m_name->addItem(name);
     m_name->setCurrentIndex(name.isEmpty() ? -1 : m_name->findText(name));
 }
 
@@ -133,20 +132,16 @@ void OperationPasswordRegisterForm::FillCzmmGrid() {
         m_grid->addRow({QString::number(++n), r.name, QString()});
     // The first row is current but not chosen, so that the grid taking the focus
     // chooses nothing; moving to another row does.
-    if (m_grid->rows() > 1)
-        m_grid->setCurrentCell(1, 0);
+    if (m_grid->rows() > 1) m_grid->setCurrentCell(1, 0);
     m_chosenRow = m_grid->row();
     m_filling = false;
-    if (!ok)
-        Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
+    if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
 
 void OperationPasswordRegisterForm::chooseRow(int row) {
-    if (m_filling)
-        return;
+    if (m_filling) return;
     m_chosenRow = row;
-    if (row < m_grid->fixedRows() || row >= m_grid->rows())
-        return;
+    if (row < m_grid->fixedRows() || row >= m_grid->rows()) return;
     showName(m_grid->textMatrix(row, 1).trimmed());
     m_password->clear();
     m_name->setEnabled(false);
@@ -171,12 +166,10 @@ void OperationPasswordRegisterForm::remove() {
 }
 
 void OperationPasswordRegisterForm::save() {
-    if (!CheckCzmmInput() || !SaveCzmmData())
-        return;
+    if (!CheckCzmmInput() || !SaveCzmmData()) return;
     m_mode = ModeNone;
     ResetCzmmForm();
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?")))
-        add();
+    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"))) add();
 }
 
 bool OperationPasswordRegisterForm::CheckCzmmInput() {
@@ -212,8 +205,7 @@ bool OperationPasswordRegisterForm::SaveCzmmData() {
     default:
         return false;
     }
-    if (r.ok)
-        return true;
+    if (r.ok) return true;
     if (r.refused)
         Prompt::information(r.message);
     else

@@ -31,8 +31,8 @@ private:
     void setToolbar(bool add, bool remove, bool save);
     void showName(const QString& name);
 
-    FlexGrid* m_grid = nullptr;   // MSF
-    QComboBox* m_name = nullptr;  // Cmb
+    FlexGrid* m_grid = nullptr;      // MSF
+    QComboBox* m_name = nullptr;     // Cmb
     QLineEdit* m_password = nullptr; // Txt
     QAction* m_add = nullptr;
     QAction* m_remove = nullptr;

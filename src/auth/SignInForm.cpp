@@ -24,8 +24,7 @@ constexpr int kBannerWidth = 340;
 // The top of the cover picture (the program's name over the skyline) as the form's decoration.
 QPixmap banner() {
     QImage cover;
-    if (!cover.load(CoverForm::picturePath()))
-        cover = CoverForm::defaultPicture();
+    if (!cover.load(CoverForm::picturePath())) cover = CoverForm::defaultPicture();
     const QImage strip = cover.copy(0, 0, cover.width(), cover.height() * 2 / 5);
     return QPixmap::fromImage(strip.scaledToWidth(kBannerWidth, Qt::SmoothTransformation));
 }
@@ -105,15 +104,17 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
     m_password->setFocus();
 }
 
-void SignInForm::setVersionText(const QString& version) { m_version->setText(version); }
+void SignInForm::setVersionText(const QString& version) {
+    m_version->setText(version);
+}
 
 void SignInForm::placeNearCorner() {
     adjustSize();
     const QScreen* s = screen();
-    if (!s)
-        return;
+    if (!s) return;
     const QRect area = s->availableGeometry();
-    move(area.left() + int((area.width() - width()) * 0.98), area.top() + int((area.height() - height()) * 0.98));
+    move(area.left() + int((area.width() - width()) * 0.98),
+         area.top() + int((area.height() - height()) * 0.98));
 }
 
 void SignInForm::enter() {
@@ -138,8 +139,7 @@ void SignInForm::enter() {
     app().findTable = QStringLiteral("find") + personId;
 
     accept();
-    if (m_onSignedIn)
-        m_onSignedIn(rights);
+    if (m_onSignedIn) m_onSignedIn(rights);
 }
 
 void SignInForm::changePassword() {

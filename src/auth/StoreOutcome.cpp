@@ -4,8 +4,7 @@
 #include "db/Transaction.h"
 
 StoreOutcome commitIfChanged(Transaction& tx, const QString& missing) {
-    if (Sql::changes() == 0)
-        return StoreOutcome::fail(missing);
+    if (Sql::changes() == 0) return StoreOutcome::fail(missing);
     QString err;
     return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
 }

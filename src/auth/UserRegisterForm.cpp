@@ -35,7 +35,9 @@ QLineEdit* makeField(const char* name, QWidget* parent) {
     return e;
 }
 
-QString keyOf(const QTreeWidgetItem* item) { return item->data(0, kKeyRole).toString(); }
+QString keyOf(const QTreeWidgetItem* item) {
+    return item->data(0, kKeyRole).toString();
+}
 
 } // namespace
 
@@ -213,8 +215,7 @@ void UserRegisterForm::drawTree() {
         }
     }
     m_tree->expandAll();
-    if (!ok)
-        Prompt::warning(QStringLiteral("读取用户信息出现错误！"));
+    if (!ok) Prompt::warning(QStringLiteral("读取用户信息出现错误！"));
 }
 
 void UserRegisterForm::showRights(const QList<RightItem>& items) {
@@ -228,8 +229,7 @@ void UserRegisterForm::showRights(const QList<RightItem>& items) {
 }
 
 void UserRegisterForm::nodeClicked(QTreeWidgetItem* item) {
-    if (!item)
-        return;
+    if (!item) return;
     for (QLineEdit* e : {m_groupId, m_groupName, m_userId, m_userName, m_password})
         e->clear();
     const QString id = keyOf(item).mid(2);
@@ -318,8 +318,7 @@ void UserRegisterForm::deleteGroup() {
         return;
     }
     const StoreOutcome r = CUserModule::DeleteGroup(id);
-    if (!r.ok)
-        Prompt::failure(QStringLiteral("删除失败!"), r.message);
+    if (!r.ok) Prompt::failure(QStringLiteral("删除失败!"), r.message);
     drawTree();
     enterDeletingState();
 }
@@ -332,8 +331,7 @@ void UserRegisterForm::enterDeletingState() {
 }
 
 void UserRegisterForm::saveGroup() {
-    if (!Checkinput())
-        return;
+    if (!Checkinput()) return;
     const QString id = m_groupId->text().trimmed();
     const QString name = m_groupName->text().trimmed();
     if (m_groupMode == CUserModule::ModeAdd && CUserModule::GroupExists(name)) {
@@ -356,7 +354,9 @@ void UserRegisterForm::saveGroup() {
     }
 }
 
-void UserRegisterForm::addUser() { addUserTo(m_groupId->text().trimmed()); }
+void UserRegisterForm::addUser() {
+    addUserTo(m_groupId->text().trimmed());
+}
 
 void UserRegisterForm::addUserTo(const QString& groupId) {
     // A user may only be added to a group that has been saved.
@@ -389,14 +389,14 @@ void UserRegisterForm::deleteUser() {
         return;
     }
     m_userMode = CUserModule::ModeDelete;
-    const StoreOutcome r = CUserModule::SaveUser(id, QString(), QString(), QString(), CUserModule::ModeDelete);
+    const StoreOutcome r =
+        CUserModule::SaveUser(id, QString(), QString(), QString(), CUserModule::ModeDelete);
     if (r.refused) {
         Prompt::information(r.message);
         m_userMode = CUserModule::ModeModify;
         return;
     }
-    if (!r.ok)
-        Prompt::failure(QStringLiteral("操作数据库失败或网络中断,请稍后再试！"), r.message);
+    if (!r.ok) Prompt::failure(QStringLiteral("操作数据库失败或网络中断,请稍后再试！"), r.message);
     resetState();
     for (QLineEdit* e : {m_userId, m_userName, m_password})
         e->clear();

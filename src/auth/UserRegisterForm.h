@@ -62,10 +62,10 @@ private:
     QLineEdit* m_userName = nullptr;  // Txt2(1)
     QLineEdit* m_password = nullptr;  // Txt2(2)
     QListWidget* m_list = nullptr;
-    QRadioButton* m_all = nullptr;    // Opt(0)
-    QRadioButton* m_clear = nullptr;  // Opt(1)
-    TabBar m_groupBar;                // TolbarYHZ
-    TabBar m_userBar;                 // TolbarYH
+    QRadioButton* m_all = nullptr;   // Opt(0)
+    QRadioButton* m_clear = nullptr; // Opt(1)
+    TabBar m_groupBar;               // TolbarYHZ
+    TabBar m_userBar;                // TolbarYH
 
     int m_groupMode = 0;
     int m_userMode = 0;

@@ -20,18 +20,18 @@ std::function<QString(QWidget*, const QString&)> g_folderHook;
 }
 
 QString GetFolder(QWidget* parent, const QString& startDir) {
-    if (g_folderHook)
-        return g_folderHook(parent, startDir);
+    if (g_folderHook) return g_folderHook(parent, startDir);
     QFileDialog dialog(parent, QString(), startDir);
     dialog.setObjectName(QStringLiteral("GetFolder"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (DialogRunner::exec(&dialog) != QDialog::Accepted)
-        return {};
+    if (DialogRunner::exec(&dialog) != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }
 
-void setGetFolderHook(std::function<QString(QWidget*, const QString&)> hook) { g_folderHook = std::move(hook); }
+void setGetFolderHook(std::function<QString(QWidget*, const QString&)> hook) {
+    g_folderHook = std::move(hook);
+}
 
 BackupDialog::BackupDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
     setObjectName(QStringLiteral("数据库备份"));
@@ -47,8 +47,8 @@ BackupDialog::BackupDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browse->setToolTip(QStringLiteral("选择备份目录"));
 
-    const QStringList captions = {QStringLiteral("备份后退出"), QStringLiteral("直接退出"), QStringLiteral("确定"),
-                                  QStringLiteral("取消")};
+    const QStringList captions = {QStringLiteral("备份后退出"), QStringLiteral("直接退出"),
+                                  QStringLiteral("确定"), QStringLiteral("取消")};
     QList<QPushButton*> cmd;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -95,8 +95,7 @@ BackupDialog::BackupDialog(Mode mode, QWidget* parent) : QDialog(parent), m_mode
 }
 
 BackupDialog::Outcome BackupDialog::run(Mode mode, QWidget* parent) {
-    if (mode == Mode::Exit)
-        app().exitCancelled = 0;
+    if (mode == Mode::Exit) app().exitCancelled = 0;
     BackupDialog dialog(mode, parent);
     DialogRunner::exec(&dialog);
     return dialog.outcome();
@@ -109,7 +108,8 @@ bool BackupDialog::backup() {
         Prompt::failure(QStringLiteral("数据库备份失败！"), why);
         return false;
     }
-    Prompt::warning(QStringLiteral("数据库备份完成，备份到") + QDir::toNativeSeparators(target), QStringLiteral("完成"));
+    Prompt::warning(QStringLiteral("数据库备份完成，备份到") + QDir::toNativeSeparators(target),
+                    QStringLiteral("完成"));
     return true;
 }
 
@@ -117,6 +117,5 @@ void BackupDialog::chooseFolder() {
     const QString current = QFileInfo(m_path->text().trimmed()).absolutePath();
     const QString folder = GetFolder(this, QFileInfo(current).isDir() ? current : QString());
     // A cancelled browse leaves the path as it was.
-    if (!folder.isEmpty())
-        m_path->setText(QDir(folder).filePath(BackupStore::defaultFileName()));
+    if (!folder.isEmpty()) m_path->setText(QDir(folder).filePath(BackupStore::defaultFileName()));
 }

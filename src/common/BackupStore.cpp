@@ -13,15 +13,13 @@
 namespace {
 
 bool fail(QString* error, const QString& reason) {
-    if (error)
-        *error = reason;
+    if (error) *error = reason;
     return false;
 }
 
 // The path as it will be on disk, whether or not the file exists yet.
 QString canonicalTarget(const QFileInfo& fi) {
-    if (fi.exists())
-        return fi.canonicalFilePath();
+    if (fi.exists()) return fi.canonicalFilePath();
     const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
     return dir.isEmpty() ? fi.absoluteFilePath() : QDir(dir).filePath(fi.fileName());
 }
@@ -34,19 +32,20 @@ QString defaultFileName() {
     return QStringLiteral("Corvane") + DateUtil::shortDate(Clock::today()) + QStringLiteral(".db");
 }
 
-QString defaultPath() { return QDir(AppPaths::backupDir()).filePath(defaultFileName()); }
+QString defaultPath() {
+    return QDir(AppPaths::backupDir()).filePath(defaultFileName());
+}
 
 bool backupTo(const QString& path, QString* error) {
     const QString target = path.trimmed();
-    if (target.isEmpty())
-        return fail(error, QStringLiteral("请输入或选择数据库备份路径"));
+    if (target.isEmpty()) return fail(error, QStringLiteral("请输入或选择数据库备份路径"));
     if (!QDir::isAbsolutePath(target))
         return fail(error, QStringLiteral("请输入完整的备份路径（从根目录开始）：") + target);
-    if (!Sql::isOpen())
-        return fail(error, QStringLiteral("数据库没有打开"));
+    if (!Sql::isOpen()) return fail(error, QStringLiteral("数据库没有打开"));
     const QFileInfo fi(target);
     if (fi.isDir())
-        return fail(error, QStringLiteral("备份路径是一个目录，请在路径后输入备份文件名：") + QDir::toNativeSeparators(target));
+        return fail(error, QStringLiteral("备份路径是一个目录，请在路径后输入备份文件名：") +
+                               QDir::toNativeSeparators(target));
     const QString folder = fi.absolutePath();
     if (!QFileInfo(folder).isDir()) {
         if (QDir::cleanPath(folder) != QDir::cleanPath(AppPaths::backupDir()) || !QDir().mkpath(folder))
@@ -56,7 +55,8 @@ bool backupTo(const QString& path, QString* error) {
     const QString dest = canonicalTarget(fi);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         if (!live.isEmpty() && dest == live + QLatin1String(suffix))
-            return fail(error, QStringLiteral("不能备份到正在使用的数据库文件：") + QDir::toNativeSeparators(target));
+            return fail(error, QStringLiteral("不能备份到正在使用的数据库文件：") +
+                                   QDir::toNativeSeparators(target));
 
     // Copied under a name of its own first: a failed copy leaves an earlier backup whole.
     const QString partial = QDir(folder).filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
@@ -69,7 +69,8 @@ bool backupTo(const QString& path, QString* error) {
     // The copy holds what the database holds: readable by its owner only, as the database is.
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData(), ec);
+    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData(),
+                            ec);
     if (ec) {
         QFile::remove(partial);
         return fail(error, QString::fromLocal8Bit(ec.message().c_str()));

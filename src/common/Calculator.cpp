@@ -9,7 +9,9 @@ namespace Calculator {
 bool run() {
     const QString command = settings().resolvedCalculator();
     if (command.isEmpty()) {
-        Prompt::information(QStringLiteral("没有找到计算器程序。请安装一个计算器（如 gnome-calculator），\n或在设置文件 Corvane.ini 的 CalculatorCommand 项中指定计算器命令。"));
+        Prompt::information(
+            QStringLiteral("没有找到计算器程序。请安装一个计算器（如 gnome-calculator），\n或在设置文件 "
+                           "Corvane.ini 的 CalculatorCommand 项中指定计算器命令。"));
         return false;
     }
     if (!Desktop::runCommand(command)) {

@@ -4,10 +4,18 @@ namespace {
 QDateTime g_fixed;
 }
 
-QDate Clock::today() { return now().date(); }
+QDate Clock::today() {
+    return now().date();
+}
 
-QDateTime Clock::now() { return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime(); }
+QDateTime Clock::now() {
+    return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime();
+}
 
-void Clock::set(const QDateTime& fixed) { g_fixed = fixed; }
+void Clock::set(const QDateTime& fixed) {
+    g_fixed = fixed;
+}
 
-void Clock::reset() { g_fixed = QDateTime(); }
+void Clock::reset() {
+    g_fixed = QDateTime();
+}

@@ -35,18 +35,18 @@ void DatePickerDialog::showEvent(QShowEvent* e) {
 }
 
 void DatePickerDialog::pick(const QDate& date) {
-    if (!date.isValid())
-        return;
+    if (!date.isValid()) return;
     g_lastPicked = date;
     m_picked = true;
     accept();
 }
 
-QDate DatePickerDialog::lastPicked() { return g_lastPicked; }
+QDate DatePickerDialog::lastPicked() {
+    return g_lastPicked;
+}
 
 void DatePickerDialog::CatchDate(QLineEdit* box) const {
-    if (box && m_picked && g_lastPicked.isValid())
-        box->setText(DateUtil::shortDate(g_lastPicked));
+    if (box && m_picked && g_lastPicked.isValid()) box->setText(DateUtil::shortDate(g_lastPicked));
 }
 
 bool DatePickerDialog::pickInto(QLineEdit* box, QWidget* parent) {

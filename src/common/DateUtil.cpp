@@ -4,33 +4,39 @@
 
 namespace DateUtil {
 
-QString shortDate(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(kShortFormat)) : QString(); }
+QString shortDate(const QDate& d) {
+    return d.isValid() ? d.toString(QString::fromLatin1(kShortFormat)) : QString();
+}
 
 QString longDate(const QDate& d) {
     return d.isValid() ? QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day()) : QString();
 }
 
-QString timeText(const QTime& t) { return t.isValid() ? t.toString(QString::fromLatin1(kTimeFormat)) : QString(); }
+QString timeText(const QTime& t) {
+    return t.isValid() ? t.toString(QString::fromLatin1(kTimeFormat)) : QString();
+}
 
 QString dateTimeText(const QDateTime& dt) {
     return dt.isValid() ? dt.toString(QString::fromLatin1(kDateTimeFormat)) : QString();
 }
 
-QString yymmdd(const QDate& d) { return d.toString(QStringLiteral("yyMMdd")); }
+QString yymmdd(const QDate& d) {
+    return d.toString(QStringLiteral("yyMMdd"));
+}
 
 std::optional<QDate> parseDate(const QString& text) {
     static const QRegularExpression re(
         QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
     const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid())
-        return std::nullopt;
+    if (!d.isValid()) return std::nullopt;
     return d;
 }
 
-bool isDate(const QString& text) { return parseDate(text).has_value(); }
+bool isDate(const QString& text) {
+    return parseDate(text).has_value();
+}
 
 QString toDbDate(const QString& text) {
     const auto d = parseDate(text);

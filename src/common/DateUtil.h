@@ -14,11 +14,11 @@ inline constexpr const char* kShortFormat = "yyyy-MM-dd";
 inline constexpr const char* kTimeFormat = "HH:mm:ss";
 inline constexpr const char* kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
-QString shortDate(const QDate& d);            // 2014-03-01
-QString longDate(const QDate& d);             // 2014年3月1日
-QString timeText(const QTime& t);             // 09:05:00
-QString dateTimeText(const QDateTime& dt);    // 2014-03-01 09:05:00
-QString yymmdd(const QDate& d);               // 140301, the date part of document numbers
+QString shortDate(const QDate& d);         // 2014-03-01
+QString longDate(const QDate& d);          // 2014年3月1日
+QString timeText(const QTime& t);          // 09:05:00
+QString dateTimeText(const QDateTime& dt); // 2014-03-01 09:05:00
+QString yymmdd(const QDate& d);            // 140301, the date part of document numbers
 
 // Reads a date typed by a user or stored in the database: "2014-3-1", "2014-03-01",
 // "2014/3/1", "2014.3.1", or a stored "2014-03-01 00:00:00". Blanks around it are ignored.

@@ -15,8 +15,8 @@ class Desktop {
 public:
     struct Request {
         enum Kind { OpenUrl, RunCommand } kind;
-        QUrl url;              // OpenUrl
-        QString program;       // RunCommand
+        QUrl url;        // OpenUrl
+        QString program; // RunCommand
         QStringList arguments;
     };
     using Handler = std::function<bool(const Request&)>;

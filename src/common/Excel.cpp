@@ -1,8 +1,8 @@
 #include "common/Excel.h"
 
 #include "app/AppPaths.h"
-#include "common/DialogRunner.h"
 #include "common/Desktop.h"
+#include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -24,11 +24,12 @@ constexpr int kMaxRows = 1'048'576;
 constexpr int kMaxColumns = 16'384;
 constexpr int kMaxTextLength = 32'767;
 
-QString lxwReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+QString lxwReason(lxw_error e) {
+    return QString::fromUtf8(lxw_strerror(e));
+}
 
 bool fail(QString* error, const QString& reason) {
-    if (error)
-        *error = reason;
+    if (error) *error = reason;
     return false;
 }
 
@@ -43,10 +44,8 @@ public:
     explicit Writer(lxw_workbook* wb) : m_wb(wb) {}
 
     lxw_format* formatFor(int decimals) {
-        if (decimals <= 0)
-            return nullptr;
-        if (lxw_format* f = m_formats.value(decimals))
-            return f;
+        if (decimals <= 0) return nullptr;
+        if (lxw_format* f = m_formats.value(decimals)) return f;
         lxw_format* f = workbook_add_format(m_wb);
         const QByteArray pattern = "0." + QByteArray(decimals, '0');
         format_set_num_format(f, pattern.constData());
@@ -76,44 +75,41 @@ QList<QStringList> gridTexts(const FlexGrid& grid) {
     return out;
 }
 
-bool dialogSave(const FlexGrid& grid, QWidget* parent) { return dialogSave(gridTexts(grid), parent); }
+bool dialogSave(const FlexGrid& grid, QWidget* parent) {
+    return dialogSave(gridTexts(grid), parent);
+}
 
 bool writesAsNumber(const QString& text) {
-    if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text))
-        return false;
+    if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text)) return false;
     QStringView digits(text);
-    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
-        digits = digits.mid(1);
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) digits = digits.mid(1);
     // A leading zero before another digit marks a code ("007"), not an amount ("0.5").
-    if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit())
-        return false;
+    if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit()) return false;
     int count = 0;
     for (const QChar c : digits)
-        if (c.isDigit())
-            ++count;
+        if (c.isDigit()) ++count;
     return count <= 15;
 }
 
 QString chooseExportPath(QWidget* parent) {
-    if (g_chooser)
-        return g_chooser(parent);
+    if (g_chooser) return g_chooser(parent);
     QFileDialog dialog(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
                        QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"));
     dialog.setObjectName(QStringLiteral("保存文件的路径及文件名..."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (DialogRunner::exec(&dialog) != QDialog::Accepted)
-        return {};
+    if (DialogRunner::exec(&dialog) != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }
 
-void setExportPathChooser(std::function<QString(QWidget*)> chooser) { g_chooser = std::move(chooser); }
+void setExportPathChooser(std::function<QString(QWidget*)> chooser) {
+    g_chooser = std::move(chooser);
+}
 
 bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
     const QString path = chooseExportPath(parent);
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     QString why;
     if (!ExportExcel(cells, path, &why)) {
         Prompt::failure(kExportFailed, why);
@@ -126,8 +122,7 @@ bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
 } // namespace Excel
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {
-    if (path.trimmed().isEmpty())
-        return fail(error, QStringLiteral("没有指定导出文件"));
+    if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
     const QFileInfo target(path);
     if (target.isDir())
         return fail(error, QStringLiteral("导出路径是一个目录：") + QDir::toNativeSeparators(path));
@@ -139,13 +134,13 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
 
     // Written beside the target and moved over it only when complete: a failure leaves an
     // earlier file of that name as it was.
-    const QString partial = QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    const QString partial =
+        QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
-    if (!wb)
-        return fail(error, QStringLiteral("无法创建工作簿"));
+    if (!wb) return fail(error, QStringLiteral("无法创建工作簿"));
     lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
     for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
         workbook_add_worksheet(wb, name);
@@ -160,8 +155,7 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
         }
         for (qsizetype c = 0; c < row.size(); ++c) {
             const QString& text = row.at(c);
-            if (text.isEmpty())
-                continue;
+            if (text.isEmpty()) continue;
             lxw_error e;
             if (Excel::writesAsNumber(text)) {
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
@@ -173,7 +167,8 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
                              .arg(kMaxTextLength);
                 break;
             } else {
-                e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
+                                           nullptr);
             }
             if (e != LXW_NO_ERROR) {
                 reason = lxwReason(e);
@@ -182,13 +177,12 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
         }
     }
     const lxw_error closed = workbook_close(wb);
-    if (reason.isEmpty() && closed != LXW_NO_ERROR)
-        reason = lxwReason(closed);
+    if (reason.isEmpty() && closed != LXW_NO_ERROR) reason = lxwReason(closed);
     if (reason.isEmpty()) {
         std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData(), ec);
-        if (ec)
-            reason = QString::fromLocal8Bit(ec.message().c_str());
+        std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData(),
+                                ec);
+        if (ec) reason = QString::fromLocal8Bit(ec.message().c_str());
     }
     if (!reason.isEmpty()) {
         QFile::remove(partial);
@@ -202,7 +196,6 @@ bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error) {
 }
 
 bool OpenExcel(const QString& path) {
-    if (!QFileInfo(path).isFile() || !SpreadsheetReader::isWorkbook(path))
-        return false;
+    if (!QFileInfo(path).isFile() || !SpreadsheetReader::isWorkbook(path)) return false;
     return Desktop::openFile(QFileInfo(path).absoluteFilePath());
 }

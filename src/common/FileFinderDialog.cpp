@@ -24,8 +24,9 @@ FileFinderDialog::Setup FileFinderDialog::excelImportSetup() {
     s.caption = QStringLiteral("请选择要导入的数据文件");
     s.listLabel = QStringLiteral("导入Excel数据列表");
     s.folderButton = QStringLiteral("打开文件目录");
-    s.note = QStringLiteral("说明：鼠标双击列表中导入数据模板文件，打开后将要导入的数据输入或复制到模板中点击保存退出模板文件"
-                            "（或者点击打开导入文件目录，打开目录后，然后在列表中选择要导入的Excel文件），点击确定。");
+    s.note = QStringLiteral(
+        "说明：鼠标双击列表中导入数据模板文件，打开后将要导入的数据输入或复制到模板中点击保存退出模板文件"
+        "（或者点击打开导入文件目录，打开目录后，然后在列表中选择要导入的Excel文件），点击确定。");
     s.pattern = kExcelPattern;
     s.folder = QStringLiteral("Module");
     return s;
@@ -46,9 +47,10 @@ FileFinderDialog::FileFinderDialog(QWidget* parent) : QDialog(parent) {
     m_summary->setObjectName(QStringLiteral("Text1"));
     m_summary->setReadOnly(true);
     m_summary->setMaximumHeight(80);
-    m_note = new QLabel(QStringLiteral("说明：系统是打开默认数据库备份目录，如果您是自定义备份的目录则请点击打开备份目录，"
-                                       "打开数据库备份目录后，然后在列表中选择要恢复的数据库，点击确定"),
-                        this);
+    m_note = new QLabel(
+        QStringLiteral("说明：系统是打开默认数据库备份目录，如果您是自定义备份的目录则请点击打开备份目录，"
+                       "打开数据库备份目录后，然后在列表中选择要恢复的数据库，点击确定"),
+        this);
     m_note->setObjectName(QStringLiteral("Label1"));
     m_note->setWordWrap(true);
     m_pattern = new QComboBox(this);
@@ -79,8 +81,10 @@ FileFinderDialog::FileFinderDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(m_pattern, m_browse);
     setTabOrder(m_browse, m_ok);
 
-    connect(m_list, &QListWidget::itemClicked, this, [](QListWidgetItem* item) { app().pickedFile = item->text(); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) { OpenExcel(item->text()); });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [](QListWidgetItem* item) { app().pickedFile = item->text(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [](QListWidgetItem* item) { OpenExcel(item->text()); });
     connect(m_browse, &QPushButton::clicked, this, &FileFinderDialog::browse);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (app().pickedFile.isEmpty()) {
@@ -95,28 +99,26 @@ FileFinderDialog::FileFinderDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void FileFinderDialog::setup(const Setup& s) {
-    if (!s.caption.isEmpty())
-        setWindowTitle(s.caption);
-    if (!s.listLabel.isEmpty())
-        m_listLabel->setText(s.listLabel);
-    if (!s.note.isEmpty())
-        m_note->setText(s.note);
-    if (!s.pattern.isEmpty())
-        setPattern(s.pattern);
-    if (!s.folderButton.isEmpty())
-        m_browse->setText(s.folderButton);
+    if (!s.caption.isEmpty()) setWindowTitle(s.caption);
+    if (!s.listLabel.isEmpty()) m_listLabel->setText(s.listLabel);
+    if (!s.note.isEmpty()) m_note->setText(s.note);
+    if (!s.pattern.isEmpty()) setPattern(s.pattern);
+    if (!s.folderButton.isEmpty()) m_browse->setText(s.folderButton);
 }
 
-void FileFinderDialog::setPattern(const QString& pattern) { m_pattern->setCurrentText(pattern); }
+void FileFinderDialog::setPattern(const QString& pattern) {
+    m_pattern->setCurrentText(pattern);
+}
 
-QString FileFinderDialog::pattern() const { return m_pattern->currentText(); }
+QString FileFinderDialog::pattern() const {
+    return m_pattern->currentText();
+}
 
 void FileFinderDialog::LoadMoren(const QString& folder) {
     QString dir = folder;
     if (QDir::isRelativePath(folder)) {
         dir = AppPaths::data(folder);
-        if (!QFileInfo(dir).isDir())
-            dir = AppPaths::resource(folder);
+        if (!QFileInfo(dir).isDir()) dir = AppPaths::resource(folder);
     }
     findFiles(dir);
 }
@@ -125,11 +127,9 @@ FileFinderDialog::Counts FileFinderDialog::findFiles(const QString& folder) {
     m_list->clear();
     QStringList filters;
     for (const QString& p : pattern().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!p.trimmed().isEmpty())
-            filters << p.trimmed();
+        if (!p.trimmed().isEmpty()) filters << p.trimmed();
     Counts c;
-    if (!filters.isEmpty() && QFileInfo(folder).isDir())
-        search(QDir(folder).absolutePath(), filters, &c);
+    if (!filters.isEmpty() && QFileInfo(folder).isDir()) search(QDir(folder).absolutePath(), filters, &c);
     return c;
 }
 
@@ -139,10 +139,10 @@ void FileFinderDialog::search(const QString& dir, const QStringList& filters, Co
     const QFileInfoList subfolders = d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, sortBy);
     c->folders += subfolders.size();
     // A folder whose name matches is listed like a file of size 0.
-    for (const QFileInfo& fi : d.entryInfoList(filters, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, sortBy)) {
+    for (const QFileInfo& fi :
+         d.entryInfoList(filters, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, sortBy)) {
         ++c->files;
-        if (fi.isFile())
-            c->bytes += fi.size();
+        if (fi.isFile()) c->bytes += fi.size();
         m_list->addItem(fi.absoluteFilePath());
     }
     for (const QFileInfo& sub : subfolders)
@@ -153,14 +153,13 @@ void FileFinderDialog::search(const QString& dir, const QStringList& filters, Co
 QString FileFinderDialog::summaryText(const Counts& c) {
     return QStringLiteral("查找到的文件数：") + QString::number(c.files) + QStringLiteral("个  \n") +
            QStringLiteral("查找的目录数：") + QString::number(c.folders + 1) + QStringLiteral("个  \n") +
-           QStringLiteral("文件大小总共为：") + Num::format(double(c.bytes), QStringLiteral("#,###,###,##0")) +
-           QStringLiteral("字节");
+           QStringLiteral("文件大小总共为：") +
+           Num::format(double(c.bytes), QStringLiteral("#,###,###,##0")) + QStringLiteral("字节");
 }
 
 void FileFinderDialog::browse() {
     const QString folder = GetFolder(this);
-    if (folder.isEmpty())
-        return;
+    if (folder.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Counts c = findFiles(folder);
     m_summary->setPlainText(summaryText(c));
@@ -170,8 +169,7 @@ void FileFinderDialog::browse() {
 QString FileFinderDialog::choose(QWidget* parent, const Setup& s) {
     FileFinderDialog finder(parent);
     finder.setup(s);
-    if (!s.folder.isEmpty())
-        finder.LoadMoren(s.folder);
+    if (!s.folder.isEmpty()) finder.LoadMoren(s.folder);
     DialogRunner::exec(&finder);
     return app().pickedFile;
 }

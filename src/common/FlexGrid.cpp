@@ -21,14 +21,12 @@ public:
         connect(source, &QAbstractItemModel::modelReset, this, [this] { end(); });
         connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex&, int first, int) {
-                    if (first < m_limit)
-                        begin();
+                    if (first < m_limit) begin();
                 });
         connect(source, &QAbstractItemModel::rowsInserted, this, [this] { end(); });
         connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int) {
-                    if (first < m_limit)
-                        begin();
+                    if (first < m_limit) begin();
                 });
         connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { end(); });
         connect(source, &QAbstractItemModel::dataChanged, this,
@@ -40,8 +38,7 @@ public:
     }
 
     void setLimit(int n) {
-        if (n == m_limit)
-            return;
+        if (n == m_limit) return;
         beginResetModel();
         m_limit = n;
         endResetModel();
@@ -50,11 +47,15 @@ public:
     int rowCount(const QModelIndex& p = {}) const override {
         return p.isValid() ? 0 : std::min(m_limit, m_src->rowCount());
     }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_src->columnCount(); }
+    int columnCount(const QModelIndex& p = {}) const override {
+        return p.isValid() ? 0 : m_src->columnCount();
+    }
     QVariant data(const QModelIndex& i, int role) const override {
         return m_src->data(m_src->index(i.row(), i.column()), role);
     }
-    Qt::ItemFlags flags(const QModelIndex& i) const override { return m_src->flags(m_src->index(i.row(), i.column())); }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        return m_src->flags(m_src->index(i.row(), i.column()));
+    }
 
 private:
     void begin() {
@@ -84,7 +85,9 @@ constexpr int kCellPaddingPx = 8;
 // Room beside the title of a column sized for the font: the cell's margins and some to spare.
 constexpr int kTitlePaddingPx = 14;
 
-int toPx(int twips) { return int(std::lround(twips / double(FlexGrid::kTwipsPerPixel))); }
+int toPx(int twips) {
+    return int(std::lround(twips / double(FlexGrid::kTwipsPerPixel)));
+}
 
 } // namespace
 
@@ -141,8 +144,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     m_model->setFixedRows(1);
     connect(m_model, &FlexGridModel::flushed, this, [this] {
         m_spansDirty = true;
-        if (m_merge != Merge::Never || !m_spans.empty())
-            updateSpans();
+        if (m_merge != Merge::Never || !m_spans.empty()) updateSpans();
         mirrorCurrent();
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
@@ -154,32 +156,32 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
         emit scrolled();
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid())
-            emit cellClicked(m_row, m_col);
+        if (i.isValid()) emit cellClicked(m_row, m_col);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid())
-            emit cellDoubleClicked(m_row, m_col);
+        if (i.isValid()) emit cellDoubleClicked(m_row, m_col);
     });
 }
 
 FlexGrid::~FlexGrid() {
-    if (g_wheelGrid == this)
-        g_wheelGrid = nullptr;
+    if (g_wheelGrid == this) g_wheelGrid = nullptr;
 }
 
 std::vector<QTableView*> FlexGrid::allViews() const {
     return {const_cast<FlexGrid*>(this), m_top, m_left, m_corner};
 }
 
-FlexGrid* FlexGrid::wheelGrid() { return g_wheelGrid.data(); }
+FlexGrid* FlexGrid::wheelGrid() {
+    return g_wheelGrid.data();
+}
 
-int FlexGrid::defaultRowPx() const { return fontMetrics().height() + 6; }
+int FlexGrid::defaultRowPx() const {
+    return fontMetrics().height() + 6;
+}
 
 void FlexGrid::sync() {
     m_model->flush();
-    if (m_spansDirty && (m_merge != Merge::Never || !m_spans.empty()))
-        updateSpans();
+    if (m_spansDirty && (m_merge != Merge::Never || !m_spans.empty())) updateSpans();
     mirrorCurrent();
 }
 
@@ -209,7 +211,9 @@ void FlexGrid::setFixedCols(int n) {
     applyLayout();
 }
 
-void FlexGrid::addItem(const QString& tabText, int index) { addRow(tabText.split(QLatin1Char('\t')), index); }
+void FlexGrid::addItem(const QString& tabText, int index) {
+    addRow(tabText.split(QLatin1Char('\t')), index);
+}
 
 void FlexGrid::addRow(const QStringList& cells, int index) {
     if (index >= 0 && index < rows()) {
@@ -222,20 +226,20 @@ void FlexGrid::addRow(const QStringList& cells, int index) {
 }
 
 bool FlexGrid::removeItem(int r) {
-    if (r < fixedRows() || r >= rows() || rows() - fixedRows() <= 1)
-        return false;
+    if (r < fixedRows() || r >= rows() || rows() - fixedRows() <= 1) return false;
     emit rowsAboutToMove();
     m_model->removeRow(r);
     std::map<int, int> shifted;
     for (const auto& [row, h] : m_rowHeights)
-        if (row != r)
-            shifted[row > r ? row - 1 : row] = h;
+        if (row != r) shifted[row > r ? row - 1 : row] = h;
     m_rowHeights.swap(shifted);
     setCurrentCell(m_row, m_col);
     return true;
 }
 
-void FlexGrid::clear() { m_model->clearAll(); }
+void FlexGrid::clear() {
+    m_model->clearAll();
+}
 
 void FlexGrid::sort(int col, bool ascending) {
     emit rowsAboutToMove();
@@ -252,8 +256,7 @@ void FlexGrid::setFormatString(const QString& format) {
 
     auto parse = [](const QString& field, Align* align) {
         *align = Align::General;
-        if (field.isEmpty())
-            return field;
+        if (field.isEmpty()) return field;
         switch (field.at(0).unicode()) {
         case '^':
             *align = Align::Center;
@@ -272,8 +275,7 @@ void FlexGrid::setFormatString(const QString& format) {
     if (!colPart.isEmpty()) {
         const QStringList fields = colPart.split(QLatin1Char('|'));
         setCols(int(fields.size()));
-        if (rows() < 1)
-            setRows(1);
+        if (rows() < 1) setRows(1);
         const QFontMetrics fm = fontMetrics();
         for (int c = 0; c < fields.size(); ++c) {
             Align a;
@@ -286,10 +288,8 @@ void FlexGrid::setFormatString(const QString& format) {
     }
     if (!rowPart.isEmpty()) {
         const QStringList fields = rowPart.split(QLatin1Char('|'));
-        if (cols() < 1)
-            setCols(1);
-        if (rows() < fields.size())
-            setRows(int(fields.size()));
+        if (cols() < 1) setCols(1);
+        if (rows() < fields.size()) setRows(int(fields.size()));
         for (int r = 1; r < fields.size(); ++r) {
             Align a;
             m_model->setText(r, 0, parse(fields.at(r), &a));
@@ -298,29 +298,26 @@ void FlexGrid::setFormatString(const QString& format) {
 }
 
 int FlexGrid::colWidth(int c) const {
-    if (c < 0 || c >= cols())
-        return 0;
+    if (c < 0 || c >= cols()) return 0;
     const int w = c < int(m_colWidths.size()) ? m_colWidths[size_t(c)] : -1;
     return w >= 0 ? w : kDefaultColPx * kTwipsPerPixel;
 }
 
 void FlexGrid::setColWidth(int c, int twips) {
-    if (c < 0 || c >= cols())
-        return;
-    if (m_colWidths.size() < size_t(cols()))
-        m_colWidths.resize(size_t(cols()), -1);
+    if (c < 0 || c >= cols()) return;
+    if (m_colWidths.size() < size_t(cols())) m_colWidths.resize(size_t(cols()), -1);
     twips = std::max(twips, 0);
     m_colWidths[size_t(c)] = twips;
     m_model->flush();
     for (QTableView* v : allViews())
-        if (c < v->horizontalHeader()->count())
-            v->horizontalHeader()->resizeSection(c, toPx(twips));
+        if (c < v->horizontalHeader()->count()) v->horizontalHeader()->resizeSection(c, toPx(twips));
     layoutFrozen();
 }
 
 void FlexGrid::setColWidthForFont(int c, int twips, const QString& widest) {
     const QFontMetrics fm = fontMetrics();
-    const int textPx = std::max(fm.horizontalAdvance(textMatrix(0, c)), fm.horizontalAdvance(widest)) + kTitlePaddingPx;
+    const int textPx =
+        std::max(fm.horizontalAdvance(textMatrix(0, c)), fm.horizontalAdvance(widest)) + kTitlePaddingPx;
     setColWidth(c, std::max(int(std::lround(twips * FormSize::fontScale(this))), textPx * kTwipsPerPixel));
 }
 
@@ -337,15 +334,13 @@ void FlexGrid::fitWidthToColumns() {
 }
 
 int FlexGrid::rowHeightTwips(int r) const {
-    if (r < 0 || r >= rows())
-        return 0;
+    if (r < 0 || r >= rows()) return 0;
     const auto it = m_rowHeights.find(r);
     return it != m_rowHeights.end() ? it->second : defaultRowPx() * kTwipsPerPixel;
 }
 
 void FlexGrid::setRowHeightTwips(int r, int twips) {
-    if (r < 0 || r >= rows())
-        return;
+    if (r < 0 || r >= rows()) return;
     twips = std::max(twips, 0);
     m_rowHeights[r] = twips;
     m_model->flush();
@@ -391,8 +386,7 @@ void FlexGrid::applyLayout() {
         v->setProperty("hiddenRows", fr);
     }
     for (const auto& [r, t] : m_rowHeights) {
-        if (r >= nr)
-            continue;
+        if (r >= nr) continue;
         verticalHeader()->resizeSection(r, toPx(t));
         m_left->verticalHeader()->resizeSection(r, toPx(t));
         if (r < fr) {
@@ -405,12 +399,10 @@ void FlexGrid::applyLayout() {
 }
 
 void FlexGrid::layoutFrozen() {
-    if (!m_corner)
-        return; // still inside the constructor
+    if (!m_corner) return; // still inside the constructor
     const int fw = fixedWidthPx(), fh = fixedHeightPx();
     const QMargins m(fw, fh, 0, 0);
-    if (viewportMargins() != m)
-        setViewportMargins(m);
+    if (viewportMargins() != m) setViewportMargins(m);
     const QRect vp = viewport()->geometry();
     m_top->setGeometry(vp.left(), vp.top() - fh, vp.width(), fh);
     m_left->setGeometry(vp.left() - fw, vp.top(), fw, vp.height());
@@ -437,8 +429,7 @@ void FlexGrid::updateGeometries() {
 void FlexGrid::setCurrentCell(int r, int c) {
     r = std::clamp(r, 0, std::max(rows() - 1, 0));
     c = std::clamp(c, 0, std::max(cols() - 1, 0));
-    if (r == m_row && c == m_col)
-        return;
+    if (r == m_row && c == m_col) return;
     m_row = r;
     m_col = c;
     emit currentCellChanged(r, c);
@@ -452,14 +443,12 @@ void FlexGrid::setCurrentCell(int r, int c) {
 
 void FlexGrid::mirrorCurrent() {
     m_mirrorPosted = false;
-    if (m_mirroring || !selectionModel())
-        return;
+    if (m_mirroring || !selectionModel()) return;
     m_model->flush();
     const bool inView = m_row >= fixedRows() && m_col >= fixedCols() && m_row < m_model->rowCount() &&
                         m_col < m_model->columnCount();
     const QModelIndex want = inView ? m_model->index(m_row, m_col) : QModelIndex();
-    if (want == currentIndex())
-        return;
+    if (want == currentIndex()) return;
     m_mirroring = true;
     if (want.isValid())
         selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect |
@@ -473,8 +462,7 @@ void FlexGrid::mirrorCurrent() {
 
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (m_mirroring || !current.isValid())
-        return;
+    if (m_mirroring || !current.isValid()) return;
     if (current.row() != m_row || current.column() != m_col) {
         m_row = current.row();
         m_col = current.column();
@@ -514,8 +502,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     emit keyPressed(e->key(), e->modifiers(), e->text());
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(e);
-    if (currentIndex() != before && currentIndex().isValid())
-        scrollTo(currentIndex());
+    if (currentIndex() != before && currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 QPointF FlexGrid::toTwips(QWidget* from, const QPoint& p) const {
@@ -537,8 +524,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     m_mouseCol = i.isValid() ? i.column() : -1;
     const QPointF t = toTwips(viewport(), e->position().toPoint());
     emit mouseDown(e->button(), e->modifiers(), t.x(), t.y());
-    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton)
-        SortGrid(this, t.y(), t.x());
+    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton) SortGrid(this, t.y(), t.x());
     QTableView::mousePressEvent(e);
 }
 
@@ -550,8 +536,7 @@ void FlexGrid::handleFrozenPress(QTableView* view, QMouseEvent* e) {
     m_leftPressRow = -1;
     const QPointF t = toTwips(view->viewport(), e->position().toPoint());
     emit mouseDown(e->button(), e->modifiers(), t.x(), t.y());
-    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton)
-        SortGrid(this, t.y(), t.x());
+    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton) SortGrid(this, t.y(), t.x());
     // A fixed cell beside a data row picks that row, as a row header does.
     if (view == m_left && i.isValid() && i.row() >= fixedRows()) {
         m_leftPressRow = i.row();
@@ -562,10 +547,8 @@ void FlexGrid::handleFrozenPress(QTableView* view, QMouseEvent* e) {
 bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     QTableView* view = nullptr;
     for (QTableView* v : {m_top, m_left, m_corner})
-        if (watched == v->viewport())
-            view = v;
-    if (!view)
-        return QTableView::eventFilter(watched, e);
+        if (watched == v->viewport()) view = v;
+    if (!view) return QTableView::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         handleFrozenPress(view, static_cast<QMouseEvent*>(e));
@@ -573,15 +556,13 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QModelIndex i = view->indexAt(me->position().toPoint());
-        if (view == m_left && i.isValid() && i.row() == m_leftPressRow)
-            emit cellClicked(m_row, m_col);
+        if (view == m_left && i.isValid() && i.row() == m_leftPressRow) emit cellClicked(m_row, m_col);
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QModelIndex i = view->indexAt(me->position().toPoint());
-        if (view == m_left && i.isValid() && i.row() >= fixedRows())
-            emit cellDoubleClicked(m_row, m_col);
+        if (view == m_left && i.isValid() && i.row() >= fixedRows()) emit cellDoubleClicked(m_row, m_col);
         return true;
     }
     case QEvent::MouseMove:
@@ -607,14 +588,12 @@ void FlexGrid::focusInEvent(QFocusEvent* e) {
 
 void FlexGrid::focusOutEvent(QFocusEvent* e) {
     QTableView::focusOutEvent(e);
-    if (g_wheelGrid == this)
-        g_wheelGrid = nullptr;
+    if (g_wheelGrid == this) g_wheelGrid = nullptr;
     emit focusLeft();
 }
 
 void FlexGrid::paintEvent(QPaintEvent* e) {
-    if (m_spansDirty && m_merge != Merge::Never)
-        updateSpans();
+    if (m_spansDirty && m_merge != Merge::Never) updateSpans();
     QTableView::paintEvent(e);
 }
 
@@ -623,13 +602,11 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
 int FlexGrid::colAtX(double xTwips) {
     m_model->flush();
     const int px = int(std::floor(xTwips / kTwipsPerPixel));
-    if (px < 0)
-        return -1;
+    if (px < 0) return -1;
     int sum = 0;
     for (int c = 0; c < fixedCols(); ++c) {
         sum += toPx(colWidth(c));
-        if (px < sum)
-            return c;
+        if (px < sum) return c;
     }
     return columnAt(px - sum);
 }
@@ -637,44 +614,37 @@ int FlexGrid::colAtX(double xTwips) {
 int FlexGrid::rowAtY(double yTwips) {
     m_model->flush();
     const int px = int(std::floor(yTwips / kTwipsPerPixel));
-    if (px < 0)
-        return -1;
+    if (px < 0) return -1;
     int sum = 0;
     for (int r = 0; r < fixedRows(); ++r) {
         sum += toPx(rowHeightTwips(r));
-        if (px < sum)
-            return r;
+        if (px < sum) return r;
     }
     return rowAt(px - sum);
 }
 
 QRect FlexGrid::cellRect(int r, int c) {
     sync();
-    if (r < 0 || c < 0 || r >= rows() || c >= cols())
-        return {};
+    if (r < 0 || c < 0 || r >= rows() || c >= cols()) return {};
     QTableView* v = r < fixedRows() ? (c < fixedCols() ? m_corner : m_top)
                                     : (c < fixedCols() ? m_left : static_cast<QTableView*>(this));
     const QAbstractItemModel* m = v->model();
     const QRect local = v->visualRect(m->index(r, c));
-    if (local.isEmpty() || !local.intersects(v->viewport()->rect()))
-        return {};
+    if (local.isEmpty() || !local.intersects(v->viewport()->rect())) return {};
     return QRect(v->viewport()->mapTo(this, local.topLeft()), local.size());
 }
 
 // ---- colours ----------------------------------------------------------------------------
 
 QColor FlexGrid::cellBackColor(int r, int c) const {
-    if (r < 0 || c < 0 || r >= rows() || c >= cols())
-        return {};
+    if (r < 0 || c < 0 || r >= rows() || c >= cols()) return {};
     const QColor set = m_model->cellBack(r, c);
-    if (set.isValid())
-        return set;
+    if (set.isValid()) return set;
     return r < fixedRows() || c < fixedCols() ? m_model->backColorFixed() : m_model->backColor();
 }
 
 QColor FlexGrid::cellForeColor(int r, int c) const {
-    if (r < 0 || c < 0 || r >= rows() || c >= cols())
-        return {};
+    if (r < 0 || c < 0 || r >= rows() || c >= cols()) return {};
     const QColor set = m_model->cellFore(r, c);
     return set.isValid() ? set : palette().color(QPalette::Text);
 }
@@ -706,9 +676,9 @@ void FlexGrid::setSelection(Selection s) {
     const QModelIndex cur = currentIndex();
     if (cur.isValid()) {
         m_mirroring = true;
-        selectionModel()->setCurrentIndex(cur, QItemSelectionModel::ClearAndSelect |
-                                                   (s == Selection::Row ? QItemSelectionModel::Rows
-                                                                        : QItemSelectionModel::NoUpdate));
+        selectionModel()->setCurrentIndex(
+            cur, QItemSelectionModel::ClearAndSelect |
+                     (s == Selection::Row ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
         m_mirroring = false;
     }
 }
@@ -745,16 +715,14 @@ void FlexGrid::updateSpans() {
     for (QTableView* v : allViews())
         v->clearSpans();
     m_spans.clear();
-    if (m_merge == Merge::Never)
-        return;
+    if (m_merge == Merge::Never) return;
     const int nr = std::min(rows(), m_model->rowCount()), nc = std::min(cols(), m_model->columnCount());
     const int fr = fixedRows(), fc = fixedCols();
 
     // Runs across the columns of the merge rows; a run never crosses into the fixed columns.
     std::map<int, std::vector<std::pair<int, int>>> across; // row -> per column (start, length)
     for (int r : m_mergeRows) {
-        if (r < 0 || r >= nr)
-            continue;
+        if (r < 0 || r >= nr) continue;
         auto& runs = across[r];
         runs.assign(size_t(nc), {0, 1});
         for (int c = 0; c < nc;) {
@@ -773,17 +741,16 @@ void FlexGrid::updateSpans() {
 
     std::set<std::pair<int, int>> covered; // top-left cells of runs taken into a rectangle
     auto place = [&](int r, int c, int h, int w) {
-        if (h * w <= 1)
-            return;
-        QTableView* v = r < fr ? (c < fc ? m_corner : m_top) : (c < fc ? m_left : static_cast<QTableView*>(this));
+        if (h * w <= 1) return;
+        QTableView* v =
+            r < fr ? (c < fc ? m_corner : m_top) : (c < fc ? m_left : static_cast<QTableView*>(this));
         v->setSpan(r, c, h, w);
         m_spans.push_back(QRect(c, r, w, h));
     };
 
     // Down the merge columns: equal texts whose runs across are alike join into one rectangle.
     for (int c : m_mergeCols) {
-        if (c < 0 || c >= nc)
-            continue;
+        if (c < 0 || c >= nc) continue;
         for (int r = 0; r < nr;) {
             const auto run = runOf(r, c);
             if (run.first != c) { // inside a run that starts further left
@@ -804,17 +771,14 @@ void FlexGrid::updateSpans() {
     }
     for (const auto& [r, runs] : across)
         for (int c = 0; c < nc; c += runs[size_t(c)].second)
-            if (!covered.count({r, c}))
-                place(r, c, 1, runs[size_t(c)].second);
+            if (!covered.count({r, c})) place(r, c, 1, runs[size_t(c)].second);
 }
 
 QRect FlexGrid::mergedRange(int r, int c) {
     sync();
-    if (m_spansDirty)
-        updateSpans();
+    if (m_spansDirty) updateSpans();
     for (const QRect& s : m_spans)
-        if (s.contains(c, r))
-            return s;
+        if (s.contains(c, r)) return s;
     return QRect(c, r, 1, 1);
 }
 
@@ -823,8 +787,7 @@ QRect FlexGrid::mergedRange(int r, int c) {
 namespace {
 
 void paintRows(FlexGrid* g, bool oddRowsToo) {
-    if (!g || g->rows() <= g->fixedRows())
-        return;
+    if (!g || g->rows() <= g->fixedRows()) return;
     const QColor face = QApplication::palette().color(QPalette::Button);
     for (int r = g->fixedRows(); r < g->rows(); ++r) {
         if (r % 2 == 0)
@@ -838,31 +801,30 @@ void paintRows(FlexGrid* g, bool oddRowsToo) {
 
 } // namespace
 
-void SetGridColor(FlexGrid* grid) { paintRows(grid, true); }
+void SetGridColor(FlexGrid* grid) {
+    paintRows(grid, true);
+}
 
-void SetGridEvenColor(FlexGrid* grid) { paintRows(grid, false); }
+void SetGridEvenColor(FlexGrid* grid) {
+    paintRows(grid, false);
+}
 
 void SetGridRowRed(int row, FlexGrid* grid) {
-    if (!grid || row < 0 || row >= grid->rows())
-        return;
+    if (!grid || row < 0 || row >= grid->rows()) return;
     grid->setRowBackColor(row, QColor(255, 0, 0));
     grid->setCurrentCell(row, grid->cols() > grid->fixedCols() ? grid->cols() - 1 : grid->col());
 }
 
 void SortGrid(FlexGrid* grid, double y, double x) {
-    if (!grid || grid->rows() < 1 || grid->cols() < 1)
-        return;
-    if (y >= grid->rowHeightTwips(0))
-        return;
+    if (!grid || grid->rows() < 1 || grid->cols() < 1) return;
+    if (y >= grid->rowHeightTwips(0)) return;
     const int col = grid->colAtX(x);
-    if (col < 0)
-        return;
+    if (col < 0) return;
     static const QChar down(0x2193), up(0x2191);
     const bool ascending = !grid->textMatrix(0, col).startsWith(down);
     for (int c = 0; c < grid->cols(); ++c) {
         const QString t = grid->textMatrix(0, c);
-        if (t.startsWith(down) || t.startsWith(up))
-            grid->setTextMatrix(0, c, t.mid(1));
+        if (t.startsWith(down) || t.startsWith(up)) grid->setTextMatrix(0, c, t.mid(1));
     }
     grid->setCol(col);
     grid->sort(col, ascending);

@@ -59,7 +59,7 @@ public:
     void setFormatString(const QString& format);
     QString formatString() const { return m_formatString; }
 
-    int colWidth(int c) const;                 // twips
+    int colWidth(int c) const; // twips
     void setColWidth(int c, int twips);
     // A width in twips as a form gives it for a 9-point font: as much wider as the grid's font is
     // larger, and never narrower than the column's title in row 0 (nor than `widest`, a text the
@@ -110,7 +110,7 @@ public:
     void setRowForeColor(int r, const QColor& color) { m_model->setRowFore(r, color); }
     void setBackColor(const QColor& color) { m_model->setBackColor(color); }
     void setBackColorFixed(const QColor& color) { m_model->setBackColorFixed(color); }
-    void setBackColorBkg(const QColor& color);   // the area below the last row
+    void setBackColorBkg(const QColor& color); // the area below the last row
     void setGridLineColor(const QColor& color);
     void setSelectionColors(const QColor& back, const QColor& fore);
     void setSelection(Selection s);
@@ -185,7 +185,7 @@ private:
     QTableView* m_corner = nullptr; // fixed rows × fixed columns
 
     QString m_formatString;
-    std::vector<int> m_colWidths; // twips, -1 default
+    std::vector<int> m_colWidths;    // twips, -1 default
     std::map<int, int> m_rowHeights; // twips
     int m_row = 0, m_col = 0;
     int m_mouseRow = -1, m_mouseCol = -1;

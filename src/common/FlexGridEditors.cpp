@@ -9,8 +9,7 @@
 
 FlexGridEditors::FlexGridEditors(FlexGrid* grid) : QObject(grid), m_grid(grid) {
     connect(grid, &FlexGrid::cellClicked, this, [this](int row, int col) {
-        if (m_openOnClick)
-            open(row, col);
+        if (m_openOnClick) open(row, col);
     });
     connect(grid, &FlexGrid::scrolled, this, &FlexGridEditors::hideAll);
     // An editor left over a moved row would write into another line.
@@ -37,10 +36,8 @@ QLineEdit* FlexGridEditors::addLineEdit(int col, const QString& objectName, Opti
 }
 
 void FlexGridEditors::addEditor(int col, QWidget* editor, Options options) {
-    if (!editor)
-        return;
-    if (editor->parentWidget() != m_grid)
-        editor->setParent(m_grid);
+    if (!editor) return;
+    if (editor->parentWidget() != m_grid) editor->setParent(m_grid);
     editor->hide();
     editor->installEventFilter(this);
     if (auto* box = qobject_cast<QComboBox*>(editor))
@@ -60,32 +57,25 @@ QWidget* FlexGridEditors::openEditor() const {
 const FlexGridEditors::Entry* FlexGridEditors::entryOf(const QWidget* editor, int* col) const {
     for (const auto& [c, e] : m_editors)
         if (e.editor == editor) {
-            if (col)
-                *col = c;
+            if (col) *col = c;
             return &e;
         }
     return nullptr;
 }
 
 QString FlexGridEditors::editorText(const QWidget* editor) const {
-    if (auto* box = qobject_cast<const QComboBox*>(editor))
-        return box->currentText();
-    if (auto* edit = qobject_cast<const QLineEdit*>(editor))
-        return edit->text();
+    if (auto* box = qobject_cast<const QComboBox*>(editor)) return box->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text();
     return {};
 }
 
 bool FlexGridEditors::open(int row, int col) {
-    if (openEditor() && m_kept)
-        return false; // the open editor must be finished first
-    if (row < m_grid->fixedRows() || row >= m_grid->rows() || col < 0 || col >= m_grid->cols())
-        return false;
-    if (canOpen && !canOpen(row, col))
-        return false;
+    if (openEditor() && m_kept) return false; // the open editor must be finished first
+    if (row < m_grid->fixedRows() || row >= m_grid->rows() || col < 0 || col >= m_grid->cols()) return false;
+    if (canOpen && !canOpen(row, col)) return false;
     hideAll();
     QWidget* editor = editorFor(col);
-    if (!editor)
-        return false;
+    if (!editor) return false;
     m_grid->setCurrentCell(row, col);
     QRect cell = m_grid->cellRect(row, col);
     if (cell.isEmpty()) {
@@ -113,8 +103,7 @@ bool FlexGridEditors::open(int row, int col) {
 
 bool FlexGridEditors::enter(QWidget* editor) {
     int col = -1;
-    if (!entryOf(editor, &col))
-        return false;
+    if (!entryOf(editor, &col)) return false;
     m_current = editor;
     m_editRow = m_grid->row();
     m_editCol = col;
@@ -140,8 +129,7 @@ void FlexGridEditors::hideEditor(QWidget* editor) {
     m_busy = true;
     editor->hide();
     m_busy = was;
-    if (editor == m_current)
-        m_kept = false;
+    if (editor == m_current) m_kept = false;
 }
 
 void FlexGridEditors::keep(QWidget* editor) {
@@ -155,15 +143,12 @@ void FlexGridEditors::keep(QWidget* editor) {
 bool FlexGridEditors::commitEditor(QWidget* editor, bool mayKeep) {
     int col = -1;
     const Entry* entry = entryOf(editor, &col);
-    if (!entry || !editor->isVisible() || m_editRow < 0)
-        return true;
+    if (!entry || !editor->isVisible() || m_editRow < 0) return true;
     const int row = m_editRow;
     QString text = editorText(editor);
-    if (entry->options.trim)
-        text = text.trimmed();
+    if (entry->options.trim) text = text.trimmed();
     if (validate && !validate(row, col, text)) {
-        if (mayKeep)
-            keep(editor);
+        if (mayKeep) keep(editor);
         return false;
     }
     if (m_grid->textMatrix(row, col) != text) {
@@ -171,13 +156,11 @@ bool FlexGridEditors::commitEditor(QWidget* editor, bool mayKeep) {
         emit cellChanged(row, col);
     }
     if (written && !written(row, col)) {
-        if (mayKeep)
-            keep(editor);
+        if (mayKeep) keep(editor);
         return false;
     }
     m_kept = false;
-    if (entry->options.hideOnLeave)
-        hideEditor(editor);
+    if (entry->options.hideOnLeave) hideEditor(editor);
     return true;
 }
 
@@ -189,10 +172,10 @@ bool FlexGridEditors::commit() {
 void FlexGridEditors::hideAll() {
     for (auto& [col, entry] : m_editors) {
         QWidget* editor = entry.editor;
-        if (!editor || !editor->isVisible())
-            continue;
+        if (!editor || !editor->isVisible()) continue;
         // A scroll or a click elsewhere must not lose what was typed.
-        if (editor == m_current && editor->hasFocus() && m_grid->textMatrix(m_editRow, col) != editorText(editor))
+        if (editor == m_current && editor->hasFocus() &&
+            m_grid->textMatrix(m_editRow, col) != editorText(editor))
             commitEditor(editor, false);
         hideEditor(editor);
     }
@@ -201,8 +184,7 @@ void FlexGridEditors::hideAll() {
 
 void FlexGridEditors::choose(QComboBox* combo, int index) {
     int col = -1;
-    if (index < 0 || !entryOf(combo, &col) || m_editRow < 0)
-        return;
+    if (index < 0 || !entryOf(combo, &col) || m_editRow < 0) return;
     const int row = m_editRow;
     const QString item = combo->itemText(index);
     if (m_grid->textMatrix(row, col) != item) {
@@ -210,8 +192,7 @@ void FlexGridEditors::choose(QComboBox* combo, int index) {
         emit cellChanged(row, col);
     }
     hideEditor(combo);
-    if (chosen)
-        chosen(row, col, item);
+    if (chosen) chosen(row, col, item);
 }
 
 void FlexGridEditors::moveOn() {
@@ -222,22 +203,18 @@ void FlexGridEditors::moveOn() {
         next = m_editors.begin();
         toRow = row + 1;
     }
-    if (next != m_editors.end() && toRow < m_grid->rows() && open(toRow, next->first))
-        return;
-    if (!openEditor())
-        m_grid->setFocus(Qt::OtherFocusReason);
+    if (next != m_editors.end() && toRow < m_grid->rows() && open(toRow, next->first)) return;
+    if (!openEditor()) m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
     auto* editor = qobject_cast<QWidget*>(watched);
-    if (!editor || !entryOf(editor))
-        return QObject::eventFilter(watched, e);
+    if (!editor || !entryOf(editor)) return QObject::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (commitEditor(editor, true))
-                moveOn();
+            if (commitEditor(editor, true)) moveOn();
             return true;
         }
         if (key->key() == Qt::Key_Escape) {

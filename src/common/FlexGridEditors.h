@@ -63,11 +63,11 @@ public:
 
     // Hooks, each optional.
     std::function<bool(int row, int col)> canOpen;
-    std::function<void(int row, int col, QComboBox* combo)> fillList;   // on entering a combo
-    std::function<bool(int row, int col, QWidget* editor)> entered;     // false hides it again
-    std::function<void(int row, int col, const QString& item)> chosen;  // after the item is in the cell
-    std::function<bool(int row, int col, QString& text)> validate;      // before writing; false keeps it open
-    std::function<bool(int row, int col)> written;                      // after writing; false keeps it open
+    std::function<void(int row, int col, QComboBox* combo)> fillList;  // on entering a combo
+    std::function<bool(int row, int col, QWidget* editor)> entered;    // false hides it again
+    std::function<void(int row, int col, const QString& item)> chosen; // after the item is in the cell
+    std::function<bool(int row, int col, QString& text)> validate;     // before writing; false keeps it open
+    std::function<bool(int row, int col)> written;                     // after writing; false keeps it open
 
 signals:
     // An editor changed the text of a cell.
@@ -93,8 +93,8 @@ private:
     FlexGrid* m_grid;
     std::map<int, Entry> m_editors; // by column
     int m_editRow = -1, m_editCol = -1;
-    QPointer<QWidget> m_current;  // the editor last opened
-    bool m_kept = false;          // the current editor refused to be left
-    bool m_busy = false;          // writing back or hiding: focus changes are ours
+    QPointer<QWidget> m_current; // the editor last opened
+    bool m_kept = false;         // the current editor refused to be left
+    bool m_busy = false;         // writing back or hiding: focus changes are ours
     bool m_openOnClick = true;
 };

@@ -9,8 +9,12 @@
 
 namespace {
 
-QRgb toRgb(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
-QColor fromRgb(QRgb v) { return qAlpha(v) ? QColor::fromRgba(v) : QColor(); }
+QRgb toRgb(const QColor& c) {
+    return c.isValid() ? c.rgba() : 0;
+}
+QColor fromRgb(QRgb v) {
+    return qAlpha(v) ? QColor::fromRgba(v) : QColor();
+}
 
 Qt::Alignment toQt(FlexGridModel::Align a, const QString& text) {
     switch (a) {
@@ -28,8 +32,8 @@ Qt::Alignment toQt(FlexGridModel::Align a, const QString& text) {
 
 // The order of the header sort: blanks, then numbers by value, then texts.
 struct SortKey {
-    int kind = 0;     // 0 blank, 1 number, 2 text
-    int script = 0;   // texts: 0 Latin and the like, 1 Han, so codes come before names
+    int kind = 0;   // 0 blank, 1 number, 2 text
+    int script = 0; // texts: 0 Latin and the like, 1 Han, so codes come before names
     double number = 0;
     const QString* text = nullptr;
 };
@@ -38,8 +42,7 @@ SortKey keyOf(const QString& s) {
     SortKey k;
     k.text = &s;
     const QString t = s.trimmed();
-    if (t.isEmpty())
-        return k;
+    if (t.isEmpty()) return k;
     if (Num::isNumber(t)) {
         k.kind = 1;
         k.number = Num::val(t);
@@ -63,17 +66,14 @@ FlexGridModel::Row FlexGridModel::makeRow() const {
 }
 
 void FlexGridModel::scheduleFlush() {
-    if (m_flushPosted)
-        return;
+    if (m_flushPosted) return;
     m_flushPosted = true;
     QMetaObject::invokeMethod(this, &FlexGridModel::flush, Qt::QueuedConnection);
 }
 
 void FlexGridModel::touch(int r, int /*c*/) {
-    if (m_dirtyTop < 0 || r < m_dirtyTop)
-        m_dirtyTop = r;
-    if (r > m_dirtyBottom)
-        m_dirtyBottom = r;
+    if (m_dirtyTop < 0 || r < m_dirtyTop) m_dirtyTop = r;
+    if (r > m_dirtyBottom) m_dirtyBottom = r;
     scheduleFlush();
 }
 
@@ -85,8 +85,7 @@ void FlexGridModel::touchStructure() {
 void FlexGridModel::setRows(int n) {
     n = std::max(n, m_fixedRows);
     const int old = rows();
-    if (n == old)
-        return;
+    if (n == old) return;
     if (n > old) {
         m_rows.reserve(size_t(n));
         for (int i = old; i < n; ++i)
@@ -100,13 +99,11 @@ void FlexGridModel::setRows(int n) {
 
 void FlexGridModel::setCols(int n) {
     n = std::max(n, m_fixedCols);
-    if (n == m_cols)
-        return;
+    if (n == m_cols) return;
     m_cols = n;
     for (Row& r : m_rows) {
         r.cells.resize(size_t(n));
-        if (r.styles)
-            r.styles->resize(size_t(n));
+        if (r.styles) r.styles->resize(size_t(n));
     }
     m_colAlign.resize(size_t(n), Align::General);
     m_fixedAlign.resize(size_t(n), -1);
@@ -115,10 +112,8 @@ void FlexGridModel::setCols(int n) {
 
 void FlexGridModel::setFixedRows(int n) {
     n = std::max(n, 0);
-    if (n > rows())
-        setRows(n);
-    if (n == m_fixedRows)
-        return;
+    if (n > rows()) setRows(n);
+    if (n == m_fixedRows) return;
     const int hi = std::max(n, m_fixedRows);
     m_fixedRows = n;
     touch(0, 0);
@@ -127,10 +122,8 @@ void FlexGridModel::setFixedRows(int n) {
 
 void FlexGridModel::setFixedCols(int n) {
     n = std::max(n, 0);
-    if (n > m_cols)
-        setCols(n);
-    if (n == m_fixedCols)
-        return;
+    if (n > m_cols) setCols(n);
+    if (n == m_fixedCols) return;
     m_fixedCols = n;
     if (rows() > 0) {
         touch(0, 0);
@@ -143,18 +136,15 @@ QString FlexGridModel::text(int r, int c) const {
 }
 
 void FlexGridModel::setText(int r, int c, const QString& s) {
-    if (!valid(r, c))
-        return;
+    if (!valid(r, c)) return;
     QString& cell = m_rows[size_t(r)].cells[size_t(c)];
-    if (cell == s)
-        return;
+    if (cell == s) return;
     cell = s;
     touch(r, c);
 }
 
 void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
-    if (r < 0 || r >= rows())
-        return;
+    if (r < 0 || r >= rows()) return;
     auto& cells = m_rows[size_t(r)].cells;
     for (int c = 0; c < m_cols; ++c)
         cells[size_t(c)] = c < texts.size() ? texts.at(c) : QString();
@@ -162,8 +152,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
 }
 
 void FlexGridModel::insertRow(int at, const QStringList& texts) {
-    if (at < 0 || at > rows())
-        at = rows();
+    if (at < 0 || at > rows()) at = rows();
     Row row = makeRow();
     for (int c = 0; c < m_cols && c < texts.size(); ++c)
         row.cells[size_t(c)] = texts.at(c);
@@ -175,8 +164,7 @@ void FlexGridModel::insertRow(int at, const QStringList& texts) {
 }
 
 void FlexGridModel::removeRow(int r) {
-    if (r < 0 || r >= rows() || rows() <= m_fixedRows)
-        return;
+    if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
     m_rows.erase(m_rows.begin() + r);
     if (r < rows())
         touchStructure();
@@ -202,8 +190,7 @@ FlexGridModel::Align FlexGridModel::colAlignment(int c) const {
 }
 
 void FlexGridModel::setColAlignment(int c, Align a) {
-    if (c < 0 || c >= m_cols || m_colAlign[size_t(c)] == a)
-        return;
+    if (c < 0 || c >= m_cols || m_colAlign[size_t(c)] == a) return;
     m_colAlign[size_t(c)] = a;
     if (rows() > 0) {
         touch(0, c);
@@ -212,15 +199,13 @@ void FlexGridModel::setColAlignment(int c, Align a) {
 }
 
 FlexGridModel::Align FlexGridModel::fixedAlignment(int c) const {
-    if (c < 0 || c >= m_cols)
-        return Align::General;
+    if (c < 0 || c >= m_cols) return Align::General;
     const int f = m_fixedAlign[size_t(c)];
     return f < 0 ? m_colAlign[size_t(c)] : Align(f);
 }
 
 void FlexGridModel::setFixedAlignment(int c, Align a) {
-    if (c < 0 || c >= m_cols)
-        return;
+    if (c < 0 || c >= m_cols) return;
     m_fixedAlign[size_t(c)] = int(a);
     if (m_fixedRows > 0 || m_fixedCols > 0) {
         touch(0, c);
@@ -231,8 +216,7 @@ void FlexGridModel::setFixedAlignment(int c, Align a) {
 FlexGridModel::CellStyle* FlexGridModel::styleFor(int r, int c, bool create) {
     Row& row = m_rows[size_t(r)];
     if (!row.styles) {
-        if (!create)
-            return nullptr;
+        if (!create) return nullptr;
         row.styles = std::make_unique<std::vector<CellStyle>>(size_t(m_cols));
     }
     return &(*row.styles)[size_t(c)];
@@ -244,34 +228,36 @@ const FlexGridModel::CellStyle* FlexGridModel::styleAt(int r, int c) const {
 }
 
 QColor FlexGridModel::colourAt(int r, int c, QRgb CellStyle::*field, QRgb Row::*rowField) const {
-    if (!valid(r, c))
-        return {};
-    if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->*field))
-        return fromRgb(s->*field);
-    if (r >= m_fixedRows && c >= m_fixedCols)
-        return fromRgb(m_rows[size_t(r)].*rowField);
+    if (!valid(r, c)) return {};
+    if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->*field)) return fromRgb(s->*field);
+    if (r >= m_fixedRows && c >= m_fixedCols) return fromRgb(m_rows[size_t(r)].*rowField);
     return {};
 }
 
-QColor FlexGridModel::cellBack(int r, int c) const { return colourAt(r, c, &CellStyle::back, &Row::back); }
+QColor FlexGridModel::cellBack(int r, int c) const {
+    return colourAt(r, c, &CellStyle::back, &Row::back);
+}
 
-QColor FlexGridModel::cellFore(int r, int c) const { return colourAt(r, c, &CellStyle::fore, &Row::fore); }
+QColor FlexGridModel::cellFore(int r, int c) const {
+    return colourAt(r, c, &CellStyle::fore, &Row::fore);
+}
 
 void FlexGridModel::setCellColour(int r, int c, const QColor& color, QRgb CellStyle::*field) {
-    if (!valid(r, c))
-        return;
-    if (CellStyle* s = styleFor(r, c, color.isValid()))
-        s->*field = toRgb(color);
+    if (!valid(r, c)) return;
+    if (CellStyle* s = styleFor(r, c, color.isValid())) s->*field = toRgb(color);
     touch(r, c);
 }
 
-void FlexGridModel::setCellBack(int r, int c, const QColor& color) { setCellColour(r, c, color, &CellStyle::back); }
+void FlexGridModel::setCellBack(int r, int c, const QColor& color) {
+    setCellColour(r, c, color, &CellStyle::back);
+}
 
-void FlexGridModel::setCellFore(int r, int c, const QColor& color) { setCellColour(r, c, color, &CellStyle::fore); }
+void FlexGridModel::setCellFore(int r, int c, const QColor& color) {
+    setCellColour(r, c, color, &CellStyle::fore);
+}
 
 void FlexGridModel::setRowColour(int r, const QColor& color, QRgb CellStyle::*field, QRgb Row::*rowField) {
-    if (r < 0 || r >= rows())
-        return;
+    if (r < 0 || r >= rows()) return;
     Row& row = m_rows[size_t(r)];
     row.*rowField = toRgb(color);
     if (row.styles)
@@ -280,9 +266,13 @@ void FlexGridModel::setRowColour(int r, const QColor& color, QRgb CellStyle::*fi
     touch(r, 0);
 }
 
-void FlexGridModel::setRowBack(int r, const QColor& color) { setRowColour(r, color, &CellStyle::back, &Row::back); }
+void FlexGridModel::setRowBack(int r, const QColor& color) {
+    setRowColour(r, color, &CellStyle::back, &Row::back);
+}
 
-void FlexGridModel::setRowFore(int r, const QColor& color) { setRowColour(r, color, &CellStyle::fore, &Row::fore); }
+void FlexGridModel::setRowFore(int r, const QColor& color) {
+    setRowColour(r, color, &CellStyle::fore, &Row::fore);
+}
 
 void FlexGridModel::setBackColor(const QColor& c) {
     m_back = c.isValid() ? c : QColor(Qt::white);
@@ -307,8 +297,7 @@ void FlexGridModel::setBackColorFixed(const QColor& c) {
 void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     first = std::max(first, 0);
     last = std::min(last, rows() - 1);
-    if (col < 0 || col >= m_cols || last <= first)
-        return;
+    if (col < 0 || col >= m_cols || last <= first) return;
     const int n = last - first + 1;
     std::vector<SortKey> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -316,13 +305,10 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
 
     static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     auto less = [](const SortKey& a, const SortKey& b) {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        if (a.kind == 1)
-            return a.number < b.number;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        if (a.kind == 1) return a.number < b.number;
         if (a.kind == 2) {
-            if (a.script != b.script)
-                return a.script < b.script;
+            if (a.script != b.script) return a.script < b.script;
             return collator.compare(*a.text, *b.text) < 0;
         }
         return false;
@@ -359,8 +345,7 @@ void FlexGridModel::flush() {
         emit flushed();
         return;
     }
-    if (!rowsChanged && m_dirtyTop < 0)
-        return;
+    if (!rowsChanged && m_dirtyTop < 0) return;
     if (rows() > m_reportedRows) {
         beginInsertRows({}, m_reportedRows, rows() - 1);
         m_reportedRows = rows();
@@ -373,13 +358,14 @@ void FlexGridModel::flush() {
     if (m_dirtyTop >= 0) {
         const int top = m_dirtyTop, bottom = std::min(m_dirtyBottom, m_reportedRows - 1);
         m_dirtyTop = m_dirtyBottom = -1;
-        if (top <= bottom && m_cols > 0)
-            emit dataChanged(index(top, 0), index(bottom, m_cols - 1));
+        if (top <= bottom && m_cols > 0) emit dataChanged(index(top, 0), index(bottom, m_cols - 1));
     }
     emit flushed();
 }
 
-int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_reportedRows; }
+int FlexGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_reportedRows;
+}
 
 int FlexGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_reportedCols;
@@ -387,8 +373,7 @@ int FlexGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     const int r = index.row(), c = index.column();
-    if (!valid(r, c))
-        return {};
+    if (!valid(r, c)) return {};
     const bool fixed = r < m_fixedRows || c < m_fixedCols;
     switch (role) {
     case Qt::DisplayRole:
@@ -410,7 +395,6 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -52,7 +52,7 @@ public:
 
     // Colours. An invalid colour removes the setting. Row colours cover the non-fixed
     // cells of the row and replace what single cells of it had.
-    QColor cellBack(int r, int c) const;   // as set, invalid when not set
+    QColor cellBack(int r, int c) const; // as set, invalid when not set
     QColor cellFore(int r, int c) const;
     void setCellBack(int r, int c, const QColor& color);
     void setCellFore(int r, int c, const QColor& color);
@@ -62,7 +62,7 @@ public:
     // The colours cells show when nothing is set.
     QColor backColor() const { return m_back; }
     void setBackColor(const QColor& c);
-    QColor backColorFixed() const;       // default: the palette's button face
+    QColor backColorFixed() const; // default: the palette's button face
     void setBackColorFixed(const QColor& c);
 
     // Reorders rows first..last by the texts of column `col`: blanks first, then numbers

@@ -4,10 +4,10 @@
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QInputMethodEvent>
@@ -30,8 +30,7 @@ bool isEnter(const QKeyEvent* e) {
 QWidget* nextInTabOrder(QWidget* from) {
     QWidget* window = from->window();
     for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
-        if (w->window() != window || w->focusProxy())
-            continue;
+        if (w->window() != window || w->focusProxy()) continue;
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(window) && w->isEnabled())
             return w;
     }
@@ -44,34 +43,28 @@ public:
         // An editable combo box is watched from when it first gets the focus, wherever it was made.
         connect(qApp, &QApplication::focusChanged, this, [this, form](QWidget*, QWidget* now) {
             auto* box = qobject_cast<QComboBox*>(now);
-            if (!box || !box->isEditable() || !form->isAncestorOf(box))
-                return;
+            if (!box || !box->isEditable() || !form->isAncestorOf(box)) return;
             // Installing it again only moves it to the front.
             box->installEventFilter(this);
             // What is typed stays as typed: completion would turn a new name into a longer listed one.
-            if (box->completer())
-                box->setCompleter(nullptr);
+            if (box->completer()) box->setCompleter(nullptr);
         });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e)))
-            return false;
+        if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e))) return false;
         if (auto* box = qobject_cast<QComboBox*>(watched)) {
             // Entered with its text selected (as Tab and Enter enter it), the box would take its
             // completer's last completion instead, which after a refill or a choice from the list
             // is another item.
-            if (box->lineEdit() && !box->view()->isVisible())
-                box->lineEdit()->deselect();
+            if (box->lineEdit() && !box->view()->isVisible()) box->lineEdit()->deselect();
             return false;
         }
         auto* form = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || (focus != form && !form->isAncestorOf(focus)))
-            return false;
-        if (QWidget* next = nextInTabOrder(focus))
-            next->setFocus(Qt::TabFocusReason);
+        if (!focus || (focus != form && !form->isAncestorOf(focus))) return false;
+        if (QWidget* next = nextInTabOrder(focus)) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 };
@@ -91,11 +84,11 @@ void collectStops(QLayout* layout, QList<QWidget*>* out) {
     auto* grid = qobject_cast<QGridLayout*>(layout);
     for (int i = 0; i < layout->count(); ++i) {
         int row = 0, col = i, span = 0;
-        if (grid)
-            grid->getItemPosition(i, &row, &col, &span, &span);
+        if (grid) grid->getItemPosition(i, &row, &col, &span, &span);
         items.append({{row, col}, layout->itemAt(i)});
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [at, item] : items) {
         if (QLayout* inner = item->layout())
             collectStops(inner, out);
@@ -106,21 +99,20 @@ void collectStops(QLayout* layout, QList<QWidget*>* out) {
 
 class NumKeys : public QObject {
 public:
-    NumKeys(QObject* parent, Sign sign, Message message) : QObject(parent), m_sign(sign), m_message(message) {}
+    NumKeys(QObject* parent, Sign sign, Message message)
+        : QObject(parent), m_sign(sign), m_message(message) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (key->key() == Qt::Key_Backspace || isEnter(key) || accepted(key->text()))
-                return false;
+            if (key->key() == Qt::Key_Backspace || isEnter(key) || accepted(key->text())) return false;
             Prompt::message(numberMessage(m_message));
             return true;
         }
         if (e->type() == QEvent::InputMethod) {
             auto* im = static_cast<QInputMethodEvent*>(e);
-            if (accepted(im->commitString()))
-                return false;
+            if (accepted(im->commitString())) return false;
             Prompt::message(numberMessage(m_message));
             return true;
         }
@@ -131,12 +123,10 @@ private:
     // A text the key or input method would type; control characters type nothing.
     bool accepted(const QString& text) const {
         for (const QChar c : text) {
-            if (c.category() == QChar::Other_Control)
-                continue;
+            if (c.category() == QChar::Other_Control) continue;
             const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
                             (c == QLatin1Char('-') && m_sign == Sign::Allowed);
-            if (!ok)
-                return false;
+            if (!ok) return false;
         }
         return true;
     }
@@ -151,8 +141,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
-            return false;
+        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
         // A combo's own list or another window taking the focus is no leaving.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (e->type() == QEvent::FocusOut &&
@@ -172,16 +161,16 @@ QString numberMessage(Message m) {
     return m == Message::Exclaim ? QStringLiteral("必须为数字!") : QStringLiteral("必须为数字");
 }
 
-QString dateMessage() { return QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。"); }
+QString dateMessage() {
+    return QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+}
 
 void enterAsTab(QWidget* form) {
-    if (form)
-        form->installEventFilter(new EnterAsTab(form));
+    if (form) form->installEventFilter(new EnterAsTab(form));
 }
 
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
-    if (!layout)
-        return;
+    if (!layout) return;
     QList<QWidget*> stops;
     collectStops(layout, &stops);
     stops << after;
@@ -190,41 +179,34 @@ void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
 }
 
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {
-    if (box)
-        box->installEventFilter(new NumKeys(box, sign, message));
+    if (box) box->installEventFilter(new NumKeys(box, sign, message));
 }
 
 bool DateTextCheck(const QString& text) {
-    if (DateUtil::isDate(text.trimmed()))
-        return true;
+    if (DateUtil::isDate(text.trimmed())) return true;
     Prompt::information(dateMessage());
     return false;
 }
 
 bool DateTextCheck(QLineEdit* box) {
-    if (!box)
-        return false;
-    if (DateTextCheck(box->text()))
-        return true;
+    if (!box) return false;
+    if (DateTextCheck(box->text())) return true;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
 }
 
 void focusColour(QWidget* input) {
-    if (input)
-        input->installEventFilter(new FocusColour(input));
+    if (input) input->installEventFilter(new FocusColour(input));
 }
 
 void focusColourAll(QWidget* form) {
-    if (!form)
-        return;
+    if (!form) return;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) ||
                            qobject_cast<QPlainTextEdit*>(w);
-        if (!input || qobject_cast<FlexGrid*>(w->parentWidget()))
-            continue;
+        if (!input || qobject_cast<FlexGrid*>(w->parentWidget())) continue;
         // The line edit inside a combo or spin box follows its owner's palette.
         if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;

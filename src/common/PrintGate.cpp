@@ -12,19 +12,21 @@ std::function<int()>& countHook() {
 } // namespace
 
 int PrintGate::printerCount() {
-    if (countHook())
-        return countHook()();
+    if (countHook()) return countHook()();
     return int(QPrinterInfo::availablePrinters().size());
 }
 
-void PrintGate::setPrinterCount(std::function<int()> count) { countHook() = std::move(count); }
+void PrintGate::setPrinterCount(std::function<int()> count) {
+    countHook() = std::move(count);
+}
 
 bool CheckPrinter() {
-    if (PrintGate::printerCount() > 0)
-        return true;
+    if (PrintGate::printerCount() > 0) return true;
     Prompt::information(QStringLiteral(
         "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！"));
     return false;
 }
 
-bool CanPrint() { return CheckPrinter(); }
+bool CanPrint() {
+    return CheckPrinter();
+}

@@ -10,7 +10,8 @@
 // Tests set the number of printers:  PrintGate::ScopedPrinterCount printers(1);
 
 // True when at least one printer is installed; otherwise shows
-// "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！" and answers false.
+// "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！" and answers
+// false.
 bool CanPrint();
 // The test behind CanPrint, with the same answer and message.
 bool CheckPrinter();
@@ -24,7 +25,9 @@ void setPrinterCount(std::function<int()> count);
 
 class ScopedPrinterCount {
 public:
-    explicit ScopedPrinterCount(int count) { setPrinterCount([count] { return count; }); }
+    explicit ScopedPrinterCount(int count) {
+        setPrinterCount([count] { return count; });
+    }
     ~ScopedPrinterCount() { setPrinterCount({}); }
     ScopedPrinterCount(const ScopedPrinterCount&) = delete;
     ScopedPrinterCount& operator=(const ScopedPrinterCount&) = delete;

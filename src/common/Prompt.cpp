@@ -7,19 +7,23 @@
 namespace {
 Prompt::Handler g_handler;
 
-QWidget* parentWidget() { return QApplication::activeWindow(); }
+QWidget* parentWidget() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
-QString Prompt::defaultTitle() { return QStringLiteral("砚澄提示"); }
+QString Prompt::defaultTitle() {
+    return QStringLiteral("砚澄提示");
+}
 
-void Prompt::setHandler(Handler h) { g_handler = std::move(h); }
+void Prompt::setHandler(Handler h) {
+    g_handler = std::move(h);
+}
 
 Prompt::Answer Prompt::show(const Request& in) {
     Request r = in;
-    if (r.title.isEmpty())
-        r.title = defaultTitle();
-    if (g_handler)
-        return g_handler(r);
+    if (r.title.isEmpty()) r.title = defaultTitle();
+    if (g_handler) return g_handler(r);
 
     Answer a;
     switch (r.kind) {
@@ -39,8 +43,9 @@ Prompt::Answer Prompt::show(const Request& in) {
         break;
     case Kind::Question:
     case Kind::QuestionYesNoCancel: {
-        const auto buttons = r.kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No
-                                                      : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        const auto buttons = r.kind == Kind::Question
+                                 ? QMessageBox::Yes | QMessageBox::No
+                                 : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(r.icon, r.title, r.text, buttons, parentWidget());
         box.setDefaultButton(QMessageBox::Yes);
         a.button = QMessageBox::StandardButton(box.exec());
@@ -49,10 +54,9 @@ Prompt::Answer Prompt::show(const Request& in) {
     case Kind::TextInput:
     case Kind::PasswordInput: {
         bool ok = false;
-        const QString t = QInputDialog::getText(parentWidget(), r.title, r.text,
-                                                r.kind == Kind::PasswordInput ? QLineEdit::Password
-                                                                              : QLineEdit::Normal,
-                                                r.initialText, &ok);
+        const QString t = QInputDialog::getText(
+            parentWidget(), r.title, r.text,
+            r.kind == Kind::PasswordInput ? QLineEdit::Password : QLineEdit::Normal, r.initialText, &ok);
         a.text = t;
         a.button = ok ? QMessageBox::Ok : QMessageBox::Cancel;
         break;
@@ -61,13 +65,21 @@ Prompt::Answer Prompt::show(const Request& in) {
     return a;
 }
 
-void Prompt::message(const QString& text, const QString& title) { show({Kind::Message, title, text, {}}); }
+void Prompt::message(const QString& text, const QString& title) {
+    show({Kind::Message, title, text, {}});
+}
 
-void Prompt::information(const QString& text, const QString& title) { show({Kind::Information, title, text, {}}); }
+void Prompt::information(const QString& text, const QString& title) {
+    show({Kind::Information, title, text, {}});
+}
 
-void Prompt::warning(const QString& text, const QString& title) { show({Kind::Warning, title, text, {}}); }
+void Prompt::warning(const QString& text, const QString& title) {
+    show({Kind::Warning, title, text, {}});
+}
 
-void Prompt::critical(const QString& text, const QString& title) { show({Kind::Critical, title, text, {}}); }
+void Prompt::critical(const QString& text, const QString& title) {
+    show({Kind::Critical, title, text, {}});
+}
 
 bool Prompt::question(const QString& text, const QString& title, QMessageBox::Icon icon) {
     return show({Kind::Question, title, text, {}, icon}).button == QMessageBox::Yes;

@@ -15,13 +15,22 @@ class QWidget;
 //   if (Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) ...
 class Prompt {
 public:
-    enum class Kind { Message, Information, Warning, Critical, Question, QuestionYesNoCancel, TextInput, PasswordInput };
+    enum class Kind {
+        Message,
+        Information,
+        Warning,
+        Critical,
+        Question,
+        QuestionYesNoCancel,
+        TextInput,
+        PasswordInput
+    };
 
     struct Request {
         Kind kind;
         QString title;
         QString text;
-        QString initialText; // input boxes only
+        QString initialText;                          // input boxes only
         QMessageBox::Icon icon = QMessageBox::NoIcon; // questions only
     };
     // The answer a handler gives: a button for boxes; for input boxes Ok with the text,

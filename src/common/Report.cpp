@@ -14,8 +14,8 @@
 #include "db/Sql.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -40,18 +40,27 @@ namespace {
 
 // Layout works in pixels of 1/96 inch whatever the device; painting scales to the device.
 constexpr double kLayoutDpi = 96.0;
-double mmToPx(double mm) { return mm / 25.4 * kLayoutDpi; }
+double mmToPx(double mm) {
+    return mm / 25.4 * kLayoutDpi;
+}
 
-std::string u8(const QString& s) { return s.toStdString(); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string u8(const QString& s) {
+    return s.toStdString();
+}
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-mu::data boolData(bool b) { return mu::data(b ? mu::data::type::bool_true : mu::data::type::bool_false); }
+mu::data boolData(bool b) {
+    return mu::data(b ? mu::data::type::bool_true : mu::data::type::bool_false);
+}
 // An empty value is false in a section and renders nothing.
-mu::data valueData(const QString& text) { return text.isEmpty() ? boolData(false) : mu::data(u8(text)); }
+mu::data valueData(const QString& text) {
+    return text.isEmpty() ? boolData(false) : mu::data(u8(text));
+}
 
 QString cellText(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
+    if (!v.isValid() || v.isNull()) return {};
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -108,8 +117,7 @@ void collectTableHeaders(QTextFrame* frame, const QTextDocument& doc, double pag
     for (QTextFrame* child : frame->childFrames()) {
         collectTableHeaders(child, doc, pageHeight, items, top, bottom);
         auto* table = qobject_cast<QTextTable*>(child);
-        if (!table || table->format().headerRowCount() <= 0 || pageHeight <= 0)
-            continue;
+        if (!table || table->format().headerRowCount() <= 0 || pageHeight <= 0) continue;
         const int headerRows = std::min(table->format().headerRowCount(), table->rows());
         // Qt paints the header rows again on every page the table continues on.
         std::vector<TextItem> header;
@@ -117,12 +125,10 @@ void collectTableHeaders(QTextFrame* frame, const QTextDocument& doc, double pag
         for (int r = 0; r < table->rows(); ++r) {
             for (int c = 0; c < table->columns(); ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue;
+                if (cell.row() != r || cell.column() != c) continue;
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     const QTextBlock b = it.currentBlock();
-                    if (!b.isValid())
-                        continue;
+                    if (!b.isValid()) continue;
                     const QRectF rect = doc.documentLayout()->blockBoundingRect(b);
                     if (r < headerRows) {
                         headerTop = std::min(headerTop, rect.top());
@@ -156,29 +162,28 @@ QStringList linesOf(const QTextDocument& doc, double top, double bottom, double 
         while (!t.isEmpty() && t.back().isSpace())
             t.chop(1);
         // An empty table cell keeps its place in the line; other empty blocks are left out.
-        if (t.trimmed().isEmpty() && !QTextCursor(b).currentTable())
-            continue;
+        if (t.trimmed().isEmpty() && !QTextCursor(b).currentTable()) continue;
         const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        if (r.top() >= top && r.top() < bottom)
-            items.push_back({r.top(), r.left(), t});
+        if (r.top() >= top && r.top() < bottom) items.push_back({r.top(), r.left(), t});
     }
     collectTableHeaders(doc.rootFrame(), doc, pageHeight, items, top, bottom);
-    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) { return a.y < b.y; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TextItem& a, const TextItem& b) { return a.y < b.y; });
     QStringList lines;
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
         std::vector<TextItem> line;
         while (j < items.size() && items[j].y - items[i].y < 3.0)
             line.push_back(items[j++]);
-        std::stable_sort(line.begin(), line.end(), [](const TextItem& a, const TextItem& b) { return a.x < b.x; });
+        std::stable_sort(line.begin(), line.end(),
+                         [](const TextItem& a, const TextItem& b) { return a.x < b.x; });
         QStringList cells;
         bool blank = true;
         for (const auto& it : line) {
             cells << it.text;
             blank = blank && it.text.trimmed().isEmpty();
         }
-        if (!blank)
-            lines << cells.join(QLatin1Char('\t'));
+        if (!blank) lines << cells.join(QLatin1Char('\t'));
         i = j;
     }
     return lines;
@@ -191,7 +196,7 @@ struct Template {
     QString css;
     QString header, body, footer;
     Report::Paper paper = Report::Paper::A4Portrait;
-    QMarginsF margins;   // mm: left, top, right, bottom
+    QMarginsF margins; // mm: left, top, right, bottom
     QList<QStringList> groups;
     std::set<QString> tagNames;
 };
@@ -199,8 +204,7 @@ struct Template {
 QString normaliseName(QString name) {
     name = name.trimmed();
     for (const auto& ext : {QStringLiteral(".rpt"), QStringLiteral(".html")})
-        if (name.endsWith(ext, Qt::CaseInsensitive))
-            name.chop(ext.size());
+        if (name.endsWith(ext, Qt::CaseInsensitive)) name.chop(ext.size());
     return name;
 }
 
@@ -208,8 +212,7 @@ QString metaAttribute(const QString& tag, const QString& attr) {
     const QRegularExpression re(attr + QStringLiteral("\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"),
                                 QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(tag);
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     return m.captured(2).isNull() ? m.captured(3) : m.captured(2);
 }
 
@@ -219,8 +222,7 @@ QString takeElement(QString& text, const QString& tag) {
                                 QRegularExpression::CaseInsensitiveOption |
                                     QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     const QString inner = m.captured(2).isNull() ? QStringLiteral("") : m.captured(2);
     text.remove(m.capturedStart(0), m.capturedLength(0));
     return inner;
@@ -228,7 +230,8 @@ QString takeElement(QString& text, const QString& tag) {
 
 bool parseTemplate(const QString& source, Template& t, QString* error) {
     QString text = source;
-    const QRegularExpression metaRe(QStringLiteral("<meta\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression metaRe(QStringLiteral("<meta\\b[^>]*>"),
+                                    QRegularExpression::CaseInsensitiveOption);
     bool paperSet = false, marginsSet = false;
     for (auto it = metaRe.globalMatch(text); it.hasNext();) {
         const QString tag = it.next().captured(0);
@@ -261,14 +264,14 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
                 return false;
             }
             // As CSS: top, right, bottom, left, the missing ones taken from the opposite side.
-            const double top = v[0], right = v.value(1, top), bottom = v.value(2, top), left = v.value(3, right);
+            const double top = v[0], right = v.value(1, top), bottom = v.value(2, top),
+                         left = v.value(3, right);
             t.margins = QMarginsF(left, top, right, bottom);
             marginsSet = true;
         } else if (name == QLatin1String("group")) {
             QStringList cols;
             for (const QString& c : content.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                if (!c.trimmed().isEmpty())
-                    cols << c.trimmed();
+                if (!c.trimmed().isEmpty()) cols << c.trimmed();
             if (cols.isEmpty()) {
                 *error = QStringLiteral("分组没有指定列");
                 return false;
@@ -277,9 +280,11 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
         }
     }
     if (!paperSet)
-        t.paper = t.name.endsWith(QLatin1String("(zs)")) ? Report::Paper::Continuous241 : Report::Paper::A4Portrait;
+        t.paper =
+            t.name.endsWith(QLatin1String("(zs)")) ? Report::Paper::Continuous241 : Report::Paper::A4Portrait;
     if (!marginsSet)
-        t.margins = t.paper == Report::Paper::Continuous241 ? QMarginsF(8, 5, 8, 5) : QMarginsF(12, 15, 12, 15);
+        t.margins =
+            t.paper == Report::Paper::Continuous241 ? QMarginsF(8, 5, 8, 5) : QMarginsF(12, 15, 12, 15);
 
     QString css;
     for (QString s; !(s = takeElement(text, QStringLiteral("style"))).isNull();)
@@ -291,11 +296,13 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
     if (body.isNull()) {
         body = text;
         takeElement(body, QStringLiteral("head"));
-        body.remove(QRegularExpression(QStringLiteral("</?html[^>]*>"), QRegularExpression::CaseInsensitiveOption));
+        body.remove(
+            QRegularExpression(QStringLiteral("</?html[^>]*>"), QRegularExpression::CaseInsensitiveOption));
     }
     t.body = body;
 
-    const QRegularExpression tagRe(QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([^{}!>\\s][^{}]*?)\\s*\\}?\\}\\}"));
+    const QRegularExpression tagRe(
+        QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([^{}!>\\s][^{}]*?)\\s*\\}?\\}\\}"));
     for (const QString* part : {&t.header, &t.body, &t.footer})
         for (auto it = tagRe.globalMatch(*part); it.hasNext();)
             t.tagNames.insert(it.next().captured(1).section(QLatin1Char('.'), 0, 0));
@@ -322,10 +329,8 @@ bool expandPartials(QString& text, QString* error, int depth = 0) {
             return false;
         }
         QString part = QString::fromUtf8(f.readAll());
-        if (part.endsWith(QLatin1Char('\n')))
-            part.chop(1);
-        if (!expandPartials(part, error, depth + 1))
-            return false;
+        if (part.endsWith(QLatin1Char('\n'))) part.chop(1);
+        if (!expandPartials(part, error, depth + 1)) return false;
         out += text.mid(at, m.capturedStart(0) - at) + part;
         at = m.capturedEnd(0);
     }
@@ -334,7 +339,8 @@ bool expandPartials(QString& text, QString* error, int depth = 0) {
 }
 
 QString wrapHtml(const QString& css, const QString& fragment) {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>%1</style></head><body>%2</body></html>")
+    return QStringLiteral(
+               "<html><head><meta charset=\"utf-8\"><style>%1</style></head><body>%2</body></html>")
         .arg(css, fragment);
 }
 
@@ -344,8 +350,7 @@ public:
     explicit CheckingContext(const mu::data* d) : mu::context<std::string>(d) {}
     const mu::data* get(const std::string& name) const override {
         const mu::data* v = mu::context<std::string>::get(name);
-        if (!v && !name.empty())
-            missing.insert(name);
+        if (!v && !name.empty()) missing.insert(name);
         return v;
     }
     mutable std::set<std::string> missing;
@@ -364,18 +369,15 @@ mu::data formatLambda(std::function<QString(const QString&)> f) {
 
 std::optional<ReportFormula> ReportFormula::parse(const QString& text) {
     const int eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0)
-        return std::nullopt;
+    if (eq <= 0) return std::nullopt;
     ReportFormula f;
     f.name = text.left(eq).trimmed();
-    if (f.name.isEmpty() || f.name.contains(QLatin1Char(' ')))
-        return std::nullopt;
+    if (f.name.isEmpty() || f.name.contains(QLatin1Char(' '))) return std::nullopt;
     const QString rest = text.mid(eq + 1).trimmed();
     if (!rest.isEmpty() && (rest.front() == QLatin1Char('\'') || rest.front() == QLatin1Char('"'))) {
         // The forms put the value between quotes as it is, so the text between the first and the
         // last quote is the value, quotes inside it included.
-        if (rest.size() < 2 || rest.back() != rest.front())
-            return std::nullopt;
+        if (rest.size() < 2 || rest.back() != rest.front()) return std::nullopt;
         f.value = rest.mid(1, rest.size() - 2);
     } else {
         f.value = rest;
@@ -412,14 +414,14 @@ struct Report::Private {
     Template tpl;
     bool loaded = false;
     QStringList columns;
-    QList<QStringList> rows;   // texts, in the order of columns
+    QList<QStringList> rows; // texts, in the order of columns
     ReportFormulas formulas;
 
     QString errorMessage, errorReason;
 
     // Laid out:
     std::unique_ptr<QTextDocument> body;
-    QStringList headerHtml, footerHtml;   // per page
+    QStringList headerHtml, footerHtml; // per page
     double contentWidth = 0, bodyHeight = 0, headerHeight = 0, footerHeight = 0;
     int pages = 0;
 
@@ -489,8 +491,7 @@ struct Report::Private {
 
     mu::list groupList(const QList<int>& idx, int level) const {
         mu::list out;
-        if (level >= tpl.groups.size())
-            return out;
+        if (level >= tpl.groups.size()) return out;
         QList<int> keyCols;
         for (const QString& col : tpl.groups[level])
             keyCols << int(columns.indexOf(col));
@@ -501,8 +502,7 @@ struct Report::Private {
             for (int c : keyCols)
                 parts << rows[r].value(c);
             const QString key = parts.join(QChar(0x1f));
-            if (!members.contains(key))
-                order << key;
+            if (!members.contains(key)) order << key;
             members[key] << r;
         }
         for (int g = 0; g < order.size(); ++g) {
@@ -527,17 +527,19 @@ struct Report::Private {
         for (const ReportFormula& f : formulas.items()) {
             o[u8(f.name)] = valueData(f.value);
             for (const QString& tag : tpl.tagNames)
-                if (tag.compare(f.name, Qt::CaseInsensitive) == 0)
-                    o[u8(tag)] = valueData(f.value);
+                if (tag.compare(f.name, Qt::CaseInsensitive) == 0) o[u8(tag)] = valueData(f.value);
         }
         // The common formulas a template names but the form does not give print empty.
         for (const QString& tag : tpl.tagNames)
-            if (!o.count(u8(tag)) && isFormulaName(tag))
-                o[u8(tag)] = boolData(false);
-        o["money"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.00")); });
-        o["amount"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); });
-        o["qty"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); });
-        o["int"] = formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
+            if (!o.count(u8(tag)) && isFormulaName(tag)) o[u8(tag)] = boolData(false);
+        o["money"] =
+            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.00")); });
+        o["amount"] = formatLambda(
+            [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); });
+        o["qty"] =
+            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); });
+        o["int"] =
+            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
         o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::text15(Num::val(v))); });
         o["longdate"] = formatLambda([](const QString& v) {
             const auto d = DateUtil::parseDate(v);
@@ -562,14 +564,11 @@ struct Report::Private {
     // Renders a part over the report's data, and over the page's number when one is given.
     bool fill(const QString& part, const mu::data& data, const mu::data* page, QString* out) {
         mu::mustache tmpl(u8(part));
-        if (!tmpl.is_valid())
-            return templateError(qs(tmpl.error_message()));
+        if (!tmpl.is_valid()) return templateError(qs(tmpl.error_message()));
         CheckingContext ctx(&data);
-        if (page)
-            ctx.push(page);
+        if (page) ctx.push(page);
         const std::string text = tmpl.render(ctx);
-        if (!tmpl.is_valid())
-            return templateError(qs(tmpl.error_message()));
+        if (!tmpl.is_valid()) return templateError(qs(tmpl.error_message()));
         if (!ctx.missing.empty()) {
             QStringList names;
             for (const auto& n : ctx.missing)
@@ -615,18 +614,18 @@ bool Report::setTable(const QString& table) {
     bool ok = false;
     QString error;
     const QString name = Sql::text(Sql::scalar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
+        QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
         {table}, &ok, &error));
-    const QString message = QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table);
-    if (!ok)
-        return d->fail(message, error);
-    if (name.isEmpty())
-        return d->fail(message, QStringLiteral("数据库中没有这个表"));
+    const QString message =
+        QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table);
+    if (!ok) return d->fail(message, error);
+    if (name.isEmpty()) return d->fail(message, QStringLiteral("数据库中没有这个表"));
     // The name is one of the database's own tables, quoted.
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM \"%1\"").arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM \"%1\"")
+                                 .arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
                              {}, &ok, &error);
-    if (!ok)
-        return d->fail(message, error);
+    if (!ok) return d->fail(message, error);
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c)
         d->columns << rec.fieldName(c);
@@ -644,8 +643,7 @@ void Report::setRows(const QList<QVariantMap>& rows, const QStringList& columns)
     d->columns = columns;
     for (const QVariantMap& r : rows)
         for (auto it = r.cbegin(); it != r.cend(); ++it)
-            if (!d->columns.contains(it.key()))
-                d->columns << it.key();
+            if (!d->columns.contains(it.key())) d->columns << it.key();
     d->rows.clear();
     for (const QVariantMap& r : rows) {
         QStringList row;
@@ -655,15 +653,19 @@ void Report::setRows(const QList<QVariantMap>& rows, const QStringList& columns)
     }
 }
 
-void Report::setFormulas(const ReportFormulas& formulas) { d->formulas = formulas; }
+void Report::setFormulas(const ReportFormulas& formulas) {
+    d->formulas = formulas;
+}
 
 bool Report::render() {
     d->body.reset();
     d->pages = 0;
     if (!d->loaded)
-        return d->errorMessage.isEmpty() ? d->fail(QStringLiteral("没有报表模板，不能显示报表！"), {}) : false;
+        return d->errorMessage.isEmpty() ? d->fail(QStringLiteral("没有报表模板，不能显示报表！"), {})
+                                         : false;
     if (!d->formulas.invalid().isEmpty())
-        return d->templateError(QStringLiteral("公式格式不正确：%1").arg(d->formulas.invalid().join(QStringLiteral("；"))));
+        return d->templateError(
+            QStringLiteral("公式格式不正确：%1").arg(d->formulas.invalid().join(QStringLiteral("；"))));
     for (const QStringList& level : d->tpl.groups)
         for (const QString& col : level)
             if (!d->columns.contains(col))
@@ -680,15 +682,19 @@ bool Report::render() {
     QString headerProbe, footerProbe, bodyHtml;
     const mu::data data = d->topData();
     const mu::data probe = Private::pageData(1, 1);
-    if (!d->fill(d->tpl.header, data, &probe, &headerProbe) || !d->fill(d->tpl.footer, data, &probe, &footerProbe))
+    if (!d->fill(d->tpl.header, data, &probe, &headerProbe) ||
+        !d->fill(d->tpl.footer, data, &probe, &footerProbe))
         return false;
-    if (!d->fill(d->tpl.body, data, nullptr, &bodyHtml))
-        return false;
+    if (!d->fill(d->tpl.body, data, nullptr, &bodyHtml)) return false;
     const double gap = mmToPx(2);
-    d->headerHeight = d->tpl.header.trimmed().isEmpty()
-                          ? 0 : makeDocument(wrapHtml(d->tpl.css, headerProbe), d->contentWidth)->size().height() + gap;
-    d->footerHeight = d->tpl.footer.trimmed().isEmpty()
-                          ? 0 : makeDocument(wrapHtml(d->tpl.css, footerProbe), d->contentWidth)->size().height() + gap;
+    d->headerHeight =
+        d->tpl.header.trimmed().isEmpty()
+            ? 0
+            : makeDocument(wrapHtml(d->tpl.css, headerProbe), d->contentWidth)->size().height() + gap;
+    d->footerHeight =
+        d->tpl.footer.trimmed().isEmpty()
+            ? 0
+            : makeDocument(wrapHtml(d->tpl.css, footerProbe), d->contentWidth)->size().height() + gap;
     d->bodyHeight = contentHeight - d->headerHeight - d->footerHeight;
     if (d->bodyHeight < mmToPx(10))
         return d->templateError(QStringLiteral("页眉和页脚太高，纸张上没有正文的位置"));
@@ -712,14 +718,28 @@ bool Report::render() {
     return true;
 }
 
-QString Report::errorMessage() const { return d->errorMessage; }
-QString Report::errorReason() const { return d->errorReason; }
-void Report::showError() const { Prompt::failure(d->errorMessage, d->errorReason); }
+QString Report::errorMessage() const {
+    return d->errorMessage;
+}
+QString Report::errorReason() const {
+    return d->errorReason;
+}
+void Report::showError() const {
+    Prompt::failure(d->errorMessage, d->errorReason);
+}
 
-QString Report::name() const { return d->tpl.name; }
-QString Report::fileName() const { return d->tpl.fileName; }
-Report::Paper Report::paper() const { return d->tpl.paper; }
-int Report::pageCount() const { return d->pages; }
+QString Report::name() const {
+    return d->tpl.name;
+}
+QString Report::fileName() const {
+    return d->tpl.fileName;
+}
+Report::Paper Report::paper() const {
+    return d->tpl.paper;
+}
+int Report::pageCount() const {
+    return d->pages;
+}
 
 QPageLayout Report::pageLayout() const {
     const QSizeF mm = d->paperMm();
@@ -732,15 +752,12 @@ QPageLayout Report::pageLayout() const {
 }
 
 QString Report::pageText(int page) const {
-    if (page < 0 || page >= d->pages)
-        return {};
+    if (page < 0 || page >= d->pages) return {};
     QStringList lines;
-    if (d->headerHeight > 0)
-        lines << linesOf(*makeDocument(d->headerHtml[page], d->contentWidth), -1e9, 1e9);
+    if (d->headerHeight > 0) lines << linesOf(*makeDocument(d->headerHtml[page], d->contentWidth), -1e9, 1e9);
     const double top = page * d->bodyHeight;
     lines << linesOf(*d->body, top, top + d->bodyHeight, d->bodyHeight);
-    if (d->footerHeight > 0)
-        lines << linesOf(*makeDocument(d->footerHtml[page], d->contentWidth), -1e9, 1e9);
+    if (d->footerHeight > 0) lines << linesOf(*makeDocument(d->footerHtml[page], d->contentWidth), -1e9, 1e9);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -752,24 +769,20 @@ QString Report::text() const {
 }
 
 bool Report::paint(QPagedPaintDevice* device) const {
-    if (!d->body)
-        return false;
+    if (!d->body) return false;
     QPainter painter(device);
-    if (!painter.isActive())
-        return false;
+    if (!painter.isActive()) return false;
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QMarginsF m = d->tpl.margins;
     const double left = mmToPx(m.left()), top = mmToPx(m.top());
     const double pageHeight = mmToPx(d->paperMm().height());
     for (int p = 0; p < d->pages; ++p) {
-        if (p > 0)
-            device->newPage();
+        if (p > 0) device->newPage();
         painter.save();
         painter.scale(sx, sy);
         painter.translate(left, top);
-        if (d->headerHeight > 0)
-            makeDocument(d->headerHtml[p], d->contentWidth)->drawContents(&painter);
+        if (d->headerHeight > 0) makeDocument(d->headerHtml[p], d->contentWidth)->drawContents(&painter);
 
         painter.save();
         painter.translate(0, d->headerHeight - p * d->bodyHeight);
@@ -809,8 +822,7 @@ QString PaperTemplate(const QString& baseName) {
 }
 
 bool OpenReport(const QString& templateName, const ReportFormulas& formulas, const ReportOptions& options) {
-    if (!options.skipsGate() && !CanPrint())
-        return false;
+    if (!options.skipsGate() && !CanPrint()) return false;
     QString name = templateName;
     if (options.asksPaper()) {
         PaperChoiceDialog::ask(options.parentWidget());

@@ -101,8 +101,8 @@ struct ReportFormula {
 class ReportFormulas {
 public:
     ReportFormulas() = default;
-    ReportFormulas(const QStringList& texts);               // NOLINT: formulas are written as texts
-    ReportFormulas(std::initializer_list<QString> texts);   // NOLINT
+    ReportFormulas(const QStringList& texts);             // NOLINT: formulas are written as texts
+    ReportFormulas(std::initializer_list<QString> texts); // NOLINT
     ReportFormulas& add(const QString& name, const QString& value);
     ReportFormulas& addText(const QString& text);
 
@@ -140,8 +140,8 @@ public:
     QString errorReason() const;
     void showError() const;
 
-    QString name() const;       // "rkdBig(zs)"
-    QString fileName() const;   // "rkdBig(zs).html"
+    QString name() const;     // "rkdBig(zs)"
+    QString fileName() const; // "rkdBig(zs).html"
     Paper paper() const;
     QPageLayout pageLayout() const;
     int pageCount() const;

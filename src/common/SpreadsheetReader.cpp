@@ -28,27 +28,22 @@ enum class Format { Unknown, Xls, Xlsx };
 
 Format detect(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Format::Unknown;
+    if (!f.open(QIODevice::ReadOnly)) return Format::Unknown;
     const QByteArray head = f.read(8);
-    if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
-        return Format::Xls;
-    if (head.startsWith("PK\x03\x04"))
-        return Format::Xlsx;
+    if (head == QByteArray::fromHex("D0CF11E0A1B11AE1")) return Format::Xls;
+    if (head.startsWith("PK\x03\x04")) return Format::Xlsx;
     return Format::Unknown;
 }
 
 QString damaged(const QString& path, const QString& detail) {
     QString s = QStringLiteral("Excel文件已损坏，无法读取：") + QDir::toNativeSeparators(path);
-    if (!detail.isEmpty())
-        s += QStringLiteral("（") + detail + QStringLiteral("）");
+    if (!detail.isEmpty()) s += QStringLiteral("（") + detail + QStringLiteral("）");
     return s;
 }
 
 // Places a cell, growing the rows only for cells that hold something.
 void place(CellRows& rows, int row, int col, Cell cell) {
-    if (cell.kind == Cell::Empty || cell.text.isEmpty())
-        return;
+    if (cell.kind == Cell::Empty || cell.text.isEmpty()) return;
     while (rows.size() <= row)
         rows.append(QList<Cell>());
     QList<Cell>& r = rows[row];
@@ -78,8 +73,7 @@ QString serialText(double serial, bool date1904, bool timeOnly) {
     qint64 days = totalSeconds / 86400;
     const int seconds = int(totalSeconds % 86400);
     const QTime time = QTime(0, 0).addSecs(seconds);
-    if (timeOnly && days == 0)
-        return DateUtil::timeText(time);
+    if (timeOnly && days == 0) return DateUtil::timeText(time);
     QDate base;
     if (date1904)
         base = QDate(1904, 1, 1);
@@ -87,8 +81,7 @@ QString serialText(double serial, bool date1904, bool timeOnly) {
         // Day 60 is the 29 February 1900 that never was; days before it start a day later.
         base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
     const QDate d = base.addDays(days);
-    if (seconds == 0)
-        return DateUtil::shortDate(d);
+    if (seconds == 0) return DateUtil::shortDate(d);
     return DateUtil::dateTimeText(QDateTime(d, time));
 }
 
@@ -106,8 +99,7 @@ namespace {
 class XlsSource : public SpreadsheetReader::Source {
 public:
     ~XlsSource() override {
-        if (m_handle)
-            freexl_close(m_handle);
+        if (m_handle) freexl_close(m_handle);
     }
 
     bool open(const QString& path, QString* error) {
@@ -125,7 +117,8 @@ public:
         }
         for (unsigned int i = 0; i < count; ++i) {
             const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name) {
+            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK ||
+                !name) {
                 *error = damaged(path, {});
                 return false;
             }
@@ -186,8 +179,7 @@ private:
 
 // OOXML escapes characters XML cannot hold as _xHHHH_.
 QString unescapeOoxml(const QString& s) {
-    if (!s.contains(QLatin1String("_x")))
-        return s;
+    if (!s.contains(QLatin1String("_x"))) return s;
     static const QRegularExpression re(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString out;
     qsizetype last = 0;
@@ -232,14 +224,12 @@ int dateFormatKind(const QString& code) {
         const QChar c = code.at(i).toLower();
         if (c == QLatin1Char('"')) {
             i = code.indexOf(QLatin1Char('"'), i + 1);
-            if (i < 0)
-                break;
+            if (i < 0) break;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i;
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = code.indexOf(QLatin1Char(']'), i);
-            if (close < 0)
-                break;
+            if (close < 0) break;
             const QString inner = code.mid(i + 1, close - i - 1).toLower();
             // Elapsed time: [h], [mm], [ss]; colours and locales are skipped.
             if (!inner.isEmpty() && QStringLiteral("hms").contains(inner.at(0)))
@@ -257,8 +247,7 @@ int dateFormatKind(const QString& code) {
             s = true;
         }
     }
-    if (y || d || (m && !h && !s))
-        return 1;
+    if (y || d || (m && !h && !s)) return 1;
     return (h || s) ? 2 : 0;
 }
 
@@ -266,8 +255,7 @@ int builtinDateKind(int id) {
     if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
         (id >= 50 && id <= 58))
         return 1;
-    if ((id >= 18 && id <= 21) || id == 32 || id == 33 || (id >= 45 && id <= 47))
-        return 2;
+    if ((id >= 18 && id <= 21) || id == 32 || id == 33 || (id >= 45 && id <= 47)) return 2;
     return 0;
 }
 
@@ -277,28 +265,22 @@ bool parseRef(QStringView ref, int* row, int* col, bool needRow) {
     qsizetype i = 0;
     for (; i < ref.size() && ref.at(i).isLetter(); ++i) {
         const char16_t ch = QChar(ref.at(i)).toUpper().unicode();
-        if (ch < u'A' || ch > u'Z')
-            return false;
+        if (ch < u'A' || ch > u'Z') return false;
         c = c * 26 + (ch - u'A' + 1);
-        if (++letters > 3)
-            return false;
+        if (++letters > 3) return false;
     }
-    if (letters == 0)
-        return false;
+    if (letters == 0) return false;
     *col = c - 1;
-    if (i == ref.size())
-        return !needRow;
+    if (i == ref.size()) return !needRow;
     bool ok = false;
     const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1 || r > kMaxRows)
-        return false;
+    if (!ok || r < 1 || r > kMaxRows) return false;
     *row = r - 1;
     return *col < kMaxColumns;
 }
 
 QString resolveTarget(const QString& baseDir, const QString& target) {
-    if (target.startsWith(QLatin1Char('/')))
-        return QDir::cleanPath(target.mid(1));
+    if (target.startsWith(QLatin1Char('/'))) return QDir::cleanPath(target.mid(1));
     return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
 }
 
@@ -313,24 +295,19 @@ public:
         QString workbook = QStringLiteral("xl/workbook.xml");
         QByteArray data;
         if (m_zip.contains(QStringLiteral("_rels/.rels"))) {
-            if (!m_zip.read(QStringLiteral("_rels/.rels"), &data))
-                return fail(error);
+            if (!m_zip.read(QStringLiteral("_rels/.rels"), &data)) return fail(error);
             for (const auto& rel : relationships(data, {}))
-                if (rel.type.endsWith(QLatin1String("/officeDocument")))
-                    workbook = rel.target;
+                if (rel.type.endsWith(QLatin1String("/officeDocument"))) workbook = rel.target;
         }
-        if (!m_zip.read(workbook, &data))
-            return fail(error);
+        if (!m_zip.read(workbook, &data)) return fail(error);
         const qsizetype slash = workbook.lastIndexOf(QLatin1Char('/'));
         const QString dir = slash < 0 ? QString() : workbook.left(slash);
-        const QString relsName =
-            (dir.isEmpty() ? QString() : dir + QLatin1Char('/')) + QStringLiteral("_rels/") +
-            workbook.mid(slash + 1) + QStringLiteral(".rels");
+        const QString relsName = (dir.isEmpty() ? QString() : dir + QLatin1Char('/')) +
+                                 QStringLiteral("_rels/") + workbook.mid(slash + 1) + QStringLiteral(".rels");
         QHash<QString, QString> targets;
         QString sharedStrings, styles;
         QByteArray relsData;
-        if (!m_zip.read(relsName, &relsData))
-            return fail(error);
+        if (!m_zip.read(relsName, &relsData)) return fail(error);
         for (const auto& rel : relationships(relsData, dir)) {
             targets.insert(rel.id, rel.target);
             if (rel.type.endsWith(QLatin1String("/sharedStrings")))
@@ -338,15 +315,12 @@ public:
             else if (rel.type.endsWith(QLatin1String("/styles")))
                 styles = rel.target;
         }
-        if (!readWorkbook(data, targets, error))
-            return false;
+        if (!readWorkbook(data, targets, error)) return false;
         if (!sharedStrings.isEmpty() && m_zip.contains(sharedStrings)) {
-            if (!m_zip.read(sharedStrings, &data) || !readSharedStrings(data))
-                return fail(error);
+            if (!m_zip.read(sharedStrings, &data) || !readSharedStrings(data)) return fail(error);
         }
         if (!styles.isEmpty() && m_zip.contains(styles)) {
-            if (!m_zip.read(styles, &data) || !readStyles(data))
-                return fail(error);
+            if (!m_zip.read(styles, &data) || !readStyles(data)) return fail(error);
         }
         return true;
     }
@@ -360,20 +334,17 @@ public:
 
     bool readCells(int sheet, CellRows* rows, QString* error) override {
         QByteArray data;
-        if (!m_zip.read(m_sheets.at(sheet).part, &data))
-            return fail(error);
+        if (!m_zip.read(m_sheets.at(sheet).part, &data)) return fail(error);
         QXmlStreamReader x(data);
         int row = -1, col = -1;
         while (!x.atEnd()) {
             x.readNext();
-            if (!x.isStartElement())
-                continue;
+            if (!x.isStartElement()) continue;
             if (x.name() == QLatin1String("row")) {
                 const auto r = x.attributes().value(QLatin1String("r"));
                 bool ok = true;
                 row = r.isEmpty() ? row + 1 : r.toInt(&ok) - 1;
-                if (!ok || row < 0 || row >= kMaxRows)
-                    return failed(error, QStringLiteral("行号"));
+                if (!ok || row < 0 || row >= kMaxRows) return failed(error, QStringLiteral("行号"));
                 col = -1;
             } else if (x.name() == QLatin1String("c")) {
                 const auto ref = x.attributes().value(QLatin1String("r"));
@@ -382,18 +353,14 @@ public:
                 } else if (!parseRef(ref, &row, &col, true)) {
                     return failed(error, ref.toString());
                 }
-                if (row < 0)
-                    row = 0;
-                if (col >= kMaxColumns)
-                    return failed(error, QStringLiteral("列号"));
+                if (row < 0) row = 0;
+                if (col >= kMaxColumns) return failed(error, QStringLiteral("列号"));
                 Cell c;
-                if (!readCell(x, &c))
-                    return failed(error, x.hasError() ? x.errorString() : ref.toString());
+                if (!readCell(x, &c)) return failed(error, x.hasError() ? x.errorString() : ref.toString());
                 place(*rows, row, col, std::move(c));
             }
         }
-        if (x.hasError())
-            return failed(error, x.errorString());
+        if (x.hasError()) return failed(error, x.errorString());
         return true;
     }
 
@@ -421,9 +388,9 @@ private:
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
                 const auto a = x.attributes();
-                if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                    continue;
-                out.append({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
+                out.append({a.value(QLatin1String("Id")).toString(),
+                            a.value(QLatin1String("Type")).toString(),
                             resolveTarget(baseDir, a.value(QLatin1String("Target")).toString())});
             }
         }
@@ -434,8 +401,7 @@ private:
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
             x.readNext();
-            if (!x.isStartElement())
-                continue;
+            if (!x.isStartElement()) continue;
             const auto a = x.attributes();
             if (x.name() == QLatin1String("workbookPr")) {
                 const auto v = a.value(QLatin1String("date1904"));
@@ -446,13 +412,11 @@ private:
                     if (attr.name() == QLatin1String("id") && !attr.namespaceUri().isEmpty())
                         id = attr.value().toString();
                 const QString part = targets.value(id);
-                if (part.isEmpty())
-                    return failed(error, a.value(QLatin1String("name")).toString());
+                if (part.isEmpty()) return failed(error, a.value(QLatin1String("name")).toString());
                 m_sheets.append({a.value(QLatin1String("name")).toString(), part});
             }
         }
-        if (x.hasError())
-            return failed(error, x.errorString());
+        if (x.hasError()) return failed(error, x.errorString());
         return true;
     }
 
@@ -460,8 +424,7 @@ private:
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si"))
-                m_strings.append(readStringItem(x));
+            if (x.isStartElement() && x.name() == QLatin1String("si")) m_strings.append(readStringItem(x));
         }
         return !x.hasError();
     }
@@ -481,7 +444,8 @@ private:
                     inCellXfs = true;
                 else if (inCellXfs && x.name() == QLatin1String("xf")) {
                     const int id = a.value(QLatin1String("numFmtId")).toInt();
-                    m_xfDateKind.append(customKinds.contains(id) ? customKinds.value(id) : builtinDateKind(id));
+                    m_xfDateKind.append(customKinds.contains(id) ? customKinds.value(id)
+                                                                 : builtinDateKind(id));
                 }
             } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
                 inCellXfs = false;
@@ -512,38 +476,33 @@ private:
                 break;
             }
         }
-        if (x.hasError())
-            return false;
-        if (!haveValue)
-            return true;
+        if (x.hasError()) return false;
+        if (!haveValue) return true;
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || index >= m_strings.size())
-                return false;
+            if (!ok || index < 0 || index >= m_strings.size()) return false;
             *c = {Cell::Text, m_strings.at(index)};
         } else if (type == QLatin1String("inlineStr") || inlineText) {
             *c = {Cell::Text, value};
         } else if (type == QLatin1String("str")) {
             *c = {Cell::Text, unescapeOoxml(value)};
         } else if (type == QLatin1String("b")) {
-            *c = {Cell::Boolean, value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE")};
+            *c = {Cell::Boolean,
+                  value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE")};
         } else if (type == QLatin1String("e")) {
             *c = {Cell::Error, value};
         } else if (type == QLatin1String("d")) {
             QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
-            if (!dt.isValid())
-                dt = QDateTime(QDate::fromString(value.trimmed(), Qt::ISODate), QTime(0, 0));
-            if (!dt.isValid())
-                return false;
-            *c = {Cell::Date, dt.time() == QTime(0, 0) ? DateUtil::shortDate(dt.date()) : DateUtil::dateTimeText(dt)};
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(value.trimmed(), Qt::ISODate), QTime(0, 0));
+            if (!dt.isValid()) return false;
+            *c = {Cell::Date,
+                  dt.time() == QTime(0, 0) ? DateUtil::shortDate(dt.date()) : DateUtil::dateTimeText(dt)};
         } else {
-            if (value.trimmed().isEmpty())
-                return true;
+            if (value.trimmed().isEmpty()) return true;
             bool ok = false;
             const double v = value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(v))
-                return false;
+            if (!ok || !std::isfinite(v)) return false;
             const int kind = style >= 0 && style < m_xfDateKind.size() ? m_xfDateKind.at(style) : 0;
             if (kind != 0 && v >= 0 && v < 2958466)
                 *c = {Cell::Date, serialText(v, m_date1904, kind == 2)};
@@ -602,15 +561,13 @@ bool SpreadsheetReader::open(const QString& path) {
     switch (detect(path)) {
     case Format::Xls: {
         auto s = std::make_unique<XlsSource>();
-        if (!s->open(path, &error))
-            return fail(error);
+        if (!s->open(path, &error)) return fail(error);
         m_source = std::move(s);
         break;
     }
     case Format::Xlsx: {
         auto s = std::make_unique<XlsxSource>();
-        if (!s->open(path, &error))
-            return fail(error);
+        if (!s->open(path, &error)) return fail(error);
         m_source = std::move(s);
         break;
     }
@@ -621,20 +578,19 @@ bool SpreadsheetReader::open(const QString& path) {
     return true;
 }
 
-QStringList SpreadsheetReader::sheetNames() const { return m_source ? m_source->sheetNames() : QStringList(); }
+QStringList SpreadsheetReader::sheetNames() const {
+    return m_source ? m_source->sheetNames() : QStringList();
+}
 
 bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
     rows->clear();
-    if (!m_source)
-        return fail(m_error.isEmpty() ? QStringLiteral("工作簿未打开") : m_error);
+    if (!m_source) return fail(m_error.isEmpty() ? QStringLiteral("工作簿未打开") : m_error);
     const QStringList names = m_source->sheetNames();
     qsizetype index = names.indexOf(sheet);
     if (index < 0)
         for (qsizetype i = 0; i < names.size() && index < 0; ++i)
-            if (names.at(i).compare(sheet, Qt::CaseInsensitive) == 0)
-                index = i;
-    if (index < 0)
-        return fail(QStringLiteral("工作簿中没有工作表：") + sheet);
+            if (names.at(i).compare(sheet, Qt::CaseInsensitive) == 0) index = i;
+    if (index < 0) return fail(QStringLiteral("工作簿中没有工作表：") + sheet);
     QString error;
     if (!m_source->readCells(int(index), rows, &error) || !squareUp(*rows, &error)) {
         rows->clear();
@@ -646,8 +602,7 @@ bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
 bool SpreadsheetReader::readSheet(const QString& sheet, QList<QStringList>* rows) {
     rows->clear();
     CellRows cells;
-    if (!readCells(sheet, &cells))
-        return false;
+    if (!readCells(sheet, &cells)) return false;
     rows->reserve(cells.size());
     for (const auto& r : cells) {
         QStringList texts;

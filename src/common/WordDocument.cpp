@@ -17,13 +17,12 @@ namespace {
 struct TextNode {
     qsizetype start = 0, end = 0; // the whole <w:t …>…</w:t> element in the part's XML
     int paragraph = 0;
-    QString text;                 // decoded
+    QString text; // decoded
     bool changed = false;
 };
 
 QString decodeXml(QStringView s) {
-    if (!s.contains(QLatin1Char('&')))
-        return s.toString();
+    if (!s.contains(QLatin1Char('&'))) return s.toString();
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -99,8 +98,8 @@ QString normaliseValue(QString v) {
 
 // Replaces the fields of one part; `found` collects the names replaced.
 QString fillPart(const QString& xml, const QHash<QString, QString>& values, QSet<QString>* found) {
-    static const QRegularExpression tokens(
-        QStringLiteral("<w:p(?=[\\s>/])[^>]*>|</w:p>|<w:t(?=[\\s>/])[^>]*?/>|<w:t(?=[\\s>])[^>]*>([^<]*)</w:t>"));
+    static const QRegularExpression tokens(QStringLiteral(
+        "<w:p(?=[\\s>/])[^>]*>|</w:p>|<w:t(?=[\\s>/])[^>]*?/>|<w:t(?=[\\s>])[^>]*>([^<]*)</w:t>"));
     static const QRegularExpression field(QStringLiteral("\\{\\{\\s*([^{}\\s]+)\\s*\\}\\}"));
 
     QList<TextNode> nodes;
@@ -136,8 +135,7 @@ QString fillPart(const QString& xml, const QHash<QString, QString>& values, QSet
         auto fm = field.globalMatch(text);
         while (fm.hasNext()) {
             const auto m = fm.next();
-            if (values.contains(m.captured(1)))
-                matches.append(m);
+            if (values.contains(m.captured(1))) matches.append(m);
         }
         // From the right, so the offsets of the earlier matches stay true.
         for (qsizetype k = matches.size() - 1; k >= 0; --k) {
@@ -164,8 +162,7 @@ QString fillPart(const QString& xml, const QHash<QString, QString>& values, QSet
     out.reserve(xml.size());
     qsizetype pos = 0;
     for (const auto& n : nodes) {
-        if (!n.changed)
-            continue;
+        if (!n.changed) continue;
         out += QStringView(xml).mid(pos, n.start - pos);
         out += runText(n.text);
         pos = n.end;
@@ -175,7 +172,8 @@ QString fillPart(const QString& xml, const QHash<QString, QString>& values, QSet
 }
 
 bool isFilledPart(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^word/(document|header\\d*|footer\\d*|footnotes|endnotes)\\.xml$"));
+    static const QRegularExpression re(
+        QStringLiteral("^word/(document|header\\d*|footer\\d*|footnotes|endnotes)\\.xml$"));
     return re.match(name).hasMatch();
 }
 
@@ -193,17 +191,14 @@ bool isSafeName(const QString& name) {
     if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))
         return false;
     for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20) return false;
     return name.size() <= 200;
 }
 
 Result fill(const QString& templateName, const QString& targetDir, const QString& documentName,
             const Fields& fields) {
-    if (!isSafeName(documentName))
-        return failure(QStringLiteral("不能用作文件名：") + documentName);
-    if (!isSafeName(templateName))
-        return failure(QStringLiteral("模板名称不正确：") + templateName);
+    if (!isSafeName(documentName)) return failure(QStringLiteral("不能用作文件名：") + documentName);
+    if (!isSafeName(templateName)) return failure(QStringLiteral("模板名称不正确：") + templateName);
     return fillFile(QDir(AppPaths::moduleDir()).filePath(templateName),
                     QDir(targetDir).filePath(documentName + QStringLiteral(".docx")), fields);
 }
@@ -222,11 +217,13 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
         values.insert(name, normaliseValue(value));
 
     // Filled beside the target and moved over it when complete.
-    const QString partial = QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    const QString partial =
+        QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
     if (!QFile::copy(templatePath, partial))
         return failure(QStringLiteral("无法写入：") + QDir::toNativeSeparators(partial));
-    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(partial,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     auto abandon = [&](const QString& reason) {
         QFile::remove(partial);
@@ -239,29 +236,23 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
             return abandon(QStringLiteral("模板文件已损坏：") + z.error());
         bool sawDocument = false;
         for (const QString& name : z.names()) {
-            if (!isFilledPart(name))
-                continue;
+            if (!isFilledPart(name)) continue;
             sawDocument = sawDocument || name == QLatin1String("word/document.xml");
             QByteArray data;
-            if (!z.read(name, &data))
-                return abandon(QStringLiteral("模板文件已损坏：") + z.error());
+            if (!z.read(name, &data)) return abandon(QStringLiteral("模板文件已损坏：") + z.error());
             const QString xml = QString::fromUtf8(data);
             const QString filled = fillPart(xml, values, &found);
-            if (filled != xml && !z.write(name, filled.toUtf8()))
-                return abandon(z.error());
+            if (filled != xml && !z.write(name, filled.toUtf8())) return abandon(z.error());
         }
-        if (!sawDocument)
-            return abandon(QStringLiteral("模板文件已损坏：缺少 word/document.xml"));
+        if (!sawDocument) return abandon(QStringLiteral("模板文件已损坏：缺少 word/document.xml"));
         for (const auto& f : fields)
-            if (!found.contains(f.first))
-                return abandon(QStringLiteral("模板中没有字段：") + f.first);
-        if (!z.commit())
-            return abandon(z.error());
+            if (!found.contains(f.first)) return abandon(QStringLiteral("模板中没有字段：") + f.first);
+        if (!z.commit()) return abandon(z.error());
     }
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData(), ec);
-    if (ec)
-        return abandon(QString::fromLocal8Bit(ec.message().c_str()));
+    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData(),
+                            ec);
+    if (ec) return abandon(QString::fromLocal8Bit(ec.message().c_str()));
     Result r;
     r.ok = true;
     r.path = target.absoluteFilePath();
@@ -269,8 +260,7 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
 }
 
 bool open(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return false;
+    if (!QFileInfo(path).isFile()) return false;
     return Desktop::openFile(QFileInfo(path).absoluteFilePath());
 }
 

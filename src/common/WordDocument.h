@@ -20,8 +20,8 @@ using Fields = QList<std::pair<QString, QString>>;
 
 struct Result {
     bool ok = false;
-    QString path;   // the document written
-    QString error;  // why not
+    QString path;  // the document written
+    QString error; // why not
 };
 
 // A name that may become a file name: not empty, no path separators, no "..", no control

@@ -16,7 +16,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-QString dbKeyTableName() { return QStringLiteral("系统数据库密钥"); }
+QString dbKeyTableName() {
+    return QStringLiteral("系统数据库密钥");
+}
 
 namespace {
 
@@ -46,24 +48,24 @@ bool buildFile(const QString& path, QString* error) {
         } else {
             ok = runOn(db, QStringLiteral("BEGIN"), {}, error);
             for (const auto& t : Schema::tables()) {
-                if (!ok)
-                    break;
+                if (!ok) break;
                 for (const auto& stmt : Schema::createStatements(t)) {
                     ok = runOn(db, stmt, {}, error);
-                    if (!ok)
-                        break;
+                    if (!ok) break;
                 }
             }
             if (ok)
-                ok = runOn(db, QStringLiteral("CREATE TABLE \"%1\" (hash TEXT NOT NULL)").arg(dbKeyTableName()), {},
-                           error);
+                ok = runOn(db,
+                           QStringLiteral("CREATE TABLE \"%1\" (hash TEXT NOT NULL)").arg(dbKeyTableName()),
+                           {}, error);
             if (ok) {
                 const QString h = PasswordHash::hash(settings().dbPassword);
                 ok = !h.isEmpty();
                 if (!ok)
                     *error = QStringLiteral("password hash failed");
                 else
-                    ok = runOn(db, QStringLiteral("INSERT INTO \"%1\" (hash) VALUES (?)").arg(dbKeyTableName()),
+                    ok = runOn(db,
+                               QStringLiteral("INSERT INTO \"%1\" (hash) VALUES (?)").arg(dbKeyTableName()),
                                {h}, error);
             }
             if (ok)
@@ -94,8 +96,7 @@ bool checkKey(QSqlDatabase& db, QString* error) {
 bool addMissingIndexes(QSqlDatabase& db, QString* error) {
     for (const auto& t : Schema::tables()) {
         for (const QString& stmt : Schema::indexStatements(t))
-            if (!runOn(db, stmt, {}, error))
-                return false;
+            if (!runOn(db, stmt, {}, error)) return false;
         // A file this cannot be added to still opens: the stores round their own whole numbers.
         QString ignored;
         for (const QString& stmt : Schema::wholeNumberTriggers(t))
@@ -107,8 +108,7 @@ bool addMissingIndexes(QSqlDatabase& db, QString* error) {
 } // namespace
 
 bool CreateDatabase(const QString& path) {
-    if (QFileInfo::exists(path))
-        return true;
+    if (QFileInfo::exists(path)) return true;
     QString error;
     const QString temp = path + QStringLiteral(".creating");
     QFile::remove(temp);
@@ -132,8 +132,7 @@ bool OpenAndCheck(const QString& path, QString* error) {
         *error = QStringLiteral("file not found");
         return false;
     }
-    if (!Sql::openFile(path, error))
-        return false;
+    if (!Sql::openFile(path, error)) return false;
     QSqlDatabase db = Sql::cnn();
     if (!checkKey(db, error) || !addMissingIndexes(db, error)) {
         db = QSqlDatabase();
@@ -176,16 +175,16 @@ bool CheckDatabaseFile(const QString& path, QString* error) {
                 ok = true;
                 for (const auto& t : Schema::tables()) {
                     QSqlQuery c(db);
-                    if (!c.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '%1'")
-                                    .arg(QString(t.name).replace(QLatin1Char('\''), QStringLiteral("''")))) ||
+                    if (!c.exec(
+                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '%1'")
+                                .arg(QString(t.name).replace(QLatin1Char('\''), QStringLiteral("''")))) ||
                         !c.next()) {
                         *error = QStringLiteral("missing table ") + t.name;
                         ok = false;
                         break;
                     }
                 }
-                if (ok)
-                    ok = checkKey(db, error);
+                if (ok) ok = checkKey(db, error);
             }
             db.close();
         }

@@ -2,8 +2,7 @@
 
 const ColumnDef* TableDef::column(const QString& n) const {
     for (const auto& c : columns)
-        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &c;
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
 }
 
@@ -18,13 +17,14 @@ namespace Schema {
 
 const TableDef* table(const QString& name) {
     for (const auto& t : tables())
-        if (t.name == name)
-            return &t;
+        if (t.name == name) return &t;
     return nullptr;
 }
 
 namespace {
-QString quoted(const QString& id) { return QLatin1Char('"') + id + QLatin1Char('"'); }
+QString quoted(const QString& id) {
+    return QLatin1Char('"') + id + QLatin1Char('"');
+}
 
 QString columnSql(const ColumnDef& c) {
     const QString q = quoted(c.name);
@@ -54,31 +54,29 @@ QString columnSql(const ColumnDef& c) {
     case ColType::AutoIncrement:
         return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     }
-    if (c.key)
-        s += QStringLiteral(" NOT NULL");
+    if (c.key) s += QStringLiteral(" NOT NULL");
     if (c.type == ColType::YesNo)
         s += QStringLiteral(" DEFAULT ") + (c.defaultValue.isEmpty() ? QStringLiteral("0") : c.defaultValue);
     else if (!c.defaultValue.isEmpty())
         s += QStringLiteral(" DEFAULT ") + c.defaultValue;
     if (c.type == ColType::Text && c.size > 0)
         s += QStringLiteral(" CHECK(length(%1) <= %2)").arg(q).arg(c.size);
-    if (c.type == ColType::Byte)
-        s += QStringLiteral(" CHECK(%1 IS NULL OR %1 BETWEEN 0 AND 255)").arg(q);
-    if (c.type == ColType::YesNo)
-        s += QStringLiteral(" CHECK(%1 IN (0, 1))").arg(q);
+    if (c.type == ColType::Byte) s += QStringLiteral(" CHECK(%1 IS NULL OR %1 BETWEEN 0 AND 255)").arg(q);
+    if (c.type == ColType::YesNo) s += QStringLiteral(" CHECK(%1 IN (0, 1))").arg(q);
     return s;
 }
 
 // After an insert or update that `needed` catches, the row is written again with `sets`.
-QStringList rewriteTriggers(const TableDef& t, const QString& tag, const QStringList& needed, const QStringList& sets) {
-    if (sets.isEmpty())
-        return {};
+QStringList rewriteTriggers(const TableDef& t, const QString& tag, const QStringList& needed,
+                            const QStringList& sets) {
+    if (sets.isEmpty()) return {};
     QStringList out;
     for (const char* when : {"INSERT", "UPDATE"}) {
         const QString w = QString::fromLatin1(when);
-        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
-                   .arg(quoted(t.name + tag + w.toLower()), w, quoted(t.name), needed.join(QStringLiteral(" OR ")),
-                        sets.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 WHEN %4 BEGIN UPDATE %3 SET %5 "
+                              "WHERE rowid = NEW.rowid; END")
+                   .arg(quoted(t.name + tag + w.toLower()), w, quoted(t.name),
+                        needed.join(QStringLiteral(" OR ")), sets.join(QStringLiteral(", ")));
     }
     return out;
 }
@@ -89,11 +87,13 @@ QStringList roundingTriggers(const TableDef& t) {
     QStringList sets;
     QStringList needed;
     for (const auto& c : t.columns) {
-        if (c.type != ColType::Currency)
-            continue;
+        if (c.type != ColType::Currency) continue;
         const QString q = quoted(c.name);
-        sets << QStringLiteral("%1 = CASE WHEN typeof(%1) IN ('integer', 'real') THEN round(%1, 4) ELSE %1 END").arg(q);
-        needed << QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND NEW.%1 <> round(NEW.%1, 4))").arg(q);
+        sets << QStringLiteral(
+                    "%1 = CASE WHEN typeof(%1) IN ('integer', 'real') THEN round(%1, 4) ELSE %1 END")
+                    .arg(q);
+        needed << QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND NEW.%1 <> round(NEW.%1, 4))")
+                      .arg(q);
     }
     return rewriteTriggers(t, QStringLiteral("_round_"), needed, sets);
 }
@@ -101,18 +101,17 @@ QStringList roundingTriggers(const TableDef& t) {
 
 QStringList wholeNumberTriggers(const TableDef& t) {
     // The usage chart drops 直观表 and makes it again with columns of its own.
-    if (t.name == QStringLiteral("直观表"))
-        return {};
+    if (t.name == QStringLiteral("直观表")) return {};
     QStringList sets;
     QStringList needed;
     for (const auto& c : t.columns) {
-        if (c.key || (c.type != ColType::Integer && c.type != ColType::Byte))
-            continue;
+        if (c.key || (c.type != ColType::Integer && c.type != ColType::Byte)) continue;
         // Half to the even neighbour, as a fraction stored into an integer column is rounded.
         const QString q = quoted(c.name);
-        sets << QStringLiteral("%1 = CASE WHEN typeof(%1) <> 'real' THEN %1 "
-                               "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 AND CAST(round(%1) AS INTEGER) % 2 <> 0 "
-                               "THEN CAST(%1 AS INTEGER) ELSE CAST(round(%1) AS INTEGER) END")
+        sets << QStringLiteral(
+                    "%1 = CASE WHEN typeof(%1) <> 'real' THEN %1 "
+                    "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 AND CAST(round(%1) AS INTEGER) % 2 <> 0 "
+                    "THEN CAST(%1 AS INTEGER) ELSE CAST(round(%1) AS INTEGER) END")
                     .arg(q);
         needed << QStringLiteral("typeof(NEW.%1) = 'real'").arg(q);
     }
@@ -157,12 +156,10 @@ QStringList indexStatements(const TableDef& t) {
 QString checkLengths(const QString& tableName, const QStringList& columns, const QVariantList& values,
                      const QStringList& labels) {
     const TableDef* t = table(tableName);
-    if (!t)
-        return {};
+    if (!t) return {};
     for (int i = 0; i < columns.size() && i < values.size(); ++i) {
         const ColumnDef* c = t->column(columns.at(i));
-        if (!c || c->type != ColType::Text || c->size <= 0)
-            continue;
+        if (!c || c->type != ColType::Text || c->size <= 0) continue;
         const QString v = values.at(i).isNull() ? QString() : values.at(i).toString();
         if (v.size() > c->size) {
             const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;

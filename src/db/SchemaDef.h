@@ -26,9 +26,9 @@ struct ColumnDef {
 
     QString name;
     ColType type;
-    int size = 0;          // characters, for Text only
-    QString defaultValue;  // SQL literal, empty for none
-    bool key = false;      // part of the primary key
+    int size = 0;         // characters, for Text only
+    QString defaultValue; // SQL literal, empty for none
+    bool key = false;     // part of the primary key
 };
 
 struct TableDef {
@@ -43,8 +43,8 @@ struct TableDef {
 
 struct ViewDef {
     QString name;
-    QString sql;            // CREATE VIEW statement
-    QStringList columns;    // the columns it yields, in order
+    QString sql;         // CREATE VIEW statement
+    QStringList columns; // the columns it yields, in order
 };
 
 namespace Schema {

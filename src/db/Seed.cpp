@@ -23,33 +23,36 @@ bool isEmpty(const QString& table, bool* empty) {
 
 bool insertFunctions(const std::vector<SeedData::Function>& rows) {
     for (const auto& f : rows)
-        if (!Sql::exec(QStringLiteral("INSERT INTO 系统功能表 (FunctionID, FunctionName) VALUES (?, ?)"), {f.id, f.name}))
+        if (!Sql::exec(QStringLiteral("INSERT INTO 系统功能表 (FunctionID, FunctionName) VALUES (?, ?)"),
+                       {f.id, f.name}))
             return false;
     return true;
 }
 
 bool insertFlowRow(QString* error = nullptr) {
-    return Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, ?)"), {kForcePlan, 1}, error);
+    return Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, ?)"), {kForcePlan, 1},
+                     error);
 }
 
 // Seeds a table only while it holds nothing, so rows entered earlier are never replaced.
 template <typename Fill> bool seedWhenEmpty(const QString& table, Fill fill) {
     bool empty = false;
-    if (!isEmpty(table, &empty))
-        return false;
+    if (!isEmpty(table, &empty)) return false;
     return !empty || fill();
 }
 
 bool insertMaterialNames() {
     for (const auto& m : SeedData::materialNames())
-        if (!Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"), {m.no, m.kind, m.name}))
+        if (!Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
+                       {m.no, m.kind, m.name}))
             return false;
     return true;
 }
 
 bool insertMaterialItems() {
     for (const auto& m : SeedData::materialItems())
-        if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位) VALUES (?, ?, ?, ?, ?)"),
+        if (!Sql::exec(QStringLiteral(
+                           "INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位) VALUES (?, ?, ?, ?, ?)"),
                        {m.no, m.kind, m.name, m.grade, m.unit}))
             return false;
     return true;
@@ -68,22 +71,23 @@ bool insertMissingCategories() {
 
 bool InitDb() {
     Transaction tx;
-    if (!tx.ok())
-        return false;
-    const bool ok = seedWhenEmpty(QStringLiteral("系统功能表"), [] { return insertFunctions(SeedData::functions()); }) &&
-                    seedWhenEmpty(QStringLiteral("材料品名表"), insertMaterialNames) &&
-                    seedWhenEmpty(QStringLiteral("材料规格表"), insertMaterialItems) &&
-                    seedWhenEmpty(QStringLiteral("流程表"), [] { return insertFlowRow(); }) && insertMissingCategories();
+    if (!tx.ok()) return false;
+    const bool ok =
+        seedWhenEmpty(QStringLiteral("系统功能表"), [] { return insertFunctions(SeedData::functions()); }) &&
+        seedWhenEmpty(QStringLiteral("材料品名表"), insertMaterialNames) &&
+        seedWhenEmpty(QStringLiteral("材料规格表"), insertMaterialItems) &&
+        seedWhenEmpty(QStringLiteral("流程表"), [] { return insertFlowRow(); }) && insertMissingCategories();
     return ok && tx.commit();
 }
 
 bool InitFunction() {
     Transaction tx;
-    if (!tx.ok())
-        return false;
-    const bool ok = Sql::exec(QStringLiteral("DELETE FROM 系统功能表")) && insertFunctions(SeedData::rebuiltFunctions()) &&
-                    Sql::exec(QStringLiteral("UPDATE 部门表 SET FunctionList = ? WHERE GroupID = ? AND GroupName = ?"),
-                              {SeedData::allRights(), QStringLiteral("01"), QStringLiteral("管理员")});
+    if (!tx.ok()) return false;
+    const bool ok =
+        Sql::exec(QStringLiteral("DELETE FROM 系统功能表")) &&
+        insertFunctions(SeedData::rebuiltFunctions()) &&
+        Sql::exec(QStringLiteral("UPDATE 部门表 SET FunctionList = ? WHERE GroupID = ? AND GroupName = ?"),
+                  {SeedData::allRights(), QStringLiteral("01"), QStringLiteral("管理员")});
     return ok && tx.commit();
 }
 
@@ -94,35 +98,33 @@ bool CreateDefaultRowsAndViews() {
         Transaction tx;
         ok = tx.ok();
         if (ok)
-            ok = Sql::exec(QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES (?, ?, ?)"),
-                           {QStringLiteral("01"), QStringLiteral("管理员"), SeedData::allRights()}, &error);
+            ok = Sql::exec(
+                QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES (?, ?, ?)"),
+                {QStringLiteral("01"), QStringLiteral("管理员"), SeedData::allRights()}, &error);
         if (ok) {
             const QString hash = PasswordHash::hash(settings().adminPassword);
             ok = !hash.isEmpty() &&
-                 Sql::exec(QStringLiteral("INSERT INTO 用户表 (PersonID, PersonName, PersonPassword, GroupID) VALUES (?, ?, ?, ?)"),
-                           {QStringLiteral("010001"), settings().adminUserName, hash, QStringLiteral("01")}, &error);
+                 Sql::exec(QStringLiteral("INSERT INTO 用户表 (PersonID, PersonName, PersonPassword, "
+                                          "GroupID) VALUES (?, ?, ?, ?)"),
+                           {QStringLiteral("010001"), settings().adminUserName, hash, QStringLiteral("01")},
+                           &error);
         }
         // A second row of the flow option on purpose: every reader treats the rows alike.
-        if (ok)
-            ok = insertFlowRow(&error);
+        if (ok) ok = insertFlowRow(&error);
         for (const auto& v : Schema::views()) {
-            if (!ok)
-                break;
+            if (!ok) break;
             ok = Sql::exec(v.sql, {}, &error);
         }
-        if (ok)
-            ok = tx.commit(&error);
+        if (ok) ok = tx.commit(&error);
     }
-    if (!ok)
-        Prompt::information(QStringLiteral("创建查询视图出错，请检查！"));
+    if (!ok) Prompt::information(QStringLiteral("创建查询视图出错，请检查！"));
     return ok;
 }
 
 void LoadFlowFlag() {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 流程名称, 流程标志 FROM 流程表 ORDER BY rowid"), {}, &ok);
-    if (!ok)
-        return;
+    if (!ok) return;
     while (q.next()) {
         if (q.value(0).toString() != kForcePlan || q.value(1).isNull() || Sql::text(q.value(1)).isEmpty())
             continue;

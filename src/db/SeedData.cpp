@@ -129,8 +129,7 @@ const std::vector<Function>& rebuiltFunctions() {
     static const std::vector<Function> rows = [] {
         std::vector<Function> r = functions();
         for (auto& f : r)
-            if (f.id == 40)
-                f.name = QStringLiteral("租赁材料出入库登记修改删除");
+            if (f.id == 40) f.name = QStringLiteral("租赁材料出入库登记修改删除");
         return r;
     }();
     return rows;
@@ -269,20 +268,34 @@ const std::vector<MaterialItem>& materialItems() {
     static const std::vector<MaterialItem> rows = {
         {1, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("Φ6.5mm"), QStringLiteral("吨")},
         {2, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("Φ8mm"), QStringLiteral("吨")},
-        {3, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ10mm"), QStringLiteral("吨")},
-        {4, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ16mm"), QStringLiteral("吨")},
-        {5, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ25mm"), QStringLiteral("吨")},
-        {6, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("Ⅲ罗纹Φ8mm"), QStringLiteral("吨")},
-        {7, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ10mm"), QStringLiteral("吨")},
-        {8, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ14mm"), QStringLiteral("吨")},
-        {9, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ16mm"), QStringLiteral("吨")},
-        {10, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ18mm"), QStringLiteral("吨")},
-        {11, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ20mm"), QStringLiteral("吨")},
-        {12, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ22mm"), QStringLiteral("吨")},
-        {13, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ25mm"), QStringLiteral("吨")},
-        {14, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("扁铁30mm*3mm"), QStringLiteral("吨")},
-        {15, QStringLiteral("大材"), QStringLiteral("商品混凝土"), QStringLiteral("325#"), QStringLiteral("立方米")},
-        {16, QStringLiteral("大材"), QStringLiteral("商品混凝土"), QStringLiteral("425#"), QStringLiteral("立方米")},
+        {3, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ10mm"),
+         QStringLiteral("吨")},
+        {4, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ16mm"),
+         QStringLiteral("吨")},
+        {5, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("圆钢Φ25mm"),
+         QStringLiteral("吨")},
+        {6, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("Ⅲ罗纹Φ8mm"),
+         QStringLiteral("吨")},
+        {7, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ10mm"),
+         QStringLiteral("吨")},
+        {8, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ14mm"),
+         QStringLiteral("吨")},
+        {9, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ16mm"),
+         QStringLiteral("吨")},
+        {10, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ18mm"),
+         QStringLiteral("吨")},
+        {11, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ20mm"),
+         QStringLiteral("吨")},
+        {12, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ22mm"),
+         QStringLiteral("吨")},
+        {13, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("罗纹Φ25mm"),
+         QStringLiteral("吨")},
+        {14, QStringLiteral("大材"), QStringLiteral("钢材"), QStringLiteral("扁铁30mm*3mm"),
+         QStringLiteral("吨")},
+        {15, QStringLiteral("大材"), QStringLiteral("商品混凝土"), QStringLiteral("325#"),
+         QStringLiteral("立方米")},
+        {16, QStringLiteral("大材"), QStringLiteral("商品混凝土"), QStringLiteral("425#"),
+         QStringLiteral("立方米")},
         {17, QStringLiteral("大材"), QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("吨")},
         {18, QStringLiteral("大材"), QStringLiteral("水泥"), QStringLiteral("425#"), QStringLiteral("吨")},
         {19, QStringLiteral("大材"), QStringLiteral("石子"), QStringLiteral("1-3"), QStringLiteral("吨")},

@@ -9,7 +9,9 @@ namespace SeedData {
 
 // A rights string has one position per FunctionID 1..117 (9 is not assigned).
 inline constexpr int kRightsLength = 117;
-inline QString allRights() { return QString(kRightsLength, QLatin1Char('1')); }
+inline QString allRights() {
+    return QString(kRightsLength, QLatin1Char('1'));
+}
 
 struct Function {
     int id;
@@ -17,19 +19,19 @@ struct Function {
 };
 struct MaterialName {
     int no;
-    QString kind;  // 类别
-    QString name;  // 品名
+    QString kind; // 类别
+    QString name; // 品名
 };
 struct MaterialItem {
     int no;
     QString kind;
     QString name;
-    QString grade;  // 规格
+    QString grade; // 规格
     QString unit;  // 单位
 };
 struct Category {
     int no;
-    QString kind;  // "入帐" or "其它支出"
+    QString kind; // "入帐" or "其它支出"
     QString name;
 };
 

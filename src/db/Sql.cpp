@@ -6,28 +6,32 @@
 namespace Sql {
 
 namespace {
-QString connectionName() { return QString::fromLatin1(kConnectionName); }
+QString connectionName() {
+    return QString::fromLatin1(kConnectionName);
+}
 
 bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
     if (!q.prepare(sql)) {
-        if (error)
-            *error = q.lastError().text();
+        if (error) *error = q.lastError().text();
         return false;
     }
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
     if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+        if (error) *error = q.lastError().text();
         return false;
     }
     return true;
 }
 } // namespace
 
-QSqlDatabase cnn() { return QSqlDatabase::database(connectionName(), false); }
+QSqlDatabase cnn() {
+    return QSqlDatabase::database(connectionName(), false);
+}
 
-bool isOpen() { return QSqlDatabase::contains(connectionName()) && cnn().isOpen(); }
+bool isOpen() {
+    return QSqlDatabase::contains(connectionName()) && cnn().isOpen();
+}
 
 bool openFile(const QString& path, QString* error) {
     close();
@@ -36,8 +40,7 @@ bool openFile(const QString& path, QString* error) {
     // Never create a file here: a missing database is made by CreateDatabase only.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+        if (error) *error = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());
         return false;
@@ -46,12 +49,10 @@ bool openFile(const QString& path, QString* error) {
 }
 
 void close() {
-    if (!QSqlDatabase::contains(connectionName()))
-        return;
+    if (!QSqlDatabase::contains(connectionName())) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(connectionName());
 }
@@ -65,25 +66,21 @@ QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QStrin
     QSqlQuery q(cnn());
     q.setForwardOnly(true);
     const bool r = prepareAndRun(q, sql, params, error);
-    if (ok)
-        *ok = r;
+    if (ok) *ok = r;
     return q;
 }
 
 QVariant scalar(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
     bool r = false;
     QSqlQuery q = query(sql, params, &r, error);
-    if (ok)
-        *ok = r;
-    if (r && q.next())
-        return q.value(0);
+    if (ok) *ok = r;
+    if (r && q.next()) return q.value(0);
     return {};
 }
 
 int changes() {
     QSqlQuery q(cnn());
-    if (q.exec(QStringLiteral("SELECT changes()")) && q.next())
-        return q.value(0).toInt();
+    if (q.exec(QStringLiteral("SELECT changes()")) && q.next()) return q.value(0).toInt();
     return 0;
 }
 
@@ -98,8 +95,12 @@ QString likeEscape(const QString& text) {
     return out;
 }
 
-QString likeContains(const QString& text) { return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%'); }
+QString likeContains(const QString& text) {
+    return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
+}
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString text(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace Sql

@@ -41,8 +41,8 @@ enum class StockDirection {
 };
 
 struct StockLine {
-    QString kind; // 类别: "大材", "零星材料", "租赁材料"
-    QString name; // 品名
+    QString kind;  // 类别: "大材", "零星材料", "租赁材料"
+    QString name;  // 品名
     QString grade; // 规格
     double quantity = 0;
     double price = 0; // the line's unit price (used by Receipt only)

@@ -16,7 +16,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    bool ok() const { return m_active; }   // false when BEGIN itself failed
+    bool ok() const { return m_active; } // false when BEGIN itself failed
     bool commit(QString* error = nullptr);
     void rollback();
 

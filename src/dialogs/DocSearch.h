@@ -27,22 +27,26 @@ class QLineEdit;
 // its header row alone. The dialog then closes. A failing read says "查询信息出错！" with the
 // reason and the dialog stays open.
 //
-// | kind | form               | table        | party / flag / handler box tests          | MSF columns after 序号
-// |  2 | 建材入库登记           | 材料入库表     | 姓名 / 付款标志 / 采购人                   | 编号, 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号, 原始单号
-// |  3 | 零星材料入库管理       | 零星材料入库表 | 姓名 / 付款标志 / 经手人                   | 编号, 工地名称, 姓名, 日期, 发票号码, 付款标志, 经手人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号
-// | 10 | 采购计划管理           | 采购计划表     | 计划名称 / 物资类别 / — (maker: 计划人)    | 编号, 工地名称, 计划名称, 物资类别, 日期, 计划人, 备注
-// | 11 | 采购计划执行情况查询   | 采购计划表     | as 10                                       | as 10
-// | 12 | 采购计划综合查询       | 采购计划表     | as 10                                       | as 10
-// | 13 | 库存盘点管理           | 盘点表         | site box 盘点人, party 类别; flag, handler off | 编号, 类别, 日期, 盘点人, 备注, 制单人
-// | 14 | 大材直进直出管理       | 大材直进直出表 | as 2                                        | as 2 with 施工单位, 领料人, 进度标志 before 原始单号
-// | 15 | 零星材料直进直出管理   | 零星材料直进直出表 | as 3                                    | as 3 + 施工单位, 领料人, 进度标志
-// | 16 | 大材出库登记           | 材料出库表     | 承包商名称 / 进度标志 / 提货人姓名         | 编号, 工地名称, 承包商名称, 日期, 提货人姓名, 制单人, 备注, 进度标志
-// | 17 | 零星材料出库管理       | 零星材料出库表 | 承包商名称 / 进度标志 / 经手人             | as 16 with 经手人
-// | 18 | 租赁材料管理           | 租赁明细表     | 姓名 / 业务类型 / 经办人                   | 编号, 工地名称, 姓名, 业务类型, 日期, 经办人, 制单人, 备注
-// | 19 | 租赁机械设备管理       | 设备租赁表     | 供应商名称 / 付款标志 / 经办人             | 编号, 工地名称, 日期, 供应商名称, 付款标志, 付款方式, 银行, 银行账号, 经办人, 制单人, 备注
-// The number box tests 编号, the site box 工地名称, the maker box 制单人, the dates 日期; the
-// dialog sets its own caption and labels per kind. Kinds 16 and 17 fill the party, flag and
-// handler lists from the chosen site (and party) when the box is entered.
+// | kind | form               | table        | party / flag / handler box tests          | MSF columns after
+// 序号 |  2 | 建材入库登记           | 材料入库表     | 姓名 / 付款标志 / 采购人                   | 编号,
+// 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号, 原始单号 |  3 |
+// 零星材料入库管理       | 零星材料入库表 | 姓名 / 付款标志 / 经手人                   | 编号, 工地名称,
+// 姓名, 日期, 发票号码, 付款标志, 经手人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号 | 10 |
+// 采购计划管理           | 采购计划表     | 计划名称 / 物资类别 / — (maker: 计划人)    | 编号, 工地名称,
+// 计划名称, 物资类别, 日期, 计划人, 备注 | 11 | 采购计划执行情况查询   | 采购计划表     | as 10 | as 10 | 12
+// | 采购计划综合查询       | 采购计划表     | as 10                                       | as 10 | 13 |
+// 库存盘点管理           | 盘点表         | site box 盘点人, party 类别; flag, handler off | 编号, 类别,
+// 日期, 盘点人, 备注, 制单人 | 14 | 大材直进直出管理       | 大材直进直出表 | as 2 | as 2 with 施工单位,
+// 领料人, 进度标志 before 原始单号 | 15 | 零星材料直进直出管理   | 零星材料直进直出表 | as 3 | as 3 +
+// 施工单位, 领料人, 进度标志 | 16 | 大材出库登记           | 材料出库表     | 承包商名称 / 进度标志 /
+// 提货人姓名         | 编号, 工地名称, 承包商名称, 日期, 提货人姓名, 制单人, 备注, 进度标志 | 17 |
+// 零星材料出库管理       | 零星材料出库表 | 承包商名称 / 进度标志 / 经手人             | as 16 with 经手人 |
+// 18 | 租赁材料管理           | 租赁明细表     | 姓名 / 业务类型 / 经办人                   | 编号, 工地名称,
+// 姓名, 业务类型, 日期, 经办人, 制单人, 备注 | 19 | 租赁机械设备管理       | 设备租赁表     | 供应商名称 /
+// 付款标志 / 经办人             | 编号, 工地名称, 日期, 供应商名称, 付款标志, 付款方式, 银行, 银行账号,
+// 经办人, 制单人, 备注 The number box tests 编号, the site box 工地名称, the maker box 制单人, the dates
+// 日期; the dialog sets its own caption and labels per kind. Kinds 16 and 17 fill the party, flag and handler
+// lists from the chosen site (and party) when the box is entered.
 enum class DocSearchKind {
     BulkReceipt = 2,
     SundryReceipt = 3,

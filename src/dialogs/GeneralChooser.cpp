@@ -116,7 +116,7 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     m_grid->setFixedCols(0);
     m_grid->setFormatString(headerOf(m_mode));
     m_grid->setColWidthsForFont(m_mode == ChooserMode::BankAccount ? std::vector<int>{1000, 3500, 3200}
-                                                                    : std::vector<int>{1000, 6650});
+                                                                   : std::vector<int>{1000, 6650});
     m_grid->setCurrentCell(0, 0);
 
     std::vector<QStringList> rows;

@@ -23,16 +23,17 @@ class QPushButton;
 //   GeneralChooser::pickBankInto(ui.TxtCQK2, ui.CmbCQK1, {.showAdd = false});    // inside 银行帐管理
 //   if (auto p = GeneralChooser::choose(ChooserMode::AnySupplier)) use(p->name);
 //
-// | mode | lists                                   | header                    | filter on  | name / no        | 添加 opens
-// |  0 | 银行帐户: 编号, 帐户, 开户行                | ^编号|<银行帐号|<银行名称  | 开户行     | 开户行 / 帐户    | 银行帐管理, tab 帐户信息登记
-// |  1 | 原材料供应商 with 类别 LIKE '1____'        | ^编号|<供应商名称          | 供应商名称 | 供应商名称       | 供应商管理, tab 供应商登记
-// |  2 | 类别 LIKE '_1___' (sundry)                 | as 1                      |            |                  | 供应商管理
-// |  3 | every supplier                             | as 1                      |            |                  | —
-// |  4 | 工地名称: 工地编号, 工地名称               | ^编号|<工地项目名称        | 工地名称   | 工地名称         | 建筑工地参数设置
-// |  5 | 分包商: 编号, 分包商名称                   | ^编号|<分包商名称          | 分包商名称 | 分包商名称       | —
-// |  6 | 类别 LIKE '___1_' (rental firms)           | as 1                      |            |                  | 供应商管理
-// |  7 | 承包商 of every site                       | ^编号|<分包商名称          | 承包商名称 | 承包商名称       | —
-// |  8 | 类别 LIKE '____1' (carriers)               | as 1                      |            |                  | —
+// | mode | lists                                   | header                    | filter on  | name / no |
+// 添加 opens |  0 | 银行帐户: 编号, 帐户, 开户行                | ^编号|<银行帐号|<银行名称  | 开户行     |
+// 开户行 / 帐户    | 银行帐管理, tab 帐户信息登记 |  1 | 原材料供应商 with 类别 LIKE '1____'        |
+// ^编号|<供应商名称          | 供应商名称 | 供应商名称       | 供应商管理, tab 供应商登记 |  2 | 类别 LIKE
+// '_1___' (sundry)                 | as 1                      |            |                  | 供应商管理
+// |  3 | every supplier                             | as 1                      |            | | — |  4 |
+// 工地名称: 工地编号, 工地名称               | ^编号|<工地项目名称        | 工地名称   | 工地名称         |
+// 建筑工地参数设置 |  5 | 分包商: 编号, 分包商名称                   | ^编号|<分包商名称          |
+// 分包商名称 | 分包商名称       | — |  6 | 类别 LIKE '___1_' (rental firms)           | as 1 |            |
+// | 供应商管理 |  7 | 承包商 of every site                       | ^编号|<分包商名称          | 承包商名称 |
+// 承包商名称       | — |  8 | 类别 LIKE '____1' (carriers)               | as 1                      | | | —
 // A pick also sets app().pickName / pickNo and bankPickMode back to 0.
 enum class ChooserMode {
     BankAccount = 0,

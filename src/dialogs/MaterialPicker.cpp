@@ -131,8 +131,8 @@ const std::map<PickFor, CodeSpec>& specs() {
                                                 {c(u"TxtBs(2)"), F::Stock}},
                                                Order::Name);
         t[PickFor::LossQuery] =
-            chosenCategory(QStringLiteral("CmbTj(2)"), {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Grade}},
-                           Order::ClassThenName);
+            chosenCategory(QStringLiteral("CmbTj(2)"),
+                           {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Grade}}, Order::ClassThenName);
         t[PickFor::SupplierPriceList] = chosenCategory(
             QStringLiteral("CmbJG(0)"),
             {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Grade}, {c(u"CmbDw"), F::Unit}}, Order::Name);

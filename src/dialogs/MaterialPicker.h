@@ -42,41 +42,44 @@ class QPushButton;
 // grid is full.
 //
 // | code | form (inputs)                           | list (材料规格表)            | key | column ← value
-// |  1 | 采购计划管理 (category Cmb(1))             | 类别 = category              | 1 | 1 品名, 2 规格, 3 单位, 5 单位平均价格, 7 类别2
-// |  2 | 建材入库登记 (supplier Cmb(1))             | "大材"                       | 0 | 0 品名, 1 规格, 6 单位, 9 类别2, 7 price
-// |  3 | 零星材料入库管理 (supplier Cmb(1))         | "零星材料"                   | 0 | 0 品名, 1 规格, 2 单位, 6 类别2, 4 price
-// |  4 | 大材直进直出管理 (supplier Cmb(1))         | "大材"                       | 0 | as code 2
+// |  1 | 采购计划管理 (category Cmb(1))             | 类别 = category              | 1 | 1 品名, 2 规格, 3
+// 单位, 5 单位平均价格, 7 类别2 |  2 | 建材入库登记 (supplier Cmb(1))             | "大材" | 0 | 0 品名, 1
+// 规格, 6 单位, 9 类别2, 7 price |  3 | 零星材料入库管理 (supplier Cmb(1))         | "零星材料" | 0 | 0 品名,
+// 1 规格, 2 单位, 6 类别2, 4 price |  4 | 大材直进直出管理 (supplier Cmb(1))         | "大材" | 0 | as code 2
 // |  5 | 零星材料直进直出管理 (supplier Cmb(1))     | "零星材料"                   | 0 | as code 3
-// | 34 | 大材出库登记                               | "大材", 数量 <> 0            | 1 | 0 类别2, 1 品名, 2 规格, 3 单位, 4 数量, 5 单位平均价格
-// | 35 | 零星材料出库管理                           | "零星材料", 数量 <> 0        | 1 | as code 34
-// | 36 | 租赁材料管理 (business type Cmb(2))        | "租赁材料"                   | 1 | 0 类别2, 1 品名, 2 规格, 3 单位; 4 数量 when the type is "还"
-// | 37 | 库存盘点管理 (CmbPD(0), class Cmblb)       | 类别 = category [, 类别2]    | 1 | 1 品名, 2 规格, 3 单位, 4 数量 (原数量)
-// price: the supplier's price of the material when it is greater than 0, else 单位平均价格.
+// | 34 | 大材出库登记                               | "大材", 数量 <> 0            | 1 | 0 类别2, 1 品名, 2
+// 规格, 3 单位, 4 数量, 5 单位平均价格 | 35 | 零星材料出库管理                           | "零星材料", 数量
+// <> 0        | 1 | as code 34 | 36 | 租赁材料管理 (business type Cmb(2))        | "租赁材料" | 1 | 0 类别2,
+// 1 品名, 2 规格, 3 单位; 4 数量 when the type is "还" | 37 | 库存盘点管理 (CmbPD(0), class Cmblb)       |
+// 类别 = category [, 类别2]    | 1 | 1 品名, 2 规格, 3 单位, 4 数量 (原数量) price: the supplier's price of
+// the material when it is greater than 0, else 单位平均价格.
 //
 // Single codes: the first ticked row in the order shown goes into the form's fields and is
 // unticked; the next "确定" writes the next ticked row over it.
 //
 // | code | form                      | list                                  | fields ← value
-// |  7 | 材料报损管理 (CmbBS(1))       | 类别 = category, by 品名              | CmbBS(2) 品名, CmbBS(3) 规格, TxtBs(1) 单位, TxtBs(3) 单位平均价格, TxtBs(2) 数量
-// |  8 | 材料报损管理 (CmbTj(2))       | 类别 = category                       | CmbTj(3) 品名, CmbTj(4) 规格
-// |  9 | 供应商管理 (CmbJG(0))         | 类别 = category, by 品名              | CmbJG(2) 品名, CmbJG(3) 规格, CmbDw 单位
-// | 10 | 借用登记                      | "零星材料"                            | Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量
-// | 11 | 归还登记                      | "零星材料", by 品名, no filter        | Cmb(0) 品名, Cmb(1) 规格, Cmb(7) 单位, Txt(2) 数量
-// | 13, 14 | 建材出库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格
-// | 15, 16 | 建材入库明细/统计报表     | "大材"                                | Combo1 品名
-// | 17 | 建材退库登记                  | "大材"                                | Txt(5) 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(6) 单位
-// | 18, 19 | 建材退库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格, CmbLb 类别2
-// | 20 | 零星材料出库登记              | "零星材料", 数量 <> 0, no filter      | Txt(6) 类别2, Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量
-// | 21, 22 | 零星材料出入库明细/统计报表 | "零星材料"                          | CmbLb 类别2, Combo1(0) 品名, Combo1(1) 规格
-// | 23 | 零星材料退库登记              | "零星材料"                            | Txt(6) 类别2, Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位
-// | 24, 25, 27 | 零星材料退库明细/统计, 直进直出统计报表 | "零星材料"          | Combo1(0) 品名, Combo1(1) 规格
-// | 26 | 零星材料直进直出明细报表      | "零星材料", by 品名                   | Combo1(0) 品名, Combo1(1) 规格
-// | 28, 29 | 大材直进直出明细/统计报表 | "大材"                                | Combo1 品名
-// | 30 | 原材料库存查询 (Cmb(0), class Cmb(3)) | 类别 = category [, 类别2]     | Cmb(1) 品名, Cmb(2) 规格
-// | 31 | 原材料参数设置                | every row of 材料品名表, no filter    | CmbSL(0) 类别, CmbSL(3) 类别2, CmbSL(1) 品名
-// | 32 | 租赁材料登记                  | "租赁材料"                            | Txt(5) 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(4) 单位
-// | 33 | 工地材料综合查询 (Cmb(1), class Cmb(2)) | category and/or class, or all, unordered, no filter | Cmb(3) 品名
-// Lists are ordered by 类别2, 品名 unless noted; a filtered list always is.
+// |  7 | 材料报损管理 (CmbBS(1))       | 类别 = category, by 品名              | CmbBS(2) 品名, CmbBS(3)
+// 规格, TxtBs(1) 单位, TxtBs(3) 单位平均价格, TxtBs(2) 数量 |  8 | 材料报损管理 (CmbTj(2))       | 类别 =
+// category                       | CmbTj(3) 品名, CmbTj(4) 规格 |  9 | 供应商管理 (CmbJG(0))         | 类别 =
+// category, by 品名              | CmbJG(2) 品名, CmbJG(3) 规格, CmbDw 单位 | 10 | 借用登记 | "零星材料" |
+// Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量 | 11 | 归还登记                      | "零星材料", by
+// 品名, no filter        | Cmb(0) 品名, Cmb(1) 规格, Cmb(7) 单位, Txt(2) 数量 | 13, 14 |
+// 建材出库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格 | 15, 16
+// | 建材入库明细/统计报表     | "大材"                                | Combo1 品名 | 17 | 建材退库登记 |
+// "大材"                                | Txt(5) 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(6) 单位 | 18, 19 |
+// 建材退库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格, CmbLb
+// 类别2 | 20 | 零星材料出库登记              | "零星材料", 数量 <> 0, no filter      | Txt(6) 类别2, Cmb(0)
+// 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量 | 21, 22 | 零星材料出入库明细/统计报表 | "零星材料" | CmbLb
+// 类别2, Combo1(0) 品名, Combo1(1) 规格 | 23 | 零星材料退库登记              | "零星材料" | Txt(6) 类别2,
+// Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位 | 24, 25, 27 | 零星材料退库明细/统计, 直进直出统计报表 | "零星材料"
+// | Combo1(0) 品名, Combo1(1) 规格 | 26 | 零星材料直进直出明细报表      | "零星材料", by 品名 | Combo1(0)
+// 品名, Combo1(1) 规格 | 28, 29 | 大材直进直出明细/统计报表 | "大材"                                | Combo1
+// 品名 | 30 | 原材料库存查询 (Cmb(0), class Cmb(3)) | 类别 = category [, 类别2]     | Cmb(1) 品名, Cmb(2)
+// 规格 | 31 | 原材料参数设置                | every row of 材料品名表, no filter    | CmbSL(0) 类别, CmbSL(3)
+// 类别2, CmbSL(1) 品名 | 32 | 租赁材料登记                  | "租赁材料"                            | Txt(5)
+// 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(4) 单位 | 33 | 工地材料综合查询 (Cmb(1), class Cmb(2)) | category
+// and/or class, or all, unordered, no filter | Cmb(3) 品名 Lists are ordered by 类别2, 品名 unless noted; a
+// filtered list always is.
 enum class PickFor {
     // grid codes
     PurchasePlan = 1,
@@ -131,7 +134,7 @@ struct PickedMaterial {
     QString category;
     QString subCategory; // 类别2
     QString name;        // 品名
-    QString grade;        // 规格
+    QString grade;       // 规格
     QString unit;        // 单位
     QString avgPrice;    // 单位平均价格
     QString stock;       // 数量

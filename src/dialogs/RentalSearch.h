@@ -20,7 +20,8 @@ class QLineEdit;
 // A register's "查找" in one line:
 //
 //   RentalSearch::searchInto(RentalSearchKind::BulkReturn, this);
-//   RentalSearch::searchInto(RentalSearchKind::Lending, this, [this](const QVector<double>& q) { m_lineQty = q; });
+//   RentalSearch::searchInto(RentalSearchKind::Lending, this, [this](const QVector<double>& q) { m_lineQty =
+//   q; });
 //
 // Each search cuts the form's MSH back to its header row and adds one row per record: 序号
 // (1, 2 …) and the kind's columns below, rows coloured alternately; the callback gets the
@@ -28,14 +29,19 @@ class QLineEdit;
 // Nothing found: "对不起，没有您要查询的结果！" and the header row alone; a date box holding no
 // date: the date message, the list left as it was; a failing read: "查询信息出错！".
 //
-// | kind | form (caption)                     | table (Cmb(0) / Cmb(1) / Cmb(3) test)              | MSH columns after 序号                                        | LineQty
-// |  1 | 租赁材料登记 ("租赁材料查询")           | 租赁明细表 (姓名 / 业务类型, required / —)         | 编号, 日期, 姓名, 业务类型, 品名, 规格, 单位, 数量, 总量, 日租金, 工地名称, 类别2 | 总量
-// |  4 | 零星材料出库登记 ("零星材料出库查询")   | 零星材料出库表 (工地名称 / 承包商名称, locked / 经手人) | 编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 进度标志, 备注, 工地名称, 承包商名称, 单位, 类别2 | 数量
-// |  6 | 建材退库登记 ("材料退库登记查询")       | 材料退库表 (工地名称 / 承包商名称 / 提货人姓名)    | 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量, 总量, 进度标志, 提货人姓名, 备注, 单位, 类别2 | 总量
-// |  7 | 零星材料退库登记 ("零星材料退库查询")   | 零星材料退库表 (as 4)                              | as 4                                                           | 数量
-// |  8 | 借用登记 ("借用物资查询")               | 借用表 (工地名称 / 承包商名称 / 经手人)            | 编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 归还标志, 备注, 工地名称, 承包商名称, 单位 | 数量
-// |  9 | 归还登记 ("借用物资查询")               | 借用表 with 归还标志 "未还" (as 8)                 | as 8 but 数量 − 已还数量, and 归还人, 归还日期 before 单位       | —
-// The dialog sets its caption, labels, person row and lock per kind itself.
+// | kind | form (caption)                     | table (Cmb(0) / Cmb(1) / Cmb(3) test)              | MSH
+// columns after 序号                                        | LineQty |  1 | 租赁材料登记 ("租赁材料查询") |
+// 租赁明细表 (姓名 / 业务类型, required / —)         | 编号, 日期, 姓名, 业务类型, 品名, 规格, 单位, 数量,
+// 总量, 日租金, 工地名称, 类别2 | 总量 |  4 | 零星材料出库登记 ("零星材料出库查询")   | 零星材料出库表
+// (工地名称 / 承包商名称, locked / 经手人) | 编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 进度标志, 备注,
+// 工地名称, 承包商名称, 单位, 类别2 | 数量 |  6 | 建材退库登记 ("材料退库登记查询")       | 材料退库表
+// (工地名称 / 承包商名称 / 提货人姓名)    | 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量, 总量,
+// 进度标志, 提货人姓名, 备注, 单位, 类别2 | 总量 |  7 | 零星材料退库登记 ("零星材料退库查询")   |
+// 零星材料退库表 (as 4)                              | as 4 | 数量 |  8 | 借用登记 ("借用物资查询") | 借用表
+// (工地名称 / 承包商名称 / 经手人)            | 编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 归还标志, 备注,
+// 工地名称, 承包商名称, 单位 | 数量 |  9 | 归还登记 ("借用物资查询")               | 借用表 with 归还标志
+// "未还" (as 8)                 | as 8 but 数量 − 已还数量, and 归还人, 归还日期 before 单位       | — The
+// dialog sets its caption, labels, person row and lock per kind itself.
 enum class RentalSearchKind {
     RentalRegister = 1,
     SundryIssueRegister = 4,

@@ -12,7 +12,8 @@
 //   SearchCondition c;
 //   c.equal(QStringLiteral("编号"), no);
 //   c.dateFrom(QStringLiteral("日期"), QStringLiteral("2014-03-01"));
-//   Sql::query(QStringLiteral("SELECT … FROM T") + c.where() + c.orderBy(QStringLiteral("日期")), c.params());
+//   Sql::query(QStringLiteral("SELECT … FROM T") + c.where() + c.orderBy(QStringLiteral("日期")),
+//   c.params());
 class SearchCondition {
 public:
     void equal(const QString& column, const QVariant& value) { add(column, QStringLiteral("="), value); }

@@ -35,20 +35,17 @@ QVector<Opener> openersOf(const QString& form) {
         if (b.action == ToolAction::OpenForm && b.call.form == form)
             out.push_back({b.caption, &b.call, Rights::granted(b)});
         for (const auto& d : b.entries)
-            if (d.call.form == form)
-                out.push_back({d.key, &d.call, Rights::granted(d)});
+            if (d.call.form == form) out.push_back({d.key, &d.call, Rights::granted(d)});
     }
     return out;
 }
 
 // The tabs a call lets the user see; a call without tab rights governs no tab.
 bool tabAllowed(const FormCall& call, int tab) {
-    if (!call.tabbed())
-        return true;
+    if (!call.tabbed()) return true;
     for (int k = call.firstRight; k <= call.lastRight; ++k) {
         const TabRightRow* row = findTabRight(app().tabRight[k]);
-        if (row && row->form == call.form && row->tab == tab)
-            return true;
+        if (row && row->form == call.form && row->tab == tab) return true;
     }
     return false;
 }
@@ -57,18 +54,15 @@ bool tabAllowed(const FormCall& call, int tab) {
 // shows the tab (when one is wanted); nullptr when there is none.
 const FormCall* grantedCall(const QVector<Opener>& openers, const QString& opener, int tab) {
     for (const Opener& o : openers) {
-        if (!o.granted || (!opener.isEmpty() && o.id != opener))
-            continue;
-        if (tab != kNoTab && !tabAllowed(*o.call, tab))
-            continue;
+        if (!o.granted || (!opener.isEmpty() && o.id != opener)) continue;
+        if (tab != kNoTab && !tabAllowed(*o.call, tab)) continue;
         return o.call;
     }
     return nullptr;
 }
 
 void selectTab(QTabWidget* tabs, int t) {
-    if (t < 0 || t >= tabs->count())
-        return;
+    if (t < 0 || t >= tabs->count()) return;
     if (tabs->currentIndex() == t)
         emit tabs->currentChanged(t); // the form does for t what a click on it does
     else
@@ -77,8 +71,7 @@ void selectTab(QTabWidget* tabs, int t) {
 
 // Setting an option on runs its click handling, as a user's click would.
 void setOption(QAbstractButton* b, bool on) {
-    if (!b)
-        return;
+    if (!b) return;
     if (!on)
         b->setChecked(false);
     else if (!b->isChecked())
@@ -88,17 +81,14 @@ void setOption(QAbstractButton* b, bool on) {
 }
 
 void applyPaymentMode(QDialog* form, PaymentMode mode) {
-    if (mode == PaymentMode::None)
-        return;
+    if (mode == PaymentMode::None) return;
     const bool staff = mode == PaymentMode::Staff;
     auto* staffOption = form->findChild<QAbstractButton*>(QStringLiteral("Option1"));
     auto* supplierOption = form->findChild<QAbstractButton*>(QStringLiteral("Option2"));
     setOption(staff ? staffOption : supplierOption, true);
     setOption(staff ? supplierOption : staffOption, false);
-    if (QAbstractButton* off = staff ? supplierOption : staffOption)
-        off->setVisible(false);
-    if (auto* combo = form->findChild<QWidget*>(QStringLiteral("Combo1")))
-        combo->setEnabled(staff);
+    if (QAbstractButton* off = staff ? supplierOption : staffOption) off->setVisible(false);
+    if (auto* combo = form->findChild<QWidget*>(QStringLiteral("Combo1"))) combo->setEnabled(staff);
     if (auto* label = form->findChild<QLabel*>(QStringLiteral("Label1(0)")))
         label->setText(staff ? QStringLiteral("姓名") : QStringLiteral("供应商名称"));
 }
@@ -107,14 +97,17 @@ void applyPaymentMode(QDialog* form, PaymentMode mode) {
 
 namespace FormOpener {
 
-QString refusedText() { return QStringLiteral("您没有使用该功能的权限！"); }
-QString missingText() { return QStringLiteral("该功能尚未提供！"); }
+QString refusedText() {
+    return QStringLiteral("您没有使用该功能的权限！");
+}
+QString missingText() {
+    return QStringLiteral("该功能尚未提供！");
+}
 
 QTabWidget* tabControl(QDialog* form) {
     for (const auto& row : tabRights())
         if (row.form == form->objectName())
-            if (auto* t = form->findChild<QTabWidget*>(row.tabControl))
-                return t;
+            if (auto* t = form->findChild<QTabWidget*>(row.tabControl)) return t;
     return form->findChild<QTabWidget*>();
 }
 
@@ -123,37 +116,30 @@ void ShowAllowedTabs(QDialog* form, int first, int last) {
     QTabWidget* tabs = tabControl(form);
     for (int k = std::max(first, 1); k <= std::min(last, 31); ++k) {
         const TabRightRow* row = findTabRight(app().tabRight[k]);
-        if (!row || row->form != form->objectName())
-            continue;
-        if (tabs && row->tab < tabs->count())
-            tabs->setTabVisible(row->tab, true);
+        if (!row || row->form != form->objectName()) continue;
+        if (tabs && row->tab < tabs->count()) tabs->setTabVisible(row->tab, true);
         app().lastAllowedTab = row->tab;
     }
 }
 
 void applyTabs(QDialog* form, const FormCall& call, int wantedTab) {
     QTabWidget* tabs = tabControl(form);
-    if (!tabs)
-        return;
+    if (!tabs) return;
     int t = wantedTab != kNoTab ? wantedTab : call.tab;
     if (call.keepTabs) {
         selectTab(tabs, t);
         return;
     }
-    if (!call.tabbed())
-        return;
+    if (!call.tabbed()) return;
     for (int i = 0; i < tabs->count(); ++i)
         tabs->setTabVisible(i, false);
     ShowAllowedTabs(form, call.firstRight, call.lastRight);
-    if (t == kLastAllowedTab)
-        t = app().lastAllowedTab;
+    if (t == kLastAllowedTab) t = app().lastAllowedTab;
     if (t == kNoTab && !tabs->isTabVisible(tabs->currentIndex())) {
         for (int i = 0; i < tabs->count() && t == kNoTab; ++i)
-            if (tabs->isTabVisible(i))
-                t = i;
+            if (tabs->isTabVisible(i)) t = i;
     }
-    if (t != kNoTab && tabs->isTabVisible(t))
-        selectTab(tabs, t);
+    if (t != kNoTab && tabs->isTabVisible(t)) selectTab(tabs, t);
 }
 
 } // namespace FormOpener
@@ -163,34 +149,28 @@ int OpenFormCall(const FormCall& call, int wantedTab, const std::function<void(Q
         Prompt::warning(FormOpener::missingText());
         return kFormMissing;
     }
-    if (call.resetFind)
-        QueryPanel::ResetFind();
-    if (!call.itemKind.isEmpty())
-        app().itemKind = call.itemKind;
-    if (call.contractReportKind)
-        app().contractReportKind = call.contractReportKind;
+    if (call.resetFind) QueryPanel::ResetFind();
+    if (!call.itemKind.isEmpty()) app().itemKind = call.itemKind;
+    if (call.contractReportKind) app().contractReportKind = call.contractReportKind;
 
     QPointer<QDialog> form = FormRegistry::instance().create(call.form, QApplication::activeWindow());
     if (!form) {
         Prompt::warning(FormOpener::missingText());
         return kFormMissing;
     }
-    if (!call.caption.isEmpty())
-        form->setWindowTitle(call.caption);
+    if (!call.caption.isEmpty()) form->setWindowTitle(call.caption);
     applyPaymentMode(form, call.payment);
     FormOpener::applyTabs(form, call, wantedTab);
     if (call.normalState)
         form->setWindowState(form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    if (prepare)
-        prepare(form);
+    if (prepare) prepare(form);
     const int result = DialogRunner::exec(form);
     delete form.data();
     return result;
 }
 
 bool MayOpenForm(const QString& name, int tab) {
-    if (!FormRegistry::instance().has(name))
-        return false;
+    if (!FormRegistry::instance().has(name)) return false;
     const QVector<Opener> openers = openersOf(name);
     return openers.isEmpty() || grantedCall(openers, {}, tab);
 }

@@ -34,30 +34,38 @@ void registerForms(FormRegistry& r) {
 
 } // namespace
 
-FormRegistry::FormRegistry() { registerForms(*this); }
+FormRegistry::FormRegistry() {
+    registerForms(*this);
+}
 
 FormRegistry& FormRegistry::instance() {
     static FormRegistry registry;
     return registry;
 }
 
-void FormRegistry::add(const QString& name, Factory factory) { m_forms.insert(name, std::move(factory)); }
+void FormRegistry::add(const QString& name, Factory factory) {
+    m_forms.insert(name, std::move(factory));
+}
 
-void FormRegistry::remove(const QString& name) { m_forms.remove(name); }
+void FormRegistry::remove(const QString& name) {
+    m_forms.remove(name);
+}
 
-bool FormRegistry::has(const QString& name) const { return m_forms.contains(name); }
+bool FormRegistry::has(const QString& name) const {
+    return m_forms.contains(name);
+}
 
 QDialog* FormRegistry::create(const QString& name, QWidget* parent) const {
     const auto it = m_forms.constFind(name);
-    if (it == m_forms.constEnd() || !*it)
-        return nullptr;
+    if (it == m_forms.constEnd() || !*it) return nullptr;
     QDialog* form = (*it)(parent);
-    if (form && form->objectName().isEmpty())
-        form->setObjectName(name);
+    if (form && form->objectName().isEmpty()) form->setObjectName(name);
     return form;
 }
 
-QStringList FormRegistry::names() const { return m_forms.keys(); }
+QStringList FormRegistry::names() const {
+    return m_forms.keys();
+}
 
 FormRegistry::Scoped::Scoped(const QString& name, Factory factory) : m_name(name) {
     auto& r = instance();

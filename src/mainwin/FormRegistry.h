@@ -20,8 +20,7 @@ public:
 
     static FormRegistry& instance();
 
-    template <class Form>
-    void add(const QString& name) {
+    template <class Form> void add(const QString& name) {
         add(name, [](QWidget* parent) -> QDialog* { return new Form(parent); });
     }
     void add(const QString& name, Factory factory);

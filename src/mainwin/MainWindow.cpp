@@ -3,16 +3,16 @@
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
+#include "common/BackupDialog.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
-#include "common/BackupDialog.h"
 #include "common/Prompt.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/Maintenance.h"
 #include "mainwin/NumLockState.h"
-#include "mainwin/Rights.h"
 #include "mainwin/ProgramEnd.h"
+#include "mainwin/Rights.h"
 #include "mainwin/Session.h"
 #include "mainwin/StartPage.h"
 
@@ -47,8 +47,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override {
         m_image->setGeometry(rect());
-        if (m_page)
-            m_page->setGeometry(rect());
+        if (m_page) m_page->setGeometry(rect());
     }
 
 private:
@@ -78,13 +77,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_instance == this) g_instance = nullptr;
 }
 
-MainWindow* MainWindow::instance() { return g_instance; }
+MainWindow* MainWindow::instance() {
+    return g_instance;
+}
 
-QString MainWindow::captionText() { return QStringLiteral("Corvane标准单机版 ") + AppContext::kVersion; }
+QString MainWindow::captionText() {
+    return QStringLiteral("Corvane标准单机版 ") + AppContext::kVersion;
+}
 
 bool MainWindow::usable(const MenuEntry& e) const {
     return e.command != Command::OpenForm || FormRegistry::instance().has(e.call.form);
@@ -100,7 +102,8 @@ void MainWindow::buildMenus() {
         switch (e.kind) {
         case EntryKind::TopMenu:
         case EntryKind::SubMenu: {
-            QMenu* m = e.kind == EntryKind::TopMenu ? menuBar()->addMenu(e.caption) : parentMenu->addMenu(e.caption);
+            QMenu* m =
+                e.kind == EntryKind::TopMenu ? menuBar()->addMenu(e.caption) : parentMenu->addMenu(e.caption);
             m->setObjectName(e.name);
             m->setSeparatorsCollapsible(false);
             m->menuAction()->setObjectName(e.name);
@@ -119,7 +122,7 @@ void MainWindow::buildMenus() {
             QString caption = e.caption;
             if (e.supportContact)
                 caption += QStringLiteral("(QQ:%1)").arg(e.supportContact == 1 ? settings().supportContact1
-                                                                                : settings().supportContact2);
+                                                                               : settings().supportContact2);
             QAction* a = e.kind == EntryKind::TopCommand ? menuBar()->addAction(caption)
                                                          : parentMenu->addAction(caption);
             a->setObjectName(e.name);
@@ -162,8 +165,7 @@ void MainWindow::buildToolbar() {
         m_toolbar->addAction(a);
         if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(a))) {
             button->setObjectName(b.caption);
-            if (!b.entries.isEmpty())
-                button->setPopupMode(QToolButton::MenuButtonPopup);
+            if (!b.entries.isEmpty()) button->setPopupMode(QToolButton::MenuButtonPopup);
         }
         m_toolActions.insert(b.index, a);
     }
@@ -199,12 +201,10 @@ void MainWindow::buildStatusBar() {
 void MainWindow::setLockParts(bool enabled) {
     for (const MenuEntry& e : menuEntries())
         if (e.locks)
-            if (QAction* a = m_actions.value(e.name))
-                a->setEnabled(enabled && usable(e));
+            if (QAction* a = m_actions.value(e.name)) a->setEnabled(enabled && usable(e));
     m_startPage->setEnabled(enabled);
     for (const ToolButton& b : toolButtons())
-        if (b.locks)
-            m_toolActions.value(b.index)->setEnabled(enabled && usable(b));
+        if (b.locks) m_toolActions.value(b.index)->setEnabled(enabled && usable(b));
 }
 
 void MainWindow::LockMainWindow() {
@@ -218,8 +218,7 @@ void MainWindow::ApplyRights(const QString& rights) {
     Rights::apply(rights);
     for (const MenuEntry& e : menuEntries()) {
         QAction* a = m_actions.value(e.name);
-        if (!a)
-            continue;
+        if (!a) continue;
         if (e.alwaysHidden)
             a->setVisible(false);
         else if (e.functionId == kAdminOnly)
@@ -229,8 +228,7 @@ void MainWindow::ApplyRights(const QString& rights) {
     }
     m_startPage->setVisible(Rights::granted(68));
     for (const ToolButton& b : toolButtons()) {
-        if (!b.functionIds.isEmpty())
-            m_toolActions.value(b.index)->setVisible(Rights::granted(b));
+        if (!b.functionIds.isEmpty()) m_toolActions.value(b.index)->setVisible(Rights::granted(b));
         for (const DropEntry& d : b.entries)
             m_dropActions.value(d.key)->setVisible(Rights::granted(d));
     }
@@ -238,18 +236,15 @@ void MainWindow::ApplyRights(const QString& rights) {
 
 void MainWindow::HideEmptySeparators() {
     for (const MenuEntry& s : menuEntries()) {
-        if (s.kind != EntryKind::Separator)
-            continue;
+        if (s.kind != EntryKind::Separator) continue;
         bool listed = false;
         bool anyVisible = false;
         for (const MenuEntry& e : menuEntries()) {
-            if (e.separatorGroup != s.name)
-                continue;
+            if (e.separatorGroup != s.name) continue;
             listed = true;
             anyVisible = anyVisible || m_actions.value(e.name)->isVisible();
         }
-        if (listed && !anyVisible)
-            m_actions.value(s.name)->setVisible(false);
+        if (listed && !anyVisible) m_actions.value(s.name)->setVisible(false);
     }
 }
 
@@ -261,23 +256,22 @@ void MainWindow::completeSignIn(const QString& rights) {
     // The frame fills the screen from the first showing on (also where no window manager
     // maximises it); an unlock leaves it as the user set it.
     if (!isVisible()) {
-        if (const QScreen* s = screen())
-            setGeometry(s->availableGeometry());
+        if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
         showMaximized();
     }
 }
 
-void MainWindow::unlock() { Session::showUnlockForm(*this); }
+void MainWindow::unlock() {
+    Session::showUnlockForm(*this);
+}
 
 void MainWindow::runMenuItem(const QString& name) {
     const MenuEntry* e = findEntry(name);
-    if (!e || (e->kind != EntryKind::Item && e->kind != EntryKind::TopCommand))
-        return;
+    if (!e || (e->kind != EntryKind::Item && e->kind != EntryKind::TopCommand)) return;
     // A locked part runs nothing, whoever triggers it.
     if (m_locked)
         for (const MenuEntry* p = e; p; p = p->parent.isEmpty() ? nullptr : findEntry(p->parent))
-            if (p->locks)
-                return;
+            if (p->locks) return;
     runEntry(*e);
 }
 
@@ -341,8 +335,7 @@ void MainWindow::runCommand(Command command) {
 
 void MainWindow::runToolButton(int index) {
     const ToolButton* b = findButton(index);
-    if (!b || (b->locks && m_locked))
-        return;
+    if (!b || (b->locks && m_locked)) return;
     if (!Rights::granted(*b)) {
         Prompt::warning(FormOpener::refusedText());
         return;
@@ -356,8 +349,7 @@ void MainWindow::runToolButton(int index) {
         break;
     case ToolAction::Exit:
         // Unlike the close box, a dialog closed without a choice ends the program here.
-        if (requestExit() == BackupDialog::Outcome::Closed)
-            ProgramEnd::end();
+        if (requestExit() == BackupDialog::Outcome::Closed) ProgramEnd::end();
         break;
     case ToolAction::ShowStartPage:
         m_startPage->setVisible(true);
@@ -377,10 +369,8 @@ void MainWindow::runToolButton(int index) {
 void MainWindow::runDropEntry(const QString& key) {
     for (const ToolButton& b : toolButtons()) {
         for (const DropEntry& d : b.entries) {
-            if (d.key != key)
-                continue;
-            if (m_locked)
-                return;
+            if (d.key != key) continue;
+            if (m_locked) return;
             if (!Rights::granted(d)) {
                 Prompt::warning(FormOpener::refusedText());
                 return;
@@ -393,8 +383,7 @@ void MainWindow::runDropEntry(const QString& key) {
 
 BackupDialog::Outcome MainWindow::requestExit() {
     const auto outcome = BackupDialog::run(BackupDialog::Mode::Exit, this);
-    if (outcome == BackupDialog::Outcome::EndProgram)
-        ProgramEnd::end();
+    if (outcome == BackupDialog::Outcome::EndProgram) ProgramEnd::end();
     return outcome;
 }
 

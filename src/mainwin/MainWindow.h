@@ -68,7 +68,7 @@ private:
     void runEntry(const MenuTable::MenuEntry& entry);
     void runCommand(MenuTable::Command command);
 
-    QHash<QString, QAction*> m_actions;   // items, separators, top menus (their menu actions)
+    QHash<QString, QAction*> m_actions; // items, separators, top menus (their menu actions)
     QHash<QString, QMenu*> m_menus;
     QHash<int, QAction*> m_toolActions;
     QHash<QString, QAction*> m_dropActions;

@@ -36,26 +36,28 @@ bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QString restoreFailed() { return QStringLiteral("数据库恢复失败！"); }
+QString restoreFailed() {
+    return QStringLiteral("数据库恢复失败！");
+}
 
 } // namespace
 
 bool restoreDatabase() {
-    if (Prompt::question(QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
-                                        "则建议您备份当前的数据库！")))
+    if (Prompt::question(
+            QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
+                           "则建议您备份当前的数据库！")))
         BackupDialog::run(BackupDialog::Mode::Backup, QApplication::activeWindow());
     FileFinderDialog finder(QApplication::activeWindow());
     finder.setPattern(QStringLiteral("*.db"));
     DialogRunner::exec(&finder);
     const QString picked = app().pickedFile;
-    if (picked.isEmpty())
-        return false;
-    if (!Prompt::question(QStringLiteral("您确信要恢复数据库吗？")))
-        return false;
+    if (picked.isEmpty()) return false;
+    if (!Prompt::question(QStringLiteral("您确信要恢复数据库吗？"))) return false;
 
     QString error;
     if (!CheckDatabaseFile(picked, &error)) {
-        Prompt::failure(restoreFailed() + QStringLiteral("所选文件不是本系统可用的数据库，当前数据库没有改变。"), error);
+        Prompt::failure(
+            restoreFailed() + QStringLiteral("所选文件不是本系统可用的数据库，当前数据库没有改变。"), error);
         return false;
     }
     const QString db = AppPaths::dbPath();
@@ -80,9 +82,10 @@ bool restoreDatabase() {
     if (!OpenAndCheck(db, &error)) {
         const bool putBack = replaceFile(aside, db);
         OpenConnection(db);
-        Prompt::failure(restoreFailed() + (putBack ? QStringLiteral("恢复后的数据库无法打开，已放回原来的数据库。")
-                                                   : QStringLiteral("恢复后的数据库无法打开，原来的数据库保存在：") +
-                                                         aside),
+        Prompt::failure(restoreFailed() +
+                            (putBack
+                                 ? QStringLiteral("恢复后的数据库无法打开，已放回原来的数据库。")
+                                 : QStringLiteral("恢复后的数据库无法打开，原来的数据库保存在：") + aside),
                         error);
         return false;
     }
@@ -113,12 +116,13 @@ void dataSourceNotice() {
 }
 
 void shutDown() {
-    if (!ShutDownPc())
-        Prompt::failure(QStringLiteral("关机命令无法执行！"), settings().shutdownCommand);
+    if (!ShutDownPc()) Prompt::failure(QStringLiteral("关机命令无法执行！"), settings().shutdownCommand);
     ProgramEnd::end();
 }
 
-void startCalculator() { Calculator::run(); }
+void startCalculator() {
+    Calculator::run();
+}
 
 void openHelp() {
     const QString help = StartPage::helpFile();
@@ -127,8 +131,7 @@ void openHelp() {
 }
 
 void openUrl(const QString& url) {
-    if (!Desktop::openUrl(QUrl(url)))
-        Prompt::failure(QStringLiteral("无法打开网页！"), url);
+    if (!Desktop::openUrl(QUrl(url))) Prompt::failure(QStringLiteral("无法打开网页！"), url);
 }
 
 bool OpenQzDoc() {

@@ -6,19 +6,48 @@ namespace MenuTable {
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // A form call built step by step: open("采购计划管理").tabs(1, 8, 0).normal()
 struct Open : FormCall {
     explicit Open(const char* f) { form = u(f); }
-    Open& titled(const char* c) { caption = u(c); return *this; }
-    Open& tabs(int first, int last, int t) { firstRight = first; lastRight = last; tab = t; return *this; }
-    Open& selectOnly(int t) { keepTabs = true; tab = t; return *this; }
-    Open& normal() { normalState = true; return *this; }
-    Open& reset() { resetFind = true; return *this; }
-    Open& kind(const char* k) { itemKind = u(k); return *this; }
-    Open& contract(int k) { contractReportKind = k; return *this; }
-    Open& paying(PaymentMode m) { payment = m; return *this; }
+    Open& titled(const char* c) {
+        caption = u(c);
+        return *this;
+    }
+    Open& tabs(int first, int last, int t) {
+        firstRight = first;
+        lastRight = last;
+        tab = t;
+        return *this;
+    }
+    Open& selectOnly(int t) {
+        keepTabs = true;
+        tab = t;
+        return *this;
+    }
+    Open& normal() {
+        normalState = true;
+        return *this;
+    }
+    Open& reset() {
+        resetFind = true;
+        return *this;
+    }
+    Open& kind(const char* k) {
+        itemKind = u(k);
+        return *this;
+    }
+    Open& contract(int k) {
+        contractReportKind = k;
+        return *this;
+    }
+    Open& paying(PaymentMode m) {
+        payment = m;
+        return *this;
+    }
 };
 
 MenuEntry top(const char* name, const char* caption, int fid = 0, bool locks = true) {
@@ -57,8 +86,7 @@ MenuEntry run(const char* parent, const char* name, const char* caption, int fid
     e.caption = u(caption);
     e.functionId = fid;
     e.command = c;
-    if (group)
-        e.separatorGroup = u(group);
+    if (group) e.separatorGroup = u(group);
     return e;
 }
 
@@ -94,7 +122,8 @@ QVector<MenuEntry> buildMenu() {
         sep("file", "line_gdcs"),
         form("file", "fileSZ", "用户设置", 2, Open("用户管理"), "line_yhsz"),
         sep("file", "line_yhsz"),
-        form("file", "clsz", "原材料参数设置", 26, Open("原材料参数设置").reset().selectOnly(0), "line_yclsz"),
+        form("file", "clsz", "原材料参数设置", 26, Open("原材料参数设置").reset().selectOnly(0),
+             "line_yclsz"),
         sep("file", "line_yclsz"),
         form("file", "mnu_czmm", "重要功能操作密码设置", kAdminOnly, Open("重要功能操作密码设置")),
         form("file", "mnu_cllc", "材料入库流程设置", 3, Open("材料入库流程设置")),
@@ -113,8 +142,8 @@ QVector<MenuEntry> buildMenu() {
         form("yugong", "GZSHZH", "部门设置", 12, Open("职务设置").reset(), "line_ygxx"),
         form("yugong", "ygxx", "员工信息登记修改删除", 13, Open("员工登记"), "line_ygxx"),
         sep("yugong", "line_ygxx"),
-        form("yugong", "mnu_YGKqDj", "员工考勤登记修改删除", 95, Open("员工考勤管理").tabs(29, 31, 0).normal(),
-             "line_ygkq"),
+        form("yugong", "mnu_YGKqDj", "员工考勤登记修改删除", 95,
+             Open("员工考勤管理").tabs(29, 31, 0).normal(), "line_ygkq"),
         form("yugong", "mnu_YGKqYHz", "员工月考勤汇总", 96, Open("员工考勤管理").tabs(29, 31, 1).normal(),
              "line_ygkq"),
         form("yugong", "mnu_YgkqDel", "员工考勤删除", 97, Open("员工考勤管理").tabs(29, 31, 2).normal(),
@@ -134,7 +163,8 @@ QVector<MenuEntry> buildMenu() {
 
         top("gysh", "供应商管理"),
         form("gysh", "GYSDJ", "供应商信息登记修改删除", 27, Open("供应商管理").tabs(9, 13, 0).normal()),
-        form("gysh", "GYSGJ", "供应商运输工具登记修改删除", 28, Open("供应商管理").reset().tabs(9, 13, 1).normal()),
+        form("gysh", "GYSGJ", "供应商运输工具登记修改删除", 28,
+             Open("供应商管理").reset().tabs(9, 13, 1).normal()),
         form("gysh", "GYSJG", "供应商原材料价格登记修改删除", 29,
              Open("供应商管理").reset().tabs(9, 13, 2).normal()),
         hidden("gysh", "GYSFK", "供应商付款登记修改删除"),
@@ -157,7 +187,8 @@ QVector<MenuEntry> buildMenu() {
         form("ycl", "mnuLxclTk", "零星材料退库单登记修改删除", 37, Open("零星材料退库登记"), "line_lxrk"),
         sep("ycl", "line_lxrk"),
         form("ycl", "mnu_Dczjzc", "大材直进直出单登记修改删除", 38, Open("大材直进直出管理"), "line_zjzc"),
-        form("ycl", "mnu_Lxzjzc", "零星材料直进直出单登记修改删除", 39, Open("零星材料直进直出管理"), "line_zjzc"),
+        form("ycl", "mnu_Lxzjzc", "零星材料直进直出单登记修改删除", 39, Open("零星材料直进直出管理"),
+             "line_zjzc"),
         sep("ycl", "line_zjzc"),
         form("ycl", "munfileZLnew", "租赁材料出入库登记修改删除", 40, Open("租赁材料管理")),
         form("ycl", "mnu_zlsbGl", "租赁机械设备登记修改删除", 102, Open("租赁机械设备管理")),
@@ -169,8 +200,10 @@ QVector<MenuEntry> buildMenu() {
         sep("mnu_jjgl", "jy"),
         sep("ycl", "line_jygl"),
         sub("ycl", "mnu_YclBs", "原材料报损管理"),
-        form("mnu_YclBs", "mnu_clbs", "原材料报损登记修改删除", 44, Open("材料报损管理").tabs(14, 15, 0).normal()),
-        form("mnu_YclBs", "mnu_clbsFind", "原材料报损查询", 45, Open("材料报损管理").tabs(14, 15, 1).normal()),
+        form("mnu_YclBs", "mnu_clbs", "原材料报损登记修改删除", 44,
+             Open("材料报损管理").tabs(14, 15, 0).normal()),
+        form("mnu_YclBs", "mnu_clbsFind", "原材料报损查询", 45,
+             Open("材料报损管理").tabs(14, 15, 1).normal()),
         sep("mnu_YclBs", "bs"),
         form("ycl", "mnu_Pd", "原材料库存盘点管理", 46, Open("库存盘点管理")),
         form("ycl", "mnuDc", "原材料库存查询", 47, Open("原材料库存查询")),
@@ -187,13 +220,14 @@ QVector<MenuEntry> buildMenu() {
         sep("fileYL1", "ys"),
 
         top("fileru", "财务管理"),
-        form("fileru", "mnu_RzXm", "收款类别设置", 53, Open("支出项目登记").kind("入帐").titled("收款类别登记"),
-             "line_skgl"),
+        form("fileru", "mnu_RzXm", "收款类别设置", 53,
+             Open("支出项目登记").kind("入帐").titled("收款类别登记"), "line_skgl"),
         form("fileru", "fileru_cz", "收款登记修改删除", 54, Open("入帐登记"), "line_skgl"),
         sep("fileru", "line_skgl"),
         form("fileru", "mnu_Gz", "员工工资管理", 55, Open("工资表登记"), "line_fkgl"),
         form("fileru", "mnu_Gzjs", "员工工资结算管理", 99, Open("工资结算"), "line_fkgl"),
-        form("fileru", "mnu_gysfk", "供应商付款管理", 56, Open("供应商管理").tabs(19, 19, 3).normal(), "line_fkgl"),
+        form("fileru", "mnu_gysfk", "供应商付款管理", 56, Open("供应商管理").tabs(19, 19, 3).normal(),
+             "line_fkgl"),
         form("fileru", "GYSJS", "供应商货款结算", 31, Open("供应商管理").tabs(9, 13, 4).normal()),
         form("fileru", "mnu_fbsfk", "分包合同付款管理", 57, Open("分包合同管理").tabs(20, 20, 6).normal(),
              "line_fkgl"),
@@ -225,7 +259,8 @@ QVector<MenuEntry> buildMenu() {
         form("mnu_clbb", "mnuDcInMx", "大材退库明细报表", 73, Open("建材退库明细报表"), "line_dcbb"),
         form("mnu_clbb", "mnuDcInTj", "大材退库统计报表", 74, Open("建材退库统计报表"), "line_dcbb"),
         sep("mnu_clbb", "line_dcbb"),
-        form("mnu_clbb", "fileyclbb", "零星材料出入库明细报表", 75, Open("零星材料出入库明细报表"), "line_lxbb"),
+        form("mnu_clbb", "fileyclbb", "零星材料出入库明细报表", 75, Open("零星材料出入库明细报表"),
+             "line_lxbb"),
         form("mnu_clbb", "lxtj101", "零星材料出入库统计报表", 76, Open("零星材料出入库统计报表").reset(),
              "line_lxbb"),
         form("mnu_clbb", "mnuLxInMx", "零星材料退库明细报表", 77, Open("零星材料退库明细报表"), "line_lxbb"),
@@ -258,20 +293,20 @@ QVector<MenuEntry> buildMenu() {
         form("bb", "mnu_QtZcMx", "其它支出明细报表", 85,
              Open("其它支出明细报表").kind("其它支出").titled("其它支出明细报表"), "line_skbb"),
         form("bb", "mnu_Bankbb", "银行存取款报表", 115, Open("银行存取款报表"), "line_skbb"),
-        form("bb", "mnu_RzMx", "收款明细报表", 86, Open("其它支出明细报表").kind("入帐").titled("收款明细报表"),
-             "line_skbb"),
+        form("bb", "mnu_RzMx", "收款明细报表", 86,
+             Open("其它支出明细报表").kind("入帐").titled("收款明细报表"), "line_skbb"),
         form("bb", "mnu_XjrjzMx", "现金日记账明细报表", 116, Open("现金日记账明细报表"), "line_skbb"),
         form("bb", "mnu_YhrjzMx", "银行日记账明细报表", 117, Open("银行日记账明细报表"), "line_skbb"),
         sep("bb", "line_skbb"),
         sub("bb", "mnu_ht", "合同报表"),
-        form("mnu_ht", "mnu_rptHtBgMx", "合同变更明细报表", 87, Open("合同报表").contract(1).titled("合同变更明细报表"),
-             "line_htbb"),
-        form("mnu_ht", "mnu_rptHtFkMx", "合同付款明细报表", 88, Open("合同报表").contract(2).titled("合同付款明细报表"),
-             "line_htbb"),
-        form("mnu_ht", "mnu_rptHtSpMx", "合同索赔明细报表", 89, Open("合同报表").contract(3).titled("合同索赔明细报表"),
-             "line_htbb"),
-        form("mnu_ht", "mnu_rptHtJlMx", "合同奖励明细报表", 90, Open("合同报表").contract(4).titled("合同奖励明细报表"),
-             "line_htbb"),
+        form("mnu_ht", "mnu_rptHtBgMx", "合同变更明细报表", 87,
+             Open("合同报表").contract(1).titled("合同变更明细报表"), "line_htbb"),
+        form("mnu_ht", "mnu_rptHtFkMx", "合同付款明细报表", 88,
+             Open("合同报表").contract(2).titled("合同付款明细报表"), "line_htbb"),
+        form("mnu_ht", "mnu_rptHtSpMx", "合同索赔明细报表", 89,
+             Open("合同报表").contract(3).titled("合同索赔明细报表"), "line_htbb"),
+        form("mnu_ht", "mnu_rptHtJlMx", "合同奖励明细报表", 90,
+             Open("合同报表").contract(4).titled("合同奖励明细报表"), "line_htbb"),
         form("mnu_ht", "mnu_rptHtJsMx", "合同结算明细报表", 111,
              Open("合同报表").contract(5).titled("合同结算明细报表")),
         sep("bb", "line_htbb"),
@@ -301,7 +336,8 @@ QVector<MenuEntry> buildMenu() {
     };
 }
 
-ToolButton button(int index, const char* caption, QVector<int> fids, ToolAction action, const FormCall& call = {}) {
+ToolButton button(int index, const char* caption, QVector<int> fids, ToolAction action,
+                  const FormCall& call = {}) {
     ToolButton b;
     b.index = index;
     b.caption = u(caption);
@@ -421,8 +457,7 @@ const MenuEntry* findEntry(const QString& name) {
 
 const ToolButton* findButton(int index) {
     for (const auto& b : toolButtons())
-        if (b.index == index)
-            return &b;
+        if (b.index == index) return &b;
     return nullptr;
 }
 

@@ -40,16 +40,16 @@ enum class PaymentMode { None, Staff, Supplier };
 
 // How a command opens its form.
 struct FormCall {
-    QString form;                 // the form's objectName (its Chinese name)
-    QString caption;              // caption set after creation; empty keeps the form's own
-    int firstRight = 0;           // tab-right range of the tab procedure; 0: no tab procedure
+    QString form;       // the form's objectName (its Chinese name)
+    QString caption;    // caption set after creation; empty keeps the form's own
+    int firstRight = 0; // tab-right range of the tab procedure; 0: no tab procedure
     int lastRight = 0;
-    int tab = kNoTab;             // tab to select, kLastAllowedTab, or kNoTab
-    bool keepTabs = false;        // select the tab without hiding any (material catalogue)
-    bool normalState = false;     // window state set to normal
-    bool resetFind = false;       // the query panel is reset first
-    QString itemKind;             // ItemKind set before creation ("入帐" / "其它支出")
-    int contractReportKind = 0;   // ContractReportKind set before creation (1..5)
+    int tab = kNoTab;           // tab to select, kLastAllowedTab, or kNoTab
+    bool keepTabs = false;      // select the tab without hiding any (material catalogue)
+    bool normalState = false;   // window state set to normal
+    bool resetFind = false;     // the query panel is reset first
+    QString itemKind;           // ItemKind set before creation ("入帐" / "其它支出")
+    int contractReportKind = 0; // ContractReportKind set before creation (1..5)
     PaymentMode payment = PaymentMode::None;
 
     bool tabbed() const { return firstRight > 0; }
@@ -57,20 +57,20 @@ struct FormCall {
 
 struct MenuEntry {
     EntryKind kind = EntryKind::Item;
-    QString name;                 // objectName of the QMenu / QAction
+    QString name; // objectName of the QMenu / QAction
     QString caption;
-    QString parent;               // the top menu or submenu holding it; empty at the top level
-    int functionId = 0;           // 0: no right of its own; kAdminOnly
-    bool alwaysHidden = false;    // hidden for everybody whatever the rights
-    QString separatorGroup;       // the separator that is hidden when its whole group is hidden
-    bool locks = false;           // disabled while the window is locked
-    int supportContact = 0;       // 1 or 2: the caption carries "(QQ:" + SupportContactN + ")"
+    QString parent;            // the top menu or submenu holding it; empty at the top level
+    int functionId = 0;        // 0: no right of its own; kAdminOnly
+    bool alwaysHidden = false; // hidden for everybody whatever the rights
+    QString separatorGroup;    // the separator that is hidden when its whole group is hidden
+    bool locks = false;        // disabled while the window is locked
+    int supportContact = 0;    // 1 or 2: the caption carries "(QQ:" + SupportContactN + ")"
     Command command = Command::None;
     FormCall call;
 };
 
 struct DropEntry {
-    QString key;                  // "dcrk" …: the entry's objectName
+    QString key; // "dcrk" …: the entry's objectName
     QString caption;
     int functionId = 0;
     FormCall call;
@@ -79,9 +79,9 @@ struct DropEntry {
 enum class ToolAction { Lock, Unlock, Exit, ShowStartPage, OpenForm, DropDownOnly, SiteVisa };
 
 struct ToolButton {
-    int index = 0;                // 1..16
-    QString caption;              // text and objectName of the button
-    QVector<int> functionIds;     // shown when any is granted; empty: shown for everyone
+    int index = 0;            // 1..16
+    QString caption;          // text and objectName of the button
+    QVector<int> functionIds; // shown when any is granted; empty: shown for everyone
     ToolAction action = ToolAction::OpenForm;
     FormCall call;
     QVector<DropEntry> entries;
@@ -90,9 +90,9 @@ struct ToolButton {
 
 // One tab right: which tab of which form it lets the tab procedure show.
 struct TabRightRow {
-    int right = 0;                // 1..31
+    int right = 0; // 1..31
     QString form;
-    QString tabControl;           // "SSTab1" or "SSTab"
+    QString tabControl; // "SSTab1" or "SSTab"
     int tab = 0;
     QString tabCaption;
     int functionId = 0;

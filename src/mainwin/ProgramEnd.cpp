@@ -19,8 +19,12 @@ void end() {
     QCoreApplication::quit();
 }
 
-bool ending() { return g_ending; }
+bool ending() {
+    return g_ending;
+}
 
-void setHandler(std::function<void()> handler) { g_handler = std::move(handler); }
+void setHandler(std::function<void()> handler) {
+    g_handler = std::move(handler);
+}
 
 } // namespace ProgramEnd

@@ -12,9 +12,9 @@ class QFrame;
 namespace QueryPanel {
 
 struct Hooks {
-    std::function<void(QFrame* frame3, QFrame* frmFind)> build;  // fills the two frames
-    std::function<void()> resetFind;           // empties the panel
-    std::function<void(int)> showQueryItems;   // opens query category i (0..4)
+    std::function<void(QFrame* frame3, QFrame* frmFind)> build; // fills the two frames
+    std::function<void()> resetFind;                            // empties the panel
+    std::function<void(int)> showQueryItems;                    // opens query category i (0..4)
 };
 
 void install(Hooks hooks);

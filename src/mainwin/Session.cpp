@@ -25,8 +25,7 @@ bool signInAtStart(MainWindow& window) {
         Startup::closeCover();
     });
     const bool signedIn = DialogRunner::exec(&form) == QDialog::Accepted;
-    if (!signedIn)
-        Startup::closeCover();
+    if (!signedIn) Startup::closeCover();
     return signedIn;
 }
 
@@ -42,8 +41,7 @@ SignInForm* showUnlockForm(MainWindow& window) {
     form->setVersionText(AppContext::kVersion);
     QPointer<MainWindow> target(&window);
     form->setSignedInHandler([target](const QString& rights) {
-        if (!target)
-            return;
+        if (!target) return;
         ProgressForm::run(target);
         target->completeSignIn(rights);
     });

@@ -15,10 +15,14 @@
 
 namespace {
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+QString indexed(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
 
 // Twips as the original placed its controls, at 15 to the pixel.
-int tw(int twips) { return twips / 15; }
+int tw(int twips) {
+    return twips / 15;
+}
 
 const QColor kCaption(Qt::white);
 const QColor kShownCaption(255, 0, 0);
@@ -39,7 +43,9 @@ const QVector<StartPage::FlowChart>& StartPage::flowCharts() {
     return charts;
 }
 
-QString StartPage::helpFile() { return AppPaths::resource(QStringLiteral("help/vorelhelp.html")); }
+QString StartPage::helpFile() {
+    return AppPaths::resource(QStringLiteral("help/vorelhelp.html"));
+}
 
 StartPage::StartPage(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Frame1"));
@@ -109,7 +115,8 @@ StartPage::StartPage(QWidget* parent) : QFrame(parent) {
     }
     paintCaptions();
 
-    const QStringList links = {QStringLiteral("帮助"), QStringLiteral("官方网站"), QStringLiteral("视频教程下载")};
+    const QStringList links = {QStringLiteral("帮助"), QStringLiteral("官方网站"),
+                               QStringLiteral("视频教程下载")};
     for (int i = 0; i < links.size(); ++i) {
         auto* l = new QLabel(links.at(i), m_img);
         l->setObjectName(indexed("Lab", i));
@@ -142,11 +149,9 @@ void StartPage::paintCaptions() {
 }
 
 void StartPage::showFlowChart(int i) {
-    if (i < 0 || i >= flowCharts().size() || flowCharts().at(i).picture.isEmpty())
-        return;
+    if (i < 0 || i >= flowCharts().size() || flowCharts().at(i).picture.isEmpty()) return;
     const QPixmap chart(AppPaths::resource(QStringLiteral("LcPic/") + flowCharts().at(i).picture));
-    if (chart.isNull())
-        return;
+    if (chart.isNull()) return;
     m_chart = chart;
     m_shown = i;
     paintCaptions();
@@ -154,8 +159,7 @@ void StartPage::showFlowChart(int i) {
 }
 
 void StartPage::openLink(int i) {
-    if (i < 0 || i >= m_lab.size())
-        return;
+    if (i < 0 || i >= m_lab.size()) return;
     QLabel* label = m_lab.at(i);
     label->setFrameShape(QFrame::Box);
     if (i == 0)

@@ -17,7 +17,7 @@ public:
 
     struct FlowChart {
         QString caption;
-        QString picture;   // file in LcPic/; empty: no chart
+        QString picture; // file in LcPic/; empty: no chart
     };
     static const QVector<FlowChart>& flowCharts();
 
@@ -42,7 +42,7 @@ private:
     QLabel* m_img = nullptr;
     QFrame* m_frmFind = nullptr;
     QLabel* m_imgLoad = nullptr;
-    QPixmap m_chart;   // the chart at its own size; ImgLoad shows it fitted
+    QPixmap m_chart; // the chart at its own size; ImgLoad shows it fitted
     QVector<QPushButton*> m_pc;
     QVector<QLabel*> m_lab;
     int m_shown = -1;

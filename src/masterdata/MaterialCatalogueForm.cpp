@@ -636,7 +636,8 @@ void MaterialCatalogueForm::importItems() {
 
 void MaterialCatalogueForm::clearItems() {
     if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？"), {},
-                          QMessageBox::Critical)) return;
+                          QMessageBox::Critical))
+        return;
     if (!tell(CatalogueStore::clearItems(), kDeleteFailed)) return;
     InitCatalogue();
 }

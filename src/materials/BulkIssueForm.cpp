@@ -33,15 +33,17 @@ DocEntryForm::Setup issueSetup() {
     s.name = QStringLiteral("大材出库登记");
     s.caption = QStringLiteral("大材出库登记");
     s.docSpec = &BulkIssueStore::docSpec();
-    s.lineColumns = {{QStringLiteral("二级类别"), 1600, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
-                     {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
-                     {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(2)")},
-                     {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-                     {QStringLiteral("数量"), 1800, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-                     {QStringLiteral("单价"), 1800, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-                     {QStringLiteral("金额"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true}};
+    s.lineColumns = {
+        {QStringLiteral("二级类别"), 1600, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("数量"), 1800, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("单价"), 1800, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("金额"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true}};
     s.keyColumn = Name;
-    s.listFormat = QStringLiteral("^序号|^出库单号|^工地名称|^领料部门|^出库日期|^领料人|^制单人|^备注|^进度标志");
+    s.listFormat =
+        QStringLiteral("^序号|^出库单号|^工地名称|^领料部门|^出库日期|^领料人|^制单人|^备注|^进度标志");
     s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 2000, 2000, 1800};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("DcCkdBig");
@@ -50,7 +52,9 @@ DocEntryForm::Setup issueSetup() {
     return s;
 }
 
-QString product(const QString& a, const QString& b) { return Num::text15(Num::val(a) * Num::val(b)); }
+QString product(const QString& a, const QString& b) {
+    return Num::text15(Num::val(a) * Num::val(b));
+}
 
 } // namespace
 
@@ -111,16 +115,20 @@ void BulkIssueForm::buildHeader() {
     bindHeader(m_txt[3], QStringLiteral("制单人"));
     setRoleFields(m_txt[0], m_txt[1], m_txt[3]);
 
-    m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]}, {.noSite = QStringLiteral("请选择工地名称！")}, this);
+    m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]},
+                                  {.noSite = QStringLiteral("请选择工地名称！")}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
 
-    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_dateButton, &QToolButton::clicked, this,
+            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
     connect(m_siteButton, &QToolButton::clicked, this, [this] {
         GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = QStringLiteral("工地项目选取")});
     });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkIssueForm::pickMaterials);
 
-    auto* note = new QLabel(QStringLiteral("注：当添加一笔出库单时，系统将自动显示该种材料的最多可出库数量，并显示在总量中。"), this);
+    auto* note = new QLabel(
+        QStringLiteral("注：当添加一笔出库单时，系统将自动显示该种材料的最多可出库数量，并显示在总量中。"),
+        this);
     note->setWordWrap(true);
     notesLayout()->addWidget(note);
 }
@@ -135,24 +143,34 @@ void BulkIssueForm::wireLines() {
         const QString category = BulkIssueStore::kCategory;
         switch (col) {
         case SubCategory:
-            FillCombo(box, QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"), {category});
+            FillCombo(box,
+                      QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                      {category});
             break;
         case Name:
             // Only what the store holds (a negative stock is listed too).
             if (cell(row, SubCategory).trimmed().isEmpty())
-                FillCombo(box, QStringLiteral("SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
-                          {category});
+                FillCombo(
+                    box,
+                    QStringLiteral(
+                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
+                    {category});
             else
-                FillCombo(box,
-                          QStringLiteral("SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
-                                         "ORDER BY 品名"),
-                          {category, cell(row, SubCategory).trimmed()});
+                FillCombo(
+                    box,
+                    QStringLiteral(
+                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
+                        "ORDER BY 品名"),
+                    {category, cell(row, SubCategory).trimmed()});
             break;
         case Grade:
-            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"), {name});
+            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                      {name});
             break;
         case Unit:
-            FillCombo(box, QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"), {name, grade});
+            FillCombo(box,
+                      QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
+                      {name, grade});
             break;
         default:
             break;
@@ -179,7 +197,8 @@ void BulkIssueForm::wireLines() {
             if (name.isEmpty() || grade.isEmpty()) {
                 Prompt::message(QStringLiteral("请选择品名或规格！"));
             } else if (mayPropose(row, col)) {
-                const auto value = col == Qty ? BulkIssueStore::stock(name, grade) : BulkReceiptStore::averagePrice(name, grade);
+                const auto value = col == Qty ? BulkIssueStore::stock(name, grade)
+                                              : BulkReceiptStore::averagePrice(name, grade);
                 const QString text = Num::text15(value.value_or(0.0));
                 setCell(row, col, text);
                 if (box) box->setText(text);
@@ -285,9 +304,13 @@ void BulkIssueForm::pickMaterials() {
         if (!cell(r, Name).trimmed().isEmpty() && cell(r, Amount).trimmed().isEmpty()) recomputeAmount(r);
 }
 
-void BulkIssueForm::startedNew() { m_cmb[0]->setFocus(); }
+void BulkIssueForm::startedNew() {
+    m_cmb[0]->setFocus();
+}
 
-void BulkIssueForm::search() { DocSearch::searchInto(DocSearchKind::BulkIssue, this); }
+void BulkIssueForm::search() {
+    DocSearch::searchInto(DocSearchKind::BulkIssue, this);
+}
 
 bool BulkIssueForm::checkDocument() {
     auto refuse = [](const QString& message, QWidget* focus) {

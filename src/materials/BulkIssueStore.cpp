@@ -40,7 +40,8 @@ const DocSpec& docSpec() {
 
 std::optional<double> stock(const QString& name, const QString& grade) {
     const QVariant v = GetFieldValue(
-        QStringLiteral("SELECT 数量 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, grade});
+        QStringLiteral("SELECT 数量 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+        {name, grade});
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
     return v.toDouble();
 }

@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/DatePicker.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "common/InputFilters.h"
@@ -40,18 +40,20 @@ DocEntryForm::Setup receiptSetup() {
     s.name = QStringLiteral("建材入库登记");
     s.caption = QStringLiteral("大材入库登记");
     s.docSpec = &BulkReceiptStore::docSpec();
-    s.lineColumns = {{QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-                     {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-                     {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-                     {QStringLiteral("车牌号"), 1400, QStringLiteral("车牌号"), E::Combo, QStringLiteral("CmbIn(2)")},
-                     {QStringLiteral("车载量"), 800, QStringLiteral("吨位"), E::Text, QStringLiteral("TxtIn(1)")},
-                     {QStringLiteral("总量"), 1400, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(2)"), true},
-                     {QStringLiteral("单位"), 800, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-                     {QStringLiteral("单价(元)"), 1400, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(3)"), true},
-                     {QStringLiteral("金额(元)"), 1600, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(4)"), true},
-                     {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
-    s.listFormat = QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-                                  "^付款方式|^银行|^银行帐号|^原始单号");
+    s.lineColumns = {
+        {QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("车牌号"), 1400, QStringLiteral("车牌号"), E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("车载量"), 800, QStringLiteral("吨位"), E::Text, QStringLiteral("TxtIn(1)")},
+        {QStringLiteral("总量"), 1400, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(2)"), true},
+        {QStringLiteral("单位"), 800, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("单价(元)"), 1400, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(3)"), true},
+        {QStringLiteral("金额(元)"), 1600, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(4)"), true},
+        {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
+    s.listFormat = QStringLiteral(
+        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
+        "^付款方式|^银行|^银行帐号|^原始单号");
     s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 1800};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("rkdBig");
@@ -60,7 +62,9 @@ DocEntryForm::Setup receiptSetup() {
     return s;
 }
 
-QString product(const QString& a, const QString& b) { return Num::text15(Num::val(a) * Num::val(b)); }
+QString product(const QString& a, const QString& b) {
+    return Num::text15(Num::val(a) * Num::val(b));
+}
 
 } // namespace
 
@@ -166,8 +170,8 @@ void BulkReceiptForm::buildHeader() {
     setRoleFields(m_txt[0], m_txt[1], m_txt[4]);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]), static_cast<QWidget*>(m_cmb[3]),
-                       static_cast<QWidget*>(m_plan)})
+    for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]),
+                       static_cast<QWidget*>(m_cmb[3]), static_cast<QWidget*>(m_plan)})
         w->installEventFilter(this);
     for (QLineEdit* t : m_txt)
         t->installEventFilter(this);
@@ -175,12 +179,15 @@ void BulkReceiptForm::buildHeader() {
     connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
     connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
-    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QToolButton::clicked, this,
-            [this] { GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption}); });
+    connect(m_dateButton, &QToolButton::clicked, this,
+            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_siteButton, &QToolButton::clicked, this, [this] {
+        GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption});
+    });
     connect(m_supplierButton, &QToolButton::clicked, this,
             [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
-    connect(m_bankButton, &QToolButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
+    connect(m_bankButton, &QToolButton::clicked, this,
+            [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
 
     auto note = [this](const QString& t) {
@@ -188,7 +195,8 @@ void BulkReceiptForm::buildHeader() {
         l->setWordWrap(true);
         notesLayout()->addWidget(l);
     };
-    note(QStringLiteral("注：1、如果该供应商不计算车数则车数、车牌号和车载量可以不用输入。如果不按照材料入库统计工地材料用量则工地名称也可不用输入"));
+    note(QStringLiteral("注：1、如果该供应商不计算车数则车数、车牌号和车载量可以不用输入。如果不按照材料入库"
+                        "统计工地材料用量则工地名称也可不用输入"));
     note(QStringLiteral("2、如果材料入库不走采购计划，可以在参数设置-》材料入库流程设置功能中重新设置"));
     note(QStringLiteral("3、用户只能修改或删除自己所填写的单据，其它用户只有查看和打印的权限"));
 }
@@ -215,7 +223,9 @@ void BulkReceiptForm::wireLines() {
         switch (col) {
         case Name:
             if (m_planMode)
-                FillCombo(box, QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"), {plan});
+                FillCombo(box,
+                          QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
+                          {plan});
             else
                 FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
                           {BulkReceiptStore::kCategory});
@@ -224,8 +234,10 @@ void BulkReceiptForm::wireLines() {
             if (cell(row, Name).trimmed().isEmpty())
                 box->clear();
             else if (m_planMode)
-                FillCombo(box, QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
-                          {plan, cell(row, Name).trimmed()});
+                FillCombo(
+                    box,
+                    QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
+                    {plan, cell(row, Name).trimmed()});
             else
                 FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
                           {cell(row, Name).trimmed()});
@@ -239,13 +251,15 @@ void BulkReceiptForm::wireLines() {
         }
     };
     ed->entered = [this](int row, int col, QWidget* editor) {
-        if ((col == Name || col == Grade) && !m_material.contains(row)) m_material.insert(row, materialKey(row));
+        if ((col == Name || col == Grade) && !m_material.contains(row))
+            m_material.insert(row, materialKey(row));
         if (col == Grade && cell(row, Name).trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("请选择品名"));
             return false;
         }
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (col == Load && box && cell(row, Load).trimmed().isEmpty() && !cell(row, Plate).trimmed().isEmpty()) {
+        if (col == Load && box && cell(row, Load).trimmed().isEmpty() &&
+            !cell(row, Plate).trimmed().isEmpty()) {
             if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate)))
                 box->setText(Num::text15(*load));
             else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
@@ -254,10 +268,11 @@ void BulkReceiptForm::wireLines() {
         if (col == Price && box) {
             if (m_cmb[1]->currentText().trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("请选择供应商！"));
-            } else if (cell(row, Price).trimmed().isEmpty() || m_material.value(row, materialKey(row)) != materialKey(row)) {
+            } else if (cell(row, Price).trimmed().isEmpty() ||
+                       m_material.value(row, materialKey(row)) != materialKey(row)) {
                 // The price a line holds stays; one of the material the line had before is replaced.
-                const QString p = Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), cell(row, Name).trimmed(),
-                                                                          cell(row, Grade).trimmed()));
+                const QString p = Num::text15(BulkReceiptStore::linePrice(
+                    m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
                 setCell(row, Price, p);
                 box->setText(p);
                 m_material.insert(row, materialKey(row));
@@ -369,7 +384,8 @@ void BulkReceiptForm::paidFlagChosen() {
 
 void BulkReceiptForm::payMethodChosen() {
     const bool cash = m_payMethod->currentText().trimmed() == kCash;
-    for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo), static_cast<QWidget*>(m_bankButton)})
+    for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo),
+                       static_cast<QWidget*>(m_bankButton)})
         w->setEnabled(!cash);
 }
 
@@ -390,7 +406,9 @@ void BulkReceiptForm::openingSteps() {
     m_plan->setEnabled(true);
 }
 
-void BulkReceiptForm::clearExtra() { m_material.clear(); }
+void BulkReceiptForm::clearExtra() {
+    m_material.clear();
+}
 
 void BulkReceiptForm::startedNew() {
     // A new document names its own plan, whatever a load had fixed: in plan mode it is not
@@ -406,7 +424,9 @@ void BulkReceiptForm::loaded(const DocRecord&) {
     m_plan->setEnabled(false);
 }
 
-void BulkReceiptForm::search() { DocSearch::searchInto(DocSearchKind::BulkReceipt, this); }
+void BulkReceiptForm::search() {
+    DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
+}
 
 bool BulkReceiptForm::checkDocument() {
     auto refuse = [](const QString& message, QWidget* focus) {
@@ -414,12 +434,14 @@ bool BulkReceiptForm::checkDocument() {
         if (focus) focus->setFocus();
         return false;
     };
-    if (m_cmb[1]->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("供应商名称不能为空！"), m_cmb[1]);
+    if (m_cmb[1]->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral("供应商名称不能为空！"), m_cmb[1]);
     const QString flag = m_cmb[2]->currentText().trimmed();
     if (flag.isEmpty()) return refuse(QStringLiteral("付款标志不能为空！"), m_cmb[2]);
     if (flag == kPaid && m_payMethod->currentText().trimmed().isEmpty())
         return refuse(QStringLiteral("付款方式不能为空！"), m_payMethod);
-    if (m_cmb[3]->currentText().trimmed().isEmpty()) return refuse(QStringLiteral("采购经办人不能为空！"), m_cmb[3]);
+    if (m_cmb[3]->currentText().trimmed().isEmpty())
+        return refuse(QStringLiteral("采购经办人不能为空！"), m_cmb[3]);
     if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("入库日期不能为空！"), m_txt[1]);
     if (!InputFilters::DateTextCheck(m_txt[1])) return false;
     if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), m_txt[4]);
@@ -446,7 +468,8 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
         m_plan->setFocus();
         return false;
     }
-    const auto plan = PlanReceiving::lines(planNo, counting, BulkReceiptStore::kTable, isNewDocument() ? QString() : doc.no);
+    const auto plan = PlanReceiving::lines(planNo, counting, BulkReceiptStore::kTable,
+                                           isNewDocument() ? QString() : doc.no);
     if (!plan) {
         Prompt::failure(QStringLiteral("保存信息出现错误！"), QStringLiteral("无法读取采购计划") + planNo);
         return false;
@@ -455,22 +478,28 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     QList<QPair<const PlanLine*, double>> taken;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
-        const QString name = line.value(QStringLiteral("品名")).toString(), grade = line.value(QStringLiteral("规格")).toString();
+        const QString name = line.value(QStringLiteral("品名")).toString(),
+                      grade = line.value(QStringLiteral("规格")).toString();
         const PlanLine* match = nullptr;
         for (const PlanLine& l : *plan)
-            if (l.name.compare(name, Qt::CaseInsensitive) == 0 && l.grade.compare(grade, Qt::CaseInsensitive) == 0) match = &l;
+            if (l.name.compare(name, Qt::CaseInsensitive) == 0 &&
+                l.grade.compare(grade, Qt::CaseInsensitive) == 0)
+                match = &l;
         if (!match) {
             Prompt::information(QStringLiteral("入库明细第%1行的材料不在该采购计划中！").arg(i + 1));
             return false;
         }
         auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == match; });
-        if (it == taken.end()) taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
-        else it->second = Num::normalise15(it->second + line.value(QStringLiteral("总量")).toDouble());
+        if (it == taken.end())
+            taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
+        else
+            it->second = Num::normalise15(it->second + line.value(QStringLiteral("总量")).toDouble());
     }
     for (const auto& [l, qty] : taken)
         if (qty > l->remaining() &&
-            !Prompt::question(QStringLiteral("%1 %2的入库总量%3超过了采购计划的剩余数量%4，是否继续保存？")
-                                  .arg(l->name, l->grade, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
+            !Prompt::question(
+                QStringLiteral("%1 %2的入库总量%3超过了采购计划的剩余数量%4，是否继续保存？")
+                    .arg(l->name, l->grade, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
             return false;
     return true;
 }
@@ -537,7 +566,8 @@ bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {
         const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                reason == Qt::MouseFocusReason;
-        if (userMoved && m_plan->isVisible() && m_plan->isEnabled() && m_plan->currentText().trimmed().isEmpty()) {
+        if (userMoved && m_plan->isVisible() && m_plan->isEnabled() &&
+            m_plan->currentText().trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("请选择采购计划！"));
             m_plan->setFocus();
         }

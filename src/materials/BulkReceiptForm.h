@@ -32,11 +32,11 @@ public:
     // payment, plan, trucks and prices on the lines) has of its own; 大材直进直出管理 is one.
     struct Variant {
         DocEntryForm::Setup setup;
-        QString numberLabel;   // the number box's label
-        PickFor pick;          // 批量选取's caller code
-        QString siteCaption;   // the site chooser's caption; empty: its usual one
-        QString zeroQuantity;  // refuses a 总量 of 0 left in its editor; empty: only an empty one
-        QString unknownTruck;  // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
+        QString numberLabel;  // the number box's label
+        PickFor pick;         // 批量选取's caller code
+        QString siteCaption;  // the site chooser's caption; empty: its usual one
+        QString zeroQuantity; // refuses a 总量 of 0 left in its editor; empty: only an empty one
+        QString unknownTruck; // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
         QHash<QString, QString> labels; // a header label of the receipt as this form words it
     };
     static Variant receiptVariant();
@@ -71,11 +71,11 @@ private:
 
     QLineEdit* m_txt[6] = {};
     QComboBox* m_cmb[4] = {};
-    QComboBox* m_payMethod = nullptr; // CmbFkFs
-    QLineEdit* m_bank = nullptr;      // TxtBank
-    QLineEdit* m_bankNo = nullptr;    // TxtBankNo
-    QComboBox* m_plan = nullptr;      // CmbJH
-    QLabel* m_planLabel = nullptr;    // LabJh
+    QComboBox* m_payMethod = nullptr;        // CmbFkFs
+    QLineEdit* m_bank = nullptr;             // TxtBank
+    QLineEdit* m_bankNo = nullptr;           // TxtBankNo
+    QComboBox* m_plan = nullptr;             // CmbJH
+    QLabel* m_planLabel = nullptr;           // LabJh
     QToolButton* m_siteButton = nullptr;     // cmdgd
     QToolButton* m_supplierButton = nullptr; // CmdGys
     QToolButton* m_bankButton = nullptr;     // CmdFind

@@ -65,15 +65,17 @@ std::optional<double> number(const QVariant& v) {
 
 std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade) {
     if (supplier.trimmed().isEmpty()) return std::nullopt;
-    return number(GetFieldValue(QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s "
-                                               "ON p.供应商编号 = s.编号 WHERE s.供应商名称 = ? AND p.品名 = ? "
-                                               "AND p.规格 = ? LIMIT 1"),
-                                {supplier.trimmed(), name, grade}));
+    return number(
+        GetFieldValue(QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s "
+                                     "ON p.供应商编号 = s.编号 WHERE s.供应商名称 = ? AND p.品名 = ? "
+                                     "AND p.规格 = ? LIMIT 1"),
+                      {supplier.trimmed(), name, grade}));
 }
 
 std::optional<double> averagePrice(const QString& name, const QString& grade) {
     return number(GetFieldValue(
-        QStringLiteral("SELECT 单位平均价格 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+        QStringLiteral(
+            "SELECT 单位平均价格 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
         {name, grade}));
 }
 
@@ -89,14 +91,16 @@ std::optional<double> truckLoad(const QString& plate) {
 }
 
 bool truckKnown(const QString& plate) {
-    return RecordExists(QStringLiteral("SELECT 1 FROM 运输工具表 WHERE 车牌号 = ? LIMIT 1"), {plate.trimmed()});
+    return RecordExists(QStringLiteral("SELECT 1 FROM 运输工具表 WHERE 车牌号 = ? LIMIT 1"),
+                        {plate.trimmed()});
 }
 
 QStringList supplierPlates(const QString& supplier) {
     QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT v.车牌号 FROM 运输工具表 v JOIN 原材料供应商 s ON v.供应商编号 = s.编号 "
-                                            "WHERE s.供应商名称 = ? AND v.车牌号 IS NOT NULL ORDER BY v.编号"),
-                             {supplier.trimmed()});
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT v.车牌号 FROM 运输工具表 v JOIN 原材料供应商 s ON v.供应商编号 = s.编号 "
+                       "WHERE s.供应商名称 = ? AND v.车牌号 IS NOT NULL ORDER BY v.编号"),
+        {supplier.trimmed()});
     while (q.next())
         out << Sql::text(q.value(0));
     return out;
@@ -104,9 +108,10 @@ QStringList supplierPlates(const QString& supplier) {
 
 QStringList units(const QString& name, const QString& grade) {
     QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 单位 IS NOT NULL "
-                                            "ORDER BY 编号"),
-                             {name, grade});
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 单位 IS NOT NULL "
+                       "ORDER BY 编号"),
+        {name, grade});
     while (q.next())
         out << Sql::text(q.value(0));
     return out;
@@ -114,7 +119,8 @@ QStringList units(const QString& name, const QString& grade) {
 
 QString subCategory(const QString& name, const QString& grade) {
     return Sql::text(GetFieldValue(
-        QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"), {name, grade}));
+        QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+        {name, grade}));
 }
 
 } // namespace BulkReceiptStore

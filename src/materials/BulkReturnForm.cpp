@@ -27,12 +27,23 @@ ListEntryForm::Setup returnSetup() {
     s.name = QStringLiteral("建材退库登记");
     s.caption = QStringLiteral("大材退库登记");
     s.docSpec = &BulkReturnStore::docSpec();
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^工程进度|提货人|^备注|^单位|^二级类别");
+    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^"
+                                  "工程进度|提货人|^备注|^单位|^二级类别");
     s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 2500, 1500, 1000};
-    s.listColumns = {QString(),           QStringLiteral("编号"),   QStringLiteral("日期"),     QStringLiteral("工地名称"),
-                     QStringLiteral("承包商名称"), QStringLiteral("品名"),   QStringLiteral("规格"),     QStringLiteral("数量"),
-                     QStringLiteral("总量"),     QStringLiteral("进度标志"), QStringLiteral("提货人姓名"), QStringLiteral("备注"),
-                     QStringLiteral("单位"),     QStringLiteral("类别2")};
+    s.listColumns = {QString(),
+                     QStringLiteral("编号"),
+                     QStringLiteral("日期"),
+                     QStringLiteral("工地名称"),
+                     QStringLiteral("承包商名称"),
+                     QStringLiteral("品名"),
+                     QStringLiteral("规格"),
+                     QStringLiteral("数量"),
+                     QStringLiteral("总量"),
+                     QStringLiteral("进度标志"),
+                     QStringLiteral("提货人姓名"),
+                     QStringLiteral("备注"),
+                     QStringLiteral("单位"),
+                     QStringLiteral("类别2")};
     s.printTemplate = QStringLiteral("tkd");
     s.printQuestion = QStringLiteral("是否打印退库单");
     s.personFormula = QStringLiteral("SlPerson");
@@ -120,7 +131,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     InputFilters::focusColourAll(this);
 
     connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
-    connect(m_dateButton, &QToolButton::clicked, this, [this] { DatePickerDialog::pickInto(m_txt[1], this); });
+    connect(m_dateButton, &QToolButton::clicked, this,
+            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
     connect(m_pick, &QToolButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });
 
     auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
@@ -141,8 +153,10 @@ void BulkReturnForm::completeEntry() {
 
 void BulkReturnForm::startingEntry() {
     // A new list starts at the site; the next item of a list at its material.
-    if (m_cmb[0]->currentText().isEmpty()) m_cmb[0]->setFocus();
-    else m_cmb[2]->setFocus();
+    if (m_cmb[0]->currentText().isEmpty())
+        m_cmb[0]->setFocus();
+    else
+        m_cmb[2]->setFocus();
 }
 
 void BulkReturnForm::search() {
@@ -154,9 +168,11 @@ bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
     // The focus coming back from a message box or a list is no entering of the box.
     if (e->type() != QEvent::FocusIn) return ListEntryForm::eventFilter(watched, e);
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return ListEntryForm::eventFilter(watched, e);
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return ListEntryForm::eventFilter(watched, e);
     if (watched == m_cmb[2]) {
-        FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"), {BulkReturnStore::kCategory});
+        FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                  {BulkReturnStore::kCategory});
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
             CallerControls::refill(m_cmb[3], {});

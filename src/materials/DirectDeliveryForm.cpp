@@ -16,7 +16,8 @@
 namespace {
 
 const DocSpec& deliverySpec() {
-    static const DocSpec s = DirectDeliveryStore::docSpec([](const QString& question) { return Prompt::question(question); });
+    static const DocSpec s =
+        DirectDeliveryStore::docSpec([](const QString& question) { return Prompt::question(question); });
     return s;
 }
 
@@ -28,9 +29,11 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.heading = QStringLiteral("大材直进直出登记");
     s.docSpec = &deliverySpec();
     s.keepLineCount = true;
-    s.listFormat = QStringLiteral("^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-                                  "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 2000, 2000, 2000, 1800};
+    s.listFormat = QStringLiteral(
+        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
+        "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");
+    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000,
+                    2000, 1200, 2000, 2000, 2000, 2000, 2000, 1800};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
@@ -53,8 +56,10 @@ DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(delive
     QWidget* p = headerPanel();
     auto* g = qobject_cast<QGridLayout*>(p->layout());
     const int row = kExtraRow;
-    const QString labels[] = {QStringLiteral("领料部门："), QStringLiteral("领料人:"), QStringLiteral("工程进度")};
-    const QString columns[] = {QStringLiteral("施工单位"), QStringLiteral("领料人"), QStringLiteral("进度标志")};
+    const QString labels[] = {QStringLiteral("领料部门："), QStringLiteral("领料人:"),
+                              QStringLiteral("工程进度")};
+    const QString columns[] = {QStringLiteral("施工单位"), QStringLiteral("领料人"),
+                               QStringLiteral("进度标志")};
     for (int i = 0; i < 3; ++i) {
         QComboBox*& b = m_receiving[i];
         b = new QComboBox(p);
@@ -66,8 +71,9 @@ DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(delive
         bindHeader(b, columns[i]);
         InputFilters::focusColour(b);
     }
-    m_siteFields = new SiteFields({box(QStringLiteral("Cmb(0)")), m_receiving[0], m_receiving[1], m_receiving[2]},
-                                  {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"), .siteGetsFocus = true}, this);
+    m_siteFields = new SiteFields(
+        {box(QStringLiteral("Cmb(0)")), m_receiving[0], m_receiving[1], m_receiving[2]},
+        {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"), .siteGetsFocus = true}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
     // Typed or chosen, but no Tab stops.
     for (const char* name : {"Txt(1)", "TxtBank", "TxtBankNo"})
@@ -88,9 +94,13 @@ void DirectDeliveryForm::loaded(const DocRecord& doc) {
     findChild<QToolButton*>(QStringLiteral("cmdgd"))->setEnabled(false);
 }
 
-QComboBox* DirectDeliveryForm::box(const QString& name) const { return findChild<QComboBox*>(name); }
+QComboBox* DirectDeliveryForm::box(const QString& name) const {
+    return findChild<QComboBox*>(name);
+}
 
-void DirectDeliveryForm::search() { DocSearch::searchInto(DocSearchKind::BulkDirect, this); }
+void DirectDeliveryForm::search() {
+    DocSearch::searchInto(DocSearchKind::BulkDirect, this);
+}
 
 bool DirectDeliveryForm::checkDocument() {
     auto refuse = [](const QString& message, QWidget* focus) {
@@ -106,13 +116,15 @@ bool DirectDeliveryForm::checkDocument() {
     if (empty(flag)) return refuse(QStringLiteral("付款标志不能为空！"), flag);
     if (flag->currentText().trimmed() == QStringLiteral("已付") && empty(method))
         return refuse(QStringLiteral("付款方式不能为空！"), method);
-    if (empty(box(QStringLiteral("Cmb(3)")))) return refuse(QStringLiteral("采购经办人不能为空！"), box(QStringLiteral("Cmb(3)")));
+    if (empty(box(QStringLiteral("Cmb(3)"))))
+        return refuse(QStringLiteral("采购经办人不能为空！"), box(QStringLiteral("Cmb(3)")));
     if (date->text().trimmed().isEmpty()) return refuse(QStringLiteral("日期不能为空！"), date);
     for (QComboBox* b : m_receiving)
         if (empty(b)) return refuse(QStringLiteral("填写项目不能为空！"), b);
     if (!InputFilters::DateTextCheck(date)) return false;
     if (gapRow() != 0)
-        return refuse(QStringLiteral("单据明细必须顺序填写不能空行或隔行填写！"), findChild<QLineEdit*>(QStringLiteral("Txt(4)")));
+        return refuse(QStringLiteral("单据明细必须顺序填写不能空行或隔行填写！"),
+                      findChild<QLineEdit*>(QStringLiteral("Txt(4)")));
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "materials/DirectDeliveryStore.h"
 
 #include "common/Numbers.h"
-#include "materials/BulkReceiptStore.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
+#include "materials/BulkReceiptStore.h"
 
 namespace DirectDeliveryStore {
 
@@ -24,32 +24,37 @@ QString refusal(const DocRecord& doc) {
 } // namespace
 
 QString missingMaterialQuestion(const QString& name, const QString& grade) {
-    return QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有") + QLatin1Char(':') + name + QLatin1Char(',') +
-           grade + QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
+    return QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有") + QLatin1Char(':') + name +
+           QLatin1Char(',') + grade +
+           QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
 }
 
 bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QString* error) {
     const QString name = lineText(line, "品名"), grade = lineText(line, "规格");
     bool ok = false;
-    const bool known = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-                                   {kCategory, name, grade}, &ok, error)
-                           .toInt() > 0;
+    const bool known =
+        Sql::scalar(
+            QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
+            {kCategory, name, grade}, &ok, error)
+            .toInt() > 0;
     if (!ok) return false;
     if (known || !ask || !ask(missingMaterialQuestion(name, grade))) return true;
     const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
-    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {no, kCategory, name, grade, Num::normalise15(line.value(QStringLiteral("单价")).toDouble()),
-                    lineText(line, "单位")},
+    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {no, kCategory, name, grade,
+                    Num::normalise15(line.value(QStringLiteral("单价")).toDouble()), lineText(line, "单位")},
                    error))
         return false;
-    const bool nameKnown = Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
-                                       {kCategory, name}, &ok, error)
-                               .toInt() > 0;
+    const bool nameKnown =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
+                    {kCategory, name}, &ok, error)
+            .toInt() > 0;
     if (!ok) return false;
     if (nameKnown) return true;
     const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
-    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"), {nameNo, kCategory, name},
-                     error);
+    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
+                     {nameNo, kCategory, name}, error);
 }
 
 DocSpec docSpec(AskCreate ask) {

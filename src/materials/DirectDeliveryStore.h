@@ -10,7 +10,8 @@
 // delivery is credited in the money ledger, and a material the catalogue lacks may be created
 // (after asking) with the line's price and no stock.
 //
-//   static const DocSpec docSpec = DirectDeliveryStore::docSpec([](const QString& q) { return Prompt::question(q); });
+//   static const DocSpec docSpec = DirectDeliveryStore::docSpec([](const QString& q) { return
+//   Prompt::question(q); });
 namespace DirectDeliveryStore {
 
 inline const QString kTable = QStringLiteral("大材直进直出表");

@@ -14,8 +14,8 @@
 #include "common/Report.h"
 #include "db/QueryHelpers.h"
 #include "db/SchemaDef.h"
-#include "dialogs/CallerControls.h"
 #include "db/Sql.h"
+#include "dialogs/CallerControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,8 +37,10 @@ int columnSize(const QString& table, const QString& column) {
 
 void setMaxLength(QWidget* w, int size) {
     if (size <= 0) return;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(size);
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) c->lineEdit()->setMaxLength(size);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setMaxLength(size);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+        c->lineEdit()->setMaxLength(size);
 }
 
 // A stored value as a field or cell shows it: NULL as empty text (or "0" where asked), numbers
@@ -65,7 +67,10 @@ DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
 DocEntryForm::~DocEntryForm() = default;
 
 void DocEntryForm::buildFrame() {
-    m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findDocuments(); }, [this] { addDocument(); }, [this] { deleteDocument(); }, [this] { saveDocument(); }, [this] { printDocument(); }, [this] { resetForm(); }});
+    m_toolbar = FormParts::entryToolbar(this, &m_buttons,
+                                        {[this] { findDocuments(); }, [this] { addDocument(); },
+                                         [this] { deleteDocument(); }, [this] { saveDocument(); },
+                                         [this] { printDocument(); }, [this] { resetForm(); }});
 
     auto* title = FormParts::title(m_setup.heading.isEmpty() ? m_setup.caption : m_setup.heading, this);
 
@@ -151,11 +156,17 @@ void DocEntryForm::buildFrame() {
     FormSize::fitOnScreen(this, QSize(1000, 680));
 }
 
-void DocEntryForm::addLineButton(QWidget* button) { m_lineBar->insertWidget(m_lineBar->count() - 1, button); }
+void DocEntryForm::addLineButton(QWidget* button) {
+    m_lineBar->insertWidget(m_lineBar->count() - 1, button);
+}
 
-void DocEntryForm::arrangeTabOrder() { InputFilters::tabInReadingOrder(m_panel->layout()); }
+void DocEntryForm::arrangeTabOrder() {
+    InputFilters::tabInReadingOrder(m_panel->layout());
+}
 
-QAction* DocEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
+QAction* DocEntryForm::button(Button b) const {
+    return m_buttons.value(int(b) - 1);
+}
 
 void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
     m_bindings.append({field, column});
@@ -177,15 +188,25 @@ QWidget* DocEntryForm::headerField(const QString& column) const {
     return nullptr;
 }
 
-QString DocEntryForm::headerText(const QString& column) const { return CallerControls::text(headerField(column)).trimmed(); }
+QString DocEntryForm::headerText(const QString& column) const {
+    return CallerControls::text(headerField(column)).trimmed();
+}
 
-void DocEntryForm::setHeaderText(const QString& column, const QString& text) { CallerControls::setText(headerField(column), text); }
+void DocEntryForm::setHeaderText(const QString& column, const QString& text) {
+    CallerControls::setText(headerField(column), text);
+}
 
-QString DocEntryForm::cell(int row, int col) const { return m_lines->textMatrix(row, col); }
+QString DocEntryForm::cell(int row, int col) const {
+    return m_lines->textMatrix(row, col);
+}
 
-void DocEntryForm::setCell(int row, int col, const QString& text) { m_lines->setTextMatrix(row, col, text); }
+void DocEntryForm::setCell(int row, int col, const QString& text) {
+    m_lines->setTextMatrix(row, col, text);
+}
 
-void DocEntryForm::repaintLines() { SetGridColor(m_lines); }
+void DocEntryForm::repaintLines() {
+    SetGridColor(m_lines);
+}
 
 void DocEntryForm::setButtons(int find, int add, int del, int save, int print) {
     FormParts::setStates(m_buttons, {find, add, del, save, print});
@@ -217,7 +238,8 @@ void DocEntryForm::resetList() {
     m_list->setFormatString(m_setup.listFormat);
     const QString number = FormParts::widestNumber(m_setup.docSpec->table, m_setup.docSpec->key);
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == m_setup.listNoColumn ? number : QString());
+        m_list->setColWidthForFont(c, m_setup.listWidths.at(c),
+                                   c == m_setup.listNoColumn ? number : QString());
 }
 
 void DocEntryForm::clearDocument() {
@@ -275,9 +297,12 @@ DocRecord DocEntryForm::formRecord() const {
         const DocField* f = docSpec.field(c);
         if (c == docSpec.key) doc.no = t;
         if (!f) continue;
-        if (f->type == FieldType::Number) doc.header.insert(c, Num::val(t));
-        else if (f->type == FieldType::Date) doc.header.insert(c, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
-        else doc.header.insert(c, t);
+        if (f->type == FieldType::Number)
+            doc.header.insert(c, Num::val(t));
+        else if (f->type == FieldType::Date)
+            doc.header.insert(c, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
+        else
+            doc.header.insert(c, t);
     }
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
@@ -306,7 +331,8 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
             const LineColumn& lc = m_setup.lineColumns.at(c);
             if (lc.column.isEmpty()) continue;
-            m_lines->setTextMatrix(i + 1, c, shown(docSpec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
+            m_lines->setTextMatrix(
+                i + 1, c, shown(docSpec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
         }
     linesReplaced();
 }
@@ -383,8 +409,12 @@ void DocEntryForm::step(int delta) {
     loadListRow(target);
 }
 
-void DocEntryForm::stepPrevious() { step(-1); }
-void DocEntryForm::stepNext() { step(1); }
+void DocEntryForm::stepPrevious() {
+    step(-1);
+}
+void DocEntryForm::stepNext() {
+    step(1);
+}
 
 bool DocEntryForm::addDocument() {
     QString why;
@@ -414,8 +444,8 @@ bool DocEntryForm::saveDocument() {
     if (!checkDocument()) return false;
     const DocRecord doc = formRecord();
     if (!confirmSave(doc)) return false;
-    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new), QStringLiteral("保存信息出现错误！"),
-                                m_setup.stockFailedTitle))
+    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new),
+                                QStringLiteral("保存信息出现错误！"), m_setup.stockFailedTitle))
         return false;
     m_new = false;
     if (Prompt::question(m_setup.printQuestion))

@@ -34,24 +34,24 @@ public:
 
     struct LineColumn {
         enum class Editor { None, Combo, ComboStaying, Text };
-        QString header;           // grid title; centred
-        int width = 1000;         // twips
-        QString column;           // the DocSpec line column it is stored in; empty: not stored
+        QString header;   // grid title; centred
+        int width = 1000; // twips
+        QString column;   // the DocSpec line column it is stored in; empty: not stored
         Editor editor = Editor::None;
-        QString editorName;       // "CmbIn(0)", "TxtIn(2)"
-        bool nullAsZero = false;  // a stored NULL shows as "0"
+        QString editorName;      // "CmbIn(0)", "TxtIn(2)"
+        bool nullAsZero = false; // a stored NULL shows as "0"
     };
 
     struct Setup {
-        QString name;             // objectName, the form's Chinese name
+        QString name; // objectName, the form's Chinese name
         QString caption;
-        QString heading;          // the big title over the fields; empty: the caption
+        QString heading; // the big title over the fields; empty: the caption
         const DocSpec* docSpec = nullptr;
         QList<LineColumn> lineColumns;
         int lineRows = 50;
-        int keyColumn = 0;        // the line cell that puts a line in use
+        int keyColumn = 0;          // the line cell that puts a line in use
         bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
-        QString listFormat;       // MSF
+        QString listFormat;         // MSF
         QList<int> listWidths;
         int listNoColumn = 1;     // the MSF column holding the document number
         QString listNote;         // the note above the list
@@ -60,7 +60,7 @@ public:
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
-        QString lineGapMessage;   // a line below an empty line
+        QString lineGapMessage; // a line below an empty line
     };
 
     explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
@@ -129,7 +129,6 @@ protected:
     // 删除行 removed the line `row`; the lines below it moved up one place.
     virtual void lineRemoved(int /*row*/) { linesReplaced(); }
 
-
 private:
     void buildFrame();
     void resetLines();
@@ -145,11 +144,11 @@ private:
     QToolBar* m_toolbar = nullptr;
     QToolBar* m_toolbar2 = nullptr;
     QList<QAction*> m_buttons;
-    QWidget* m_panel = nullptr;   // Picture1(0)
+    QWidget* m_panel = nullptr; // Picture1(0)
     QWidget* m_header = nullptr;
     QWidget* m_listPanel = nullptr; // Picture2
-    FlexGrid* m_lines = nullptr;  // MSH
-    FlexGrid* m_list = nullptr;   // MSF
+    FlexGrid* m_lines = nullptr;    // MSH
+    FlexGrid* m_list = nullptr;     // MSF
     FlexGridEditors* m_editors = nullptr;
     QPushButton* m_deleteLine = nullptr;
     QHBoxLayout* m_lineBar = nullptr;

@@ -25,9 +25,9 @@
 enum class FieldType { Text, Number, Date };
 
 struct DocField {
-    QString column;                      // the column of the document's table
+    QString column; // the column of the document's table
     FieldType type = FieldType::Text;
-    QString label;                       // the field's name in messages; empty: the column's
+    QString label; // the field's name in messages; empty: the column's
 };
 
 // What a saved line does to its material's stock.
@@ -39,13 +39,13 @@ struct StockPolicy {
         TakeOut, // taken out (issues)
     };
     Effect effect = Effect::None;
-    QString category;                    // 类别 of the stock rows: "大材", "零星材料" …
+    QString category; // 类别 of the stock rows: "大材", "零星材料" …
     QString quantity = QStringLiteral("总量");
     QString price = QStringLiteral("单价");
     QString unit = QStringLiteral("单位");
     QString name = QStringLiteral("品名");
     QString grade = QStringLiteral("规格");
-    bool allowNewMaterial = false;       // a missing material may be created (after asking)
+    bool allowNewMaterial = false; // a missing material may be created (after asking)
 };
 
 struct DocRecord;
@@ -63,18 +63,18 @@ struct LedgerPolicy {
     QString cash = QStringLiteral("现金");
     QString site = QStringLiteral("工地名称");
     QString date = QStringLiteral("日期");
-    QString amount = QStringLiteral("金额");  // the line column summed into the row
-    bool credit = true;                        // 贷方金额 (money paid out); false: 借方金额
+    QString amount = QStringLiteral("金额");          // the line column summed into the row
+    bool credit = true;                               // 贷方金额 (money paid out); false: 借方金额
     std::function<QString(const DocRecord&)> summary; // 摘要
 };
 
 struct DocSpec {
     QString table;
-    DocKind kind = DocKind::BulkReceipt;     // the numbering of new documents
+    DocKind kind = DocKind::BulkReceipt; // the numbering of new documents
     QString key = QStringLiteral("编号");
     QString maker = QStringLiteral("制单人"); // DocOwnerRule; empty: anyone may change
-    QString order = QStringLiteral("ID");    // the order of the lines on loading
-    QList<DocField> header;                  // repeated on every row
+    QString order = QStringLiteral("ID");     // the order of the lines on loading
+    QList<DocField> header;                   // repeated on every row
     QList<DocField> lines;
     // Columns left empty in the print copy of a line (the scratch table).
     QStringList notPrinted;

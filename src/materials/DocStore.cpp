@@ -5,8 +5,8 @@
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
 #include "common/Numbers.h"
-#include "db/ScratchTable.h"
 #include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
@@ -38,7 +38,9 @@ namespace {
 
 const QString kLedger = QStringLiteral("资金流水表");
 
-QString quoted(const QString& name) { return QuotedTableName(name); }
+QString quoted(const QString& name) {
+    return QuotedTableName(name);
+}
 
 struct Row {
     QStringList columns;
@@ -49,7 +51,8 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        r.values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral("")) : StoreRows::stored(f, v));
+        r.values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
+                                                                       : StoreRows::stored(f, v));
     };
     for (const DocField& f : docSpec.header)
         add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
@@ -67,9 +70,11 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
     QVariantMap header = doc.header;
     header.insert(docSpec.key, doc.no);
-    if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.header, header, label); !m.isEmpty()) return m;
+    if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.header, header, label); !m.isEmpty())
+        return m;
     for (int i = 0; i < doc.lines.size(); ++i)
-        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.lines, doc.lines.at(i), label); !m.isEmpty())
+        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.lines, doc.lines.at(i), label);
+            !m.isEmpty())
             return QStringLiteral("第%1行：").arg(i + 1) + m;
     return {};
 }
@@ -85,14 +90,10 @@ LedgerRow ledgerRow(const DocSpec& docSpec, const DocRecord& doc) {
     const LedgerPolicy& l = docSpec.ledger;
     const double amount = Num::normalise15(doc.total(l.amount));
     LedgerRow r;
-    r.values = {doc.text(l.date),
-                l.summary ? l.summary(doc) : QString(),
-                l.credit ? 0.0 : amount,
-                l.credit ? amount : 0.0,
-                doc.text(l.method),
-                doc.no,
-                doc.text(l.account),
-                doc.text(l.site)};
+    r.values = {doc.text(l.date),        l.summary ? l.summary(doc) : QString(),
+                l.credit ? 0.0 : amount, l.credit ? amount : 0.0,
+                doc.text(l.method),      doc.no,
+                doc.text(l.account),     doc.text(l.site)};
     for (QVariant& v : r.values)
         if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
     return r;
@@ -106,10 +107,13 @@ bool isPaid(const DocSpec& docSpec, const QVariant& flag) {
 QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
     const LedgerPolicy& l = docSpec.ledger;
     const QString method = doc.text(l.method).trimmed();
-    if (!l.enabled || !isPaid(docSpec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash) return {};
+    if (!l.enabled || !isPaid(docSpec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash)
+        return {};
     const bool bankMissing = !l.bank.isEmpty() && doc.text(l.bank).trimmed().isEmpty();
     const bool accountMissing = !l.account.isEmpty() && doc.text(l.account).trimmed().isEmpty();
-    return bankMissing || accountMissing ? QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method) : QString();
+    return bankMissing || accountMissing
+               ? QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method)
+               : QString();
 }
 
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
@@ -118,7 +122,8 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
     QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %7")
                                  .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
                                       quoted(s.price.isEmpty() ? s.quantity : s.price), quoted(docSpec.table),
-                                      quoted(docSpec.key), quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
+                                      quoted(docSpec.key),
+                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
                              {no}, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
@@ -140,12 +145,15 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
     bool ok = false;
-    const QVariant n = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(quoted(table), quoted(column)),
-                                   {no}, &ok, error);
+    const QVariant n =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(quoted(table), quoted(column)),
+                    {no}, &ok, error);
     return ok ? n.toInt() : -1;
 }
 
-QString gone(const QString& no) { return QStringLiteral("数据库中已经没有单据%1").arg(no); }
+QString gone(const QString& no) {
+    return QStringLiteral("数据库中已经没有单据%1").arg(no);
+}
 
 // Takes the stored document back inside the open transaction: its stock, its rows and its
 // ledger rows. A document with no row is a failure.
@@ -159,7 +167,9 @@ DocOutcome takeBack(const DocSpec& docSpec, const QString& no) {
         if (rows < 0) return DocOutcome::fail(err);
         if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
     }
-    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)), {no}, &err))
+    if (!Sql::exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
+            {no}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() == 0) return DocOutcome::fail(gone(no));
     if (docSpec.ledger.enabled &&
@@ -190,8 +200,8 @@ bool mayChange(const QString& maker) {
 std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                 .arg(quoted(docSpec.maker.isEmpty() ? docSpec.key : docSpec.maker), quoted(docSpec.table),
-                                      quoted(docSpec.key)),
+                                 .arg(quoted(docSpec.maker.isEmpty() ? docSpec.key : docSpec.maker),
+                                      quoted(docSpec.table), quoted(docSpec.key)),
                              {no}, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
     return Sql::text(q.value(0));
@@ -242,7 +252,8 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
     if (isNew) {
         const int n = countRows(docSpec.table, docSpec.key, doc.no, &err);
         if (n < 0) return DocOutcome::fail(err);
-        if (n > 0) return DocOutcome::refuse(QStringLiteral("单据编号%1已经存在，不能重复保存！").arg(doc.no));
+        if (n > 0)
+            return DocOutcome::refuse(QStringLiteral("单据编号%1已经存在，不能重复保存！").arg(doc.no));
     } else {
         QString maker;
         if (const DocOutcome owner = checkOwner(docSpec, doc.no, &maker); !owner) return owner;
@@ -253,8 +264,9 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
             hadLedgerRow = n > 0;
             bool ok = false;
             storedPaid = isPaid(docSpec, Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                                      .arg(quoted(docSpec.ledger.flag), quoted(docSpec.table), quoted(docSpec.key)),
-                                                  {doc.no}, &ok, &err));
+                                                         .arg(quoted(docSpec.ledger.flag),
+                                                              quoted(docSpec.table), quoted(docSpec.key)),
+                                                     {doc.no}, &ok, &err));
             if (!ok) return DocOutcome::fail(err);
         }
     }
@@ -265,7 +277,8 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
     if (const QString m = missingBank(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.
-    const bool writeLedger = docSpec.ledger.enabled && isPaid(docSpec, doc.header.value(docSpec.ledger.flag)) &&
+    const bool writeLedger = docSpec.ledger.enabled &&
+                             isPaid(docSpec, doc.header.value(docSpec.ledger.flag)) &&
                              (isNew || hadLedgerRow || !storedPaid);
     LedgerRow ledger;
     if (writeLedger) {
@@ -273,7 +286,8 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
         QStringList labels = ledger.columns;
         labels[1] = QStringLiteral("资金流水的摘要");
         labels[6] = QStringLiteral("资金流水的银行帐号");
-        if (const QString m = Schema::checkLengths(kLedger, ledger.columns, ledger.values, labels); !m.isEmpty())
+        if (const QString m = Schema::checkLengths(kLedger, ledger.columns, ledger.values, labels);
+            !m.isEmpty())
             return DocOutcome::refuse(m);
     }
 

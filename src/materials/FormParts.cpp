@@ -28,7 +28,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::Polish) apply(static_cast<QWidget*>(watched));
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::Polish)
+            apply(static_cast<QWidget*>(watched));
         return false;
     }
 
@@ -36,7 +37,8 @@ public:
     static void apply(QWidget* w) {
         QPalette p = w->palette();
         const QColor window = p.color(QPalette::Window);
-        if (p.color(QPalette::Active, QPalette::Base) == window && p.color(QPalette::Inactive, QPalette::Base) == window)
+        if (p.color(QPalette::Active, QPalette::Base) == window &&
+            p.color(QPalette::Inactive, QPalette::Base) == window)
             return;
         p.setColor(QPalette::Base, window);
         w->setPalette(p);
@@ -65,8 +67,9 @@ namespace FormParts {
 QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std::function<void()>>& steps) {
     auto* bar = new QToolBar(form);
     bar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
-                             QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")}) {
+    for (const QString& c :
+         {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+          QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")}) {
         QAction* a = bar->addAction(c);
         a->setObjectName(c);
         buttons->append(a);
@@ -130,7 +133,8 @@ QString widestNumber(const QString& table, const QString& key) {
     const TableDef* t = Schema::table(table);
     const ColumnDef* c = t ? t->column(key) : nullptr;
     // Letters of the prefix, then the date and the serial in digits: "DZJ140701001".
-    return c && c->size > 0 ? QStringLiteral("DZJ") + QString(std::max(0, c->size - 3), QLatin1Char('0')) : QString();
+    return c && c->size > 0 ? QStringLiteral("DZJ") + QString(std::max(0, c->size - 3), QLatin1Char('0'))
+                            : QString();
 }
 
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent) {

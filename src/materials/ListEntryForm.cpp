@@ -27,7 +27,10 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
 
-    m_toolbar = FormParts::entryToolbar(this, &m_buttons, {[this] { findRecords(); }, [this] { addList(); }, [this] { deleteRecord(); }, [this] { saveList(); }, [this] { printList(); }, [this] { resetForm(); }});
+    m_toolbar =
+        FormParts::entryToolbar(this, &m_buttons,
+                                {[this] { findRecords(); }, [this] { addList(); }, [this] { deleteRecord(); },
+                                 [this] { saveList(); }, [this] { printList(); }, [this] { resetForm(); }});
 
     auto* title = FormParts::title(setup.caption, this);
 
@@ -60,11 +63,12 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     m_list->setSelection(FlexGrid::Selection::Row);
     // A click on the header sorts the list and chooses the row then current, so that the fields
     // show the row 确认 writes into.
-    connect(m_list, &FlexGrid::mouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
-        if (button != Qt::LeftButton || y >= m_list->rowHeightTwips(0)) return;
-        SortGrid(m_list, y, x);
-        followCurrentRow();
-    });
+    connect(m_list, &FlexGrid::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                if (button != Qt::LeftButton || y >= m_list->rowHeightTwips(0)) return;
+                SortGrid(m_list, y, x);
+                followCurrentRow();
+            });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) {
         if (row != m_selected) selectRow(row);
     });
@@ -84,20 +88,25 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
 }
 
 void ListEntryForm::arrangeTabOrder() {
-    if (m_fields->layout()) InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
+    if (m_fields->layout())
+        InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
 }
 
 ListEntryForm::~ListEntryForm() = default;
 
-QAction* ListEntryForm::button(Button b) const { return m_buttons.value(int(b) - 1); }
+QAction* ListEntryForm::button(Button b) const {
+    return m_buttons.value(int(b) - 1);
+}
 
 void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role) {
     m_bindings.append({widget, column, role});
     const TableDef* t = Schema::table(m_setup.docSpec->table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
     if (c && c->type == ColType::Text && c->size > 0) {
-        if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setMaxLength(c->size);
-        else if (auto* b = qobject_cast<QComboBox*>(widget); b && b->lineEdit()) b->lineEdit()->setMaxLength(c->size);
+        if (auto* e = qobject_cast<QLineEdit*>(widget))
+            e->setMaxLength(c->size);
+        else if (auto* b = qobject_cast<QComboBox*>(widget); b && b->lineEdit())
+            b->lineEdit()->setMaxLength(c->size);
     }
 }
 
@@ -113,16 +122,22 @@ QWidget* ListEntryForm::field(const QString& column) const {
     return nullptr;
 }
 
-QString ListEntryForm::fieldText(const QString& column) const { return CallerControls::text(field(column)); }
+QString ListEntryForm::fieldText(const QString& column) const {
+    return CallerControls::text(field(column));
+}
 
-void ListEntryForm::setFieldText(const QString& column, const QString& text) { CallerControls::setText(field(column), text); }
+void ListEntryForm::setFieldText(const QString& column, const QString& text) {
+    CallerControls::setText(field(column), text);
+}
 
 void ListEntryForm::clearFields() {
     for (const Binding& b : m_bindings)
         CallerControls::setText(b.widget, QString());
 }
 
-int ListEntryForm::columnOf(const QString& column) const { return int(m_setup.listColumns.indexOf(column)); }
+int ListEntryForm::columnOf(const QString& column) const {
+    return int(m_setup.listColumns.indexOf(column));
+}
 
 void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
     FormParts::setStates(m_buttons, {find, add, del, save, print});
@@ -167,9 +182,12 @@ QList<QVariantMap> ListEntryForm::listRows() const {
         for (const DocField& f : m_setup.docSpec->columns) {
             const int c = columnOf(f.column);
             const QString t = c < 0 ? QString() : m_list->textMatrix(r, c).trimmed();
-            if (f.type == FieldType::Number) row.insert(f.column, Num::val(t));
-            else if (f.type == FieldType::Date) row.insert(f.column, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
-            else row.insert(f.column, t);
+            if (f.type == FieldType::Number)
+                row.insert(f.column, Num::val(t));
+            else if (f.type == FieldType::Date)
+                row.insert(f.column, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
+            else
+                row.insert(f.column, t);
         }
         rows << row;
     }
@@ -191,7 +209,8 @@ std::optional<QString> ListEntryForm::freshNumber() {
     const int keyCol = columnOf(m_setup.docSpec->key);
     for (int r = 1; no && r < m_list->rows(); ++r) {
         const QString listed = m_list->textMatrix(r, keyCol).trimmed();
-        if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no) no = NextNo(listed, &why);
+        if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no)
+            no = NextNo(listed, &why);
     }
     if (!no) Prompt::warning(why.isEmpty() ? QStringLiteral("无法生成新的编号！") : why);
     return no;
@@ -199,8 +218,10 @@ std::optional<QString> ListEntryForm::freshNumber() {
 
 void ListEntryForm::followCurrentRow() {
     if (m_mode != Modifying) return;
-    if (m_list->rows() > 1) selectRow(m_list->row());
-    else m_selected = -1;
+    if (m_list->rows() > 1)
+        selectRow(m_list->row());
+    else
+        m_selected = -1;
 }
 
 void ListEntryForm::selectRow(int row) {
@@ -268,8 +289,10 @@ void ListEntryForm::removeListRow() {
     const int r = m_list->row();
     if (r < 1 || r >= m_list->rows()) return;
     m_filling = true;
-    if (m_list->rows() == 2) m_list->setRows(1);
-    else m_list->removeItem(r);
+    if (m_list->rows() == 2)
+        m_list->setRows(1);
+    else
+        m_list->removeItem(r);
     m_selected = m_list->row();
     m_filling = false;
     followCurrentRow();
@@ -310,7 +333,8 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows) : RegisterStore::saveShown(*m_setup.docSpec, rows);
+    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows)
+                                   : RegisterStore::saveShown(*m_setup.docSpec, rows);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     if (Prompt::question(m_setup.printQuestion)) print();
@@ -324,13 +348,17 @@ bool ListEntryForm::saveList() {
 bool ListEntryForm::deleteRecord() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
     const QString key = m_number ? m_number->text().trimmed() : QString();
-    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key), QStringLiteral("删除信息出现错误！"))) return false;
+    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key),
+                                QStringLiteral("删除信息出现错误！")))
+        return false;
     const int keyCol = columnOf(m_setup.docSpec->key);
     m_filling = true;
     for (int r = m_list->rows() - 1; r >= 1; --r)
         if (m_list->textMatrix(r, keyCol).trimmed() == key) {
-            if (m_list->rows() == 2) m_list->setRows(1);
-            else m_list->removeItem(r);
+            if (m_list->rows() == 2)
+                m_list->setRows(1);
+            else
+                m_list->removeItem(r);
         }
     m_selected = m_list->rows() > 1 ? m_list->row() : -1;
     m_filling = false;

@@ -34,12 +34,12 @@ public:
         QString name;
         QString caption;
         const RegisterSpec* docSpec = nullptr;
-        QString listFormat;              // 序号 first
+        QString listFormat; // 序号 first
         QList<int> listWidths;
-        QStringList listColumns;         // the register column of each list column ("" for 序号)
-        QString printTemplate;           // with a "(zs)" layout
+        QStringList listColumns; // the register column of each list column ("" for 序号)
+        QString printTemplate;   // with a "(zs)" layout
         QString printQuestion;
-        QString personFormula;           // the user's name given to the print ("SlPerson")
+        QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
     };
 
@@ -68,9 +68,9 @@ public:
     bool saveList();
     bool printList();
     void resetForm();
-    bool confirmEntry();     // 确认
-    void cancelEntry();      // 取消
-    void removeListRow();    // 清除
+    bool confirmEntry();  // 确认
+    void cancelEntry();   // 取消
+    void removeListRow(); // 清除
     void continueAdding();
     void selectRow(int row);
 
@@ -87,12 +87,11 @@ protected:
     void listFilled();
 
     // Hooks.
-    virtual void completeEntry() {}     // before a confirmed entry goes into the list
-    virtual void startingEntry() {}     // the focus for the next record
+    virtual void completeEntry() {} // before a confirmed entry goes into the list
+    virtual void startingEntry() {} // the focus for the next record
     virtual void search() {}
     virtual void openingSteps() {}
     void arrangeTabOrder() override;
-
 
 private:
     void setButtons(int find, int add, int del, int save, int print);
@@ -108,9 +107,9 @@ private:
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;
-    QList<QPushButton*> m_cmd;    // Cmd(0) … Cmd(4)
+    QList<QPushButton*> m_cmd; // Cmd(0) … Cmd(4)
     QWidget* m_fields = nullptr;
-    FlexGrid* m_list = nullptr;   // MSH
+    FlexGrid* m_list = nullptr; // MSH
     QVBoxLayout* m_notes = nullptr;
     struct Binding {
         QWidget* widget;

@@ -17,19 +17,23 @@ QString keyOf(const QString& name, const QString& grade) {
 
 } // namespace
 
-double PlanLine::remaining() const { return Num::normalise15(planned - received); }
+double PlanLine::remaining() const {
+    return Num::normalise15(planned - received);
+}
 
 PlanCounting PlanCounting::bulk() {
     return {QStringLiteral("大材"),
-            {{QStringLiteral("材料入库表"), QStringLiteral("总量")}, {QStringLiteral("大材直进直出表"), QStringLiteral("总量")}}};
+            {{QStringLiteral("材料入库表"), QStringLiteral("总量")},
+             {QStringLiteral("大材直进直出表"), QStringLiteral("总量")}}};
 }
 
 namespace PlanReceiving {
 
 QStringList planNumbers(const PlanCounting& counting) {
     QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT DISTINCT 编号 FROM 采购计划表 WHERE 物资类别 = ? ORDER BY 编号"),
-                             {counting.category});
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT DISTINCT 编号 FROM 采购计划表 WHERE 物资类别 = ? ORDER BY 编号"),
+                   {counting.category});
     while (q.next())
         out << Sql::text(q.value(0));
     return out;
@@ -41,12 +45,13 @@ bool exists(const QString& planNo, const PlanCounting& counting) {
 }
 
 QString site(const QString& planNo) {
-    return Sql::text(GetFieldValue(QStringLiteral("SELECT 工地名称 FROM 采购计划表 WHERE 编号 = ? ORDER BY 序号 LIMIT 1"),
-                                   {planNo.trimmed()}));
+    return Sql::text(
+        GetFieldValue(QStringLiteral("SELECT 工地名称 FROM 采购计划表 WHERE 编号 = ? ORDER BY 序号 LIMIT 1"),
+                      {planNo.trimmed()}));
 }
 
-std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& counting, const QString& excludeTable,
-                                     const QString& excludeNo) {
+std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& counting,
+                                     const QString& excludeTable, const QString& excludeNo) {
     const QString planNo = given.trimmed();
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, 类别2, 数量, 计划单价 FROM 采购计划表 "
@@ -83,7 +88,8 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
         if (!ok) return std::nullopt;
         while (r.next()) {
             const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
-            if (it != at.constEnd()) out[*it].received = Num::normalise15(out[*it].received + r.value(2).toDouble());
+            if (it != at.constEnd())
+                out[*it].received = Num::normalise15(out[*it].received + r.value(2).toDouble());
         }
     }
     return out;

@@ -16,7 +16,7 @@ struct PlanLine {
     QString name, grade, unit, subCategory; // of the material's first plan line
     double planned = 0;
     double received = 0;
-    double price = 0;                      // 计划单价 of the first plan line
+    double price = 0; // 计划单价 of the first plan line
     double remaining() const;
 };
 

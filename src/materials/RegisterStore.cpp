@@ -17,15 +17,20 @@ QString RegisterSpec::label(const QString& column) const {
 
 namespace {
 
-QString quoted(const QString& name) { return QuotedTableName(name); }
+QString quoted(const QString& name) {
+    return QuotedTableName(name);
+}
 
-QString gone(const QString& key) { return QStringLiteral("数据库中已经没有编号为%1的记录").arg(key); }
+QString gone(const QString& key) {
+    return QStringLiteral("数据库中已经没有编号为%1的记录").arg(key);
+}
 
 QVariantList valuesOf(const RegisterSpec& docSpec, const QVariantMap& row, bool forPrint) {
     QVariantList values;
     for (const DocField& f : docSpec.columns)
-        values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
-                                                                  : StoreRows::stored(f, row.value(f.column)));
+        values << (forPrint && docSpec.notPrinted.contains(f.column)
+                       ? QVariant(QStringLiteral(""))
+                       : StoreRows::stored(f, row.value(f.column)));
     return values;
 }
 
@@ -40,7 +45,8 @@ QStringList columnsOf(const RegisterSpec& docSpec) {
 QString tooLong(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
     for (int i = 0; i < rows.size(); ++i)
-        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.columns, rows.at(i), label); !m.isEmpty())
+        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.columns, rows.at(i), label);
+            !m.isEmpty())
             return QStringLiteral("第%1行：").arg(i + 1) + m;
     return {};
 }
@@ -98,8 +104,9 @@ namespace RegisterStore {
 
 std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
-                             {key}, &ok, error);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
+        {key}, &ok, error);
     if (!ok) return std::nullopt;
     if (!q.next()) {
         if (error) *error = gone(key);
@@ -112,9 +119,13 @@ std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key,
     return row;
 }
 
-DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) { return save(docSpec, rows, true); }
+DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
+    return save(docSpec, rows, true);
+}
 
-DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) { return save(docSpec, rows, false); }
+DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
+    return save(docSpec, rows, false);
+}
 
 DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
     const QString key = given.trimmed();
@@ -129,10 +140,12 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
         // stock update's own warnings.
         StockPolicy back = docSpec.stock;
         back.effect = docSpec.stock.effect == StockPolicy::Effect::TakeOut ? StockPolicy::Effect::AddIn
-                                                                        : StockPolicy::Effect::TakeOut;
+                                                                           : StockPolicy::Effect::TakeOut;
         if (!StoreRows::moveStock(back, *stored)) return DocOutcome::stockRefused();
     }
-    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)), {key}, &err))
+    if (!Sql::exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
+            {key}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);

@@ -13,10 +13,10 @@
 // numbering, columns and what a row does to stock.
 struct RegisterSpec {
     QString table;
-    DocKind kind = DocKind::BulkReturn;   // the numbering of new rows
+    DocKind kind = DocKind::BulkReturn; // the numbering of new rows
     QString key = QStringLiteral("编号");
-    QList<DocField> columns;              // the key among them
-    QStringList notPrinted;               // columns left empty in the print copy
+    QList<DocField> columns; // the key among them
+    QStringList notPrinted;  // columns left empty in the print copy
     StockPolicy stock;
 
     QString label(const QString& column) const;

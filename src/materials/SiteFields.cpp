@@ -17,7 +17,8 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::FocusIn) return QObject::eventFilter(watched, e);
     // The focus coming back from a message box or a list is no entering of the box.
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QObject::eventFilter(watched, e);
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return QObject::eventFilter(watched, e);
     if (entering) entering();
     const QString site = m_boxes.site->currentText();
     const QString department = m_boxes.department->currentText();
@@ -35,8 +36,9 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
         if (site.isEmpty() || department.isEmpty())
             Prompt::message(m_options.noDepartment);
         else
-            CallerControls::refill(m_boxes.person,
-                                   SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));
+            CallerControls::refill(
+                m_boxes.person,
+                SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));
     } else if (watched == m_boxes.stage) {
         CallerControls::refill(m_boxes.stage, SiteLists::progressStages(site));
     }

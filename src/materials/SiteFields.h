@@ -24,9 +24,9 @@ public:
         QComboBox* stage = nullptr;
     };
     struct Options {
-        QString noSite;                 // entering the department without a site
-        bool siteGetsFocus = false;     // ... then the focus goes to the site
-        bool listSites = false;         // the site box lists every site (else it is typed or chosen)
+        QString noSite;             // entering the department without a site
+        bool siteGetsFocus = false; // ... then the focus goes to the site
+        bool listSites = false;     // the site box lists every site (else it is typed or chosen)
         QString noDepartment = QStringLiteral("请选择工地名称和领料部门");
     };
 

@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "common/Numbers.h"
-#include "db/ScratchTable.h"
 #include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 
@@ -90,7 +90,11 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line) {
     return false;
 }
 
-AllowNewMaterial::AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) { app().allowNewMaterial = on; }
-AllowNewMaterial::~AllowNewMaterial() { app().allowNewMaterial = m_was; }
+AllowNewMaterial::AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) {
+    app().allowNewMaterial = on;
+}
+AllowNewMaterial::~AllowNewMaterial() {
+    app().allowNewMaterial = m_was;
+}
 
 } // namespace StoreRows

@@ -26,7 +26,6 @@ int count(const QString& table, const QString& where = {}) {
         .toInt();
 }
 
-
 } // namespace
 
 class TstStartup : public QObject {
@@ -57,7 +56,8 @@ private slots:
         QVERIFY(Sql::isOpen());
         QCOMPARE(count(QStringLiteral("系统功能表")), 116);
         QCOMPARE(count(QStringLiteral("用户表")), 1);
-        QCOMPARE(count(QStringLiteral("流程表"), QStringLiteral("流程名称 = '强制计划' AND 流程标志 = 1")), 2);
+        QCOMPARE(count(QStringLiteral("流程表"), QStringLiteral("流程名称 = '强制计划' AND 流程标志 = 1")),
+                 2);
         QCOMPARE(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'view'")), 8);
         QCOMPARE(app().forcePlanFlag, 1);
         QCOMPARE(app().paperType, 0);
@@ -118,7 +118,7 @@ private slots:
     }
 
     void refusedDatabaseEndsTheStart_data() {
-        QTest::addColumn<QByteArray>("content");  // empty: a database of another password
+        QTest::addColumn<QByteArray>("content"); // empty: a database of another password
         QTest::newRow("another password") << QByteArray();
         QTest::newRow("damaged file") << QByteArray(4096, '\x5a');
     }
@@ -143,7 +143,7 @@ private slots:
 
     void missingDefaultRowsThatCannotBeMadeEndTheStart() {
         TestEnv env(TestEnv::Options{true, false});
-        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 用户表")));  // group 01 stays and refuses the new one
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 用户表"))); // group 01 stays and refuses the new one
         Sql::close();
 
         QVERIFY(!Startup::start());
@@ -164,7 +164,8 @@ private slots:
     }
 
     void folderThatCannotBeMadeEndsTheStart_data() {
-        QTest::addColumn<QString>("blocked");  // a file in the folder's place, or "" for a read-only data folder
+        QTest::addColumn<QString>(
+            "blocked"); // a file in the folder's place, or "" for a read-only data folder
         QTest::newRow("BackUpDb") << QStringLiteral("BackUpDb");
         QTest::newRow("Contract") << QStringLiteral("Contract");
         QTest::newRow("read-only folder") << QString();
@@ -176,8 +177,7 @@ private slots:
         QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));
         QString folder = blocked;
         if (blocked.isEmpty()) {
-            if (geteuid() == 0)
-                QSKIP("the superuser writes into read-only folders");
+            if (geteuid() == 0) QSKIP("the superuser writes into read-only folders");
             QVERIFY(QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::ExeOwner));
             folder = QStringLiteral("BackUpDb");
         } else {
@@ -188,7 +188,8 @@ private slots:
         QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!started);
         QCOMPARE(env.prompts.shown.size(), 1);
-        QVERIFY2(env.prompts.last().contains(QDir::toNativeSeparators(env.path(folder))), qPrintable(env.prompts.last()));
+        QVERIFY2(env.prompts.last().contains(QDir::toNativeSeparators(env.path(folder))),
+                 qPrintable(env.prompts.last()));
         QVERIFY(!QFile::exists(env.path(QStringLiteral("Corvane.db"))));
         QVERIFY(!Sql::isOpen());
         QVERIFY(!Startup::cover());

@@ -15,18 +15,19 @@
 namespace AuthFixture {
 
 inline void ensureFunctions() {
-    if (Sql::scalar(QStringLiteral("SELECT count(*) FROM 系统功能表")).toInt() > 0)
-        return;
+    if (Sql::scalar(QStringLiteral("SELECT count(*) FROM 系统功能表")).toInt() > 0) return;
     for (int f = 1; f <= 117; ++f)
         if (f != 9)
-            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 系统功能表 (FunctionID, FunctionName) VALUES (?, ?)"),
-                              {f, QStringLiteral("功能%1").arg(f)}));
+            QVERIFY(
+                Sql::exec(QStringLiteral("INSERT INTO 系统功能表 (FunctionID, FunctionName) VALUES (?, ?)"),
+                          {f, QStringLiteral("功能%1").arg(f)}));
 }
 
 inline void ensureAdmin() {
     if (!Sql::scalar(QStringLiteral("SELECT 1 FROM 部门表 WHERE GroupID = '01'")).isValid())
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES ('01', ?, ?)"),
-                          {QStringLiteral("管理员"), QString(117, QLatin1Char('1'))}));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES ('01', ?, ?)"),
+            {QStringLiteral("管理员"), QString(117, QLatin1Char('1'))}));
     if (!Sql::scalar(QStringLiteral("SELECT 1 FROM 用户表 WHERE PersonID = '010001'")).isValid())
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 用户表 (PersonID, PersonName, PersonPassword, GroupID) "
                                          "VALUES ('010001', ?, ?, '01')"),
@@ -39,8 +40,9 @@ inline void ensureAll() {
 }
 
 inline void addGroup(const QString& id, const QString& name, const QVariant& rights) {
-    QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES (?, ?, ?)"),
-                      {id, name, rights}));
+    QVERIFY(
+        Sql::exec(QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES (?, ?, ?)"),
+                  {id, name, rights}));
 }
 
 // `stored` is written as given: a hash, or a legacy value stored as typed.
@@ -55,7 +57,8 @@ inline void addUser(const QString& id, const QString& name, const QString& passw
 }
 
 inline QString storedPassword(const QString& id) {
-    return Sql::text(Sql::scalar(QStringLiteral("SELECT PersonPassword FROM 用户表 WHERE PersonID = ?"), {id}));
+    return Sql::text(
+        Sql::scalar(QStringLiteral("SELECT PersonPassword FROM 用户表 WHERE PersonID = ?"), {id}));
 }
 
 } // namespace AuthFixture

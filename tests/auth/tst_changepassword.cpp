@@ -23,7 +23,9 @@ struct ChangeDriver {
         typeInto(box("Text2"), fresh);
         typeInto(box("Text3"), verify);
     }
-    void confirm() { QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton); }
+    void confirm() {
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
 };
 
 bool signsIn(const QString& id, const QString& password) {
@@ -45,7 +47,8 @@ private slots:
         addUser(QStringLiteral("010002"), QStringLiteral("Alice"), QStringLiteral("old"));
         ChangeDriver d;
         QCOMPARE(d.form.windowTitle(), QStringLiteral("密码修改"));
-        d.fill(QStringLiteral("  alice "), QStringLiteral(" old "), QStringLiteral(" new1 "), QStringLiteral(" new1 "));
+        d.fill(QStringLiteral("  alice "), QStringLiteral(" old "), QStringLiteral(" new1 "),
+               QStringLiteral(" new1 "));
         d.confirm();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("密码修改成功！")});
         QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Warning);
@@ -59,9 +62,15 @@ private slots:
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QString>("verify");
-        QTest::newRow("letter case") << "old" << "abc" << "ABC";
-        QTest::newRow("trailing blank") << "old" << "abc" << "abc ";
-        QTest::newRow("wrong old as well") << "bad" << "abc" << "abd";
+        QTest::newRow("letter case") << "old"
+                                     << "abc"
+                                     << "ABC";
+        QTest::newRow("trailing blank") << "old"
+                                        << "abc"
+                                        << "abc ";
+        QTest::newRow("wrong old as well") << "bad"
+                                           << "abc"
+                                           << "abd";
     }
     void differingNewEntriesAreCheckedFirst() {
         QFETCH(QString, old);

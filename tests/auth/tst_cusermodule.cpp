@@ -15,7 +15,8 @@ class TstCUserModule : public QObject {
     Q_OBJECT
 
     static QString functionList(const QString& group) {
-        return Sql::text(Sql::scalar(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"), {group}));
+        return Sql::text(
+            Sql::scalar(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"), {group}));
     }
     static bool userRow(const QString& id) {
         return Sql::scalar(QStringLiteral("SELECT 1 FROM 用户表 WHERE PersonID = ?"), {id}).isValid();
@@ -26,12 +27,24 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("four");
         QTest::addColumn<QString>("two");
-        QTest::newRow("one") << "7" << "0007" << "07";
-        QTest::newRow("two") << "12" << "0012" << "12";
-        QTest::newRow("three") << "123" << "0123" << "";
-        QTest::newRow("four") << "1234" << "1234" << "";
-        QTest::newRow("five") << "12345" << "" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("one") << "7"
+                             << "0007"
+                             << "07";
+        QTest::newRow("two") << "12"
+                             << "0012"
+                             << "12";
+        QTest::newRow("three") << "123"
+                               << "0123"
+                               << "";
+        QTest::newRow("four") << "1234"
+                              << "1234"
+                              << "";
+        QTest::newRow("five") << "12345"
+                              << ""
+                              << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void formatPads() {
         QFETCH(QString, in);
@@ -113,10 +126,13 @@ private slots:
         const QString h = PasswordHash::hash(QStringLiteral("pw"));
         QTest::newRow("hash match") << h << "pw" << int(PasswordMatch::Match);
         QTest::newRow("hash case differs") << h << "PW" << int(PasswordMatch::NoMatch);
-        QTest::newRow("legacy case differs") << "pw" << "PW" << int(PasswordMatch::MatchUpgrade);
-        QTest::newRow("legacy wrong") << "pw" << "px" << int(PasswordMatch::NoMatch);
+        QTest::newRow("legacy case differs") << "pw"
+                                             << "PW" << int(PasswordMatch::MatchUpgrade);
+        QTest::newRow("legacy wrong") << "pw"
+                                      << "px" << int(PasswordMatch::NoMatch);
         // A legacy value that only looks like a hash is not taken for one.
-        QTest::newRow("fake hash") << "$argon2id$xyz" << "$argon2id$xyz" << int(PasswordMatch::NoMatch);
+        QTest::newRow("fake hash") << "$argon2id$xyz"
+                                   << "$argon2id$xyz" << int(PasswordMatch::NoMatch);
     }
     void verifyPassword() {
         QFETCH(QString, stored);
@@ -175,8 +191,8 @@ private slots:
         QCOMPARE(storedPassword(QStringLiteral("020001")), first);
         QString rights;
         QVERIFY(CUserModule::CheckUser(QStringLiteral("020001"), QStringLiteral("p1"), rights));
-        QVERIFY(CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("李四四"), QStringLiteral("p2"),
-                                      QStringLiteral("02"), CUserModule::ModeModify));
+        QVERIFY(CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("李四四"),
+                                      QStringLiteral("p2"), QStringLiteral("02"), CUserModule::ModeModify));
         QVERIFY(!CUserModule::CheckUser(QStringLiteral("020001"), QStringLiteral("p1"), rights));
         QVERIFY(CUserModule::CheckUser(QStringLiteral("020001"), QStringLiteral("p2"), rights));
 
@@ -184,11 +200,11 @@ private slots:
                                       CUserModule::ModeDelete));
         QVERIFY(!userRow(QStringLiteral("020001")));
         // A change or deletion that finds no row is a failure, not a success.
-        const StoreOutcome again = CUserModule::SaveUser(QStringLiteral("020001"), QString(), QString(), QString(),
-                                                         CUserModule::ModeDelete);
+        const StoreOutcome again = CUserModule::SaveUser(QStringLiteral("020001"), QString(), QString(),
+                                                         QString(), CUserModule::ModeDelete);
         QVERIFY(!again.ok && !again.refused);
-        QVERIFY(!CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("x"), QString(), QStringLiteral("02"),
-                                       CUserModule::ModeModify));
+        QVERIFY(!CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("x"), QString(),
+                                       QStringLiteral("02"), CUserModule::ModeModify));
     }
 
     void saveUserRefusals_data() {
@@ -198,14 +214,32 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty id") << "" << "王五" << "p" << "02" << 1 << "用户编号为空,不能保存!";
-        QTest::newRow("short id") << "02001" << "王五" << "p" << "02" << 1 << "用户编号不正确,不能保存!";
-        QTest::newRow("group differs") << "020001" << "王五" << "p" << "03" << 1 << "用户编号不正确,不能保存!";
-        QTest::newRow("no such group") << "050001" << "王五" << "p" << "05" << 1 << "请先选择所在组!";
-        QTest::newRow("empty password") << "020001" << "王五" << "" << "02" << 1 << "用户密码不能为空！";
-        QTest::newRow("name too long") << "020001" << QString(16, QChar(0x738b)) << "p" << "02" << 1
-                                       << "用户姓名不能超过15个字符！";
-        QTest::newRow("second admin name") << "020001" << "vorel" << "p" << "02" << 1 << "该名称已经存在！";
+        QTest::newRow("empty id") << ""
+                                  << "王五"
+                                  << "p"
+                                  << "02" << 1 << "用户编号为空,不能保存!";
+        QTest::newRow("short id") << "02001"
+                                  << "王五"
+                                  << "p"
+                                  << "02" << 1 << "用户编号不正确,不能保存!";
+        QTest::newRow("group differs") << "020001"
+                                       << "王五"
+                                       << "p"
+                                       << "03" << 1 << "用户编号不正确,不能保存!";
+        QTest::newRow("no such group") << "050001"
+                                       << "王五"
+                                       << "p"
+                                       << "05" << 1 << "请先选择所在组!";
+        QTest::newRow("empty password") << "020001"
+                                        << "王五"
+                                        << ""
+                                        << "02" << 1 << "用户密码不能为空！";
+        QTest::newRow("name too long") << "020001" << QString(16, QChar(0x738b)) << "p"
+                                       << "02" << 1 << "用户姓名不能超过15个字符！";
+        QTest::newRow("second admin name") << "020001"
+                                           << "vorel"
+                                           << "p"
+                                           << "02" << 1 << "该名称已经存在！";
     }
     void saveUserRefusals() {
         QFETCH(QString, id);
@@ -228,20 +262,26 @@ private slots:
         TestEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), rightsWith({2}));
-        env.addUserAndSignIn(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("z"), rightsWith({2}));
+        env.addUserAndSignIn(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("z"),
+                             rightsWith({2}));
         const QString adminHash = storedPassword(QStringLiteral("010001"));
 
-        StoreOutcome r = CUserModule::SaveUser(QStringLiteral("010001"), settings().adminUserName, QStringLiteral("x"),
-                                               QStringLiteral("01"), CUserModule::ModeModify);
+        StoreOutcome r =
+            CUserModule::SaveUser(QStringLiteral("010001"), settings().adminUserName, QStringLiteral("x"),
+                                  QStringLiteral("01"), CUserModule::ModeModify);
         QVERIFY(r.refused);
         QCOMPARE(r.message, QStringLiteral("该用户为超级用户，只有超级用户本人才能修改！"));
         // Nor may anybody else take the administrator's name.
-        r = CUserModule::SaveUser(QStringLiteral("020001"), settings().adminUserName, QString(), QStringLiteral("02"),
-                                  CUserModule::ModeModify);
+        r = CUserModule::SaveUser(QStringLiteral("020001"), settings().adminUserName, QString(),
+                                  QStringLiteral("02"), CUserModule::ModeModify);
         QVERIFY(r.refused);
-        r = CUserModule::SaveUser(QStringLiteral("010001"), QString(), QString(), QString(), CUserModule::ModeDelete);
-        QCOMPARE(r.message, QStringLiteral("该用户为超级用户，拥有完全权限，请不要删除，您可以重新设置密码以确保安全！"));
-        r = CUserModule::SaveUser(QStringLiteral("020001"), QString(), QString(), QString(), CUserModule::ModeDelete);
+        r = CUserModule::SaveUser(QStringLiteral("010001"), QString(), QString(), QString(),
+                                  CUserModule::ModeDelete);
+        QCOMPARE(
+            r.message,
+            QStringLiteral("该用户为超级用户，拥有完全权限，请不要删除，您可以重新设置密码以确保安全！"));
+        r = CUserModule::SaveUser(QStringLiteral("020001"), QString(), QString(), QString(),
+                                  CUserModule::ModeDelete);
         QCOMPARE(r.message, QStringLiteral("当前用户不能删除自己！"));
         r = CUserModule::DeleteGroup(QStringLiteral("01"));
         QCOMPARE(r.message, QStringLiteral("该组为超级用户所在组，不能删除！"));
@@ -252,8 +292,8 @@ private slots:
 
         // The administrator himself sets his own password.
         env.signInAdmin();
-        QVERIFY(CUserModule::SaveUser(QStringLiteral("010001"), settings().adminUserName, QStringLiteral("new"),
-                                      QStringLiteral("01"), CUserModule::ModeModify));
+        QVERIFY(CUserModule::SaveUser(QStringLiteral("010001"), settings().adminUserName,
+                                      QStringLiteral("new"), QStringLiteral("01"), CUserModule::ModeModify));
         QString rights;
         QVERIFY(CUserModule::CheckUser(QStringLiteral("010001"), QStringLiteral("new"), rights));
     }
@@ -273,11 +313,13 @@ private slots:
         QCOMPARE(functionList(QStringLiteral("02")), rightsWith({2}));
         QVERIFY(!CUserModule::SaveGroup(QStringLiteral("02"), QStringLiteral("财务组"), QString(),
                                         CUserModule::ModeDelete));
-        QCOMPARE(CUserModule::SaveGroup(QString(), QStringLiteral("x"), QString(), CUserModule::ModeAdd).message,
-                 QStringLiteral("组编号为空,不能保存!"));
-        QCOMPARE(CUserModule::SaveGroup(QStringLiteral("2"), QStringLiteral("x"), QString(), CUserModule::ModeAdd)
-                     .message,
-                 QStringLiteral("组编号不正确,不能保存!"));
+        QCOMPARE(
+            CUserModule::SaveGroup(QString(), QStringLiteral("x"), QString(), CUserModule::ModeAdd).message,
+            QStringLiteral("组编号为空,不能保存!"));
+        QCOMPARE(
+            CUserModule::SaveGroup(QStringLiteral("2"), QStringLiteral("x"), QString(), CUserModule::ModeAdd)
+                .message,
+            QStringLiteral("组编号不正确,不能保存!"));
 
         // Deleting a group leaves its users: out of the tree, still in the sign-in list.
         addUser(QStringLiteral("020001"), QStringLiteral("赵六"), QStringLiteral("p"));
@@ -320,10 +362,12 @@ private slots:
         addUser(QStringLiteral("020001"), QStringLiteral("同名"), QStringLiteral("a"));
         addUser(QStringLiteral("020002"), QStringLiteral("同名"), QStringLiteral("b"));
         const QString other = storedPassword(QStringLiteral("020002"));
-        StoreOutcome r = CUserModule::ChangePassword(QStringLiteral("同名"), QStringLiteral("x"), QStringLiteral("n"));
+        StoreOutcome r =
+            CUserModule::ChangePassword(QStringLiteral("同名"), QStringLiteral("x"), QStringLiteral("n"));
         QVERIFY(r.refused);
         QCOMPARE(r.message, QStringLiteral("此密码不存在，请重新输入！"));
-        QVERIFY(CUserModule::ChangePassword(QStringLiteral("同名"), QStringLiteral("a"), QStringLiteral("n")));
+        QVERIFY(
+            CUserModule::ChangePassword(QStringLiteral("同名"), QStringLiteral("a"), QStringLiteral("n")));
         QString rights;
         QVERIFY(CUserModule::CheckUser(QStringLiteral("020001"), QStringLiteral("n"), rights));
         QCOMPARE(storedPassword(QStringLiteral("020002")), other);

@@ -21,7 +21,8 @@ const QString kWrong = QStringLiteral("操作密码不正确,请检查！");
 
 QStringList storedFor(const QString& name) {
     QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name});
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name});
     while (q.next())
         out << Sql::text(q.value(0));
     return out;
@@ -37,8 +38,7 @@ void tryPassword(QDialog* d, const QString& password) {
 DialogScript::Step tries(QStringList passwords, bool thenExit = false) {
     return [passwords, thenExit](QDialog* d) {
         for (const QString& p : passwords)
-            if (d->isVisible())
-                tryPassword(d, p);
+            if (d->isVisible()) tryPassword(d, p);
         if (thenExit && d->isVisible())
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Cmd2(2)")), Qt::LeftButton);
         return d->result();
@@ -76,10 +76,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty password") << kSite << "" << "操作密码不能为空！";
-        QTest::newRow("empty name") << "" << "p" << "操作功能名称不能为空！";
-        QTest::newRow("other name") << "删除全部" << "p" << "操作功能名称只能在下拉框中选择！";
-        QTest::newRow("name has a row") << kCash << "p" << "该操作功能已经设置请检查！";
+        QTest::newRow("empty password") << kSite << ""
+                                        << "操作密码不能为空！";
+        QTest::newRow("empty name") << ""
+                                    << "p"
+                                    << "操作功能名称不能为空！";
+        QTest::newRow("other name") << "删除全部"
+                                    << "p"
+                                    << "操作功能名称只能在下拉框中选择！";
+        QTest::newRow("name has a row") << kCash << "p"
+                                        << "该操作功能已经设置请检查！";
     }
     void refusedWrites() {
         QFETCH(QString, name);
@@ -104,7 +110,8 @@ private slots:
 
     void legacyValueIsUpgradedAtFirstSuccess() {
         TestEnv env;
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'Old')"), {kSite}));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'Old')"),
+                          {kSite}));
         QVERIFY(!OperationPasswords::check(Operation::DeleteSite, QStringLiteral("older")));
         QCOMPARE(storedFor(kSite), QStringList{QStringLiteral("Old")});
         QVERIFY(OperationPasswords::check(Operation::DeleteSite, QStringLiteral("old")));

@@ -33,7 +33,8 @@ struct RegisterDriver {
     QComboBox* cmb() { return form.findChild<QComboBox*>(QStringLiteral("Cmb")); }
     QLineEdit* txt() { return form.findChild<QLineEdit*>(QStringLiteral("Txt")); }
     QAction* action(const char* caption) {
-        return form.findChild<QToolBar*>(QStringLiteral("TobarYG"))->findChild<QAction*>(QString::fromUtf8(caption));
+        return form.findChild<QToolBar*>(QStringLiteral("TobarYG"))
+            ->findChild<QAction*>(QString::fromUtf8(caption));
     }
     void press(const char* caption) { action(caption)->trigger(); }
     void clickRow(int r) {
@@ -46,17 +47,18 @@ struct RegisterDriver {
     QStringList enabled() {
         QStringList out;
         for (const char* c : {"添加", "删除", "保存", "刷新", "退出"})
-            if (action(c)->isEnabled())
-                out << QString::fromUtf8(c);
+            if (action(c)->isEnabled()) out << QString::fromUtf8(c);
         return out;
     }
 };
 
 int rowsFor(const QString& name) {
-    return Sql::scalar(QStringLiteral("SELECT count(*) FROM 功能操作密码表 WHERE 操作功能 = ?"), {name}).toInt();
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM 功能操作密码表 WHERE 操作功能 = ?"), {name})
+        .toInt();
 }
 QString storedFor(const QString& name) {
-    return Sql::text(Sql::scalar(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name}));
+    return Sql::text(
+        Sql::scalar(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name}));
 }
 
 } // namespace
@@ -71,7 +73,8 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(kCash, QStringLiteral("c1")));
         // A value stored before the hashing rule lists the same way.
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'plain')"), {kSite}));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'plain')"), {kSite}));
         RegisterDriver d;
         QCOMPARE(d.form.windowTitle(), QStringLiteral("重要功能操作密码设置"));
         FlexGrid* g = d.grid();
@@ -137,9 +140,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing") << "" << "" << "操作密码不能为空！";
-        QTest::newRow("blanks only") << kSite << "   " << "操作密码不能为空！";
-        QTest::newRow("no name") << "" << "p" << "操作功能名称不能为空！";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "操作密码不能为空！";
+        QTest::newRow("blanks only") << kSite << "   "
+                                     << "操作密码不能为空！";
+        QTest::newRow("no name") << ""
+                                 << "p"
+                                 << "操作功能名称不能为空！";
     }
     void checksInOrder() {
         QFETCH(QString, name);
@@ -148,8 +156,7 @@ private slots:
         TestEnv env;
         RegisterDriver d;
         d.press("添加");
-        if (!name.isEmpty())
-            d.choose(name);
+        if (!name.isEmpty()) d.choose(name);
         typeInto(d.txt(), password);
         d.press("保存");
         QCOMPARE(env.prompts.texts(), QStringList{message});

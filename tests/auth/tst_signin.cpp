@@ -70,10 +70,14 @@ private slots:
     void signsInWithTheRightPassword_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("entry as listed") << "020001  张三" << "secret";
-        QTest::newRow("identifier alone") << "020001" << "secret";
-        QTest::newRow("blanks before identifier") << "   020001" << "secret";
-        QTest::newRow("blanks around password") << "020001  张三" << "  secret  ";
+        QTest::newRow("entry as listed") << "020001  张三"
+                                         << "secret";
+        QTest::newRow("identifier alone") << "020001"
+                                          << "secret";
+        QTest::newRow("blanks before identifier") << "   020001"
+                                                  << "secret";
+        QTest::newRow("blanks around password") << "020001  张三"
+                                                << "  secret  ";
     }
     void signsInWithTheRightPassword() {
         QFETCH(QString, user);

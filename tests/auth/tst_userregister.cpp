@@ -41,8 +41,7 @@ struct RegisterDriver {
 
     QTreeWidgetItem* node(const QString& key) {
         for (QTreeWidgetItemIterator it(tree()); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key)
-                return *it;
+            if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
         return nullptr;
     }
     void click(const QString& key) {
@@ -60,8 +59,7 @@ struct RegisterDriver {
     }
     QListWidgetItem* right(int functionId) {
         for (int i = 0; i < list()->count(); ++i)
-            if (list()->item(i)->data(Qt::UserRole).toInt() == functionId)
-                return list()->item(i);
+            if (list()->item(i)->data(Qt::UserRole).toInt() == functionId) return list()->item(i);
         return nullptr;
     }
     QList<int> ticked() {
@@ -74,7 +72,8 @@ struct RegisterDriver {
 };
 
 QString rightsOf(const QString& group) {
-    return Sql::text(Sql::scalar(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"), {group}));
+    return Sql::text(
+        Sql::scalar(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"), {group}));
 }
 int count(const QString& table) {
     return Sql::scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
@@ -202,7 +201,8 @@ private slots:
         QVERIFY(env.prompts.shown.isEmpty());
         const QString saved = rightsOf(QStringLiteral("02"));
         QCOMPARE(saved, rightsWith({8, 10, 117}));
-        QCOMPARE(d.childTexts(QStringLiteral("Bh")), (QStringList{QStringLiteral("管理员"), QStringLiteral("财务组")}));
+        QCOMPARE(d.childTexts(QStringLiteral("Bh")),
+                 (QStringList{QStringLiteral("管理员"), QStringLiteral("财务组")}));
         QVERIFY(!d.action("TolbarYHZ", "保存")->isEnabled());
 
         // 全选 grants every function; position 9, which has none, stays "0".
@@ -234,8 +234,9 @@ private slots:
         typeInto(d.field("Txt1(1)"), QStringLiteral("管理员"));
         d.group("保存");
         QCOMPARE(env.prompts.shown.size(), 2);
-        QVERIFY(Sql::scalar(QStringLiteral("SELECT 1 FROM 部门表 WHERE GroupID = '02' AND GroupName = '管理员'"))
-                    .isValid());
+        QVERIFY(
+            Sql::scalar(QStringLiteral("SELECT 1 FROM 部门表 WHERE GroupID = '02' AND GroupName = '管理员'"))
+                .isValid());
     }
 
     void deletingGroups() {
@@ -274,8 +275,12 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("name");
-        QTest::newRow("refused: own group") << "01" << "010001" << "vorel";
-        QTest::newRow("deleted group") << "02" << "020001" << "张三";
+        QTest::newRow("refused: own group") << "01"
+                                            << "010001"
+                                            << "vorel";
+        QTest::newRow("deleted group") << "02"
+                                       << "020001"
+                                       << "张三";
     }
     void noUserSaveAfterAGroupDeletion() {
         QFETCH(QString, group);
@@ -293,7 +298,8 @@ private slots:
         d.user("保存");
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.last(), QStringLiteral("网络中断，请稍后在试！"));
-        QCOMPARE(Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = ?"), {user})),
+        QCOMPARE(Sql::text(
+                     Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = ?"), {user})),
                  name);
         QVERIFY(!d.action("TolbarYH", "保存")->isEnabled());
     }
@@ -349,7 +355,8 @@ private slots:
         env.prompts.no();
         d.user("保存");
         QCOMPARE(d.childTexts(QStringLiteral("bh02")),
-                 (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")}));
+                 (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                              QStringLiteral("赵六")}));
         QCOMPARE(d.field("Txt2(1)")->text(), QStringLiteral("赵六"));
         QVERIFY(!d.action("TolbarYH", "保存")->isEnabled());
     }
@@ -364,8 +371,9 @@ private slots:
         d.user("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("保存成功，是否继续添加下一条记录?"));
         QCOMPARE(storedPassword(QStringLiteral("020002")), stored);
-        QCOMPARE(Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = '020002'"))),
-                 QStringLiteral("张三"));
+        QCOMPARE(
+            Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = '020002'"))),
+            QStringLiteral("张三"));
 
         d.click(QStringLiteral("bh020002"));
         typeInto(d.field("Txt2(2)"), QStringLiteral("new"));
@@ -381,8 +389,9 @@ private slots:
         RegisterDriver d;
         d.click(QStringLiteral("bh010001"));
         d.user("删除");
-        QCOMPARE(env.prompts.last(),
-                 QStringLiteral("该用户为超级用户，拥有完全权限，请不要删除，您可以重新设置密码以确保安全！"));
+        QCOMPARE(
+            env.prompts.last(),
+            QStringLiteral("该用户为超级用户，拥有完全权限，请不要删除，您可以重新设置密码以确保安全！"));
         // Still loaded for a change: a new password is stored at once.
         QVERIFY(d.action("TolbarYH", "保存")->isEnabled());
         typeInto(d.field("Txt2(2)"), QStringLiteral("fresh"));
@@ -429,7 +438,8 @@ private slots:
         typeInto(d.field("Txt2(1)"), settings().adminUserName);
         d.user("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("该用户为超级用户，只有超级用户本人才能修改！"));
-        QCOMPARE(d.childTexts(QStringLiteral("bh02")), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+        QCOMPARE(d.childTexts(QStringLiteral("bh02")),
+                 (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
     }
 
     // Each tab saves only the row it shows.
@@ -457,8 +467,9 @@ private slots:
         QCOMPARE(env.prompts.last(), QStringLiteral("请先选择所在组!"));
         typeInto(d.field("Txt2(1)"), QStringLiteral("李四改"));
         d.user("保存");
-        QCOMPARE(Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = '020002'"))),
-                 QStringLiteral("李四改"));
+        QCOMPARE(
+            Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = '020002'"))),
+            QStringLiteral("李四改"));
         QCOMPARE(count(QStringLiteral("用户表")), 3);
         QVERIFY(!Sql::scalar(QStringLiteral("SELECT 1 FROM 用户表 WHERE GroupID = '03'")).isValid());
     }

@@ -21,8 +21,12 @@ namespace {
 using Mode = BackupDialog::Mode;
 using Outcome = BackupDialog::Outcome;
 
-QPushButton* button(QDialog* d, int i) { return d->findChild<QPushButton*>(QStringLiteral("Cmd(%1)").arg(i)); }
-QLineEdit* pathBox(QDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("TxtDir")); }
+QPushButton* button(QDialog* d, int i) {
+    return d->findChild<QPushButton*>(QStringLiteral("Cmd(%1)").arg(i));
+}
+QLineEdit* pathBox(QDialog* d) {
+    return d->findChild<QLineEdit*>(QStringLiteral("TxtDir"));
+}
 
 // A step that types the path (when given) and presses Cmd(i); a dialog still open after the
 // press is closed by its close box, as the user would.
@@ -34,10 +38,8 @@ DialogScript::Step press(int i, std::optional<QString> path = {}, bool* stayedOp
             pathBox(d)->insert(*path);
         }
         QTest::mouseClick(button(d, i), Qt::LeftButton);
-        if (stayedOpen)
-            *stayedOpen = d->isVisible();
-        if (d->isVisible())
-            d->close();
+        if (stayedOpen) *stayedOpen = d->isVisible();
+        if (d->isVisible()) d->close();
         return d->result();
     };
 }
@@ -122,10 +124,12 @@ private slots:
         QVERIFY(counts.value(QStringLiteral("用户表")) > 0);
         QCOMPARE(rowCounts(target), counts);
 
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (?, ?)"), {99, QStringLiteral("测试工")}));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (?, ?)"),
+                          {99, QStringLiteral("测试工")}));
         QVERIFY(BackupStore::backupTo(target, nullptr));
         QCOMPARE(rowCounts(target), liveCounts());
-        QCOMPARE(QDir(env.path("BackUpDb")).entryList(QDir::Files | QDir::Hidden), QStringList{"Corvane2014-07-01.db"});
+        QCOMPARE(QDir(env.path("BackUpDb")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Corvane2014-07-01.db"});
     }
 
     // A path typed by the user: the copy goes there and the message names it. The program's
@@ -147,11 +151,16 @@ private slots:
     void refusals_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("live database") << "Corvane.db" << "不能备份到正在使用的数据库文件";
-        QTest::newRow("live database, other spelling") << "BackUpDb/../Corvane.db" << "不能备份到正在使用的数据库文件";
-        QTest::newRow("missing folder") << "nowhere/Corvane2014-07-01.db" << "备份目录不存在";
-        QTest::newRow("a folder") << "BackUpDb" << "备份路径是一个目录";
-        QTest::newRow("empty") << "" << "请输入或选择数据库备份路径";
+        QTest::newRow("live database") << "Corvane.db"
+                                       << "不能备份到正在使用的数据库文件";
+        QTest::newRow("live database, other spelling") << "BackUpDb/../Corvane.db"
+                                                       << "不能备份到正在使用的数据库文件";
+        QTest::newRow("missing folder") << "nowhere/Corvane2014-07-01.db"
+                                        << "备份目录不存在";
+        QTest::newRow("a folder") << "BackUpDb"
+                                  << "备份路径是一个目录";
+        QTest::newRow("empty") << ""
+                               << "请输入或选择数据库备份路径";
     }
     // A refused or failed backup says why and leaves the dialog open: "备份后退出" then
     // does not end the program.
@@ -221,7 +230,8 @@ private slots:
         });
         QCOMPARE(BackupDialog::run(Mode::Backup), Outcome::BackedUp);
         QCOMPARE(asked, env.path("BackUpDb"));
-        QCOMPARE(texts, (QStringList{env.path("u盘/Corvane2014-07-01.db"), env.path("u盘/Corvane2014-07-01.db")}));
+        QCOMPARE(texts,
+                 (QStringList{env.path("u盘/Corvane2014-07-01.db"), env.path("u盘/Corvane2014-07-01.db")}));
         QVERIFY(QFile::exists(env.path("u盘/Corvane2014-07-01.db")));
     }
 };

@@ -10,16 +10,26 @@ private slots:
     void parse_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("padded") << "2014-03-01" << "2014-03-01";
-        QTest::newRow("short") << "2014-3-1" << "2014-03-01";
-        QTest::newRow("slashes") << "2014/3/1" << "2014-03-01";
-        QTest::newRow("with time") << "2014-03-01 00:00:00" << "2014-03-01";
-        QTest::newRow("blanks") << "  2014-3-1 " << "2014-03-01";
-        QTest::newRow("leap day") << "2012-2-29" << "2012-02-29";
-        QTest::newRow("no leap day") << "2014-2-29" << "";
-        QTest::newRow("month 13") << "2014-13-01" << "";
-        QTest::newRow("words") << "yesterday" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("padded") << "2014-03-01"
+                                << "2014-03-01";
+        QTest::newRow("short") << "2014-3-1"
+                               << "2014-03-01";
+        QTest::newRow("slashes") << "2014/3/1"
+                                 << "2014-03-01";
+        QTest::newRow("with time") << "2014-03-01 00:00:00"
+                                   << "2014-03-01";
+        QTest::newRow("blanks") << "  2014-3-1 "
+                                << "2014-03-01";
+        QTest::newRow("leap day") << "2012-2-29"
+                                  << "2012-02-29";
+        QTest::newRow("no leap day") << "2014-2-29"
+                                     << "";
+        QTest::newRow("month 13") << "2014-13-01"
+                                  << "";
+        QTest::newRow("words") << "yesterday"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void parse() {
         QFETCH(QString, text);

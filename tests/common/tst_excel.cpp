@@ -15,7 +15,9 @@ using Kind = SpreadsheetReader::Cell::Kind;
 
 namespace {
 
-QString fixture(const QString& name) { return sourceDir() + QStringLiteral("/tests/common/data/") + name; }
+QString fixture(const QString& name) {
+    return sourceDir() + QStringLiteral("/tests/common/data/") + name;
+}
 
 void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
@@ -35,27 +37,41 @@ void writeRawXlsx(const QString& path, const QByteArray& sheetXml, const QByteAr
     QVERIFY(z.open(path, ZipArchive::Create));
     z.write(QStringLiteral("[Content_Types].xml"), "<?xml version=\"1.0\"?><Types/>");
     z.write(QStringLiteral("_rels/.rels"),
-            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+            "<?xml version=\"1.0\"?><Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"xl/workbook.xml\"/>"
             "</Relationships>");
     z.write(QStringLiteral("xl/workbook.xml"),
-            "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "<?xml version=\"1.0\"?><workbook "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
             "<sheet name=\"计划表\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     z.write(QStringLiteral("xl/_rels/workbook.xml.rels"),
-            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"/xl/sharedStrings.xml\"/>"
-            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+            "<?xml version=\"1.0\"?><Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+            "Target=\"/xl/sharedStrings.xml\"/>"
+            "<Relationship Id=\"rId3\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/>"
             "</Relationships>");
     z.write(QStringLiteral("xl/worksheets/sheet1.xml"),
-            "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+            "<?xml version=\"1.0\"?><worksheet "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
                 sheetXml + "</sheetData></worksheet>");
-    z.write(QStringLiteral("xl/sharedStrings.xml"),
-            "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + sharedXml +
-                "</sst>");
+    z.write(
+        QStringLiteral("xl/sharedStrings.xml"),
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+            sharedXml + "</sst>");
     z.write(QStringLiteral("xl/styles.xml"),
-            "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+            "<?xml version=\"1.0\"?><styleSheet "
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
                 stylesXml + "</styleSheet>");
     QVERIFY2(z.commit(), qPrintable(z.error()));
 }
@@ -127,7 +143,8 @@ private slots:
         QCOMPARE(texts.at(2), (QStringList{"2", "水泥 ", "", "-3", "123456789012345", "0.5"}));
         QCOMPARE(texts.at(3), (QStringList{"3", "多行\r\n备注", "\t", "0", "", ""}));
         QCOMPARE(kindsOf(cells.at(1)), (QStringList{"number", "text", "text", "number", "text", "text"}));
-        QCOMPARE(kindsOf(cells.at(2)), (QStringList{"number", "text", "empty", "number", "number", "number"}));
+        QCOMPARE(kindsOf(cells.at(2)),
+                 (QStringList{"number", "text", "empty", "number", "number", "number"}));
 
         // Sheet names match as Excel matches them, without regard to case.
         QList<QStringList> other;
@@ -167,7 +184,8 @@ private slots:
         QVERIFY(!ExportExcel({{"ok"}, {QString(40000, QLatin1Char('x'))}}, path, &why));
         QVERIFY2(why.contains(QStringLiteral("第2行第1列")), qPrintable(why));
         QCOMPARE(readFile(path), before);
-        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")), QStringList());
+        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")),
+                 QStringList());
     }
 
     void dialogSaveTellsTheOutcome() {
@@ -252,20 +270,23 @@ private slots:
     void readsHandWrittenXlsx() {
         TestEnv env;
         const QString path = env.path("plan.xlsx");
-        writeRawXlsx(path,
-                     "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>单价</t></is></c></row>"
-                     "<row><c r=\"B2\" t=\"str\"><f>A1</f><v>行_x000D_尾</v></c><c s=\"1\"><v>0.5</v></c>"
-                     "<c r=\"E2\" t=\"e\"><v>#N/A</v></c><c r=\"F2\" s=\"2\"/></row>",
-                     "<si><t>品名</t></si><si><r><t>规</t></r><r><rPr><b/></rPr><t>格</t></r>"
-                     "<rPh sb=\"0\" eb=\"1\"><t>ギ</t></rPh></si>",
-                     "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"[h]:mm&quot;时&quot;\"/></numFmts>"
-                     "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
-                     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>");
+        writeRawXlsx(
+            path,
+            "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c "
+            "t=\"inlineStr\"><is><t>单价</t></is></c></row>"
+            "<row><c r=\"B2\" t=\"str\"><f>A1</f><v>行_x000D_尾</v></c><c s=\"1\"><v>0.5</v></c>"
+            "<c r=\"E2\" t=\"e\"><v>#N/A</v></c><c r=\"F2\" s=\"2\"/></row>",
+            "<si><t>品名</t></si><si><r><t>规</t></r><r><rPr><b/></rPr><t>格</t></r>"
+            "<rPh sb=\"0\" eb=\"1\"><t>ギ</t></rPh></si>",
+            "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"[h]:mm&quot;时&quot;\"/></numFmts>"
+            "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>");
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
         QList<QStringList> rows;
         QVERIFY2(book.readSheet(QStringLiteral("计划表"), &rows), qPrintable(book.error()));
-        QCOMPARE(rows, (QList<QStringList>{{"品名", "规格", "单价", "", ""}, {"", "行\r尾", "12:00:00", "", "#N/A"}}));
+        QCOMPARE(rows, (QList<QStringList>{{"品名", "规格", "单价", "", ""},
+                                           {"", "行\r尾", "12:00:00", "", "#N/A"}}));
     }
 
     void readsXls() {
@@ -276,10 +297,13 @@ private slots:
         QList<QStringList> rows;
         QVERIFY(book.readSheet(QStringLiteral("材料库表"), &rows));
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0), (QStringList{"编号", "类别", "类别2", "品名", "规格", "单位", "数量", "库房编号", "单位平均价格"}));
-        QCOMPARE(rows.at(1), (QStringList{"1", "钢材", "螺纹钢", "螺纹钢", "Φ12", "吨", "10.5", "1", "4200.125"}));
+        QCOMPARE(rows.at(0), (QStringList{"编号", "类别", "类别2", "品名", "规格", "单位", "数量", "库房编号",
+                                          "单位平均价格"}));
+        QCOMPARE(rows.at(1),
+                 (QStringList{"1", "钢材", "螺纹钢", "螺纹钢", "Φ12", "吨", "10.5", "1", "4200.125"}));
         QCOMPARE(rows.at(2), (QStringList{"2", "水泥", "普通", "硅酸盐水泥", "007", "袋", "", "2", "0.5"}));
-        QCOMPARE(rows.at(3), (QStringList{"3", "木材", " 方木 ", "松木", "2014-07-01", "方", "1", "1", "1234567890123.25"}));
+        QCOMPARE(rows.at(3), (QStringList{"3", "木材", " 方木 ", "松木", "2014-07-01", "方", "1", "1",
+                                          "1234567890123.25"}));
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readCells(QStringLiteral("材料库表"), &cells));
         QCOMPARE(cells.at(2).at(4).kind, Kind::Text);
@@ -293,14 +317,30 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "none.xlsx" << "材料库表" << "文件不存在";
-        QTest::newRow("plain text") << "text.xls" << "材料库表" << "不是Excel工作簿";
-        QTest::newRow("truncated xlsx") << "truncated.xlsx" << "材料库表" << "Excel文件已损坏";
-        QTest::newRow("zip without workbook") << "other.xlsx" << "材料库表" << "Excel文件已损坏";
-        QTest::newRow("damaged xls") << "damaged.xls" << "材料库表" << "Excel文件已损坏";
-        QTest::newRow("broken sheet xml") << "badsheet.xlsx" << "计划表" << "Excel文件已损坏";
-        QTest::newRow("missing sheet xlsx") << "good.xlsx" << "材料库表" << "工作簿中没有工作表：材料库表";
-        QTest::newRow("missing sheet xls") << "good.xls" << "员工表" << "工作簿中没有工作表：员工表";
+        QTest::newRow("missing file") << "none.xlsx"
+                                      << "材料库表"
+                                      << "文件不存在";
+        QTest::newRow("plain text") << "text.xls"
+                                    << "材料库表"
+                                    << "不是Excel工作簿";
+        QTest::newRow("truncated xlsx") << "truncated.xlsx"
+                                        << "材料库表"
+                                        << "Excel文件已损坏";
+        QTest::newRow("zip without workbook") << "other.xlsx"
+                                              << "材料库表"
+                                              << "Excel文件已损坏";
+        QTest::newRow("damaged xls") << "damaged.xls"
+                                     << "材料库表"
+                                     << "Excel文件已损坏";
+        QTest::newRow("broken sheet xml") << "badsheet.xlsx"
+                                          << "计划表"
+                                          << "Excel文件已损坏";
+        QTest::newRow("missing sheet xlsx") << "good.xlsx"
+                                            << "材料库表"
+                                            << "工作簿中没有工作表：材料库表";
+        QTest::newRow("missing sheet xls") << "good.xls"
+                                           << "员工表"
+                                           << "工作簿中没有工作表：员工表";
     }
     void readFailures() {
         QFETCH(QString, file);
@@ -320,7 +360,8 @@ private slots:
         const QByteArray xls = readFile(fixture("import.xls"));
         QFile::copy(fixture("import.xls"), env.path("good.xls"));
         writeFile(env.path("damaged.xls"), xls.left(512) + QByteArray(xls.size() - 512, '\x5a'));
-        writeRawXlsx(env.path("badsheet.xlsx"), "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", "", "");
+        writeRawXlsx(env.path("badsheet.xlsx"), "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", "",
+                     "");
 
         SpreadsheetReader book;
         QList<QStringList> rows;

@@ -38,15 +38,16 @@ void clickRow(QDialog* d, int row, bool twice = false) {
     auto* list = d->findChild<QListWidget*>(QStringLiteral("List1"));
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 void press(QDialog* d, const char* name) {
     QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
 }
 
-QString summary(QDialog* d) { return d->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(); }
+QString summary(QDialog* d) {
+    return d->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+}
 
 } // namespace
 
@@ -68,9 +69,10 @@ private slots:
         QDir().mkpath(env.path("BackUpDb/old.db"));
         FileFinderDialog finder;
         QCOMPARE(finder.objectName(), QStringLiteral("数据库恢复"));
-        QCOMPARE(listed(&finder), (QStringList{env.path("BackUpDb/A.DB"), env.path("BackUpDb/b.db"),
-                                               env.path("BackUpDb/old.db"), env.path("BackUpDb/sub/c.db"),
-                                               env.path("BackUpDb/sub/deeper/d.db"), env.path("BackUpDb/z/e.db")}));
+        QCOMPARE(listed(&finder),
+                 (QStringList{env.path("BackUpDb/A.DB"), env.path("BackUpDb/b.db"),
+                              env.path("BackUpDb/old.db"), env.path("BackUpDb/sub/c.db"),
+                              env.path("BackUpDb/sub/deeper/d.db"), env.path("BackUpDb/z/e.db")}));
         QVERIFY(summary(&finder).isEmpty());
     }
 
@@ -81,11 +83,13 @@ private slots:
         QTest::newRow("three files, one empty subfolder")
             << QList<qint64>{1024, 2048, 3000} << 1
             << QStringLiteral("查找到的文件数：3个  \n查找的目录数：2个  \n文件大小总共为：6,072字节");
-        QTest::newRow("nothing found") << QList<qint64>{} << 0
-                                       << QStringLiteral("查找到的文件数：0个  \n查找的目录数：1个  \n文件大小总共为：0字节");
+        QTest::newRow("nothing found")
+            << QList<qint64>{} << 0
+            << QStringLiteral("查找到的文件数：0个  \n查找的目录数：1个  \n文件大小总共为：0字节");
         QTest::newRow("a 5 GiB file counts whole")
             << QList<qint64>{qint64(5) << 30} << 2
-            << QStringLiteral("查找到的文件数：1个  \n查找的目录数：3个  \n文件大小总共为：5,368,709,120字节");
+            << QStringLiteral(
+                   "查找到的文件数：1个  \n查找的目录数：3个  \n文件大小总共为：5,368,709,120字节");
     }
     void browseSummary() {
         QFETCH(QList<qint64>, sizes);

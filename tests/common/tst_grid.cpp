@@ -55,18 +55,19 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("aligns");
-        QTest::newRow("centred and plain") << QStringLiteral("^序号|^入库单号|备注")
-                                           << QStringList{QStringLiteral("序号"), QStringLiteral("入库单号"),
-                                                          QStringLiteral("备注")}
-                                           << QList<int>{int(FlexGrid::Align::Center), int(FlexGrid::Align::Center),
-                                                         int(FlexGrid::Align::General)};
-        QTest::newRow("left and right") << QStringLiteral("<品名|>数量")
-                                        << QStringList{QStringLiteral("品名"), QStringLiteral("数量")}
-                                        << QList<int>{int(FlexGrid::Align::Left), int(FlexGrid::Align::Right)};
+        QTest::newRow("centred and plain")
+            << QStringLiteral("^序号|^入库单号|备注")
+            << QStringList{QStringLiteral("序号"), QStringLiteral("入库单号"), QStringLiteral("备注")}
+            << QList<int>{int(FlexGrid::Align::Center), int(FlexGrid::Align::Center),
+                          int(FlexGrid::Align::General)};
+        QTest::newRow("left and right")
+            << QStringLiteral("<品名|>数量") << QStringList{QStringLiteral("品名"), QStringLiteral("数量")}
+            << QList<int>{int(FlexGrid::Align::Left), int(FlexGrid::Align::Right)};
         // Blanks around a title belong to it; a blank before "^" makes the mark part of the title.
         QTest::newRow("blanks kept") << QStringLiteral(" ^部门|^备注 ")
                                      << QStringList{QStringLiteral(" ^部门"), QStringLiteral("备注 ")}
-                                     << QList<int>{int(FlexGrid::Align::General), int(FlexGrid::Align::Center)};
+                                     << QList<int>{int(FlexGrid::Align::General),
+                                                   int(FlexGrid::Align::Center)};
     }
     void formatString() {
         QFETCH(QString, format);
@@ -112,7 +113,8 @@ private slots:
         QVERIFY(g->gridModel()->data(head, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter);
         g->addItem(QStringLiteral("1\tDR1\t2014-07-01"));
         g->sync();
-        QVERIFY(g->gridModel()->data(g->gridModel()->index(1, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        QVERIFY(g->gridModel()->data(g->gridModel()->index(1, 2), Qt::TextAlignmentRole).toInt() &
+                Qt::AlignRight);
         Q_UNUSED(body);
     }
 
@@ -135,7 +137,8 @@ private slots:
         g->addItem(QStringLiteral("钢筋"));
         g->addItem(QStringLiteral("瓦工\t李四"), 1);
         QCOMPARE(g->rows(), 4);
-        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("李四"), QStringLiteral("张三"), QString()}));
+        QCOMPARE(column(g.get(), 1),
+                 (QStringList{QStringLiteral("李四"), QStringLiteral("张三"), QString()}));
         QCOMPARE(g->textMatrix(2, 2), QStringLiteral("1"));
         QCOMPARE(g->textMatrix(9, 9), QString());
         g->setTextMatrix(9, 9, QStringLiteral("ignored"));
@@ -173,8 +176,8 @@ private slots:
         QCOMPARE(g->textMatrix(4, 1), QStringLiteral("钢筋"));
 
         pressHeader(g.get(), 2);
-        QCOMPARE(column(g.get(), 2), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9"),
-                                                  QStringLiteral("-2.5"), QString()}));
+        QCOMPARE(column(g.get(), 2), (QStringList{QStringLiteral("100"), QStringLiteral("10"),
+                                                  QStringLiteral("9"), QStringLiteral("-2.5"), QString()}));
         QCOMPARE(g->textMatrix(0, 2), kUp + QStringLiteral("数量"));
 
         pressHeader(g.get(), 2);
@@ -184,12 +187,14 @@ private slots:
         pressHeader(g.get(), 1);
         QCOMPARE(g->textMatrix(0, 2), QStringLiteral("数量"));
         QCOMPARE(g->textMatrix(0, 1), kDown + QStringLiteral("名称"));
-        QCOMPARE(column(g.get(), 1), (QStringList{QStringLiteral("abc"), QStringLiteral("钢筋"), QStringLiteral("砂"),
-                                                  QStringLiteral("石子"), QStringLiteral("水泥")}));
+        QCOMPARE(column(g.get(), 1),
+                 (QStringList{QStringLiteral("abc"), QStringLiteral("钢筋"), QStringLiteral("砂"),
+                              QStringLiteral("石子"), QStringLiteral("水泥")}));
     }
 
     void sortOnlyFromTheHeaderRow() {
-        auto g = listGrid(QStringLiteral("^a|^b"), {{QStringLiteral("2"), QString()}, {QStringLiteral("1"), QString()}});
+        auto g = listGrid(QStringLiteral("^a|^b"),
+                          {{QStringLiteral("2"), QString()}, {QStringLiteral("1"), QString()}});
         const QPointF p = headerPoint(g.get(), 0);
         SortGrid(g.get(), g->rowHeightTwips(0), p.x()); // the first pixel below row 0
         QCOMPARE(column(g.get(), 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
@@ -206,12 +211,13 @@ private slots:
         pressHeader(g.get(), 10);
         pressHeader(g.get(), 2);
         for (int c = 0; c < 12; ++c)
-            QCOMPARE(g->textMatrix(0, c), c == 2 ? kDown + QStringLiteral("H2") : QStringLiteral("H%1").arg(c));
+            QCOMPARE(g->textMatrix(0, c),
+                     c == 2 ? kDown + QStringLiteral("H2") : QStringLiteral("H%1").arg(c));
     }
 
     void headerClickThroughTheWidgetSorts() {
-        auto g = listGrid(QStringLiteral("^名称|^数量"),
-                          {{QStringLiteral("b"), QStringLiteral("10")}, {QStringLiteral("a"), QStringLiteral("9")}});
+        auto g = listGrid(QStringLiteral("^名称|^数量"), {{QStringLiteral("b"), QStringLiteral("10")},
+                                                          {QStringLiteral("a"), QStringLiteral("9")}});
         g->setSortOnHeaderClick(true);
         g->resize(400, 300);
         g->show();

@@ -52,8 +52,7 @@ struct LineForm {
 // Types into an editor; Qt Test's key clicks carry Latin-1 only, so other text is inserted.
 void type(QWidget* editor, const QString& text) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
-    if (auto* box = qobject_cast<QComboBox*>(editor))
-        edit = box->lineEdit();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
     edit->insert(text);
 }
 
@@ -114,7 +113,7 @@ private slots:
         type(f.name, QStringLiteral(" 钢筋"));
         f.header->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.grid->textMatrix(2, 0), QStringLiteral(" 钢筋")); // this editor keeps blanks
-        QVERIFY(f.name->isVisible());                                 // and stays over its cell
+        QVERIFY(f.name->isVisible());                                // and stays over its cell
 
         QVERIFY(f.editors->open(2, 1));
         QTest::keyClicks(f.qty, QStringLiteral("3"));
@@ -186,7 +185,9 @@ private slots:
     void refusedOrEmptyOpenings() {
         LineForm f;
         QVERIFY(QTest::qWaitForWindowActive(&f.form));
-        f.editors->canOpen = [&](int row, int col) { return col == 0 || !f.grid->textMatrix(row, 0).isEmpty(); };
+        f.editors->canOpen = [&](int row, int col) {
+            return col == 0 || !f.grid->textMatrix(row, 0).isEmpty();
+        };
         QVERIFY(!f.editors->open(1, 1)); // no 品名 on the line yet
         QVERIFY(!f.qty->isVisible());
         QVERIFY(!f.editors->open(0, 0)); // the header row has no editor

@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -140,8 +140,7 @@ private slots:
         tabInReadingOrder(grid, {after});
         QStringList order;
         for (QWidget* w = boxes[0]; w && order.size() < 7; w = w->nextInFocusChain())
-            if (w->focusPolicy() & Qt::TabFocus)
-                order << (w == ok ? QStringLiteral("ok") : w->objectName());
+            if (w->focusPolicy() & Qt::TabFocus) order << (w == ok ? QStringLiteral("ok") : w->objectName());
         QCOMPARE(order, (QStringList{"0", "1", "2", "3", "4", "ok", "after"}));
     }
 
@@ -151,11 +150,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("refused");
-        QTest::newRow("digits and points") << Sign::Refused << Message::Plain << "12.5.3" << "12.5.3" << 0;
-        QTest::newRow("minus refused") << Sign::Refused << Message::Plain << "-3" << "3" << 1;
-        QTest::newRow("minus allowed") << Sign::Allowed << Message::Plain << "-3-1" << "-3-1" << 0;
-        QTest::newRow("letters, plain") << Sign::Allowed << Message::Plain << "1a b2" << "12" << 3;
-        QTest::newRow("letters, exclaim") << Sign::Refused << Message::Exclaim << "x9" << "9" << 1;
+        QTest::newRow("digits and points") << Sign::Refused << Message::Plain << "12.5.3"
+                                           << "12.5.3" << 0;
+        QTest::newRow("minus refused") << Sign::Refused << Message::Plain << "-3"
+                                       << "3" << 1;
+        QTest::newRow("minus allowed") << Sign::Allowed << Message::Plain << "-3-1"
+                                       << "-3-1" << 0;
+        QTest::newRow("letters, plain") << Sign::Allowed << Message::Plain << "1a b2"
+                                        << "12" << 3;
+        QTest::newRow("letters, exclaim") << Sign::Refused << Message::Exclaim << "x9"
+                                          << "9" << 1;
     }
     void numKeys() {
         QFETCH(InputFilters::Sign, sign);
@@ -169,7 +173,8 @@ private slots:
         QTest::keyClicks(&box, typed);
         QCOMPARE(box.text(), kept);
         QCOMPARE(env.prompts.shown.size(), refused);
-        const QString expected = message == Message::Exclaim ? QStringLiteral("必须为数字!") : QStringLiteral("必须为数字");
+        const QString expected =
+            message == Message::Exclaim ? QStringLiteral("必须为数字!") : QStringLiteral("必须为数字");
         for (const auto& r : env.prompts.shown) {
             QCOMPARE(r.text, expected);
             QCOMPARE(r.title, QStringLiteral("砚澄提示"));

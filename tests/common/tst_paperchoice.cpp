@@ -75,10 +75,8 @@ private slots:
         TestEnv env;
         app().paperType = before;
         env.dialogs.then([=](QDialog* d) {
-            if (continuous)
-                choose(d, "针式241标准系列纸张");
-            if (!confirm)
-                return int(QDialog::Rejected);
+            if (continuous) choose(d, "针式241标准系列纸张");
+            if (!confirm) return int(QDialog::Rejected);
             QTest::mouseClick(button(d, "确定"), Qt::LeftButton);
             return d->isVisible() ? int(QDialog::Rejected) : d->result();
         });
@@ -90,15 +88,14 @@ private slots:
     void helpForContinuousPaper() {
         TestEnv env;
         bool stillOpen = false;
-        bool keptPlace = false;   // the button shows without the dialog moving under the mouse
+        bool keptPlace = false; // the button shows without the dialog moving under the mouse
         env.dialogs.then([&](QDialog* d) {
             QPushButton* help = button(d, "设置针式241三等份纸张方法");
             const QRect before = d->geometry();
             choose(d, "针式241标准系列纸张");
             QCoreApplication::processEvents();
             keptPlace = d->geometry() == before;
-            if (!help->isVisible())
-                return int(QDialog::Rejected);
+            if (!help->isVisible()) return int(QDialog::Rejected);
             QTest::mouseClick(help, Qt::LeftButton);
             stillOpen = d->isVisible();
             choose(d, "标准A4纸张");
@@ -116,7 +113,7 @@ private slots:
 
     void helpPageMissing() {
         TestEnv env;
-        TemplateFolder folder(env);   // a program folder without help/
+        TemplateFolder folder(env); // a program folder without help/
         env.dialogs.then([](QDialog* d) {
             choose(d, "针式241标准系列纸张");
             QTest::mouseClick(button(d, "设置针式241三等份纸张方法"), Qt::LeftButton);

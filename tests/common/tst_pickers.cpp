@@ -17,8 +17,7 @@ namespace {
 DialogScript::Step clickDate(QDate d, QDate* shownOn = nullptr) {
     return [d, shownOn](QDialog* dlg) {
         auto* cal = dlg->findChild<QCalendarWidget*>(QStringLiteral("MonthView1"));
-        if (shownOn)
-            *shownOn = cal->selectedDate();
+        if (shownOn) *shownOn = cal->selectedDate();
         emit cal->clicked(d);
         return dlg->result();
     };
@@ -122,7 +121,8 @@ private slots:
 
         env.desktop.result = false; // it would not start
         QVERIFY(!Calculator::run());
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("无法启动计算器！\ngalculator --mode basic")});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("无法启动计算器！\ngalculator --mode basic")});
     }
 
     void calculatorMissingSaysSo() {

@@ -12,7 +12,9 @@
 
 namespace {
 
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
+QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -26,18 +28,30 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("period") << "Tjrq= '统计日期：2014-06-01至2014-06-30'" << true << "Tjrq"
                                 << "统计日期：2014-06-01至2014-06-30";
-        QTest::newRow("blanks around =") << "  TjRq  =   'x' " << true << "TjRq" << "x";
-        QTest::newRow("no blanks") << "JbPerson='张三'" << true << "JbPerson" << "张三";
-        QTest::newRow("empty value") << "SlPerson = ''" << true << "SlPerson" << "";
-        QTest::newRow("blanks inside kept") << "CreatePerson = ' 王 五 '" << true << "CreatePerson" << " 王 五 ";
-        QTest::newRow("quote inside") << "TitleName = 'O'Neil 工地'" << true << "TitleName" << "O'Neil 工地";
-        QTest::newRow("equals inside") << "Tjrq = 'a=b'" << true << "Tjrq" << "a=b";
-        QTest::newRow("double quotes") << "Tjrq = \"统计\"" << true << "Tjrq" << "统计";
-        QTest::newRow("plain number") << "Ts = 12.5" << true << "Ts" << "12.5";
-        QTest::newRow("no equals") << "Tjrq '2014'" << false << "" << "";
-        QTest::newRow("no name") << " = 'x'" << false << "" << "";
-        QTest::newRow("unclosed quote") << "Tjrq = '2014" << false << "" << "";
-        QTest::newRow("blank in name") << "Tj rq = 'x'" << false << "" << "";
+        QTest::newRow("blanks around =") << "  TjRq  =   'x' " << true << "TjRq"
+                                         << "x";
+        QTest::newRow("no blanks") << "JbPerson='张三'" << true << "JbPerson"
+                                   << "张三";
+        QTest::newRow("empty value") << "SlPerson = ''" << true << "SlPerson"
+                                     << "";
+        QTest::newRow("blanks inside kept") << "CreatePerson = ' 王 五 '" << true << "CreatePerson"
+                                            << " 王 五 ";
+        QTest::newRow("quote inside") << "TitleName = 'O'Neil 工地'" << true << "TitleName"
+                                      << "O'Neil 工地";
+        QTest::newRow("equals inside") << "Tjrq = 'a=b'" << true << "Tjrq"
+                                       << "a=b";
+        QTest::newRow("double quotes") << "Tjrq = \"统计\"" << true << "Tjrq"
+                                       << "统计";
+        QTest::newRow("plain number") << "Ts = 12.5" << true << "Ts"
+                                      << "12.5";
+        QTest::newRow("no equals") << "Tjrq '2014'" << false << ""
+                                   << "";
+        QTest::newRow("no name") << " = 'x'" << false << ""
+                                 << "";
+        QTest::newRow("unclosed quote") << "Tjrq = '2014" << false << ""
+                                        << "";
+        QTest::newRow("blank in name") << "Tj rq = 'x'" << false << ""
+                                       << "";
     }
     void formulaText() {
         QFETCH(QString, text);
@@ -54,14 +68,15 @@ private slots:
     void formulasReachTheTemplateWithoutCase() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("f"), QStringLiteral("<p>{{Tjrq}}</p><p>[{{createperson}}]</p><p>[{{SlPerson}}]</p>"
-                                                         "<p>{{TitleName}}</p>"));
+        folder.write(QStringLiteral("f"),
+                     QStringLiteral("<p>{{Tjrq}}</p><p>[{{createperson}}]</p><p>[{{SlPerson}}]</p>"
+                                    "<p>{{TitleName}}</p>"));
         ReportFormulas formulas({QStringLiteral("TjRq = '统计日期：2014-06-01至2014-06-30'")});
-        formulas.add(QStringLiteral("CreatePerson"), QStringLiteral("vorel")).add(QStringLiteral("titlename"),
-                                                                                   QStringLiteral("城南工地7月份考勤"));
+        formulas.add(QStringLiteral("CreatePerson"), QStringLiteral("vorel"))
+            .add(QStringLiteral("titlename"), QStringLiteral("城南工地7月份考勤"));
         Report r = renderedReport(QStringLiteral("f"), {}, formulas);
-        QCOMPARE(lines(r.pageText(0)), (QStringList{"统计日期：2014-06-01至2014-06-30", "[vorel]", "[]",
-                                                    "城南工地7月份考勤"}));
+        QCOMPARE(lines(r.pageText(0)),
+                 (QStringList{"统计日期：2014-06-01至2014-06-30", "[vorel]", "[]", "城南工地7月份考勤"}));
     }
 
     // The receipt over the scratch table on A4 and on a slip of 241 mm paper: all lines and the total.
@@ -71,8 +86,8 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<QSizeF>("pdfSize");
         QTest::newRow("A4") << "rkdBig.rpt" << int(Report::Paper::A4Portrait) << 1 << QSizeF(595, 842);
-        QTest::newRow("241 continuous") << "rkdBig(zs).rpt" << int(Report::Paper::Continuous241) << 1
-                                        << QSizeF(683, 264);
+        QTest::newRow("241 continuous")
+            << "rkdBig(zs).rpt" << int(Report::Paper::Continuous241) << 1 << QSizeF(683, 264);
     }
     void receiptOnBothPapers() {
         QFETCH(QString, name);
@@ -107,8 +122,10 @@ private slots:
     void landscapeA4() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("wide"),
-                     QStringLiteral("<html><head><meta name=\"paper\" content=\"A4 landscape\"></head><body>x</body></html>"));
+        folder.write(
+            QStringLiteral("wide"),
+            QStringLiteral(
+                "<html><head><meta name=\"paper\" content=\"A4 landscape\"></head><body>x</body></html>"));
         Report r = renderedReport(QStringLiteral("wide"), {});
         QCOMPARE(r.pageLayout().orientation(), QPageLayout::Landscape);
         const QString pdf = env.path(QStringLiteral("wide.pdf"));
@@ -139,12 +156,15 @@ private slots:
     void sharedPartsTakenIn() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("_head"), QStringLiteral("<meta name=\"paper\" content=\"A4 landscape\">\n"
-                                                             "<style>.sign { font-weight: bold; }</style>\n"));
-        folder.write(QStringLiteral("_sign"), QStringLiteral("<p class=\"sign\">制单人：{{制单人}}{{>stamp}}</p>"));
+        folder.write(QStringLiteral("_head"),
+                     QStringLiteral("<meta name=\"paper\" content=\"A4 landscape\">\n"
+                                    "<style>.sign { font-weight: bold; }</style>\n"));
+        folder.write(QStringLiteral("_sign"),
+                     QStringLiteral("<p class=\"sign\">制单人：{{制单人}}{{>stamp}}</p>"));
         folder.write(QStringLiteral("_stamp"), QStringLiteral("（{{count}}行）"));
-        folder.write(QStringLiteral("slip"), QStringLiteral("<html><head>{{> head}}</head><body>{{#rows}}<p>{{品名}}</p>{{/rows}}"
-                                                            "{{> sign }}</body></html>"));
+        folder.write(QStringLiteral("slip"),
+                     QStringLiteral("<html><head>{{> head}}</head><body>{{#rows}}<p>{{品名}}</p>{{/rows}}"
+                                    "{{> sign }}</body></html>"));
         Report r = renderedReport(QStringLiteral("slip"), {rowOf({{"品名", "中砂"}, {"制单人", "vorel"}}),
                                                            rowOf({{"品名", "碎石"}, {"制单人", "vorel"}})});
         QCOMPARE(r.pageLayout().orientation(), QPageLayout::Landscape);
@@ -155,30 +175,33 @@ private slots:
     void groupsWithSubtotals() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("grp"), QStringLiteral(
-            "<html><head><meta name=\"group\" content=\"工地名称\"><meta name=\"group\" content=\"品名, 规格\"></head><body>"
-            "{{#groups}}<p>工地：{{key}}（{{count}}行）</p>"
-            "{{#groups}}<p>{{no}} {{key}}</p>{{#rows}}<p>{{日期}} {{数量}} {{#money}}{{金额}}{{/money}}</p>{{/rows}}"
-            "<p>小计 {{totals.数量}} {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
-            "<p>{{工地名称}}合计 {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
-            "<p>总计 {{count}} {{#money}}{{totals.金额}}{{/money}}</p></body></html>"));
+        folder.write(
+            QStringLiteral("grp"),
+            QStringLiteral("<html><head><meta name=\"group\" content=\"工地名称\"><meta name=\"group\" "
+                           "content=\"品名, 规格\"></head><body>"
+                           "{{#groups}}<p>工地：{{key}}（{{count}}行）</p>"
+                           "{{#groups}}<p>{{no}} {{key}}</p>{{#rows}}<p>{{日期}} {{数量}} "
+                           "{{#money}}{{金额}}{{/money}}</p>{{/rows}}"
+                           "<p>小计 {{totals.数量}} {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
+                           "<p>{{工地名称}}合计 {{#money}}{{totals.金额}}{{/money}}</p>{{/groups}}"
+                           "<p>总计 {{count}} {{#money}}{{totals.金额}}{{/money}}</p></body></html>"));
         auto line = [](const char* site, const char* name, const char* date, double qty, double amount) {
-            return rowOf({{"工地名称", site}, {"品名", name}, {"规格", "细"}, {"日期", date}, {"数量", qty},
+            return rowOf({{"工地名称", site},
+                          {"品名", name},
+                          {"规格", "细"},
+                          {"日期", date},
+                          {"数量", qty},
                           {"金额", amount}});
         };
         const QList<QVariantMap> rows = {
-            line("城南工地", "中砂", "2014-06-02", 10, 20),  line("城南工地", "碎石", "2014-06-03", 5, 50),
+            line("城南工地", "中砂", "2014-06-02", 10, 20), line("城南工地", "碎石", "2014-06-03", 5, 50),
             line("城北工地", "中砂", "2014-06-04", 1, 3.3), line("城南工地", "中砂", "2014-06-05", 4, 8.05)};
         Report r = renderedReport(QStringLiteral("grp"), rows);
-        QCOMPARE(lines(r.pageText(0)), (QStringList{
-            "工地：城南工地（3行）",
-            "1 中砂 细", "2014-06-02 10 20.00", "2014-06-05 4 8.05", "小计 14 28.05",
-            "2 碎石 细", "2014-06-03 5 50.00", "小计 5 50.00",
-            "城南工地合计 78.05",
-            "工地：城北工地（1行）",
-            "1 中砂 细", "2014-06-04 1 3.30", "小计 1 3.30",
-            "城北工地合计 3.30",
-            "总计 4 81.35"}));
+        QCOMPARE(lines(r.pageText(0)),
+                 (QStringList{"工地：城南工地（3行）", "1 中砂 细", "2014-06-02 10 20.00",
+                              "2014-06-05 4 8.05", "小计 14 28.05", "2 碎石 细", "2014-06-03 5 50.00",
+                              "小计 5 50.00", "城南工地合计 78.05", "工地：城北工地（1行）", "1 中砂 细",
+                              "2014-06-04 1 3.30", "小计 1 3.30", "城北工地合计 3.30", "总计 4 81.35"}));
     }
 
     // A long report: the page header, the table's column heads and the page number on every page,
@@ -186,16 +209,19 @@ private slots:
     void pageHeaderAndNumbersOverPages() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("long"), QStringLiteral(
-            "<html><body><header><p>材料明细 {{Tjrq}}</p></header>"
-            "<table border=\"1\" width=\"100%\"><thead><tr><th>品名</th><th>数量</th></tr></thead>"
-            "{{#rows}}<tr><td>{{品名}}</td><td>{{数量}}</td></tr>{{/rows}}</table>"
-            "<p>合计 {{totals.数量}}</p>"
-            "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
+        folder.write(
+            QStringLiteral("long"),
+            QStringLiteral(
+                "<html><body><header><p>材料明细 {{Tjrq}}</p></header>"
+                "<table border=\"1\" width=\"100%\"><thead><tr><th>品名</th><th>数量</th></tr></thead>"
+                "{{#rows}}<tr><td>{{品名}}</td><td>{{数量}}</td></tr>{{/rows}}</table>"
+                "<p>合计 {{totals.数量}}</p>"
+                "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
         QList<QVariantMap> rows;
         for (int i = 1; i <= 150; ++i)
             rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}, {"数量", i}});
-        Report r = renderedReport(QStringLiteral("long"), rows, {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
+        Report r = renderedReport(QStringLiteral("long"), rows,
+                                  {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
         const int pages = r.pageCount();
         QVERIFY(pages >= 3);
         QStringList printed;
@@ -226,27 +252,29 @@ private slots:
         QTest::newRow("money") << "{{#money}}{{v}}{{/money}}" << QVariant(1234.5) << "1234.50";
         QTest::newRow("money half away") << "{{#money}}{{v}}{{/money}}" << QVariant(2.675) << "2.68";
         QTest::newRow("money negative") << "{{#money}}{{v}}{{/money}}" << QVariant(-0.005) << "-0.01";
-        QTest::newRow("money of text") << "{{#money}}{{v}}{{/money}}" << QVariant(QStringLiteral("12")) << "12.00";
+        QTest::newRow("money of text")
+            << "{{#money}}{{v}}{{/money}}" << QVariant(QStringLiteral("12")) << "12.00";
         QTest::newRow("amount") << "{{#amount}}{{v}}{{/amount}}" << QVariant(1234567.891) << "1,234,567.89";
         QTest::newRow("qty") << "{{#qty}}{{v}}{{/qty}}" << QVariant(2.5) << "2.500";
         QTest::newRow("int") << "{{#int}}{{v}}{{/int}}" << QVariant(2.5) << "3";
         QTest::newRow("words") << "{{#words}}{{v}}{{/words}}" << QVariant(1234.5) << "壹仟贰佰叁拾肆点伍元整";
-        QTest::newRow("long date") << "{{#longdate}}{{v}}{{/longdate}}" << QVariant(QStringLiteral("2014-07-01"))
-                                   << "2014年7月1日";
+        QTest::newRow("long date") << "{{#longdate}}{{v}}{{/longdate}}"
+                                   << QVariant(QStringLiteral("2014-07-01")) << "2014年7月1日";
         QTest::newRow("empty money") << "{{#money}}{{v}}{{/money}}" << QVariant(QString()) << "";
         QTest::newRow("null") << "{{v}}" << QVariant() << "";
-        QTest::newRow("markup printed as text") << "{{v}}" << QVariant(QStringLiteral("<b>A&B</b>"))
-                                                << "<b>A&B</b>";
+        QTest::newRow("markup printed as text")
+            << "{{v}}" << QVariant(QStringLiteral("<b>A&B</b>")) << "<b>A&B</b>";
         QTest::newRow("empty hides a section") << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QString()) << "";
-        QTest::newRow("value shows a section") << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QStringLiteral("急"))
-                                               << "备注：急";
+        QTest::newRow("value shows a section")
+            << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QStringLiteral("急")) << "备注：急";
     }
     void formats() {
         QFETCH(QString, field);
         QFETCH(QVariant, value);
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("fmt"), QStringLiteral("{{#rows}}<p>[") + field + QStringLiteral("]</p>{{/rows}}"));
+        folder.write(QStringLiteral("fmt"),
+                     QStringLiteral("{{#rows}}<p>[") + field + QStringLiteral("]</p>{{/rows}}"));
         Report r = renderedReport(QStringLiteral("fmt"), {rowOf({{"v", value}})});
         QFETCH(QString, shown);
         QCOMPARE(r.pageText(0), QStringLiteral("[") + shown + QStringLiteral("]"));

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString kNoPrinter =
-    QStringLiteral("您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！");
+const QString kNoPrinter = QStringLiteral(
+    "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！");
 
 // What a preview showed, kept after the dialog is gone.
 struct Shown {
@@ -29,20 +29,20 @@ struct Shown {
 DialogScript::Step recordPreview(QList<Shown>& out) {
     return [&out](QDialog* d) {
         auto* p = qobject_cast<ReportPreviewDialog*>(d);
-        if (!p)
-            return int(QDialog::Rejected);
-        out << Shown{p->objectName(), p->isMaximized(), p->printer()->pageLayout().pageSize(), p->report().text()};
+        if (!p) return int(QDialog::Rejected);
+        out << Shown{p->objectName(), p->isMaximized(), p->printer()->pageLayout().pageSize(),
+                     p->report().text()};
         return int(QDialog::Accepted);
     };
 }
 
 DialogScript::Step choosePaper(bool continuous, bool confirm) {
     return [=](QDialog* d) {
-        const QString option = continuous ? QStringLiteral("针式241标准系列纸张") : QStringLiteral("标准A4纸张");
+        const QString option =
+            continuous ? QStringLiteral("针式241标准系列纸张") : QStringLiteral("标准A4纸张");
         QRadioButton* r = d->findChild<QRadioButton*>(option);
         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
-        if (!confirm)
-            return int(QDialog::Rejected);
+        if (!confirm) return int(QDialog::Rejected);
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("确定")), Qt::LeftButton);
         return d->result();
     };
@@ -85,11 +85,14 @@ private slots:
         fillReceiptScratchTable();
         QList<Shown> shown;
         env.dialogs.then(choosePaper(true, true)).then(recordPreview(shown));
-        QCOMPARE(OpenReport(QStringLiteral("rkdBig"), {}, skipGate ? ReportOptions().askPaper().skipGate() : ReportOptions().askPaper()), shows);
+        QCOMPARE(OpenReport(QStringLiteral("rkdBig"), {},
+                            skipGate ? ReportOptions().askPaper().skipGate() : ReportOptions().askPaper()),
+                 shows);
         QCOMPARE(shown.size(), shows ? 1 : 0);
         if (shows) {
             QVERIFY(env.prompts.shown.isEmpty());
-            QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("打印纸张选择"), QStringLiteral("rkdBig(zs)")}));
+            QCOMPARE(env.dialogs.shownNames,
+                     (QStringList{QStringLiteral("打印纸张选择"), QStringLiteral("rkdBig(zs)")}));
         } else {
             // The message once, and neither the paper dialog nor a preview.
             QCOMPARE(env.prompts.texts(), QStringList{kNoPrinter});
@@ -143,14 +146,17 @@ private slots:
         TestEnv env;
         PrintGate::ScopedPrinterCount printers(1);
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("GYSmx"), QStringLiteral("{{#rows}}<p>{{供应商名称}} {{电话}}</p>{{/rows}}<p>共{{count}}家</p>"));
+        folder.write(QStringLiteral("GYSmx"),
+                     QStringLiteral("{{#rows}}<p>{{供应商名称}} {{电话}}</p>{{/rows}}<p>共{{count}}家</p>"));
         ReportOptions options;
         if (direct) {
-            options.rows({rowOf({{"供应商名称", "宏达砂石场"}, {"电话", "0731-1234"}}), rowOf({{"供应商名称", "新华水泥"}})},
+            options.rows({rowOf({{"供应商名称", "宏达砂石场"}, {"电话", "0731-1234"}}),
+                          rowOf({{"供应商名称", "新华水泥"}})},
                          {QStringLiteral("供应商名称"), QStringLiteral("电话")});
         } else {
             QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 原材料供应商")));
-            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 电话, 类别) VALUES (1, '宏达砂石场', '0731-1234', '10000'), "
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 电话, 类别) VALUES "
+                                             "(1, '宏达砂石场', '0731-1234', '10000'), "
                                              "(2, '新华水泥', NULL, '10000')")));
             options.table(QStringLiteral("原材料供应商"));
         }
@@ -181,13 +187,17 @@ private slots:
         QTest::newRow("misspelt column") << "{{#rows}}<p>{{品命}}</p>{{/rows}}" << QStringList() << "品命";
         QTest::newRow("misspelt total") << "<p>{{totals.金 额}}</p>" << QStringList() << "totals.金 额";
         QTest::newRow("group column not in the data")
-            << "<head><meta name=\"group\" content=\"工地\"></head>{{#groups}}{{key}}{{/groups}}" << QStringList() << "工地";
-        QTest::newRow("unknown paper") << "<head><meta name=\"paper\" content=\"B5\"></head>x" << QStringList() << "B5";
-        QTest::newRow("bad margins") << "<head><meta name=\"margins\" content=\"ten\"></head>x" << QStringList() << "ten";
+            << "<head><meta name=\"group\" content=\"工地\"></head>{{#groups}}{{key}}{{/groups}}"
+            << QStringList() << "工地";
+        QTest::newRow("unknown paper")
+            << "<head><meta name=\"paper\" content=\"B5\"></head>x" << QStringList() << "B5";
+        QTest::newRow("bad margins") << "<head><meta name=\"margins\" content=\"ten\"></head>x"
+                                     << QStringList() << "ten";
         QTest::newRow("page number in the body") << "<p>{{page}}</p>" << QStringList() << "page";
         QTest::newRow("missing shared part") << "<p>{{> nosuch}}</p>" << QStringList() << "_nosuch.html";
         QTest::newRow("shared part taking itself in") << "<p>{{> bad}}</p>" << QStringList() << "_bad.html";
-        QTest::newRow("formula without quotes' end") << "<p>{{Tjrq}}</p>" << QStringList{"Tjrq = '2014"} << "Tjrq = '2014";
+        QTest::newRow("formula without quotes' end")
+            << "<p>{{Tjrq}}</p>" << QStringList{"Tjrq = '2014"} << "Tjrq = '2014";
     }
     void templateErrors() {
         QFETCH(QString, html);
@@ -198,10 +208,12 @@ private slots:
         TemplateFolder folder(env);
         folder.write(QStringLiteral("bad"), html);
         folder.write(QStringLiteral("_bad"), QStringLiteral("{{> bad}}"));
-        QVERIFY(!OpenReport(QStringLiteral("bad"), formulas, ReportOptions().rows({rowOf({{"品名", "中砂"}})})));
+        QVERIFY(
+            !OpenReport(QStringLiteral("bad"), formulas, ReportOptions().rows({rowOf({{"品名", "中砂"}})})));
         QCOMPARE(env.prompts.shown.size(), 1);
         const QString text = env.prompts.last();
-        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("报表模板“bad.html”有错误，不能显示报表！"));
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("报表模板“bad.html”有错误，不能显示报表！"));
         QVERIFY2(text.section(QLatin1Char('\n'), 1).contains(reason), qPrintable(text));
         QVERIFY(env.dialogs.shownNames.isEmpty());
     }
@@ -212,7 +224,8 @@ private slots:
         // The user's scratch table has not been made.
         QVERIFY(!OpenReport(QStringLiteral("rkdBig")));
         QCOMPARE(env.prompts.texts(),
-                 QStringList{QStringLiteral("报表“rkdBig.html”的数据表“find010001”无法读取，不能显示报表！\n数据库中没有这个表")});
+                 QStringList{QStringLiteral(
+                     "报表“rkdBig.html”的数据表“find010001”无法读取，不能显示报表！\n数据库中没有这个表")});
         QVERIFY(env.dialogs.shownNames.isEmpty());
     }
 };

@@ -42,15 +42,15 @@ inline QVariantMap rowOf(std::initializer_list<std::pair<const char*, QVariant>>
 }
 
 // A template rendered over rows; the engine's reason is printed when it refuses.
-inline Report renderedReport(const QString& name, const QList<QVariantMap>& rows, const ReportFormulas& formulas = {}) {
+inline Report renderedReport(const QString& name, const QList<QVariantMap>& rows,
+                             const ReportFormulas& formulas = {}) {
     Report r;
     if (r.load(name)) {
         r.setRows(rows);
         r.setFormulas(formulas);
         r.render();
     }
-    if (!r.errorMessage().isEmpty())
-        qWarning().noquote() << r.errorMessage() << r.errorReason();
+    if (!r.errorMessage().isEmpty()) qWarning().noquote() << r.errorMessage() << r.errorReason();
     return r;
 }
 
@@ -76,10 +76,12 @@ inline int pdfPageCount(const QString& path) {
 inline void fillReceiptScratchTable() {
     const QString t = app().findTable;
     QVERIFY(Sql::exec(QStringLiteral("CREATE TABLE \"%1\" AS SELECT * FROM 材料入库表 WHERE 0").arg(t)));
-    const QString insert = QStringLiteral(
-        "INSERT INTO \"%1\" (编号, 日期, 姓名, 品名, 规格, 数量, 吨位, 总量, 单价, 金额, 单位, 工地名称, 采购人, 制单人, "
-        "付款标志, 备注) VALUES ('DR140701001', '2014-07-01', '宏达砂石场', ?, ?, ?, ?, ?, ?, ?, '吨', '城南工地', "
-        "'李四', 'vorel', '未付', NULL)").arg(t);
+    const QString insert = QStringLiteral("INSERT INTO \"%1\" (编号, 日期, 姓名, 品名, 规格, 数量, 吨位, "
+                                          "总量, 单价, 金额, 单位, 工地名称, 采购人, 制单人, "
+                                          "付款标志, 备注) VALUES ('DR140701001', '2014-07-01', "
+                                          "'宏达砂石场', ?, ?, ?, ?, ?, ?, ?, '吨', '城南工地', "
+                                          "'李四', 'vorel', '未付', NULL)")
+                               .arg(t);
     QVERIFY(Sql::exec(insert, {QStringLiteral("中砂"), QStringLiteral("细"), 3, 12.5, 37.5, 45, 1687.5}));
     QVERIFY(Sql::exec(insert, {QStringLiteral("碎石"), QStringLiteral("5-25"), 2, 15, 30, 60.1, 1803}));
 }

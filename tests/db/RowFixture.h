@@ -20,11 +20,13 @@ inline void addRow(const QString& table, const QVariantMap& values) {
             params << values.value(c.name);
         } else if (c.key && c.type != ColType::AutoIncrement) {
             cols << c.name;
-            params << (c.type == ColType::Text ? QVariant(QStringLiteral("K%1").arg(++key)) : QVariant(++key));
+            params << (c.type == ColType::Text ? QVariant(QStringLiteral("K%1").arg(++key))
+                                               : QVariant(++key));
         }
     }
     QString err;
-    const QString marks = QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+    const QString marks =
+        QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QLatin1Char(','));
     if (!Sql::exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")
                        .arg(table, cols.join(QStringLiteral("\",\"")), marks),
                    params, &err))

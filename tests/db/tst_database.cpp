@@ -24,7 +24,8 @@ private slots:
         QVERIFY2(CheckDatabaseFile(path, &error), qPrintable(error));
         QVERIFY(!QFile::exists(path + QStringLiteral(".creating")));
         // Readable by its owner only.
-        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(QFile::permissions(path) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
         QVERIFY(env.prompts.shown.isEmpty());
     }
@@ -61,7 +62,7 @@ private slots:
     }
 
     void openRefusesAFileItCannotTrust_data() {
-        QTest::addColumn<QByteArray>("content");  // empty: a database made with another password
+        QTest::addColumn<QByteArray>("content"); // empty: a database made with another password
         QTest::newRow("another password") << QByteArray();
         QTest::newRow("not a database") << QByteArray("PK\x03\x04 this is a zip, not a database");
         QTest::newRow("empty file") << QByteArray("\0", 0);
@@ -102,8 +103,9 @@ private slots:
         TestEnv env;
         auto indexes = [] {
             QStringList names;
-            QSqlQuery q = Sql::query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                                                    "ORDER BY name"));
+            QSqlQuery q = Sql::query(
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                               "ORDER BY name"));
             while (q.next())
                 names << q.value(0).toString();
             return names;
@@ -118,7 +120,8 @@ private slots:
         QCOMPARE(indexes(), declared);
         for (const QString& name : declared)
             QVERIFY(Sql::exec(QStringLiteral("DROP INDEX \"%1\"").arg(name)));
-        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES ('DR140701001', '水泥', 1)")));
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES ('DR140701001', '水泥', 1)")));
         QCOMPARE(indexes(), QStringList{});
 
         QVERIFY(OpenConnection(AppPaths::dbPath()));
@@ -147,7 +150,8 @@ private slots:
         const QString fn = QStringLiteral("系统功能表");
         const QString user = QStringLiteral("用户表");
         QTest::newRow("functions seeded") << fn << QString() << true;
-        QTest::newRow("functions, one row") << fn << QStringLiteral("DELETE FROM 系统功能表 WHERE FunctionID > 1") << true;
+        QTest::newRow("functions, one row")
+            << fn << QStringLiteral("DELETE FROM 系统功能表 WHERE FunctionID > 1") << true;
         QTest::newRow("functions empty") << fn << QStringLiteral("DELETE FROM 系统功能表") << false;
         QTest::newRow("functions unreadable") << fn << QStringLiteral("DROP TABLE 系统功能表") << false;
         QTest::newRow("users present") << user << QString() << true;
@@ -160,8 +164,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, answer);
         TestEnv env;
-        if (!change.isEmpty())
-            QVERIFY(Sql::exec(change));
+        if (!change.isEmpty()) QVERIFY(Sql::exec(change));
         QCOMPARE(table == QStringLiteral("用户表") ? UserTableHasRows() : SysFunctionTableHasRows(), answer);
         QVERIFY(env.prompts.shown.isEmpty());
     }

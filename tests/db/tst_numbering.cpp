@@ -1,5 +1,5 @@
-#include "TestEnv.h"
 #include "RowFixture.h"
+#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "common/Clock.h"
@@ -14,7 +14,9 @@ Q_DECLARE_METATYPE(DocKind)
 namespace {
 const QString kDayLimit = QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！");
 
-void saveNo(const QString& table, const QString& no) { addRow(table, {{QStringLiteral("编号"), no}}); }
+void saveNo(const QString& table, const QString& no) {
+    addRow(table, {{QStringLiteral("编号"), no}});
+}
 
 QString value(const std::optional<QString>& no) {
     return no.value_or(QStringLiteral("<none>"));

@@ -1,5 +1,5 @@
-#include "TestEnv.h"
 #include "RowFixture.h"
+#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "app/AppPaths.h"

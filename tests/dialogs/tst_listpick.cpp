@@ -112,11 +112,21 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("keys"); // typed key by key; else committed by an input method
-        QTest::newRow("document search, maker, input method") << "doc" << "Cmb(5)" << "张三" << false;
-        QTest::newRow("document search, maker, keys") << "doc" << "Cmb(5)" << "ab" << true;
-        QTest::newRow("wage search, name") << "register" << "Cmb(0)" << "张三" << false;
-        QTest::newRow("stock search, product name") << "register" << "Cmb(6)" << "砂" << false;
-        QTest::newRow("return search, product name") << "rental" << "Cmb(2)" << "砂" << false;
+        QTest::newRow("document search, maker, input method") << "doc"
+                                                              << "Cmb(5)"
+                                                              << "张三" << false;
+        QTest::newRow("document search, maker, keys") << "doc"
+                                                      << "Cmb(5)"
+                                                      << "ab" << true;
+        QTest::newRow("wage search, name") << "register"
+                                           << "Cmb(0)"
+                                           << "张三" << false;
+        QTest::newRow("stock search, product name") << "register"
+                                                    << "Cmb(6)"
+                                                    << "砂" << false;
+        QTest::newRow("return search, product name") << "rental"
+                                                     << "Cmb(2)"
+                                                     << "砂" << false;
     }
 
     void typedTextIsNotCompletedFromTheList() {
@@ -133,7 +143,8 @@ private slots:
                    {{"U8", "张三丰"}, {"U9", "abc"}});
         const std::unique_ptr<QDialog> dlg = shownDialog(dialog, box);
         QVERIFY(dlg);
-        if (auto* category = dlg->findChild<QComboBox*>(QStringLiteral("Cmb(5)")); dialog == "register" && category)
+        if (auto* category = dlg->findChild<QComboBox*>(QStringLiteral("Cmb(5)"));
+            dialog == "register" && category)
             category->setEditText(QStringLiteral("大材"));
         auto* c = dlg->findChild<QComboBox*>(box);
         QVERIFY(c && c->isEditable());

@@ -6,10 +6,10 @@
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -47,7 +47,8 @@ QDialog* paymentReport(QWidget* parent) {
     combo->setObjectName(QStringLiteral("Combo1"));
     auto* label = new QLabel(d);
     label->setObjectName(QStringLiteral("Label1(0)"));
-    QObject::connect(staff, &QRadioButton::clicked, d, [d] { d->setProperty("staffClicks", d->property("staffClicks").toInt() + 1); });
+    QObject::connect(staff, &QRadioButton::clicked, d,
+                     [d] { d->setProperty("staffClicks", d->property("staffClicks").toInt() + 1); });
     QObject::connect(supplier, &QRadioButton::clicked, d,
                      [d] { d->setProperty("supplierClicks", d->property("supplierClicks").toInt() + 1); });
     return d;
@@ -70,8 +71,7 @@ DialogScript::Step record(std::vector<Seen>& seen) {
         s.title = d->windowTitle();
         if (auto* t = d->findChild<QTabWidget*>()) {
             for (int i = 0; i < t->count(); ++i)
-                if (t->isTabVisible(i))
-                    s.visibleTabs << i;
+                if (t->isTabVisible(i)) s.visibleTabs << i;
             s.currentTab = t->currentIndex();
         }
         s.itemKind = d->property("itemKindAtLoad").toString();
@@ -112,7 +112,8 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QList<int>>("tabs");
         QTest::addColumn<int>("current");
-        QTest::newRow("payment only: payment tab alone") << QList<int>{56} << "mnu_gysfk" << QList<int>{3} << 3;
+        QTest::newRow("payment only: payment tab alone")
+            << QList<int>{56} << "mnu_gysfk" << QList<int>{3} << 3;
         QTest::newRow("registration without 30") << QList<int>{27, 56} << "GYSDJ" << QList<int>{0} << 0;
         QTest::newRow("payment with registration") << QList<int>{27, 56} << "mnu_gysfk" << QList<int>{3} << 3;
         QTest::newRow("registration and price") << QList<int>{27, 29} << "GYSJG" << QList<int>{0, 2} << 2;
@@ -120,7 +121,8 @@ private slots:
             << QList<int>{15, 17, 22, 57} << "HTJS" << QList<int>{0, 2, 7} << 7;
         QTest::newRow("contract payment shows only its tab")
             << QList<int>{15, 16, 17, 18, 19, 20, 21, 22, 57} << "mnu_fbsfk" << QList<int>{6} << 6;
-        QTest::newRow("attendance summary") << QList<int>{95, 96, 97} << "mnu_YGKqYHz" << QList<int>{0, 1, 2} << 1;
+        QTest::newRow("attendance summary")
+            << QList<int>{95, 96, 97} << "mnu_YGKqYHz" << QList<int>{0, 1, 2} << 1;
         QTest::newRow("catalogue keeps all its tabs") << QList<int>{26} << "clsz" << QList<int>{0, 1, 2} << 0;
     }
     void menuItemsShowTheirTabs() {
@@ -244,12 +246,24 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("itemKind");
         QTest::addColumn<int>("reportKind");
-        QTest::newRow("income categories") << "mnu_RzXm" << "收款类别登记" << "入帐" << 0;
-        QTest::newRow("expense items") << "mnu_qtxm" << "其它支出科目登记" << "其它支出" << 0;
-        QTest::newRow("income report") << "mnu_RzMx" << "收款明细报表" << "入帐" << 0;
-        QTest::newRow("expense report") << "mnu_QtZcMx" << "其它支出明细报表" << "其它支出" << 0;
-        QTest::newRow("contract variations") << "mnu_rptHtBgMx" << "合同变更明细报表" << "" << 1;
-        QTest::newRow("contract settlements") << "mnu_rptHtJsMx" << "合同结算明细报表" << "" << 5;
+        QTest::newRow("income categories") << "mnu_RzXm"
+                                           << "收款类别登记"
+                                           << "入帐" << 0;
+        QTest::newRow("expense items") << "mnu_qtxm"
+                                       << "其它支出科目登记"
+                                       << "其它支出" << 0;
+        QTest::newRow("income report") << "mnu_RzMx"
+                                       << "收款明细报表"
+                                       << "入帐" << 0;
+        QTest::newRow("expense report") << "mnu_QtZcMx"
+                                        << "其它支出明细报表"
+                                        << "其它支出" << 0;
+        QTest::newRow("contract variations") << "mnu_rptHtBgMx"
+                                             << "合同变更明细报表"
+                                             << "" << 1;
+        QTest::newRow("contract settlements") << "mnu_rptHtJsMx"
+                                              << "合同结算明细报表"
+                                              << "" << 5;
     }
     void callerValuesAndCaptions() {
         QFETCH(QString, item);
@@ -261,12 +275,11 @@ private slots:
         MainWindow w;
         w.completeSignIn(QString(117, QLatin1Char('1')));
         // A value left by another item never reaches the form.
-        app().itemKind = itemKind == QLatin1String("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
+        app().itemKind =
+            itemKind == QLatin1String("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
         app().contractReportKind = reportKind == 1 ? 5 : 1;
-        if (itemKind.isEmpty())
-            app().itemKind.clear();
-        if (reportKind == 0)
-            app().contractReportKind = 0;
+        if (itemKind.isEmpty()) app().itemKind.clear();
+        if (reportKind == 0) app().contractReportKind = 0;
         std::vector<Seen> seen;
         env.dialogs.then(record(seen));
         w.menuAction(item)->trigger();
@@ -290,9 +303,13 @@ private slots:
         auto capture = [&modes](QDialog* d) {
             auto* o1 = d->findChild<QRadioButton*>(QStringLiteral("Option1"));
             auto* o2 = d->findChild<QRadioButton*>(QStringLiteral("Option2"));
-            modes << Mode{o1->isChecked(), o2->isChecked(), !o1->isHidden(), !o2->isHidden(),
+            modes << Mode{o1->isChecked(),
+                          o2->isChecked(),
+                          !o1->isHidden(),
+                          !o2->isHidden(),
                           d->findChild<QComboBox*>(QStringLiteral("Combo1"))->isEnabled(),
-                          d->findChild<QLabel*>(QStringLiteral("Label1(0)"))->text(), d->windowTitle(),
+                          d->findChild<QLabel*>(QStringLiteral("Label1(0)"))->text(),
+                          d->windowTitle(),
                           d->property("staffClicks").toInt()};
             return int(QDialog::Accepted);
         };

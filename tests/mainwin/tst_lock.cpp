@@ -18,14 +18,15 @@
 
 namespace {
 
-const QStringList kLockedMenus = {"file", "yugong", "ycl", "fileru", "bb", "Tb", "fileYL", "mnu_HTmanage",
-                                  "fileYL1", "mnu_JH", "mnu_gdzc", "gysh"};
+const QStringList kLockedMenus = {"file",   "yugong",       "ycl",     "fileru", "bb",       "Tb",
+                                  "fileYL", "mnu_HTmanage", "fileYL1", "mnu_JH", "mnu_gdzc", "gysh"};
 
-QDialog* plainForm(QWidget* parent) { return new QDialog(parent); }
+QDialog* plainForm(QWidget* parent) {
+    return new QDialog(parent);
+}
 
 void enter(QDialog* form, const QString& user, const QString& password) {
-    if (!user.isEmpty())
-        form->findChild<QComboBox*>(QStringLiteral("cmb"))->setEditText(user);
+    if (!user.isEmpty()) form->findChild<QComboBox*>(QStringLiteral("cmb"))->setEditText(user);
     auto* box = form->findChild<QLineEdit*>(QStringLiteral("Text2"));
     box->clear();
     QTest::keyClicks(box, password);
@@ -115,7 +116,8 @@ private slots:
     void signInAtStartShowsTheWindow() {
         TestEnv env;
         const QString rights = rightsWith({1, 68});
-        env.addUserAndSignIn(QStringLiteral("030001"), QStringLiteral("王五"), QStringLiteral("secret"), rights);
+        env.addUserAndSignIn(QStringLiteral("030001"), QStringLiteral("王五"), QStringLiteral("secret"),
+                             rights);
         app().currentUser = {};
         MainWindow w;
         env.dialogs
@@ -124,7 +126,9 @@ private slots:
                 enter(d, {}, QStringLiteral(" secret "));
                 return d->result();
             })
-            .then([](QDialog* d) { return int(d->objectName() == QStringLiteral("加载") ? QDialog::Accepted : -9); });
+            .then([](QDialog* d) {
+                return int(d->objectName() == QStringLiteral("加载") ? QDialog::Accepted : -9);
+            });
         QVERIFY(Session::signInAtStart(w));
         QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("登陆"), QStringLiteral("加载")}));
         QVERIFY(w.isVisible());

@@ -32,8 +32,7 @@ void addFlowRows(int n) {
 QString backupNow(const QString& name) {
     const QString path = QDir(AppPaths::backupDir()).filePath(name);
     QString error;
-    if (!Sql::exec(QStringLiteral("VACUUM INTO ?"), {path}, &error))
-        qWarning() << error;
+    if (!Sql::exec(QStringLiteral("VACUUM INTO ?"), {path}, &error)) qWarning() << error;
     return path;
 }
 
@@ -42,8 +41,7 @@ DialogScript::Step pick(const QString& path) {
     return [path](QDialog* d) {
         auto* list = d->findChild<QListWidget*>(QStringLiteral("List1"));
         const auto found = list->findItems(path, Qt::MatchExactly);
-        if (found.isEmpty())
-            return int(QDialog::Rejected);
+        if (found.isEmpty()) return int(QDialog::Rejected);
         list->setCurrentItem(found.first());
         emit list->itemClicked(found.first());
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdok")), Qt::LeftButton);
@@ -76,9 +74,10 @@ private slots:
         env.dialogs.then(pick(backup));
         QVERIFY(Maintenance::restoreDatabase());
         QCOMPARE(env.prompts.texts(),
-                 (QStringList{QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
-                                             "则建议您备份当前的数据库！"),
-                              QStringLiteral("您确信要恢复数据库吗？"), QStringLiteral("数据库恢复成功！")}));
+                 (QStringList{
+                     QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
+                                    "则建议您备份当前的数据库！"),
+                     QStringLiteral("您确信要恢复数据库吗？"), QStringLiteral("数据库恢复成功！")}));
         QVERIFY(Sql::isOpen());
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
@@ -92,7 +91,8 @@ private slots:
         env.prompts.yes().yes();
         env.dialogs.then(press("Cmd(2)")).then(pick(backup));
         QVERIFY(Maintenance::restoreDatabase());
-        QCOMPARE(env.dialogs.shownNames, (QStringList{QStringLiteral("数据库备份"), QStringLiteral("数据库恢复")}));
+        QCOMPARE(env.dialogs.shownNames,
+                 (QStringList{QStringLiteral("数据库备份"), QStringLiteral("数据库恢复")}));
         QVERIFY(QFile::exists(QDir(AppPaths::backupDir()).filePath(QStringLiteral("Corvane2014-07-01.db"))));
     }
 
@@ -197,11 +197,13 @@ private slots:
         w.runToolButton(16);
         w.runToolButton(16);
         const QString first = QDir(AppPaths::contractDir()).filePath(QStringLiteral("签证2014-07-01.docx"));
-        const QString second = QDir(AppPaths::contractDir()).filePath(QStringLiteral("签证2014-07-01(2).docx"));
+        const QString second =
+            QDir(AppPaths::contractDir()).filePath(QStringLiteral("签证2014-07-01(2).docx"));
         QCOMPARE(env.desktop.urls(), (QStringList{first, second}));
         QCOMPARE(fileBytes(first), original);
         QCOMPARE(fileBytes(templ), original);
-        QCOMPARE(env.prompts.texts(), QStringList(2, QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！")));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList(2, QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！")));
     }
 
     void siteVisaWithoutTemplate() {
@@ -210,8 +212,9 @@ private slots:
         AppPaths::set(program.path(), env.dir());
         MainWindow w;
         w.runToolButton(16);
-        QCOMPARE(env.prompts.texts(), (QStringList{QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！"),
-                                                   QStringLiteral("签证模板丢失，请联系软件开发者！")}));
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{QStringLiteral("填写完签证后，请选择另存为选项以免破坏签证模板！"),
+                              QStringLiteral("签证模板丢失，请联系软件开发者！")}));
         QVERIFY(env.desktop.requests.isEmpty());
     }
 
@@ -242,8 +245,7 @@ private slots:
         env.dialogs.then([&](QDialog* d) {
             exitMode = d->findChild<QPushButton*>(QStringLiteral("Cmd(0)"))->isVisibleTo(d) &&
                        !d->findChild<QPushButton*>(QStringLiteral("Cmd(2)"))->isVisibleTo(d);
-            if (button.isEmpty())
-                return int(QDialog::Rejected);
+            if (button.isEmpty()) return int(QDialog::Rejected);
             QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
             return d->result();
         });
@@ -258,7 +260,8 @@ private slots:
         QCOMPARE(endings, ends ? 1 : 0);
         QCOMPARE(app().exitCancelled, cancelled);
         if (button == QLatin1String("Cmd(0)"))
-            QVERIFY(QFile::exists(QDir(AppPaths::backupDir()).filePath(QStringLiteral("Corvane2014-07-01.db"))));
+            QVERIFY(
+                QFile::exists(QDir(AppPaths::backupDir()).filePath(QStringLiteral("Corvane2014-07-01.db"))));
     }
 
     void menuExitAsksNothing() {
@@ -296,7 +299,8 @@ private slots:
         w.runMenuItem(QStringLiteral("fileDataSouce"));
         QCOMPARE(env.desktop.urls(), (QStringList{AppPaths::resource(QStringLiteral("help/vorelhelp.html")),
                                                   QStringLiteral("https://example.org/chat2")}));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("本系统的报表直接读取数据库，不需要配置数据源。")});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("本系统的报表直接读取数据库，不需要配置数据源。")});
         env.desktop.result = false;
         w.runMenuItem(QStringLiteral("mnu_MainNet"));
         QVERIFY(env.prompts.last().startsWith(QStringLiteral("无法打开网页！")));

@@ -17,7 +17,8 @@ namespace {
 QStringList visibleItems(MainWindow& w) {
     QStringList out;
     for (const MenuEntry& e : menuEntries())
-        if ((e.kind == EntryKind::Item || e.kind == EntryKind::TopCommand) && w.menuAction(e.name)->isVisible())
+        if ((e.kind == EntryKind::Item || e.kind == EntryKind::TopCommand) &&
+            w.menuAction(e.name)->isVisible())
             out << e.name;
     return out;
 }
@@ -25,24 +26,21 @@ QStringList visibleItems(MainWindow& w) {
 QStringList hiddenSeparators(MainWindow& w) {
     QStringList out;
     for (const MenuEntry& e : menuEntries())
-        if (e.kind == EntryKind::Separator && !w.menuAction(e.name)->isVisible())
-            out << e.name;
+        if (e.kind == EntryKind::Separator && !w.menuAction(e.name)->isVisible()) out << e.name;
     return out;
 }
 
 QList<int> visibleButtons(MainWindow& w) {
     QList<int> out;
     for (int i = 1; i <= 16; ++i)
-        if (w.toolAction(i)->isVisible())
-            out << i;
+        if (w.toolAction(i)->isVisible()) out << i;
     return out;
 }
 
 QStringList visibleEntries(MainWindow& w) {
     QStringList out;
     for (const char* key : {"dcrk", "lxrk", "dczj", "lxzj", "dcck", "lxck", "dctk", "lxtk"})
-        if (w.dropAction(key)->isVisible())
-            out << QString::fromLatin1(key);
+        if (w.dropAction(key)->isVisible()) out << QString::fromLatin1(key);
     return out;
 }
 
@@ -58,9 +56,9 @@ QList<int> grantedTabRights() {
 }
 
 const QStringList kAllSeparatorsTested = {
-    "line_gdcs", "line_yhsz", "line_yclsz", "line_sjk",  "line_tc",     "line_ygxx", "line_ygkq", "line_dcrk",
-    "line_lxrk", "line_zjzc", "line_jygl",  "line_skgl", "line_fkgl",   "line_jkgl", "line_qtzc", "line_xjgl",
-    "line_dcbb", "line_lxbb", "line_zjzcbb", "line_zlbb", "line_fkbb",  "line_skbb", "line_htbb"};
+    "line_gdcs", "line_yhsz", "line_yclsz",  "line_sjk",  "line_tc",   "line_ygxx", "line_ygkq", "line_dcrk",
+    "line_lxrk", "line_zjzc", "line_jygl",   "line_skgl", "line_fkgl", "line_jkgl", "line_qtzc", "line_xjgl",
+    "line_dcbb", "line_lxbb", "line_zjzcbb", "line_zlbb", "line_fkbb", "line_skbb", "line_htbb"};
 
 QStringList without(QStringList all, const QStringList& keep) {
     for (const QString& k : keep)
@@ -89,16 +87,17 @@ private slots:
             << QStringList{"dcrk"} << QList<int>{19} << QStringList{"line_dcrk", "line_fkgl"} << false;
         QTest::newRow("sundry receipt and help")
             << rightsWith({35, 94}) << QStringList{"lxDj", "mnu_Help", "jl", "jl02", "mnu_MainNet", "jc"}
-            << QList<int>{1, 2, 3, 9, 16} << QStringList{"lxrk"} << QList<int>{} << QStringList{"line_lxrk"} << false;
+            << QList<int>{1, 2, 3, 9, 16} << QStringList{"lxrk"} << QList<int>{} << QStringList{"line_lxrk"}
+            << false;
         QTest::newRow("contract payment right only and the query page")
             << rightsWith({21, 68}) << QStringList{} << QList<int>{1, 2, 3, 4, 7, 16} << QStringList{}
             << QList<int>{7} << QStringList{} << true;
         QTest::newRow("diary and attendance summary")
-            << rightsWith({98, 96}) << QStringList{"mnu_YGKqYHz"} << QList<int>{1, 2, 3, 6, 15, 16} << QStringList{}
-            << QList<int>{30} << QStringList{"line_ygkq"} << false;
+            << rightsWith({98, 96}) << QStringList{"mnu_YGKqYHz"} << QList<int>{1, 2, 3, 6, 15, 16}
+            << QStringList{} << QList<int>{30} << QStringList{"line_ygkq"} << false;
         QTest::newRow("ids that switch nothing")
-            << rightsWith({9, 51, 93}) << QStringList{} << QList<int>{1, 2, 3, 16} << QStringList{} << QList<int>{}
-            << QStringList{} << false;
+            << rightsWith({9, 51, 93}) << QStringList{} << QList<int>{1, 2, 3, 16} << QStringList{}
+            << QList<int>{} << QStringList{} << false;
     }
     void groupSeesItsRights() {
         QFETCH(QString, rights);
@@ -117,13 +116,13 @@ private slots:
         // that FunctionID 94 shows or hides.
         QStringList expectedItems = items;
         for (const char* help : {"mnu_Help", "jl", "jl02", "mnu_MainNet", "jc"})
-            if (!expectedItems.contains(QLatin1String(help)))
-                expectedItems << QString::fromLatin1(help);
+            if (!expectedItems.contains(QLatin1String(help))) expectedItems << QString::fromLatin1(help);
         QStringList shown = visibleItems(w);
         std::sort(expectedItems.begin(), expectedItems.end());
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, expectedItems);
-        QCOMPARE(w.menuAction(QStringLiteral("mnuHelp"))->isVisible(), items.contains(QStringLiteral("mnu_Help")));
+        QCOMPARE(w.menuAction(QStringLiteral("mnuHelp"))->isVisible(),
+                 items.contains(QStringLiteral("mnu_Help")));
         QCOMPARE(visibleButtons(w), buttons);
         QCOMPARE(visibleEntries(w), entries);
         QCOMPARE(grantedTabRights(), tabRights);
@@ -158,7 +157,8 @@ private slots:
                                         << QStringList{"mnu_XjrjzMx", "mnu_YhrjzMx"};
         QString odd = rightsWith({103, 104});
         odd[102] = QLatin1Char('Y');
-        QTest::newRow("a character other than 1") << odd << QStringList{"mnu_zlclJy"} << QStringList{"mnu_zlsbMx"};
+        QTest::newRow("a character other than 1")
+            << odd << QStringList{"mnu_zlclJy"} << QStringList{"mnu_zlsbMx"};
         QTest::newRow("No") << QStringLiteral("No") << QStringList{} << QStringList{"mnuGdCsh", "Tb"};
         QTest::newRow("empty") << QString() << QStringList{} << QStringList{"mnuGdCsh", "mnu_YhrjzMx"};
     }

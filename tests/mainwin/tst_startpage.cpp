@@ -53,7 +53,8 @@ private slots:
         TestEnv env;
         for (const auto& c : StartPage::flowCharts())
             if (!c.picture.isEmpty())
-                QVERIFY2(!QPixmap(sourceDir() + QStringLiteral("/LcPic/") + c.picture).isNull(), qPrintable(c.picture));
+                QVERIFY2(!QPixmap(sourceDir() + QStringLiteral("/LcPic/") + c.picture).isNull(),
+                         qPrintable(c.picture));
         QVERIFY(QFile::exists(StartPage::helpFile()));
     }
 
@@ -93,7 +94,8 @@ private slots:
         // The load resets the panel, opens category 1 and hides the frame again.
         QCOMPARE(calls, (QStringList{"Frame3+FrmFind", "reset", "show1"}));
         QVERIFY(w.findChild<QFrame*>(QStringLiteral("FrmFind"))->isHidden());
-        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command2(1)"))->text(), QStringLiteral("原材料查询"));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("Command2(1)"))->text(),
+                 QStringLiteral("原材料查询"));
         QVERIFY(w.findChild<QPushButton*>(QStringLiteral("Button1(19)")));
         calls.clear();
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command2(3)")), Qt::LeftButton);

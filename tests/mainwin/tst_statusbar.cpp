@@ -33,10 +33,10 @@ private slots:
         QTest::addColumn<bool>("on");
         QTest::newRow("on") << QStringList{"input3::numlock"} << QStringList{"1\n"} << true;
         QTest::newRow("off") << QStringList{"input3::numlock"} << QStringList{"0\n"} << false;
-        QTest::newRow("only caps lock lit") << QStringList{"input3::capslock", "input3::numlock"}
-                                            << QStringList{"1\n", "0\n"} << false;
-        QTest::newRow("second keyboard lit") << QStringList{"input3::numlock", "input9::numlock"}
-                                             << QStringList{"0\n", "1\n"} << true;
+        QTest::newRow("only caps lock lit")
+            << QStringList{"input3::capslock", "input3::numlock"} << QStringList{"1\n", "0\n"} << false;
+        QTest::newRow("second keyboard lit")
+            << QStringList{"input3::numlock", "input9::numlock"} << QStringList{"0\n", "1\n"} << true;
         QTest::newRow("no keyboard LEDs") << QStringList{} << QStringList{} << false;
     }
     void numLockFollowsTheKeyboardLeds() {

@@ -280,10 +280,10 @@ private slots:
                                  << ""
                                  << "" << QStringList{"请把信息填写完整！"};
         QTest::newRow("no grade") << "大材"
-                                 << "钢材"
-                                 << ""
-                                 << "吨"
-                                 << "" << QStringList{"请把信息填写完整！"};
+                                  << "钢材"
+                                  << ""
+                                  << "吨"
+                                  << "" << QStringList{"请把信息填写完整！"};
         QTest::newRow("name and grade in use under another category")
             << "零星材料"
             << "钢材"
@@ -297,8 +297,8 @@ private slots:
             << "吨"
             << "后院" << QStringList{"数据库中不存在信息，请核实！", CatalogueStore::kNoWarehouse};
         QTest::newRow("grade too long") << "大材"
-                                       << "钢材" << QString(31, QLatin1Char('x')) << "吨"
-                                       << "" << QStringList{"规格不能超过30个字符！"};
+                                        << "钢材" << QString(31, QLatin1Char('x')) << "吨"
+                                        << "" << QStringList{"规格不能超过30个字符！"};
     }
     void refusedItems() {
         QFETCH(QString, kind);

@@ -44,12 +44,16 @@ inline QStringList queryRows(const QString& sql, const QVariantList& params = {}
     return out;
 }
 
-inline int count(const QString& sql, const QVariantList& params = {}) { return Sql::scalar(sql, params).toInt(); }
+inline int count(const QString& sql, const QVariantList& params = {}) {
+    return Sql::scalar(sql, params).toInt();
+}
 
 // The stock row of a bulk material (inserted when the catalogue lacks it).
 inline void setStock(const QString& name, const QString& grade, double qty, double price,
-                     const QString& unit = QStringLiteral("吨"), const QString& kind = QStringLiteral("大材")) {
-    if (count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"), {kind, name, grade}) == 0)
+                     const QString& unit = QStringLiteral("吨"),
+                     const QString& kind = QStringLiteral("大材")) {
+    if (count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
+              {kind, name, grade}) == 0)
         exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 类别2) "
                             "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表), ?, ?, ?, ?, ?)"),
              {kind, name, grade, unit, QStringLiteral("地材")});
@@ -59,16 +63,20 @@ inline void setStock(const QString& name, const QString& grade, double qty, doub
 }
 
 inline QVariant stockValue(const QString& column, const QString& name, const QString& grade) {
-    return Sql::scalar(QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ?").arg(column),
-                       {name, grade});
+    return Sql::scalar(
+        QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 类别 = '大材' AND 品名 = ? AND 规格 = ?").arg(column),
+        {name, grade});
 }
-inline double stockQty(const QString& name, const QString& grade) { return stockValue(QStringLiteral("数量"), name, grade).toDouble(); }
+inline double stockQty(const QString& name, const QString& grade) {
+    return stockValue(QStringLiteral("数量"), name, grade).toDouble();
+}
 inline double stockPrice(const QString& name, const QString& grade) {
     return stockValue(QStringLiteral("单位平均价格"), name, grade).toDouble();
 }
 
 inline void addSupplier(int no, const QString& name) {
-    exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别) VALUES (?, ?, '10000')"), {no, name});
+    exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别) VALUES (?, ?, '10000')"),
+         {no, name});
 }
 inline void addSupplierPrice(int supplier, const QString& name, const QString& grade, double price) {
     exec(QStringLiteral("INSERT INTO 材料价格表 (编号, 供应商编号, 品名, 规格, 单位平均价格) "
@@ -87,7 +95,8 @@ inline void addStaff(int no, const QString& name, const QString& trade = QString
 inline void addReceivingSite(bool trade) {
     addSite(1, QStringLiteral("一号工地"));
     exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组')"));
-    exec(QStringLiteral("INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
+    exec(QStringLiteral(
+        "INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (1, 1, 1, '张大')"));
     if (trade) exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '钢筋工')"));
     exec(QStringLiteral("INSERT INTO 工程进度表 (工地编号, 进度编号, 进度标志) VALUES (1, 1, '基础')"));
     addStaff(1, QStringLiteral("李四"), QStringLiteral("钢筋工"));
@@ -128,7 +137,8 @@ inline void clickCell(FlexGrid* g, int row, int col) {
 // Chooses an item of a combo box's list as a click on it does.
 inline void chooseItem(QComboBox* box, const QString& text) {
     const int i = box->findText(text);
-    QVERIFY2(i >= 0, qPrintable(QStringLiteral("no item ") + text + QStringLiteral(" in ") + box->objectName()));
+    QVERIFY2(i >= 0,
+             qPrintable(QStringLiteral("no item ") + text + QStringLiteral(" in ") + box->objectName()));
     box->setCurrentIndex(i);
     emit box->activated(i);
 }
@@ -163,7 +173,9 @@ inline DialogScript::Step pickerTicks(const QStringList& materials) {
 // The paper choice: A4 (0) or continuous paper (1), then 确定.
 inline DialogScript::Step paperChosen(int paper) {
     return [paper](QDialog* dlg) {
-        dlg->findChild<QRadioButton*>(paper ? QStringLiteral("针式241标准系列纸张") : QStringLiteral("标准A4纸张"))->setChecked(true);
+        dlg->findChild<QRadioButton*>(paper ? QStringLiteral("针式241标准系列纸张")
+                                            : QStringLiteral("标准A4纸张"))
+            ->setChecked(true);
         dlg->findChild<QAbstractButton*>(QStringLiteral("确定"))->click();
         return dlg->result();
     };
@@ -203,8 +215,8 @@ inline void printShows(TestEnv& env, int paper, const QString& name, const std::
 
 // 打印 on a form emptied by its save shows the slip `name` with its `heading` and without the
 // saved document `savedNo`, and says nothing.
-inline void emptyFormPrintsEmptySlip(TestEnv& env, const QString& name, const QString& heading, const QString& savedNo,
-                                     const std::function<void()>& print) {
+inline void emptyFormPrintsEmptySlip(TestEnv& env, const QString& name, const QString& heading,
+                                     const QString& savedNo, const std::function<void()>& print) {
     env.prompts.clear();
     QString text;
     printShows(env, 0, name, print, {heading}, &text);
@@ -214,8 +226,8 @@ inline void emptyFormPrintsEmptySlip(TestEnv& env, const QString& name, const QS
 
 // Opened from the menu item or toolbar entry `opener`, the form shows with its caption; a user
 // who holds only `otherRight` is refused it.
-inline void opensWithItsRightOnly(TestEnv& env, const QString& opener, const QString& form, const QString& caption,
-                                  int otherRight) {
+inline void opensWithItsRightOnly(TestEnv& env, const QString& opener, const QString& form,
+                                  const QString& caption, int otherRight) {
     QString shown;
     env.dialogs.then([&shown](QDialog* dlg) {
         shown = dlg->objectName() + QLatin1Char('/') + dlg->windowTitle();
@@ -233,8 +245,7 @@ inline void opensWithItsRightOnly(TestEnv& env, const QString& opener, const QSt
 
 // An entry form shown and active, found by its controls' names, its toolbar pressed as a user
 // presses it.
-template <class Form>
-struct FormDriver {
+template <class Form> struct FormDriver {
     TestEnv& env;
     Form form;
 
@@ -243,13 +254,12 @@ struct FormDriver {
         QApplication::setActiveWindow(&form);
         if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
     }
-    template <class T = QWidget>
-    T* w(const QString& name) {
-        return form.template findChild<T*>(name);
-    }
+    template <class T = QWidget> T* w(const QString& name) { return form.template findChild<T*>(name); }
     QLineEdit* txt(int i) { return w<QLineEdit>(QStringLiteral("Txt(%1)").arg(i)); }
     QComboBox* cmb(int i) { return w<QComboBox>(QStringLiteral("Cmb(%1)").arg(i)); }
-    QAction* action(const QString& caption) { return w<QToolBar>(QStringLiteral("Toolbar1"))->template findChild<QAction*>(caption); }
+    QAction* action(const QString& caption) {
+        return w<QToolBar>(QStringLiteral("Toolbar1"))->template findChild<QAction*>(caption);
+    }
     void press(const QString& caption) {
         QAction* a = action(caption);
         QVERIFY2(a && a->isEnabled(), qPrintable(caption + QStringLiteral(" is disabled")));
@@ -258,8 +268,8 @@ struct FormDriver {
     // Which of 查找, 添加, 删除, 保存, 打印 are on.
     QStringList enabled() {
         QStringList out;
-        for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
-                                 QStringLiteral("打印")})
+        for (const QString& c : {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"),
+                                 QStringLiteral("保存"), QStringLiteral("打印")})
             if (action(c)->isEnabled()) out << c;
         return out;
     }
@@ -281,8 +291,7 @@ struct FormDriver {
 
 // A document form of the DocEntryForm family driven through its line grid's overlay editors,
 // its chooser and picker buttons and its document search.
-template <class Form>
-struct DocFormDriver : FormDriver<Form> {
+template <class Form> struct DocFormDriver : FormDriver<Form> {
     using FormDriver<Form>::FormDriver;
     using FormDriver<Form>::env;
     using FormDriver<Form>::form;

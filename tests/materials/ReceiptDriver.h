@@ -16,12 +16,15 @@ struct ReceiptDriver : DocFormDriver<BulkReceiptForm> {
     void chooseSite(const QString& name) { chooseWith(QStringLiteral("cmdgd"), name); }
     void chooseSupplier(const QString& name) { chooseWith(QStringLiteral("CmdGys"), name); }
     void flag(const QString& f) { MaterialsFixture::chooseItem(cmb(2), f); }
-    void method(const QString& m) { MaterialsFixture::chooseItem(w<QComboBox>(QStringLiteral("CmbFkFs")), m); }
+    void method(const QString& m) {
+        MaterialsFixture::chooseItem(w<QComboBox>(QStringLiteral("CmbFkFs")), m);
+    }
     void buyer(const QString& name) { cmb(3)->setEditText(name); }
 
     // 添加 and a header: site, supplier, flag, buyer.
     void start(const QString& supplier, const QString& flagText = QStringLiteral("未付"),
-               const QString& site = QStringLiteral("一号工地"), const QString& buyerName = QStringLiteral("李四")) {
+               const QString& site = QStringLiteral("一号工地"),
+               const QString& buyerName = QStringLiteral("李四")) {
         press(QStringLiteral("添加"));
         if (!site.isEmpty()) chooseSite(site);
         if (!supplier.isEmpty()) chooseSupplier(supplier);

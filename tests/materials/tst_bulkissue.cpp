@@ -41,7 +41,8 @@ struct IssueDriver : DocFormDriver<BulkIssueForm> {
         return items;
     }
     // 添加 and the header: site by the chooser, then department, stage and receiver from their lists.
-    void start(const QString& department = QStringLiteral("张氏班组"), const QString& receiver = QStringLiteral("张大")) {
+    void start(const QString& department = QStringLiteral("张氏班组"),
+               const QString& receiver = QStringLiteral("张大")) {
         press(QStringLiteral("添加"));
         chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
         enterBox(1);
@@ -123,17 +124,20 @@ private slots:
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量 IS NULL, 总量, 进度标志, "
-                                                "提货人姓名, 单位, 制单人, 单价, 金额 FROM 材料出库表"));
+        QSqlQuery q = Sql::query(QStringLiteral(
+            "SELECT 编号, 日期, 工地名称, 承包商名称, 品名, 规格, 数量 IS NULL, 总量, 进度标志, "
+            "提货人姓名, 单位, 制单人, 单价, 金额 FROM 材料出库表"));
         QVERIFY(q.next());
         QStringList row;
-        for (int c = 0; c < 14; ++c) row << Sql::text(q.value(c));
-        QCOMPARE(row, (QStringList{kNo1, "2014-07-01", "一号工地", "张氏班组", "水泥", "325#", "1", "30", "基础", "张大", "吨",
-                                   "vorel", "5", "150"}));
+        for (int c = 0; c < 14; ++c)
+            row << Sql::text(q.value(c));
+        QCOMPARE(row, (QStringList{kNo1, "2014-07-01", "一号工地", "张氏班组", "水泥", "325#", "1", "30",
+                                   "基础", "张大", "吨", "vorel", "5", "150"}));
         QVERIFY(!q.next());
         QCOMPARE(stockQty(kCement, kC325), 70.0);
         QCOMPARE(stockPrice(kCement, kC325), 5.0);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001 WHERE 编号 = ? AND 总量 = 30"), {kNo1}), 1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM find010001 WHERE 编号 = ? AND 总量 = 30"), {kNo1}), 1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
         QCOMPARE(d.txt(0)->text(), QString());
         QCOMPARE(d.cell(1, Name), QString());
@@ -145,8 +149,9 @@ private slots:
         prepare();
         IssueDriver d(env);
         d.issue(QStringLiteral("130"));
-        QCOMPARE(env.prompts.texts(),
-                 (QStringList{"水泥 325#操作后库存将为负数，请通过库存盘点功能恢复正常值！", "是否打印出库单"}));
+        QCOMPARE(
+            env.prompts.texts(),
+            (QStringList{"水泥 325#操作后库存将为负数，请通过库存盘点功能恢复正常值！", "是否打印出库单"}));
         QCOMPARE(issueRows(), 1);
         QCOMPARE(stockQty(kCement, kC325), -30.0);
         QCOMPARE(stockPrice(kCement, kC325), 5.0);
@@ -160,7 +165,8 @@ private slots:
         IssueDriver d(env);
         d.issue(QStringLiteral("30"));
         d.search();
-        QCOMPARE(gridRows(d.list()), (QStringList{"1|DC140701001|一号工地|张氏班组|2014-07-01|张大|vorel||基础"}));
+        QCOMPARE(gridRows(d.list()),
+                 (QStringList{"1|DC140701001|一号工地|张氏班组|2014-07-01|张大|vorel||基础"}));
         d.load(1);
         QVERIFY(d.w(QStringLiteral("Picture2"))->isHidden());
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
@@ -202,12 +208,18 @@ private slots:
     void refusedBeforeSaving_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no department") << "department" << "施工单位或分包商不能为空！";
-        QTest::newRow("a date that is none") << "date" << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
-        QTest::newRow("a gap between lines") << "gap" << "入库明细必须顺序填写不能空行或隔行填写！";
-        QTest::newRow("a line without amount") << "amount" << "金额不能为空!";
-        QTest::newRow("the same material twice") << "twice" << "材料‘水泥325#’重复,请检查!";
-        QTest::newRow("a quantity of 0") << "zero" << "出库明细第1行的出库数量不能为0或负数，请检查！";
+        QTest::newRow("no department") << "department"
+                                       << "施工单位或分包商不能为空！";
+        QTest::newRow("a date that is none") << "date"
+                                             << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+        QTest::newRow("a gap between lines") << "gap"
+                                             << "入库明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("a line without amount") << "amount"
+                                               << "金额不能为空!";
+        QTest::newRow("the same material twice") << "twice"
+                                                 << "材料‘水泥325#’重复,请检查!";
+        QTest::newRow("a quantity of 0") << "zero"
+                                         << "出库明细第1行的出库数量不能为0或负数，请检查！";
     }
     void refusedBeforeSaving() {
         QFETCH(QString, change);
@@ -258,9 +270,12 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("message");
-        QTest::newRow("department without a site") << 1 << "" << "请选择工地名称！";
-        QTest::newRow("receiver without a department") << 3 << "一号工地" << "请选择工地名称和领料部门";
-        QTest::newRow("stage without a site") << 2 << "" << "";
+        QTest::newRow("department without a site") << 1 << ""
+                                                   << "请选择工地名称！";
+        QTest::newRow("receiver without a department") << 3 << "一号工地"
+                                                       << "请选择工地名称和领料部门";
+        QTest::newRow("stage without a site") << 2 << ""
+                                              << "";
     }
     void headerListsNeedTheBoxBefore() {
         QFETCH(int, box);
@@ -302,10 +317,18 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("no price yet") << "" << "8" << "0";
-        QTest::newRow("the proposed price") << "proposed" << "8" << "40";
-        QTest::newRow("3 x 2.5") << "2.5" << "3" << "7.5";
-        QTest::newRow("0.1 x 3") << "3" << "0.1" << "0.3";
+        QTest::newRow("no price yet") << ""
+                                      << "8"
+                                      << "0";
+        QTest::newRow("the proposed price") << "proposed"
+                                            << "8"
+                                            << "40";
+        QTest::newRow("3 x 2.5") << "2.5"
+                                 << "3"
+                                 << "7.5";
+        QTest::newRow("0.1 x 3") << "3"
+                                 << "0.1"
+                                 << "0.3";
     }
     void amountOnLeavingTheQuantity() {
         QFETCH(QString, price);
@@ -333,10 +356,12 @@ private slots:
         d.start();
         d.line(1, kCement, kC325, QStringLiteral("10"));
         FlexGrid* g = d.lines();
-        for (const auto& [col, text] : {std::pair{Name, "无此料"}, {Grade, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
+        for (const auto& [col, text] :
+             {std::pair{Name, "无此料"}, {Grade, "X"}, {Qty, "2"}, {Price, "1"}, {Amount, "2"}})
             g->setTextMatrix(2, col, QString::fromUtf8(text));
         d.refusedOnSave({"材料库中没有无此料,X该种物资请核实！",
-                         "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！", "更新库存失败，请稍后再试！"});
+                         "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！",
+                         "更新库存失败，请稍后再试！"});
         QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(issueRows(), 0);
         QCOMPARE(stockQty(kCement, kC325), 100.0);
@@ -359,7 +384,8 @@ private slots:
         });
         click(d.w(QStringLiteral("CmdPl")));
         QCOMPARE(listed, (QStringList{"水泥", "黄砂"})); // nothing of what the store lacks
-        QCOMPARE(gridRows(d.lines()), (QStringList{"地材|水泥|325#|吨|100|5|500", "地材|黄砂|标准|吨|50|40|2000"}));
+        QCOMPARE(gridRows(d.lines()),
+                 (QStringList{"地材|水泥|325#|吨|100|5|500", "地材|黄砂|标准|吨|50|40|2000"}));
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.
@@ -391,10 +417,14 @@ private slots:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("right");
-        QTest::newRow("issue, menu") << "mnuDcOut" << "大材出库登记" << 33;
-        QTest::newRow("issue, 出库单 ▾") << "dcck" << "大材出库登记" << 33;
-        QTest::newRow("direct delivery, menu") << "mnu_Dczjzc" << "大材直进直出管理" << 38;
-        QTest::newRow("direct delivery, 直进单 ▾") << "dczj" << "大材直进直出管理" << 38;
+        QTest::newRow("issue, menu") << "mnuDcOut"
+                                     << "大材出库登记" << 33;
+        QTest::newRow("issue, 出库单 ▾") << "dcck"
+                                         << "大材出库登记" << 33;
+        QTest::newRow("direct delivery, menu") << "mnu_Dczjzc"
+                                               << "大材直进直出管理" << 38;
+        QTest::newRow("direct delivery, 直进单 ▾") << "dczj"
+                                                   << "大材直进直出管理" << 38;
     }
     void openedFromMenuAndToolbar() {
         QFETCH(QString, opener);
@@ -428,11 +458,12 @@ private slots:
         d.line(1, kCement, kC325, QStringLiteral("30"));
         d.line(2, kSand, kStd, QStringLiteral("2.5"));
         QString text;
-        printShows(env, paper, name, [&] { d.save(true); },
-                   {QStringLiteral("大材出库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("张氏班组"), QStringLiteral("基础"),
-                    QStringLiteral("张大"), QStringLiteral("325#"), QStringLiteral("150.00"), QStringLiteral("100.00"),
-                    QStringLiteral("贰佰伍拾元整"), QStringLiteral("vorel")},
-                   &text);
+        printShows(
+            env, paper, name, [&] { d.save(true); },
+            {QStringLiteral("大材出库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("张氏班组"),
+             QStringLiteral("基础"), QStringLiteral("张大"), QStringLiteral("325#"), QStringLiteral("150.00"),
+             QStringLiteral("100.00"), QStringLiteral("贰佰伍拾元整"), QStringLiteral("vorel")},
+            &text);
     }
 };
 

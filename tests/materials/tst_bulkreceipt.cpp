@@ -5,9 +5,9 @@
 
 #include "app/AppContext.h"
 #include "common/PrintGate.h"
+#include "mainwin/FormOpener.h"
 #include "materials/BulkReceiptStore.h"
 #include "materials/DocStore.h"
-#include "mainwin/FormOpener.h"
 
 #include <QSqlQuery>
 
@@ -30,7 +30,8 @@ void prepare() {
     addSupplierPrice(1, QStringLiteral("水泥"), QStringLiteral("325#"), 310);
 }
 
-const QStringList kThree = {QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准"), QStringLiteral("石子/1-3")};
+const QStringList kThree = {QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准"),
+                            QStringLiteral("石子/1-3")};
 
 // A receipt of the three materials with their quantities typed and the prices proposed.
 void enterThreeLines(ReceiptDriver& d) {
@@ -41,7 +42,8 @@ void enterThreeLines(ReceiptDriver& d) {
 }
 
 // A new receipt of the three lines from supplier 甲, saved without printing.
-void saveThreeLines(ReceiptDriver& d, const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
+void saveThreeLines(ReceiptDriver& d, const QString& flag = QStringLiteral("未付"),
+                    const QString& method = QString()) {
     d.start(QStringLiteral("甲"), flag);
     if (!method.isEmpty()) d.method(method);
     if (!method.isEmpty() && method != QStringLiteral("现金")) {
@@ -60,11 +62,16 @@ void saveCement(ReceiptDriver& d, const QString& qty) {
     d.save();
 }
 
-int receiptRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ?"), {no}); }
-int ledgerRows(const QString& no = kNo1) { return count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = ?"), {no}); }
+int receiptRows(const QString& no = kNo1) {
+    return count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ?"), {no});
+}
+int ledgerRows(const QString& no = kNo1) {
+    return count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = ?"), {no});
+}
 
 QStringList scratchRows() {
-    return queryRows(QStringLiteral("SELECT 编号, 品名, 规格, 总量, 单价, 金额, coalesce(类别2, '') FROM find010001 ORDER BY rowid"));
+    return queryRows(QStringLiteral(
+        "SELECT 编号, 品名, 规格, 总量, 单价, 金额, coalesce(类别2, '') FROM find010001 ORDER BY rowid"));
 }
 
 } // namespace
@@ -86,25 +93,29 @@ private slots:
         QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
         enterThreeLines(d);
         QCOMPARE(gridRows(d.lines()).mid(0, 3),
-                 (QStringList{"水泥|325#||||10|吨|310|3100|地材", "石子|1-3||||20|吨|0|0|地材", "黄砂|标准||||5|吨|40|200|地材"}));
+                 (QStringList{"水泥|325#||||10|吨|310|3100|地材", "石子|1-3||||20|吨|0|0|地材",
+                              "黄砂|标准||||5|吨|40|200|地材"}));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
         QCOMPARE(receiptRows(), 3);
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT DISTINCT 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人 FROM 材料入库表"));
+        QSqlQuery q = Sql::query(
+            QStringLiteral("SELECT DISTINCT 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人 FROM 材料入库表"));
         QVERIFY(q.next());
-        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                              q.value(4).toString(), q.value(5).toString()}),
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString(), q.value(5).toString()}),
                  (QStringList{"甲", "2014-07-01", "未付", "一号工地", "李四", "vorel"}));
         QVERIFY(!q.next());
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 110.0);
-        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 300.909); // (100·300 + 10·310) / 110
+        QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")),
+                 300.909); // (100·300 + 10·310) / 110
         QCOMPARE(stockQty(QStringLiteral("石子"), QStringLiteral("1-3")), 20.0);
         QCOMPARE(stockQty(QStringLiteral("黄砂"), QStringLiteral("标准")), 55.0);
         QCOMPARE(ledgerRows(), 0);
-        QCOMPARE(scratchRows(), (QStringList{"DR140701001|水泥|325#|10|310|3100|", "DR140701001|石子|1-3|20|0|0|",
-                                             "DR140701001|黄砂|标准|5|40|200|"}));
+        QCOMPARE(scratchRows(),
+                 (QStringList{"DR140701001|水泥|325#|10|310|3100|", "DR140701001|石子|1-3|20|0|0|",
+                              "DR140701001|黄砂|标准|5|40|200|"}));
         // Saved: the form is emptied, 查找, 添加 and 打印 on.
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
         QCOMPARE(d.txt(0)->text(), QString());
@@ -117,7 +128,8 @@ private slots:
         ReceiptDriver d(env);
         saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("现金"));
         QCOMPARE(ledgerRows(), 1);
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM 资金流水表"));
+        QSqlQuery q = Sql::query(
+            QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM 资金流水表"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("2014-07-01"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("从甲采购材料(现金)"));
@@ -135,16 +147,53 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("lines"); // rows with a material, e.g. "13"
         QTest::addColumn<QString>("message");
-        QTest::newRow("no supplier") << "" << "未付" << "" << "2014-07-01" << "1" << "供应商名称不能为空！";
-        QTest::newRow("paid without method") << "甲" << "已付" << "李四" << "2014-07-01" << "1" << "付款方式不能为空！";
-        QTest::newRow("no buyer") << "甲" << "未付" << "" << "2014-07-01" << "1" << "采购经办人不能为空！";
-        QTest::newRow("no date") << "甲" << "未付" << "李四" << "" << "1" << "入库日期不能为空！";
-        QTest::newRow("no such day") << "甲" << "未付" << "李四" << "2014-2-30" << "1"
+        QTest::newRow("no supplier") << ""
+                                     << "未付"
+                                     << ""
+                                     << "2014-07-01"
+                                     << "1"
+                                     << "供应商名称不能为空！";
+        QTest::newRow("paid without method") << "甲"
+                                             << "已付"
+                                             << "李四"
+                                             << "2014-07-01"
+                                             << "1"
+                                             << "付款方式不能为空！";
+        QTest::newRow("no buyer") << "甲"
+                                  << "未付"
+                                  << ""
+                                  << "2014-07-01"
+                                  << "1"
+                                  << "采购经办人不能为空！";
+        QTest::newRow("no date") << "甲"
+                                 << "未付"
+                                 << "李四"
+                                 << ""
+                                 << "1"
+                                 << "入库日期不能为空！";
+        QTest::newRow("no such day") << "甲"
+                                     << "未付"
+                                     << "李四"
+                                     << "2014-2-30"
+                                     << "1"
                                      << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
-        QTest::newRow("no line") << "甲" << "未付" << "李四" << "2014-07-01" << "" << "入库明细必须顺序填写不能空行或隔行填写！";
-        QTest::newRow("a line below an empty line") << "甲" << "未付" << "李四" << "2014-07-01" << "13"
+        QTest::newRow("no line") << "甲"
+                                 << "未付"
+                                 << "李四"
+                                 << "2014-07-01"
+                                 << ""
+                                 << "入库明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("a line below an empty line") << "甲"
+                                                    << "未付"
+                                                    << "李四"
+                                                    << "2014-07-01"
+                                                    << "13"
                                                     << "入库明细必须顺序填写不能空行或隔行填写！";
-        QTest::newRow("quantity not above 0") << "甲" << "未付" << "李四" << "2014-07-01" << "z"
+        QTest::newRow("quantity not above 0") << "甲"
+                                              << "未付"
+                                              << "李四"
+                                              << "2014-07-01"
+                                              << "z"
                                               << "入库明细第1行的总量必须大于0！";
     }
     void validation() {
@@ -163,7 +212,8 @@ private slots:
             const int row = r == QLatin1Char('z') ? 1 : r.digitValue();
             d.lines()->setTextMatrix(row, 0, QStringLiteral("水泥"));
             d.lines()->setTextMatrix(row, 1, QStringLiteral("325#"));
-            d.lines()->setTextMatrix(row, 5, r == QLatin1Char('z') ? QStringLiteral("0") : QStringLiteral("1"));
+            d.lines()->setTextMatrix(row, 5,
+                                     r == QLatin1Char('z') ? QStringLiteral("0") : QStringLiteral("1"));
         }
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.last(), message);
@@ -178,11 +228,31 @@ private slots:
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("refusal"); // empty: saved
-        QTest::newRow("cheque without either") << "已付" << "支票" << "" << "" << "付款方式为支票时银行和银行帐号不能为空！";
-        QTest::newRow("online without account") << "已付" << "网银" << "工行" << " " << "付款方式为网银时银行和银行帐号不能为空！";
-        QTest::newRow("draft with both") << "已付" << "汇票" << "工行" << "6222001" << "";
-        QTest::newRow("cash") << "已付" << "现金" << "" << "" << "";
-        QTest::newRow("unpaid cheque") << "未付" << "支票" << "" << "" << "";
+        QTest::newRow("cheque without either") << "已付"
+                                               << "支票"
+                                               << ""
+                                               << ""
+                                               << "付款方式为支票时银行和银行帐号不能为空！";
+        QTest::newRow("online without account") << "已付"
+                                                << "网银"
+                                                << "工行"
+                                                << " "
+                                                << "付款方式为网银时银行和银行帐号不能为空！";
+        QTest::newRow("draft with both") << "已付"
+                                         << "汇票"
+                                         << "工行"
+                                         << "6222001"
+                                         << "";
+        QTest::newRow("cash") << "已付"
+                              << "现金"
+                              << ""
+                              << ""
+                              << "";
+        QTest::newRow("unpaid cheque") << "未付"
+                                       << "支票"
+                                       << ""
+                                       << ""
+                                       << "";
     }
     void nonCashPaymentNeedsBankAndAccount() {
         QFETCH(QString, flag);
@@ -202,7 +272,8 @@ private slots:
         d.type(1, 5, QStringLiteral("1"));
         env.prompts.clear();
         d.save();
-        QCOMPARE(env.prompts.texts(), QStringList{refusal.isEmpty() ? QStringLiteral("是否打印入库单") : refusal});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{refusal.isEmpty() ? QStringLiteral("是否打印入库单") : refusal});
         QCOMPARE(receiptRows(), refusal.isEmpty() ? 1 : 0);
         QCOMPARE(ledgerRows(), refusal.isEmpty() && flag == QStringLiteral("已付") ? 1 : 0);
     }
@@ -212,7 +283,8 @@ private slots:
     void lineProposalsAndDerivedFigures() {
         TestEnv env;
         prepare();
-        exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 1, '浙A123', 12.5)"));
+        exec(QStringLiteral(
+            "INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 1, '浙A123', 12.5)"));
         ReceiptDriver d(env);
         d.start(QStringLiteral("甲"));
         d.choose(1, 0, QStringLiteral("水泥"));
@@ -247,8 +319,12 @@ private slots:
         TestEnv env;
         prepare();
         addSupplierPrice(2, QStringLiteral("黄砂"), QStringLiteral("标准"), 0);
-        QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("乙建材"), QStringLiteral("黄砂"), QStringLiteral("标准")), 0.0);
-        QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("甲"), QStringLiteral("黄砂"), QStringLiteral("标准")), 40.0);
+        QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("乙建材"), QStringLiteral("黄砂"),
+                                             QStringLiteral("标准")),
+                 0.0);
+        QCOMPARE(
+            BulkReceiptStore::linePrice(QStringLiteral("甲"), QStringLiteral("黄砂"), QStringLiteral("标准")),
+            40.0);
         QCOMPARE(BulkReceiptStore::linePrice(QString(), QStringLiteral("无此料"), QStringLiteral("x")), 0.0);
     }
 
@@ -264,7 +340,7 @@ private slots:
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
         QCOMPARE(d.cell(2, 0), QStringLiteral("石子"));
-        QCOMPARE(d.cell(2, 2), QStringLiteral("0"));  // 车数 stored as 0
+        QCOMPARE(d.cell(2, 2), QStringLiteral("0")); // 车数 stored as 0
         QCOMPARE(d.cell(2, 4), QStringLiteral("0"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
         QVERIFY(!d.txt(0)->isEnabled());
@@ -293,7 +369,10 @@ private slots:
         d.save();
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 102.0);
         QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 5.118);
-        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ? AND 总量 = 12 AND 金额 = 72"), {kNo1}), 1);
+        QCOMPARE(count(QStringLiteral(
+                           "SELECT count(*) FROM 材料入库表 WHERE 编号 = ? AND 总量 = 12 AND 金额 = 72"),
+                       {kNo1}),
+                 1);
     }
 
     // The second line's stock update refused: nothing of the receipt stays, not even the
@@ -381,7 +460,8 @@ private slots:
         QVERIFY(DocStore::mayChange(QStringLiteral("王五  ")));
         env.signInAdmin();
         QVERIFY(bool(DocStore::save(BulkReceiptStore::docSpec(), doc, false)));
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT DISTINCT 制单人 FROM 材料入库表")).toString(), QStringLiteral("王五  "));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT DISTINCT 制单人 FROM 材料入库表")).toString(),
+                 QStringLiteral("王五  "));
     }
 
     // 删除 takes the receipt back: rows, ledger row, quantity and the re-weighted price.
@@ -406,7 +486,8 @@ private slots:
         // The list keeps the deleted receipt; loading it again finds nothing and saves nothing back.
         env.prompts.clear();
         d.load(1);
-        QCOMPARE(env.prompts.texts().value(0), QStringLiteral("读取单据出现错误！\n数据库中已经没有单据DR140701001"));
+        QCOMPARE(env.prompts.texts().value(0),
+                 QStringLiteral("读取单据出现错误！\n数据库中已经没有单据DR140701001"));
         QVERIFY(!d.action(QStringLiteral("保存"))->isEnabled());
         QVERIFY(!d.action(QStringLiteral("删除"))->isEnabled());
         QCOMPARE(d.txt(0)->text(), QString());
@@ -483,18 +564,25 @@ private slots:
         prepare();
         app().forcePlanFlag = 1;
         const QString plan = QStringLiteral("JH140701001");
-        const QString cols = QStringLiteral("(编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 类别2)");
-        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES (?, 1, '一号工地', '大材', '水泥', '325#', '吨', 50, 300, 15000, '地材'), "
+        const QString cols = QStringLiteral(
+            "(编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 类别2)");
+        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES (?, 1, '一号工地', '大材', '水泥', '325#', "
+                            "'吨', 50, 300, 15000, '地材'), "
                             "(?, 2, '一号工地', '大材', '黄砂', '标准', '吨', 100, 40, 4000, '地材'), "
-                            "(?, 3, '一号工地', '大材', '水泥', '325#', '吨', 50, 300, 15000, '地材')").arg(cols),
+                            "(?, 3, '一号工地', '大材', '水泥', '325#', '吨', 50, 300, 15000, '地材')")
+                 .arg(cols),
              {plan, plan, plan});
-        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES ('JH140701002', 1, '二号工地', '大材', '黄砂', '标准', '吨', 10, 40, 400, '')")
+        exec(QStringLiteral("INSERT INTO 采购计划表 %1 VALUES ('JH140701002', 1, '二号工地', '大材', '黄砂', "
+                            "'标准', '吨', 10, 40, 400, '')")
                  .arg(cols));
-        exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DR140630001', ?, '水泥', '325#', 30), "
-                            "('DR140630002', ?, '黄砂', '标准', 100), ('DR140630003', NULL, '水泥', '325#', 500), "
-                            "('DR140630004', 'JH140701002', '黄砂', '标准', 10)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 材料入库表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DR140630001', ?, "
+                 "'水泥', '325#', 30), "
+                 "('DR140630002', ?, '黄砂', '标准', 100), ('DR140630003', NULL, '水泥', '325#', 500), "
+                 "('DR140630004', 'JH140701002', '黄砂', '标准', 10)"),
              {plan, plan});
-        exec(QStringLiteral("INSERT INTO 大材直进直出表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DZJ140630001', ?, '水泥', '325#', 20)"),
+        exec(QStringLiteral("INSERT INTO 大材直进直出表 (编号, 计划编号, 品名, 规格, 总量) VALUES "
+                            "('DZJ140630001', ?, '水泥', '325#', 20)"),
              {plan});
         ReceiptDriver d(env);
         QVERIFY(d.w(QStringLiteral("CmbJH"))->isVisible());
@@ -510,13 +598,16 @@ private slots:
         d.type(1, 5, QStringLiteral("60"));
         env.prompts.no();
         d.press(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.last(), QStringLiteral("水泥 325#的入库总量60超过了采购计划的剩余数量50，是否继续保存？"));
+        QCOMPARE(env.prompts.last(),
+                 QStringLiteral("水泥 325#的入库总量60超过了采购计划的剩余数量50，是否继续保存？"));
         QCOMPARE(receiptRows(), 0);
         d.type(1, 5, QStringLiteral("40"));
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
+        QCOMPARE(
+            Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toString(),
+            plan);
         // Saved again unchanged: its own 40 is not counted against it.
         d.find(kNo1);
         d.load(1);
@@ -569,7 +660,8 @@ private slots:
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 总量 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toDouble(), 12.0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 总量 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}).toDouble(),
+                 12.0);
     }
 
     // 删除行 takes the current line out and moves the lines below up; the grid keeps one line.
@@ -620,8 +712,12 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("right");
-        QTest::newRow("receipt") << "munfileJCnew" << "建材入库登记" << "大材入库登记" << 32;
-        QTest::newRow("return") << "mnuDcBack" << "建材退库登记" << "大材退库登记" << 34;
+        QTest::newRow("receipt") << "munfileJCnew"
+                                 << "建材入库登记"
+                                 << "大材入库登记" << 32;
+        QTest::newRow("return") << "mnuDcBack"
+                                << "建材退库登记"
+                                << "大材退库登记" << 34;
     }
     void openedFromTheMenu() {
         QFETCH(QString, item);
@@ -640,7 +736,8 @@ private slots:
         exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 品名, 总量) VALUES ('DR140701999', '水泥', 0)"));
         ReceiptDriver d(env);
         d.press(QStringLiteral("添加"));
-        QCOMPARE(env.prompts.last(), QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！"));
+        QCOMPARE(env.prompts.last(),
+                 QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！"));
         QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
         exec(QStringLiteral("DELETE FROM 材料入库表"));
         d.start(QStringLiteral("甲"));
@@ -680,10 +777,12 @@ private slots:
         d.start(QStringLiteral("甲"));
         enterThreeLines(d);
         QString text;
-        printShows(env, paper, name, [&] { d.save(true); },
-                   {QStringLiteral("大材入库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"), QStringLiteral("325#"),
-                    QStringLiteral("3100.00"), QStringLiteral("石子"), QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")},
-                   &text);
+        printShows(
+            env, paper, name, [&] { d.save(true); },
+            {QStringLiteral("大材入库单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"),
+             QStringLiteral("325#"), QStringLiteral("3100.00"), QStringLiteral("石子"),
+             QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")},
+            &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
         // 打印 on the emptied form has nothing to print.
         env.prompts.clear();

@@ -69,7 +69,8 @@ struct ReturnDriver : FormDriver<BulkReturnForm> {
 };
 
 QStringList stored() {
-    return queryRows(QStringLiteral("SELECT 编号, 品名, 规格, 总量, 备注, 单位, coalesce(类别2, '') FROM 材料退库表 ORDER BY 编号"));
+    return queryRows(QStringLiteral(
+        "SELECT 编号, 品名, 规格, 总量, 备注, 单位, coalesce(类别2, '') FROM 材料退库表 ORDER BY 编号"));
 }
 
 } // namespace
@@ -99,11 +100,14 @@ private slots:
         d.enter(QStringLiteral("黄砂"), QStringLiteral("标准"), QStringLiteral("4.5"));
         d.txt(4)->setText(QStringLiteral("余料"));
         d.confirm(false);
-        QCOMPARE(gridRows(d.list(), 1), (QStringList{"DT140701001|2014-07-01|一号工地|张氏班组|水泥|325#||10|基础|张大|无|吨|地材",
-                                                     "DT140701002|2014-07-01|一号工地|张氏班组|黄砂|标准||4.5|基础|张大|余料|吨|地材"}));
+        QCOMPARE(
+            gridRows(d.list(), 1),
+            (QStringList{"DT140701001|2014-07-01|一号工地|张氏班组|水泥|325#||10|基础|张大|无|吨|地材",
+                         "DT140701002|2014-07-01|一号工地|张氏班组|黄砂|标准||4.5|基础|张大|余料|吨|地材"}));
         d.save();
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印退库单"));
-        QCOMPARE(stored(), (QStringList{"DT140701001|水泥|325#|10|无|吨|地材", "DT140701002|黄砂|标准|4.5|余料|吨|地材"}));
+        QCOMPARE(stored(), (QStringList{"DT140701001|水泥|325#|10|无|吨|地材",
+                                        "DT140701002|黄砂|标准|4.5|余料|吨|地材"}));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 110.0);
         QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 300.0);
         QCOMPARE(stockQty(QStringLiteral("黄砂"), QStringLiteral("标准")), 54.5);
@@ -121,10 +125,22 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no department") << "Cmb(1)" << "2014-07-01" << "填写项不能为空，请检查！" << "Cmb(1)";
-        QTest::newRow("no quantity") << "Txt(3)" << "2014-07-01" << "填写项不能为空，请检查！" << "Txt(3)";
-        QTest::newRow("no returner") << "Cmb(5)" << "2014-07-01" << "填写项不能为空，请检查！" << "Cmb(5)";
-        QTest::newRow("not a date") << "" << "2014-13-01" << "日期格式输入不正确，正确格式\n应为( ####-##-##)。" << "Txt(1)";
+        QTest::newRow("no department") << "Cmb(1)"
+                                       << "2014-07-01"
+                                       << "填写项不能为空，请检查！"
+                                       << "Cmb(1)";
+        QTest::newRow("no quantity") << "Txt(3)"
+                                     << "2014-07-01"
+                                     << "填写项不能为空，请检查！"
+                                     << "Txt(3)";
+        QTest::newRow("no returner") << "Cmb(5)"
+                                     << "2014-07-01"
+                                     << "填写项不能为空，请检查！"
+                                     << "Cmb(5)";
+        QTest::newRow("not a date") << ""
+                                    << "2014-13-01"
+                                    << "日期格式输入不正确，正确格式\n应为( ####-##-##)。"
+                                    << "Txt(1)";
     }
     void confirmChecksTheEntry() {
         QFETCH(QString, emptied);
@@ -162,8 +178,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             walked << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(walked, (QStringList{"Cmb(1)", "Cmb(2)", "Cmb(3)", "Cmb(6)", "Txt(3)", "Cmb(4)", "Cmb(5)", "Txt(4)", "Cmd(3)"}));
-        QCOMPARE(d.cmb(0)->currentText() + d.cmb(1)->currentText() + d.cmb(2)->currentText(), QStringLiteral("一号工地张氏班组水泥"));
+        QCOMPARE(walked, (QStringList{"Cmb(1)", "Cmb(2)", "Cmb(3)", "Cmb(6)", "Txt(3)", "Cmb(4)", "Cmb(5)",
+                                      "Txt(4)", "Cmd(3)"}));
+        QCOMPARE(d.cmb(0)->currentText() + d.cmb(1)->currentText() + d.cmb(2)->currentText(),
+                 QStringLiteral("一号工地张氏班组水泥"));
         QVERIFY(!(d.txt(0)->focusPolicy() & Qt::TabFocus));
     }
 
@@ -217,7 +235,8 @@ private slots:
         chooseItem(d.cmb(3), QStringLiteral("325#"));
         d.confirm(false);
         d.save();
-        QCOMPARE(stored(), (QStringList{"DT140701001|水泥|325#|12|无|吨|地材", "DT140701002|水泥|325#|5|无|吨|地材"}));
+        QCOMPARE(stored(),
+                 (QStringList{"DT140701001|水泥|325#|12|无|吨|地材", "DT140701002|水泥|325#|5|无|吨|地材"}));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 117.0);
         QCOMPARE(stockQty(QStringLiteral("黄砂"), QStringLiteral("标准")), 50.0);
 
@@ -225,7 +244,8 @@ private slots:
         d.find();
         exec(QStringLiteral("DELETE FROM 材料退库表 WHERE 编号 = 'DT140701002'"));
         d.save();
-        QCOMPARE(env.prompts.last(), QStringLiteral("保存信息出现错误！\n数据库中已经没有编号为DT140701002的记录"));
+        QCOMPARE(env.prompts.last(),
+                 QStringLiteral("保存信息出现错误！\n数据库中已经没有编号为DT140701002的记录"));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 117.0);
         QCOMPARE(d.list()->rows(), 3);
     }
@@ -235,8 +255,10 @@ private slots:
     void fieldsFollowTheCurrentRow_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("saved");
-        QTest::newRow("sort") << QStringLiteral("sort") << QStringList{"DT140701001|10", "DT140701002|5", "DT140701003|7"};
-        QTest::newRow("清除") << QStringLiteral("清除") << QStringList{"DT140701001|10", "DT140701002|7", "DT140701003|3"};
+        QTest::newRow("sort") << QStringLiteral("sort")
+                              << QStringList{"DT140701001|10", "DT140701002|5", "DT140701003|7"};
+        QTest::newRow("清除") << QStringLiteral("清除")
+                              << QStringList{"DT140701001|10", "DT140701002|7", "DT140701003|3"};
         QTest::newRow("删除") << QStringLiteral("删除") << QStringList{"DT140701002|7", "DT140701003|3"};
     }
     void fieldsFollowTheCurrentRow() {
@@ -245,7 +267,8 @@ private slots:
         TestEnv env;
         prepare();
         ReturnDriver d(env);
-        d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5"), QStringLiteral("水泥/325#/3")});
+        d.saveList(
+            {QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5"), QStringLiteral("水泥/325#/3")});
         d.find();
         click(d.w(QStringLiteral("Cmd(3)"))); // 清除 comes with the first 确认
         d.clickRow(1);
@@ -321,7 +344,8 @@ private slots:
         d.clickRow(1);
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
-        QCOMPARE(env.prompts.last(), QStringLiteral("删除信息出现错误！\n数据库中已经没有编号为DT140701001的记录"));
+        QCOMPARE(env.prompts.last(),
+                 QStringLiteral("删除信息出现错误！\n数据库中已经没有编号为DT140701001的记录"));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
         QCOMPARE(d.list()->rows(), 2);
     }
@@ -331,7 +355,8 @@ private slots:
     void eachNewRowNumberedAfresh() {
         TestEnv env;
         prepare();
-        exec(QStringLiteral("INSERT INTO 材料退库表 (编号, 品名, 规格, 总量) VALUES ('DT140701001', '水泥', '325#', 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO 材料退库表 (编号, 品名, 规格, 总量) VALUES ('DT140701001', '水泥', '325#', 0)"));
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DT140701002"));
@@ -343,7 +368,8 @@ private slots:
         d.clickRow(2); // DT140701002, loaded into the fields
         d.confirm(false);
         QCOMPARE(d.list()->textMatrix(3, 1), QStringLiteral("DT140701004"));
-        exec(QStringLiteral("INSERT INTO 材料退库表 (编号, 品名, 规格, 总量) VALUES ('DT140701003', '水泥', '325#', 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO 材料退库表 (编号, 品名, 规格, 总量) VALUES ('DT140701003', '水泥', '325#', 0)"));
         d.save();
         QCOMPARE(env.prompts.last(), QStringLiteral("编号DT140701003已经存在，不能重复保存！"));
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 100.0);
@@ -361,10 +387,11 @@ private slots:
         d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5")});
         d.find();
         QString text;
-        printShows(env, paper, name, [&] { d.press(QStringLiteral("打印")); },
-                   {QStringLiteral("大材退库单"), QStringLiteral("一号工地"), QStringLiteral("DT140701002"), QStringLiteral("黄砂"),
-                    QStringLiteral("收料人：vorel"), QStringLiteral("15")},
-                   &text);
+        printShows(
+            env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+            {QStringLiteral("大材退库单"), QStringLiteral("一号工地"), QStringLiteral("DT140701002"),
+             QStringLiteral("黄砂"), QStringLiteral("收料人：vorel"), QStringLiteral("15")},
+            &text);
         QVERIFY(!text.contains(QStringLiteral("地材")));
     }
 };

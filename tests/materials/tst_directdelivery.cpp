@@ -50,7 +50,8 @@ struct DeliveryDriver : DocFormDriver<DirectDeliveryForm> {
         purchaseAndReceiving(flag, method);
     }
     // The header after the site: supplier, flag (and method), buyer, the receiving side.
-    void purchaseAndReceiving(const QString& flag = QStringLiteral("未付"), const QString& method = QString()) {
+    void purchaseAndReceiving(const QString& flag = QStringLiteral("未付"),
+                              const QString& method = QString()) {
         chooseWith(QStringLiteral("CmdGys"), QStringLiteral("甲"));
         chooseItem(cmb(2), flag);
         if (!method.isEmpty()) chooseItem(box(QStringLiteral("CmbFkFs")), method);
@@ -114,25 +115,31 @@ private slots:
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 日期, 姓名, 品名, 规格, 数量, 吨位, 总量, 车牌号, 付款标志, 单价, 金额, 单位, "
-                                                "工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, 施工单位, 领料人, 进度标志, "
-                                                "类别2, 原始单号 FROM 大材直进直出表 ORDER BY ID"));
+        QSqlQuery q = Sql::query(QStringLiteral(
+            "SELECT 编号, 日期, 姓名, 品名, 规格, 数量, 吨位, 总量, 车牌号, 付款标志, 单价, 金额, 单位, "
+            "工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, 施工单位, 领料人, 进度标志, "
+            "类别2, 原始单号 FROM 大材直进直出表 ORDER BY ID"));
         QStringList rows;
         while (q.next()) {
             QStringList r;
-            for (int c = 0; c < 25; ++c) r << Sql::text(q.value(c));
+            for (int c = 0; c < 25; ++c)
+                r << Sql::text(q.value(c));
             rows << r.join(QLatin1Char('|'));
         }
-        QCOMPARE(rows, (QStringList{
-                           "DZJ140701001|2014-07-01|甲|水泥|325#|3|10.5|31.5||已付|310|9765|吨|一号工地|李四|vorel||支票|工行|6222001|"
-                           "张氏班组|张大|基础|地材|S-88",
-                           "DZJ140701001|2014-07-01|甲|黄砂|标准|0|0|5||已付|40|200|吨|一号工地|李四|vorel||支票|工行|6222001|"
-                           "张氏班组|张大|基础|地材|S-88"}));
-        q = Sql::query(QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 FROM 资金流水表"));
+        QCOMPARE(rows, (QStringList{"DZJ140701001|2014-07-01|甲|水泥|325#|3|10.5|31.5||已付|310|9765|吨|"
+                                    "一号工地|李四|vorel||支票|工行|6222001|"
+                                    "张氏班组|张大|基础|地材|S-88",
+                                    "DZJ140701001|2014-07-01|甲|黄砂|标准|0|0|5||已付|40|200|吨|一号工地|"
+                                    "李四|vorel||支票|工行|6222001|"
+                                    "张氏班组|张大|基础|地材|S-88"}));
+        q = Sql::query(QStringLiteral(
+            "SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 FROM 资金流水表"));
         QVERIFY(q.next());
         QStringList ledger;
-        for (int c = 0; c < 8; ++c) ledger << Sql::text(q.value(c));
-        QCOMPARE(ledger, (QStringList{"2014-07-01", "从甲采购材料(支票)", "0", "9965", "支票", kNo1, "6222001", "一号工地"}));
+        for (int c = 0; c < 8; ++c)
+            ledger << Sql::text(q.value(c));
+        QCOMPARE(ledger, (QStringList{"2014-07-01", "从甲采购材料(支票)", "0", "9965", "支票", kNo1,
+                                      "6222001", "一号工地"}));
         QVERIFY(!q.next());
         QCOMPARE(stockQty(kCement, kC325), 100.0);
         QCOMPARE(stockPrice(kCement, kC325), 300.0);
@@ -146,10 +153,18 @@ private slots:
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("price");
-        QTest::newRow("the supplier's price") << "甲" << "325#" << "310";
-        QTest::newRow("a supplier price of 0") << "乙建材" << "325#" << "0";
-        QTest::newRow("no supplier price: the average") << "乙建材" << "425#" << "280";
-        QTest::newRow("no price anywhere") << "甲" << "525#" << "0";
+        QTest::newRow("the supplier's price") << "甲"
+                                              << "325#"
+                                              << "310";
+        QTest::newRow("a supplier price of 0") << "乙建材"
+                                               << "325#"
+                                               << "0";
+        QTest::newRow("no supplier price: the average") << "乙建材"
+                                                        << "425#"
+                                                        << "280";
+        QTest::newRow("no price anywhere") << "甲"
+                                           << "525#"
+                                           << "0";
     }
     void supplierPriceProposal() {
         QFETCH(QString, supplier);
@@ -177,10 +192,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no flag, 品名") << "" << int(Name) << "请选择付款标志！" << "" << "Cmb(2)";
-        QTest::newRow("no flag, 二级类别") << "" << int(SubCategory) << "请选择付款标志！" << "" << "Cmb(2)";
-        QTest::newRow("no 品名, 车数") << "未付" << int(Trucks) << "请选择品名！" << "" << "";
-        QTest::newRow("no 品名, 品名") << "未付" << int(Name) << "" << "CmbIn(0)" << "CmbIn(0)";
+        QTest::newRow("no flag, 品名") << "" << int(Name) << "请选择付款标志！"
+                                       << ""
+                                       << "Cmb(2)";
+        QTest::newRow("no flag, 二级类别") << "" << int(SubCategory) << "请选择付款标志！"
+                                           << ""
+                                           << "Cmb(2)";
+        QTest::newRow("no 品名, 车数") << "未付" << int(Trucks) << "请选择品名！"
+                                       << ""
+                                       << "";
+        QTest::newRow("no 品名, 品名") << "未付" << int(Name) << ""
+                                       << "CmbIn(0)"
+                                       << "CmbIn(0)";
     }
     void lineCellsNeedFlagAndName() {
         QFETCH(QString, flag);
@@ -228,10 +251,18 @@ private slots:
         QTest::addColumn<QString>("plate");
         QTest::addColumn<QString>("load");
         QTest::addColumn<QString>("message");
-        QTest::newRow("another supplier's truck") << "浙A123" << "12.5" << "";
-        QTest::newRow("a truck without its load") << "浙B456" << "" << "";
-        QTest::newRow("no such truck") << "苏C789" << "" << "此供应商运输工具或运输工具货载未设置!";
-        QTest::newRow("no plate") << "" << "" << "";
+        QTest::newRow("another supplier's truck") << "浙A123"
+                                                  << "12.5"
+                                                  << "";
+        QTest::newRow("a truck without its load") << "浙B456"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("no such truck") << "苏C789"
+                                       << ""
+                                       << "此供应商运输工具或运输工具货载未设置!";
+        QTest::newRow("no plate") << ""
+                                  << ""
+                                  << "";
     }
     void truckLoadProposal() {
         QFETCH(QString, plate);
@@ -239,8 +270,9 @@ private slots:
         QFETCH(QString, message);
         TestEnv env;
         prepare();
-        exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 2, '浙A123', 12.5), "
-                            "(2, 1, '浙B456', NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号, 标准货载) VALUES (1, 2, '浙A123', 12.5), "
+            "(2, 1, '浙B456', NULL)"));
         DeliveryDriver d(env);
         d.start();
         d.choose(1, Name, kCement);
@@ -284,18 +316,26 @@ private slots:
         else
             env.prompts.no().no().no();
         d.press(QStringLiteral("保存"));
-        const QString question = DirectDeliveryStore::missingMaterialQuestion(QStringLiteral("新料"), QStringLiteral("A"));
-        QCOMPARE(question, QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有:新料,A该种物资请核实！,"
-                                          "是否让系统自动在物资库中新建该物资目录！"));
+        const QString question =
+            DirectDeliveryStore::missingMaterialQuestion(QStringLiteral("新料"), QStringLiteral("A"));
+        QCOMPARE(question,
+                 QStringLiteral("材料库(原材料参数设置-》原材料期信息维护)中没有:新料,A该种物资请核实！,"
+                                "是否让系统自动在物资库中新建该物资目录！"));
         QCOMPARE(env.prompts.texts().count(question), create ? 1 : 2);
         QCOMPARE(deliveryRows(), 2);
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位平均价格, 数量 IS NULL, 编号 FROM 材料规格表 WHERE 品名 = '新料'"));
+        QSqlQuery q = Sql::query(
+            QStringLiteral("SELECT 单位平均价格, 数量 IS NULL, 编号 FROM 材料规格表 WHERE 品名 = '新料'"));
         QCOMPARE(q.next(), create);
         if (create) {
             QCOMPARE(q.value(0).toDouble(), 12.5);
             QVERIFY(q.value(1).toBool());
             QCOMPARE(q.value(2).toInt(), specNo);
-            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = '大材' AND 品名 = '新料' AND 编号 = ?"), {nameNo}), 1);
+            QCOMPARE(
+                count(
+                    QStringLiteral(
+                        "SELECT count(*) FROM 材料品名表 WHERE 类别 = '大材' AND 品名 = '新料' AND 编号 = ?"),
+                    {nameNo}),
+                1);
         }
     }
 
@@ -319,7 +359,9 @@ private slots:
         d.type(1, Qty, QStringLiteral("20"));
         d.save();
         QCOMPARE(deliveryRows(), 1);
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 贷方金额 FROM 资金流水表 WHERE 单据编号 = ?"), {kNo1}).toDouble(), 6200.0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 贷方金额 FROM 资金流水表 WHERE 单据编号 = ?"), {kNo1})
+                     .toDouble(),
+                 6200.0);
 
         d.search();
         d.load(1);
@@ -359,12 +401,18 @@ private slots:
     void refusedBeforeSaving_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("paid without method") << "method" << "付款方式不能为空！";
-        QTest::newRow("no receiver") << "receiver" << "填写项目不能为空！";
-        QTest::newRow("a date that is none") << "date" << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
-        QTest::newRow("a gap between lines") << "gap" << "单据明细必须顺序填写不能空行或隔行填写！";
-        QTest::newRow("a quantity of 0") << "zero" << "单据明细第1行的总量必须大于0！";
-        QTest::newRow("a cheque without its bank") << "bank" << "付款方式为支票时银行和银行帐号不能为空！";
+        QTest::newRow("paid without method") << "method"
+                                             << "付款方式不能为空！";
+        QTest::newRow("no receiver") << "receiver"
+                                     << "填写项目不能为空！";
+        QTest::newRow("a date that is none") << "date"
+                                             << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+        QTest::newRow("a gap between lines") << "gap"
+                                             << "单据明细必须顺序填写不能空行或隔行填写！";
+        QTest::newRow("a quantity of 0") << "zero"
+                                         << "单据明细第1行的总量必须大于0！";
+        QTest::newRow("a cheque without its bank") << "bank"
+                                                   << "付款方式为支票时银行和银行帐号不能为空！";
     }
     void refusedBeforeSaving() {
         QFETCH(QString, change);
@@ -383,7 +431,8 @@ private slots:
             g->setTextMatrix(3, Qty, QStringLiteral("1"));
         }
         if (change == QLatin1String("zero")) g->setTextMatrix(1, Qty, QStringLiteral("0"));
-        if (change == QLatin1String("bank")) chooseItem(d.box(QStringLiteral("CmbFkFs")), QStringLiteral("支票"));
+        if (change == QLatin1String("bank"))
+            chooseItem(d.box(QStringLiteral("CmbFkFs")), QStringLiteral("支票"));
         d.refusedOnSave({message});
         QCOMPARE(deliveryRows(), 0);
         QCOMPARE(ledgerRows(), 0);
@@ -429,15 +478,20 @@ private slots:
         prepare();
         app().forcePlanFlag = 1;
         const QString plan = QStringLiteral("JH140601001");
-        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 类别2) "
+        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, "
+                            "计划单价, 计划金额, 类别2) "
                             "VALUES (?, 1, '一号工地', '大材', '水泥', '325#', '吨', 100, 5, 500, '地材'), "
                             "(?, 2, '一号工地', '大材', '黄砂', '标准', '吨', 10, 40, 400, '地材'), "
                             "('JH140601002', 1, '一号工地', '大材', '黄砂', '标准', '吨', 10, 40, 400, '')"),
              {plan, plan});
-        exec(QStringLiteral("INSERT INTO 材料入库表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DR140630001', ?, '水泥', '325#', 30), "
-                            "('DR140630002', ?, '黄砂', '标准', 10), ('DR140630003', 'JH140601002', '黄砂', '标准', 10)"),
-             {plan, plan});
-        exec(QStringLiteral("INSERT INTO 大材直进直出表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DZJ140630001', ?, '水泥', '325#', 20.5)"),
+        exec(
+            QStringLiteral(
+                "INSERT INTO 材料入库表 (编号, 计划编号, 品名, 规格, 总量) VALUES ('DR140630001', ?, '水泥', "
+                "'325#', 30), "
+                "('DR140630002', ?, '黄砂', '标准', 10), ('DR140630003', 'JH140601002', '黄砂', '标准', 10)"),
+            {plan, plan});
+        exec(QStringLiteral("INSERT INTO 大材直进直出表 (编号, 计划编号, 品名, 规格, 总量) VALUES "
+                            "('DZJ140630001', ?, '水泥', '325#', 20.5)"),
              {plan});
         DeliveryDriver d(env);
         QVERIFY(d.w(QStringLiteral("CmbJH"))->isVisible());
@@ -450,7 +504,8 @@ private slots:
 
         env.prompts.clear();
         chooseItem(d.box(QStringLiteral("CmbJH")), QStringLiteral("JH140601002"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！")});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("该采购计划已经入库完毕，请重新选择采购计划！")});
         QCOMPARE(d.cell(1, Name), QString());
         QCOMPARE(d.cmb(0)->currentText(), QString());
 
@@ -465,7 +520,9 @@ private slots:
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
-        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 大材直进直出表 WHERE 编号 = ?"), {kNo1}).toString(), plan);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT 计划编号 FROM 大材直进直出表 WHERE 编号 = ?"), {kNo1})
+                     .toString(),
+                 plan);
     }
 
     // A delivery saved without a plan is changed and saved again once plans are enforced: it
@@ -485,7 +542,8 @@ private slots:
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
-        QCOMPARE(queryRows(QStringLiteral("SELECT 计划编号, 总量 FROM 大材直进直出表")), QStringList{QStringLiteral("|12")});
+        QCOMPARE(queryRows(QStringLiteral("SELECT 计划编号, 总量 FROM 大材直进直出表")),
+                 QStringList{QStringLiteral("|12")});
     }
 
     // The header's labels are this form's own words, not the receipt's.
@@ -496,9 +554,9 @@ private slots:
         QStringList shown;
         for (const QLabel* l : d.w(QStringLiteral("Picture1(0)"))->findChildren<QLabel*>())
             shown << l->text();
-        for (const char* label : {"单据编号：", "入库日期：", "工地名称：", "供应商名称：", "付款标志：", "采购经办人", "付款方式：",
-                                  "银行：", "银行帐号：", "原始单号：", "金额合计：", "领料部门：", "领料人:", "工程进度", "备注：",
-                                  "制单人"})
+        for (const char* label : {"单据编号：", "入库日期：", "工地名称：", "供应商名称：", "付款标志：",
+                                  "采购经办人", "付款方式：", "银行：", "银行帐号：", "原始单号：",
+                                  "金额合计：", "领料部门：", "领料人:", "工程进度", "备注：", "制单人"})
             QVERIFY2(shown.contains(QString::fromUtf8(label)), label);
         QVERIFY(!shown.contains(QStringLiteral("工地名称")));
         QVERIFY(!shown.contains(QStringLiteral("银行帐号")));
@@ -511,7 +569,8 @@ private slots:
         prepare();
         app().forcePlanFlag = 1;
         const QString plan = QStringLiteral("JH140601001");
-        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, 计划金额) "
+        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, "
+                            "计划单价, 计划金额) "
                             "VALUES (?, 1, '一号工地', '大材', '水泥', '325#', '吨', 100, 5, 500)"),
              {plan});
         DeliveryDriver d(env);
@@ -590,11 +649,13 @@ private slots:
         d.search();
         d.load(1);
         QString text;
-        printShows(env, paper, name, [&] { d.press(QStringLiteral("打印")); },
-                   {QStringLiteral("大材直进直出单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"), QStringLiteral("张氏班组"),
-                    QStringLiteral("张大"), QStringLiteral("基础"), QStringLiteral("3100.00"), QStringLiteral("100.00"),
-                    QStringLiteral("叁仟贰佰元整"), QStringLiteral("李四"), QStringLiteral("vorel")},
-                   &text);
+        printShows(
+            env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+            {QStringLiteral("大材直进直出单"), kNo1, QStringLiteral("一号工地"), QStringLiteral("甲"),
+             QStringLiteral("张氏班组"), QStringLiteral("张大"), QStringLiteral("基础"),
+             QStringLiteral("3100.00"), QStringLiteral("100.00"), QStringLiteral("叁仟贰佰元整"),
+             QStringLiteral("李四"), QStringLiteral("vorel")},
+            &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
     }
 };

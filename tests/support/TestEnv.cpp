@@ -13,13 +13,14 @@
 #include <QFile>
 #include <QTest>
 
-QString sourceDir() { return QStringLiteral(CORVANE_SOURCE_DIR); }
+QString sourceDir() {
+    return QStringLiteral(CORVANE_SOURCE_DIR);
+}
 
 QString rightsWith(std::initializer_list<int> functionIds) {
     QString s(117, QLatin1Char('0'));
     for (int f : functionIds)
-        if (f >= 1 && f <= 117)
-            s[f - 1] = QLatin1Char('1');
+        if (f >= 1 && f <= 117) s[f - 1] = QLatin1Char('1');
     return s;
 }
 
@@ -48,14 +49,12 @@ QStringList PromptScript::texts() const {
 Prompt::Answer PromptScript::handle(const Prompt::Request& r) {
     shown << r;
     using K = Prompt::Kind;
-    if (r.kind == K::Information || r.kind == K::Warning || r.kind == K::Critical)
-        return {};
+    if (r.kind == K::Information || r.kind == K::Warning || r.kind == K::Critical) return {};
     if (m_answers.empty()) {
         ++unanswered;
         Prompt::Answer a;
         a.button = r.kind == K::QuestionYesNoCancel ? QMessageBox::Cancel : QMessageBox::No;
-        if (r.kind == K::TextInput || r.kind == K::PasswordInput)
-            a.button = QMessageBox::Cancel;
+        if (r.kind == K::TextInput || r.kind == K::PasswordInput) a.button = QMessageBox::Cancel;
         return a;
     }
     Prompt::Answer a = std::move(m_answers.front());
@@ -97,12 +96,9 @@ QString templateDatabase() {
     static QString path;
     if (path.isEmpty()) {
         const QString p = dir.filePath(QStringLiteral("Corvane.db"));
-        if (!CreateDatabase(p) || !OpenConnection(p))
-            qFatal("cannot create the template database");
-        if (!SysFunctionTableHasRows())
-            InitDb();
-        if (!UserTableHasRows())
-            CreateDefaultRowsAndViews();
+        if (!CreateDatabase(p) || !OpenConnection(p)) qFatal("cannot create the template database");
+        if (!SysFunctionTableHasRows()) InitDb();
+        if (!UserTableHasRows()) CreateDefaultRowsAndViews();
         Sql::close();
         path = p;
     }
@@ -133,8 +129,7 @@ TestEnv::TestEnv(Options o) {
             qFatal("cannot open the test database");
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
         LoadFlowFlag();
-        if (o.signIn)
-            signInAdmin();
+        if (o.signIn) signInAdmin();
     }
     prompts.clear();
 }
@@ -148,21 +143,26 @@ TestEnv::~TestEnv() {
     app().reset();
 }
 
-QString TestEnv::path(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+QString TestEnv::path(const QString& relative) const {
+    return QDir(m_dir.path()).filePath(relative);
+}
 
 void TestEnv::signIn(const QString& personId, const QString& personName, const QString& functionList) {
     auto& u = app().currentUser;
     u.personId = personId;
     u.personName = personName;
     u.groupId = personId.left(2);
-    u.groupName = personId.startsWith(QLatin1String("01")) ? QStringLiteral("管理员") : QStringLiteral("测试组");
+    u.groupName =
+        personId.startsWith(QLatin1String("01")) ? QStringLiteral("管理员") : QStringLiteral("测试组");
     u.functionList = functionList.isEmpty() ? QString(117, QLatin1Char('1')) : functionList;
     app().findTable = QStringLiteral("find") + personId;
     for (int k = 0; k < 32; ++k)
         app().tabRight[k] = k;
 }
 
-void TestEnv::signInAdmin() { signIn(QStringLiteral("010001"), settings().adminUserName); }
+void TestEnv::signInAdmin() {
+    signIn(QStringLiteral("010001"), settings().adminUserName);
+}
 
 void TestEnv::addUserAndSignIn(const QString& personId, const QString& personName, const QString& password,
                                const QString& functionList) {
@@ -170,7 +170,8 @@ void TestEnv::addUserAndSignIn(const QString& personId, const QString& personNam
     if (!Sql::scalar(QStringLiteral("SELECT 1 FROM 部门表 WHERE GroupID = ?"), {group}).isValid())
         Sql::exec(QStringLiteral("INSERT INTO 部门表 (GroupID, GroupName, FunctionList) VALUES (?, ?, ?)"),
                   {group, QStringLiteral("测试组") + group, functionList});
-    Sql::exec(QStringLiteral("INSERT INTO 用户表 (PersonID, PersonName, PersonPassword, GroupID) VALUES (?, ?, ?, ?)"),
+    Sql::exec(QStringLiteral(
+                  "INSERT INTO 用户表 (PersonID, PersonName, PersonPassword, GroupID) VALUES (?, ?, ?, ?)"),
               {personId, personName, PasswordHash::hash(password), group});
     signIn(personId, personName, functionList);
 }

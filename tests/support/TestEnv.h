@@ -28,7 +28,11 @@ public:
     QStringList texts() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
     bool contains(const QString& text) const { return texts().contains(text); }
-    void clear() { shown.clear(); unanswered = 0; m_answers.clear(); }
+    void clear() {
+        shown.clear();
+        unanswered = 0;
+        m_answers.clear();
+    }
 
     Prompt::Answer handle(const Prompt::Request& r);
 
@@ -41,12 +45,21 @@ private:
 class DialogScript {
 public:
     using Step = std::function<int(QDialog*)>;
-    DialogScript& then(Step s) { m_steps.push_back(std::move(s)); return *this; }
-    DialogScript& reject() { return then([](QDialog*) { return int(QDialog::Rejected); }); }
+    DialogScript& then(Step s) {
+        m_steps.push_back(std::move(s));
+        return *this;
+    }
+    DialogScript& reject() {
+        return then([](QDialog*) { return int(QDialog::Rejected); });
+    }
 
-    QStringList shownNames;  // objectName of every dialog run
+    QStringList shownNames; // objectName of every dialog run
     int unanswered = 0;
-    void clear() { m_steps.clear(); shownNames.clear(); unanswered = 0; }
+    void clear() {
+        m_steps.clear();
+        shownNames.clear();
+        unanswered = 0;
+    }
 
     int handle(QDialog* d);
 

@@ -26,8 +26,7 @@ int TestRegistry::runAll(int argc, char** argv) {
     const QByteArray only = qgetenv("CORVANE_TEST_CLASS");
     int failed = 0;
     for (const auto& e : entries()) {
-        if (!only.isEmpty() && only != e.name)
-            continue;
+        if (!only.isEmpty() && only != e.name) continue;
         std::unique_ptr<QObject> t(e.factory());
         failed += QTest::qExec(t.get(), argc, argv) != 0 ? 1 : 0;
     }
@@ -35,8 +34,7 @@ int TestRegistry::runAll(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     return TestRegistry::runAll(argc, argv);

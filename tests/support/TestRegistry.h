@@ -15,5 +15,5 @@ public:
     static int runAll(int argc, char** argv);
 };
 
-#define CORVANE_TEST(Class) \
+#define CORVANE_TEST(Class)                                                                                  \
     static const bool Class##_registered = TestRegistry::add(#Class, [] { return new Class; });

@@ -20,9 +20,9 @@ const QColor kAccent(196, 89, 17);
 struct Chart {
     QString file;
     QString title;
-    QStringList steps;   // in order; "\n" breaks a caption
+    QStringList steps; // in order; "\n" breaks a caption
     QString note;
-    bool hub = false;    // the first step in the middle, joined to each of the others
+    bool hub = false; // the first step in the middle, joined to each of the others
 };
 
 QFont font(int pixels, bool bold = false) {
@@ -89,8 +89,7 @@ QImage draw(const Chart& c) {
     for (int i = 0; !c.hub && i < c.steps.size(); ++i) {
         const int row = i / perRow;
         int col = i % perRow;
-        if (row % 2 == 1)
-            col = perRow - 1 - col;
+        if (row % 2 == 1) col = perRow - 1 - col;
         const double x = gapX + col * (box.width() + gapX);
         const double y = rows > 1 ? top + row * (box.height() + gapY) : (top + bottom - box.height()) / 2;
         rects << QRectF(QPointF(x, y), box);
@@ -119,8 +118,8 @@ QImage draw(const Chart& c) {
     if (!c.note.isEmpty()) {
         p.setPen(kInk);
         p.setFont(font(15));
-        p.drawText(QRect(20, kChart.height() - 50, kChart.width() - 40, 40), Qt::AlignCenter | Qt::TextWordWrap,
-                   c.note);
+        p.drawText(QRect(20, kChart.height() - 50, kChart.width() - 40, 40),
+                   Qt::AlignCenter | Qt::TextWordWrap, c.note);
     }
     return img;
 }
@@ -143,37 +142,48 @@ QImage background() {
 
 const QList<Chart>& charts() {
     static const QList<Chart> all = {
-        {QStringLiteral("拓扑图.jpg"), QStringLiteral("网络拓扑图"),
+        {QStringLiteral("拓扑图.jpg"),
+         QStringLiteral("网络拓扑图"),
          {QStringLiteral("操作员电脑\nCorvane 标准单机版"), QStringLiteral("数据库文件\nCorvane.db"),
           QStringLiteral("备份文件夹\nBackUpDb"), QStringLiteral("合同与签证文档\nContract"),
           QStringLiteral("打印机或 PDF")},
-         QStringLiteral("单机版：程序与数据库在同一台电脑上，请定期把数据库备份到其它磁盘。"), true},
-        {QStringLiteral("如何开始.jpg"), QStringLiteral("如何开始"),
+         QStringLiteral("单机版：程序与数据库在同一台电脑上，请定期把数据库备份到其它磁盘。"),
+         true},
+        {QStringLiteral("如何开始.jpg"),
+         QStringLiteral("如何开始"),
          {QStringLiteral("用管理员登陆"), QStringLiteral("用户设置\n建立用户组和用户"),
           QStringLiteral("工地参数设置"), QStringLiteral("原材料参数设置\n库房、品名、期初"),
-          QStringLiteral("供应商与员工登记"), QStringLiteral("日常单据登记"), QStringLiteral("报表与综合查询"),
-          QStringLiteral("数据库备份")},
+          QStringLiteral("供应商与员工登记"), QStringLiteral("日常单据登记"),
+          QStringLiteral("报表与综合查询"), QStringLiteral("数据库备份")},
          QStringLiteral("先完成第 1 到 5 步的基础资料，日常单据才能选到工地、材料和供应商。")},
-        {QStringLiteral("采购流程.jpg"), QStringLiteral("采购流程"),
-         {QStringLiteral("采购计划登记"), QStringLiteral("供应商原材料\n价格设置"), QStringLiteral("材料入库登记\n（按计划或直接）"),
-          QStringLiteral("计划执行情况查询"), QStringLiteral("供应商货款结算"), QStringLiteral("供应商付款登记")},
+        {QStringLiteral("采购流程.jpg"),
+         QStringLiteral("采购流程"),
+         {QStringLiteral("采购计划登记"), QStringLiteral("供应商原材料\n价格设置"),
+          QStringLiteral("材料入库登记\n（按计划或直接）"), QStringLiteral("计划执行情况查询"),
+          QStringLiteral("供应商货款结算"), QStringLiteral("供应商付款登记")},
          QStringLiteral("材料流程设置为“根据采购计划入库”时，入库单只能按计划登记。")},
-        {QStringLiteral("材料流程.jpg"), QStringLiteral("材料流程"),
-         {QStringLiteral("大材 / 零星材料\n入库"), QStringLiteral("库存数量与\n平均单价"), QStringLiteral("出库领用"),
-          QStringLiteral("退库"), QStringLiteral("库存盘点与报损"), QStringLiteral("材料报表与\n库存查询")},
+        {QStringLiteral("材料流程.jpg"),
+         QStringLiteral("材料流程"),
+         {QStringLiteral("大材 / 零星材料\n入库"), QStringLiteral("库存数量与\n平均单价"),
+          QStringLiteral("出库领用"), QStringLiteral("退库"), QStringLiteral("库存盘点与报损"),
+          QStringLiteral("材料报表与\n库存查询")},
          QStringLiteral("直进直出单不经过库房：同时记入库和出库，库存不变。")},
-        {QStringLiteral("分包合同流程.jpg"), QStringLiteral("分包合同流程"),
+        {QStringLiteral("分包合同流程.jpg"),
+         QStringLiteral("分包合同流程"),
          {QStringLiteral("合同主体登记"), QStringLiteral("索赔项目登记"), QStringLiteral("合同登记"),
           QStringLiteral("变更、索赔、奖励"), QStringLiteral("合同付款登记"), QStringLiteral("合同结算"),
           QStringLiteral("合同报表")},
          QString()},
-        {QStringLiteral("其它资金流程.jpg"), QStringLiteral("其他财务流程"),
-         {QStringLiteral("收款类别与\n支出科目设置"), QStringLiteral("收款登记"), QStringLiteral("其它支出登记"),
-          QStringLiteral("借款与还款"), QStringLiteral("现金日记帐与\n银行存取款"), QStringLiteral("工程成本统计")},
+        {QStringLiteral("其它资金流程.jpg"),
+         QStringLiteral("其他财务流程"),
+         {QStringLiteral("收款类别与\n支出科目设置"), QStringLiteral("收款登记"),
+          QStringLiteral("其它支出登记"), QStringLiteral("借款与还款"),
+          QStringLiteral("现金日记帐与\n银行存取款"), QStringLiteral("工程成本统计")},
          QStringLiteral("每笔收付都进入资金流水，工程成本统计按工地汇总。")},
-        {QStringLiteral("固定资产流程.jpg"), QStringLiteral("固定资产流程"),
-         {QStringLiteral("固定资产购置登记"), QStringLiteral("固定资产折旧管理"), QStringLiteral("固定资产使用统计"),
-          QStringLiteral("固定资产明细报表")},
+        {QStringLiteral("固定资产流程.jpg"),
+         QStringLiteral("固定资产流程"),
+         {QStringLiteral("固定资产购置登记"), QStringLiteral("固定资产折旧管理"),
+          QStringLiteral("固定资产使用统计"), QStringLiteral("固定资产明细报表")},
          QString()},
     };
     return all;

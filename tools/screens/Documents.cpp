@@ -22,8 +22,12 @@
 namespace {
 
 // Samples of shootDialogs: a bulk material every third, a bulk supplier every fifth.
-QString material(int i) { return QStringLiteral("材料%1号").arg(3 * i + 1); }
-QString grade(int i) { return QStringLiteral("规格%1×%2").arg(3 * i + 10).arg(15 * i); }
+QString material(int i) {
+    return QStringLiteral("材料%1号").arg(3 * i + 1);
+}
+QString grade(int i) {
+    return QStringLiteral("规格%1×%2").arg(3 * i + 10).arg(15 * i);
+}
 const QString kSite = QStringLiteral("城南花园二期1号楼工程");
 const QString kSupplier = QStringLiteral("宏达建材有限公司第1经营部");
 
@@ -33,7 +37,9 @@ void press(QDialog* form, const QString& caption) {
         a->trigger();
 }
 
-void set(QDialog* form, const QString& name, const QString& text) { CallerControls::setText(form, name, text); }
+void set(QDialog* form, const QString& name, const QString& text) {
+    CallerControls::setText(form, name, text);
+}
 
 void choose(QDialog* form, const QString& name, const QString& item) {
     if (auto* box = form->findChild<QComboBox*>(name)) box->setCurrentIndex(box->findText(item));
@@ -43,7 +49,8 @@ void choose(QDialog* form, const QString& name, const QString& item) {
 // photographed and closed.
 void runSearches(const Screens::Hooks& hooks) {
     DialogRunner::setHandler([hooks](QDialog* d) {
-        if (auto* from = d->findChild<QLineEdit*>(QStringLiteral("Txt(1)")); from && d->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))) {
+        if (auto* from = d->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+            from && d->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))) {
             from->setText(QStringLiteral("2000-01-01"));
             d->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
             return d->result();
@@ -85,7 +92,8 @@ void shootDocument(QWidget* parent, const QString& name, const std::function<voi
             form->editors()->hideAll();
         }
         press(form, QStringLiteral("保存"));
-        if (!form->button(DocEntryForm::Add)->isEnabled()) hooks.problem(name + QStringLiteral(" was not saved"));
+        if (!form->button(DocEntryForm::Add)->isEnabled())
+            hooks.problem(name + QStringLiteral(" was not saved"));
     }
     press(form, QStringLiteral("查找"));
     hooks.save(form, file + QStringLiteral("-list"));
@@ -104,14 +112,22 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
 
     // 车数, 车牌号, 车载量, 总量, 单价, 金额 of a receipt's or a delivery's line.
     const auto purchaseLines = [](DocEntryForm* f) {
-        fillLines(f, {{material(0), grade(0), QStringLiteral("3"), QStringLiteral("苏A12345"), QStringLiteral("12.5"),
-                       QStringLiteral("37.5"), QStringLiteral("吨"), QStringLiteral("85.5"), QStringLiteral("3206.25"),
-                       QStringLiteral("二级0")},
-                      {material(1), grade(1), {}, {}, {}, QStringLiteral("120"), QStringLiteral("吨"),
-                       QStringLiteral("40"), QStringLiteral("4800"), QStringLiteral("二级3")},
-                      {material(2), grade(2), QStringLiteral("2"), QStringLiteral("苏A54321"), QStringLiteral("30"),
-                       QStringLiteral("60"), QStringLiteral("方"), QStringLiteral("102.25"), QStringLiteral("6135"),
-                       QStringLiteral("二级6")}});
+        fillLines(f, {{material(0), grade(0), QStringLiteral("3"), QStringLiteral("苏A12345"),
+                       QStringLiteral("12.5"), QStringLiteral("37.5"), QStringLiteral("吨"),
+                       QStringLiteral("85.5"), QStringLiteral("3206.25"), QStringLiteral("二级0")},
+                      {material(1),
+                       grade(1),
+                       {},
+                       {},
+                       {},
+                       QStringLiteral("120"),
+                       QStringLiteral("吨"),
+                       QStringLiteral("40"),
+                       QStringLiteral("4800"),
+                       QStringLiteral("二级3")},
+                      {material(2), grade(2), QStringLiteral("2"), QStringLiteral("苏A54321"),
+                       QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("方"),
+                       QStringLiteral("102.25"), QStringLiteral("6135"), QStringLiteral("二级6")}});
     };
     const auto purchaseHeader = [](DocEntryForm* f) {
         set(f, QStringLiteral("Cmb(0)"), kSite);
@@ -124,28 +140,37 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
         set(f, QStringLiteral("Txt(5)"), QStringLiteral("A-0098"));
         set(f, QStringLiteral("Txt(3)"), QStringLiteral("雨天卸货，含税价"));
     };
-    shootDocument(parent, QStringLiteral("建材入库登记"), [&](DocEntryForm* f) {
-        purchaseHeader(f);
-        purchaseLines(f);
-    }, 1, hooks);
-    shootDocument(parent, QStringLiteral("大材直进直出管理"), [&](DocEntryForm* f) {
-        purchaseHeader(f);
-        set(f, QStringLiteral("Cmb(4)"), QStringLiteral("第1施工班组"));
-        set(f, QStringLiteral("Cmb(5)"), QStringLiteral("张1"));
-        set(f, QStringLiteral("Cmb(6)"), QStringLiteral("基础"));
-        purchaseLines(f);
-    }, 4, hooks);
-    shootDocument(parent, QStringLiteral("大材出库登记"), [](DocEntryForm* f) {
-        set(f, QStringLiteral("Cmb(0)"), kSite);
-        set(f, QStringLiteral("Cmb(1)"), QStringLiteral("第1施工班组"));
-        set(f, QStringLiteral("Cmb(2)"), QStringLiteral("主体结构"));
-        set(f, QStringLiteral("Cmb(3)"), QStringLiteral("张1"));
-        set(f, QStringLiteral("Txt(2)"), QStringLiteral("二楼楼板浇筑"));
-        fillLines(f, {{QStringLiteral("二级0"), material(0), grade(0), QStringLiteral("吨"), QStringLiteral("12.5"),
-                       QStringLiteral("80"), QStringLiteral("1000")},
-                      {QStringLiteral("二级3"), material(1), grade(1), QStringLiteral("吨"), QStringLiteral("3"),
-                       QStringLiteral("83.75"), QStringLiteral("251.25")}});
-    }, 4, hooks);
+    shootDocument(
+        parent, QStringLiteral("建材入库登记"),
+        [&](DocEntryForm* f) {
+            purchaseHeader(f);
+            purchaseLines(f);
+        },
+        1, hooks);
+    shootDocument(
+        parent, QStringLiteral("大材直进直出管理"),
+        [&](DocEntryForm* f) {
+            purchaseHeader(f);
+            set(f, QStringLiteral("Cmb(4)"), QStringLiteral("第1施工班组"));
+            set(f, QStringLiteral("Cmb(5)"), QStringLiteral("张1"));
+            set(f, QStringLiteral("Cmb(6)"), QStringLiteral("基础"));
+            purchaseLines(f);
+        },
+        4, hooks);
+    shootDocument(
+        parent, QStringLiteral("大材出库登记"),
+        [](DocEntryForm* f) {
+            set(f, QStringLiteral("Cmb(0)"), kSite);
+            set(f, QStringLiteral("Cmb(1)"), QStringLiteral("第1施工班组"));
+            set(f, QStringLiteral("Cmb(2)"), QStringLiteral("主体结构"));
+            set(f, QStringLiteral("Cmb(3)"), QStringLiteral("张1"));
+            set(f, QStringLiteral("Txt(2)"), QStringLiteral("二楼楼板浇筑"));
+            fillLines(f, {{QStringLiteral("二级0"), material(0), grade(0), QStringLiteral("吨"),
+                           QStringLiteral("12.5"), QStringLiteral("80"), QStringLiteral("1000")},
+                          {QStringLiteral("二级3"), material(1), grade(1), QStringLiteral("吨"),
+                           QStringLiteral("3"), QStringLiteral("83.75"), QStringLiteral("251.25")}});
+        },
+        4, hooks);
 
     // The return register: items confirmed into the list, saved, found again.
     std::unique_ptr<QDialog> dialog(FormRegistry::instance().create(QStringLiteral("建材退库登记"), parent));

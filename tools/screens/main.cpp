@@ -64,7 +64,9 @@ namespace {
 QString g_out;
 int g_problems = 0;
 
-void say(const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); }
+void say(const QString& line) {
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
 
 void problem(const QString& line) {
     ++g_problems;
@@ -85,10 +87,8 @@ QString nameOf(const QWidget* w) {
 }
 
 QString textOf(const QWidget* w) {
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     return {};
 }
 
@@ -106,17 +106,22 @@ void checkFit(QWidget* top) {
         top->isMaximized() ? screen : top->geometry().adjusted(-kBorder, -kTitleBar, kBorder, kBorder);
     if (top->isWindow() && (frame.width() > screen.width() || frame.height() > screen.height()))
         problem(QStringLiteral("%1 is %2x%3, larger than the screen %4x%5")
-                    .arg(nameOf(top)).arg(frame.width()).arg(frame.height()).arg(screen.width()).arg(screen.height()));
+                    .arg(nameOf(top))
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(screen.width())
+                    .arg(screen.height()));
     const QList<QWidget*> children = top->findChildren<QWidget*>();
     for (QWidget* w : children) {
-        if (!w->isVisibleTo(top) || textOf(w).isEmpty())
-            continue;
-        if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->hasScaledContents()))
-            continue;
+        if (!w->isVisibleTo(top) || textOf(w).isEmpty()) continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->hasScaledContents())) continue;
         const QSize hint = w->sizeHint();
         if (w->width() < hint.width() - 1 || w->height() < hint.height() - 1)
             problem(QStringLiteral("%1 \"%2\" is %3x%4, its text needs %5x%6")
-                        .arg(nameOf(w), textOf(w).left(30)).arg(w->width()).arg(w->height()).arg(hint.width())
+                        .arg(nameOf(w), textOf(w).left(30))
+                        .arg(w->width())
+                        .arg(w->height())
+                        .arg(hint.width())
                         .arg(hint.height()));
     }
 }
@@ -126,10 +131,9 @@ void listTabOrder(QWidget* top) {
     QWidget* w = top;
     for (int guard = 0; guard < 400; ++guard) {
         w = w->nextInFocusChain();
-        if (w == top)
-            break;
-        if (w->isVisibleTo(top) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == top &&
-            !w->focusProxy())
+        if (w == top) break;
+        if (w->isVisibleTo(top) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            w->window() == top && !w->focusProxy())
             order << nameOf(w);
     }
     say(QStringLiteral("  tab order: ") + order.join(QStringLiteral(" > ")));
@@ -156,11 +160,15 @@ void save(QWidget* w, const QString& file, bool check = true) {
     const QString path = QDir(g_out).filePath(file + QStringLiteral(".png"));
     shot.save(path);
     say(QStringLiteral("%1: %2x%3 at (%4,%5), caption \"%6\"")
-            .arg(file).arg(w->width()).arg(w->height()).arg(w->x()).arg(w->y()).arg(w->windowTitle()));
+            .arg(file)
+            .arg(w->width())
+            .arg(w->height())
+            .arg(w->x())
+            .arg(w->y())
+            .arg(w->windowTitle()));
     if (check) {
         checkFit(w);
-        if (w->isWindow())
-            listTabOrder(w);
+        if (w->isWindow()) listTabOrder(w);
     }
 }
 
@@ -180,7 +188,8 @@ void shootMenu(QMenu* menu, const QPoint& at, const QString& file) {
     for (QAction* a : menu->actions()) {
         if (a->menu() && a->isVisible()) {
             const QRect r = menu->actionGeometry(a);
-            shootMenu(a->menu(), menu->mapToGlobal(r.topRight()), file + QStringLiteral("-") + a->menu()->objectName());
+            shootMenu(a->menu(), menu->mapToGlobal(r.topRight()),
+                      file + QStringLiteral("-") + a->menu()->objectName());
         }
     }
     menu->hide();
@@ -236,8 +245,7 @@ void shootReport(const QString& name) {
 
 // The offscreen platform's notes on what it cannot do say nothing about the forms.
 void quietPlatform(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtDebugMsg || text.startsWith(QLatin1String("This plugin does not support")))
-        return;
+    if (type == QtDebugMsg || text.startsWith(QLatin1String("This plugin does not support"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
@@ -247,7 +255,8 @@ int main(int argc, char* argv[]) {
     {
         QFile f(config);
         f.open(QIODevice::WriteOnly);
-        f.write(R"({"screens":[{"name":"screen","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        f.write(
+            R"({"screens":[{"name":"screen","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
@@ -261,7 +270,9 @@ int main(int argc, char* argv[]) {
         f.setPointSize(QString::fromLocal8Bit(argv[2]).toInt());
         QApplication::setFont(f);
     }
-    say(QStringLiteral("font %1 %2pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
+    say(QStringLiteral("font %1 %2pt")
+            .arg(QApplication::font().family())
+            .arg(QApplication::font().pointSize()));
     QDir().mkpath(g_out);
 
     AppPaths::set(QStringLiteral(CORVANE_SOURCE_DIR), work.filePath(QStringLiteral("data")));
@@ -289,7 +300,8 @@ int main(int argc, char* argv[]) {
         say(QStringLiteral("start-up failed"));
         return 1;
     }
-    say(QStringLiteral("screen %1x%2").arg(QApplication::primaryScreen()->size().width())
+    say(QStringLiteral("screen %1x%2")
+            .arg(QApplication::primaryScreen()->size().width())
             .arg(QApplication::primaryScreen()->size().height()));
     save(Startup::cover(), QStringLiteral("01-cover"));
 
@@ -326,8 +338,7 @@ int main(int argc, char* argv[]) {
     window.showMaximized();
     save(&window, QStringLiteral("10-main"));
     for (QAction* top : window.menuBar()->actions()) {
-        if (!top->isVisible())
-            continue;
+        if (!top->isVisible()) continue;
         const QRect r = window.menuBar()->actionGeometry(top);
         if (top->menu())
             shootMenu(top->menu(), window.menuBar()->mapToGlobal(r.bottomLeft()),
@@ -417,11 +428,9 @@ int main(int argc, char* argv[]) {
     QStringList names = FormRegistry::instance().names();
     names.sort();
     for (const QString& name : names) {
-        if (drawn.contains(name))
-            continue;
+        if (drawn.contains(name)) continue;
         std::unique_ptr<QDialog> form(FormRegistry::instance().create(name, &window));
-        if (!form)
-            continue;
+        if (!form) continue;
         shoot(form.get(), QStringLiteral("30-form-") + name);
         // A document form as it stands for a new entry.
         if (QAction* add = form->findChild<QAction*>(QStringLiteral("添加")); add && add->isEnabled()) {
