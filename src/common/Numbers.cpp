@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Num {
@@ -12,7 +13,7 @@ namespace {
 // A decimal value 0.digits × 10^point, with no leading and no trailing zero digits;
 // empty digits stand for zero. All rounding and formatting works on this, never on
 // the binary double, so that a value rounds as the decimal it shows.
-struct Decimal {
+struct Digits {
     bool negative = false;
     std::string digits;
     int point = 0;
@@ -20,7 +21,7 @@ struct Decimal {
     bool isZero() const { return digits.empty(); }
 };
 
-void stripTrailingZeros(Decimal& d) {
+void stripTrailingZeros(Digits& d) {
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     if (d.digits.empty()) {
@@ -30,8 +31,8 @@ void stripTrailingZeros(Decimal& d) {
 }
 
 // The 15 significant digits of a double (std::to_chars ignores the C locale).
-Decimal fromDouble(double v) {
-    Decimal d;
+Digits fromDouble(double v) {
+    Digits d;
     if (!std::isfinite(v) || v == 0.0) return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
@@ -49,7 +50,7 @@ Decimal fromDouble(double v) {
     return d;
 }
 
-double toDouble(const Decimal& d) {
+double toDouble(const Digits& d) {
     if (d.isZero()) return 0.0;
     const std::string s = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
     double v = 0.0;
@@ -58,7 +59,7 @@ double toDouble(const Decimal& d) {
 }
 
 // Half away from zero: the magnitude is rounded, the sign stays.
-Decimal roundTo(Decimal d, int places) {
+Digits roundTo(Digits d, int places) {
     const int keep = d.point + places;
     if (keep >= int(d.digits.size())) return d;
     if (keep < 0) return {};
@@ -79,7 +80,7 @@ Decimal roundTo(Decimal d, int places) {
     return d;
 }
 
-QString integerDigits(const Decimal& d) {
+QString integerDigits(const Digits& d) {
     if (d.point <= 0) return {};
     const int n = int(d.digits.size());
     QString s = QString::fromLatin1(d.digits.substr(0, std::size_t(std::min(d.point, n))));
@@ -87,7 +88,7 @@ QString integerDigits(const Decimal& d) {
     return s;
 }
 
-QString fractionDigits(const Decimal& d) {
+QString fractionDigits(const Digits& d) {
     const int n = int(d.digits.size());
     if (d.point >= n) return {};
     return QString(std::max(0, -d.point), QLatin1Char('0')) +
@@ -156,7 +157,7 @@ QString format(double v, const QString& pattern) {
     }
     const bool group = intPattern.contains(QLatin1Char(','));
 
-    const Decimal r = roundTo(fromDouble(v), decimals);
+    const Digits r = roundTo(fromDouble(v), decimals);
     QString ip = integerDigits(r);
     QString fp = fractionDigits(r);
     fp += QString(decimals - fp.size(), QLatin1Char('0'));
@@ -183,13 +184,124 @@ double normalise15(double v) {
 }
 
 QString text15(double v) {
-    const Decimal d = fromDouble(v);
+    const Digits d = fromDouble(v);
     if (d.isZero()) return QStringLiteral("0");
     QString ip = integerDigits(d);
     if (ip.isEmpty()) ip = QStringLiteral("0");
     const QString fp = fractionDigits(d);
     return (d.negative ? QStringLiteral("-") : QString()) + ip +
            (fp.isEmpty() ? QString() : QLatin1Char('.') + fp);
+}
+
+} // namespace Num
+
+namespace Num {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+constexpr qint64 kUnit = 1000000; // 10^Decimal::kScale
+
+constexpr Wide power10(int n) {
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// n / d rounded half away from zero (d > 0).
+Wide divideRounded(Wide n, Wide d) {
+    const Wide q = n / d, r = n % d;
+    const Wide twice = r < 0 ? -2 * r : 2 * r;
+    return twice >= d ? q + (n < 0 ? -1 : 1) : q;
+}
+
+qint64 clamped(Wide v) {
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    return v > Wide(top) ? top : v < -Wide(top) ? -top : qint64(v);
+}
+
+int placesIn(int places) {
+    return std::clamp(places, 0, Decimal::kScale);
+}
+
+} // namespace
+
+Decimal Decimal::of(double v) {
+    const Digits d = roundTo(fromDouble(v), kScale);
+    if (d.isZero()) return {};
+    // The digits written out at six places: 0.digits × 10^point × 10^6.
+    const int shift = d.point + kScale - int(d.digits.size());
+    if (int(d.digits.size()) + std::max(shift, 0) > 18) return fromUnits(clamped(d.negative ? -power10(19) : power10(19)));
+    Wide units = 0;
+    for (const char c : d.digits)
+        units = units * 10 + (c - '0');
+    units = shift >= 0 ? units * power10(shift) : units / power10(-shift);
+    return fromUnits(qint64(d.negative ? -units : units));
+}
+
+Decimal Decimal::of(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return of(v.toDouble());
+    default:
+        return parse(v.toString());
+    }
+}
+
+Decimal Decimal::parse(const QString& text) {
+    return of(val(text));
+}
+
+double Decimal::toDouble() const {
+    return double(m_units) / double(kUnit);
+}
+
+QString Decimal::text() const {
+    const qint64 magnitude = m_units < 0 ? -m_units : m_units;
+    QString out = QString::number(magnitude / kUnit);
+    if (const qint64 fraction = magnitude % kUnit) {
+        QString f = QString::number(fraction).rightJustified(kScale, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        out += QLatin1Char('.') + f;
+    }
+    return m_units < 0 ? QLatin1Char('-') + out : out;
+}
+
+Decimal Decimal::rounded(int places) const {
+    const Wide step = power10(kScale - placesIn(places));
+    return fromUnits(clamped(divideRounded(m_units, step) * step));
+}
+
+Decimal Decimal::times(Decimal other, int places) const {
+    const Wide step = power10(2 * kScale - placesIn(places));
+    return fromUnits(clamped(divideRounded(Wide(m_units) * other.m_units, step) * power10(kScale - placesIn(places))));
+}
+
+std::optional<Decimal> Decimal::weighted(std::initializer_list<std::pair<Decimal, Decimal>> terms,
+                                         Decimal divisor, int places) {
+    if (divisor.isZero()) return std::nullopt;
+    Wide sum = 0; // at twelve places
+    for (const auto& [a, b] : terms)
+        sum += Wide(a.m_units) * b.m_units;
+    const int p = placesIn(places);
+    Wide d = Wide(divisor.m_units) * power10(kScale - p);
+    if (d < 0) {
+        d = -d;
+        sum = -sum;
+    }
+    const Wide q = divideRounded(sum, d) * power10(kScale - p);
+    if (q > Wide(std::numeric_limits<qint64>::max()) || q < -Wide(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return fromUnits(qint64(q));
 }
 
 } // namespace Num

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+#include <compare>
 #include <optional>
+#include <utility>
 
 // The number rules of the whole program: reading numbers out of texts, rounding, and
 // the format patterns. No form parses or formats numbers on its own.
@@ -52,5 +55,69 @@ double normalise15(double v);
 inline QString money(double v) {
     return format(v, QStringLiteral("0.00"));
 }
+
+// An exact decimal at a fixed scale of six places, held as a 64-bit count of millionths (up to
+// about ±9.2e12). Stock quantities, prices and amounts are added, subtracted, multiplied and
+// compared in it, never in binary, so what was received and taken back cancels to exactly 0.
+// Six places hold every quantity the forms take (their number boxes limit no decimals, so a
+// typed value is rounded here, half away from zero, the one way everywhere); a money column
+// keeps four (`kMoney`, as the database rounds currency), an average price three (`kPrice`,
+// "##0.000").
+//
+//   Decimal q = Decimal::parse("1813.88") - Decimal::parse("1752");   // exactly 61.88
+//   Decimal::parse("61.88").times(Decimal::parse("9.6"), Decimal::kMoney).text()  // "594.048"
+class Decimal {
+public:
+    static constexpr int kScale = 6;
+    static constexpr int kMoney = 4;
+    static constexpr int kPrice = 3;
+
+    constexpr Decimal() = default;
+    // A double as the decimal it shows with 15 significant digits, rounded to six places: a
+    // value stored before as 29.6210000000001 reads 29.621, a residue of 1e-13 reads 0.
+    static Decimal of(double v);
+    // A number or a text (Num::val's reading); empty, NULL and non-numbers are 0.
+    static Decimal of(const QVariant& v);
+    static Decimal parse(const QString& text);
+    static constexpr Decimal fromUnits(qint64 units) {
+        Decimal d;
+        d.m_units = units;
+        return d;
+    }
+
+    constexpr qint64 units() const { return m_units; }
+    double toDouble() const;
+    // Plain text without trailing zeros: "61.88", "-0.008", "0".
+    QString text() const;
+
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr int sign() const { return m_units > 0 ? 1 : m_units < 0 ? -1 : 0; }
+    // Rounded half away from zero to `places` (0..6).
+    Decimal rounded(int places) const;
+    Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+
+    // The product, rounded half away from zero to `places`.
+    Decimal times(Decimal other, int places = kScale) const;
+    // (a·b + c·d + …) / divisor, computed exactly and rounded half away from zero to `places`;
+    // nullopt for a divisor of 0 or a result out of range.
+    static std::optional<Decimal> weighted(std::initializer_list<std::pair<Decimal, Decimal>> terms,
+                                           Decimal divisor, int places);
+
+    constexpr Decimal operator-() const { return fromUnits(-m_units); }
+    constexpr Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
+    constexpr Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
+    constexpr Decimal& operator+=(Decimal o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Decimal& operator-=(Decimal o) {
+        m_units -= o.m_units;
+        return *this;
+    }
+    constexpr auto operator<=>(const Decimal&) const = default;
+
+private:
+    qint64 m_units = 0;
+};
 
 } // namespace Num

@@ -2,15 +2,16 @@
 
 #include "app/AppContext.h"
 #include "common/Numbers.h"
-#include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
 
+#include <QSet>
 #include <QSqlQuery>
-#include <cmath>
 #include <optional>
+
+using Num::Decimal;
 
 namespace {
 
@@ -18,8 +19,8 @@ const QString kUpdateFailed = QStringLiteral("数据表更新失败！");
 
 struct StockRow {
     qint64 no = 0;
-    double quantity = 0;         // an empty 数量 counts 0
-    std::optional<double> price; // empty when 单位平均价格 is NULL
+    Decimal quantity;             // an empty 数量 counts 0
+    std::optional<Decimal> price; // empty when 单位平均价格 is NULL
 };
 
 // The first stock row of the material; nullopt inside the optional when there is none.
@@ -33,17 +34,17 @@ std::optional<std::optional<StockRow>> findRow(const QString& kind, const QStrin
     if (!q.next()) return std::optional<StockRow>();
     StockRow r;
     r.no = q.value(0).toLongLong();
-    r.quantity = q.value(1).isNull() ? 0.0 : q.value(1).toDouble();
-    if (!q.value(2).isNull()) r.price = q.value(2).toDouble();
+    r.quantity = Decimal::of(q.value(1));
+    if (!q.value(2).isNull()) r.price = Decimal::of(q.value(2));
     return std::optional<StockRow>(r);
 }
 
-bool writeRow(qint64 no, double quantity, std::optional<double> price, QString* error) {
+bool writeRow(qint64 no, Decimal quantity, std::optional<Decimal> price, QString* error) {
     const bool ok =
         price ? Sql::exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
-                          {quantity, *price, no}, error)
-              : Sql::exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ? WHERE 编号 = ?"), {quantity, no},
-                          error);
+                          {quantity.toDouble(), price->toDouble(), no}, error)
+              : Sql::exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ? WHERE 编号 = ?"),
+                          {quantity.toDouble(), no}, error);
     if (ok && Sql::changes() != 1) {
         if (error) *error = QStringLiteral("材料规格表中没有编号为%1的记录").arg(no);
         return false;
@@ -55,7 +56,7 @@ bool knownOp(StockOp op) {
     return int(op) >= int(StockOp::Receive) && int(op) <= int(StockOp::AddBack);
 }
 
-double applyOp(StockOp op, double stock, double quantity, double oldQuantity) {
+Decimal applyOp(StockOp op, Decimal stock, Decimal quantity, Decimal oldQuantity) {
     switch (op) {
     case StockOp::Receive:
     case StockOp::AddBack:
@@ -72,93 +73,117 @@ double applyOp(StockOp op, double stock, double quantity, double oldQuantity) {
     return stock;
 }
 
-bool failed(const QString& reason = {}) {
-    if (reason.isEmpty())
-        Prompt::warning(kUpdateFailed);
-    else
-        Prompt::failure(kUpdateFailed, reason);
+void note(StockNotes* notes, StockMessage::Kind kind, const QString& text, const QString& reason = {}) {
+    if (notes) notes->append({kind, text, reason});
+}
+
+bool failed(StockNotes* notes, const QString& reason = {}) {
+    note(notes, StockMessage::Kind::Failure, kUpdateFailed, reason);
     return false;
 }
 
+QString negativeWarning(const QString& name, const QString& grade) {
+    return name + QLatin1Char(' ') + grade + QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
+}
+
 bool createMaterial(StockOp op, const QString& kind, const QString& name, const QString& grade,
-                    double quantity, double oldQuantity, double price, const QString& unit) {
+                    Decimal quantity, Decimal oldQuantity, Decimal price, const QString& unit,
+                    StockNotes* notes) {
     const QString tooLong = Schema::checkLengths(
         QStringLiteral("材料规格表"),
         {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位")},
         {kind, name, grade, unit});
-    if (!tooLong.isEmpty()) return failed(tooLong);
+    if (!tooLong.isEmpty()) return failed(notes, tooLong);
 
     Transaction tx;
-    if (!tx.ok()) return failed();
+    if (!tx.ok()) return failed(notes);
     // A take-out of a material that was not there leaves it below zero, not above; every
     // other operation starts the new row at the line's quantity.
     const bool takeOut = op == StockOp::TakeOut || op == StockOp::ReplaceIssued;
-    const double stock = Num::normalise15(takeOut ? applyOp(op, 0.0, quantity, oldQuantity) : quantity);
+    const Decimal stock = takeOut ? applyOp(op, Decimal(), quantity, oldQuantity) : quantity;
     const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位平均价格, 单位) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {no, kind, name, grade, stock, Num::normalise15(price), unit}))
-        return failed();
+                   {no, kind, name, grade, stock.toDouble(), price.toDouble(), unit}))
+        return failed(notes);
     if (!RecordExists(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"), {kind, name})) {
         const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
         if (!Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
                        {nameNo, kind, name}))
-            return failed();
+            return failed(notes);
     }
-    if (!tx.commit()) return failed();
-    Prompt::information(QStringLiteral("在物资库中新建该种物资成功！"));
+    if (!tx.commit()) return failed(notes);
+    note(notes, StockMessage::Kind::Information, QStringLiteral("在物资库中新建该种物资成功！"));
     return true;
 }
 
-bool missingMaterial(StockOp op, const QString& kind, const QString& name, const QString& grade,
-                     double quantity, double oldQuantity, double price, const QString& unit) {
-    if (!app().allowNewMaterial) {
-        // Either answer goes on the same way: this document cannot create materials.
-        Prompt::question(QStringLiteral("材料库中没有") + name + QLatin1Char(',') + grade +
-                         QStringLiteral("该种物资请核实！"));
-        Prompt::warning(
-            QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！"));
-        return false;
-    }
-    if (!Prompt::question(QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有") + name +
-                          QLatin1Char(',') + grade +
-                          QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！")))
-        return false; // the line would move no stock: the caller does not save the document
-    return createMaterial(op, kind, name, grade, quantity, oldQuantity, price, unit);
-}
+const QString kCannotCreate =
+    QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
 
 } // namespace
 
-bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
-              double oldQuantity, double price, PriceFlag priceFlag, const QString& unit) {
-    const auto found = findRow(kind, name, grade, nullptr);
-    if (!found) return failed();
-    if (!*found) return missingMaterial(op, kind, name, grade, quantity, oldQuantity, price, unit);
+bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const StockQuestion& ask,
+                         StockNotes* notes) {
+    QSet<QStringList> asked;
+    for (const StockLine& line : lines) {
+        if (asked.contains({line.kind, line.name, line.grade})) continue;
+        asked.insert({line.kind, line.name, line.grade});
+        QString err;
+        const auto found = findRow(line.kind, line.name, line.grade, &err);
+        if (!found) return failed(notes, err);
+        if (*found) continue;
+        if (!mayCreate) {
+            // Either answer goes on the same way: this document cannot create materials.
+            if (ask)
+                ask(QStringLiteral("材料库中没有") + line.name + QLatin1Char(',') + line.grade +
+                    QStringLiteral("该种物资请核实！"));
+            note(notes, StockMessage::Kind::Warning, kCannotCreate);
+            return false;
+        }
+        // A "No": the line would move no stock, so the document is not saved.
+        if (!ask || !ask(QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有") + line.name +
+                         QLatin1Char(',') + line.grade +
+                         QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！")))
+            return false;
+    }
+    return true;
+}
+
+bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantityIn,
+              double oldQuantityIn, double priceIn, PriceFlag priceFlag, const QString& unit, StockNotes* notes) {
+    const Decimal quantity = Decimal::of(quantityIn), oldQuantity = Decimal::of(oldQuantityIn),
+                  price = Decimal::of(priceIn);
+    QString err;
+    const auto found = findRow(kind, name, grade, &err);
+    if (!found) return failed(notes, err);
+    if (!*found) {
+        if (!app().allowNewMaterial) {
+            note(notes, StockMessage::Kind::Warning, kCannotCreate);
+            return false;
+        }
+        return createMaterial(op, kind, name, grade, quantity, oldQuantity, price, unit, notes);
+    }
     const StockRow& row = **found;
 
     if (!knownOp(op)) {
-        if (row.quantity < 0)
-            Prompt::warning(name + QLatin1Char(' ') + grade +
-                            QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！"));
+        if (row.quantity.sign() < 0) note(notes, StockMessage::Kind::Warning, negativeWarning(name, grade));
         return true;
     }
 
-    std::optional<double> newPrice;
+    std::optional<Decimal> newPrice;
     if (op == StockOp::Receive && priceFlag == PriceFlag::Reweight) {
-        if (row.quantity != 0 && row.price && *row.price != 0) {
-            const double stock = std::fabs(row.quantity);
-            const double average = (stock * *row.price + quantity * price) / (stock + quantity);
-            if (!std::isfinite(average)) return failed();
-            newPrice = Num::round(average, 3);
+        if (!row.quantity.isZero() && row.price && !row.price->isZero()) {
+            const Decimal stock = row.quantity.abs();
+            newPrice = Decimal::weighted({{stock, *row.price}, {quantity, price}}, stock + quantity,
+                                         Decimal::kPrice);
+            if (!newPrice) return failed(notes);
         } else {
-            newPrice = Num::round(price, 3);
+            newPrice = price.rounded(Decimal::kPrice);
         }
     }
-    const double newQuantity = Num::normalise15(applyOp(op, row.quantity, quantity, oldQuantity));
-    if (newQuantity < 0)
-        Prompt::warning(name + QLatin1Char(' ') + grade +
-                        QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！"));
-    if (!writeRow(row.no, newQuantity, newPrice, nullptr)) return failed();
+    const Decimal newQuantity = applyOp(op, row.quantity, quantity, oldQuantity);
+    if (newQuantity.sign() < 0) note(notes, StockMessage::Kind::Warning, negativeWarning(name, grade));
+    if (!writeRow(row.no, newQuantity, newPrice, &err)) return failed(notes, err);
     return true;
 }
 
@@ -175,13 +200,14 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
         if (!found) return false;
         if (!*found) continue;
         const StockRow& row = **found;
-        const double taken = line.direction == StockDirection::Out ? -line.quantity : line.quantity;
-        const double newQuantity = Num::normalise15(row.quantity - taken);
-        std::optional<double> newPrice;
-        if (line.direction == StockDirection::Receipt && newQuantity > 0 && row.price) {
-            const double before =
-                Num::round((row.quantity * *row.price - line.quantity * line.price) / newQuantity, 3);
-            if (std::isfinite(before) && before >= 0) newPrice = before;
+        const Decimal quantity = Decimal::of(line.quantity);
+        const Decimal newQuantity =
+            line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
+        std::optional<Decimal> newPrice;
+        if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price) {
+            const auto before = Decimal::weighted({{row.quantity, *row.price}, {-quantity, Decimal::of(line.price)}},
+                                                  newQuantity, Decimal::kPrice);
+            if (before && before->sign() > 0) newPrice = before;
         }
         if (!writeRow(row.no, newQuantity, newPrice, error)) return false;
     }

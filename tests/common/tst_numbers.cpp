@@ -191,6 +191,79 @@ private slots:
         QCOMPARE(Num::normalise15(1.0 - 0.9), 0.1);
         QCOMPARE(Num::normalise15(-7.0), -7.0);
     }
+
+    // A value enters the exact arithmetic at six places, rounded half away from zero; values
+    // stored before with a binary residue read as the decimal they show.
+    void decimalEntry_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typed") << QVariant(QStringLiteral("1813.88")) << "1813.88";
+        QTest::newRow("typed with units") << QVariant(QStringLiteral(" 12.5吨")) << "12.5";
+        QTest::newRow("seven places, half up") << QVariant(QStringLiteral("0.1234565")) << "0.123457";
+        QTest::newRow("seven places, negative")
+            << QVariant(QStringLiteral("-0.1234565")) << "-0.123457";
+        QTest::newRow("seven places, down") << QVariant(0.1234564) << "0.123456";
+        QTest::newRow("stored residue") << QVariant(29.6210000000001) << "29.621";
+        QTest::newRow("stored near zero") << QVariant(0.000000000000099475983006414) << "0";
+        QTest::newRow("stored -0.00799999999999999") << QVariant(-0.00799999999999999) << "-0.008";
+        QTest::newRow("null") << QVariant() << "0";
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "0";
+        QTest::newRow("integer") << QVariant(qint64(1752)) << "1752";
+    }
+    void decimalEntry() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::Decimal::of(value).text(), expected);
+    }
+
+    void decimalSumsCancelExactly() {
+        using Num::Decimal;
+        const Decimal total = Decimal::parse("61.88") + Decimal::parse("1752");
+        QCOMPARE(total.text(), QStringLiteral("1813.88"));
+        QCOMPARE((total - Decimal::parse("1752")).text(), QStringLiteral("61.88"));
+        QVERIFY((total - Decimal::parse("1752") - Decimal::parse("61.88")).isZero());
+        Decimal stock;
+        for (const char* q : {"0.025", "0.042", "0.053"})
+            stock -= Decimal::parse(QString::fromLatin1(q));
+        QCOMPARE((stock + Decimal::parse("0.112")).text(), QStringLiteral("-0.008"));
+        QCOMPARE((stock + Decimal::parse("0.112")).toDouble(), -0.008);
+    }
+
+    void decimalProducts_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("amount") << "61.88" << "9.6" << 4 << "594.048";
+        QTest::newRow("amount rounded to money") << "0.333333" << "3.3333" << 4 << "1.1111";
+        QTest::newRow("half away from zero") << "0.5" << "0.0001" << 4 << "0.0001";
+        QTest::newRow("negative half") << "-0.5" << "0.0001" << 4 << "-0.0001";
+        QTest::newRow("quantity") << "3" << "12.333333" << 6 << "36.999999";
+        QTest::newRow("large") << "100000" << "99999.99" << 4 << "9999999000";
+    }
+    void decimalProducts() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, places);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::Decimal::parse(a).times(Num::Decimal::parse(b), places).text(), expected);
+    }
+
+    void decimalWeightedAverage() {
+        using Num::Decimal;
+        const auto d = [](const char* t) { return Decimal::parse(QString::fromLatin1(t)); };
+        // (61.88·9.6 + 1752·167.98) / 1813.88 = 162.57692…
+        QCOMPARE(Decimal::weighted({{d("61.88"), d("9.6")}, {d("1752"), d("167.98")}}, d("1813.88"), 3)->text(),
+                 QStringLiteral("162.577"));
+        // Taken back: (1813.88·162.577 − 1752·167.98) / 61.88 = 9.60307…
+        QCOMPARE(Decimal::weighted({{d("1813.88"), d("162.577")}, {-d("1752"), d("167.98")}}, d("61.88"), 3)->text(),
+                 QStringLiteral("9.603"));
+        QCOMPARE(Decimal::weighted({{d("1"), d("2")}, {d("1"), d("2.001")}}, d("2"), 3)->text(),
+                 QStringLiteral("2.001"));
+        QVERIFY(!Decimal::weighted({{d("1"), d("2")}}, Decimal(), 3));
+        QCOMPARE(d("2.0005").rounded(3).text(), QStringLiteral("2.001"));
+        QCOMPARE(d("-2.0005").rounded(3).text(), QStringLiteral("-2.001"));
+    }
 };
 
 CORVANE_TEST(TstNumbers)

@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
+#include "common/Prompt.h"
 
 #include <QTest>
 
@@ -49,9 +50,21 @@ int rowsOf(const QString& name) {
     return Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 品名 = ?"), {name}).toInt();
 }
 
-bool receiveLine(const QString& name, double quantity, double price) {
+QStringList texts(const StockNotes& notes) {
+    QStringList out;
+    for (const StockMessage& m : notes)
+        out << (m.reason.isEmpty() ? m.text : m.text + QLatin1Char('\n') + m.reason);
+    return out;
+}
+
+bool receiveLine(const QString& name, double quantity, double price, StockNotes* notes = nullptr) {
     return UpdateKc(StockOp::Receive, kBulk, name, kSpec, quantity, 0, price, PriceFlag::Reweight,
-                    QStringLiteral("吨"));
+                    QStringLiteral("吨"), notes);
+}
+
+// The form's side of the questions: Prompt::question, answered by the test's script.
+bool ask(const QString& question) {
+    return Prompt::question(question);
 }
 
 QVariant null() {
@@ -96,11 +109,13 @@ private slots:
         QFETCH(double, expectedQuantity);
         QFETCH(double, expectedPrice);
         addStock(kSteel, quantity0, price0);
+        StockNotes notes;
         QVERIFY(UpdateKc(StockOp::Receive, kBulk, kSteel, kSpec, quantity, 0, price,
-                         reweight ? PriceFlag::Reweight : PriceFlag::Keep, QStringLiteral("吨")));
+                         reweight ? PriceFlag::Reweight : PriceFlag::Keep, QStringLiteral("吨"), &notes));
         const Stock s = stockOf(kSteel);
         QCOMPARE(s.quantity.toDouble(), expectedQuantity);
         QCOMPARE(s.price.toDouble(), expectedPrice);
+        QCOMPARE(notes.size(), 0);
         QCOMPARE(env.prompts.shown.size(), 0);
     }
 
@@ -131,37 +146,43 @@ private slots:
         QFETCH(double, expected);
         addStock(kSteel, quantity0, 5.0);
         // The price and the flag are passed but only a receive may use them.
-        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight,
-                         QStringLiteral("吨")));
+        StockNotes notes;
+        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight, QStringLiteral("吨"),
+                         &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), expected);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
+        QVERIFY(notes.isEmpty());
         QVERIFY(env.prompts.shown.isEmpty());
     }
 
+    // The warning comes back as a note for the form; nothing is shown inside the transaction.
     void negativeStockIsWarnedAndSaved() {
         TestEnv env;
         addStock(kSteel, 2.0, 5.0);
-        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep,
-                         QStringLiteral("吨")));
+        StockNotes notes;
+        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep, QStringLiteral("吨"),
+                         &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -1.5);
-        QCOMPARE(env.prompts.texts(), QStringList{negativeWarning(kSteel, kSpec)});
+        QCOMPARE(texts(notes), QStringList{negativeWarning(kSteel, kSpec)});
+        QCOMPARE(notes.first().kind, StockMessage::Kind::Warning);
+        QVERIFY(env.prompts.shown.isEmpty());
     }
 
     void unknownOperationChangesNothing() {
         TestEnv env;
         addStock(kSteel, -2.0, null());
         addStock(QStringLiteral("测试水泥"), null(), null());
+        StockNotes notes;
         for (int code : {0, 7}) {
-            QVERIFY(UpdateKc(StockOp(code), kBulk, kSteel, kSpec, 5, 1, 3, PriceFlag::Reweight, {}));
+            QVERIFY(UpdateKc(StockOp(code), kBulk, kSteel, kSpec, 5, 1, 3, PriceFlag::Reweight, {}, &notes));
             QVERIFY(UpdateKc(StockOp(code), kBulk, QStringLiteral("测试水泥"), kSpec, 5, 1, 3,
-                             PriceFlag::Reweight, {}));
+                             PriceFlag::Reweight, {}, &notes));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -2.0);
         QVERIFY(stockOf(kSteel).price.isNull());
         QVERIFY(stockOf(QStringLiteral("测试水泥")).quantity.isNull());
         // A stock already below zero is still pointed out.
-        QCOMPARE(env.prompts.texts(),
-                 QStringList({negativeWarning(kSteel, kSpec), negativeWarning(kSteel, kSpec)}));
+        QCOMPARE(texts(notes), QStringList({negativeWarning(kSteel, kSpec), negativeWarning(kSteel, kSpec)}));
     }
 
     void onlyTheFirstOfTwoEqualRowsMoves() {
@@ -181,12 +202,14 @@ private slots:
         TestEnv env;
         addStock(kSteel, 5.0, 4.0);
         addStock(QStringLiteral("测试水泥"), 1.0, 1.0);
+        StockNotes notes;
         {
             Transaction tx;
-            QVERIFY(receiveLine(QStringLiteral("测试水泥"), 2, 1));
-            QVERIFY(!receiveLine(kSteel, -5, 3));
+            QVERIFY(receiveLine(QStringLiteral("测试水泥"), 2, 1, &notes));
+            QVERIFY(!receiveLine(kSteel, -5, 3, &notes));
         }
-        QCOMPARE(env.prompts.texts(), QStringList{kFailed});
+        QCOMPARE(texts(notes), QStringList{kFailed});
+        QCOMPARE(notes.first().kind, StockMessage::Kind::Failure);
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 5.0);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 4.0);
         QCOMPARE(stockOf(QStringLiteral("测试水泥")).quantity.toDouble(), 1.0);
@@ -227,20 +250,31 @@ private slots:
             env.prompts.yes();
         else
             env.prompts.no();
-        QCOMPARE(UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块")),
-                 result);
-
-        QStringList expected;
-        if (!allowed)
-            expected << QStringLiteral("材料库中没有新型砌块,200*300该种物资请核实！")
-                     << QStringLiteral(
-                            "在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
-        else
-            expected << QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有新型砌块,200*300"
-                                       "该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
-        if (created.isValid()) expected << QStringLiteral("在物资库中新建该种物资成功！");
-        QCOMPARE(env.prompts.texts(), expected);
+        // The question is put before the transaction; UpdateKc then creates what was agreed to.
+        StockNotes notes;
+        const QList<StockLine> lines{{kBulk, name, grade, 5, 3.14159, StockDirection::Receipt},
+                                     {kBulk, name, grade, 1, 2, StockDirection::Receipt}};
+        bool saved = AskMissingMaterials(lines, allowed, ask, &notes);
         QCOMPARE(env.prompts.unanswered, 0);
+        if (saved) {
+            Transaction tx;
+            saved = UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块"),
+                             &notes) &&
+                    tx.commit();
+        }
+        QCOMPARE(saved, result);
+
+        QStringList questions, told;
+        if (!allowed) {
+            questions << QStringLiteral("材料库中没有新型砌块,200*300该种物资请核实！");
+            told << QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
+        } else {
+            questions << QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有新型砌块,200*300"
+                                        "该种物资请核实！,是否让系统自动在物资库中新建该物资目录！");
+        }
+        if (created.isValid()) told << QStringLiteral("在物资库中新建该种物资成功！");
+        QCOMPARE(env.prompts.texts(), questions); // once for the two lines of the material
+        QCOMPARE(texts(notes), told);
 
         const Stock s = stockOf(name, grade);
         QCOMPARE(s.quantity.isValid(), created.isValid());
@@ -263,11 +297,10 @@ private slots:
         app().allowNewMaterial = true;
         QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 材料规格表")));
         const int maxName = Sql::scalar(QStringLiteral("SELECT max(编号) FROM 材料品名表")).toInt();
-        env.prompts.yes().yes();
         QVERIFY(receiveLine(QStringLiteral("新型砌块"), 1, 2));
         // 钢筋 is a seeded 大材 name: no second name row.
         QVERIFY(UpdateKc(StockOp::Receive, kBulk, QStringLiteral("钢筋"), QStringLiteral("Φ99"), 1, 0, 2,
-                         PriceFlag::Reweight, {}));
+                         PriceFlag::Reweight, {}, nullptr));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(编号) FROM 材料规格表")).toString(),
                  QStringLiteral("1,2"));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 编号 FROM 材料品名表 WHERE 品名 = '新型砌块'")).toInt(),
@@ -281,10 +314,10 @@ private slots:
     void tooLongNameIsNamed() {
         TestEnv env;
         app().allowNewMaterial = true;
-        env.prompts.yes();
+        StockNotes notes;
         QVERIFY(!UpdateKc(StockOp::Receive, kBulk, QString(31, QChar(0x7816)), kSpec, 1, 0, 1,
-                          PriceFlag::Reweight, {}));
-        QCOMPARE(env.prompts.last(), kFailed + QStringLiteral("\n品名不能超过30个字符！"));
+                          PriceFlag::Reweight, {}, &notes));
+        QCOMPARE(texts(notes), QStringList{kFailed + QStringLiteral("\n品名不能超过30个字符！")});
     }
 
     void missingMaterialRollsBackWithTheCaller() {
@@ -292,9 +325,9 @@ private slots:
         addStock(kSteel, 10.0, 5.0);
         {
             Transaction tx;
-            QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 4, 0, 0, PriceFlag::Keep, {}));
+            QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 4, 0, 0, PriceFlag::Keep, {}, nullptr));
             QVERIFY(!UpdateKc(StockOp::TakeOut, kBulk, QStringLiteral("无此材料"), kSpec, 1, 0, 0,
-                              PriceFlag::Keep, {}));
+                              PriceFlag::Keep, {}, nullptr));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
     }
