@@ -304,4 +304,8 @@ std::optional<Decimal> Decimal::weighted(std::initializer_list<std::pair<Decimal
     return fromUnits(qint64(q));
 }
 
+QString productText(const QString& a, const QString& b, int places) {
+    return Decimal::parse(a).times(Decimal::parse(b), places).text();
+}
+
 } // namespace Num

@@ -120,4 +120,8 @@ private:
     qint64 m_units = 0;
 };
 
+// The product of two typed numbers as a cell shows it, exact at `places`: a line's 总量 =
+// 车数 × 车载量 at six, its 金额 = 总量 × 单价 at four (money).
+QString productText(const QString& a, const QString& b, int places);
+
 } // namespace Num

@@ -47,7 +47,7 @@ void setMaxLength(QWidget* w, int size) {
 // without grouping or fixed decimals.
 QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
     if (!v.isValid() || v.isNull()) return nullAsZero ? QStringLiteral("0") : QString();
-    if (f && f->type == FieldType::Number) return Num::text15(v.toDouble());
+    if (f && f->type == FieldType::Number) return Num::Decimal::of(v).text();
     if (f && f->type == FieldType::Date) {
         const auto d = DateUtil::parseDate(v.toString());
         return d ? DateUtil::shortDate(*d) : v.toString();
@@ -444,7 +444,7 @@ bool DocEntryForm::saveDocument() {
     if (!checkDocument()) return false;
     const DocRecord doc = formRecord();
     if (!confirmSave(doc)) return false;
-    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new),
+    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new, FormParts::ask),
                                 QStringLiteral("保存信息出现错误！"), m_setup.stockFailedTitle))
         return false;
     m_new = false;

@@ -11,6 +11,7 @@
 #include "db/Stock.h"
 #include "db/Transaction.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -28,10 +29,10 @@ QString DocSpec::label(const QString& column) const {
 }
 
 double DocRecord::total(const QString& column) const {
-    double sum = 0;
+    Num::Decimal sum;
     for (const QVariantMap& line : lines)
-        sum = Num::normalise15(sum + line.value(column).toDouble());
-    return sum;
+        sum += Num::Decimal::of(line.value(column));
+    return sum.toDouble();
 }
 
 namespace {
@@ -88,7 +89,7 @@ struct LedgerRow {
 
 LedgerRow ledgerRow(const DocSpec& docSpec, const DocRecord& doc) {
     const LedgerPolicy& l = docSpec.ledger;
-    const double amount = Num::normalise15(doc.total(l.amount));
+    const double amount = doc.total(l.amount);
     LedgerRow r;
     r.values = {doc.text(l.date),        l.summary ? l.summary(doc) : QString(),
                 l.credit ? 0.0 : amount, l.credit ? amount : 0.0,
@@ -128,17 +129,11 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
-    const StockDirection dir = StoreRows::direction(s);
     while (q.next()) {
         ++*rows;
-        StockLine l;
-        l.kind = s.category;
-        l.name = Sql::text(q.value(0));
-        l.grade = Sql::text(q.value(1));
-        l.quantity = q.value(2).toDouble();
-        l.price = s.price.isEmpty() ? 0.0 : q.value(3).toDouble();
-        l.direction = dir;
-        lines << l;
+        QVariantMap line{{s.name, q.value(0)}, {s.grade, q.value(1)}, {s.quantity, q.value(2)}};
+        if (!s.price.isEmpty()) line.insert(s.price, q.value(3));
+        lines << StoreRows::stockLine(s, line);
     }
     return lines;
 }
@@ -155,16 +150,22 @@ QString gone(const QString& no) {
     return QStringLiteral("数据库中已经没有单据%1").arg(no);
 }
 
-// Takes the stored document back inside the open transaction: its stock, its rows and its
+// Takes the stored document back inside the open transaction: the stock effect of its stored
+// lines (only of the materials `materials` picks from them, when given), its rows and its
 // ledger rows. A document with no row is a failure.
-DocOutcome takeBack(const DocSpec& docSpec, const QString& no) {
+DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
+                    const std::function<QSet<QStringList>(const QList<StockLine>&)>& materials = {}) {
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     if (docSpec.stock.effect != StockPolicy::Effect::None) {
         int rows = 0;
-        const QList<StockLine> lines = storedStock(docSpec, no, &err, &rows);
+        QList<StockLine> lines = storedStock(docSpec, no, &err, &rows);
         if (rows < 0) return DocOutcome::fail(err);
+        if (materials) {
+            const QSet<QStringList> changed = materials(lines);
+            lines.removeIf([&](const StockLine& l) { return !changed.contains(StoreRows::materialOf(l)); });
+        }
         if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
     }
     if (!Sql::exec(
@@ -236,18 +237,19 @@ std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString
     return doc;
 }
 
-DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
+DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, const StockQuestion& ask) {
     DocRecord doc = given;
     doc.no = doc.no.trimmed();
     if (doc.no.isEmpty()) return DocOutcome::refuse(kNoNumber);
     if (!docSpec.maker.isEmpty() && isNew) doc.header.insert(docSpec.maker, app().currentUser.personName);
+    doc.header = StoreRows::normalised(docSpec.table, docSpec.header, doc.header);
+    for (QVariantMap& line : doc.lines)
+        line = StoreRows::normalised(docSpec.table, docSpec.lines, line);
 
     QString err;
     if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
 
-    Transaction tx;
-    if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
-
+    // The checks read only; the transaction opens once the questions have been answered.
     bool hadLedgerRow = false, storedPaid = false;
     if (isNew) {
         const int n = countRows(docSpec.table, docSpec.key, doc.no, &err);
@@ -291,24 +293,45 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
             return DocOutcome::refuse(m);
     }
 
+    const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
+    QList<StockLine> stock;
+    if (movesStock)
+        for (const QVariantMap& line : doc.lines)
+            stock << StoreRows::stockLine(docSpec.stock, line);
+    StockNotes notes;
+    if (movesStock && !AskMissingMaterials(stock, docSpec.stock.allowNewMaterial, ask, &notes))
+        return DocOutcome::stockRefused(notes);
+
+    Transaction tx;
+    if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
+    // Decision 15: a re-save moves only the materials whose lines changed; an unchanged one
+    // leaves every quantity and price exactly as they were.
+    std::optional<QSet<QStringList>> changed;
     if (!isNew) {
-        if (const DocOutcome back = takeBack(docSpec, doc.no); !back) return back;
+        const auto compare = [&](const QList<StockLine>& stored) {
+            changed = StoreRows::changedMaterials(stored, stock);
+            return *changed;
+        };
+        if (const DocOutcome back = takeBack(docSpec, doc.no, compare); !back) return back;
     }
 
     const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
     const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
     StoreRows::Inserter rows(docSpec.table, cols), copies(FindTable(), cols);
-    for (const QVariantMap& line : doc.lines) {
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const QVariantMap& line = doc.lines.at(i);
         if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
-        if (!StoreRows::moveStock(docSpec.stock, line)) return DocOutcome::stockRefused();
+        if (movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i)))) &&
+            !StoreRows::moveStock(docSpec.stock, line, &notes))
+            return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
     if (writeLedger) {
         Row r{ledger.columns, ledger.values};
         if (!insert(kLedger, r, &err)) return DocOutcome::fail(err);
     }
-    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }
 
 DocOutcome remove(const DocSpec& docSpec, const QString& given) {

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "db/Stock.h"
 #include "documents/DocSpec.h"
 
 #include <QString>
 #include <optional>
 
 // What a save or a delete of a document answers. Refused: turned down before anything was
-// written, `message` says why in the system's words. StockRefused: a stock update said no (its
-// own messages have been shown). Failed: a database failure, `message` holds the reason.
+// written, `message` says why in the system's words. StockRefused: a stock update said no (why
+// is in `notes`). Failed: a database failure, `message` holds the reason. `notes` are the stock
+// updates' messages, for the form to show first, once the transaction has closed.
 struct DocOutcome {
     enum class Status { Done, Refused, StockRefused, Failed };
     Status status = Status::Failed;
     QString message;
+    StockNotes notes;
 
     explicit operator bool() const { return status == Status::Done; }
-    static DocOutcome done() { return {Status::Done, {}}; }
-    static DocOutcome refuse(const QString& m) { return {Status::Refused, m}; }
-    static DocOutcome stockRefused() { return {Status::StockRefused, {}}; }
-    static DocOutcome fail(const QString& reason) { return {Status::Failed, reason}; }
+    static DocOutcome done(const StockNotes& notes = {}) { return {Status::Done, {}, notes}; }
+    static DocOutcome refuse(const QString& m) { return {Status::Refused, m, {}}; }
+    static DocOutcome stockRefused(const StockNotes& notes = {}) { return {Status::StockRefused, {}, notes}; }
+    static DocOutcome fail(const QString& reason) { return {Status::Failed, reason, {}}; }
 };
 
 // The store of every document of the DocEntryForm family, driven by its DocSpec. A save and a
@@ -44,10 +47,13 @@ std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QS
 std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error = nullptr);
 
 // Stores the document: a new one is refused when its number exists; a re-save checks the
-// stored maker, takes the stored document back (stock and ledger row included) and writes it
-// again under the stored number and maker. The print copy of the saved lines is left in the
-// user's scratch table.
-DocOutcome save(const DocSpec& docSpec, const DocRecord& doc, bool isNew);
+// stored maker, takes the stored document back (its ledger row included) and writes it again
+// under the stored number and maker. Numbers are rounded to their columns' places first. A
+// re-save compares the lines with the stored ones, material by material: only the materials
+// whose lines changed are reversed and moved again, so an unchanged save moves no stock. The
+// questions about missing materials go through `ask` before the transaction opens (no `ask`:
+// every answer is "No"). The print copy of the saved lines is left in the user's scratch table.
+DocOutcome save(const DocSpec& docSpec, const DocRecord& doc, bool isNew, const StockQuestion& ask = {});
 
 // Deletes the stored document, taking back its stock and removing its ledger rows.
 DocOutcome remove(const DocSpec& docSpec, const QString& no);

@@ -154,7 +154,30 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
     }
 }
 
+void showNotes(const StockNotes& notes) {
+    for (const StockMessage& m : notes)
+        switch (m.kind) {
+        case StockMessage::Kind::Information:
+            Prompt::information(m.text);
+            break;
+        case StockMessage::Kind::Warning:
+            Prompt::warning(m.text);
+            break;
+        case StockMessage::Kind::Failure:
+            if (m.reason.isEmpty())
+                Prompt::warning(m.text);
+            else
+                Prompt::failure(m.text, m.reason);
+            break;
+        }
+}
+
+bool ask(const QString& question) {
+    return Prompt::question(question);
+}
+
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
+    showNotes(r.notes);
     switch (r.status) {
     case DocOutcome::Status::Done:
         return true;

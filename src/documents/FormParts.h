@@ -74,5 +74,9 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
 // Shows what went wrong in a save or delete; true when it went right. A refused stock update
 // is told under `stockTitle` (empty: the usual title).
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle = {});
+// The stock updates' messages of a save, in order, once its transaction has closed.
+void showNotes(const StockNotes& notes);
+// A store's question to the user, put before its transaction opens (a yes/no box).
+bool ask(const QString& question);
 
 } // namespace FormParts

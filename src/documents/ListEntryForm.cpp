@@ -333,8 +333,8 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows)
-                                   : RegisterStore::saveShown(*m_setup.docSpec, rows);
+    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
+                                   : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     if (Prompt::question(m_setup.printQuestion)) print();

@@ -51,21 +51,23 @@ QString tooLong(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
     return {};
 }
 
-StockLine stockLineOf(const RegisterSpec& docSpec, const QVariantMap& row) {
-    const StockPolicy& s = docSpec.stock;
-    StockLine l;
-    l.kind = s.category;
-    l.name = Sql::text(row.value(s.name));
-    l.grade = Sql::text(row.value(s.grade));
-    l.quantity = row.value(s.quantity).toDouble();
-    l.direction = StoreRows::direction(s);
-    return l;
-}
-
-DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, bool isNew) {
+DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bool isNew,
+                const StockQuestion& ask) {
+    QList<QVariantMap> rows;
+    for (const QVariantMap& row : given)
+        rows << StoreRows::normalised(docSpec.table, docSpec.columns, row);
     if (const QString m = tooLong(docSpec, rows); !m.isEmpty()) return DocOutcome::refuse(m);
     QString err;
     if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
+    const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
+    StockNotes notes;
+    if (movesStock) {
+        QList<StockLine> stock;
+        for (const QVariantMap& row : rows)
+            stock << StoreRows::stockLine(docSpec.stock, row);
+        if (!AskMissingMaterials(stock, docSpec.stock.allowNewMaterial, ask, &notes))
+            return DocOutcome::stockRefused(notes);
+    }
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     const QStringList cols = columnsOf(docSpec);
@@ -84,18 +86,22 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, boo
             if (stored) return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(key));
             if (missing != gone(key)) return DocOutcome::fail(missing);
             if (!inserts.insert(valuesOf(docSpec, row, false), &err)) return DocOutcome::fail(err);
-        } else {
+        }
+        // A row saved again unchanged in its material and quantity moves no stock.
+        bool moves = movesStock;
+        if (!isNew) {
             if (!stored) return DocOutcome::fail(missing);
-            if (docSpec.stock.effect != StockPolicy::Effect::None &&
-                !ReverseDocStock({stockLineOf(docSpec, *stored)}, &err))
-                return DocOutcome::fail(err);
+            const StockLine was = StoreRows::stockLine(docSpec.stock, *stored);
+            moves = movesStock && !StoreRows::changedMaterials({was}, {StoreRows::stockLine(docSpec.stock, row)})
+                                       .isEmpty();
+            if (moves && !ReverseDocStock({was}, &err)) return DocOutcome::fail(err);
             if (!Sql::exec(update, valuesOf(docSpec, row, false) << key, &err)) return DocOutcome::fail(err);
             if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
         }
         if (!copies.insert(valuesOf(docSpec, row, true), &err)) return DocOutcome::fail(err);
-        if (!StoreRows::moveStock(docSpec.stock, row)) return DocOutcome::stockRefused();
+        if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes)) return DocOutcome::stockRefused(notes);
     }
-    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }
 
 } // namespace
@@ -119,12 +125,12 @@ std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key,
     return row;
 }
 
-DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
-    return save(docSpec, rows, true);
+DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, const StockQuestion& ask) {
+    return save(docSpec, rows, true, ask);
 }
 
-DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
-    return save(docSpec, rows, false);
+DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, const StockQuestion& ask) {
+    return save(docSpec, rows, false, ask);
 }
 
 DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
@@ -135,20 +141,21 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
     QString err;
     const auto stored = load(docSpec, key, &err);
     if (!stored) return DocOutcome::fail(err);
+    StockNotes notes;
     if (docSpec.stock.effect != StockPolicy::Effect::None) {
         // What the stored row added is taken out again (and what it took put back), with the
         // stock update's own warnings.
         StockPolicy back = docSpec.stock;
         back.effect = docSpec.stock.effect == StockPolicy::Effect::TakeOut ? StockPolicy::Effect::AddIn
                                                                            : StockPolicy::Effect::TakeOut;
-        if (!StoreRows::moveStock(back, *stored)) return DocOutcome::stockRefused();
+        if (!StoreRows::moveStock(back, *stored, &notes)) return DocOutcome::stockRefused(notes);
     }
     if (!Sql::exec(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
             {key}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
-    return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }
 
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error) {

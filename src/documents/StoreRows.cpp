@@ -12,9 +12,28 @@
 namespace StoreRows {
 
 QVariant stored(const DocField& f, const QVariant& v) {
-    if (f.type == FieldType::Number) return v.isValid() && !v.isNull() ? Num::normalise15(v.toDouble()) : 0.0;
+    if (f.type == FieldType::Number) return Num::Decimal::of(v).toDouble();
     const QString s = v.toString();
     return s.isNull() ? QStringLiteral("") : s;
+}
+
+int placesOf(const QString& table, const QString& column) {
+    static QHash<QString, int> known;
+    const QString key = table + QLatin1Char('\n') + column;
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    const TableDef* t = Schema::table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    const int places = c && c->type == ColType::Currency ? Num::Decimal::kMoney : Num::Decimal::kScale;
+    known.insert(key, places);
+    return places;
+}
+
+QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values) {
+    for (const DocField& f : fields)
+        if (f.type == FieldType::Number && values.contains(f.column))
+            values.insert(f.column,
+                          Num::Decimal::of(values.value(f.column)).rounded(placesOf(table, f.column)).toDouble());
+    return values;
 }
 
 namespace {
@@ -72,7 +91,7 @@ StockDirection direction(const StockPolicy& s) {
     }
 }
 
-bool moveStock(const StockPolicy& s, const QVariantMap& line) {
+bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes) {
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
     const double qty = line.value(s.quantity).toDouble();
     const QString unit = line.value(s.unit).toString();
@@ -81,13 +100,48 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line) {
         return true;
     case StockPolicy::Effect::Receive:
         return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, line.value(s.price).toDouble(),
-                        PriceFlag::Reweight, unit);
+                        PriceFlag::Reweight, unit, notes);
     case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit);
+        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
     case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit);
+        return UpdateKc(StockOp::TakeOut, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
     }
     return false;
+}
+
+StockLine stockLine(const StockPolicy& s, const QVariantMap& line) {
+    StockLine l;
+    l.kind = s.category;
+    l.name = Sql::text(line.value(s.name));
+    l.grade = Sql::text(line.value(s.grade));
+    l.quantity = Num::Decimal::of(line.value(s.quantity)).toDouble();
+    l.direction = direction(s);
+    l.price = l.direction == StockDirection::Receipt ? Num::Decimal::of(line.value(s.price)).toDouble() : 0.0;
+    return l;
+}
+
+QStringList materialOf(const StockLine& line) {
+    return {line.kind, line.name, line.grade};
+}
+
+QSet<QStringList> changedMaterials(const QList<StockLine>& before, const QList<StockLine>& after) {
+    // Each material's moves in line order, as exact decimals.
+    using Moves = QList<std::pair<qint64, qint64>>;
+    const auto movesOf = [](const QList<StockLine>& lines) {
+        QHash<QStringList, Moves> out;
+        for (const StockLine& l : lines)
+            out[materialOf(l)].append({Num::Decimal::of(l.quantity).units(),
+                                       l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units()
+                                                                              : 0});
+        return out;
+    };
+    const QHash<QStringList, Moves> was = movesOf(before), now = movesOf(after);
+    QSet<QStringList> changed;
+    for (auto it = was.cbegin(); it != was.cend(); ++it)
+        if (now.value(it.key()) != it.value()) changed.insert(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (was.value(it.key()) != it.value()) changed.insert(it.key());
+    return changed;
 }
 
 AllowNewMaterial::AllowNewMaterial(bool on) : m_was(app().allowNewMaterial) {

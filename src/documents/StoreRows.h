@@ -3,6 +3,7 @@
 #include "db/Stock.h"
 #include "documents/DocSpec.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,15 @@
 // The row-level steps shared by the document and register stores.
 namespace StoreRows {
 
-// A value as its column stores it: texts never NULL, numbers 0 when missing.
+// A value as its column stores it: texts never NULL, numbers 0 when missing (at six places).
 QVariant stored(const DocField& f, const QVariant& v);
+
+// The places a number column of `table` keeps: four for money (a currency column), else six.
+int placesOf(const QString& table, const QString& column);
+// The values with every number field rounded, half away from zero, to its column's places:
+// the one rounding an entered value gets, done once as a save starts, so that its rows, its
+// stock and its ledger row all see the same numbers.
+QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values);
 
 bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error);
 
@@ -32,9 +40,17 @@ private:
 QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,
                 const std::function<QString(const QString&)>& label);
 
-// What a saved line does to its material's stock (UpdateKc), and how that is taken back.
-bool moveStock(const StockPolicy& s, const QVariantMap& line);
+// What a saved line does to its material's stock (UpdateKc, its messages added to *notes), and
+// how that is taken back.
+bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes);
 StockDirection direction(const StockPolicy& s);
+StockLine stockLine(const StockPolicy& s, const QVariantMap& line);
+
+// The materials (类别, 品名, 规格) whose lines move stock differently in `after` than in `before`:
+// a different count, order, quantity or (for receipts) price. A re-save reverses and applies
+// only these; every other material keeps its stock and price exactly.
+QSet<QStringList> changedMaterials(const QList<StockLine>& before, const QList<StockLine>& after);
+QStringList materialOf(const StockLine& line);
 
 // While a save runs its stock updates, a missing material may be created when the form allows it.
 class AllowNewMaterial {

@@ -52,10 +52,6 @@ DocEntryForm::Setup issueSetup() {
     return s;
 }
 
-QString product(const QString& a, const QString& b) {
-    return Num::text15(Num::val(a) * Num::val(b));
-}
-
 } // namespace
 
 BulkIssueForm::BulkIssueForm(QWidget* parent) : DocEntryForm(issueSetup(), parent) {
@@ -209,7 +205,7 @@ void BulkIssueForm::wireLines() {
             if (cell(row, Qty).trimmed().isEmpty() || cell(row, Price).trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("请输入数量或单价！"));
             } else if (cell(row, Amount).trimmed().isEmpty()) {
-                setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+                setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
                 if (box) box->setText(cell(row, Amount));
             }
             break;
@@ -281,7 +277,7 @@ bool BulkIssueForm::mayPropose(int row, int col) {
 
 void BulkIssueForm::recomputeAmount(int row) {
     if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
-        setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+        setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
 }
 
 void BulkIssueForm::linesReplaced() {

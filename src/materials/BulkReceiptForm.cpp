@@ -62,10 +62,6 @@ DocEntryForm::Setup receiptSetup() {
     return s;
 }
 
-QString product(const QString& a, const QString& b) {
-    return Num::text15(Num::val(a) * Num::val(b));
-}
-
 } // namespace
 
 BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
@@ -311,7 +307,7 @@ void BulkReceiptForm::wireLines() {
         case Trucks:
         case Load:
             if (Num::val(cell(row, Trucks)) != 0 && Num::val(cell(row, Load)) != 0) {
-                setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
+                setCell(row, Qty, Num::productText(cell(row, Trucks), cell(row, Load), Num::Decimal::kScale));
                 recomputeAmount(row);
             }
             break;
@@ -353,15 +349,15 @@ void BulkReceiptForm::completeLine(int row) {
 
 void BulkReceiptForm::recomputeAmount(int row) {
     if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
-        setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+        setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
 }
 
 void BulkReceiptForm::recomputeTotal() {
-    double sum = 0;
+    Num::Decimal sum;
     const int n = usedLines();
     for (int r = 1; r <= n; ++r)
-        sum = Num::normalise15(sum + Num::val(cell(r, Amount)));
-    m_txt[2]->setText(Num::text15(sum));
+        sum += Num::Decimal::parse(cell(r, Amount));
+    m_txt[2]->setText(sum.text());
 }
 
 void BulkReceiptForm::linesReplaced() {
@@ -493,7 +489,7 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
         if (it == taken.end())
             taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
         else
-            it->second = Num::normalise15(it->second + line.value(QStringLiteral("总量")).toDouble());
+            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(QStringLiteral("总量")))).toDouble();
     }
     for (const auto& [l, qty] : taken)
         if (qty > l->remaining() &&
@@ -539,7 +535,7 @@ void BulkReceiptForm::startFromPlan() {
         setCell(r, Qty, remaining);
         setCell(r, Unit, l.unit);
         setCell(r, Price, Num::text15(l.price));
-        setCell(r, Amount, product(remaining, Num::text15(l.price)));
+        setCell(r, Amount, Num::productText(remaining, Num::text15(l.price), Num::Decimal::kMoney));
         setCell(r, SubCategory, l.subCategory);
     }
     linesReplaced();

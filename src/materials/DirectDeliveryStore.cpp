@@ -43,7 +43,7 @@ bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QStrin
     if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
                    {no, kCategory, name, grade,
-                    Num::normalise15(line.value(QStringLiteral("单价")).toDouble()), lineText(line, "单位")},
+                    Num::Decimal::of(line.value(QStringLiteral("单价"))).toDouble(), lineText(line, "单位")},
                    error))
         return false;
     const bool nameKnown =

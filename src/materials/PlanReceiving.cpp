@@ -18,7 +18,7 @@ QString keyOf(const QString& name, const QString& grade) {
 } // namespace
 
 double PlanLine::remaining() const {
-    return Num::normalise15(planned - received);
+    return (Num::Decimal::of(planned) - Num::Decimal::of(received)).toDouble();
 }
 
 PlanCounting PlanCounting::bulk() {
@@ -74,7 +74,7 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
             out << l;
         }
         PlanLine& l = out[at.value(key)];
-        l.planned = Num::normalise15(l.planned + q.value(4).toDouble());
+        l.planned = (Num::Decimal::of(l.planned) + Num::Decimal::of(q.value(4))).toDouble();
     }
     for (const auto& [table, column] : counting.receivedFrom) {
         QString sql = QStringLiteral("SELECT 品名, 规格, sum(%1) FROM %2 WHERE 计划编号 = ?")
@@ -89,7 +89,7 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
         while (r.next()) {
             const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
             if (it != at.constEnd())
-                out[*it].received = Num::normalise15(out[*it].received + r.value(2).toDouble());
+                out[*it].received = (Num::Decimal::of(out[*it].received) + Num::Decimal::of(r.value(2))).toDouble();
         }
     }
     return out;
