@@ -233,7 +233,8 @@ Decimal Decimal::of(double v) {
     if (d.isZero()) return {};
     // The digits written out at six places: 0.digits × 10^point × 10^6.
     const int shift = d.point + kScale - int(d.digits.size());
-    if (int(d.digits.size()) + std::max(shift, 0) > 18) return fromUnits(clamped(d.negative ? -power10(19) : power10(19)));
+    if (int(d.digits.size()) + std::max(shift, 0) > 18)
+        return fromUnits(clamped(d.negative ? -power10(19) : power10(19)));
     Wide units = 0;
     for (const char c : d.digits)
         units = units * 10 + (c - '0');
@@ -283,7 +284,8 @@ Decimal Decimal::rounded(int places) const {
 
 Decimal Decimal::times(Decimal other, int places) const {
     const Wide step = power10(2 * kScale - placesIn(places));
-    return fromUnits(clamped(divideRounded(Wide(m_units) * other.m_units, step) * power10(kScale - placesIn(places))));
+    return fromUnits(
+        clamped(divideRounded(Wide(m_units) * other.m_units, step) * power10(kScale - placesIn(places))));
 }
 
 std::optional<Decimal> Decimal::weighted(std::initializer_list<std::pair<Decimal, Decimal>> terms,

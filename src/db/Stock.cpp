@@ -83,7 +83,8 @@ bool failed(StockNotes* notes, const QString& reason = {}) {
 }
 
 QString negativeWarning(const QString& name, const QString& grade) {
-    return name + QLatin1Char(' ') + grade + QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
+    return name + QLatin1Char(' ') + grade +
+           QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
 }
 
 bool createMaterial(StockOp op, const QString& kind, const QString& name, const QString& grade,
@@ -150,7 +151,8 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
 }
 
 bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantityIn,
-              double oldQuantityIn, double priceIn, PriceFlag priceFlag, const QString& unit, StockNotes* notes) {
+              double oldQuantityIn, double priceIn, PriceFlag priceFlag, const QString& unit,
+              StockNotes* notes) {
     const Decimal quantity = Decimal::of(quantityIn), oldQuantity = Decimal::of(oldQuantityIn),
                   price = Decimal::of(priceIn);
     QString err;
@@ -205,8 +207,9 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
             line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
         std::optional<Decimal> newPrice;
         if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price) {
-            const auto before = Decimal::weighted({{row.quantity, *row.price}, {-quantity, Decimal::of(line.price)}},
-                                                  newQuantity, Decimal::kPrice);
+            const auto before =
+                Decimal::weighted({{row.quantity, *row.price}, {-quantity, Decimal::of(line.price)}},
+                                  newQuantity, Decimal::kPrice);
             if (before && before->sign() > 0) newPrice = before;
         }
         if (!writeRow(row.no, newQuantity, newPrice, error)) return false;

@@ -79,7 +79,8 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
 // Takes the stock effect of a saved document's lines back before it is edited or
 // deleted, last line first. A receipt line leaves the stock Q at average P as Q − q at
 // (Q·P − q·p)/(Q − q) rounded to three decimals while Q − q > 0 and that average is above 0;
-// otherwise the price stays, so a reversal never yields a price no receipt implies (nor 0).
+// otherwise the price stays: a reversal never writes 0 or a negative price, which the receipt
+// rule would read as "no price".
 // In lines are taken out and Out lines put back, price untouched. Quantities are exact, so
 // what was received and taken back cancels to 0. A line whose material has no stock row
 // changes nothing; no message arises. false with the reason in *error when a statement fails.

@@ -92,14 +92,15 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
         if (!isNew) {
             if (!stored) return DocOutcome::fail(missing);
             const StockLine was = StoreRows::stockLine(docSpec.stock, *stored);
-            moves = movesStock && !StoreRows::changedMaterials({was}, {StoreRows::stockLine(docSpec.stock, row)})
-                                       .isEmpty();
+            moves = movesStock &&
+                    !StoreRows::changedMaterials({was}, {StoreRows::stockLine(docSpec.stock, row)}).isEmpty();
             if (moves && !ReverseDocStock({was}, &err)) return DocOutcome::fail(err);
             if (!Sql::exec(update, valuesOf(docSpec, row, false) << key, &err)) return DocOutcome::fail(err);
             if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
         }
         if (!copies.insert(valuesOf(docSpec, row, true), &err)) return DocOutcome::fail(err);
-        if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes)) return DocOutcome::stockRefused(notes);
+        if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes))
+            return DocOutcome::stockRefused(notes);
     }
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }

@@ -29,11 +29,13 @@ namespace RegisterStore {
 // A new list: each row inserted, its stock moved; a number already stored is refused. Numbers
 // are rounded to their columns' places first; the questions about missing materials go
 // through `ask` before the transaction opens.
-DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, const StockQuestion& ask = {});
+DocOutcome saveNew(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
+                   const StockQuestion& ask = {});
 // A found list: each row replaces the stored row of its number; where its material or quantity
 // changed, its old stock effect is taken back and the new one made (an unchanged row moves
 // nothing). A number no longer stored is a failure.
-DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, const StockQuestion& ask = {});
+DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
+                     const StockQuestion& ask = {});
 // Deletes the stored row, taking back the quantity it stored (not the one shown).
 DocOutcome remove(const RegisterSpec& docSpec, const QString& key);
 

@@ -31,8 +31,9 @@ int placesOf(const QString& table, const QString& column) {
 QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values) {
     for (const DocField& f : fields)
         if (f.type == FieldType::Number && values.contains(f.column))
-            values.insert(f.column,
-                          Num::Decimal::of(values.value(f.column)).rounded(placesOf(table, f.column)).toDouble());
+            values.insert(
+                f.column,
+                Num::Decimal::of(values.value(f.column)).rounded(placesOf(table, f.column)).toDouble());
     return values;
 }
 
@@ -130,9 +131,9 @@ QSet<QStringList> changedMaterials(const QList<StockLine>& before, const QList<S
     const auto movesOf = [](const QList<StockLine>& lines) {
         QHash<QStringList, Moves> out;
         for (const StockLine& l : lines)
-            out[materialOf(l)].append({Num::Decimal::of(l.quantity).units(),
-                                       l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units()
-                                                                              : 0});
+            out[materialOf(l)].append(
+                {Num::Decimal::of(l.quantity).units(),
+                 l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units() : 0});
         return out;
     };
     const QHash<QStringList, Moves> was = movesOf(before), now = movesOf(after);

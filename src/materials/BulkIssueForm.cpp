@@ -205,7 +205,8 @@ void BulkIssueForm::wireLines() {
             if (cell(row, Qty).trimmed().isEmpty() || cell(row, Price).trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("请输入数量或单价！"));
             } else if (cell(row, Amount).trimmed().isEmpty()) {
-                setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
+                setCell(row, Amount,
+                        Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
                 if (box) box->setText(cell(row, Amount));
             }
             break;

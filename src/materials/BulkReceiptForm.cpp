@@ -489,7 +489,8 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
         if (it == taken.end())
             taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
         else
-            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(QStringLiteral("总量")))).toDouble();
+            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(QStringLiteral("总量"))))
+                             .toDouble();
     }
     for (const auto& [l, qty] : taken)
         if (qty > l->remaining() &&

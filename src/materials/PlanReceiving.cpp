@@ -89,7 +89,8 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
         while (r.next()) {
             const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
             if (it != at.constEnd())
-                out[*it].received = (Num::Decimal::of(out[*it].received) + Num::Decimal::of(r.value(2))).toDouble();
+                out[*it].received =
+                    (Num::Decimal::of(out[*it].received) + Num::Decimal::of(r.value(2))).toDouble();
         }
     }
     return out;

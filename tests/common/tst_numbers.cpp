@@ -200,8 +200,7 @@ private slots:
         QTest::newRow("typed") << QVariant(QStringLiteral("1813.88")) << "1813.88";
         QTest::newRow("typed with units") << QVariant(QStringLiteral(" 12.5吨")) << "12.5";
         QTest::newRow("seven places, half up") << QVariant(QStringLiteral("0.1234565")) << "0.123457";
-        QTest::newRow("seven places, negative")
-            << QVariant(QStringLiteral("-0.1234565")) << "-0.123457";
+        QTest::newRow("seven places, negative") << QVariant(QStringLiteral("-0.1234565")) << "-0.123457";
         QTest::newRow("seven places, down") << QVariant(0.1234564) << "0.123456";
         QTest::newRow("stored residue") << QVariant(29.6210000000001) << "29.621";
         QTest::newRow("stored near zero") << QVariant(0.000000000000099475983006414) << "0";
@@ -234,12 +233,18 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("amount") << "61.88" << "9.6" << 4 << "594.048";
-        QTest::newRow("amount rounded to money") << "0.333333" << "3.3333" << 4 << "1.1111";
-        QTest::newRow("half away from zero") << "0.5" << "0.0001" << 4 << "0.0001";
-        QTest::newRow("negative half") << "-0.5" << "0.0001" << 4 << "-0.0001";
-        QTest::newRow("quantity") << "3" << "12.333333" << 6 << "36.999999";
-        QTest::newRow("large") << "100000" << "99999.99" << 4 << "9999999000";
+        QTest::newRow("amount") << "61.88"
+                                << "9.6" << 4 << "594.048";
+        QTest::newRow("amount rounded to money") << "0.333333"
+                                                 << "3.3333" << 4 << "1.1111";
+        QTest::newRow("half away from zero") << "0.5"
+                                             << "0.0001" << 4 << "0.0001";
+        QTest::newRow("negative half") << "-0.5"
+                                       << "0.0001" << 4 << "-0.0001";
+        QTest::newRow("quantity") << "3"
+                                  << "12.333333" << 6 << "36.999999";
+        QTest::newRow("large") << "100000"
+                               << "99999.99" << 4 << "9999999000";
     }
     void decimalProducts() {
         QFETCH(QString, a);
@@ -253,10 +258,12 @@ private slots:
         using Num::Decimal;
         const auto d = [](const char* t) { return Decimal::parse(QString::fromLatin1(t)); };
         // (61.88·9.6 + 1752·167.98) / 1813.88 = 162.57692…
-        QCOMPARE(Decimal::weighted({{d("61.88"), d("9.6")}, {d("1752"), d("167.98")}}, d("1813.88"), 3)->text(),
-                 QStringLiteral("162.577"));
+        QCOMPARE(
+            Decimal::weighted({{d("61.88"), d("9.6")}, {d("1752"), d("167.98")}}, d("1813.88"), 3)->text(),
+            QStringLiteral("162.577"));
         // Taken back: (1813.88·162.577 − 1752·167.98) / 61.88 = 9.60307…
-        QCOMPARE(Decimal::weighted({{d("1813.88"), d("162.577")}, {-d("1752"), d("167.98")}}, d("61.88"), 3)->text(),
+        QCOMPARE(Decimal::weighted({{d("1813.88"), d("162.577")}, {-d("1752"), d("167.98")}}, d("61.88"), 3)
+                     ->text(),
                  QStringLiteral("9.603"));
         QCOMPARE(Decimal::weighted({{d("1"), d("2")}, {d("1"), d("2.001")}}, d("2"), 3)->text(),
                  QStringLiteral("2.001"));

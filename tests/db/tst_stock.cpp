@@ -2,10 +2,10 @@
 #include "TestRegistry.h"
 
 #include "app/AppContext.h"
+#include "common/Prompt.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
-#include "common/Prompt.h"
 
 #include <QTest>
 
@@ -147,8 +147,8 @@ private slots:
         addStock(kSteel, quantity0, 5.0);
         // The price and the flag are passed but only a receive may use them.
         StockNotes notes;
-        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight, QStringLiteral("吨"),
-                         &notes));
+        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight,
+                         QStringLiteral("吨"), &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), expected);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
         QVERIFY(notes.isEmpty());
@@ -160,8 +160,8 @@ private slots:
         TestEnv env;
         addStock(kSteel, 2.0, 5.0);
         StockNotes notes;
-        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep, QStringLiteral("吨"),
-                         &notes));
+        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep,
+                         QStringLiteral("吨"), &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -1.5);
         QCOMPARE(texts(notes), QStringList{negativeWarning(kSteel, kSpec)});
         QCOMPARE(notes.first().kind, StockMessage::Kind::Warning);
@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(env.prompts.unanswered, 0);
         if (saved) {
             Transaction tx;
-            saved = UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight, QStringLiteral("块"),
-                             &notes) &&
+            saved = UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight,
+                             QStringLiteral("块"), &notes) &&
                     tx.commit();
         }
         QCOMPARE(saved, result);
