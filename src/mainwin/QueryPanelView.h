@@ -38,6 +38,7 @@ public:
     void Export();
     // Inserts up to 20 records of the last run, PageStart records on, in the item's short layout.
     void FillGridPage();
+    void setPageStart(int records) { m_pageStart = records; }
 
     int chosenItem() const { return m_chosen; } // -1: none
     int findIndex() const { return m_findIndex; }
