@@ -35,8 +35,8 @@ const QString kWaitCaption = QStringLiteral("系统正在查询，请稍后。�
 const QString kCostForm = QStringLiteral("收支平衡查询");
 
 // A page of rows takes at most this long before the window gets its turn again.
-constexpr int kTurnMs = 15;
-constexpr int kChunk = 250;
+constexpr int kTurnMs = 20;
+constexpr int kChunk = 500;
 
 void paint(QPushButton* b, const QColor& c) {
     QPalette p = b->palette();
@@ -76,6 +76,11 @@ QueryPanelView* QueryPanelView::current() {
 
 QueryPanelView::QueryPanelView(QFrame* frame3, QFrame* frmFind)
     : QObject(frmFind), m_frame3(frame3), m_frmFind(frmFind) {
+    // A timer, not a posted call: input and painting get their turn between two pages.
+    m_fill = new QTimer(this);
+    m_fill->setSingleShot(true);
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &QueryPanelView::fillMore);
     build();
     g_current = this;
 }
@@ -344,7 +349,7 @@ void QueryPanelView::clearConditions() {
 }
 
 void QueryPanelView::endRun() {
-    ++m_generation;
+    m_fill->stop();
     m_cursor.close();
     if (m_running) {
         m_running = false;
@@ -600,15 +605,14 @@ void QueryPanelView::RunQuery() {
         m_grid->addRow(r);
     m_pageStart = int(rows.size());
     m_grid->sync();
-    const int generation = ++m_generation;
     if (m_cursor.atEnd())
         finishRun();
     else
-        QTimer::singleShot(0, this, [this, generation] { fillMore(generation); });
+        m_fill->start();
 }
 
-void QueryPanelView::fillMore(int generation) {
-    if (generation != m_generation || !m_running) return;
+void QueryPanelView::fillMore() {
+    if (!m_running) return;
     QElapsedTimer turn;
     turn.start();
     QList<QStringList> rows;
@@ -622,7 +626,7 @@ void QueryPanelView::fillMore(int generation) {
     if (m_cursor.atEnd())
         finishRun();
     else
-        QTimer::singleShot(0, this, [this, generation] { fillMore(generation); });
+        m_fill->start();
 }
 
 void QueryPanelView::finishRun() {
@@ -635,7 +639,6 @@ void QueryPanelView::finishRun() {
         for (int t = 0; t < Query::kTotalCount; ++t)
             if (const std::optional<QString>& s = (*sums)[size_t(t)]) m_totals[size_t(t)]->setText(*s);
     m_running = false;
-    ++m_generation;
     setPanelEnabled(true);
     m_cmd->hide();
     m_cmd->setText(QString());

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 // The start page's query panel: the category and item buttons of the strip Frame3 and, in
@@ -65,7 +66,7 @@ private:
     bool refuse(Query::Field needed, const QString& message);
     void prepareGrid(const Query::Item& item);
     void applyFillLayout(const Query::Item& item);
-    void fillMore(int generation);
+    void fillMore();
     void finishRun();
     void endRun();
     void setPanelEnabled(bool on);
@@ -99,5 +100,5 @@ private:
     Query::Cursor m_cursor;
     int m_pageStart = 0;
     bool m_running = false;
-    int m_generation = 0;
+    QTimer* m_fill = nullptr; // the next page of a run
 };

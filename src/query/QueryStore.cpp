@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace Query {
 
@@ -26,8 +27,12 @@ QString plain(const QVariant& v) {
     if (v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Num::text15(v.toDouble());
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        // Whole numbers, most of what the tables hold, need no decimal rounding.
+        if (d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        return Num::text15(d);
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::ULongLong:
