@@ -117,7 +117,7 @@ bool MasterRegisterList::choose(int row) {
     if (row < 1 || row >= m_grid->rows()) return false;
     if (m_spec.skipEmptyRows && m_grid->textMatrix(row, 0).isEmpty()) return false;
     show(row);
-    m_mode = Change;
+    if (m_spec.chooseChanges) m_mode = Change;
     if (m_spec.chosen) m_spec.chosen(row);
     apply(m_spec.onChoose);
     if (m_spec.focusOnChoose) m_spec.focusOnChoose->setFocus();

@@ -79,6 +79,7 @@ public:
         // The inputs a chosen row fills, by the list column they show; trimmed when told.
         std::vector<std::pair<int, QWidget*>> cells;
         bool trimCells = false;
+        bool chooseChanges = true; // a chosen row starts its change (else the mode stays)
         // A row whose first cell is empty is no record (the empty list's row).
         bool skipEmptyRows = false;
 
