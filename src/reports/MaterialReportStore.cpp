@@ -5,7 +5,7 @@
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
-#include "materials/SiteLists.h"
+#include "documents/SiteLists.h"
 
 #include <QSet>
 #include <QSqlQuery>
