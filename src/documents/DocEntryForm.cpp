@@ -173,6 +173,22 @@ void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
     setMaxLength(field, columnSize(m_setup.docSpec->table, column));
 }
 
+void DocEntryForm::addHeaderFields(const QList<HeaderField>& fields) {
+    auto* grid = qobject_cast<QGridLayout*>(m_header->layout());
+    if (!grid) {
+        grid = new QGridLayout(m_header);
+        grid->setContentsMargins(0, 0, 0, 0);
+    }
+    m_fields.build(m_header, grid, fields);
+    QLineEdit* roles[3] = {m_number, m_date, m_maker};
+    for (const HeaderField& f : fields) {
+        QWidget* w = m_fields.widgetOf(f);
+        if (!f.column.isEmpty()) bindHeader(w, f.column);
+        if (f.role != HeaderField::Role::None) roles[int(f.role) - 1] = qobject_cast<QLineEdit*>(w);
+    }
+    setRoleFields(roles[0], roles[1], roles[2]);
+}
+
 void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker) {
     m_number = number;
     m_date = date;
@@ -441,8 +457,13 @@ bool DocEntryForm::addDocument() {
 bool DocEntryForm::saveDocument() {
     // The toolbar takes no focus: an editor still open writes back first.
     if (!m_editors->commit()) return false;
-    if (!checkDocument()) return false;
+    if (!checkDeclared() || !checkDocument()) return false;
     const DocRecord doc = formRecord();
+    // The store's own refusal is told before any question about the save.
+    if (const QString m = DocStore::refusal(*m_setup.docSpec, doc); !m.isEmpty()) {
+        Prompt::warning(m);
+        return false;
+    }
     if (!confirmSave(doc)) return false;
     if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new),
                                 QStringLiteral("保存信息出现错误！"), m_setup.stockFailedTitle))
@@ -452,6 +473,13 @@ bool DocEntryForm::saveDocument() {
         OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
+    return true;
+}
+
+bool DocEntryForm::checkDeclared() {
+    if (!m_fields.checkRequired()) return false;
+    if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
+        return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
     return true;
 }
 

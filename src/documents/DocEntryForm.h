@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocStore.h"
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
 #include <QList>
@@ -60,7 +61,8 @@ public:
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
-        QString lineGapMessage; // a line below an empty line
+        QString lineGapMessage; // refuses a line below an empty line; empty: no such check
+        QString lineGapFocus;   // the header field (objectName) that gets the focus then
     };
 
     explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
@@ -105,6 +107,12 @@ protected:
     void addLineButton(QWidget* button);
     void arrangeTabOrder() override;
     QVBoxLayout* notesLayout() const { return m_notes; }
+    // Builds the header fields into the header panel's grid (again for more fields), each bound
+    // to its column and checked on saving as it declares.
+    void addHeaderFields(const QList<HeaderField>& fields);
+    const FieldSet& fields() const { return m_fields; }
+    QLineEdit* headerLine(const QString& name) const { return m_fields.line(name); }
+    QComboBox* headerCombo(const QString& name) const { return m_fields.combo(name); }
     // The field shows and gives the column's value; text boxes get the column's length.
     void bindHeader(QWidget* field, const QString& column);
     void setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker);
@@ -119,6 +127,7 @@ protected:
     // Hooks.
     virtual void openingSteps() {}
     virtual void clearExtra() {}
+    // After the declared fields and the line gap, before the store's own refusal.
     virtual bool checkDocument() { return true; }
     virtual bool confirmSave(const DocRecord&) { return true; }
     virtual void startedNew() {}
@@ -131,6 +140,7 @@ protected:
 
 private:
     void buildFrame();
+    bool checkDeclared();
     void resetLines();
     void resetList();
     void setButtons(int find, int add, int del, int save, int print); // 1 on, 0 off, -1 unchanged
@@ -156,6 +166,7 @@ private:
     QPushButton* m_next = nullptr;
     QVBoxLayout* m_notes = nullptr;
     QList<QPair<QWidget*, QString>> m_bindings;
+    FieldSet m_fields;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_date = nullptr;
     QLineEdit* m_maker = nullptr;

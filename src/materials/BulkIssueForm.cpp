@@ -49,6 +49,7 @@ DocEntryForm::Setup issueSetup() {
     s.printTemplate = QStringLiteral("DcCkdBig");
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.printsEmpty = true;
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     return s;
 }
 
@@ -66,64 +67,85 @@ BulkIssueForm::BulkIssueForm(QWidget* parent) : DocEntryForm(issueSetup(), paren
 }
 
 void BulkIssueForm::buildHeader() {
-    QWidget* p = headerPanel();
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    // Declared in the order a save checks them. Where the material goes, each box's list
+    // following from the one before it; the remark and the maker last.
+    addHeaderFields({
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 0,
+         .col = 4,
+         .required = QStringLiteral("工地名称不能为空！"),
+         .button = QStringLiteral("cmdgd"),
+         .choose =
+             [](QWidget* w) {
+                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
+             }},
+        {.column = QStringLiteral("承包商名称"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料部门："),
+         .row = 1,
+         .col = 0,
+         .required = QStringLiteral("施工单位或分包商不能为空！")},
+        {.column = QStringLiteral("进度标志"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工程进度"),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("工程进度不能为空！")},
+        {.column = QStringLiteral("提货人姓名"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料人"),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("领料人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("出库日期："),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("出库日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("出库单号："),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("备注："),
+         .row = 2,
+         .col = 0,
+         .span = 3},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("制单人"),
+         .row = 2,
+         .col = 4,
+         .role = R::Maker},
+    });
     for (int i = 0; i < 4; ++i) {
-        m_txt[i] = new QLineEdit(p);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
+        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
         m_txt[i]->installEventFilter(this);
-        m_cmb[i] = new QComboBox(p);
-        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->setEditable(true);
-        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
     }
-    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
-    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
-    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
-
-    // Where the material goes, each box's list following from the one before it; the remark
-    // and the maker last.
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto label = [p](const QString& t) { return new QLabel(t, p); };
-    g->addWidget(label(QStringLiteral("出库单号：")), 0, 0);
-    g->addWidget(m_txt[0], 0, 1);
-    g->addWidget(label(QStringLiteral("出库日期：")), 0, 2);
-    g->addWidget(FormParts::withButton(m_txt[1], m_dateButton, p), 0, 3);
-    g->addWidget(label(QStringLiteral("工地名称：")), 0, 4);
-    g->addWidget(FormParts::withButton(m_cmb[0], m_siteButton, p), 0, 5);
-    g->addWidget(label(QStringLiteral("领料部门：")), 1, 0);
-    g->addWidget(m_cmb[1], 1, 1);
-    g->addWidget(label(QStringLiteral("领料人")), 1, 2);
-    g->addWidget(m_cmb[3], 1, 3);
-    g->addWidget(label(QStringLiteral("工程进度")), 1, 4);
-    g->addWidget(m_cmb[2], 1, 5);
-    g->addWidget(label(QStringLiteral("备注：")), 2, 0);
-    g->addWidget(m_txt[2], 2, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("制单人")), 2, 4);
-    g->addWidget(m_txt[3], 2, 5);
-    FormParts::shareFieldColumns(g, 3);
-
-    bindHeader(m_txt[0], QStringLiteral("编号"));
-    bindHeader(m_txt[1], QStringLiteral("日期"));
-    bindHeader(m_cmb[0], QStringLiteral("工地名称"));
-    bindHeader(m_cmb[1], QStringLiteral("承包商名称"));
-    bindHeader(m_cmb[2], QStringLiteral("进度标志"));
-    bindHeader(m_cmb[3], QStringLiteral("提货人姓名"));
-    bindHeader(m_txt[2], QStringLiteral("备注"));
-    bindHeader(m_txt[3], QStringLiteral("制单人"));
-    setRoleFields(m_txt[0], m_txt[1], m_txt[3]);
 
     m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]},
                                   {.noSite = QStringLiteral("请选择工地名称！")}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
 
-    connect(m_dateButton, &QToolButton::clicked, this,
-            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QToolButton::clicked, this, [this] {
-        GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = QStringLiteral("工地项目选取")});
-    });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkIssueForm::pickMaterials);
 
     auto* note = new QLabel(
@@ -313,20 +335,6 @@ void BulkIssueForm::search() {
 }
 
 bool BulkIssueForm::checkDocument() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    const std::pair<int, const char*> required[] = {{0, "工地名称不能为空！"},
-                                                    {1, "施工单位或分包商不能为空！"},
-                                                    {2, "工程进度不能为空！"},
-                                                    {3, "领料人不能为空！"}};
-    for (const auto& [i, message] : required)
-        if (m_cmb[i]->currentText().trimmed().isEmpty()) return refuse(QString::fromUtf8(message), m_cmb[i]);
-    if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("出库日期不能为空！"), m_txt[1]);
-    if (!InputFilters::DateTextCheck(m_txt[1])) return false;
-    if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), nullptr);
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
         if (cell(r, Amount).trimmed().isEmpty()) {
@@ -336,7 +344,7 @@ bool BulkIssueForm::checkDocument() {
         const QString key = cell(r, Name).trimmed() + cell(r, Grade).trimmed();
         for (int later = r + 1; later <= n; ++later)
             if (cell(later, Name).trimmed() + cell(later, Grade).trimmed() == key)
-                return refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"), nullptr);
+                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
     }
     return true;
 }

@@ -59,6 +59,8 @@ DocEntryForm::Setup receiptSetup() {
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
     s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
+    s.lineGapFocus = QStringLiteral("Txt(4)");
     return s;
 }
 
@@ -69,7 +71,7 @@ QString product(const QString& a, const QString& b) {
 } // namespace
 
 BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
-    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}, {}};
+    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}, {}, {}};
 }
 
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
@@ -82,92 +84,131 @@ BulkReceiptForm::BulkReceiptForm(const Variant& variant, QWidget* parent)
     resetForm();
 }
 
+QList<HeaderField> BulkReceiptForm::headerFields() {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    auto label = [this](const QString& t) { return m_variant.labels.value(t, t); };
+    // Declared in the order a save checks them; each names its own place. In the order a
+    // receipt is filled: the plan first in plan mode (it brings the site and the lines), then
+    // where from and who, then the payment; the remark and the maker last.
+    QList<HeaderField> f = {
+        {.column = QStringLiteral("姓名"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("供应商名称")),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("供应商名称不能为空！"),
+         .button = QStringLiteral("CmdGys"),
+         .choose = [](QWidget* w) { GeneralChooser::pickInto(ChooserMode::BulkSupplier, w); },
+         .locked = true}, // only the supplier chooser and a load write it
+        {.column = QStringLiteral("付款标志"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::List,
+         .label = label(QStringLiteral("付款标志")),
+         .row = 2,
+         .col = 0,
+         .required = QStringLiteral("付款标志不能为空！"),
+         .items = {kUnpaid, kPaid}},
+        {.column = QStringLiteral("付款方式"),
+         .name = QStringLiteral("CmbFkFs"),
+         .kind = K::List,
+         .label = label(QStringLiteral("付款方式")),
+         .row = 2,
+         .col = 2,
+         .required = QStringLiteral("付款方式不能为空！"),
+         .requiredIf = [this] { return m_cmb[2]->currentText().trimmed() == kPaid; },
+         .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
+        {.column = QStringLiteral("采购人"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("采购经办人")),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("采购经办人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = label(QStringLiteral("入库日期：")),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("入库日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = label(m_variant.numberLabel),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("计划编号"),
+         .name = QStringLiteral("CmbJH"),
+         .kind = K::Combo,
+         .label = QStringLiteral("采购计划编号："),
+         .row = 0,
+         .col = 4,
+         .labelName = QStringLiteral("LabJh")},
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("工地名称")),
+         .row = 1,
+         .col = 0,
+         .button = QStringLiteral("cmdgd"),
+         .choose = [caption = m_variant.siteCaption](
+                       QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); }},
+        {.column = QStringLiteral("银行"),
+         .name = QStringLiteral("TxtBank"),
+         .label = label(QStringLiteral("银行：")),
+         .row = 2,
+         .col = 4,
+         .button = QStringLiteral("CmdFind"),
+         .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); }},
+        {.column = QStringLiteral("银行帐号"),
+         .name = QStringLiteral("TxtBankNo"),
+         .label = label(QStringLiteral("银行帐号")),
+         .row = 3,
+         .col = 0},
+        {.column = QStringLiteral("原始单号"),
+         .name = QStringLiteral("Txt(5)"),
+         .label = label(QStringLiteral("原始单号：")),
+         .row = 3,
+         .col = 2},
+        {.name = QStringLiteral("Txt(2)"), .label = label(QStringLiteral("金额合计：")), .row = 3, .col = 4},
+        // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = label(QStringLiteral("备注：")),
+         .row = kExtraRow + 1,
+         .col = 0,
+         .span = 3},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(4)"),
+         .label = label(QStringLiteral("制单人")),
+         .row = kExtraRow + 1,
+         .col = 4,
+         .role = R::Maker},
+    };
+    if (m_variant.adjustFields) m_variant.adjustFields(f);
+    return f;
+}
+
 void BulkReceiptForm::buildHeader() {
-    QWidget* p = headerPanel();
-    for (int i = 0; i < 6; ++i) {
-        m_txt[i] = new QLineEdit(p);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_cmb[i] = new QComboBox(p);
-        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->setEditable(i != 2);
-        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
-    }
-    m_cmb[2]->addItems({kUnpaid, kPaid});
-    m_cmb[1]->setEnabled(false); // only the supplier chooser and a load write it
-    m_payMethod = new QComboBox(p);
-    m_payMethod->setObjectName(QStringLiteral("CmbFkFs"));
-    m_payMethod->addItems({kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_bank = new QLineEdit(p);
-    m_bank->setObjectName(QStringLiteral("TxtBank"));
-    m_bankNo = new QLineEdit(p);
-    m_bankNo->setObjectName(QStringLiteral("TxtBankNo"));
-    m_plan = new QComboBox(p);
-    m_plan->setObjectName(QStringLiteral("CmbJH"));
-    m_plan->setEditable(true);
-    m_plan->setInsertPolicy(QComboBox::NoInsert);
-    m_planLabel = new QLabel(QStringLiteral("采购计划编号："), p);
-    m_planLabel->setObjectName(QStringLiteral("LabJh"));
-    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
-    m_supplierButton = FormParts::pickButton(QStringLiteral("CmdGys"), p);
-    m_bankButton = FormParts::pickButton(QStringLiteral("CmdFind"), p);
-    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
-    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    addHeaderFields(headerFields());
+    for (int i = 0; i < 6; ++i)
+        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
+    for (int i = 0; i < 4; ++i)
+        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
+    m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
+    m_bank = headerLine(QStringLiteral("TxtBank"));
+    m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
+    m_plan = headerCombo(QStringLiteral("CmbJH"));
+    m_planLabel = fields().label(QStringLiteral("LabJh"));
+    m_siteButton = fields().button(QStringLiteral("cmdgd"));
+    m_bankButton = fields().button(QStringLiteral("CmdFind"));
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
-
-    // In the order a receipt is filled: the plan first in plan mode (it brings the site and the
-    // lines), then where from and who, then the payment; the remark and the maker last.
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto label = [this, p](const QString& t) { return new QLabel(m_variant.labels.value(t, t), p); };
-    auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
-    g->addWidget(label(m_variant.numberLabel), 0, 0);
-    g->addWidget(m_txt[0], 0, 1);
-    g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
-    g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
-    g->addWidget(m_planLabel, 0, 4);
-    g->addWidget(m_plan, 0, 5);
-    g->addWidget(label(QStringLiteral("工地名称")), 1, 0);
-    g->addWidget(pair(m_cmb[0], m_siteButton), 1, 1);
-    g->addWidget(label(QStringLiteral("供应商名称")), 1, 2);
-    g->addWidget(pair(m_cmb[1], m_supplierButton), 1, 3);
-    g->addWidget(label(QStringLiteral("采购经办人")), 1, 4);
-    g->addWidget(m_cmb[3], 1, 5);
-    g->addWidget(label(QStringLiteral("付款标志")), 2, 0);
-    g->addWidget(m_cmb[2], 2, 1);
-    g->addWidget(label(QStringLiteral("付款方式")), 2, 2);
-    g->addWidget(m_payMethod, 2, 3);
-    g->addWidget(label(QStringLiteral("银行：")), 2, 4);
-    g->addWidget(pair(m_bank, m_bankButton), 2, 5);
-    g->addWidget(label(QStringLiteral("银行帐号")), 3, 0);
-    g->addWidget(m_bankNo, 3, 1);
-    g->addWidget(label(QStringLiteral("原始单号：")), 3, 2);
-    g->addWidget(m_txt[5], 3, 3);
-    g->addWidget(label(QStringLiteral("金额合计：")), 3, 4);
-    g->addWidget(m_txt[2], 3, 5);
-    // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
-    g->addWidget(label(QStringLiteral("备注：")), kExtraRow + 1, 0);
-    g->addWidget(m_txt[3], kExtraRow + 1, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("制单人")), kExtraRow + 1, 4);
-    g->addWidget(m_txt[4], kExtraRow + 1, 5);
-    FormParts::shareFieldColumns(g, 3);
-
-    bindHeader(m_txt[0], QStringLiteral("编号"));
-    bindHeader(m_txt[1], QStringLiteral("日期"));
-    bindHeader(m_cmb[0], QStringLiteral("工地名称"));
-    bindHeader(m_cmb[1], QStringLiteral("姓名"));
-    bindHeader(m_cmb[2], QStringLiteral("付款标志"));
-    bindHeader(m_cmb[3], QStringLiteral("采购人"));
-    bindHeader(m_payMethod, QStringLiteral("付款方式"));
-    bindHeader(m_bank, QStringLiteral("银行"));
-    bindHeader(m_bankNo, QStringLiteral("银行帐号"));
-    bindHeader(m_plan, QStringLiteral("计划编号"));
-    bindHeader(m_txt[3], QStringLiteral("备注"));
-    bindHeader(m_txt[4], QStringLiteral("制单人"));
-    bindHeader(m_txt[5], QStringLiteral("原始单号"));
-    setRoleFields(m_txt[0], m_txt[1], m_txt[4]);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
 
     for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]),
@@ -179,15 +220,6 @@ void BulkReceiptForm::buildHeader() {
     connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
     connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
-    connect(m_dateButton, &QToolButton::clicked, this,
-            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QToolButton::clicked, this, [this] {
-        GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption});
-    });
-    connect(m_supplierButton, &QToolButton::clicked, this,
-            [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
-    connect(m_bankButton, &QToolButton::clicked, this,
-            [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
 
     auto note = [this](const QString& t) {
@@ -426,29 +458,6 @@ void BulkReceiptForm::loaded(const DocRecord&) {
 
 void BulkReceiptForm::search() {
     DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
-}
-
-bool BulkReceiptForm::checkDocument() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    if (m_cmb[1]->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("供应商名称不能为空！"), m_cmb[1]);
-    const QString flag = m_cmb[2]->currentText().trimmed();
-    if (flag.isEmpty()) return refuse(QStringLiteral("付款标志不能为空！"), m_cmb[2]);
-    if (flag == kPaid && m_payMethod->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("付款方式不能为空！"), m_payMethod);
-    if (m_cmb[3]->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("采购经办人不能为空！"), m_cmb[3]);
-    if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("入库日期不能为空！"), m_txt[1]);
-    if (!InputFilters::DateTextCheck(m_txt[1])) return false;
-    if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), m_txt[4]);
-    for (int r = 1; r <= usedLines(); ++r)
-        if (Num::val(cell(r, Qty)) <= 0)
-            return refuse(QStringLiteral("入库明细第%1行的总量必须大于0！").arg(r), nullptr);
-    return true;
 }
 
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
