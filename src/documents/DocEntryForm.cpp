@@ -99,6 +99,7 @@ void DocEntryForm::buildFrame() {
         }
         if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.docSpec->table, lc.column));
     }
+    wireLineRules();
     m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
     connect(m_deleteLine, &QPushButton::clicked, this, &DocEntryForm::deleteLine);
     auto* panelLayout = new QVBoxLayout(m_panel);
@@ -154,6 +155,53 @@ void DocEntryForm::buildFrame() {
     main->addLayout(stack, 1);
     main->addLayout(m_notes);
     FormSize::fitOnScreen(this, QSize(1000, 680));
+}
+
+void DocEntryForm::wireLineRules() {
+    m_editors->canOpen = [this](int row, int col) { return needsMet(row, col, true, nullptr); };
+    m_editors->fillList = [this](int row, int col, QComboBox* box) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->list) it->list(row, box);
+    };
+    m_editors->entered = [this](int row, int col, QWidget* editor) {
+        if (lineEntering) lineEntering(row, col);
+        bool propose = true;
+        if (!needsMet(row, col, false, &propose)) return false;
+        if (const auto it = m_rules.constFind(col); propose && it != m_rules.cend() && it->proposes)
+            it->proposes(row, editor);
+        return true;
+    };
+    m_editors->chosen = [this](int row, int col, const QString& item) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->chosen) it->chosen(row, item);
+    };
+    m_editors->validate = [this](int row, int col, QString& text) {
+        const auto it = m_rules.constFind(col);
+        return it == m_rules.cend() || !it->accepts || it->accepts(row, text);
+    };
+    m_editors->written = [this](int row, int col) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->computes) it->computes(row);
+        if (lineWritten) lineWritten(row, col);
+        return true;
+    };
+}
+
+bool DocEntryForm::needsMet(int row, int col, bool opening, bool* propose) {
+    const auto it = m_rules.constFind(col);
+    if (it == m_rules.cend()) return true;
+    for (const LineRules::Need& n : it->needs) {
+        if (n.beforeOpening != opening) continue;
+        QWidget* field = n.field.isEmpty() ? nullptr : m_fields.widget(n.field);
+        bool met = !field || !CallerControls::text(field).trimmed().isEmpty();
+        for (int c : n.columns)
+            met = met && !cell(row, c).trimmed().isEmpty();
+        if (met) continue;
+        Prompt::message(n.message);
+        if (n.refuses) {
+            if (field) field->setFocus();
+            return false;
+        }
+        if (propose) *propose = false;
+    }
+    return true;
 }
 
 void DocEntryForm::addLineButton(QWidget* button) {

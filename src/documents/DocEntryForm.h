@@ -4,12 +4,14 @@
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class FlexGrid;
 class FlexGridEditors;
 class QAction;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,25 @@ public:
         Editor editor = Editor::None;
         QString editorName;      // "CmbIn(0)", "TxtIn(2)"
         bool nullAsZero = false; // a stored NULL shows as "0"
+    };
+
+    // What a line column does, each rule in its place; the form sets them on lineRules(column).
+    struct LineRules {
+        // A cell or header field the column needs filled before it. Unmet: the message; a
+        // refusing need keeps the editor shut, another only skips the proposal.
+        struct Need {
+            QList<int> columns{};
+            QString field{}; // a header field's objectName
+            QString message{};
+            bool refuses = true;
+            bool beforeOpening = false; // asked before the editor opens, else on entering it
+        };
+        QList<Need> needs{};
+        std::function<void(int row, QComboBox* box)> list{};      // its list, filled on entering
+        std::function<void(int row, QWidget* editor)> proposes{}; // a value offered on entering
+        std::function<void(int row, const QString& item)> chosen{};
+        std::function<bool(int row, QString& text)> accepts{}; // before writing; false keeps it open
+        std::function<void(int row)> computes{};               // the cells following from it
     };
 
     struct Setup {
@@ -121,6 +142,11 @@ protected:
     void setHeaderText(const QString& column, const QString& text);
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
+    LineRules& lineRules(int column) { return m_rules[column]; }
+    // On entering any line cell, before the column's own rules (a form's bookkeeping).
+    std::function<void(int row, int col)> lineEntering;
+    // After any line cell was written and its column computed.
+    std::function<void(int row, int col)> lineWritten;
     // Reads the line cells back into the grid's colours after rows changed.
     void repaintLines();
 
@@ -140,6 +166,8 @@ protected:
 
 private:
     void buildFrame();
+    void wireLineRules();
+    bool needsMet(int row, int col, bool opening, bool* propose);
     bool checkDeclared();
     void resetLines();
     void resetList();
@@ -167,6 +195,7 @@ private:
     QVBoxLayout* m_notes = nullptr;
     QList<QPair<QWidget*, QString>> m_bindings;
     FieldSet m_fields;
+    QHash<int, LineRules> m_rules;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_date = nullptr;
     QLineEdit* m_maker = nullptr;

@@ -160,129 +160,103 @@ void BulkIssueForm::wireLines() {
     for (int c : {Qty, Price, Amount})
         InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
-    ed->fillList = [this](int row, int col, QComboBox* box) {
-        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
-        const QString category = BulkIssueStore::kCategory;
-        switch (col) {
-        case SubCategory:
+    using Need = LineRules::Need;
+    const QString category = BulkIssueStore::kCategory;
+    lineRules(SubCategory).list = [category](int, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                  {category});
+    };
+
+    LineRules& name = lineRules(Name);
+    // Only what the store holds (a negative stock is listed too).
+    name.list = [this, category](int row, QComboBox* box) {
+        if (cell(row, SubCategory).trimmed().isEmpty())
             FillCombo(box,
-                      QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
                       {category});
-            break;
-        case Name:
-            // Only what the store holds (a negative stock is listed too).
-            if (cell(row, SubCategory).trimmed().isEmpty())
-                FillCombo(
-                    box,
-                    QStringLiteral(
-                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
-                    {category});
-            else
-                FillCombo(
-                    box,
-                    QStringLiteral(
-                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
-                        "ORDER BY 品名"),
-                    {category, cell(row, SubCategory).trimmed()});
-            break;
-        case Grade:
-            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                      {name});
-            break;
-        case Unit:
+        else
             FillCombo(box,
-                      QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
-                      {name, grade});
-            break;
-        default:
-            break;
-        }
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
+                          "ORDER BY 品名"),
+                      {category, cell(row, SubCategory).trimmed()});
     };
-    ed->entered = [this](int row, int col, QWidget* editor) {
-        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
-        auto* box = qobject_cast<QLineEdit*>(editor);
-        switch (col) {
-        case Grade:
-            if (name.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名"));
-                return false;
-            }
-            break;
-        case Unit:
-            if (grade.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名和规格"));
-                return false;
-            }
-            break;
-        case Qty:
-        case Price:
-            if (name.isEmpty() || grade.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名或规格！"));
-            } else if (mayPropose(row, col)) {
-                const auto value = col == Qty ? BulkIssueStore::stock(name, grade)
-                                              : BulkReceiptStore::averagePrice(name, grade);
-                const QString text = Num::text15(value.value_or(0.0));
-                setCell(row, col, text);
-                if (box) box->setText(text);
-                recomputeAmount(row);
-            }
-            break;
-        case Amount:
-            if (cell(row, Qty).trimmed().isEmpty() || cell(row, Price).trimmed().isEmpty()) {
-                Prompt::message(QStringLiteral("请输入数量或单价！"));
-            } else if (cell(row, Amount).trimmed().isEmpty()) {
-                setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
-                if (box) box->setText(cell(row, Amount));
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
+    name.chosen = [this](int row, const QString&) { materialEdited(row); };
+    name.computes = [this](int row) {
+        if (cell(row, Name).isEmpty())
+            for (int c = SubCategory; c <= Qty; ++c)
+                setCell(row, c, QString());
+        materialEdited(row);
     };
-    ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Name || col == Grade) materialEdited(row);
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    grade.list = [this](int row, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                  {cell(row, Name).trimmed()});
     };
-    ed->validate = [this](int row, int col, QString& text) {
-        if (col < Qty) return true;
-        if (cell(row, Name).trimmed().isEmpty()) {
-            text.clear();
-            return true;
-        }
-        if (col == Qty && Num::val(text) <= 0) {
-            Prompt::message(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
-            return false;
-        }
-        return true;
+    grade.chosen = [this](int row, const QString&) { materialEdited(row); };
+    grade.computes = [this](int row) { materialEdited(row); };
+
+    LineRules& unit = lineRules(Unit);
+    unit.needs << Need{.columns = {Grade}, .message = QStringLiteral("请选择品名和规格")};
+    unit.list = [this](int row, QComboBox* box) {
+        FillCombo(box,
+                  QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
+                  {cell(row, Name).trimmed(), cell(row, Grade).trimmed()});
     };
-    ed->written = [this](int row, int col) {
-        switch (col) {
-        case Name:
-            if (cell(row, Name).isEmpty())
-                for (int c = SubCategory; c <= Qty; ++c)
-                    setCell(row, c, QString());
-            materialEdited(row);
-            break;
-        case Grade:
-            materialEdited(row);
-            break;
-        case Qty:
-        case Price:
-        case Amount:
+
+    // 数量 proposes the stock, 单价 the average price, once the material is known.
+    for (int c : {Qty, Price}) {
+        LineRules& r = lineRules(c);
+        r.needs << Need{
+            .columns = {Name, Grade}, .message = QStringLiteral("请选择品名或规格！"), .refuses = false};
+        r.proposes = [this, c](int row, QWidget* editor) {
+            if (!mayPropose(row, c)) return;
+            const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+            const auto value =
+                c == Qty ? BulkIssueStore::stock(name, grade) : BulkReceiptStore::averagePrice(name, grade);
+            const QString text = Num::text15(value.value_or(0.0));
+            setCell(row, c, text);
+            if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(text);
+            recomputeAmount(row);
+        };
+    }
+    LineRules& amount = lineRules(Amount);
+    amount.needs << Need{
+        .columns = {Qty, Price}, .message = QStringLiteral("请输入数量或单价！"), .refuses = false};
+    amount.proposes = [this](int row, QWidget* editor) {
+        if (!cell(row, Amount).trimmed().isEmpty()) return;
+        setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(cell(row, Amount));
+    };
+
+    // A number without a material is dropped; 数量 must be above 0.
+    for (int c : {Qty, Price, Amount}) {
+        LineRules& r = lineRules(c);
+        r.accepts = [this, c](int row, QString& text) {
             if (cell(row, Name).trimmed().isEmpty()) {
-                for (int c = Qty; c <= Amount; ++c)
-                    setCell(row, c, QString());
-            } else if (col == Qty && cell(row, Price).trimmed().isEmpty()) {
+                text.clear();
+                return true;
+            }
+            if (c == Qty && Num::val(text) <= 0) {
+                Prompt::message(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
+                return false;
+            }
+            return true;
+        };
+        r.computes = [this, c](int row) {
+            if (cell(row, Name).trimmed().isEmpty()) {
+                for (int k = Qty; k <= Amount; ++k)
+                    setCell(row, k, QString());
+            } else if (c == Qty && cell(row, Price).trimmed().isEmpty()) {
                 setCell(row, Amount, QStringLiteral("0")); // a quantity without a price is worth nothing yet
-            } else if (col != Amount) {
+            } else if (c != Amount) {
                 recomputeAmount(row);
             }
-            break;
-        default:
-            break;
-        }
-        return true;
-    };
+        };
+    }
 }
 
 QString BulkIssueForm::materialKey(int row) const {

@@ -238,125 +238,115 @@ void BulkReceiptForm::wireLines() {
     for (int c : {Trucks, Load, Qty, Price, Amount})
         InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
-    ed->canOpen = [this](int row, int col) {
-        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择付款标志！"));
-            m_cmb[2]->setFocus();
+    using Need = LineRules::Need;
+    const Need paidFlag{.field = QStringLiteral("Cmb(2)"),
+                        .message = QStringLiteral("请选择付款标志！"),
+                        .beforeOpening = true};
+    for (int c = Name; c <= SubCategory; ++c) {
+        lineRules(c).needs << paidFlag;
+        if (c != Name)
+            lineRules(c).needs << Need{
+                .columns = {Name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
+    }
+    auto required = [](const QString& message) {
+        return [message](int, QString& text) {
+            if (!text.trimmed().isEmpty()) return true;
+            Prompt::message(message);
             return false;
-        }
-        if (col != Name && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择品名！"));
-            return false;
-        }
-        return true;
+        };
     };
-    ed->fillList = [this](int row, int col, QComboBox* box) {
-        const QString plan = m_plan->currentText().trimmed();
-        switch (col) {
-        case Name:
-            if (m_planMode)
-                FillCombo(box,
-                          QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
-                          {plan});
-            else
-                FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                          {BulkReceiptStore::kCategory});
-            break;
-        case Grade:
-            if (cell(row, Name).trimmed().isEmpty())
-                box->clear();
-            else if (m_planMode)
-                FillCombo(
-                    box,
-                    QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
-                    {plan, cell(row, Name).trimmed()});
-            else
-                FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                          {cell(row, Name).trimmed()});
-            break;
-        case Plate:
+
+    LineRules& name = lineRules(Name);
+    name.list = [this](int, QComboBox* box) {
+        if (m_planMode)
+            FillCombo(box,
+                      QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
+                      {m_plan->currentText().trimmed()});
+        else
+            FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                      {BulkReceiptStore::kCategory});
+    };
+    name.computes = [this](int row) {
+        if (!cell(row, Name).isEmpty()) return;
+        for (int c = Grade; c <= Amount; ++c)
+            setCell(row, c, QString());
+        m_material.remove(row);
+    };
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    grade.list = [this](int row, QComboBox* box) {
+        if (cell(row, Name).trimmed().isEmpty())
             box->clear();
-            box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
-            break;
-        default:
-            break; // the unit list is the one the last 规格 chosen left
-        }
+        else if (m_planMode)
+            FillCombo(box,
+                      QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
+                      {m_plan->currentText().trimmed(), cell(row, Name).trimmed()});
+        else
+            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                      {cell(row, Name).trimmed()});
     };
-    ed->entered = [this](int row, int col, QWidget* editor) {
-        if ((col == Name || col == Grade) && !m_material.contains(row))
-            m_material.insert(row, materialKey(row));
-        if (col == Grade && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择品名"));
-            return false;
-        }
+    grade.chosen = [this](int row, const QString&) { completeLine(row); };
+
+    lineRules(Plate).list = [this](int, QComboBox* box) {
+        box->clear();
+        box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
+    };
+    // The unit list is the one the last 规格 chosen left.
+
+    auto truckload = [this](int row) {
+        if (Num::val(cell(row, Trucks)) == 0 || Num::val(cell(row, Load)) == 0) return;
+        setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
+        recomputeAmount(row);
+    };
+    lineRules(Trucks).computes = truckload;
+    LineRules& load = lineRules(Load);
+    load.computes = truckload;
+    load.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (col == Load && box && cell(row, Load).trimmed().isEmpty() &&
-            !cell(row, Plate).trimmed().isEmpty()) {
-            if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate)))
-                box->setText(Num::text15(*load));
-            else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
-                Prompt::message(m_variant.unknownTruck);
-        }
-        if (col == Price && box) {
-            if (m_cmb[1]->currentText().trimmed().isEmpty()) {
-                Prompt::message(QStringLiteral("请选择供应商！"));
-            } else if (cell(row, Price).trimmed().isEmpty() ||
-                       m_material.value(row, materialKey(row)) != materialKey(row)) {
-                // The price a line holds stays; one of the material the line had before is replaced.
-                const QString p = Num::text15(BulkReceiptStore::linePrice(
-                    m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
-                setCell(row, Price, p);
-                box->setText(p);
-                m_material.insert(row, materialKey(row));
-                recomputeAmount(row);
-            }
-        }
-        return true;
+        if (!box || !cell(row, Load).trimmed().isEmpty() || cell(row, Plate).trimmed().isEmpty()) return;
+        if (const auto l = BulkReceiptStore::truckLoad(cell(row, Plate)))
+            box->setText(Num::text15(*l));
+        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
+            Prompt::message(m_variant.unknownTruck);
     };
-    ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Grade) completeLine(row);
-    };
-    ed->validate = [this](int, int col, QString& text) {
-        if (col == Qty && !m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
+
+    LineRules& qty = lineRules(Qty);
+    qty.accepts = [this, empty = required(QStringLiteral("总量不能为空！"))](int row, QString& text) {
+        if (!m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
             Prompt::message(m_variant.zeroQuantity);
             return false;
         }
-        const QString empty = col == Qty      ? QStringLiteral("总量不能为空！")
-                              : col == Price  ? QStringLiteral("单价不能为空！")
-                              : col == Amount ? QStringLiteral("金额不能为空！")
-                                              : QString();
-        if (!empty.isEmpty() && text.trimmed().isEmpty()) {
-            Prompt::message(empty);
-            return false;
-        }
-        return true;
+        return empty(row, text);
     };
-    ed->written = [this](int row, int col) {
-        switch (col) {
-        case Name:
-            if (cell(row, Name).isEmpty()) {
-                for (int c = Grade; c <= Amount; ++c)
-                    setCell(row, c, QString());
-                m_material.remove(row);
-            }
-            break;
-        case Trucks:
-        case Load:
-            if (Num::val(cell(row, Trucks)) != 0 && Num::val(cell(row, Load)) != 0) {
-                setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
-                recomputeAmount(row);
-            }
-            break;
-        case Qty:
-        case Price:
-            recomputeAmount(row);
-            break;
-        default:
-            break;
-        }
-        recomputeTotal();
-        return true;
+    qty.computes = [this](int row) { recomputeAmount(row); };
+
+    LineRules& price = lineRules(Price);
+    price.needs << Need{
+        .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
+    price.proposes = [this](int row, QWidget* editor) {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        // The price a line holds stays; one of the material the line had before is replaced.
+        if (!box || (!cell(row, Price).trimmed().isEmpty() &&
+                     m_material.value(row, materialKey(row)) == materialKey(row)))
+            return;
+        const QString p = Num::text15(BulkReceiptStore::linePrice(
+            m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
+        setCell(row, Price, p);
+        box->setText(p);
+        m_material.insert(row, materialKey(row));
+        recomputeAmount(row);
     };
+    price.accepts = required(QStringLiteral("单价不能为空！"));
+    price.computes = [this](int row) { recomputeAmount(row); };
+
+    lineRules(Amount).accepts = required(QStringLiteral("金额不能为空！"));
+
+    lineEntering = [this](int row, int col) {
+        if ((col == Name || col == Grade) && !m_material.contains(row))
+            m_material.insert(row, materialKey(row));
+    };
+    lineWritten = [this](int, int) { recomputeTotal(); };
 }
 
 QString BulkReceiptForm::materialKey(int row) const {
