@@ -6,6 +6,7 @@
 //   build/bench/bench_query [rows …]
 
 #include "app/AppContext.h"
+#include "app/DatabaseStart.h"
 #include "common/FlexGrid.h"
 #include "common/PasswordHash.h"
 #include "common/Prompt.h"
