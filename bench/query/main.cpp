@@ -15,6 +15,8 @@
 #include "db/Transaction.h"
 #include "mainwin/QueryPanelView.h"
 
+#include "../support/Memory.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -28,7 +30,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
+
+using namespace BenchMemory;
 
 namespace {
 
@@ -67,23 +70,6 @@ bool fill(int matching) {
         if (!q.exec()) return false;
     }
     return tx.commit();
-}
-
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-long vmHwmKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-double mb(size_t bytes) {
-    return double(bytes) / (1024.0 * 1024.0);
 }
 
 // The statement of the run and its totals, every value read, nothing shown.

@@ -126,26 +126,25 @@ void QueryPanelView::build() {
     m_rows->setObjectName(QStringLiteral("FindRows"));
     auto* grid = new QGridLayout(m_rows);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto addCombo = [this](Field f) {
-        auto* box = new QComboBox;
-        box->setObjectName(Query::controlName(f));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setMinimumWidth(px(1600));
-        box->installEventFilter(this);
-        m_fields[size_t(f)] = box;
+    auto addField = [this](Field f, QWidget* w) {
+        w->setObjectName(Query::controlName(f));
+        m_fields[size_t(f)] = w;
         auto* label = new QLabel(Query::defaultCaption(f));
         label->setObjectName(Query::labelName(f));
         m_labels[size_t(f)] = label;
     };
-    auto addEdit = [this](Field f) {
+    auto addCombo = [this, addField](Field f) {
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(px(1600));
+        box->installEventFilter(this);
+        addField(f, box);
+    };
+    auto addEdit = [addField](Field f) {
         auto* e = new QLineEdit;
-        e->setObjectName(Query::controlName(f));
         e->setMaximumWidth(px(1600));
-        m_fields[size_t(f)] = e;
-        auto* label = new QLabel(Query::defaultCaption(f));
-        label->setObjectName(Query::labelName(f));
-        m_labels[size_t(f)] = label;
+        addField(f, e);
     };
     for (Field f :
          {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3, Field::Combo2, Field::CmbGD,
