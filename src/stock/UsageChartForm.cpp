@@ -145,14 +145,14 @@ void UsageChartForm::run() {
     UsageChartStore::Usage u;
     QString why;
     if (!UsageChartStore::compute(m_site->currentText(), m_category, stages, materials, &u, &why)) {
-        show({});
+        showUsage({});
         Prompt::failure(QStringLiteral("统计材料用量出错！"), why);
         return;
     }
-    show(u);
+    showUsage(u);
 }
 
-void UsageChartForm::show(const UsageChartStore::Usage& u) {
+void UsageChartForm::showUsage(const UsageChartStore::Usage& u) {
     m_usage = u;
     m_grid->clear();
     m_grid->setRows(1);

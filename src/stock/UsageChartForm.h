@@ -27,7 +27,7 @@ protected:
 private:
     void chooseCategory(int option);
     void siteChosen();
-    void show(const UsageChartStore::Usage& u);
+    void showUsage(const UsageChartStore::Usage& u);
 
     QComboBox* m_site;
     QRadioButton* m_options[3];

@@ -8,12 +8,12 @@
 
 #include "common/Excel.h"
 #include "common/SpreadsheetReader.h"
+#include "documents/DocStore.h"
+#include "documents/RegisterStore.h"
 #include "materials/BulkIssueStore.h"
 #include "materials/BulkReceiptStore.h"
 #include "materials/BulkReturnStore.h"
 #include "materials/DirectDeliveryStore.h"
-#include "materials/DocStore.h"
-#include "materials/RegisterStore.h"
 
 namespace StockFixture {
 
