@@ -7,6 +7,7 @@
 #include "common/Report.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/SiteLists.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockLists.h"
 
@@ -195,7 +196,7 @@ void SiteSummaryForm::entered(QComboBox* b) {
     const QString category = box(1)->currentText().trimmed();
     const QString sub = box(2)->currentText().trimmed();
     if (b == box(0)) {
-        CallerControls::refill(b, StockLists::sites());
+        CallerControls::refill(b, SiteLists::sites());
     } else if (b == box(2)) {
         if (category.isEmpty()) {
             Prompt::message(QStringLiteral("如果想通过查询二级类别，请选择要查询的大类！"));

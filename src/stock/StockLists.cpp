@@ -56,14 +56,6 @@ QStringList stockSubCategories(const QString& category) {
                   {category.trimmed()});
 }
 
-QStringList warehouses() {
-    return column(QStringLiteral("SELECT 名称 FROM 库房信息表 ORDER BY 编号"));
-}
-
-QStringList sites() {
-    return column(QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
-}
-
 QStringList stagesOf(const QString& site) {
     return column(
         QStringLiteral("SELECT 进度标志 FROM 工程进度表 WHERE 工地编号 = (SELECT 工地编号 FROM 工地名称 "

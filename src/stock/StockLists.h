@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The lists the criteria boxes of the stock query forms offer. Blank arguments (after
+// The lists the criteria boxes of the stock query forms offer (the sites: SiteLists, the
+// warehouses: CatalogueStore). Blank arguments (after
 // trimming) are no condition unless said otherwise.
 namespace StockLists {
 
@@ -15,8 +16,6 @@ QStringList productSubCategories(const QString& category);
 QStringList stockGrades(const QString& category, const QString& subCategory, const QString& name);
 // The distinct 类别2 of the stock rows of the category.
 QStringList stockSubCategories(const QString& category);
-QStringList warehouses();
-QStringList sites();
 // The progress stages (工程进度表) of the site named.
 QStringList stagesOf(const QString& site);
 

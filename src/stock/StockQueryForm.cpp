@@ -7,6 +7,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/MaterialPicker.h"
+#include "masterdata/CatalogueStore.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockLists.h"
 #include "stock/StockQueryStore.h"
@@ -163,7 +164,7 @@ void StockQueryForm::entered(QComboBox* b) {
         CallerControls::refill(b, StockLists::stockGrades(category, sub, box(1)->currentText()));
         return;
     case 4:
-        CallerControls::refill(b, StockLists::warehouses());
+        CallerControls::refill(b, CatalogueStore::warehouseNames());
         return;
     default:
         return;

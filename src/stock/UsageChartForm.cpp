@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/SiteLists.h"
 #include "stock/StockLists.h"
 
 #include <QBarCategoryAxis>
@@ -112,7 +113,7 @@ QChart* UsageChartForm::chart() const {
 
 bool UsageChartForm::eventFilter(QObject* watched, QEvent* e) {
     // The list is read anew on entering; the chosen site stays chosen.
-    if (watched == m_site && DialogWidgets::entersBox(e)) CallerControls::refill(m_site, StockLists::sites());
+    if (watched == m_site && DialogWidgets::entersBox(e)) CallerControls::refill(m_site, SiteLists::sites());
     return QueryDialog::eventFilter(watched, e);
 }
 

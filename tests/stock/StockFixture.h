@@ -30,30 +30,38 @@ inline QVariantMap map(std::initializer_list<std::pair<const char*, QVariant>> v
     return m;
 }
 
+// The header and a cement line of a receipt or direct delivery from 宏达砂石场 to the site.
+inline QVariantMap purchaseHeader(const QString& date) {
+    return map({{"日期", date},
+                {"姓名", QStringLiteral("宏达砂石场")},
+                {"备注", QString()},
+                {"付款标志", QStringLiteral("未付")},
+                {"工地名称", kSite},
+                {"采购人", QStringLiteral("李四")},
+                {"计划编号", QString()},
+                {"付款方式", QStringLiteral("现金")},
+                {"银行", QString()},
+                {"银行帐号", QString()},
+                {"原始单号", QString()}});
+}
+inline QVariantMap purchaseLine(int trucks, double qty, double price) {
+    return map({{"品名", kCement},
+                {"规格", kGrade},
+                {"数量", trucks},
+                {"车牌号", QString()},
+                {"吨位", qty / trucks},
+                {"总量", qty},
+                {"单位", QStringLiteral("吨")},
+                {"单价", price},
+                {"金额", qty * price},
+                {"类别2", QStringLiteral("地材")}});
+}
+
 inline void receive(const QString& no, const QString& date, double qty, double price) {
     DocRecord d;
     d.no = no;
-    d.header = map({{"日期", date},
-                    {"姓名", QStringLiteral("宏达砂石场")},
-                    {"备注", QString()},
-                    {"付款标志", QStringLiteral("未付")},
-                    {"工地名称", kSite},
-                    {"采购人", QStringLiteral("李四")},
-                    {"计划编号", QString()},
-                    {"付款方式", QStringLiteral("现金")},
-                    {"银行", QString()},
-                    {"银行帐号", QString()},
-                    {"原始单号", QString()}});
-    d.lines << map({{"品名", kCement},
-                    {"规格", kGrade},
-                    {"数量", 2},
-                    {"车牌号", QString()},
-                    {"吨位", qty / 2},
-                    {"总量", qty},
-                    {"单位", QStringLiteral("吨")},
-                    {"单价", price},
-                    {"金额", qty * price},
-                    {"类别2", QStringLiteral("地材")}});
+    d.header = purchaseHeader(date);
+    d.lines << purchaseLine(2, qty, price);
     const DocOutcome r = DocStore::save(BulkReceiptStore::docSpec(), d, true);
     QVERIFY2(bool(r), qPrintable(r.message));
 }
@@ -61,30 +69,11 @@ inline void receive(const QString& no, const QString& date, double qty, double p
 inline void deliver(const QString& no, const QString& date, double qty, double price) {
     DocRecord d;
     d.no = no;
-    d.header = map({{"日期", date},
-                    {"姓名", QStringLiteral("宏达砂石场")},
-                    {"备注", QString()},
-                    {"付款标志", QStringLiteral("未付")},
-                    {"工地名称", kSite},
-                    {"采购人", QStringLiteral("李四")},
-                    {"计划编号", QString()},
-                    {"付款方式", QStringLiteral("现金")},
-                    {"银行", QString()},
-                    {"银行帐号", QString()},
-                    {"原始单号", QString()},
-                    {"施工单位", QStringLiteral("张氏班组")},
-                    {"领料人", QStringLiteral("张大")},
-                    {"进度标志", QStringLiteral("基础")}});
-    d.lines << map({{"品名", kCement},
-                    {"规格", kGrade},
-                    {"数量", 1},
-                    {"车牌号", QString()},
-                    {"吨位", qty},
-                    {"总量", qty},
-                    {"单位", QStringLiteral("吨")},
-                    {"单价", price},
-                    {"金额", qty * price},
-                    {"类别2", QStringLiteral("地材")}});
+    d.header = purchaseHeader(date);
+    d.header.insert(map({{"施工单位", QStringLiteral("张氏班组")},
+                         {"领料人", QStringLiteral("张大")},
+                         {"进度标志", QStringLiteral("基础")}}));
+    d.lines << purchaseLine(1, qty, price);
     const DocOutcome r =
         DocStore::save(DirectDeliveryStore::docSpec([](const QString&) { return false; }), d, true);
     QVERIFY2(bool(r), qPrintable(r.message));
@@ -200,17 +189,24 @@ inline QList<QStringList> exportedRows(TestEnv& env, QWidget* form, const QStrin
     return rows;
 }
 
-// A grid's every cell, fixed rows included, trailing empty cells of a row dropped.
+// The cells of a grid row, trailing empty cells dropped.
+inline QStringList rowCells(FlexGrid* g, int r) {
+    QStringList cells;
+    for (int c = 0; c < g->cols(); ++c)
+        cells << g->textMatrix(r, c);
+    while (!cells.isEmpty() && cells.last().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+inline QString rowText(FlexGrid* g, int r) {
+    return rowCells(g, r).join(QLatin1Char('|'));
+}
+
+// A grid's every row, fixed rows included.
 inline QList<QStringList> gridCells(FlexGrid* g) {
     QList<QStringList> out;
-    for (int r = 0; r < g->rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g->cols(); ++c)
-            cells << g->textMatrix(r, c);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells;
-    }
+    for (int r = 0; r < g->rows(); ++r)
+        out << rowCells(g, r);
     return out;
 }
 

@@ -27,24 +27,10 @@ QStringList outline(FlexGrid* g) {
             continue;
         }
         flush();
-        QStringList cells;
-        for (int c = 0; c < g->cols(); ++c)
-            cells << g->textMatrix(r, c);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells.join(QLatin1Char('|'));
+        out << rowText(g, r);
     }
     flush();
     return out;
-}
-
-QString row(FlexGrid* g, int r) {
-    QStringList cells;
-    for (int c = 0; c < g->cols(); ++c)
-        cells << g->textMatrix(r, c);
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -89,12 +75,12 @@ private slots:
                 "序号|盘点编号|日期|类别|品名|规格|单位|盘点前数量|盘点数量|盘点人|制单人|备注",
                 "1 rows",
                 "|合计：|||||||13.5"}));
-        QCOMPARE(row(g, 2), QStringLiteral("1|DR140620001|宏达砂石场|2014-06-20|水泥|P.O42.5|2|5|10"));
-        QCOMPARE(row(g, 3), QStringLiteral("2|DR140621001|宏达砂石场|2014-06-21|水泥|P.O42.5|2|10|20"));
-        QCOMPARE(row(g, 7),
+        QCOMPARE(rowText(g, 2), QStringLiteral("1|DR140620001|宏达砂石场|2014-06-20|水泥|P.O42.5|2|5|10"));
+        QCOMPARE(rowText(g, 3), QStringLiteral("2|DR140621001|宏达砂石场|2014-06-21|水泥|P.O42.5|2|10|20"));
+        QCOMPARE(rowText(g, 7),
                  QStringLiteral(
                      "1|DZJ140622001|宏达砂石场|2014-06-22|水泥|P.O42.5|1|5|5|一号工地|基础|李四|张大"));
-        QCOMPARE(row(g, 11),
+        QCOMPARE(rowText(g, 11),
                  QStringLiteral("1|DC140623001|2014-06-23|一号工地|张氏班组|水泥|P.O42.5||12|基础|张大"));
         // Title rows are painted grey across the row.
         QCOMPARE(g->cellBackColor(1, 0), QColor(192, 192, 192));
@@ -119,7 +105,7 @@ private slots:
                          "|合计：||||15", "四|铁钉归还明细",
                          "序号|归还编号|归还日期|品名|规格|归还数量|归还人|工地名称|承包商名称", "1 rows",
                          "|合计：||||2"}));
-        QCOMPARE(row(g, 2), QStringLiteral("1|LR140620001|2014-06-20|铁钉|5cm|100|李四|vorel|无"));
+        QCOMPARE(rowText(g, 2), QStringLiteral("1|LR140620001|2014-06-20|铁钉|5cm|100|李四|vorel|无"));
     }
 
     // A rented material: what came in and what went back, apart; other business types in neither.
@@ -135,7 +121,7 @@ private slots:
         QVERIFY(form.viewJg(QStringLiteral("租赁材料"), QStringLiteral("钢管"), QStringLiteral("48")));
         QCOMPARE(outline(form.grid()), (QStringList{"一|钢管租进明细", "1 rows", "|合计：||||||||600",
                                                     "二|钢管已还明细", "1 rows", "|合计：||||||||240"}));
-        QCOMPARE(row(form.grid(), 2),
+        QCOMPARE(rowText(form.grid(), 2),
                  QStringLiteral("1|ZL140601001|2014-06-01|租|华东租赁|钢管|48|米|10|600"));
     }
 

@@ -15,14 +15,8 @@ namespace {
 
 QStringList dataRows(FlexGrid* g) {
     QStringList out;
-    for (int r = 2; r < g->rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g->cols(); ++c)
-            cells << g->textMatrix(r, c);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells.join(QLatin1Char('|'));
-    }
+    for (int r = 2; r < g->rows(); ++r)
+        out << rowText(g, r);
     return out;
 }
 
