@@ -3,6 +3,7 @@
 #include "common/DatePicker.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"

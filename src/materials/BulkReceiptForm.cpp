@@ -6,6 +6,7 @@
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
