@@ -117,7 +117,7 @@ bool MasterRegisterList::choose(int row) {
     if (row < 1 || row >= m_grid->rows()) return false;
     if (m_spec.skipEmptyRows && m_grid->textMatrix(row, 0).isEmpty()) return false;
     show(row);
-    if (m_spec.chooseChanges) m_mode = Change;
+    if (m_spec.chooseChanges) *m_mode = Change;
     if (m_spec.chosen) m_spec.chosen(row);
     apply(m_spec.onChoose);
     if (m_spec.focusOnChoose) m_spec.focusOnChoose->setFocus();
@@ -125,7 +125,7 @@ bool MasterRegisterList::choose(int row) {
 }
 
 void MasterRegisterList::startAdd() {
-    m_mode = Add;
+    *m_mode = Add;
     for (QWidget* box : m_spec.clearOnAdd)
         setText(box, QString());
     if (m_spec.numberBox && m_spec.next) setText(m_spec.numberBox, QString::number(m_spec.next()));
@@ -137,10 +137,10 @@ void MasterRegisterList::startAdd() {
 void MasterRegisterList::startModify() {
     if (m_spec.focusOnAdd) m_spec.focusOnAdd->setFocus();
     apply(m_spec.onModify);
-    m_mode = Change;
+    *m_mode = Change;
 }
 
-bool MasterRegisterList::save() {
+bool MasterRegisterList::checkRequired() {
     for (const Required& r : m_spec.required) {
         if (!text(r.box).isEmpty()) continue;
         if (m_spec.refuseAsInformation)
@@ -151,9 +151,18 @@ bool MasterRegisterList::save() {
         r.box->setFocus();
         return false;
     }
+    return true;
+}
+
+bool MasterRegisterList::write() {
+    if (*m_mode == None && !m_spec.saveWithoutMode) return false;
+    return MasterData::tell(m_spec.store(*m_mode), MasterData::kSaveFailed);
+}
+
+bool MasterRegisterList::save() {
+    if (!checkRequired()) return false;
     if (m_spec.check && !m_spec.check()) return false;
-    if (m_mode == None && !m_spec.saveWithoutMode) return false;
-    if (!MasterData::tell(m_spec.store(m_mode), MasterData::kSaveFailed)) {
+    if (!write()) {
         if (m_spec.refused) m_spec.refused();
         return false;
     }
@@ -162,13 +171,21 @@ bool MasterRegisterList::save() {
         startAdd();
         return true;
     }
+    if (m_spec.finished) m_spec.finished();
     apply(m_spec.afterSave);
     return true;
 }
 
+void MasterRegisterList::takeCurrentRow() {
+    m_currentRow = m_grid->row();
+}
+
 bool MasterRegisterList::remove() {
     if (!MasterData::tell(m_spec.remove(), MasterData::kDeleteFailed)) return false;
-    if (m_spec.refresh) m_spec.refresh();
+    if (m_spec.removed)
+        m_spec.removed();
+    else if (m_spec.refresh)
+        m_spec.refresh();
     apply(m_spec.afterDelete);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class FlexGrid;
@@ -52,7 +53,7 @@ private:
 };
 
 // The roles a list's buttons play in its rules.
-enum Role { AddRole, SaveRole, DeleteRole, ModifyRole, CancelRole, RoleCount };
+enum Role { AddRole, SaveRole, DeleteRole, ModifyRole, CancelRole, ImportRole, RoleCount };
 
 // Which roles a step switches on and which off; the others stay as they are.
 struct Switch {
@@ -99,8 +100,9 @@ public:
 
         // Further checks before the store is called, after the required inputs: false stops.
         std::function<bool()> check;
-        // After a refused or failed save, after a save or a delete has gone through.
-        std::function<void()> refused, refresh;
+        // After a refused or failed save, after a save or a delete has gone through, after a
+        // delete (when it differs from refresh), after a save not followed by another entry.
+        std::function<void()> refused, refresh, removed, finished;
         // After a row is chosen (the inputs show it), after 添加 has set up the inputs.
         std::function<void(int row)> chosen;
         std::function<void()> adding;
@@ -116,9 +118,12 @@ public:
     MasterRegisterList(FlexGrid* grid, Spec spec, QObject* parent);
 
     FlexGrid* grid() const { return m_grid; }
-    Mode mode() const { return m_mode; }
-    void setMode(Mode m) { m_mode = m; }
+    Mode mode() const { return *m_mode; }
+    void setMode(Mode m) { *m_mode = m; }
+    // Lists on the tabs of one form that keep one mode between them.
+    void shareModeWith(const MasterRegisterList* other) { m_mode = other->m_mode; }
     const Spec& spec() const { return m_spec; }
+    void setButton(MasterRegister::Role r, MasterRegister::Control c) { m_spec.buttons[r] = c; }
 
     // The list emptied to its header, then the rows; the first row current when told.
     void reset();
@@ -134,6 +139,12 @@ public:
     void startModify();
     bool save();
     bool remove();
+    // The parts of save(): the required inputs with their messages; the store call with its
+    // message (nothing with no entry started, unless saveWithoutMode).
+    bool checkRequired();
+    bool write();
+    // The grid's current row taken as chosen, after something else filled the grid.
+    void takeCurrentRow();
 
     void apply(const MasterRegister::Switch& s);
 
@@ -144,7 +155,7 @@ public:
 private:
     FlexGrid* m_grid;
     Spec m_spec;
-    Mode m_mode = None;
+    std::shared_ptr<Mode> m_mode = std::make_shared<Mode>(None);
     int m_currentRow = -1;
     bool m_filling = false;
 };
