@@ -381,10 +381,11 @@ void QueryPanelView::ChooseQueryItem(int index) {
     setFieldShown(Field::CmbFk, false);
 
     if (!item->openForm.isEmpty()) {
+        m_run->setEnabled(false);
+        // The form's opener may reset the panel first; the item counts as chosen once it closes.
+        OpenRegisteredForm(item->openForm);
         m_findIndex = index;
         m_chosen = index;
-        m_run->setEnabled(false);
-        OpenRegisteredForm(item->openForm);
         paintItemButtons(index);
         return;
     }

@@ -535,6 +535,7 @@ private slots:
         QVERIFY(p.itemButton(8)->isEnabled());
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("收支平衡查询")});
         QCOMPARE(back(p.itemButton(8)), kChosen);
+        QCOMPARE(p.view->chosenItem(), 8);
         QVERIFY(!p.get<QPushButton>(QStringLiteral("Command1(0)"))->isEnabled());
         p.choose(10);
         QVERIFY(p.get<QPushButton>(QStringLiteral("Command1(0)"))->isEnabled());
