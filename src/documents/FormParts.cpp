@@ -176,6 +176,12 @@ bool ask(const QString& question) {
     return Prompt::question(question);
 }
 
+bool refuse(const QString& message, QWidget* focus) {
+    Prompt::information(message);
+    if (focus) focus->setFocus();
+    return false;
+}
+
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
     showNotes(r.notes);
     switch (r.status) {
