@@ -5,14 +5,15 @@
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
 #include "app/AppContext.h"
+#include "app/DatabaseStart.h"
 #include "common/PasswordHash.h"
 #include "common/Prompt.h"
 #include "db/Database.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
+#include "documents/DocStore.h"
 #include "materials/BulkReceiptStore.h"
-#include "materials/DocStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,6 +11,7 @@
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
+#include "reports/MaterialReportForm.h"
 
 #include <QDialog>
 
@@ -30,6 +31,7 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
+    MaterialReportForm::registerAll(r);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
+#include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"

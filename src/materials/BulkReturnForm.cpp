@@ -1,15 +1,16 @@
 #include "materials/BulkReturnForm.h"
 
 #include "common/DatePicker.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
+#include "documents/FormParts.h"
+#include "documents/SiteFields.h"
 #include "materials/BulkReturnStore.h"
-#include "materials/FormParts.h"
-#include "materials/SiteFields.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

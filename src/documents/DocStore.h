@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/DocSpec.h"
+#include "documents/DocSpec.h"
 
 #include <QString>
 #include <optional>
@@ -34,6 +34,10 @@ inline const QString kNoNumber = QStringLiteral("单据编号不能为空！");
 // DocOwnerRule: the signed-in user may change a document made by `maker` (blanks around the
 // stored name ignored) when he made it or is the administrator.
 bool mayChange(const QString& maker);
+
+// The document's own refusal (the positive line rule, then the DocSpec's check): the message,
+// or empty. The save asks it; a form asks it before its questions.
+QString refusal(const DocSpec& docSpec, const DocRecord& doc);
 
 // The maker stored with the document; nullopt when no row carries the number (or on a
 // database error, with the reason in *error).

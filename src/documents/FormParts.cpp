@@ -1,4 +1,4 @@
-#include "materials/FormParts.h"
+#include "documents/FormParts.h"
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
@@ -152,6 +152,12 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
         if (s >= 0 && i < actions.size()) actions.at(i)->setEnabled(s == 1);
         ++i;
     }
+}
+
+bool refuse(const QString& message, QWidget* focus) {
+    Prompt::information(message);
+    if (focus) focus->setFocus();
+    return false;
 }
 
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
