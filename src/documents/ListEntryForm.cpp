@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,8 +99,28 @@ QAction* ListEntryForm::button(Button b) const {
     return m_buttons.value(int(b) - 1);
 }
 
-void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role) {
-    m_bindings.append({widget, column, role});
+void ListEntryForm::addEntryFields(const QList<HeaderField>& fields) {
+    auto* grid = qobject_cast<QGridLayout*>(m_fields->layout());
+    if (!grid) {
+        grid = new QGridLayout(m_fields);
+        grid->setContentsMargins(0, 0, 0, 0);
+    }
+    m_fieldSet.build(m_fields, grid, fields);
+    QLineEdit* number = m_number;
+    QLineEdit* date = m_date;
+    for (const HeaderField& f : fields) {
+        QWidget* w = m_fieldSet.widgetOf(f);
+        if (!f.column.isEmpty())
+            bindField(w, f.column, {!f.required.isEmpty(), f.clearedForNext, f.clearedOnCancel}, f.required);
+        if (f.role == HeaderField::Role::Number) number = qobject_cast<QLineEdit*>(w);
+        if (f.role == HeaderField::Role::Date) date = qobject_cast<QLineEdit*>(w);
+    }
+    setRoleFields(number, date);
+}
+
+void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role,
+                              const QString& required) {
+    m_bindings.append({widget, column, role, required});
     const TableDef* t = Schema::table(m_setup.docSpec->table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
     if (c && c->type == ColType::Text && c->size > 0) {
@@ -238,7 +259,7 @@ bool ListEntryForm::confirmEntry() {
     for (const Binding& b : m_bindings)
         if (b.role.required && CallerControls::text(b.widget).isEmpty()) {
             b.widget->setFocus();
-            Prompt::message(QStringLiteral("填写项不能为空，请检查！"));
+            Prompt::message(b.required.isEmpty() ? QStringLiteral("填写项不能为空，请检查！") : b.required);
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
