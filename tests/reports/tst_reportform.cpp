@@ -102,7 +102,9 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("合计（共 3 笔）\t4200.00")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("制表人：vorel")));
-        QCOMPARE(m_env->prompts.texts(), QStringList());
+        // Its one line without a price is told before the report shows.
+        QCOMPARE(m_env->prompts.texts(), QStringList{MaterialReportStore::unpricedMessage(
+                                             {QStringLiteral("供应商为:重名商行;品名为:石子规格为:碎石")})});
     }
 
     // A bad date: the date message, the focus in the box, no table touched, no preview.
@@ -215,6 +217,59 @@ private slots:
         QVERIFY2(m_env->prompts.last().contains(QStringLiteral("dctktj.html")),
                  qPrintable(m_env->prompts.last()));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001")), 2);
+    }
+
+    // The chooser and the picker write into the boxes the run then takes; Escape leaves the
+    // panel open.
+    void chooserAndPickerFillBoxes() {
+        PrintGate::ScopedPrinterCount printers(1);
+        MaterialsFixture::setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 10, 300);
+        ReportDriver r(*m_env, QStringLiteral("建材退库明细报表"));
+        m_env->dialogs.then(MaterialsFixture::pickerTicks({QStringLiteral("水泥/325#")}));
+        MaterialsFixture::click(r.w(QStringLiteral("CmdLoad")));
+        QCOMPARE(r.box(QStringLiteral("Combo1(0)"))->currentText(), QStringLiteral("水泥"));
+        QCOMPARE(r.box(QStringLiteral("Combo1(1)"))->currentText(), QStringLiteral("325#"));
+        QCOMPARE(r.box(QStringLiteral("CmbLb"))->currentText(), QStringLiteral("地材"));
+        r.box(QStringLiteral("CmbLb"))->setEditText(QString());
+        QTest::keyClick(r.date(0), Qt::Key_Escape);
+        QVERIFY(r.form->isVisible());
+        r.date(0)->setText(QStringLiteral("2014-06-17"));
+        r.date(1)->setText(QStringLiteral("2014-06-30"));
+        QString text;
+        QCOMPARE(r.run(QStringLiteral("cmd"), &text), QStringLiteral("dctkmx"));
+        QVERIFY2(text.contains(QStringLiteral("合计（共 2 笔）")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("统计条件：品名：水泥；规格：325#")));
+
+        ReportDriver in(*m_env, QStringLiteral("建材入库明细报表"));
+        m_env->dialogs.then(MaterialsFixture::chooserPicks(QStringLiteral("二号工地")));
+        MaterialsFixture::click(in.w(QStringLiteral("cmd(0)")));
+        QCOMPARE(in.box(QStringLiteral("CmbGd"))->currentText(), QStringLiteral("二号工地"));
+        m_env->dialogs.reject(); // closed without a choice: the box keeps its site
+        MaterialsFixture::click(in.w(QStringLiteral("cmd(0)")));
+        QCOMPARE(in.box(QStringLiteral("CmbGd"))->currentText(), QStringLiteral("二号工地"));
+    }
+
+    // Enter steps from box to box, past the buttons beside them.
+    void enterMovesToTheNextBox() {
+        ReportDriver r(*m_env, QStringLiteral("建材入库明细报表"));
+        r.enter(r.box(QStringLiteral("CmbGd")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.box(QStringLiteral("Combo2")));
+        r.enter(r.box(QStringLiteral("Combo1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.date(2));
+        QVERIFY(r.form->isVisible());
+    }
+
+    // A table that cannot be rebuilt is told with the reason, also on the forms that used to
+    // say nothing.
+    void failureIsTold() {
+        exec(QStringLiteral("CREATE VIEW find010001 AS SELECT 1 AS x"));
+        ReportDriver r(*m_env, QStringLiteral("大材直进直出明细报表"));
+        MaterialsFixture::click(r.w(QStringLiteral("Command2")));
+        QCOMPARE(m_env->prompts.shown.size(), 1);
+        QVERIFY(m_env->prompts.last().startsWith(MaterialReports::kFillFailed + QLatin1Char('\n')));
+        QCOMPARE(m_env->dialogs.shownNames, QStringList());
     }
 
 private:
