@@ -1,21 +1,31 @@
 #pragma once
 
+#include "db/Stock.h"
+
 #include <QString>
 
 class Transaction;
 
-// What a save answers. `refused`: the input was turned down before anything was written
-// (the message says why, in the system's words; the form keeps its state). Otherwise a
-// failure is a database failure and `message` carries the reason.
+// What a save or a delete of any store answers. `refused`: the input was turned down before
+// anything was written (the message says why, in the system's words; the form keeps its
+// state). `stock`: a stock update said no (its messages are in `notes`). Otherwise a
+// failure is a database failure and `message` carries the reason. `notes` are the stock
+// updates' messages, for the form to show first, once the transaction has closed.
 struct StoreOutcome {
     bool ok = false;
     bool refused = false;
     QString message;
+    bool stock = false;
+    StockNotes notes{};
 
     explicit operator bool() const { return ok; }
-    static StoreOutcome success() { return {true, false, {}}; }
-    static StoreOutcome refuse(const QString& m) { return {false, true, m}; }
-    static StoreOutcome fail(const QString& reason) { return {false, false, reason}; }
+    static StoreOutcome success() { return {true, false, {}, false}; }
+    static StoreOutcome done(const StockNotes& notes = {}) {
+        return {true, false, {}, false, notes};
+    } // the documents' word for it
+    static StoreOutcome refuse(const QString& m) { return {false, true, m, false}; }
+    static StoreOutcome stockRefused(const StockNotes& notes = {}) { return {false, false, {}, true, notes}; }
+    static StoreOutcome fail(const QString& reason) { return {false, false, reason, false}; }
 };
 
 // Commits a write that must have changed a row: one that touched none did not do what

@@ -1,27 +1,13 @@
 #pragma once
 
-#include "db/Stock.h"
+#include "auth/StoreOutcome.h"
 #include "documents/DocSpec.h"
 
 #include <QString>
 #include <optional>
 
-// What a save or a delete of a document answers. Refused: turned down before anything was
-// written, `message` says why in the system's words. StockRefused: a stock update said no (why
-// is in `notes`). Failed: a database failure, `message` holds the reason. `notes` are the stock
-// updates' messages, for the form to show first, once the transaction has closed.
-struct DocOutcome {
-    enum class Status { Done, Refused, StockRefused, Failed };
-    Status status = Status::Failed;
-    QString message;
-    StockNotes notes;
-
-    explicit operator bool() const { return status == Status::Done; }
-    static DocOutcome done(const StockNotes& notes = {}) { return {Status::Done, {}, notes}; }
-    static DocOutcome refuse(const QString& m) { return {Status::Refused, m, {}}; }
-    static DocOutcome stockRefused(const StockNotes& notes = {}) { return {Status::StockRefused, {}, notes}; }
-    static DocOutcome fail(const QString& reason) { return {Status::Failed, reason, {}}; }
-};
+// What a save or a delete of a document answers: the outcome every store gives.
+using DocOutcome = StoreOutcome;
 
 // The store of every document of the DocEntryForm family, driven by its DocSpec. A save and a
 // delete are one Transaction each (nesting: a delete run inside a save is part of it).

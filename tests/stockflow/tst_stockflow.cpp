@@ -152,7 +152,11 @@ DocOutcome remove(const Doc& d) {
 }
 
 QString outcomeText(const DocOutcome& r) {
-    QString s = QString::number(int(r.status)) + QLatin1Char(' ') + r.message;
+    QString s = QLatin1String(r.ok        ? "ok"
+                              : r.refused ? "refused"
+                              : r.stock   ? "stock"
+                                          : "failed") +
+                QLatin1Char(' ') + r.message;
     for (const StockMessage& m : r.notes)
         s += QLatin1Char(' ') + m.text + m.reason;
     return s;
@@ -277,8 +281,7 @@ private:
                               << snapshot(m_materials);
         }
         const DocOutcome r = save(d, isNew);
-        QVERIFY2(r.status == DocOutcome::Status::Done,
-                 qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
+        QVERIFY2(r.ok, qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
     }
 
     // Before an edit or a deletion: the receipt lines of the materials whose lines change.
@@ -375,8 +378,7 @@ private:
             m_what = QStringLiteral("delete %1").arg(d.no);
             takenBack(was);
             const DocOutcome r = remove(d);
-            QVERIFY2(r.status == DocOutcome::Status::Done,
-                     qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
+            QVERIFY2(r.ok, qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
             m_docs.removeAt(at);
         }
     }
