@@ -277,6 +277,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         InputFilters::NumKeyOnly(m_text[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
     m_text[1]->installEventFilter(this);
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
 
     // The three dependent lists show their titles from the start.

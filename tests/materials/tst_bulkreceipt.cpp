@@ -766,6 +766,53 @@ private slots:
     }
 
     // The receipt printed from the form as shown, on either paper, with its lines.
+    // Escape closes only what is open (a list, a line editor); on the form itself it does
+    // nothing, and the typed receipt stays as it was.
+    void escapeKeepsTheTypedReceipt_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("field") << "field";
+        QTest::newRow("open list") << "list";
+        QTest::newRow("empty list") << "empty list";
+        QTest::newRow("line editor") << "editor";
+    }
+    void escapeKeepsTheTypedReceipt() {
+        QFETCH(QString, where);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")});
+        d.type(1, 5, QStringLiteral("10"));
+        d.type(2, 5, QStringLiteral("20"));
+        const QStringList typed = gridRows(d.lines());
+        QCOMPARE(typed.size(), 2);
+        const QString total = d.txt(2)->text();
+
+        QWidget* target = nullptr;
+        if (where == QLatin1String("field")) {
+            target = d.txt(3);
+            target->setFocus();
+        } else if (where == QLatin1String("list") || where == QLatin1String("empty list")) {
+            QComboBox* box = d.cmb(where == QLatin1String("list") ? 2 : 3);
+            if (where == QLatin1String("empty list")) box->clear();
+            box->setFocus();
+            box->showPopup();
+            target = box->view()->isVisible() ? box->view() : static_cast<QWidget*>(box);
+        } else {
+            target = d.open(1, 5);
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(d.form.isVisible());
+        if (where == QLatin1String("list")) QVERIFY(!d.cmb(2)->view()->isVisible());
+        if (where == QLatin1String("editor")) QVERIFY(!d.form.editors()->openEditor());
+        // A second Escape, now on the form itself, keeps it too.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d.form, Qt::Key_Escape);
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(gridRows(d.lines()), typed);
+        QCOMPARE(d.txt(2)->text(), total);
+    }
+
     void printOnBothPapers_data() { paperRows(QStringLiteral("rkdBig")); }
     void printOnBothPapers() {
         QFETCH(int, paper);
