@@ -11,8 +11,8 @@
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
+#include "documents/DocStore.h"
 #include "materials/BulkReceiptStore.h"
-#include "materials/DocStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

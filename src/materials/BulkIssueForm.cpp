@@ -10,10 +10,10 @@
 #include "dialogs/DocSearch.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/FormParts.h"
+#include "documents/SiteFields.h"
 #include "materials/BulkIssueStore.h"
 #include "materials/BulkReceiptStore.h"
-#include "materials/FormParts.h"
-#include "materials/SiteFields.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

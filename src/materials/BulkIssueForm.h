@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/DocEntryForm.h"
+#include "documents/DocEntryForm.h"
 
 #include <QHash>
 #include <QSet>

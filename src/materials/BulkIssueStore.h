@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/DocSpec.h"
+#include "documents/DocSpec.h"
 
 #include <QString>
 #include <optional>

@@ -14,9 +14,9 @@
 #include "dialogs/DocSearch.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/FormParts.h"
+#include "documents/SiteLists.h"
 #include "materials/BulkReceiptStore.h"
-#include "materials/FormParts.h"
-#include "materials/SiteLists.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

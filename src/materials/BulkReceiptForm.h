@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/MaterialPicker.h"
-#include "materials/DocEntryForm.h"
+#include "documents/DocEntryForm.h"
 
 #include <QHash>
 

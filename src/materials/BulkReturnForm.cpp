@@ -7,9 +7,9 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
+#include "documents/FormParts.h"
+#include "documents/SiteFields.h"
 #include "materials/BulkReturnStore.h"
-#include "materials/FormParts.h"
-#include "materials/SiteFields.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/ListEntryForm.h"
+#include "documents/ListEntryForm.h"
 
 class QComboBox;
 class QLineEdit;

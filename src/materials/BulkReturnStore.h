@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/RegisterStore.h"
+#include "documents/RegisterStore.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "dialogs/DocSearch.h"
+#include "documents/SiteFields.h"
 #include "materials/DirectDeliveryStore.h"
-#include "materials/SiteFields.h"
 
 #include <QComboBox>
 #include <QGridLayout>

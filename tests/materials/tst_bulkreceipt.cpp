@@ -5,9 +5,9 @@
 
 #include "app/AppContext.h"
 #include "common/PrintGate.h"
+#include "documents/DocStore.h"
 #include "mainwin/FormOpener.h"
 #include "materials/BulkReceiptStore.h"
-#include "materials/DocStore.h"
 
 #include <QSqlQuery>
 

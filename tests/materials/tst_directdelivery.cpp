@@ -5,9 +5,9 @@
 #include "app/AppContext.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
+#include "documents/DocStore.h"
 #include "materials/DirectDeliveryForm.h"
 #include "materials/DirectDeliveryStore.h"
-#include "materials/DocStore.h"
 
 #include <QLabel>
 #include <QSqlQuery>

@@ -7,9 +7,9 @@
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "dialogs/CallerControls.h"
+#include "documents/DocEntryForm.h"
+#include "documents/ListEntryForm.h"
 #include "mainwin/FormRegistry.h"
-#include "materials/DocEntryForm.h"
-#include "materials/ListEntryForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

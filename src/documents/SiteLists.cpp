@@ -1,4 +1,4 @@
-#include "materials/SiteLists.h"
+#include "documents/SiteLists.h"
 
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "materials/DocStore.h"
-#include "materials/FormParts.h"
+#include "documents/DocStore.h"
+#include "documents/FormParts.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "materials/FormParts.h"
+#include "documents/FormParts.h"
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "materials/FormParts.h"
-#include "materials/RegisterStore.h"
+#include "documents/FormParts.h"
+#include "documents/RegisterStore.h"
 
 #include <QList>
 #include <QString>

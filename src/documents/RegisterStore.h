@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materials/DocStore.h"
+#include "documents/DocStore.h"
 
 #include <QList>
 #include <QString>

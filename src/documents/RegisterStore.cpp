@@ -1,10 +1,10 @@
-#include "materials/RegisterStore.h"
+#include "documents/RegisterStore.h"
 
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
-#include "materials/StoreRows.h"
+#include "documents/StoreRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Stock.h"
-#include "materials/DocSpec.h"
+#include "documents/DocSpec.h"
 
 #include <QSqlQuery>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "materials/DocEntryForm.h"
+#include "documents/DocEntryForm.h"
 
-#include "materials/FormParts.h"
+#include "documents/FormParts.h"
 
 #include "app/AppContext.h"
 #include "common/Clock.h"

@@ -1,4 +1,4 @@
-#include "materials/StoreRows.h"
+#include "documents/StoreRows.h"
 
 #include "app/AppContext.h"
 #include "common/Numbers.h"

@@ -1,8 +1,8 @@
-#include "materials/SiteFields.h"
+#include "documents/SiteFields.h"
 
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
-#include "materials/SiteLists.h"
+#include "documents/SiteLists.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
-#include "materials/DocStore.h"
+#include "documents/DocStore.h"
 
-#include "materials/StoreRows.h"
+#include "documents/StoreRows.h"
 
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
