@@ -1,5 +1,6 @@
 #include "dialogs/CallerControls.h"
 
+#include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 
 #include <QComboBox>
@@ -94,20 +95,7 @@ void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbere
 }
 
 void refill(QComboBox* box, const QStringList& items) {
-    if (!box) return;
-    // The same list again is left alone: an entry being chosen from it stays chosen.
-    bool same = box->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i)
-        same = box->itemText(i) == items.at(i);
-    if (same) return;
-    const QString shown = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    // The entry current is the one shown (none for a text the list lacks), so that choosing any
-    // entry, the first among them, changes the box.
-    box->setCurrentIndex(box->findText(shown, Qt::MatchFixedString | Qt::MatchCaseSensitive));
-    if (box->isEditable()) box->setEditText(shown);
+    ComboBoxes::replaceItems(box, items);
 }
 
 } // namespace CallerControls

@@ -308,6 +308,12 @@ void BulkReceiptForm::wireLines() {
                 m_material.remove(row);
             }
             break;
+        case Grade:
+            // A typed 规格 that the catalogue knows completes the line as a chosen one does.
+            if ((m_material.value(row) != materialKey(row) || cell(row, Unit).trimmed().isEmpty()) &&
+                !BulkReceiptStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()).isEmpty())
+                completeLine(row);
+            break;
         case Trucks:
         case Load:
             if (Num::val(cell(row, Trucks)) != 0 && Num::val(cell(row, Load)) != 0) {

@@ -131,6 +131,13 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     InputFilters::focusColourAll(this);
 
     connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
+    // A typed 规格 that the catalogue knows completes the entry as a chosen one does.
+    connect(m_cmb[3]->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QLineEdit* typed = m_cmb[3]->lineEdit();
+        if (!typed->isModified()) return;
+        typed->setModified(false);
+        if (!BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText()).isEmpty()) specChosen();
+    });
     connect(m_dateButton, &QToolButton::clicked, this,
             [this] { DatePickerDialog::pickInto(m_txt[1], this); });
     connect(m_pick, &QToolButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });

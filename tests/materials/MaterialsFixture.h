@@ -370,6 +370,14 @@ template <class Form> struct DocFormDriver : FormDriver<Form> {
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
     }
+    // Text typed into a combo editor instead of an item chosen from its list.
+    void typeInCombo(int row, int col, const QString& text) {
+        auto* box = qobject_cast<QComboBox*>(open(row, col));
+        QVERIFY2(box && box->lineEdit(), "no editable combo editor opened");
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
     void choose(int row, int col, const QString& item) {
         auto* box = qobject_cast<QComboBox*>(open(row, col));
         QVERIFY2(box, "no combo editor opened");
