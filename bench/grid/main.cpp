@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_grid [rows]
 
+#include "../support/Memory.h"
 #include "common/FlexGrid.h"
 
 #include <QApplication>
@@ -12,8 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
-#include <malloc.h>
 #include <vector>
+
+using namespace BenchMemory;
 
 namespace {
 
@@ -50,23 +52,6 @@ QStringList rowTexts(int i) {
         QString::number(qty * price, 'f', 2),
         QString::fromUtf8(kSites[i % 4]),
         i % 5 == 0 ? QStringLiteral("已付") : QString()};
-}
-
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-long vmHwmKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-double mb(size_t bytes) {
-    return double(bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace

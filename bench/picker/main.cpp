@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_picker [items]
 
+#include "app/DatabaseStart.h"
 #include "common/PasswordHash.h"
 #include "db/Database.h"
 #include "db/Sql.h"

@@ -5,6 +5,7 @@
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
 #include "app/AppContext.h"
+#include "app/DatabaseStart.h"
 #include "common/PasswordHash.h"
 #include "common/Prompt.h"
 #include "db/Database.h"

@@ -122,6 +122,11 @@ bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
 } // namespace Excel
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {
+    return ExportExcel(cells, path, QSet<int>{}, error);
+}
+
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+                 QString* error) {
     if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
     const QFileInfo target(path);
     if (target.isDir())
@@ -157,7 +162,7 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
             const QString& text = row.at(c);
             if (text.isEmpty()) continue;
             lxw_error e;
-            if (Excel::writesAsNumber(text)) {
+            if (!textColumns.contains(int(c)) && Excel::writesAsNumber(text)) {
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
                                            writer.formatFor(decimalsOf(text)));
             } else if (text.size() > kMaxTextLength) {

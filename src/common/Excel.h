@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,10 @@ class QWidget;
 //   Excel::dialogSave(*grid, this);  // the query forms' export: ask for the file, write, tell
 //   OpenExcel(path);                 // shows a workbook in the desktop's spreadsheet program
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error = nullptr);
+// The same, with the cells of the given columns always written as text (codes, account and
+// identity numbers that would read as numbers).
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+                 QString* error = nullptr);
 bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error = nullptr);
 // True when the file is a workbook and the desktop was asked to open it.
 bool OpenExcel(const QString& path);

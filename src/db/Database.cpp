@@ -2,9 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
-#include "common/Desktop.h"
 #include "common/PasswordHash.h"
-#include "common/Prompt.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 
@@ -107,24 +105,21 @@ bool addMissingIndexes(QSqlDatabase& db, QString* error) {
 
 } // namespace
 
-bool CreateDatabase(const QString& path) {
+bool BuildDatabase(const QString& path, QString* error) {
     if (QFileInfo::exists(path)) return true;
-    QString error;
     const QString temp = path + QStringLiteral(".creating");
     QFile::remove(temp);
-    bool ok = buildFile(temp, &error);
+    bool ok = buildFile(temp, error);
     if (ok) {
         QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         ok = QFile::rename(temp, path);
+        if (!ok) *error = QStringLiteral("cannot rename %1").arg(temp);
     }
     if (!ok) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
-        Prompt::information(QStringLiteral("如果是网络版，请按安装说明配置网络！"));
-        Desktop::openFile(AppPaths::resource(QStringLiteral("help/安装说明.html")));
-        return false;
     }
-    return true;
+    return ok;
 }
 
 bool OpenAndCheck(const QString& path, QString* error) {
@@ -137,16 +132,6 @@ bool OpenAndCheck(const QString& path, QString* error) {
     if (!checkKey(db, error) || !addMissingIndexes(db, error)) {
         db = QSqlDatabase();
         Sql::close();
-        return false;
-    }
-    return true;
-}
-
-bool OpenConnection(const QString& pathIn) {
-    const QString path = pathIn.isEmpty() ? AppPaths::dbPath() : pathIn;
-    QString error;
-    if (!OpenAndCheck(path, &error)) {
-        Prompt::information(QStringLiteral("无法连接服务器,请通知管理员!"));
         return false;
     }
     return true;

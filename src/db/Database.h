@@ -4,20 +4,17 @@
 
 // The database file and its one connection Cnn (see db/Sql.h for running statements).
 //
-// CreateDatabase makes a missing file with the whole schema under a temporary name and
-// renames it into place only when complete; OpenConnection opens it as Cnn and checks
-// the database password against the hash stored in the file.
+// BuildDatabase makes a missing file with the whole schema under a temporary name and
+// renames it into place only when complete; OpenAndCheck opens it as Cnn and checks the
+// database password against the hash stored in the file. None of these shows a message:
+// app/DatabaseStart.h has the routines that tell the user (CreateDatabase, OpenConnection).
 
-// True when the file exists or has been created with all its tables; on failure it has
-// shown "如果是网络版，请按安装说明配置网络！" and opened the installation notes.
-bool CreateDatabase(const QString& path);
+// True when the file exists or has been created with all its tables; else the reason in
+// *error and no file left behind.
+bool BuildDatabase(const QString& path, QString* error);
 
-// (Re)opens Cnn on the path (default: AppPaths::dbPath()); on failure it has shown
-// "无法连接服务器,请通知管理员!".
-bool OpenConnection(const QString& path = {});
-
-// Opens a file as Cnn and checks it without any message: SQLite that reads, carries the
-// password hash matching DbPassword. Used by OpenConnection and by the restore check.
+// Opens a file as Cnn and checks it: SQLite that reads, carries the password hash matching
+// DbPassword. Used by OpenConnection and by the restore check.
 bool OpenAndCheck(const QString& path, QString* error);
 
 // Checks a candidate database file without touching Cnn: opens it on a connection of its
@@ -30,9 +27,8 @@ bool UserTableHasRows();
 // Seeding and defaults, one transaction each: true when committed, false with nothing changed.
 //
 // The administrator group "01" and user "010001" (AdminUserName, AdminPassword hashed),
-// a 流程表 row "强制计划" = 1 and the eight material views; on failure it has shown
-// "创建查询视图出错，请检查！".
-bool CreateDefaultRowsAndViews();
+// a 流程表 row "强制计划" = 1 and the eight material views; on failure the reason in *error.
+bool SeedDefaultRowsAndViews(QString* error = nullptr);
 // The reference rows, silently: the function table, material names and items and the flow
 // row each only into an empty table, and the income and expense categories by their
 // 编号 where missing.

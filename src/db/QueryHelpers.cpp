@@ -1,48 +1,33 @@
 #include "db/QueryHelpers.h"
 
-#include "common/ComboBoxes.h"
 #include "common/Numbers.h"
-#include "common/Prompt.h"
 #include "db/Sql.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QListWidget>
-#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
-// Runs a lookup whose statement is chosen by the table argument; nullopt on error.
-std::optional<QString> lookup(const QString& sql, const QVariant& key, const QString& missingMessage,
-                              QString* error) {
-    bool ok = false;
-    QString err;
-    QSqlQuery q = Sql::query(sql, {key}, &ok, &err);
-    if (!ok) {
-        if (error) *error = err;
-        return std::nullopt;
-    }
-    if (!q.next()) {
-        if (!missingMessage.isEmpty()) Prompt::information(missingMessage);
-        return QString();
-    }
-    return ValueText(q.value(0));
+// Runs a lookup whose statement is chosen by the table argument.
+Lookup lookup(const QString& sql, const QVariant& key, const QString& missingMessage) {
+    Lookup r;
+    QSqlQuery q = Sql::query(sql, {key}, &r.ok, &r.error);
+    if (!r.ok) return r;
+    r.found = q.next();
+    if (r.found)
+        r.value = ValueText(q.value(0));
+    else
+        r.missing = missingMessage;
+    return r;
 }
 
-std::optional<QString> unknownTable(const QString& table, QString* error) {
-    if (error) *error = QStringLiteral("未知的表：") + table;
-    return std::nullopt;
-}
-
-void addRows(QComboBox* combo, QSqlQuery& q) {
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        if (!v.isNull()) combo->addItem(ValueText(v));
-    }
+Lookup unknownTable(const QString& table) {
+    Lookup r;
+    r.error = QStringLiteral("未知的表：") + table;
+    return r;
 }
 
 } // namespace
@@ -94,68 +79,32 @@ int GetMaxNo(const QString& sql, const QVariantList& params) {
     return result;
 }
 
-void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!combo || !ok) return;
-    QStringList items;
-    while (q.next())
-        if (!q.value(0).isNull()) items << ValueText(q.value(0));
-    // The text the box showed stays: typed text in an editable box, the choice in a list.
-    ComboBoxes::replaceItems(combo, items);
-}
-
-void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!combo || !ok) return;
-    const QSignalBlocker block(combo);
-    const int index = combo->currentIndex();
-    const QString text = combo->currentText();
-    addRows(combo, q);
-    if (combo->isEditable())
-        combo->setEditText(text);
-    else
-        combo->setCurrentIndex(index);
-}
-
-void FillList(QListWidget* list, const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!list || !ok) return;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        if (!v.isNull()) list->addItem(ValueText(v));
-    }
-}
-
-std::optional<QString> GetBhByName(const QString& table, const QString& name, QString* error) {
+Lookup LookupBhByName(const QString& table, const QString& name) {
     const QString missing = QStringLiteral("数据库中不存在信息，请核实！");
     if (table == QStringLiteral("分包商"))
-        return lookup(QStringLiteral("SELECT 编号 FROM 分包商 WHERE 分包商名称 = ?"), name, missing, error);
+        return lookup(QStringLiteral("SELECT 编号 FROM 分包商 WHERE 分包商名称 = ?"), name, missing);
     if (table == QStringLiteral("项目表"))
-        return lookup(QStringLiteral("SELECT 编号 FROM 项目表 WHERE 项目名称 = ?"), name, missing, error);
+        return lookup(QStringLiteral("SELECT 编号 FROM 项目表 WHERE 项目名称 = ?"), name, missing);
     if (table == QStringLiteral("库房信息表"))
-        return lookup(QStringLiteral("SELECT 编号 FROM 库房信息表 WHERE 名称 = ?"), name, missing, error);
+        return lookup(QStringLiteral("SELECT 编号 FROM 库房信息表 WHERE 名称 = ?"), name, missing);
     if (table == QStringLiteral("原材料供应商") || table == QStringLiteral("运输工具表") ||
         table == QStringLiteral("材料价格表") || table == QStringLiteral("供应商帐目明细"))
         return lookup(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), name.trimmed(),
-                      missing, error);
-    return unknownTable(table, error);
+                      missing);
+    return unknownTable(table);
 }
 
-std::optional<QString> GetNameByBh(const QString& table, const QString& bh, QString* error) {
+Lookup LookupNameByBh(const QString& table, const QString& bh) {
     if (table == QStringLiteral("分包商"))
         return lookup(QStringLiteral("SELECT 分包商名称 FROM 分包商 WHERE 编号 = ?"), bh,
-                      QStringLiteral("数据库中不存在此分包商，请核实！"), error);
+                      QStringLiteral("数据库中不存在此分包商，请核实！"));
     // The claim items of contract variations are kept in 项目表.
     if (table == QStringLiteral("合同变更表"))
         return lookup(QStringLiteral("SELECT 项目名称 FROM 项目表 WHERE 编号 = ?"), bh,
-                      QStringLiteral("索赔项目登记中，不存在此项目名称，请核实！"), error);
+                      QStringLiteral("索赔项目登记中，不存在此项目名称，请核实！"));
     if (table == QStringLiteral("库房信息表"))
-        return lookup(QStringLiteral("SELECT 名称 FROM 库房信息表 WHERE 编号 = ?"), Num::val(bh), QString(),
-                      error);
-    return unknownTable(table, error);
+        return lookup(QStringLiteral("SELECT 名称 FROM 库房信息表 WHERE 编号 = ?"), Num::val(bh), QString());
+    return unknownTable(table);
 }
 
 void WaitMs(int ms) {

@@ -5,17 +5,14 @@
 #include <QVariantList>
 #include <optional>
 
-class QComboBox;
-class QListWidget;
-
 // The small reads every form makes on Cnn. Each takes the statement with "?" markers and
 // the values for them, in order; a value never goes into the statement text. A failed
-// query is silent and gives the failure value named below; only GetBhByName and
-// GetNameByBh show a message (for a missing row), and they alone report an error.
+// query is silent and gives the failure value named below; only the look-ups by name and
+// by number report an error. None shows anything: the fills of combo boxes and the
+// look-ups that tell of a missing row (FillCombo, GetBhByName …) are in common/FormQueries.h.
 //
 //   if (!RecordExists(QStringLiteral("SELECT 1 FROM 工种 WHERE 名称 = ?"), {name})) ...
 //   const int next = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 工种")) + 1;
-//   FillCombo(cmb, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
 
 // True when the statement runs, with or without rows ("select * from T": T exists).
 bool SqlRuns(const QString& sql, const QVariantList& params = {});
@@ -36,27 +33,27 @@ int GetMaxNo(const QString& sql, const QVariantList& params = {});
 // The text a value shows in a list: numbers with at most 15 digits and no grouping.
 QString ValueText(const QVariant& v);
 
-// Clears the combo box's list (its edit text stays) and adds the first column of every
-// row; NULL rows are skipped. When the query fails the list is left as it was.
-// These fills emit no change signals, as a filled list is no choice of the user.
-void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params = {});
-// As FillCombo, without clearing first.
-void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params = {});
-// Adds the first column of every row to the list box, without clearing first.
-void FillList(QListWidget* list, const QString& sql, const QVariantList& params = {});
+// A look-up of one value by a key: the value when found; the message for a missing row
+// (empty when the table has none) when not; ok false with the reason on a database error or
+// a table not in the look-up's list.
+struct Lookup {
+    bool ok = false;
+    bool found = false;
+    QString value;
+    QString missing;
+    QString error;
+};
 
 // The 编号 of the named row: table "分包商", "项目表", "库房信息表", or one of the
 // supplier-side tables "原材料供应商", "运输工具表", "材料价格表", "供应商帐目明细" (all
 // looked up among the suppliers, the name trimmed). No row: the message
-// "数据库中不存在信息，请核实！" and an empty text. A database error or a table not in this
-// list gives nullopt (no message) with the reason in *error.
-std::optional<QString> GetBhByName(const QString& table, const QString& name, QString* error = nullptr);
+// "数据库中不存在信息，请核实！".
+Lookup LookupBhByName(const QString& table, const QString& name);
 
 // The name of the numbered row: table "分包商" (分包商名称), "合同变更表" (the claim item's
 // 项目名称 in 项目表) or "库房信息表" (名称, matched by the number at the start of bh).
-// No row: the table's message (none for 库房信息表) and an empty text. A database error
-// or a table not in this list gives nullopt with the reason in *error.
-std::optional<QString> GetNameByBh(const QString& table, const QString& bh, QString* error = nullptr);
+// No row: the table's message (none for 库房信息表).
+Lookup LookupNameByBh(const QString& table, const QString& bh);
 
 // Waits ms milliseconds while the windows keep painting. Only paint, timer and other
 // non-input events run meanwhile: no click or key reaches a handler during the wait.

@@ -44,8 +44,12 @@ QString FindTable() {
     return app().findTable;
 }
 
+QString FindTotalsTable() {
+    return app().findTable + QStringLiteral("01");
+}
+
 bool IsScratchTableName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^find[0-9]{6}$"));
+    static const QRegularExpression re(QStringLiteral("^find[0-9]{6}(01)?$"));
     return name == QStringLiteral("findtk") || re.match(name).hasMatch();
 }
 
@@ -75,4 +79,12 @@ bool CreateFindTable(const QString& source, const QString& scratch, QString* err
     return Sql::exec(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))),
         {}, error);
+}
+
+bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
+                       QString* error) {
+    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    if (!DropFindTable(scratch, error)) return false;
+    return Sql::exec(QStringLiteral("CREATE TABLE %1 AS ").arg(QuotedTableName(scratch)) + select, params,
+                     error);
 }

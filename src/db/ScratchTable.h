@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // The signed-in user's scratch table (UserScratchTable): a real table named "find" +
 // PersonID (find010001) that a print fills with the rows to show. The cost-analysis
 // forms use the fixed "findtk". These are the only table names built at run time:
-// they are checked against find[0-9]{6} / findtk, and the source against the schema.
+// they are checked against find[0-9]{6}, its totals twin find[0-9]{6}01, and findtk, and the source against
+// the schema.
 //
 //   if (!CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err)) ...
 //   Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM 材料入库表 WHERE 编号 = ?")
@@ -13,6 +15,8 @@
 
 // "find" + the signed-in user's PersonID (app().findTable).
 QString FindTable();
+// The user's second table, for grouped totals over the first: FindTable() + "01".
+QString FindTotalsTable();
 
 bool IsScratchTableName(const QString& name);
 // A table name in double quotes, for a statement.
@@ -22,6 +26,12 @@ QString QuotedTableName(const QString& name);
 // in the same order and of the same types, without keys or checks. False with the
 // reason when a name is refused or a statement fails.
 bool CreateFindTable(const QString& source, const QString& scratch = FindTable(), QString* error = nullptr);
+
+// Re-creates the scratch table from a select statement (its columns in the statement's order,
+// the values bound in order). False with the reason when the name is refused or a statement
+// fails; the table is then gone.
+bool CreateFindTableAs(const QString& select, const QVariantList& params,
+                       const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Removes the scratch table when it exists.
 bool DropFindTable(const QString& scratch = FindTable(), QString* error = nullptr);

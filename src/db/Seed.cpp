@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
-#include "common/Prompt.h"
 #include "db/SchemaDef.h"
 #include "db/SeedData.h"
 #include "db/Sql.h"
@@ -91,7 +90,7 @@ bool InitFunction() {
     return ok && tx.commit();
 }
 
-bool CreateDefaultRowsAndViews() {
+bool SeedDefaultRowsAndViews(QString* errorOut) {
     QString error;
     bool ok = false;
     {
@@ -117,7 +116,7 @@ bool CreateDefaultRowsAndViews() {
         }
         if (ok) ok = tx.commit(&error);
     }
-    if (!ok) Prompt::information(QStringLiteral("创建查询视图出错，请检查！"));
+    if (!ok && errorOut) *errorOut = error;
     return ok;
 }
 

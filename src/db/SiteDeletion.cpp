@@ -1,7 +1,6 @@
 #include "db/SiteDeletion.h"
 
 #include "app/AppPaths.h"
-#include "common/Prompt.h"
 #include "common/WordDocument.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
@@ -113,17 +112,4 @@ SiteDeletionResult DeleteSiteRecords(const QString& siteName, int siteNo) {
     for (const QString& path : documents)
         if (QFile::exists(path) && !QFile::remove(path)) r.documentsLeft << path;
     return r;
-}
-
-bool DeleteGd(const QString& siteName, int siteNo) {
-    const SiteDeletionResult r = DeleteSiteRecords(siteName, siteNo);
-    if (!r.ok) {
-        Prompt::warning(QStringLiteral("错误删除工地数据"));
-        return false;
-    }
-    Prompt::information(QStringLiteral("您已经成功删除该工地所有信息！"));
-    if (!r.documentsLeft.isEmpty())
-        Prompt::warning(QStringLiteral("以下合同文档未能删除，请关闭后手工删除：\n") +
-                        r.documentsLeft.join(QLatin1Char('\n')));
-    return true;
 }

@@ -16,10 +16,7 @@ struct SiteDeletionResult {
     QStringList documentsLeft; // contract documents that could not be removed afterwards
 };
 
-// The store: no message. It refuses an empty site name and a call inside another
-// transaction (the files could not wait for that one's outcome).
+// No message (DeleteGd in masterdata/MasterData.h tells the user). It refuses an empty
+// site name and a call inside another transaction (the files could not wait for that
+// one's outcome).
 SiteDeletionResult DeleteSiteRecords(const QString& siteName, int siteNo);
-
-// As the site register calls it: deletes and tells the user the outcome
-// ("您已经成功删除该工地所有信息！" or "错误删除工地数据"); true when deleted.
-bool DeleteGd(const QString& siteName, int siteNo);

@@ -37,7 +37,7 @@ bool openFile(const QString& path, QString* error) {
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(path);
-    // Never create a file here: a missing database is made by CreateDatabase only.
+    // Never create a file here: a missing database is made by BuildDatabase only.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         if (error) *error = db.lastError().text();

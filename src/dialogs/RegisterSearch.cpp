@@ -4,6 +4,7 @@
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"

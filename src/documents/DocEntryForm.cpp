@@ -100,6 +100,7 @@ void DocEntryForm::buildFrame() {
         }
         if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.docSpec->table, lc.column));
     }
+    wireLineRules();
     m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
     connect(m_deleteLine, &QPushButton::clicked, this, &DocEntryForm::deleteLine);
     auto* panelLayout = new QVBoxLayout(m_panel);
@@ -157,6 +158,53 @@ void DocEntryForm::buildFrame() {
     FormSize::fitOnScreen(this, QSize(1000, 680));
 }
 
+void DocEntryForm::wireLineRules() {
+    m_editors->canOpen = [this](int row, int col) { return needsMet(row, col, true, nullptr); };
+    m_editors->fillList = [this](int row, int col, QComboBox* box) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->list) it->list(row, box);
+    };
+    m_editors->entered = [this](int row, int col, QWidget* editor) {
+        if (lineEntering) lineEntering(row, col);
+        bool propose = true;
+        if (!needsMet(row, col, false, &propose)) return false;
+        if (const auto it = m_rules.constFind(col); propose && it != m_rules.cend() && it->proposes)
+            it->proposes(row, editor);
+        return true;
+    };
+    m_editors->chosen = [this](int row, int col, const QString& item) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->chosen) it->chosen(row, item);
+    };
+    m_editors->validate = [this](int row, int col, QString& text) {
+        const auto it = m_rules.constFind(col);
+        return it == m_rules.cend() || !it->accepts || it->accepts(row, text);
+    };
+    m_editors->written = [this](int row, int col) {
+        if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->computes) it->computes(row);
+        if (lineWritten) lineWritten(row, col);
+        return true;
+    };
+}
+
+bool DocEntryForm::needsMet(int row, int col, bool opening, bool* propose) {
+    const auto it = m_rules.constFind(col);
+    if (it == m_rules.cend()) return true;
+    for (const LineRules::Need& n : it->needs) {
+        if (n.beforeOpening != opening) continue;
+        QWidget* field = n.field.isEmpty() ? nullptr : m_fields.widget(n.field);
+        bool met = !field || !CallerControls::text(field).trimmed().isEmpty();
+        for (int c : n.columns)
+            met = met && !cell(row, c).trimmed().isEmpty();
+        if (met) continue;
+        Prompt::message(n.message);
+        if (n.refuses) {
+            if (field) field->setFocus();
+            return false;
+        }
+        if (propose) *propose = false;
+    }
+    return true;
+}
+
 void DocEntryForm::addLineButton(QWidget* button) {
     m_lineBar->insertWidget(m_lineBar->count() - 1, button);
 }
@@ -172,6 +220,22 @@ QAction* DocEntryForm::button(Button b) const {
 void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
     m_bindings.append({field, column});
     setMaxLength(field, columnSize(m_setup.docSpec->table, column));
+}
+
+void DocEntryForm::addHeaderFields(const QList<HeaderField>& fields) {
+    auto* grid = qobject_cast<QGridLayout*>(m_header->layout());
+    if (!grid) {
+        grid = new QGridLayout(m_header);
+        grid->setContentsMargins(0, 0, 0, 0);
+    }
+    m_fields.build(m_header, grid, fields);
+    QLineEdit* roles[3] = {m_number, m_date, m_maker};
+    for (const HeaderField& f : fields) {
+        QWidget* w = m_fields.widgetOf(f);
+        if (!f.column.isEmpty()) bindHeader(w, f.column);
+        if (f.role != HeaderField::Role::None) roles[int(f.role) - 1] = qobject_cast<QLineEdit*>(w);
+    }
+    setRoleFields(roles[0], roles[1], roles[2]);
 }
 
 void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker) {
@@ -442,8 +506,13 @@ bool DocEntryForm::addDocument() {
 bool DocEntryForm::saveDocument() {
     // The toolbar takes no focus: an editor still open writes back first.
     if (!m_editors->commit()) return false;
-    if (!checkDocument()) return false;
+    if (!checkDeclared() || !checkDocument()) return false;
     const DocRecord doc = formRecord();
+    // The store's own refusal is told before any question about the save.
+    if (const QString m = DocStore::refusal(*m_setup.docSpec, doc); !m.isEmpty()) {
+        Prompt::warning(m);
+        return false;
+    }
     if (!confirmSave(doc)) return false;
     if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new),
                                 QStringLiteral("保存信息出现错误！"), m_setup.stockFailedTitle))
@@ -453,6 +522,13 @@ bool DocEntryForm::saveDocument() {
         OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
+    return true;
+}
+
+bool DocEntryForm::checkDeclared() {
+    if (!m_fields.checkRequired()) return false;
+    if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
+        return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
     return true;
 }
 

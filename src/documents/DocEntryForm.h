@@ -1,14 +1,17 @@
 #pragma once
 
 #include "documents/DocStore.h"
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class FlexGrid;
 class FlexGridEditors;
 class QAction;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -42,6 +45,25 @@ public:
         bool nullAsZero = false; // a stored NULL shows as "0"
     };
 
+    // What a line column does, each rule in its place; the form sets them on lineRules(column).
+    struct LineRules {
+        // A cell or header field the column needs filled before it. Unmet: the message; a
+        // refusing need keeps the editor shut, another only skips the proposal.
+        struct Need {
+            QList<int> columns{};
+            QString field{}; // a header field's objectName
+            QString message{};
+            bool refuses = true;
+            bool beforeOpening = false; // asked before the editor opens, else on entering it
+        };
+        QList<Need> needs{};
+        std::function<void(int row, QComboBox* box)> list{};      // its list, filled on entering
+        std::function<void(int row, QWidget* editor)> proposes{}; // a value offered on entering
+        std::function<void(int row, const QString& item)> chosen{};
+        std::function<bool(int row, QString& text)> accepts{}; // before writing; false keeps it open
+        std::function<void(int row)> computes{};               // the cells following from it
+    };
+
     struct Setup {
         QString name; // objectName, the form's Chinese name
         QString caption;
@@ -60,7 +82,8 @@ public:
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
-        QString lineGapMessage; // a line below an empty line
+        QString lineGapMessage; // refuses a line below an empty line; empty: no such check
+        QString lineGapFocus;   // the header field (objectName) that gets the focus then
     };
 
     explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
@@ -105,6 +128,12 @@ protected:
     void addLineButton(QWidget* button);
     void arrangeTabOrder() override;
     QVBoxLayout* notesLayout() const { return m_notes; }
+    // Builds the header fields into the header panel's grid (again for more fields), each bound
+    // to its column and checked on saving as it declares.
+    void addHeaderFields(const QList<HeaderField>& fields);
+    const FieldSet& fields() const { return m_fields; }
+    QLineEdit* headerLine(const QString& name) const { return m_fields.line(name); }
+    QComboBox* headerCombo(const QString& name) const { return m_fields.combo(name); }
     // The field shows and gives the column's value; text boxes get the column's length.
     void bindHeader(QWidget* field, const QString& column);
     void setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker);
@@ -113,12 +142,18 @@ protected:
     void setHeaderText(const QString& column, const QString& text);
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
+    LineRules& lineRules(int column) { return m_rules[column]; }
+    // On entering any line cell, before the column's own rules (a form's bookkeeping).
+    std::function<void(int row, int col)> lineEntering;
+    // After any line cell was written and its column computed.
+    std::function<void(int row, int col)> lineWritten;
     // Reads the line cells back into the grid's colours after rows changed.
     void repaintLines();
 
     // Hooks.
     virtual void openingSteps() {}
     virtual void clearExtra() {}
+    // After the declared fields and the line gap, before the store's own refusal.
     virtual bool checkDocument() { return true; }
     virtual bool confirmSave(const DocRecord&) { return true; }
     virtual void startedNew() {}
@@ -131,6 +166,9 @@ protected:
 
 private:
     void buildFrame();
+    void wireLineRules();
+    bool needsMet(int row, int col, bool opening, bool* propose);
+    bool checkDeclared();
     void resetLines();
     void resetList();
     void setButtons(int find, int add, int del, int save, int print); // 1 on, 0 off, -1 unchanged
@@ -156,6 +194,8 @@ private:
     QPushButton* m_next = nullptr;
     QVBoxLayout* m_notes = nullptr;
     QList<QPair<QWidget*, QString>> m_bindings;
+    FieldSet m_fields;
+    QHash<int, LineRules> m_rules;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_date = nullptr;
     QLineEdit* m_maker = nullptr;

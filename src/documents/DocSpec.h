@@ -80,6 +80,10 @@ struct DocSpec {
     QStringList notPrinted;
     StockPolicy stock;
     LedgerPolicy ledger;
+    // A line whose `positive` number column is 0 or below is refused with `positiveMessage`
+    // (%1: the line's place); empty: no such rule.
+    QString positive;
+    QString positiveMessage;
     // The document's own refusal, asked before anything is written: the message, or empty.
     std::function<QString(const DocRecord&)> check;
     // The document's own step for each saved line, inside the save's transaction after the

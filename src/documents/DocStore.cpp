@@ -236,6 +236,14 @@ std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString
     return doc;
 }
 
+QString refusal(const DocSpec& docSpec, const DocRecord& doc) {
+    if (!docSpec.positive.isEmpty())
+        for (int i = 0; i < doc.lines.size(); ++i)
+            if (doc.lines.at(i).value(docSpec.positive).toDouble() <= 0)
+                return docSpec.positiveMessage.arg(i + 1);
+    return docSpec.check ? docSpec.check(doc) : QString();
+}
+
 DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
     DocRecord doc = given;
     doc.no = doc.no.trimmed();
@@ -272,8 +280,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew) {
     }
 
     if (const QString m = tooLong(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
-    if (docSpec.check)
-        if (const QString m = docSpec.check(doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = refusal(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     if (const QString m = missingBank(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked
     // paid (it has no row of its own); a re-save rewrites the row it had.

@@ -35,6 +35,10 @@ inline const QString kNoNumber = QStringLiteral("单据编号不能为空！");
 // stored name ignored) when he made it or is the administrator.
 bool mayChange(const QString& maker);
 
+// The document's own refusal (the positive line rule, then the DocSpec's check): the message,
+// or empty. The save asks it; a form asks it before its questions.
+QString refusal(const DocSpec& docSpec, const DocRecord& doc);
+
 // The maker stored with the document; nullopt when no row carries the number (or on a
 // database error, with the reason in *error).
 std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QString* error = nullptr);

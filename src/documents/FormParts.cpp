@@ -154,6 +154,12 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
     }
 }
 
+bool refuse(const QString& message, QWidget* focus) {
+    Prompt::information(message);
+    if (focus) focus->setFocus();
+    return false;
+}
+
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
     switch (r.status) {
     case DocOutcome::Status::Done:

@@ -71,6 +71,8 @@ QString widestNumber(const QString& table, const QString& key);
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
 // Enables (1) or disables (0) the first actions; -1 leaves one as it is.
 void setStates(const QList<QAction*>& actions, std::initializer_list<int> states);
+// Tells why a save is refused (information) and puts the focus on the field to mend, if any; false.
+bool refuse(const QString& message, QWidget* focus = nullptr);
 // Shows what went wrong in a save or delete; true when it went right. A refused stock update
 // is told under `stockTitle` (empty: the usual title).
 bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle = {});

@@ -11,6 +11,11 @@
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
+#include "reports/MaterialReportForm.h"
+#include "stock/SiteSummaryForm.h"
+#include "stock/StockLedgerForm.h"
+#include "stock/StockQueryForm.h"
+#include "stock/UsageChartForm.h"
 
 #include <QDialog>
 
@@ -30,6 +35,11 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
+    MaterialReportForm::registerAll(r);
+    r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
+    r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
+    r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
+    r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
 }
 
 } // namespace

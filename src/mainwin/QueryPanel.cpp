@@ -1,9 +1,11 @@
 #include "mainwin/QueryPanel.h"
 
+#include "mainwin/QueryPanelView.h"
+
 namespace QueryPanel {
 
 namespace {
-Hooks g_hooks;
+Hooks g_hooks = QueryPanelView::hooks();
 }
 
 void install(Hooks hooks) {

@@ -6,9 +6,8 @@ class QFrame;
 
 // The query panel of the start page (the category strip Frame3 with Command2(0..4) and
 // Button1(0..19), and the conditions and result frame FrmFind) belongs to the query
-// subsystem, which installs its handling here; until it does, the calls do nothing.
-// Install it in registerForms() of FormRegistry.cpp: that runs before the main window
-// builds its start page.
+// panel (QueryPanelView), whose handling is installed here from the start; tests may put
+// their own in its place (empty hooks: the calls do nothing).
 namespace QueryPanel {
 
 struct Hooks {

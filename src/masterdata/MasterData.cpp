@@ -2,6 +2,7 @@
 
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
+#include "db/SiteDeletion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,3 +34,16 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
 }
 
 } // namespace MasterData
+
+bool DeleteGd(const QString& siteName, int siteNo) {
+    const SiteDeletionResult r = DeleteSiteRecords(siteName, siteNo);
+    if (!r.ok) {
+        Prompt::warning(QStringLiteral("错误删除工地数据"));
+        return false;
+    }
+    Prompt::information(QStringLiteral("您已经成功删除该工地所有信息！"));
+    if (!r.documentsLeft.isEmpty())
+        Prompt::warning(QStringLiteral("以下合同文档未能删除，请关闭后手工删除：\n") +
+                        r.documentsLeft.join(QLatin1Char('\n')));
+    return true;
+}

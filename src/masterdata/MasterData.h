@@ -29,3 +29,7 @@ void limitTo(QLineEdit* box, const QString& table, const QString& column, int li
 QLabel* titleLabel(const QString& text, QWidget* parent);
 
 } // namespace MasterData
+
+// Deletes a site with DeleteSiteRecords and tells the user the outcome
+// ("您已经成功删除该工地所有信息！" or "错误删除工地数据"); true when deleted.
+bool DeleteGd(const QString& siteName, int siteNo);

@@ -2,6 +2,7 @@
 
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
+#include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
@@ -11,6 +12,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterData.h"
 
@@ -33,6 +35,8 @@
 #include <vector>
 
 using namespace MasterData;
+using namespace MasterRegister;
+using ListMode = MasterRegisterList::Mode;
 
 namespace {
 
@@ -42,9 +46,10 @@ const QString kUnits =
                    "箱|卷|套|张|盒|根|支|付|件|条|颗");
 const QString kNeedKind = QStringLiteral("请选择材料类别！");
 
-const char* const kCaptions[3][7] = {{"添加", "修改", "删除", "保存", "刷新", "退出", nullptr},
-                                     {"添加", "修改", "删除", "保存", "查询", "刷新", nullptr},
-                                     {"添加", "导入", "删除", "保存", "查询", "刷新", "清空"}};
+// The steps' switches of the four editing actions (the others are always on).
+const Switch kListed{{AddRole}, {ModifyRole, ImportRole, DeleteRole, SaveRole}};
+const Switch kChosen{{AddRole, ModifyRole, ImportRole, DeleteRole, SaveRole}, {}};
+const Switch kEntering{{SaveRole}, {AddRole, ModifyRole, ImportRole, DeleteRole}};
 
 int number(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
@@ -58,11 +63,6 @@ QComboBox* editableCombo(const QString& name, QWidget* parent, const QStringList
     c->setCurrentIndex(-1);
     c->setEditText(QString());
     return c;
-}
-
-void setText(QComboBox* c, const QString& t) {
-    c->setCurrentIndex(-1);
-    c->setEditText(t);
 }
 
 } // namespace
@@ -101,18 +101,8 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         m_grid[t] = new FlexGrid(pages[t]);
         m_grid[t]->setObjectName(gridNames[t]);
         m_grid[t]->setSortOnHeaderClick(t != KF);
-        connect(m_grid[t], &FlexGrid::cellClicked, this, [this, t](int r, int) { chooseRow(Tab(t), r); });
-        // Moving to another row chooses it; the grid taking the focus on its current row does not.
-        connect(m_grid[t], &FlexGrid::currentCellChanged, this, [this, t](int r, int) {
-            if (r != m_currentRow[t]) chooseRow(Tab(t), r);
-        });
         m_bar[t] = new QToolBar(pages[t]);
         m_bar[t]->setObjectName(barNames[t]);
-        for (int p = 0; p < 7 && kCaptions[t][p]; ++p) {
-            QAction* a = m_bar[t]->addAction(QString::fromUtf8(kCaptions[t][p]));
-            a->setObjectName(a->text());
-            m_act[t][p + 1] = a;
-        }
     }
 
     // 库房设置
@@ -247,29 +237,52 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     main->addWidget(top);
     main->addLayout(body, 1);
 
-    for (int t = 0; t < 3; ++t) {
-        const Tab tab = Tab(t);
-        connect(m_act[t][1], &QAction::triggered, this, [this, tab] { add(tab); });
-        connect(m_act[t][2], &QAction::triggered, this, [this, tab] {
-            setTab(tab);
-            if (tab == SL) importItems();
-        });
-        connect(m_act[t][3], &QAction::triggered, this, [this, tab] { remove(tab); });
-        connect(m_act[t][4], &QAction::triggered, this, [this, tab] { save(tab); });
+    declareLists();
+    // Each tab's toolbar, in the order of its actions: caption, role in the list's rules, step.
+    const struct {
+        Tab tab;
+        const char* caption;
+        Role role;
+        std::function<void()> run;
+    } actions[] = {
+        {KF, "添加", AddRole, [this] { add(KF); }},
+        {KF, "修改", ModifyRole, [this] { setTab(KF); }},
+        {KF, "删除", DeleteRole, [this] { remove(KF); }},
+        {KF, "保存", SaveRole, [this] { save(KF); }},
+        {KF, "刷新", RoleCount, [this] { refresh(KF); }},
+        {KF, "退出", RoleCount, [this] { reject(); }},
+        {PM, "添加", AddRole, [this] { add(PM); }},
+        {PM, "修改", ModifyRole, [this] { setTab(PM); }},
+        {PM, "删除", DeleteRole, [this] { remove(PM); }},
+        {PM, "保存", SaveRole, [this] { save(PM); }},
+        {PM, "查询", RoleCount, [this] { setTab(PM); }},
+        {PM, "刷新", RoleCount, [this] { refresh(PM); }},
+        {SL, "添加", AddRole, [this] { add(SL); }},
+        {SL, "导入", ImportRole,
+         [this] {
+             setTab(SL);
+             importItems();
+         }},
+        {SL, "删除", DeleteRole, [this] { remove(SL); }},
+        {SL, "保存", SaveRole, [this] { save(SL); }},
+        {SL, "查询", RoleCount,
+         [this] {
+             setTab(SL);
+             searchItems();
+         }},
+        {SL, "刷新", RoleCount, [this] { refresh(SL); }},
+        {SL, "清空", RoleCount,
+         [this] {
+             setTab(SL);
+             clearItems();
+         }},
+    };
+    for (const auto& act : actions) {
+        QAction* a = m_bar[act.tab]->addAction(QString::fromUtf8(act.caption));
+        a->setObjectName(a->text());
+        connect(a, &QAction::triggered, this, act.run);
+        if (act.role != RoleCount) m_lists[act.tab]->setButton(act.role, a);
     }
-    connect(m_act[KF][5], &QAction::triggered, this, [this] { refresh(KF); });
-    connect(m_act[KF][6], &QAction::triggered, this, &QDialog::reject);
-    connect(m_act[PM][5], &QAction::triggered, this, [this] { setTab(PM); });
-    connect(m_act[PM][6], &QAction::triggered, this, [this] { refresh(PM); });
-    connect(m_act[SL][5], &QAction::triggered, this, [this] {
-        setTab(SL);
-        searchItems();
-    });
-    connect(m_act[SL][6], &QAction::triggered, this, [this] { refresh(SL); });
-    connect(m_act[SL][7], &QAction::triggered, this, [this] {
-        setTab(SL);
-        clearItems();
-    });
 
     // Tab (and Enter) runs through each tab's inputs as they stand, row by row, then its list.
     const std::vector<QWidget*> orders[3] = {{m_kf[1], m_grid[KF]},
@@ -286,7 +299,6 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     InputFilters::focusColourAll(this);
     FormSize::fitOnScreen(this, QSize(1060, 640));
 
-    m_mode = ModeNone;
     InitCatalogue();
     m_tabCode.clear();
     tabShown(m_tabs->currentIndex());
@@ -304,64 +316,127 @@ void MaterialCatalogueForm::buildTree() {
     root->setExpanded(true);
 }
 
-void MaterialCatalogueForm::setActions(Tab tab, std::initializer_list<int> on,
-                                       std::initializer_list<int> off) {
-    for (int p : on)
-        m_act[tab][p]->setEnabled(true);
-    for (int p : off)
-        m_act[tab][p]->setEnabled(false);
+void MaterialCatalogueForm::declareLists() {
+    using Spec = MasterRegisterList::Spec;
+    auto base = [](const QString& format, std::vector<int> widths) {
+        Spec s;
+        s.format = format;
+        s.widths = std::move(widths);
+        s.trimCells = true;
+        s.refuseAsInformation = true;
+        s.continueTitle = kAppTitle;
+        s.onChoose = kChosen;
+        s.onAdd = kEntering;
+        return s;
+    };
+
+    Spec kf = base(QStringLiteral("^库房编号|^库房名称"), {1500, 2000});
+    kf.cells = {{0, m_kf[0]}, {1, m_kf[1]}};
+    kf.numberBox = m_kf[0];
+    kf.clearOnAdd = {m_kf[1]};
+    kf.focusOnAdd = m_kf[1];
+    kf.required = {{m_kf[1], QStringLiteral("库房名称不能为空！")}};
+    kf.next = [] { return CatalogueStore::nextWarehouseNo(); };
+    kf.store = [this](ListMode m) {
+        const int no = number(m_kf[0]->text());
+        return m == MasterRegisterList::Add ? CatalogueStore::addWarehouse(no, m_kf[1]->text())
+                                            : CatalogueStore::renameWarehouse(no, m_kf[1]->text());
+    };
+    kf.remove = [this] { return CatalogueStore::deleteWarehouse(number(m_kf[0]->text())); };
+    kf.refresh = [this] { ReloadTab(); };
+
+    Spec pm = base(QStringLiteral("^编号|^类别|^二级类|^品名"), {900, 1400, 1400, 1000});
+    pm.cells = {{0, m_pmTxt[0]}, {1, m_pmCmb[0]}, {2, m_pmCmb[1]}, {3, m_pmTxt[1]}};
+    pm.numberBox = m_pmTxt[0];
+    pm.clearOnAdd = {m_pmTxt[1]};
+    pm.focusOnAdd = m_pmTxt[1];
+    pm.required = {{m_pmCmb[0], QStringLiteral("类别名称不能为空！")},
+                   {m_pmTxt[1], QStringLiteral("品名不能为空！")}};
+    pm.next = [] { return CatalogueStore::nextProductNo(); };
+    pm.store = [this](ListMode m) {
+        CatalogueStore::ProductName p;
+        p.no = number(m_pmTxt[0]->text());
+        p.kind = m_pmCmb[0]->currentText();
+        p.subKind = m_pmCmb[1]->currentText();
+        p.name = m_pmTxt[1]->text();
+        return m == MasterRegisterList::Add ? CatalogueStore::addProductName(p)
+                                            : CatalogueStore::updateProductName(p);
+    };
+    pm.remove = [this] { return CatalogueStore::deleteProductName(number(m_pmTxt[0]->text())); };
+    pm.refresh = [this] { ReloadTab(); };
+
+    Spec sl = base(QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格"),
+                   {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600});
+    sl.cells = {{0, m_sl[0]}, {1, m_slCmb[0]}, {2, m_slCmb[3]}, {3, m_slCmb[1]}, {4, m_sl[1]},
+                {5, m_sl[2]}, {6, m_slCmb[4]}, {7, m_slCmb[2]}, {8, m_sl[4]}};
+    sl.numberBox = m_sl[0];
+    sl.clearOnAdd = {m_sl[1], m_sl[2], m_sl[4], m_slCmb[4], m_slCmb[2]};
+    sl.focusOnAdd = m_sl[0];
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{m_sl[0], m_sl[1], m_sl[2], m_slCmb[0], m_slCmb[1], m_slCmb[4]})
+        sl.required.push_back({box, QStringLiteral("请把信息填写完整！")});
+    sl.next = [] { return CatalogueStore::nextItemNo(); };
+    sl.store = [this](ListMode m) {
+        int warehouseNo = 0;
+        if (StoreOutcome r = warehouseOfInputs(&warehouseNo); !r) return r;
+        if (m == MasterRegisterList::Change && !Num::isNumber(m_sl[2]->text()))
+            // A change stores the quantity as it stands: it has to be a number.
+            return StoreOutcome::fail(QStringLiteral("库存数量“%1”不是数字").arg(m_sl[2]->text()));
+        const CatalogueStore::Item it = itemFromInputs(warehouseNo);
+        return m == MasterRegisterList::Add ? CatalogueStore::addItem(it) : CatalogueStore::updateItem(it);
+    };
+    sl.remove = [this] {
+        int warehouseNo = 0;
+        if (StoreOutcome r = warehouseOfInputs(&warehouseNo); !r) return r;
+        return CatalogueStore::deleteItem(number(m_sl[0]->text()));
+    };
+    sl.removed = [this] { ReloadTab(); };
+    sl.chosen = [this](int) { m_sl[0]->setEnabled(false); };
+    sl.adding = [this] { m_sl[0]->setEnabled(true); };
+    sl.finished = [this] {
+        for (QWidget* e :
+             std::initializer_list<QWidget*>{m_sl[1], m_sl[2], m_sl[4], m_sl[0], m_slCmb[4], m_slCmb[2]})
+            MasterRegister::setText(e, QString());
+    };
+    sl.afterSave = {{AddRole, SaveRole}, {ImportRole, DeleteRole}};
+
+    Spec specs[3] = {std::move(kf), std::move(pm), std::move(sl)};
+    for (int t = 0; t < 3; ++t) {
+        m_lists[t] = new MasterRegisterList(m_grid[t], std::move(specs[t]), this);
+        m_lists[t]->chooseOnClick();
+        m_lists[t]->chooseOnMove();
+        // The three tabs are one register: one entry at a time.
+        if (t > 0) m_lists[t]->shareModeWith(m_lists[0]);
+    }
 }
 
-void MaterialCatalogueForm::resetGrid(Tab tab) {
-    static const QString formats[3] = {
-        QStringLiteral("^库房编号|^库房名称"), QStringLiteral("^编号|^类别|^二级类|^品名"),
-        QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格")};
-    static const std::vector<int> widths[3] = {
-        {1500, 2000}, {900, 1400, 1400, 1000}, {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600}};
-    FlexGrid* g = m_grid[tab];
-    m_filling = true;
-    g->clear();
-    g->setRows(1);
-    g->setFormatString(formats[tab]);
-    g->setColWidthsForFont(widths[tab]);
-    m_currentRow[tab] = g->row();
-    m_filling = false;
+int MaterialCatalogueForm::editMode() const {
+    return m_lists[0]->mode();
 }
 
 void MaterialCatalogueForm::InitCatalogue() {
     buildTree();
-    setActions(KF, {1, 5, 6}, {2, 3, 4});
-    setActions(PM, {1, 5, 6}, {2, 3, 4});
-    setActions(SL, {1, 2, 5, 6, 7}, {3, 4});
-    resetGrid(PM);
-    resetGrid(SL);
+    for (MasterRegisterList* l : m_lists)
+        l->apply(kListed);
+    m_lists[SL]->apply({{ImportRole}, {}});
+    m_lists[PM]->reset();
+    m_lists[SL]->reset();
     LoadKfGrid();
     CallerControls::refill(m_slCmb[2], CatalogueStore::warehouseNames());
     for (QLineEdit* e : {m_kf[0], m_kf[1], m_pmTxt[0], m_pmTxt[1], m_sl[0], m_sl[1], m_sl[2], m_sl[4]})
         e->clear();
     for (QComboBox* c : {m_pmCmb[0], m_pmCmb[1], m_slCmb[0], m_slCmb[1], m_slCmb[2], m_slCmb[3], m_slCmb[4]})
-        setText(c, QString());
-}
-
-void MaterialCatalogueForm::load(Tab tab, const QList<QStringList>& rows) {
-    resetGrid(tab);
-    m_filling = true;
-    FlexGrid* g = m_grid[tab];
-    for (const QStringList& r : rows)
-        g->addRow(r);
-    if (g->rows() > 1) g->setCurrentCell(1, 0);
-    m_currentRow[tab] = g->row();
-    m_filling = false;
+        MasterRegister::setText(c, QString());
 }
 
 void MaterialCatalogueForm::LoadKfGrid() {
-    load(KF, CatalogueStore::warehouses());
+    m_lists[KF]->load(CatalogueStore::warehouses(), true);
 }
 void MaterialCatalogueForm::LoadPmGrid() {
-    load(PM, CatalogueStore::productNames());
+    m_lists[PM]->load(CatalogueStore::productNames(), true);
 }
 void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
-    load(SL, rows);
+    m_lists[SL]->load(rows, true);
 }
 
 void MaterialCatalogueForm::nodeChosen(QTreeWidgetItem* item) {
@@ -379,49 +454,13 @@ void MaterialCatalogueForm::tabShown(int index) {
     bool ok = true;
     QString error;
     if (index == KF)
-        load(KF, CatalogueStore::warehouses(&ok, &error));
+        m_lists[KF]->load(CatalogueStore::warehouses(&ok, &error), true);
     else if (index == PM)
-        load(PM, CatalogueStore::productNames(&ok, &error));
+        m_lists[PM]->load(CatalogueStore::productNames(&ok, &error), true);
     else
         LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindSubKindName));
     // A warehouse or product-name list that cannot be read on showing its tab says why.
     if (!ok) Prompt::information(error, kAppTitle);
-}
-
-void MaterialCatalogueForm::chooseRow(Tab tab, int row) {
-    FlexGrid* g = m_grid[tab];
-    if (m_filling) return;
-    m_currentRow[tab] = row;
-    if (row < 1 || row >= g->rows()) return;
-    auto cell = [g, row](int c) { return g->textMatrix(row, c).trimmed(); };
-    switch (tab) {
-    case KF:
-        m_kf[0]->setText(cell(0));
-        m_kf[1]->setText(cell(1));
-        setActions(KF, {1, 2, 3, 4, 5, 6}, {});
-        break;
-    case PM:
-        m_pmTxt[0]->setText(cell(0));
-        setText(m_pmCmb[0], cell(1));
-        setText(m_pmCmb[1], cell(2));
-        m_pmTxt[1]->setText(cell(3));
-        setActions(PM, {1, 2, 3, 4, 5, 6}, {});
-        break;
-    case SL:
-        m_sl[0]->setText(cell(0));
-        setText(m_slCmb[0], cell(1));
-        setText(m_slCmb[3], cell(2));
-        setText(m_slCmb[1], cell(3));
-        m_sl[1]->setText(cell(4));
-        m_sl[2]->setText(cell(5));
-        setText(m_slCmb[4], cell(6));
-        setText(m_slCmb[2], cell(7));
-        m_sl[4]->setText(cell(8));
-        m_sl[0]->setEnabled(false);
-        setActions(SL, {1, 2, 3, 4, 5, 6}, {});
-        break;
-    }
-    m_mode = ModeChange;
 }
 
 bool MaterialCatalogueForm::eventFilter(QObject* watched, QEvent* e) {
@@ -453,56 +492,11 @@ void MaterialCatalogueForm::fillOnFocus(QComboBox* box) {
 
 void MaterialCatalogueForm::add(Tab tab) {
     setTab(tab);
-    m_mode = ModeAdd;
-    switch (tab) {
-    case KF:
-        m_kf[0]->setText(QString::number(CatalogueStore::nextWarehouseNo()));
-        m_kf[1]->clear();
-        setActions(KF, {4, 5, 6}, {1, 2, 3});
-        m_kf[1]->setFocus();
-        break;
-    case PM:
-        m_pmTxt[0]->setText(QString::number(CatalogueStore::nextProductNo()));
-        m_pmTxt[1]->clear();
-        setActions(PM, {4, 5, 6}, {1, 2, 3});
-        m_pmTxt[1]->setFocus();
-        break;
-    case SL:
-        for (QLineEdit* e : {m_sl[1], m_sl[2], m_sl[4]})
-            e->clear();
-        setText(m_slCmb[4], QString());
-        setText(m_slCmb[2], QString());
-        m_sl[0]->setEnabled(true);
-        m_sl[0]->setText(QString::number(CatalogueStore::nextItemNo()));
-        setActions(SL, {4, 5, 6}, {1, 2, 3});
-        m_sl[0]->setFocus();
-        break;
-    }
+    m_lists[tab]->startAdd();
 }
 
 bool MaterialCatalogueForm::CheckCatalogInput() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        focus->setFocus();
-        return false;
-    };
-    if (m_tabCode == kCodes[KF]) {
-        if (m_kf[1]->text().isEmpty()) return refuse(QStringLiteral("库房名称不能为空！"), m_kf[1]);
-    } else if (m_tabCode == kCodes[PM]) {
-        if (m_pmCmb[0]->currentText().isEmpty())
-            return refuse(QStringLiteral("类别名称不能为空！"), m_pmCmb[0]);
-        if (m_pmTxt[1]->text().isEmpty()) return refuse(QStringLiteral("品名不能为空！"), m_pmTxt[1]);
-    } else if (m_tabCode == kCodes[SL]) {
-        const std::pair<QWidget*, QString> required[] = {{m_sl[0], m_sl[0]->text()},
-                                                         {m_sl[1], m_sl[1]->text()},
-                                                         {m_sl[2], m_sl[2]->text()},
-                                                         {m_slCmb[0], m_slCmb[0]->currentText()},
-                                                         {m_slCmb[1], m_slCmb[1]->currentText()},
-                                                         {m_slCmb[4], m_slCmb[4]->currentText()}};
-        for (const auto& [box, text] : required)
-            if (text.isEmpty()) return refuse(QStringLiteral("请把信息填写完整！"), box);
-    }
-    return true;
+    return m_tabCode.isEmpty() || m_lists[currentTab()]->checkRequired();
 }
 
 CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) const {
@@ -519,100 +513,47 @@ CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) cons
     return it;
 }
 
-bool MaterialCatalogueForm::SaveCatalogRecord() {
-    using namespace CatalogueStore;
-    const QString& failed = m_mode == ModeDelete ? kDeleteFailed : kSaveFailed;
-    if (m_mode == ModeNone) return false;
-    if (m_tabCode == kCodes[KF]) {
-        const int no = number(m_kf[0]->text());
-        const QString name = m_kf[1]->text();
-        return tell(m_mode == ModeAdd      ? addWarehouse(no, name)
-                    : m_mode == ModeChange ? renameWarehouse(no, name)
-                                           : deleteWarehouse(no),
-                    failed);
-    }
-    if (m_tabCode == kCodes[PM]) {
-        ProductName p;
-        p.no = number(m_pmTxt[0]->text());
-        p.kind = m_pmCmb[0]->currentText();
-        p.subKind = m_pmCmb[1]->currentText();
-        p.name = m_pmTxt[1]->text();
-        return tell(m_mode == ModeAdd      ? addProductName(p)
-                    : m_mode == ModeChange ? updateProductName(p)
-                                           : deleteProductName(p.no),
-                    failed);
-    }
-    if (m_tabCode != kCodes[SL]) return false;
-    int warehouseNo = 0;
+StoreOutcome MaterialCatalogueForm::warehouseOfInputs(int* warehouseNo) const {
     const QString warehouse = m_slCmb[2]->currentText().trimmed();
-    if (!warehouse.isEmpty()) {
-        QString err;
-        const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
-        if (!bh) {
-            Prompt::failure(failed, err);
-            return false;
-        }
-        if (bh->isEmpty()) {
-            Prompt::information(kNoWarehouse);
-            return false;
-        }
-        warehouseNo = number(*bh);
-    }
-    if (m_mode == ModeChange && !Num::isNumber(m_sl[2]->text())) {
-        // A change stores the quantity as it stands: it has to be a number.
-        Prompt::failure(failed, QStringLiteral("库存数量“%1”不是数字").arg(m_sl[2]->text()));
-        return false;
-    }
-    const Item it = itemFromInputs(warehouseNo);
-    return tell(m_mode == ModeAdd      ? addItem(it)
-                : m_mode == ModeChange ? updateItem(it)
-                                       : deleteItem(it.no),
-                failed);
+    if (warehouse.isEmpty()) return StoreOutcome::success();
+    QString err;
+    const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
+    if (!bh) return StoreOutcome::fail(err);
+    if (bh->isEmpty()) return StoreOutcome::refuse(CatalogueStore::kNoWarehouse);
+    *warehouseNo = number(*bh);
+    return StoreOutcome::success();
+}
+
+bool MaterialCatalogueForm::SaveCatalogRecord() {
+    return !m_tabCode.isEmpty() && m_lists[currentTab()]->write();
 }
 
 void MaterialCatalogueForm::save(Tab tab) {
     setTab(tab);
     if (tab == SL && m_sl[2]->text().isEmpty()) m_sl[2]->setText(QStringLiteral("0"));
-    if (!CheckCatalogInput() || !SaveCatalogRecord()) return;
-    if (tab != SL) ReloadTab();
-    if (Prompt::question(kContinue, kAppTitle)) {
-        add(tab);
-        return;
-    }
-    if (tab == SL) {
-        for (QLineEdit* e : {m_sl[1], m_sl[2], m_sl[4], m_sl[0]})
-            e->clear();
-        setText(m_slCmb[4], QString());
-        setText(m_slCmb[2], QString());
-        setActions(SL, {1, 4, 5, 6}, {2, 3});
-    }
+    m_lists[tab]->save();
 }
 
 void MaterialCatalogueForm::remove(Tab tab) {
     setTab(tab);
-    const int before = m_mode;
-    m_mode = ModeDelete;
-    if (SaveCatalogRecord())
-        ReloadTab();
-    else
-        m_mode = before;
+    m_lists[tab]->remove();
 }
 
 void MaterialCatalogueForm::ReloadTab() {
-    if (m_tabCode == kCodes[KF]) {
+    if (m_tabCode.isEmpty()) return;
+    const Tab tab = currentTab();
+    if (tab == KF) {
         LoadKfGrid();
-        setActions(KF, {1, 5, 6}, {2, 3, 4});
         m_kf[0]->clear();
         m_kf[1]->clear();
-    } else if (m_tabCode == kCodes[PM]) {
+    } else if (tab == PM) {
         LoadPmGrid();
-        setActions(PM, {1, 5, 6}, {2, 3, 4});
-    } else if (m_tabCode == kCodes[SL]) {
+    } else {
         LoadSlGrid(CatalogueStore::itemsOfKind(m_slCmb[0]->currentText()));
-        setActions(SL, {1, 5, 6}, {2, 3, 4});
         m_sl[0]->clear();
     }
-    m_mode = ModeNone;
+    m_lists[tab]->apply(kListed);
+    m_lists[tab]->setMode(MasterRegisterList::None);
 }
 
 void MaterialCatalogueForm::refresh(Tab tab) {
@@ -649,6 +590,6 @@ void MaterialCatalogueForm::searchItems() {
         const QSignalBlocker quiet(m_grid[SL]);
         RegisterSearch::searchInto(RegisterSearchKind::Stock, this);
     }
-    m_currentRow[SL] = m_grid[SL]->row();
-    setActions(SL, {4, 5, 6}, {1, 2, 3});
+    m_lists[SL]->takeCurrentRow();
+    m_lists[SL]->apply(kEntering);
 }

@@ -6,7 +6,7 @@
 #include <array>
 
 class FlexGrid;
-class QAction;
+class MasterRegisterList;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -27,7 +27,7 @@ public:
 
     explicit MaterialCatalogueForm(QWidget* parent = nullptr);
 
-    int editMode() const { return m_mode; }
+    int editMode() const;
     QString tabCode() const { return m_tabCode; }
 
     void InitCatalogue();
@@ -49,10 +49,8 @@ private:
     void buildTree();
     void nodeChosen(QTreeWidgetItem* item);
     void tabShown(int index);
-    void chooseRow(Tab tab, int row);
+    void declareLists();
     void fillOnFocus(QComboBox* box);
-    void resetGrid(Tab tab);
-    void load(Tab tab, const QList<QStringList>& rows);
 
     void add(Tab tab);
     void save(Tab tab);
@@ -62,9 +60,11 @@ private:
     void clearItems();
     void searchItems();
     void setTab(Tab tab) { m_tabCode = kCodes[tab]; }
+    Tab currentTab() const { return m_tabCode == kCodes[PM] ? PM : m_tabCode == kCodes[SL] ? SL : KF; }
 
-    void setActions(Tab tab, std::initializer_list<int> on, std::initializer_list<int> off);
     CatalogueStore::Item itemFromInputs(int warehouseNo) const;
+    // The number of the warehouse named in 所属库房 (0 when none is named).
+    StoreOutcome warehouseOfInputs(int* warehouseNo) const;
 
     static inline const QString kCodes[3] = {QStringLiteral("KF"), QStringLiteral("PM"),
                                              QStringLiteral("SL")};
@@ -73,7 +73,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     std::array<FlexGrid*, 3> m_grid{};
     std::array<QToolBar*, 3> m_bar{};
-    std::array<std::array<QAction*, 8>, 3> m_act{}; // by position from 1
+    std::array<MasterRegisterList*, 3> m_lists{};
     std::array<QLineEdit*, 2> m_kf{};
     std::array<QLineEdit*, 2> m_pmTxt{};
     std::array<QComboBox*, 2> m_pmCmb{};
@@ -83,7 +83,4 @@ private:
     QToolButton* m_symbol = nullptr;
 
     QString m_tabCode;
-    int m_mode = ModeNone;
-    bool m_filling = false;
-    std::array<int, 3> m_currentRow{};
 };

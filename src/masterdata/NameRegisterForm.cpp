@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/MasterData.h"
 
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <cmath>
 
 using namespace MasterData;
+using namespace MasterRegister;
 
 namespace {
 
@@ -30,15 +32,9 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     setObjectName(s.objectName);
     setWindowTitle(s.caption);
 
-    m_grid = new FlexGrid(this);
-    m_grid->setObjectName(QStringLiteral("MSF"));
-    m_grid->setSortOnHeaderClick(true);
-    connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { chooseRow(r); });
-    connect(m_grid, &FlexGrid::cellDoubleClicked, this, [this](int r, int) { chooseRow(r); });
-    // Moving to another row chooses it; the grid taking the focus on its current row does not.
-    connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) {
-        if (r != m_currentRow) chooseRow(r);
-    });
+    auto* grid = new FlexGrid(this);
+    grid->setObjectName(QStringLiteral("MSF"));
+    grid->setSortOnHeaderClick(true);
 
     for (int i = 0; i < 2; ++i) {
         m_txt[i] = new QLineEdit(this);
@@ -54,18 +50,62 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     numberLabel->setVisible(s.showNumber);
     m_txt[0]->setVisible(s.showNumber);
 
-    const char* captions[6] = {"添加", "删除", "修改", "保存", "退出", "取消"};
+    // The buttons in the order of their names Cmd(0) … Cmd(5).
+    const struct {
+        const char* caption;
+        Role role;
+    } buttons[] = {{"添加", AddRole},  {"删除", DeleteRole}, {"修改", ModifyRole},
+                   {"保存", SaveRole}, {"退出", RoleCount},  {"取消", CancelRole}};
+    std::array<QPushButton*, 6> cmd{};
+    MasterRegisterList::Spec spec;
     for (int i = 0; i < 6; ++i) {
-        m_cmd[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        m_cmd[i]->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
-        m_cmd[i]->setAutoDefault(false);
+        cmd[i] = new QPushButton(QString::fromUtf8(buttons[i].caption), this);
+        cmd[i]->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
+        cmd[i]->setAutoDefault(false);
+        if (buttons[i].role != RoleCount) spec.buttons[buttons[i].role] = cmd[i];
     }
-    connect(m_cmd[0], &QPushButton::clicked, this, &NameRegisterForm::add);
-    connect(m_cmd[1], &QPushButton::clicked, this, &NameRegisterForm::remove);
-    connect(m_cmd[2], &QPushButton::clicked, this, &NameRegisterForm::modify);
-    connect(m_cmd[3], &QPushButton::clicked, this, &NameRegisterForm::save);
-    connect(m_cmd[4], &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_cmd[5], &QPushButton::clicked, this, &NameRegisterForm::reload);
+
+    spec.format = QStringLiteral("^编号|%1%2")
+                      .arg(s.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
+                      .arg(s.nameHeader);
+    spec.widths = {800, s.nameWidth};
+    spec.cells = {{0, m_txt[0]}, {1, m_txt[1]}};
+    spec.trimCells = true;
+    spec.chooseChanges = false;
+    spec.numberBox = m_txt[0];
+    spec.clearOnAdd = {m_txt[1]};
+    spec.focusOnAdd = m_txt[1];
+    spec.next = [this] { return NameListStore::nextNo(m_setup.list); };
+    // 保存 with no entry started refuses a name the list has, and changes nothing.
+    spec.saveWithoutMode = true;
+    spec.store = [this](MasterRegisterList::Mode m) {
+        const int no = int(std::lround(Num::val(m_txt[0]->text())));
+        const QString name = m_txt[1]->text();
+        if (m == MasterRegisterList::Add)
+            return NameListStore::add(m_setup.list, no, name, m_setup.nameHeader);
+        if (m == MasterRegisterList::Change)
+            return NameListStore::rename(m_setup.list, no, name, m_setup.nameHeader);
+        return NameListStore::hasName(m_setup.list, name) ? StoreOutcome::refuse(m_setup.list.duplicate)
+                                                          : StoreOutcome::success();
+    };
+    spec.remove = [this] {
+        return NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text()))));
+    };
+    spec.refresh = [this] { reload(); };
+    spec.askContinue = false;
+    spec.onAdd = {{}, {DeleteRole, ModifyRole}};
+    spec.onModify = {{}, {AddRole, DeleteRole}};
+    m_list = new MasterRegisterList(grid, std::move(spec), this);
+    m_list->chooseOnClick();
+    m_list->chooseOnMove();
+    connect(grid, &FlexGrid::cellDoubleClicked, m_list, [this](int r, int) { m_list->choose(r); });
+
+    connect(cmd[0], &QPushButton::clicked, m_list, &MasterRegisterList::startAdd);
+    connect(cmd[1], &QPushButton::clicked, this, &NameRegisterForm::remove);
+    connect(cmd[2], &QPushButton::clicked, m_list, &MasterRegisterList::startModify);
+    connect(cmd[3], &QPushButton::clicked, m_list, &MasterRegisterList::save);
+    connect(cmd[4], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmd[5], &QPushButton::clicked, this, &NameRegisterForm::reload);
 
     auto* fields = new QGridLayout;
     fields->addWidget(numberLabel, 0, 0);
@@ -74,18 +114,18 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     fields->addWidget(m_txt[1], 1, 1);
     auto* row1 = new QHBoxLayout;
     for (int i : {0, 2, 1})
-        row1->addWidget(m_cmd[i]);
+        row1->addWidget(cmd[i]);
     auto* row2 = new QHBoxLayout;
     for (int i : {5, 3, 4})
-        row2->addWidget(m_cmd[i]);
+        row2->addWidget(cmd[i]);
     auto* main = new QVBoxLayout(this);
-    main->addWidget(m_grid, 1);
+    main->addWidget(grid, 1);
     main->addLayout(fields);
     main->addLayout(row1);
     main->addLayout(row2);
 
     // Tab runs through the buttons as they stand, row by row.
-    QWidget* order[] = {m_grid, m_txt[1], m_cmd[0], m_cmd[2], m_cmd[1], m_cmd[5], m_cmd[3], m_cmd[4]};
+    QWidget* order[] = {grid, m_txt[1], cmd[0], cmd[2], cmd[1], cmd[5], cmd[3], cmd[4]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -95,48 +135,17 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     FormSize::fitOnScreen(this, QSize(420, 460));
 }
 
+NameRegisterForm::Mode NameRegisterForm::mode() const {
+    return Mode(m_list->mode());
+}
+
 void NameRegisterForm::reload() {
-    m_mode = ModeNone;
-    m_grid->clear();
-    m_grid->setRows(1);
-    m_grid->setFormatString(QStringLiteral("^编号|%1%2")
-                                .arg(m_setup.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
-                                .arg(m_setup.nameHeader));
-    m_grid->setColWidthsForFont({800, m_setup.nameWidth});
+    m_list->setMode(MasterRegisterList::None);
     bool ok = false;
     QString err;
-    const QList<QStringList> rows = NameListStore::rows(m_setup.list, &ok, &err);
-    const QSignalBlocker quiet(m_grid);
-    for (const QStringList& r : rows)
-        m_grid->addRow(r);
-    if (m_grid->rows() > 1) m_grid->setCurrentCell(1, 0);
-    m_currentRow = m_grid->row();
-    for (int i : {0, 1, 2, 3})
-        m_cmd[i]->setEnabled(true);
+    m_list->load(NameListStore::rows(m_setup.list, &ok, &err), true);
+    m_list->apply({{AddRole, DeleteRole, ModifyRole, SaveRole}, {}});
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
-}
-
-void NameRegisterForm::chooseRow(int row) {
-    m_currentRow = row;
-    if (row < 1 || row >= m_grid->rows()) return;
-    m_txt[0]->setText(m_grid->textMatrix(row, 0).trimmed());
-    m_txt[1]->setText(m_grid->textMatrix(row, 1).trimmed());
-}
-
-void NameRegisterForm::add() {
-    m_txt[0]->setText(QString::number(NameListStore::nextNo(m_setup.list)));
-    m_txt[1]->clear();
-    m_txt[1]->setFocus();
-    m_mode = ModeAdd;
-    m_cmd[1]->setEnabled(false);
-    m_cmd[2]->setEnabled(false);
-}
-
-void NameRegisterForm::modify() {
-    m_txt[1]->setFocus();
-    m_cmd[0]->setEnabled(false);
-    m_cmd[1]->setEnabled(false);
-    m_mode = ModeModify;
 }
 
 void NameRegisterForm::remove() {
@@ -144,22 +153,7 @@ void NameRegisterForm::remove() {
         Prompt::information(QStringLiteral("您没有选择要删除的记录，不能删除！"));
         return;
     }
-    if (tell(NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text())))),
-             kDeleteFailed))
-        reload();
-}
-
-void NameRegisterForm::save() {
-    const int no = int(std::lround(Num::val(m_txt[0]->text())));
-    const QString name = m_txt[1]->text();
-    StoreOutcome r = StoreOutcome::success();
-    if (m_mode == ModeAdd)
-        r = NameListStore::add(m_setup.list, no, name, m_setup.nameHeader);
-    else if (m_mode == ModeModify)
-        r = NameListStore::rename(m_setup.list, no, name, m_setup.nameHeader);
-    else if (NameListStore::hasName(m_setup.list, name))
-        r = StoreOutcome::refuse(m_setup.list.duplicate);
-    if (tell(r, kSaveFailed)) reload();
+    m_list->remove();
 }
 
 DepartmentForm::DepartmentForm(QWidget* parent)

@@ -5,10 +5,8 @@
 #include <QDialog>
 #include <array>
 
-class FlexGrid;
-class QLabel;
+class MasterRegisterList;
 class QLineEdit;
-class QPushButton;
 
 // The number-and-name register shared by the departments (职务设置) and the income and
 // expense categories (支出项目登记): the grid MSF, the boxes Txt(0) (number) and Txt(1)
@@ -18,7 +16,7 @@ class NameRegisterForm : public QDialog {
     Q_OBJECT
 public:
     enum Mode { ModeNone, ModeAdd, ModeModify };
-    Mode mode() const { return m_mode; }
+    Mode mode() const;
 
     // Reads the list again; mode none, the buttons enabled, the boxes as they were.
     void reload();
@@ -35,18 +33,11 @@ protected:
     NameRegisterForm(const Setup& s, QWidget* parent);
 
 private:
-    void chooseRow(int row);
-    void add();
-    void modify();
     void remove();
-    void save();
 
     Setup m_setup;
-    FlexGrid* m_grid = nullptr;
-    std::array<QLineEdit*, 2> m_txt{};
-    std::array<QPushButton*, 6> m_cmd{};
-    Mode m_mode = ModeNone;
-    int m_currentRow = -1;
+    MasterRegisterList* m_list = nullptr;
+    std::array<QLineEdit*, 2> m_txt{}; // Txt(0) the number, Txt(1) the name
 };
 
 // 职务设置, captioned 部门设置: the departments (工种).

@@ -10,7 +10,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "db/SiteDeletion.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/SiteStore.h"
 
@@ -27,43 +27,22 @@
 #include <cmath>
 
 using namespace MasterData;
+using namespace MasterRegister;
+using Mode = MasterRegisterList::Mode;
 
 namespace {
-
-const QString kSiteFormat = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
-                                           "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
-const QString kContractorFormat = QStringLiteral("^编号|<施工单位名称 ");
-const QString kPickupFormat = QStringLiteral("^编号|^姓名");
-const QString kStageFormat = QStringLiteral("^进度编号|^进度名称");
-
-// The 删除 of each list.
-constexpr int kDeleteButton[4] = {9, 10, 11, 15};
-
-// The site inputs in the order of the site list's columns.
-constexpr int kSiteCells[12] = {0, 1, 7, 8, 9, -1, -2, 10, 13, 14, 15, 16};
-
-void resetPairList(FlexGrid* g, const QString& format) {
-    g->clear();
-    g->setRows(1);
-    g->setFormatString(format);
-    g->setColWidthsForFont({600, 2600});
-}
-
-void fillPairs(FlexGrid* g, const QList<QStringList>& rows) {
-    for (const QStringList& r : rows)
-        g->addRow(r);
-}
 
 int number(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
 }
 
-// The row of the list whose first cell is the number; -1 when none.
-int rowOf(FlexGrid* g, int no) {
-    for (int r = 1; r < g->rows(); ++r)
-        if (!g->textMatrix(r, 0).isEmpty() && number(g->textMatrix(r, 0)) == no) return r;
-    return -1;
-}
+// The buttons of each list: the number in the name Command1(n) for 添加, 保存, 删除.
+constexpr int kButtonNo[4][3] = {{0, 1, 9}, {3, 4, 10}, {6, 7, 11}, {12, 13, 15}};
+const Role kRoles[3] = {AddRole, SaveRole, DeleteRole};
+const char* const kCaptions[3] = {"添加", "保存", "删除"};
+
+const Switch kAllOn{{AddRole, SaveRole, DeleteRole}, {}};
+const Switch kSavedOff{{AddRole, SaveRole}, {DeleteRole}};
 
 } // namespace
 
@@ -71,6 +50,20 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("建筑工地参数设置"));
     setWindowTitle(QStringLiteral("建筑工地参数设置"));
 
+    // The inputs: name index, length (never more than the column holds), on, number keys only.
+    const struct {
+        QLineEdit** box;
+        int index, length;
+        bool enabled, numeric;
+    } boxes[] = {{&m_siteNo, 0, 10, false, false},       {&m_siteName, 1, 25, false, false},
+                 {&m_contractorNo, 2, 10, false, false}, {&m_contractorName, 3, 20, true, false},
+                 {&m_pickupName, 4, 20, true, false},    {&m_floors, 5, 25, true, true},
+                 {&m_pickupNo, 6, 20, false, false},     {&m_structure, 7, 25, true, false},
+                 {&m_area, 8, 25, true, true},           {&m_address, 9, 25, true, false},
+                 {&m_budget, 10, 25, true, true},        {&m_stageNo, 11, 20, false, false},
+                 {&m_stageName, 12, 10, true, false},    {&m_materialBudget, 13, 10, true, true},
+                 {&m_labourBudget, 14, 10, true, true},  {&m_machineBudget, 15, 10, true, true},
+                 {&m_otherBudget, 16, 10, true, true}};
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
@@ -78,62 +71,236 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         a->setObjectName(caption);
         connect(a, &QAction::triggered, this, &QDialog::reject);
     }
-
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-
+    std::array<FlexGrid*, 4> grids;
     for (int i = 0; i < 4; ++i) {
-        m_list[i] = new FlexGrid(picture);
-        m_list[i]->setObjectName(QStringLiteral("Fgd1(%1)").arg(i));
-        connect(m_list[i], &FlexGrid::cellClicked, this, [this, i](int r, int) { chooseRow(List(i), r); });
-        m_list[i]->installEventFilter(this);
+        grids[i] = new FlexGrid(picture);
+        grids[i]->setObjectName(QStringLiteral("Fgd1(%1)").arg(i));
     }
-    for (int i = 0; i < 17; ++i) {
-        m_text[i] = new QLineEdit(picture);
-        m_text[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+    // Room for a ten-digit budget or a date, whatever the font.
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
+    for (const auto& b : boxes) {
+        auto* e = new QLineEdit(picture);
+        e->setObjectName(QStringLiteral("Text1(%1)").arg(b.index));
+        e->setMaxLength(b.length);
+        e->setEnabled(b.enabled);
+        e->setMinimumWidth(boxWidth);
+        *b.box = e;
     }
+    m_floors->setVisible(false);
     for (int i = 0; i < 2; ++i) {
         m_date[i] = new QLineEdit(picture);
         m_date[i]->setObjectName(QStringLiteral("TxtRq(%1)").arg(i));
+        m_date[i]->setMinimumWidth(boxWidth);
         m_dtp[i] = new QToolButton(picture);
         m_dtp[i]->setObjectName(QStringLiteral("DTP(%1)").arg(i));
         m_dtp[i]->setText(QStringLiteral("▼"));
         connect(m_dtp[i], &QToolButton::clicked, this,
                 [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
     }
-    const struct {
-        int index;
-        const char* caption;
-    } buttons[] = {{0, "添加"}, {1, "保存"}, {9, "删除"},  {3, "添加"},  {4, "保存"},  {10, "删除"},
-                   {6, "添加"}, {7, "保存"}, {11, "删除"}, {12, "添加"}, {13, "保存"}, {15, "删除"}};
-    for (const auto& b : buttons) {
-        m_cmd[b.index] = new QPushButton(QString::fromUtf8(b.caption), picture);
-        m_cmd[b.index]->setObjectName(QStringLiteral("Command1(%1)").arg(b.index));
-        m_cmd[b.index]->setAutoDefault(false);
-        connect(m_cmd[b.index], &QPushButton::clicked, this, [this, i = b.index] { command(i); });
-    }
+    for (int l = 0; l < 4; ++l)
+        for (int r = 0; r < 3; ++r) {
+            auto* b = new QPushButton(QString::fromUtf8(kCaptions[r]), picture);
+            b->setObjectName(QStringLiteral("Command1(%1)").arg(kButtonNo[l][r]));
+            b->setAutoDefault(false);
+            m_buttons[l][r] = b;
+        }
 
-    // Lengths as the register gives them (never more than the column holds).
-    for (int i : {1, 7, 8, 9, 10, 5})
-        m_text[i]->setMaxLength(25);
-    m_text[3]->setMaxLength(20);
-    m_text[4]->setMaxLength(20);
-    m_text[12]->setMaxLength(10);
-    for (int i : {13, 14, 15, 16, 0, 2})
-        m_text[i]->setMaxLength(10);
-    m_text[6]->setMaxLength(20);
-    m_text[11]->setMaxLength(20);
-    for (int i : {0, 1, 2, 6, 11})
-        m_text[i]->setEnabled(false);
-    m_text[5]->setVisible(false);
+    declareLists(grids);
+    for (int l = 0; l < 4; ++l) {
+        m_lists[l]->chooseOnClick();
+        m_lists[l]->grid()->installEventFilter(this);
+        MasterRegisterList* list = m_lists[l];
+        // Every button takes the site name out of typing first.
+        connect(m_buttons[l][0], &QPushButton::clicked, this, [this, list] {
+            m_siteName->setEnabled(false);
+            list->startAdd();
+        });
+        connect(m_buttons[l][1], &QPushButton::clicked, this, [this, list] {
+            m_siteName->setEnabled(false);
+            list->save();
+        });
+        connect(m_buttons[l][2], &QPushButton::clicked, this, [this, l] {
+            m_siteName->setEnabled(false);
+            if (l == Sites)
+                siteDelete();
+            else
+                listDelete(List(l));
+        });
+    }
+    layOut();
+
+    for (QLineEdit* box :
+         {m_area, m_budget, m_materialBudget, m_labourBudget, m_machineBudget, m_otherBudget, m_floors})
+        InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    m_siteName->installEventFilter(this);
+    InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
+    InputFilters::focusColourAll(this);
+
+    // The three dependent lists show their titles from the start.
+    for (int l : {Contractors, Pickups, Stages}) {
+        m_lists[l]->reset();
+        m_lists[l]->grid()->fitWidthToColumns();
+    }
+    FormSize::fitOnScreen(this, QSize(1180, 680));
+
+    m_buttons[Sites][2]->setEnabled(false);
+    m_buttons[Contractors][2]->setEnabled(false);
+    LoadGdList();
+}
+
+void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
+    auto withButtons = [this](int l, MasterRegisterList::Spec& s) {
+        for (int r = 0; r < 3; ++r)
+            s.buttons[kRoles[r]] = m_buttons[l][r];
+    };
+
+    MasterRegisterList::Spec site;
+    site.format = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
+                                 "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
+    site.widths = {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500};
+    site.cols = 12;
+    site.cells = {{0, m_siteNo},         {1, m_siteName},     {2, m_structure},      {3, m_area},
+                  {4, m_address},        {5, m_date[0]},      {6, m_date[1]},        {7, m_budget},
+                  {8, m_materialBudget}, {9, m_labourBudget}, {10, m_machineBudget}, {11, m_otherBudget}};
+    site.numberBox = m_siteNo;
+    site.focusOnAdd = m_siteName;
+    site.clearOnAdd = {m_siteName,      m_floors,      m_structure,      m_area,
+                       m_address,       m_budget,      m_materialBudget, m_labourBudget,
+                       m_machineBudget, m_otherBudget, m_date[0],        m_date[1]};
+    site.required = {{m_siteName, QStringLiteral("工地名称不能为空！"), true},
+                     {m_date[0], QStringLiteral("开始日期不能为空！")},
+                     {m_date[1], QStringLiteral("计划竣工日期不能为空！")}};
+    site.check = [this] {
+        for (QLineEdit* d : m_date)
+            if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return false;
+        return true;
+    };
+    site.next = [] { return SiteStore::nextSiteNo(); };
+    site.store = [this](Mode m) {
+        SiteStore::Site s;
+        s.no = number(m_siteNo->text());
+        s.name = m_siteName->text();
+        s.floors = number(m_floors->text());
+        s.structure = m_structure->text();
+        s.area = Num::val(m_area->text());
+        s.address = m_address->text();
+        s.startDate = m_date[0]->text().trimmed();
+        s.endDate = m_date[1]->text().trimmed();
+        s.budget = Num::val(m_budget->text());
+        s.materialBudget = Num::val(m_materialBudget->text());
+        s.labourBudget = Num::val(m_labourBudget->text());
+        s.machineBudget = Num::val(m_machineBudget->text());
+        s.otherBudget = Num::val(m_otherBudget->text());
+        return m == MasterRegisterList::Add ? SiteStore::addSite(s) : SiteStore::updateSite(s);
+    };
+    // A new site whose name was refused gets its name box back.
+    site.refused = [this] {
+        if (m_lists[Sites]->mode() != MasterRegisterList::Add) return;
+        m_siteName->setEnabled(true);
+        m_siteName->setFocus();
+    };
+    site.refresh = [this] { LoadGdList(); };
+    site.chosen = [this](int) {
+        m_siteName->setEnabled(false);
+        siteShown();
+    };
+    site.adding = [this] {
+        m_siteName->setEnabled(true);
+        m_date[0]->setText(DateUtil::shortDate(Clock::today()));
+    };
+    site.continueTitle = kAppTitle;
+    site.onAdd = {{SaveRole}, {AddRole, DeleteRole}};
+    site.afterSave = kSavedOff;
+    withButtons(Sites, site);
+    m_lists[Sites] = new MasterRegisterList(grid[0], std::move(site), this);
+
+    // The three lists under a site: number and name, both from the store by the chosen site.
+    auto pair = [&](int l, const QString& format, QLineEdit* no, QLineEdit* name, const QString& empty) {
+        MasterRegisterList::Spec s;
+        s.format = format;
+        s.widths = {600, 2600};
+        s.cells = {{0, no}, {1, name}};
+        s.skipEmptyRows = true;
+        s.numberBox = no;
+        s.focusOnAdd = s.focusOnChoose = name;
+        s.clearOnAdd = {no, name};
+        s.required = {{name, empty}};
+        s.continueTitle = kAppTitle;
+        s.onChoose = kAllOn;
+        s.afterSave = kSavedOff;
+        withButtons(l, s);
+        return s;
+    };
+    auto name = [](QLineEdit* box) { return box->text(); };
+    auto no = [](QLineEdit* box) { return number(box->text()); };
+
+    MasterRegisterList::Spec c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), m_contractorNo,
+                                      m_contractorName, QStringLiteral("施工单位名称不能为空！"));
+    c.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
+    c.store = [=, this](Mode m) {
+        return m == MasterRegisterList::Add
+                   ? SiteStore::addContractor(m_curGdBh, no(m_contractorNo), name(m_contractorName))
+                   : SiteStore::renameContractor(m_curGdBh, no(m_contractorNo), name(m_contractorName));
+    };
+    c.remove = [=, this] { return SiteStore::deleteContractor(m_curGdBh, no(m_contractorNo)); };
+    c.refresh = [this] { reshowSite(); };
+    c.chosen = [this](int) { contractorShown(); };
+    m_lists[Contractors] = new MasterRegisterList(grid[1], std::move(c), this);
+
+    MasterRegisterList::Spec p = pair(Pickups, QStringLiteral("^编号|^姓名"), m_pickupNo, m_pickupName,
+                                      QStringLiteral("领料人姓名不能为空！"));
+    p.clearOnAdd = {m_pickupNo}; // 添加 leaves the name as typed
+    p.continueTitle.clear();
+    p.check = [this] {
+        // A person goes to the contractor shown, never to one of the same number under another site.
+        if (m_curGdBh > 0 &&
+            (m_contractorNo->text().trimmed().isEmpty() || number(m_contractorNo->text()) != m_curCbsBh)) {
+            Prompt::message(SiteStore::kNoContractor);
+            return false;
+        }
+        // A person the contractor already has is refused in both modes.
+        if (SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, m_pickupName->text())) {
+            Prompt::message(SiteStore::kPickupTaken);
+            return false;
+        }
+        return true;
+    };
+    p.next = [this] { return SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh); };
+    p.store = [=, this](Mode m) {
+        return m == MasterRegisterList::Add
+                   ? SiteStore::addPickup(m_curGdBh, m_curCbsBh, no(m_pickupNo), name(m_pickupName))
+                   : SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no(m_pickupNo), name(m_pickupName));
+    };
+    p.remove = [=, this] { return SiteStore::deletePickup(m_curGdBh, m_curCbsBh, no(m_pickupNo)); };
+    p.refresh = [this] { reshowContractor(); };
+    m_lists[Pickups] = new MasterRegisterList(grid[2], std::move(p), this);
+
+    MasterRegisterList::Spec st = pair(Stages, QStringLiteral("^进度编号|^进度名称"), m_stageNo, m_stageName,
+                                       QStringLiteral("进度名称不能为空！"));
+    st.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
+    st.store = [=, this](Mode m) {
+        return m == MasterRegisterList::Add
+                   ? SiteStore::addStage(m_curGdBh, no(m_stageNo), name(m_stageName))
+                   : SiteStore::renameStage(m_curGdBh, no(m_stageNo), name(m_stageName));
+    };
+    st.remove = [=, this] { return SiteStore::deleteStage(m_curGdBh, no(m_stageNo)); };
+    st.refresh = [this] { reshowSite(); };
+    m_lists[Stages] = new MasterRegisterList(grid[3], std::move(st), this);
+}
+
+void SiteRegisterForm::layOut() {
+    auto* picture = findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* toolbar = findChild<QToolBar*>(QStringLiteral("Toolbar1"));
 
     auto label = [picture](const QString& t) { return new QLabel(t, picture); };
     auto title = [picture](const QString& t) { return titleLabel(t, picture); };
-    auto buttonRow = [this](int add, int save, int del) {
+    auto buttonRow = [this](List l) {
         auto* row = new QHBoxLayout;
-        row->addWidget(m_cmd[add]);
-        row->addWidget(m_cmd[save]);
-        row->addWidget(m_cmd[del]);
+        for (QPushButton* b : m_buttons[l])
+            row->addWidget(b);
         row->addStretch();
         return row;
     };
@@ -144,96 +311,74 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         row->addWidget(m_dtp[i]);
         return row;
     };
+    auto fields = [&](std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+        auto* f = new QGridLayout;
+        int r = 0;
+        for (const auto& [caption, box] : rows) {
+            f->addWidget(label(QString::fromUtf8(caption)), r, 0);
+            f->addWidget(box, r++, 1);
+        }
+        return f;
+    };
 
     // Sites: the list across the top, inputs in two columns below it.
     auto* sites = new QVBoxLayout;
     sites->addWidget(title(QStringLiteral("工地(项目)设置")));
-    sites->addWidget(m_list[Sites], 1);
-    auto* siteFields = new QGridLayout;
-    const struct {
-        int row;
-        const char* caption;
-        int box;
-    } left[] = {{0, "编号", 0}, {1, "工地名称", 1}, {2, "结构", 7}, {3, "工作量", 8}};
-    for (const auto& f : left) {
-        siteFields->addWidget(label(QString::fromUtf8(f.caption)), f.row, 0);
-        siteFields->addWidget(m_text[f.box], f.row, 1);
-    }
+    sites->addWidget(m_lists[Sites]->grid(), 1);
+    QGridLayout* siteFields =
+        fields({{"编号", m_siteNo}, {"工地名称", m_siteName}, {"结构", m_structure}, {"工作量", m_area}});
     // The address takes the width of both columns: it is the longest text of a site.
     siteFields->addWidget(label(QStringLiteral("项目地址")), 4, 0);
-    siteFields->addWidget(m_text[9], 4, 1, 1, 3);
+    siteFields->addWidget(m_address, 4, 1, 1, 3);
     siteFields->addWidget(label(QStringLiteral("开始日期")), 5, 0);
     siteFields->addLayout(dateBox(0), 5, 1);
     siteFields->addWidget(label(QStringLiteral("计划竣工日期")), 6, 0);
     siteFields->addLayout(dateBox(1), 6, 1);
     siteFields->addWidget(label(QStringLiteral("总预算金额")), 7, 0);
     auto* total = new QHBoxLayout;
-    total->addWidget(m_text[10], 1);
+    total->addWidget(m_budget, 1);
     total->addWidget(label(QStringLiteral("元")));
     siteFields->addLayout(total, 7, 1);
-    const struct {
-        const char* caption;
-        int box;
-    } right[] = {{"工地材料总预算", 13},
-                 {"工地人工费总预算", 14},
-                 {"工地机械费总预算", 15},
-                 {"工地其它直接和间接费总预算", 16}};
+    const std::pair<const char*, QLineEdit*> right[] = {{"工地材料总预算", m_materialBudget},
+                                                        {"工地人工费总预算", m_labourBudget},
+                                                        {"工地机械费总预算", m_machineBudget},
+                                                        {"工地其它直接和间接费总预算", m_otherBudget}};
     for (int i = 0; i < 4; ++i) {
-        siteFields->addWidget(label(QString::fromUtf8(right[i].caption)), i, 2);
-        siteFields->addWidget(m_text[right[i].box], i, 3);
+        siteFields->addWidget(label(QString::fromUtf8(right[i].first)), i, 2);
+        siteFields->addWidget(right[i].second, i, 3);
     }
     siteFields->setColumnStretch(1, 1);
     siteFields->setColumnStretch(3, 1);
     sites->addLayout(siteFields);
-    sites->addLayout(buttonRow(0, 1, 9));
-    // Room for a ten-digit budget or a date, whatever the font.
-    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
-    for (QLineEdit* box : m_text)
-        box->setMinimumWidth(boxWidth);
-    for (QLineEdit* box : m_date)
-        box->setMinimumWidth(boxWidth);
+    sites->addLayout(buttonRow(Sites));
 
     auto* contractors = new QVBoxLayout;
     contractors->addWidget(title(QStringLiteral("施工单位(分包商)设置")));
-    contractors->addWidget(m_list[Contractors], 1);
-    auto* cf = new QGridLayout;
-    cf->addWidget(label(QStringLiteral("编号")), 0, 0);
-    cf->addWidget(m_text[2], 0, 1);
-    cf->addWidget(label(QStringLiteral("施工单位")), 1, 0);
-    cf->addWidget(m_text[3], 1, 1);
-    contractors->addLayout(cf);
+    contractors->addWidget(m_lists[Contractors]->grid(), 1);
+    contractors->addLayout(fields({{"编号", m_contractorNo}, {"施工单位", m_contractorName}}));
     auto* partyNote = label(QStringLiteral("注：这里的分包商与分包合同中的乙方相对应。"));
     partyNote->setWordWrap(true);
     contractors->addWidget(partyNote);
-    contractors->addLayout(buttonRow(3, 4, 10));
+    contractors->addLayout(buttonRow(Contractors));
 
     auto* pickups = new QVBoxLayout;
     pickups->addWidget(title(QStringLiteral("领料人设置")));
-    pickups->addWidget(m_list[Pickups], 1);
-    auto* pf = new QGridLayout;
-    pf->addWidget(label(QStringLiteral("编号")), 0, 0);
-    pf->addWidget(m_text[6], 0, 1);
-    pf->addWidget(label(QStringLiteral("姓名")), 1, 0);
-    pf->addWidget(m_text[4], 1, 1);
-    pickups->addLayout(pf);
+    pickups->addWidget(m_lists[Pickups]->grid(), 1);
+    pickups->addLayout(fields({{"编号", m_pickupNo}, {"姓名", m_pickupName}}));
     pickups->addStretch();
-    pickups->addLayout(buttonRow(6, 7, 11));
+    pickups->addLayout(buttonRow(Pickups));
 
     auto* stages = new QVBoxLayout;
     stages->addWidget(title(QStringLiteral("工程进度设置")));
     auto* stageBody = new QHBoxLayout;
-    stageBody->addWidget(m_list[Stages]);
-    auto* sf = new QGridLayout;
-    sf->addWidget(label(QStringLiteral("进度编号")), 0, 0);
-    sf->addWidget(m_text[11], 0, 1);
-    sf->addWidget(label(QStringLiteral("进度名称")), 1, 0);
-    sf->addWidget(m_text[12], 1, 1);
+    stageBody->addWidget(m_lists[Stages]->grid());
+    QGridLayout* sf = fields({{"进度编号", m_stageNo}, {"进度名称", m_stageName}});
     auto* note = label(
         QStringLiteral("注意：在材料出库和原材料使用直观图中将使用到，便于统计和查询每个进度材料的使用量。"));
     note->setWordWrap(true);
     sf->addWidget(note, 2, 0, 1, 2);
     sf->setRowStretch(3, 1);
-    sf->addLayout(buttonRow(12, 13, 15), 4, 0, 1, 2);
+    sf->addLayout(buttonRow(Stages), 4, 0, 1, 2);
     stageBody->addLayout(sf, 1);
     stages->addLayout(stageBody, 1);
 
@@ -263,38 +408,38 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
 
     // Tab (and Enter) runs area by area as the form reads: each list, its inputs, its buttons;
     // a date box comes before its picker.
-    QWidget* order[] = {m_list[Sites], m_text[1],  m_text[7],           m_text[8],  m_text[9],
-                        m_date[0],     m_dtp[0],   m_date[1],           m_dtp[1],   m_text[10],
-                        m_text[13],    m_text[14], m_text[15],          m_text[16], m_cmd[0],
-                        m_cmd[1],      m_cmd[9],   m_list[Contractors], m_text[3],  m_cmd[3],
-                        m_cmd[4],      m_cmd[10],  m_list[Pickups],     m_text[4],  m_cmd[6],
-                        m_cmd[7],      m_cmd[11],  m_list[Stages],      m_text[12], m_cmd[12],
-                        m_cmd[13],     m_cmd[15]};
-    for (size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget*> order = {m_lists[Sites]->grid(),
+                                   m_siteName,
+                                   m_structure,
+                                   m_area,
+                                   m_address,
+                                   m_date[0],
+                                   m_dtp[0],
+                                   m_date[1],
+                                   m_dtp[1],
+                                   m_budget,
+                                   m_materialBudget,
+                                   m_labourBudget,
+                                   m_machineBudget,
+                                   m_otherBudget};
+    const std::pair<List, QLineEdit*> under[] = {
+        {Contractors, m_contractorName}, {Pickups, m_pickupName}, {Stages, m_stageName}};
+    order.insert(order.end(), m_buttons[Sites].begin(), m_buttons[Sites].end());
+    for (const auto& [l, name] : under) {
+        order.push_back(m_lists[l]->grid());
+        order.push_back(name);
+        order.insert(order.end(), m_buttons[l].begin(), m_buttons[l].end());
+    }
+    for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-
-    for (int i : {8, 10, 13, 14, 15, 16, 5})
-        InputFilters::NumKeyOnly(m_text[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    m_text[1]->installEventFilter(this);
-    InputFilters::enterAsTab(this);
-    InputFilters::escapeKeepsForm(this);
-    InputFilters::focusColourAll(this);
-
-    // The three dependent lists show their titles from the start.
-    resetPairList(m_list[Contractors], kContractorFormat);
-    resetPairList(m_list[Pickups], kPickupFormat);
-    resetPairList(m_list[Stages], kStageFormat);
-    for (int l : {Contractors, Pickups, Stages})
-        m_list[l]->fitWidthToColumns();
-    FormSize::fitOnScreen(this, QSize(1180, 680));
-
-    m_cmd[9]->setEnabled(false);
-    m_cmd[10]->setEnabled(false);
-    LoadGdList();
 }
 
 SiteRegisterForm::~SiteRegisterForm() {
     app().czmmOk = false;
+}
+
+int SiteRegisterForm::editMode(List l) const {
+    return m_lists[l]->mode();
 }
 
 void SiteRegisterForm::done(int r) {
@@ -305,63 +450,36 @@ void SiteRegisterForm::done(int r) {
 bool SiteRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     // The list follows the name being typed: the sites that begin with what the box held
     // before the key.
-    if (watched == m_text[1] && e->type() == QEvent::KeyPress && m_text[1]->isEnabled())
-        filterSites(m_text[1]->text());
+    if (watched == m_siteName && e->type() == QEvent::KeyPress && m_siteName->isEnabled())
+        filterSites(m_siteName->text());
     // Enter on a list's record chooses it as a click does, so the lists work from the keyboard;
     // elsewhere Enter moves on.
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        for (int l = 0; l < 4; ++l) {
-            FlexGrid* g = m_list[l];
+        for (MasterRegisterList* list : m_lists) {
+            FlexGrid* g = list->grid();
             if (watched != g || (key != Qt::Key_Return && key != Qt::Key_Enter)) continue;
             if (g->row() < 1 || g->textMatrix(g->row(), 0).isEmpty()) break;
-            chooseRow(List(l), g->row());
+            list->choose(g->row());
             return true;
         }
     }
     return QDialog::eventFilter(watched, e);
 }
 
-QString SiteRegisterForm::text(int i) const {
-    return m_text[i]->text();
-}
-
-void SiteRegisterForm::setButtons(std::initializer_list<int> on, std::initializer_list<int> off) {
-    for (int i : on)
-        m_cmd[i]->setEnabled(true);
-    for (int i : off)
-        m_cmd[i]->setEnabled(false);
-}
-
-void SiteRegisterForm::clearSiteInputs() {
-    for (int i : {0, 1, 5, 7, 8, 9, 10, 13, 14, 15, 16})
-        m_text[i]->clear();
-    m_date[0]->clear();
-    m_date[1]->clear();
-}
-
-void SiteRegisterForm::fillSiteList(const QList<QStringList>& rows) {
-    FlexGrid* g = m_list[Sites];
-    g->clear();
-    g->setCols(12);
-    g->setRows(1);
-    g->setFormatString(kSiteFormat);
-    g->setColWidthsForFont({750, 2000, 1200, 1500, 1500, 1500, 1500, 1500});
-    for (const QStringList& r : rows)
-        g->addRow(r);
-}
-
 void SiteRegisterForm::LoadGdList() {
     bool ok = false;
     QString err;
     const QList<QStringList> rows = SiteStore::sites(&ok, &err);
-    fillSiteList(rows);
-    FlexGrid* g = m_list[Sites];
+    m_lists[Sites]->load(rows);
+    FlexGrid* g = m_lists[Sites]->grid();
     if (rows.isEmpty()) g->setRows(2);
-    m_list[Contractors]->setEnabled(!rows.isEmpty());
-    clearSiteInputs();
+    m_lists[Contractors]->grid()->setEnabled(!rows.isEmpty());
+    for (QWidget* box : m_lists[Sites]->spec().clearOnAdd)
+        setText(box, QString());
+    m_siteNo->clear();
     // The chosen site's row stays current, so that refreshing after a save shows it again.
-    const int current = rowOf(g, m_curGdBh);
+    const int current = m_lists[Sites]->rowOf(m_curGdBh);
     g->setCurrentCell(current > 0 ? current : 1, 0);
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
@@ -369,79 +487,74 @@ void SiteRegisterForm::LoadGdList() {
 void SiteRegisterForm::filterSites(const QString& prefix) {
     bool ok = false;
     QString err;
-    fillSiteList(SiteStore::sitesNamed(prefix, &ok, &err));
+    m_lists[Sites]->load(SiteStore::sitesNamed(prefix, &ok, &err));
 }
 
 void SiteRegisterForm::clearDependents() {
-    resetPairList(m_list[Contractors], kContractorFormat);
-    resetPairList(m_list[Pickups], kPickupFormat);
-    resetPairList(m_list[Stages], kStageFormat);
-    for (int i : {2, 3, 4, 6, 11, 12})
-        m_text[i]->clear();
-    m_mode[Contractors] = m_mode[Pickups] = m_mode[Stages] = 0;
+    for (int l : {Contractors, Pickups, Stages}) {
+        m_lists[l]->reset();
+        m_lists[l]->setMode(MasterRegisterList::None);
+        for (QWidget* box : m_lists[l]->spec().clearOnAdd)
+            setText(box, QString());
+    }
+    m_pickupName->clear();
 }
 
 void SiteRegisterForm::loadContractors() {
-    resetPairList(m_list[Contractors], kContractorFormat);
-    fillPairs(m_list[Contractors], SiteStore::contractors(m_curGdBh));
-    m_list[Contractors]->setEnabled(true);
+    m_lists[Contractors]->load(SiteStore::contractors(m_curGdBh));
+    m_lists[Contractors]->grid()->setEnabled(true);
 }
 
 void SiteRegisterForm::loadPickups() {
-    resetPairList(m_list[Pickups], kPickupFormat);
-    fillPairs(m_list[Pickups], SiteStore::pickupPersons(m_curGdBh, m_curCbsBh));
-    m_list[Pickups]->setEnabled(true);
+    m_lists[Pickups]->load(SiteStore::pickupPersons(m_curGdBh, m_curCbsBh));
+    m_lists[Pickups]->grid()->setEnabled(true);
 }
 
 void SiteRegisterForm::loadStages() {
-    resetPairList(m_list[Stages], kStageFormat);
-    fillPairs(m_list[Stages], SiteStore::stages(m_curGdBh));
-    m_list[Stages]->setEnabled(true);
+    m_lists[Stages]->load(SiteStore::stages(m_curGdBh));
+    m_lists[Stages]->grid()->setEnabled(true);
 }
 
-void SiteRegisterForm::ShowGd(int row) {
-    FlexGrid* g = m_list[Sites];
-    m_curGdBh = 0;
+void SiteRegisterForm::siteShown() {
     clearDependents();
-    for (int c = 0; c < 12; ++c) {
-        const QString cell = g->textMatrix(row, c);
-        if (kSiteCells[c] >= 0)
-            m_text[kSiteCells[c]]->setText(cell);
-        else
-            m_date[-kSiteCells[c] - 1]->setText(cell);
-    }
-    m_curGdBh = number(text(0));
+    m_curGdBh = number(m_siteNo->text());
     loadContractors();
     loadStages();
-    setButtons({0, 1, 9}, {});
+    m_lists[Sites]->apply(kAllOn);
 }
 
-void SiteRegisterForm::ShowCbs(int row) {
-    FlexGrid* g = m_list[Contractors];
-    m_curCbsBh = 0;
-    m_text[2]->setText(g->textMatrix(row, 0));
-    m_text[3]->setText(g->textMatrix(row, 1));
-    m_curCbsBh = number(text(2));
-    m_text[6]->clear();
-    m_text[4]->clear();
-    m_mode[Pickups] = 0;
+void SiteRegisterForm::contractorShown() {
+    m_curCbsBh = number(m_contractorNo->text());
+    m_pickupNo->clear();
+    m_pickupName->clear();
+    m_lists[Pickups]->setMode(MasterRegisterList::None);
     loadPickups();
 }
 
+void SiteRegisterForm::ShowGd(int row) {
+    m_curGdBh = 0;
+    m_lists[Sites]->show(row);
+    siteShown();
+}
+
+void SiteRegisterForm::ShowCbs(int row) {
+    m_curCbsBh = 0;
+    m_lists[Contractors]->show(row);
+    contractorShown();
+}
+
 void SiteRegisterForm::ShowThr(int row) {
-    m_text[6]->setText(m_list[Pickups]->textMatrix(row, 0));
-    m_text[4]->setText(m_list[Pickups]->textMatrix(row, 1));
+    m_lists[Pickups]->show(row);
 }
 
 void SiteRegisterForm::ShowJd(int row) {
-    m_text[11]->setText(m_list[Stages]->textMatrix(row, 0));
-    m_text[12]->setText(m_list[Stages]->textMatrix(row, 1));
+    m_lists[Stages]->show(row);
 }
 
 void SiteRegisterForm::reshowSite() {
-    const int row = rowOf(m_list[Sites], m_curGdBh);
+    const int row = m_lists[Sites]->rowOf(m_curGdBh);
     if (row > 0) {
-        m_list[Sites]->setCurrentCell(row, 0);
+        m_lists[Sites]->grid()->setCurrentCell(row, 0);
         ShowGd(row);
         return;
     }
@@ -453,149 +566,15 @@ void SiteRegisterForm::reshowSite() {
 }
 
 void SiteRegisterForm::reshowContractor() {
-    const int row = rowOf(m_list[Contractors], m_curCbsBh);
+    const int row = m_lists[Contractors]->rowOf(m_curCbsBh);
     if (row > 0) ShowCbs(row);
 }
 
-void SiteRegisterForm::chooseRow(List l, int row) {
-    FlexGrid* g = m_list[l];
-    if (row < 1 || row >= g->rows()) return;
-    // A list of only its header offers nothing to choose; the empty site list chooses no site.
-    if (l != Sites && g->textMatrix(row, 0).isEmpty()) return;
-    m_mode[l] = 2;
-    switch (l) {
-    case Sites:
-        m_text[1]->setEnabled(false);
-        ShowGd(row);
-        break;
-    case Contractors:
-        ShowCbs(row);
-        setButtons({3, 4, 10}, {});
-        m_text[3]->setFocus();
-        break;
-    case Pickups:
-        ShowThr(row);
-        setButtons({6, 7, 11}, {});
-        m_text[4]->setFocus();
-        break;
-    case Stages:
-        ShowJd(row);
-        setButtons({12, 13, 15}, {});
-        m_text[12]->setFocus();
-        break;
-    }
-}
-
-void SiteRegisterForm::command(int index) {
-    m_text[1]->setEnabled(false);
-    switch (index) {
-    case 0:
-        siteAdd();
-        break;
-    case 1:
-        siteSave();
-        break;
-    case 9:
-        siteDelete();
-        break;
-    case 3:
-        listAdd(Contractors);
-        break;
-    case 4:
-        listSave(Contractors);
-        break;
-    case 10:
-        listDelete(Contractors);
-        break;
-    case 6:
-        listAdd(Pickups);
-        break;
-    case 7:
-        listSave(Pickups);
-        break;
-    case 11:
-        listDelete(Pickups);
-        break;
-    case 12:
-        listAdd(Stages);
-        break;
-    case 13:
-        listSave(Stages);
-        break;
-    case 15:
-        listDelete(Stages);
-        break;
-    default:
-        break;
-    }
-}
-
-void SiteRegisterForm::siteAdd() {
-    m_mode[Sites] = 1;
-    clearSiteInputs();
-    m_text[1]->setEnabled(true);
-    m_date[0]->setText(DateUtil::shortDate(Clock::today()));
-    setButtons({1}, {0, 9});
-    m_text[0]->setText(QString::number(SiteStore::nextSiteNo()));
-    m_text[1]->setFocus();
-}
-
-void SiteRegisterForm::siteSave() {
-    if (text(1).isEmpty()) {
-        Prompt::message(QStringLiteral("工地名称不能为空！"));
-        m_text[1]->setEnabled(true);
-        m_text[1]->setFocus();
-        return;
-    }
-    if (m_date[0]->text().isEmpty()) {
-        Prompt::message(QStringLiteral("开始日期不能为空！"));
-        m_date[0]->setFocus();
-        return;
-    }
-    if (m_date[1]->text().isEmpty()) {
-        Prompt::message(QStringLiteral("计划竣工日期不能为空！"));
-        m_date[1]->setFocus();
-        return;
-    }
-    for (QLineEdit* d : m_date)
-        if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return;
-    if (m_mode[Sites] == 0) return;
-
-    SiteStore::Site s;
-    s.no = number(text(0));
-    s.name = text(1);
-    s.floors = number(text(5));
-    s.structure = text(7);
-    s.area = Num::val(text(8));
-    s.address = text(9);
-    s.startDate = m_date[0]->text().trimmed();
-    s.endDate = m_date[1]->text().trimmed();
-    s.budget = Num::val(text(10));
-    s.materialBudget = Num::val(text(13));
-    s.labourBudget = Num::val(text(14));
-    s.machineBudget = Num::val(text(15));
-    s.otherBudget = Num::val(text(16));
-    const StoreOutcome r = m_mode[Sites] == 1 ? SiteStore::addSite(s) : SiteStore::updateSite(s);
-    if (!tell(r, kSaveFailed)) {
-        // A new site whose name was refused gets its name box back.
-        if (m_mode[Sites] == 1) {
-            m_text[1]->setEnabled(true);
-            m_text[1]->setFocus();
-        }
-        return;
-    }
-    LoadGdList();
-    if (Prompt::question(kContinue, kAppTitle))
-        siteAdd();
-    else
-        setButtons({0, 1}, {9});
-}
-
 void SiteRegisterForm::siteDelete() {
-    const QString name = text(1).trimmed();
-    const int no = number(text(0));
+    const QString name = m_siteName->text().trimmed();
+    const int no = number(m_siteNo->text());
     // Only a site shown in the inputs, as it is stored, can be deleted.
-    if (name.isEmpty() || text(0).trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
+    if (name.isEmpty() || m_siteNo->text().trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
     if (!AskOperationPassword(Operation::DeleteSite)) return;
     if (!Prompt::question(
             QStringLiteral("您将删除该工地在本软件上的所有信息，删除后将不可恢复，请慎用，您确定要删除吗？")))
@@ -607,94 +586,12 @@ void SiteRegisterForm::siteDelete() {
         clearDependents();
         m_curCbsBh = 0;
     }
-    m_mode[Sites] = 0;
-    setButtons({}, {9});
-}
-
-SiteRegisterForm::ListOps SiteRegisterForm::ops(List l) {
-    ListOps o;
-    auto base = [&o](int numberBox, int nameBox, const QString& empty, const QString& title, int addButton) {
-        o.numberBox = numberBox;
-        o.nameBox = nameBox;
-        o.empty = empty;
-        o.title = title;
-        o.addButton = addButton;
-    };
-    switch (l) {
-    case Contractors:
-        base(2, 3, QStringLiteral("施工单位名称不能为空！"), kAppTitle, 3);
-        o.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
-        o.add = [this](int no, const QString& n) { return SiteStore::addContractor(m_curGdBh, no, n); };
-        o.rename = [this](int no, const QString& n) { return SiteStore::renameContractor(m_curGdBh, no, n); };
-        o.remove = [this](int no) { return SiteStore::deleteContractor(m_curGdBh, no); };
-        o.refresh = [this] { reshowSite(); };
-        break;
-    case Pickups:
-        base(6, 4, QStringLiteral("领料人姓名不能为空！"), QString(), 6);
-        o.keepName = true;
-        o.next = [this] { return SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh); };
-        o.add = [this](int no, const QString& n) {
-            return SiteStore::addPickup(m_curGdBh, m_curCbsBh, no, n);
-        };
-        o.rename = [this](int no, const QString& n) {
-            return SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no, n);
-        };
-        o.remove = [this](int no) { return SiteStore::deletePickup(m_curGdBh, m_curCbsBh, no); };
-        o.refresh = [this] { reshowContractor(); };
-        break;
-    case Stages:
-    case Sites:
-        base(11, 12, QStringLiteral("进度名称不能为空！"), kAppTitle, 12);
-        o.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
-        o.add = [this](int no, const QString& n) { return SiteStore::addStage(m_curGdBh, no, n); };
-        o.rename = [this](int no, const QString& n) { return SiteStore::renameStage(m_curGdBh, no, n); };
-        o.remove = [this](int no) { return SiteStore::deleteStage(m_curGdBh, no); };
-        o.refresh = [this] { reshowSite(); };
-        break;
-    }
-    return o;
-}
-
-void SiteRegisterForm::listAdd(List l) {
-    const ListOps o = ops(l);
-    m_mode[l] = 1;
-    m_text[o.numberBox]->clear();
-    if (!o.keepName) m_text[o.nameBox]->clear();
-    m_text[o.numberBox]->setText(QString::number(o.next()));
-    m_text[o.nameBox]->setFocus();
-}
-
-void SiteRegisterForm::listSave(List l) {
-    const ListOps o = ops(l);
-    const QString name = text(o.nameBox);
-    if (name.isEmpty()) {
-        Prompt::message(o.empty);
-        m_text[o.nameBox]->setFocus();
-        return;
-    }
-    // A person goes to the contractor shown, never to one of the same number under another site.
-    if (l == Pickups && m_curGdBh > 0 && (text(2).trimmed().isEmpty() || number(text(2)) != m_curCbsBh)) {
-        Prompt::message(SiteStore::kNoContractor);
-        return;
-    }
-    // A person the contractor already has is refused in both modes.
-    if (l == Pickups && SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, name)) {
-        Prompt::message(SiteStore::kPickupTaken);
-        return;
-    }
-    if (m_mode[l] == 0) return;
-    const int no = number(text(o.numberBox));
-    if (!tell(m_mode[l] == 1 ? o.add(no, name) : o.rename(no, name), kSaveFailed)) return;
-    o.refresh();
-    if (Prompt::question(kContinue, o.title))
-        listAdd(l);
-    else
-        setButtons({o.addButton, o.addButton + 1}, {kDeleteButton[l]});
+    m_lists[Sites]->setMode(MasterRegisterList::None);
+    m_lists[Sites]->apply({{}, {DeleteRole}});
 }
 
 void SiteRegisterForm::listDelete(List l) {
-    const ListOps o = ops(l);
-    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || text(o.numberBox).trimmed().isEmpty()) return;
-    if (!tell(o.remove(number(text(o.numberBox))), kDeleteFailed)) return;
-    o.refresh();
+    const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->spec().numberBox);
+    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || no->text().trimmed().isEmpty()) return;
+    m_lists[l]->remove();
 }

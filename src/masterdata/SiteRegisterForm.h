@@ -1,12 +1,10 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
-
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class FlexGrid;
+class MasterRegisterList;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -23,7 +21,7 @@ public:
     explicit SiteRegisterForm(QWidget* parent = nullptr);
     ~SiteRegisterForm() override;
 
-    int editMode(List l) const { return m_mode[l]; }
+    int editMode(List l) const;
     int curGdBh() const { return m_curGdBh; }
     int curCbsBh() const { return m_curCbsBh; }
 
@@ -40,48 +38,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void command(int index);
-    void chooseRow(List l, int row);
+    void declareLists(const std::array<FlexGrid*, 4>& grid);
+    void layOut();
     void filterSites(const QString& prefix);
-    void fillSiteList(const QList<QStringList>& rows);
-    void clearSiteInputs();
     void clearDependents();
+    void siteShown();
+    void contractorShown();
     void loadContractors();
     void loadPickups();
     void loadStages();
     // ShowGd for the chosen site, wherever its row stands now; its lists when it is not listed.
     void reshowSite();
     void reshowContractor();
-
-    void siteAdd();
-    void siteSave();
     void siteDelete();
-    // What differs between the three lists under a site.
-    struct ListOps {
-        int numberBox = 0, nameBox = 0;
-        QString empty; // the message for an empty name
-        QString title; // of the continue question
-        int addButton = 0;
-        bool keepName = false; // 添加 leaves the name box as it is
-        std::function<int()> next;
-        std::function<StoreOutcome(int, const QString&)> add, rename;
-        std::function<StoreOutcome(int)> remove;
-        std::function<void()> refresh;
-    };
-    ListOps ops(List l);
-    void listAdd(List l);
-    void listSave(List l);
     void listDelete(List l);
 
-    void setButtons(std::initializer_list<int> on, std::initializer_list<int> off);
-    QString text(int i) const;
-
-    std::array<FlexGrid*, 4> m_list{};
-    std::array<QLineEdit*, 17> m_text{};
+    std::array<MasterRegisterList*, 4> m_lists{};
+    // 添加, 保存 and 删除 of each list.
+    std::array<std::array<QPushButton*, 3>, 4> m_buttons{};
+    QLineEdit *m_siteNo, *m_siteName, *m_floors, *m_structure, *m_area, *m_address, *m_budget;
+    QLineEdit *m_materialBudget, *m_labourBudget, *m_machineBudget, *m_otherBudget;
+    QLineEdit *m_contractorNo, *m_contractorName, *m_pickupNo, *m_pickupName, *m_stageNo, *m_stageName;
     std::array<QLineEdit*, 2> m_date{};
     std::array<QToolButton*, 2> m_dtp{};
-    std::array<QPushButton*, 16> m_cmd{};
-    std::array<int, 4> m_mode{};
     int m_curGdBh = 0;  // 0: no site chosen
     int m_curCbsBh = 0; // 0: no contractor chosen
 };

@@ -3,6 +3,7 @@
 #include "common/DatePicker.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -49,6 +50,7 @@ DocEntryForm::Setup issueSetup() {
     s.printTemplate = QStringLiteral("DcCkdBig");
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.printsEmpty = true;
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     return s;
 }
 
@@ -66,64 +68,85 @@ BulkIssueForm::BulkIssueForm(QWidget* parent) : DocEntryForm(issueSetup(), paren
 }
 
 void BulkIssueForm::buildHeader() {
-    QWidget* p = headerPanel();
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    // Declared in the order a save checks them. Where the material goes, each box's list
+    // following from the one before it; the remark and the maker last.
+    addHeaderFields({
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 0,
+         .col = 4,
+         .required = QStringLiteral("工地名称不能为空！"),
+         .button = QStringLiteral("cmdgd"),
+         .choose =
+             [](QWidget* w) {
+                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
+             }},
+        {.column = QStringLiteral("承包商名称"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料部门："),
+         .row = 1,
+         .col = 0,
+         .required = QStringLiteral("施工单位或分包商不能为空！")},
+        {.column = QStringLiteral("进度标志"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工程进度"),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("工程进度不能为空！")},
+        {.column = QStringLiteral("提货人姓名"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料人"),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("领料人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("出库日期："),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("出库日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("出库单号："),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("备注："),
+         .row = 2,
+         .col = 0,
+         .span = 3},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("制单人"),
+         .row = 2,
+         .col = 4,
+         .role = R::Maker},
+    });
     for (int i = 0; i < 4; ++i) {
-        m_txt[i] = new QLineEdit(p);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
+        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
         m_txt[i]->installEventFilter(this);
-        m_cmb[i] = new QComboBox(p);
-        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->setEditable(true);
-        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
     }
-    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
-    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
-    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
-
-    // Where the material goes, each box's list following from the one before it; the remark
-    // and the maker last.
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto label = [p](const QString& t) { return new QLabel(t, p); };
-    g->addWidget(label(QStringLiteral("出库单号：")), 0, 0);
-    g->addWidget(m_txt[0], 0, 1);
-    g->addWidget(label(QStringLiteral("出库日期：")), 0, 2);
-    g->addWidget(FormParts::withButton(m_txt[1], m_dateButton, p), 0, 3);
-    g->addWidget(label(QStringLiteral("工地名称：")), 0, 4);
-    g->addWidget(FormParts::withButton(m_cmb[0], m_siteButton, p), 0, 5);
-    g->addWidget(label(QStringLiteral("领料部门：")), 1, 0);
-    g->addWidget(m_cmb[1], 1, 1);
-    g->addWidget(label(QStringLiteral("领料人")), 1, 2);
-    g->addWidget(m_cmb[3], 1, 3);
-    g->addWidget(label(QStringLiteral("工程进度")), 1, 4);
-    g->addWidget(m_cmb[2], 1, 5);
-    g->addWidget(label(QStringLiteral("备注：")), 2, 0);
-    g->addWidget(m_txt[2], 2, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("制单人")), 2, 4);
-    g->addWidget(m_txt[3], 2, 5);
-    FormParts::shareFieldColumns(g, 3);
-
-    bindHeader(m_txt[0], QStringLiteral("编号"));
-    bindHeader(m_txt[1], QStringLiteral("日期"));
-    bindHeader(m_cmb[0], QStringLiteral("工地名称"));
-    bindHeader(m_cmb[1], QStringLiteral("承包商名称"));
-    bindHeader(m_cmb[2], QStringLiteral("进度标志"));
-    bindHeader(m_cmb[3], QStringLiteral("提货人姓名"));
-    bindHeader(m_txt[2], QStringLiteral("备注"));
-    bindHeader(m_txt[3], QStringLiteral("制单人"));
-    setRoleFields(m_txt[0], m_txt[1], m_txt[3]);
 
     m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]},
                                   {.noSite = QStringLiteral("请选择工地名称！")}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
 
-    connect(m_dateButton, &QToolButton::clicked, this,
-            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QToolButton::clicked, this, [this] {
-        GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = QStringLiteral("工地项目选取")});
-    });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkIssueForm::pickMaterials);
 
     auto* note = new QLabel(
@@ -138,129 +161,103 @@ void BulkIssueForm::wireLines() {
     for (int c : {Qty, Price, Amount})
         InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
-    ed->fillList = [this](int row, int col, QComboBox* box) {
-        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
-        const QString category = BulkIssueStore::kCategory;
-        switch (col) {
-        case SubCategory:
+    using Need = LineRules::Need;
+    const QString category = BulkIssueStore::kCategory;
+    lineRules(SubCategory).list = [category](int, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                  {category});
+    };
+
+    LineRules& name = lineRules(Name);
+    // Only what the store holds (a negative stock is listed too).
+    name.list = [this, category](int row, QComboBox* box) {
+        if (cell(row, SubCategory).trimmed().isEmpty())
             FillCombo(box,
-                      QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
                       {category});
-            break;
-        case Name:
-            // Only what the store holds (a negative stock is listed too).
-            if (cell(row, SubCategory).trimmed().isEmpty())
-                FillCombo(
-                    box,
-                    QStringLiteral(
-                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
-                    {category});
-            else
-                FillCombo(
-                    box,
-                    QStringLiteral(
-                        "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
-                        "ORDER BY 品名"),
-                    {category, cell(row, SubCategory).trimmed()});
-            break;
-        case Grade:
-            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                      {name});
-            break;
-        case Unit:
+        else
             FillCombo(box,
-                      QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
-                      {name, grade});
-            break;
-        default:
-            break;
-        }
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
+                          "ORDER BY 品名"),
+                      {category, cell(row, SubCategory).trimmed()});
     };
-    ed->entered = [this](int row, int col, QWidget* editor) {
-        const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
-        auto* box = qobject_cast<QLineEdit*>(editor);
-        switch (col) {
-        case Grade:
-            if (name.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名"));
-                return false;
-            }
-            break;
-        case Unit:
-            if (grade.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名和规格"));
-                return false;
-            }
-            break;
-        case Qty:
-        case Price:
-            if (name.isEmpty() || grade.isEmpty()) {
-                Prompt::message(QStringLiteral("请选择品名或规格！"));
-            } else if (mayPropose(row, col)) {
-                const auto value = col == Qty ? BulkIssueStore::stock(name, grade)
-                                              : BulkReceiptStore::averagePrice(name, grade);
-                const QString text = Num::text15(value.value_or(0.0));
-                setCell(row, col, text);
-                if (box) box->setText(text);
-                recomputeAmount(row);
-            }
-            break;
-        case Amount:
-            if (cell(row, Qty).trimmed().isEmpty() || cell(row, Price).trimmed().isEmpty()) {
-                Prompt::message(QStringLiteral("请输入数量或单价！"));
-            } else if (cell(row, Amount).trimmed().isEmpty()) {
-                setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
-                if (box) box->setText(cell(row, Amount));
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
+    name.chosen = [this](int row, const QString&) { materialEdited(row); };
+    name.computes = [this](int row) {
+        if (cell(row, Name).isEmpty())
+            for (int c = SubCategory; c <= Qty; ++c)
+                setCell(row, c, QString());
+        materialEdited(row);
     };
-    ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Name || col == Grade) materialEdited(row);
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    grade.list = [this](int row, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                  {cell(row, Name).trimmed()});
     };
-    ed->validate = [this](int row, int col, QString& text) {
-        if (col < Qty) return true;
-        if (cell(row, Name).trimmed().isEmpty()) {
-            text.clear();
-            return true;
-        }
-        if (col == Qty && Num::val(text) <= 0) {
-            Prompt::message(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
-            return false;
-        }
-        return true;
+    grade.chosen = [this](int row, const QString&) { materialEdited(row); };
+    grade.computes = [this](int row) { materialEdited(row); };
+
+    LineRules& unit = lineRules(Unit);
+    unit.needs << Need{.columns = {Grade}, .message = QStringLiteral("请选择品名和规格")};
+    unit.list = [this](int row, QComboBox* box) {
+        FillCombo(box,
+                  QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
+                  {cell(row, Name).trimmed(), cell(row, Grade).trimmed()});
     };
-    ed->written = [this](int row, int col) {
-        switch (col) {
-        case Name:
-            if (cell(row, Name).isEmpty())
-                for (int c = SubCategory; c <= Qty; ++c)
-                    setCell(row, c, QString());
-            materialEdited(row);
-            break;
-        case Grade:
-            materialEdited(row);
-            break;
-        case Qty:
-        case Price:
-        case Amount:
+
+    // 数量 proposes the stock, 单价 the average price, once the material is known.
+    for (int c : {Qty, Price}) {
+        LineRules& r = lineRules(c);
+        r.needs << Need{
+            .columns = {Name, Grade}, .message = QStringLiteral("请选择品名或规格！"), .refuses = false};
+        r.proposes = [this, c](int row, QWidget* editor) {
+            if (!mayPropose(row, c)) return;
+            const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+            const auto value =
+                c == Qty ? BulkIssueStore::stock(name, grade) : BulkReceiptStore::averagePrice(name, grade);
+            const QString text = Num::text15(value.value_or(0.0));
+            setCell(row, c, text);
+            if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(text);
+            recomputeAmount(row);
+        };
+    }
+    LineRules& amount = lineRules(Amount);
+    amount.needs << Need{
+        .columns = {Qty, Price}, .message = QStringLiteral("请输入数量或单价！"), .refuses = false};
+    amount.proposes = [this](int row, QWidget* editor) {
+        if (!cell(row, Amount).trimmed().isEmpty()) return;
+        setCell(row, Amount, product(cell(row, Qty), cell(row, Price)));
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(cell(row, Amount));
+    };
+
+    // A number without a material is dropped; 数量 must be above 0.
+    for (int c : {Qty, Price, Amount}) {
+        LineRules& r = lineRules(c);
+        r.accepts = [this, c](int row, QString& text) {
             if (cell(row, Name).trimmed().isEmpty()) {
-                for (int c = Qty; c <= Amount; ++c)
-                    setCell(row, c, QString());
-            } else if (col == Qty && cell(row, Price).trimmed().isEmpty()) {
+                text.clear();
+                return true;
+            }
+            if (c == Qty && Num::val(text) <= 0) {
+                Prompt::message(QStringLiteral(" 出库数量不能为0或负数，请检查！"));
+                return false;
+            }
+            return true;
+        };
+        r.computes = [this, c](int row) {
+            if (cell(row, Name).trimmed().isEmpty()) {
+                for (int k = Qty; k <= Amount; ++k)
+                    setCell(row, k, QString());
+            } else if (c == Qty && cell(row, Price).trimmed().isEmpty()) {
                 setCell(row, Amount, QStringLiteral("0")); // a quantity without a price is worth nothing yet
-            } else if (col != Amount) {
+            } else if (c != Amount) {
                 recomputeAmount(row);
             }
-            break;
-        default:
-            break;
-        }
-        return true;
-    };
+        };
+    }
 }
 
 QString BulkIssueForm::materialKey(int row) const {
@@ -313,20 +310,6 @@ void BulkIssueForm::search() {
 }
 
 bool BulkIssueForm::checkDocument() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    const std::pair<int, const char*> required[] = {{0, "工地名称不能为空！"},
-                                                    {1, "施工单位或分包商不能为空！"},
-                                                    {2, "工程进度不能为空！"},
-                                                    {3, "领料人不能为空！"}};
-    for (const auto& [i, message] : required)
-        if (m_cmb[i]->currentText().trimmed().isEmpty()) return refuse(QString::fromUtf8(message), m_cmb[i]);
-    if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("出库日期不能为空！"), m_txt[1]);
-    if (!InputFilters::DateTextCheck(m_txt[1])) return false;
-    if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), nullptr);
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
         if (cell(r, Amount).trimmed().isEmpty()) {
@@ -336,7 +319,7 @@ bool BulkIssueForm::checkDocument() {
         const QString key = cell(r, Name).trimmed() + cell(r, Grade).trimmed();
         for (int later = r + 1; later <= n; ++later)
             if (cell(later, Name).trimmed() + cell(later, Grade).trimmed() == key)
-                return refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"), nullptr);
+                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
     }
     return true;
 }

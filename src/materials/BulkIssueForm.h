@@ -21,7 +21,7 @@ class BulkIssueForm : public DocEntryForm {
 public:
     explicit BulkIssueForm(QWidget* parent = nullptr);
 
-    // CheckIssueInput with CheckIssueLines.
+    // CheckIssueLines: every line with its amount, no material twice.
     bool checkDocument() override;
 
 protected:
@@ -43,8 +43,6 @@ private:
 
     QLineEdit* m_txt[4] = {};
     QComboBox* m_cmb[4] = {};
-    QToolButton* m_siteButton = nullptr; // cmdgd
-    QToolButton* m_dateButton = nullptr; // Command1(0)
     QPushButton* m_pickButton = nullptr; // CmdPl
     SiteFields* m_siteFields = nullptr;
     // The material each line's values belong to, and the cells its change has made stale.

@@ -27,12 +27,8 @@ const DocSpec& docSpec() {
         d.stock.effect = StockPolicy::Effect::TakeOut;
         d.stock.category = kCategory;
         // A quantity of 0 or below would move stock the wrong way or not at all.
-        d.check = [](const DocRecord& doc) {
-            for (int i = 0; i < doc.lines.size(); ++i)
-                if (doc.lines.at(i).value(QStringLiteral("总量")).toDouble() <= 0)
-                    return QStringLiteral("出库明细第%1行的出库数量不能为0或负数，请检查！").arg(i + 1);
-            return QString();
-        };
+        d.positive = QStringLiteral("总量");
+        d.positiveMessage = QStringLiteral("出库明细第%1行的出库数量不能为0或负数，请检查！");
         return d;
     }();
     return s;

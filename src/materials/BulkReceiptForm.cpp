@@ -6,6 +6,7 @@
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -59,6 +60,8 @@ DocEntryForm::Setup receiptSetup() {
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
     s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
+    s.lineGapFocus = QStringLiteral("Txt(4)");
     return s;
 }
 
@@ -69,7 +72,7 @@ QString product(const QString& a, const QString& b) {
 } // namespace
 
 BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
-    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}, {}};
+    return {receiptSetup(), QStringLiteral("入库单号："), PickFor::BulkReceipt, {}, {}, {}, {}, {}};
 }
 
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
@@ -82,92 +85,131 @@ BulkReceiptForm::BulkReceiptForm(const Variant& variant, QWidget* parent)
     resetForm();
 }
 
+QList<HeaderField> BulkReceiptForm::headerFields() {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    auto label = [this](const QString& t) { return m_variant.labels.value(t, t); };
+    // Declared in the order a save checks them; each names its own place. In the order a
+    // receipt is filled: the plan first in plan mode (it brings the site and the lines), then
+    // where from and who, then the payment; the remark and the maker last.
+    QList<HeaderField> f = {
+        {.column = QStringLiteral("姓名"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("供应商名称")),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("供应商名称不能为空！"),
+         .button = QStringLiteral("CmdGys"),
+         .choose = [](QWidget* w) { GeneralChooser::pickInto(ChooserMode::BulkSupplier, w); },
+         .locked = true}, // only the supplier chooser and a load write it
+        {.column = QStringLiteral("付款标志"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::List,
+         .label = label(QStringLiteral("付款标志")),
+         .row = 2,
+         .col = 0,
+         .required = QStringLiteral("付款标志不能为空！"),
+         .items = {kUnpaid, kPaid}},
+        {.column = QStringLiteral("付款方式"),
+         .name = QStringLiteral("CmbFkFs"),
+         .kind = K::List,
+         .label = label(QStringLiteral("付款方式")),
+         .row = 2,
+         .col = 2,
+         .required = QStringLiteral("付款方式不能为空！"),
+         .requiredIf = [this] { return m_cmb[2]->currentText().trimmed() == kPaid; },
+         .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
+        {.column = QStringLiteral("采购人"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("采购经办人")),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("采购经办人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = label(QStringLiteral("入库日期：")),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("入库日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = label(m_variant.numberLabel),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("计划编号"),
+         .name = QStringLiteral("CmbJH"),
+         .kind = K::Combo,
+         .label = QStringLiteral("采购计划编号："),
+         .row = 0,
+         .col = 4,
+         .labelName = QStringLiteral("LabJh")},
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = label(QStringLiteral("工地名称")),
+         .row = 1,
+         .col = 0,
+         .button = QStringLiteral("cmdgd"),
+         .choose = [caption = m_variant.siteCaption](
+                       QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); }},
+        {.column = QStringLiteral("银行"),
+         .name = QStringLiteral("TxtBank"),
+         .label = label(QStringLiteral("银行：")),
+         .row = 2,
+         .col = 4,
+         .button = QStringLiteral("CmdFind"),
+         .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); }},
+        {.column = QStringLiteral("银行帐号"),
+         .name = QStringLiteral("TxtBankNo"),
+         .label = label(QStringLiteral("银行帐号")),
+         .row = 3,
+         .col = 0},
+        {.column = QStringLiteral("原始单号"),
+         .name = QStringLiteral("Txt(5)"),
+         .label = label(QStringLiteral("原始单号：")),
+         .row = 3,
+         .col = 2},
+        {.name = QStringLiteral("Txt(2)"), .label = label(QStringLiteral("金额合计：")), .row = 3, .col = 4},
+        // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = label(QStringLiteral("备注：")),
+         .row = kExtraRow + 1,
+         .col = 0,
+         .span = 3},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(4)"),
+         .label = label(QStringLiteral("制单人")),
+         .row = kExtraRow + 1,
+         .col = 4,
+         .role = R::Maker},
+    };
+    if (m_variant.adjustFields) m_variant.adjustFields(f);
+    return f;
+}
+
 void BulkReceiptForm::buildHeader() {
-    QWidget* p = headerPanel();
-    for (int i = 0; i < 6; ++i) {
-        m_txt[i] = new QLineEdit(p);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_cmb[i] = new QComboBox(p);
-        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->setEditable(i != 2);
-        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
-    }
-    m_cmb[2]->addItems({kUnpaid, kPaid});
-    m_cmb[1]->setEnabled(false); // only the supplier chooser and a load write it
-    m_payMethod = new QComboBox(p);
-    m_payMethod->setObjectName(QStringLiteral("CmbFkFs"));
-    m_payMethod->addItems({kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_bank = new QLineEdit(p);
-    m_bank->setObjectName(QStringLiteral("TxtBank"));
-    m_bankNo = new QLineEdit(p);
-    m_bankNo->setObjectName(QStringLiteral("TxtBankNo"));
-    m_plan = new QComboBox(p);
-    m_plan->setObjectName(QStringLiteral("CmbJH"));
-    m_plan->setEditable(true);
-    m_plan->setInsertPolicy(QComboBox::NoInsert);
-    m_planLabel = new QLabel(QStringLiteral("采购计划编号："), p);
-    m_planLabel->setObjectName(QStringLiteral("LabJh"));
-    m_siteButton = FormParts::pickButton(QStringLiteral("cmdgd"), p);
-    m_supplierButton = FormParts::pickButton(QStringLiteral("CmdGys"), p);
-    m_bankButton = FormParts::pickButton(QStringLiteral("CmdFind"), p);
-    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
-    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), p);
+    addHeaderFields(headerFields());
+    for (int i = 0; i < 6; ++i)
+        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
+    for (int i = 0; i < 4; ++i)
+        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
+    m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
+    m_bank = headerLine(QStringLiteral("TxtBank"));
+    m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
+    m_plan = headerCombo(QStringLiteral("CmbJH"));
+    m_planLabel = fields().label(QStringLiteral("LabJh"));
+    m_siteButton = fields().button(QStringLiteral("cmdgd"));
+    m_bankButton = fields().button(QStringLiteral("CmdFind"));
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
-
-    // In the order a receipt is filled: the plan first in plan mode (it brings the site and the
-    // lines), then where from and who, then the payment; the remark and the maker last.
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto label = [this, p](const QString& t) { return new QLabel(m_variant.labels.value(t, t), p); };
-    auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
-    g->addWidget(label(m_variant.numberLabel), 0, 0);
-    g->addWidget(m_txt[0], 0, 1);
-    g->addWidget(label(QStringLiteral("入库日期：")), 0, 2);
-    g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
-    g->addWidget(m_planLabel, 0, 4);
-    g->addWidget(m_plan, 0, 5);
-    g->addWidget(label(QStringLiteral("工地名称")), 1, 0);
-    g->addWidget(pair(m_cmb[0], m_siteButton), 1, 1);
-    g->addWidget(label(QStringLiteral("供应商名称")), 1, 2);
-    g->addWidget(pair(m_cmb[1], m_supplierButton), 1, 3);
-    g->addWidget(label(QStringLiteral("采购经办人")), 1, 4);
-    g->addWidget(m_cmb[3], 1, 5);
-    g->addWidget(label(QStringLiteral("付款标志")), 2, 0);
-    g->addWidget(m_cmb[2], 2, 1);
-    g->addWidget(label(QStringLiteral("付款方式")), 2, 2);
-    g->addWidget(m_payMethod, 2, 3);
-    g->addWidget(label(QStringLiteral("银行：")), 2, 4);
-    g->addWidget(pair(m_bank, m_bankButton), 2, 5);
-    g->addWidget(label(QStringLiteral("银行帐号")), 3, 0);
-    g->addWidget(m_bankNo, 3, 1);
-    g->addWidget(label(QStringLiteral("原始单号：")), 3, 2);
-    g->addWidget(m_txt[5], 3, 3);
-    g->addWidget(label(QStringLiteral("金额合计：")), 3, 4);
-    g->addWidget(m_txt[2], 3, 5);
-    // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
-    g->addWidget(label(QStringLiteral("备注：")), kExtraRow + 1, 0);
-    g->addWidget(m_txt[3], kExtraRow + 1, 1, 1, 3);
-    g->addWidget(label(QStringLiteral("制单人")), kExtraRow + 1, 4);
-    g->addWidget(m_txt[4], kExtraRow + 1, 5);
-    FormParts::shareFieldColumns(g, 3);
-
-    bindHeader(m_txt[0], QStringLiteral("编号"));
-    bindHeader(m_txt[1], QStringLiteral("日期"));
-    bindHeader(m_cmb[0], QStringLiteral("工地名称"));
-    bindHeader(m_cmb[1], QStringLiteral("姓名"));
-    bindHeader(m_cmb[2], QStringLiteral("付款标志"));
-    bindHeader(m_cmb[3], QStringLiteral("采购人"));
-    bindHeader(m_payMethod, QStringLiteral("付款方式"));
-    bindHeader(m_bank, QStringLiteral("银行"));
-    bindHeader(m_bankNo, QStringLiteral("银行帐号"));
-    bindHeader(m_plan, QStringLiteral("计划编号"));
-    bindHeader(m_txt[3], QStringLiteral("备注"));
-    bindHeader(m_txt[4], QStringLiteral("制单人"));
-    bindHeader(m_txt[5], QStringLiteral("原始单号"));
-    setRoleFields(m_txt[0], m_txt[1], m_txt[4]);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
 
     for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]),
@@ -179,15 +221,6 @@ void BulkReceiptForm::buildHeader() {
     connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
     connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
-    connect(m_dateButton, &QToolButton::clicked, this,
-            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_siteButton, &QToolButton::clicked, this, [this] {
-        GeneralChooser::pickInto(ChooserMode::Site, m_cmb[0], {.caption = m_variant.siteCaption});
-    });
-    connect(m_supplierButton, &QToolButton::clicked, this,
-            [this] { GeneralChooser::pickInto(ChooserMode::BulkSupplier, m_cmb[1]); });
-    connect(m_bankButton, &QToolButton::clicked, this,
-            [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
     connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
 
     auto note = [this](const QString& t) {
@@ -206,131 +239,121 @@ void BulkReceiptForm::wireLines() {
     for (int c : {Trucks, Load, Qty, Price, Amount})
         InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
-    ed->canOpen = [this](int row, int col) {
-        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择付款标志！"));
-            m_cmb[2]->setFocus();
+    using Need = LineRules::Need;
+    const Need paidFlag{.field = QStringLiteral("Cmb(2)"),
+                        .message = QStringLiteral("请选择付款标志！"),
+                        .beforeOpening = true};
+    for (int c = Name; c <= SubCategory; ++c) {
+        lineRules(c).needs << paidFlag;
+        if (c != Name)
+            lineRules(c).needs << Need{
+                .columns = {Name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
+    }
+    auto required = [](const QString& message) {
+        return [message](int, QString& text) {
+            if (!text.trimmed().isEmpty()) return true;
+            Prompt::message(message);
             return false;
-        }
-        if (col != Name && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择品名！"));
-            return false;
-        }
-        return true;
+        };
     };
-    ed->fillList = [this](int row, int col, QComboBox* box) {
-        const QString plan = m_plan->currentText().trimmed();
-        switch (col) {
-        case Name:
-            if (m_planMode)
-                FillCombo(box,
-                          QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
-                          {plan});
-            else
-                FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                          {BulkReceiptStore::kCategory});
-            break;
-        case Grade:
-            if (cell(row, Name).trimmed().isEmpty())
-                box->clear();
-            else if (m_planMode)
-                FillCombo(
-                    box,
-                    QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
-                    {plan, cell(row, Name).trimmed()});
-            else
-                FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                          {cell(row, Name).trimmed()});
-            break;
-        case Plate:
+
+    LineRules& name = lineRules(Name);
+    name.list = [this](int, QComboBox* box) {
+        if (m_planMode)
+            FillCombo(box,
+                      QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
+                      {m_plan->currentText().trimmed()});
+        else
+            FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                      {BulkReceiptStore::kCategory});
+    };
+    name.computes = [this](int row) {
+        if (!cell(row, Name).isEmpty()) return;
+        for (int c = Grade; c <= Amount; ++c)
+            setCell(row, c, QString());
+        m_material.remove(row);
+    };
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    grade.list = [this](int row, QComboBox* box) {
+        if (cell(row, Name).trimmed().isEmpty())
             box->clear();
-            box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
-            break;
-        default:
-            break; // the unit list is the one the last 规格 chosen left
-        }
+        else if (m_planMode)
+            FillCombo(box,
+                      QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
+                      {m_plan->currentText().trimmed(), cell(row, Name).trimmed()});
+        else
+            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                      {cell(row, Name).trimmed()});
     };
-    ed->entered = [this](int row, int col, QWidget* editor) {
-        if ((col == Name || col == Grade) && !m_material.contains(row))
-            m_material.insert(row, materialKey(row));
-        if (col == Grade && cell(row, Name).trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("请选择品名"));
-            return false;
-        }
+    grade.chosen = [this](int row, const QString&) { completeLine(row); };
+    grade.computes = [this](int row) {
+        // A typed 规格 that the catalogue knows completes the line as a chosen one does.
+        if ((m_material.value(row) != materialKey(row) || cell(row, Unit).trimmed().isEmpty()) &&
+            !BulkReceiptStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()).isEmpty())
+            completeLine(row);
+    };
+
+    lineRules(Plate).list = [this](int, QComboBox* box) {
+        box->clear();
+        box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
+    };
+    // The unit list is the one the last 规格 chosen left.
+
+    auto truckload = [this](int row) {
+        if (Num::val(cell(row, Trucks)) == 0 || Num::val(cell(row, Load)) == 0) return;
+        setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
+        recomputeAmount(row);
+    };
+    lineRules(Trucks).computes = truckload;
+    LineRules& load = lineRules(Load);
+    load.computes = truckload;
+    load.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (col == Load && box && cell(row, Load).trimmed().isEmpty() &&
-            !cell(row, Plate).trimmed().isEmpty()) {
-            if (const auto load = BulkReceiptStore::truckLoad(cell(row, Plate)))
-                box->setText(Num::text15(*load));
-            else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
-                Prompt::message(m_variant.unknownTruck);
-        }
-        if (col == Price && box) {
-            if (m_cmb[1]->currentText().trimmed().isEmpty()) {
-                Prompt::message(QStringLiteral("请选择供应商！"));
-            } else if (cell(row, Price).trimmed().isEmpty() ||
-                       m_material.value(row, materialKey(row)) != materialKey(row)) {
-                // The price a line holds stays; one of the material the line had before is replaced.
-                const QString p = Num::text15(BulkReceiptStore::linePrice(
-                    m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
-                setCell(row, Price, p);
-                box->setText(p);
-                m_material.insert(row, materialKey(row));
-                recomputeAmount(row);
-            }
-        }
-        return true;
+        if (!box || !cell(row, Load).trimmed().isEmpty() || cell(row, Plate).trimmed().isEmpty()) return;
+        if (const auto l = BulkReceiptStore::truckLoad(cell(row, Plate)))
+            box->setText(Num::text15(*l));
+        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
+            Prompt::message(m_variant.unknownTruck);
     };
-    ed->chosen = [this](int row, int col, const QString&) {
-        if (col == Grade) completeLine(row);
-    };
-    ed->validate = [this](int, int col, QString& text) {
-        if (col == Qty && !m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
+
+    LineRules& qty = lineRules(Qty);
+    qty.accepts = [this, empty = required(QStringLiteral("总量不能为空！"))](int row, QString& text) {
+        if (!m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
             Prompt::message(m_variant.zeroQuantity);
             return false;
         }
-        const QString empty = col == Qty      ? QStringLiteral("总量不能为空！")
-                              : col == Price  ? QStringLiteral("单价不能为空！")
-                              : col == Amount ? QStringLiteral("金额不能为空！")
-                                              : QString();
-        if (!empty.isEmpty() && text.trimmed().isEmpty()) {
-            Prompt::message(empty);
-            return false;
-        }
-        return true;
+        return empty(row, text);
     };
-    ed->written = [this](int row, int col) {
-        switch (col) {
-        case Name:
-            if (cell(row, Name).isEmpty()) {
-                for (int c = Grade; c <= Amount; ++c)
-                    setCell(row, c, QString());
-                m_material.remove(row);
-            }
-            break;
-        case Grade:
-            // A typed 规格 that the catalogue knows completes the line as a chosen one does.
-            if ((m_material.value(row) != materialKey(row) || cell(row, Unit).trimmed().isEmpty()) &&
-                !BulkReceiptStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()).isEmpty())
-                completeLine(row);
-            break;
-        case Trucks:
-        case Load:
-            if (Num::val(cell(row, Trucks)) != 0 && Num::val(cell(row, Load)) != 0) {
-                setCell(row, Qty, product(cell(row, Trucks), cell(row, Load)));
-                recomputeAmount(row);
-            }
-            break;
-        case Qty:
-        case Price:
-            recomputeAmount(row);
-            break;
-        default:
-            break;
-        }
-        recomputeTotal();
-        return true;
+    qty.computes = [this](int row) { recomputeAmount(row); };
+
+    LineRules& price = lineRules(Price);
+    price.needs << Need{
+        .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
+    price.proposes = [this](int row, QWidget* editor) {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        // The price a line holds stays; one of the material the line had before is replaced.
+        if (!box || (!cell(row, Price).trimmed().isEmpty() &&
+                     m_material.value(row, materialKey(row)) == materialKey(row)))
+            return;
+        const QString p = Num::text15(BulkReceiptStore::linePrice(
+            m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
+        setCell(row, Price, p);
+        box->setText(p);
+        m_material.insert(row, materialKey(row));
+        recomputeAmount(row);
     };
+    price.accepts = required(QStringLiteral("单价不能为空！"));
+    price.computes = [this](int row) { recomputeAmount(row); };
+
+    lineRules(Amount).accepts = required(QStringLiteral("金额不能为空！"));
+
+    lineEntering = [this](int row, int col) {
+        if ((col == Name || col == Grade) && !m_material.contains(row))
+            m_material.insert(row, materialKey(row));
+    };
+    lineWritten = [this](int, int) { recomputeTotal(); };
 }
 
 QString BulkReceiptForm::materialKey(int row) const {
@@ -432,29 +455,6 @@ void BulkReceiptForm::loaded(const DocRecord&) {
 
 void BulkReceiptForm::search() {
     DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
-}
-
-bool BulkReceiptForm::checkDocument() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    if (m_cmb[1]->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("供应商名称不能为空！"), m_cmb[1]);
-    const QString flag = m_cmb[2]->currentText().trimmed();
-    if (flag.isEmpty()) return refuse(QStringLiteral("付款标志不能为空！"), m_cmb[2]);
-    if (flag == kPaid && m_payMethod->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("付款方式不能为空！"), m_payMethod);
-    if (m_cmb[3]->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("采购经办人不能为空！"), m_cmb[3]);
-    if (m_txt[1]->text().trimmed().isEmpty()) return refuse(QStringLiteral("入库日期不能为空！"), m_txt[1]);
-    if (!InputFilters::DateTextCheck(m_txt[1])) return false;
-    if (gapRow() != 0) return refuse(QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！"), m_txt[4]);
-    for (int r = 1; r <= usedLines(); ++r)
-        if (Num::val(cell(r, Qty)) <= 0)
-            return refuse(QStringLiteral("入库明细第%1行的总量必须大于0！").arg(r), nullptr);
-    return true;
 }
 
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {

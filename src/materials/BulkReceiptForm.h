@@ -23,8 +23,6 @@ public:
 
     bool planMode() const { return m_planMode; }
 
-    // CheckReceipt.
-    bool checkDocument() override;
     // A plan chosen in the plan box: a new receipt with the plan's open lines.
     void startFromPlan();
 
@@ -38,14 +36,14 @@ public:
         QString zeroQuantity; // refuses a 总量 of 0 left in its editor; empty: only an empty one
         QString unknownTruck; // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
         QHash<QString, QString> labels; // a header label of the receipt as this form words it
+        std::function<void(QList<HeaderField>&)> adjustFields; // the form's own header fields
     };
     static Variant receiptVariant();
+    // The header grid's row left free for the fields a form of this pattern adds.
+    static constexpr int kExtraRow = 4;
 
 protected:
     BulkReceiptForm(const Variant& variant, QWidget* parent);
-
-    // The header grid's row left free for the fields a form of this pattern adds.
-    static constexpr int kExtraRow = 4;
 
     void openingSteps() override;
     void clearExtra() override;
@@ -58,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QList<HeaderField> headerFields();
     void buildHeader();
     void wireLines();
     void paidFlagChosen();
@@ -71,16 +70,14 @@ private:
 
     QLineEdit* m_txt[6] = {};
     QComboBox* m_cmb[4] = {};
-    QComboBox* m_payMethod = nullptr;        // CmbFkFs
-    QLineEdit* m_bank = nullptr;             // TxtBank
-    QLineEdit* m_bankNo = nullptr;           // TxtBankNo
-    QComboBox* m_plan = nullptr;             // CmbJH
-    QLabel* m_planLabel = nullptr;           // LabJh
-    QToolButton* m_siteButton = nullptr;     // cmdgd
-    QToolButton* m_supplierButton = nullptr; // CmdGys
-    QToolButton* m_bankButton = nullptr;     // CmdFind
-    QToolButton* m_dateButton = nullptr;     // Command1(0)
-    QPushButton* m_pickButton = nullptr;     // CmdPl
+    QComboBox* m_payMethod = nullptr;    // CmbFkFs
+    QLineEdit* m_bank = nullptr;         // TxtBank
+    QLineEdit* m_bankNo = nullptr;       // TxtBankNo
+    QComboBox* m_plan = nullptr;         // CmbJH
+    QLabel* m_planLabel = nullptr;       // LabJh
+    QToolButton* m_siteButton = nullptr; // cmdgd
+    QToolButton* m_bankButton = nullptr; // CmdFind
+    QPushButton* m_pickButton = nullptr; // CmdPl
     Variant m_variant;
     bool m_planMode = false;
     // The material each line's proposals were made for: a proposal replaces a value only

@@ -39,6 +39,8 @@ const DocSpec& docSpec() {
         d.stock.effect = StockPolicy::Effect::Receive;
         d.stock.category = kCategory;
         d.stock.allowNewMaterial = true;
+        d.positive = QStringLiteral("总量");
+        d.positiveMessage = QStringLiteral("入库明细第%1行的总量必须大于0！");
         d.ledger.enabled = true;
         d.ledger.summary = [](const DocRecord& r) {
             return QStringLiteral("从") + r.text(QStringLiteral("姓名")) + QStringLiteral("采购材料(") +

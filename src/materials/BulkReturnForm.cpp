@@ -1,6 +1,7 @@
 #include "materials/BulkReturnForm.h"
 
 #include "common/DatePicker.h"
+#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"

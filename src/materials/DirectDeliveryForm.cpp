@@ -47,30 +47,44 @@ BulkReceiptForm::Variant deliveryVariant() {
     v.unknownTruck = QStringLiteral("此供应商运输工具或运输工具货载未设置!");
     for (const char* name : {"工地名称", "供应商名称", "付款标志", "付款方式", "银行帐号"})
         v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
+    s.lineGapMessage = QStringLiteral("单据明细必须顺序填写不能空行或隔行填写！");
+    // Where the material goes, in the row the receipt leaves free.
+    v.adjustFields = [](QList<HeaderField>& fields) {
+        for (HeaderField& f : fields)
+            if (f.column == QStringLiteral("日期")) f.required = QStringLiteral("日期不能为空！");
+        const QString filled = QStringLiteral("填写项目不能为空！");
+        const int row = BulkReceiptForm::kExtraRow;
+        using K = HeaderField::Kind;
+        fields += {{.column = QStringLiteral("施工单位"),
+                    .name = QStringLiteral("Cmb(4)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("领料部门："),
+                    .row = row,
+                    .col = 0,
+                    .required = filled},
+                   {.column = QStringLiteral("领料人"),
+                    .name = QStringLiteral("Cmb(5)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("领料人:"),
+                    .row = row,
+                    .col = 2,
+                    .required = filled},
+                   {.column = QStringLiteral("进度标志"),
+                    .name = QStringLiteral("Cmb(6)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("工程进度"),
+                    .row = row,
+                    .col = 4,
+                    .required = filled}};
+    };
     return v;
 }
 
 } // namespace
 
 DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(deliveryVariant(), parent) {
-    QWidget* p = headerPanel();
-    auto* g = qobject_cast<QGridLayout*>(p->layout());
-    const int row = kExtraRow;
-    const QString labels[] = {QStringLiteral("领料部门："), QStringLiteral("领料人:"),
-                              QStringLiteral("工程进度")};
-    const QString columns[] = {QStringLiteral("施工单位"), QStringLiteral("领料人"),
-                               QStringLiteral("进度标志")};
-    for (int i = 0; i < 3; ++i) {
-        QComboBox*& b = m_receiving[i];
-        b = new QComboBox(p);
-        b->setObjectName(QStringLiteral("Cmb(%1)").arg(4 + i));
-        b->setEditable(true);
-        b->setInsertPolicy(QComboBox::NoInsert);
-        g->addWidget(new QLabel(labels[i], p), row, 2 * i);
-        g->addWidget(b, row, 2 * i + 1);
-        bindHeader(b, columns[i]);
-        InputFilters::focusColour(b);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_receiving[i] = box(QStringLiteral("Cmb(%1)").arg(4 + i));
     m_siteFields = new SiteFields(
         {box(QStringLiteral("Cmb(0)")), m_receiving[0], m_receiving[1], m_receiving[2]},
         {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"), .siteGetsFocus = true}, this);
@@ -100,32 +114,6 @@ QComboBox* DirectDeliveryForm::box(const QString& name) const {
 
 void DirectDeliveryForm::search() {
     DocSearch::searchInto(DocSearchKind::BulkDirect, this);
-}
-
-bool DirectDeliveryForm::checkDocument() {
-    auto refuse = [](const QString& message, QWidget* focus) {
-        Prompt::information(message);
-        if (focus) focus->setFocus();
-        return false;
-    };
-    auto empty = [](QComboBox* b) { return b->currentText().trimmed().isEmpty(); };
-    QComboBox* flag = box(QStringLiteral("Cmb(2)"));
-    QComboBox* method = box(QStringLiteral("CmbFkFs"));
-    auto* date = findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-    if (empty(box(QStringLiteral("Cmb(1)")))) return refuse(QStringLiteral("供应商名称不能为空！"), nullptr);
-    if (empty(flag)) return refuse(QStringLiteral("付款标志不能为空！"), flag);
-    if (flag->currentText().trimmed() == QStringLiteral("已付") && empty(method))
-        return refuse(QStringLiteral("付款方式不能为空！"), method);
-    if (empty(box(QStringLiteral("Cmb(3)"))))
-        return refuse(QStringLiteral("采购经办人不能为空！"), box(QStringLiteral("Cmb(3)")));
-    if (date->text().trimmed().isEmpty()) return refuse(QStringLiteral("日期不能为空！"), date);
-    for (QComboBox* b : m_receiving)
-        if (empty(b)) return refuse(QStringLiteral("填写项目不能为空！"), b);
-    if (!InputFilters::DateTextCheck(date)) return false;
-    if (gapRow() != 0)
-        return refuse(QStringLiteral("单据明细必须顺序填写不能空行或隔行填写！"),
-                      findChild<QLineEdit*>(QStringLiteral("Txt(4)")));
-    return true;
 }
 
 bool DirectDeliveryForm::confirmSave(const DocRecord&) {

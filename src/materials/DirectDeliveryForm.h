@@ -15,9 +15,6 @@ class DirectDeliveryForm : public BulkReceiptForm {
 public:
     explicit DirectDeliveryForm(QWidget* parent = nullptr);
 
-    // CheckDirectDeliveryInput.
-    bool checkDocument() override;
-
 protected:
     bool confirmSave(const DocRecord& doc) override;
     void clearExtra() override;

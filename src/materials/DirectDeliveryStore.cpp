@@ -13,14 +13,6 @@ QString lineText(const QVariantMap& line, const char* column) {
     return line.value(QString::fromUtf8(column)).toString().trimmed();
 }
 
-// Every line needs a positive quantity.
-QString refusal(const DocRecord& doc) {
-    for (int i = 0; i < doc.lines.size(); ++i)
-        if (doc.lines.at(i).value(QStringLiteral("总量")).toDouble() <= 0)
-            return QStringLiteral("单据明细第%1行的总量必须大于0！").arg(i + 1);
-    return {};
-}
-
 } // namespace
 
 QString missingMaterialQuestion(const QString& name, const QString& grade) {
@@ -68,7 +60,7 @@ DocSpec docSpec(AskCreate ask) {
              << DocField{QStringLiteral("领料人"), FieldType::Text, QStringLiteral("领料人")}
              << DocField{QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")};
     d.stock = StockPolicy{};
-    d.check = refusal;
+    d.positiveMessage = QStringLiteral("单据明细第%1行的总量必须大于0！");
     d.eachLine = [ask = std::move(ask)](const QVariantMap& line, QString* error) {
         return createMissingMaterial(line, ask, error);
     };

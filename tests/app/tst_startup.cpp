@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
 #include "app/CoverForm.h"
+#include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppPaths.h"
+#include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "db/Database.h"
 #include "db/SchemaDef.h"

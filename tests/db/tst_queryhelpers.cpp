@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/FormQueries.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
 

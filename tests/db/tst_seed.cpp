@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppContext.h"
+#include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
 #include "db/Database.h"

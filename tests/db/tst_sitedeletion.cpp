@@ -7,6 +7,7 @@
 #include "db/SiteDeletion.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
+#include "masterdata/MasterData.h"
 
 #include <QDir>
 #include <QFile>

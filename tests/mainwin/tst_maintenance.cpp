@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
+#include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "db/Database.h"
 #include "db/Sql.h"

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/AppPaths.h"
+#include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "common/Clock.h"
 #include "common/DialogRunner.h"

@@ -1,0 +1,74 @@
+#include "common/FormQueries.h"
+
+#include "common/ComboBoxes.h"
+#include "common/Prompt.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+namespace {
+
+void addRows(QComboBox* combo, QSqlQuery& q) {
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        if (!v.isNull()) combo->addItem(ValueText(v));
+    }
+}
+
+std::optional<QString> told(const Lookup& r, QString* error) {
+    if (!r.ok) {
+        if (error) *error = r.error;
+        return std::nullopt;
+    }
+    if (!r.found && !r.missing.isEmpty()) Prompt::information(r.missing);
+    return r.value;
+}
+
+} // namespace
+
+void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    if (!combo || !ok) return;
+    QStringList items;
+    while (q.next())
+        if (!q.value(0).isNull()) items << ValueText(q.value(0));
+    // The text the box showed stays: typed text in an editable box, the choice in a list.
+    ComboBoxes::replaceItems(combo, items);
+}
+
+void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    if (!combo || !ok) return;
+    const QSignalBlocker block(combo);
+    const int index = combo->currentIndex();
+    const QString text = combo->currentText();
+    addRows(combo, q);
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(index);
+}
+
+void FillList(QListWidget* list, const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    if (!list || !ok) return;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        if (!v.isNull()) list->addItem(ValueText(v));
+    }
+}
+
+std::optional<QString> GetBhByName(const QString& table, const QString& name, QString* error) {
+    return told(LookupBhByName(table, name), error);
+}
+
+std::optional<QString> GetNameByBh(const QString& table, const QString& bh, QString* error) {
+    return told(LookupNameByBh(table, bh), error);
+}

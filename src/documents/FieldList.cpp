@@ -1,0 +1,76 @@
+#include "documents/FieldList.h"
+
+#include "common/DatePicker.h"
+#include "common/InputFilters.h"
+#include "dialogs/CallerControls.h"
+#include "documents/FormParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields) {
+    using Kind = HeaderField::Kind;
+    m_fields += fields;
+    for (const HeaderField& f : fields) {
+        QWidget* w = nullptr;
+        if (f.kind == Kind::Text || f.kind == Kind::Date) {
+            w = new QLineEdit(panel);
+        } else {
+            auto* box = new QComboBox(panel);
+            box->setEditable(f.kind == Kind::Combo);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->addItems(f.items);
+            w = box;
+        }
+        w->setObjectName(f.name);
+        if (f.locked) w->setEnabled(false);
+        m_widgets.insert(f.name, w);
+        QWidget* placed = w;
+        if (!f.button.isEmpty()) {
+            QToolButton* b = FormParts::pickButton(f.button, panel);
+            m_buttons.insert(f.button, b);
+            placed = FormParts::withButton(w, b, panel);
+            auto pick = f.choose;
+            if (!pick && f.kind == Kind::Date)
+                pick = [panel](QWidget* field) {
+                    DatePickerDialog::pickInto(qobject_cast<QLineEdit*>(field), panel->window());
+                };
+            if (pick) QObject::connect(b, &QToolButton::clicked, w, [pick, w] { pick(w); });
+        }
+        if (!f.label.isEmpty()) {
+            auto* l = new QLabel(f.label, panel);
+            if (!f.labelName.isEmpty()) {
+                l->setObjectName(f.labelName);
+                m_labels.insert(f.labelName, l);
+            }
+            grid->addWidget(l, f.row, f.col);
+        }
+        grid->addWidget(placed, f.row, f.col + 1, 1, f.span);
+    }
+    int pairs = 0;
+    for (const HeaderField& f : m_fields)
+        pairs = std::max(pairs, (f.col + f.span + 1) / 2);
+    FormParts::shareFieldColumns(grid, pairs);
+}
+
+QLineEdit* FieldSet::line(const QString& name) const {
+    return qobject_cast<QLineEdit*>(widget(name));
+}
+
+QComboBox* FieldSet::combo(const QString& name) const {
+    return qobject_cast<QComboBox*>(widget(name));
+}
+
+bool FieldSet::checkRequired() const {
+    for (const HeaderField& f : m_fields) {
+        if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
+        QWidget* w = widgetOf(f);
+        if (CallerControls::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
+    }
+    for (const HeaderField& f : m_fields)
+        if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;
+    return true;
+}

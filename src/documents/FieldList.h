@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+// One header or entry field of a form, declared once: the widget it is, where it sits, the
+// column it shows and gives, whether it must be filled (and what is said when it is not) and
+// the chooser beside it. A form is mostly its list of these.
+//
+//   {.column = "姓名", .name = "Cmb(1)", .kind = Kind::Combo, .label = "供应商名称", .row = 1,
+//    .col = 2, .required = "供应商名称不能为空！", .button = "CmdGys", .choose = ...}
+struct HeaderField {
+    enum class Kind {
+        Text,  // QLineEdit
+        Date,  // QLineEdit of a date; checked as a date on saving; its button picks one
+        Combo, // editable QComboBox, nothing inserted
+        List,  // QComboBox of fixed items, not typed
+    };
+    enum class Role { None, Number, Date, Maker }; // given by the numbering / today / the sign-in
+
+    QString column{}; // the stored column; empty: shown only
+    QString name{};   // objectName
+    Kind kind = Kind::Text;
+    QString label{}; // shown beside it; empty: no label
+    int row = 0;
+    int col = 0;                                  // the label's cell; the field takes the next one(s)
+    int span = 1;                                 // cells the field takes
+    QString required{};                           // said when it is left empty; empty: it may be
+    std::function<bool()> requiredIf{};           // when set, required only while it says so
+    QStringList items{};                          // a List's items
+    QString button{};                             // objectName of the chooser button beside it; empty: none
+    std::function<void(QWidget* field)> choose{}; // the button's pick; a Date's default: the calendar
+    Role role = Role::None;
+    bool locked = false; // only its chooser or a load writes it
+    QString labelName{}; // objectName of the label, when the form shows or hides it
+};
+
+// The widgets of a field list, built into a panel's grid of label / field pairs.
+class FieldSet {
+public:
+    // Builds every field with its label and button into `grid` (on `panel`).
+    void build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields);
+
+    const QList<HeaderField>& fields() const { return m_fields; }
+    QWidget* widget(const QString& name) const { return m_widgets.value(name); }
+    QWidget* widgetOf(const HeaderField& f) const { return widget(f.name); }
+    QLineEdit* line(const QString& name) const;
+    QComboBox* combo(const QString& name) const;
+    QLabel* label(const QString& labelName) const { return m_labels.value(labelName); }
+    QToolButton* button(const QString& name) const { return m_buttons.value(name); }
+
+    // The first required field left empty: its message is told and the focus goes to it
+    // (false); then every date field must hold a date.
+    bool checkRequired() const;
+
+private:
+    QList<HeaderField> m_fields;
+    QHash<QString, QWidget*> m_widgets;
+    QHash<QString, QLabel*> m_labels;
+    QHash<QString, QToolButton*> m_buttons;
+};

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class FlexGrid;
+class QAction;
+class QLineEdit;
+class QWidget;
+
+// The master-data registers (sites, catalogue, name lists, and the suppliers, staff, contract
+// parties and assets to come) are lists with inputs under them and a row of buttons. One
+// MasterRegisterList runs one such list: it fills the list, shows a chosen row in its inputs,
+// starts an entry with the next number, checks the required inputs, saves and deletes through
+// the store calls it is given and switches its buttons as its rules say. A form declares its
+// lists and lays out their widgets; what is left in the form is what only it does.
+//
+//   MasterRegisterList::Spec s;
+//   s.format = QStringLiteral("^编号|^名称");
+//   s.cells = {{0, noBox}, {1, nameBox}};
+//   s.numberBox = noBox;
+//   s.required = {{nameBox, QStringLiteral("名称不能为空！")}};
+//   s.next = [] { return Store::nextNo(); };
+//   s.store = [this](MasterRegisterList::Mode m) { return m == MasterRegisterList::Add ? ... };
+//   m_list = new MasterRegisterList(grid, std::move(s), this);
+namespace MasterRegister {
+
+// A text box or an editable combo box read and written alike.
+QString text(const QWidget* box);
+void setText(QWidget* box, const QString& t);
+
+// A button or a toolbar action, switched on and off alike.
+class Control {
+public:
+    Control() = default;
+    Control(QWidget* w);
+    Control(QAction* a);
+    void setEnabled(bool on) const;
+    bool isEnabled() const;
+
+private:
+    QPointer<QWidget> m_widget;
+    QPointer<QAction> m_action;
+};
+
+// The roles a list's buttons play in its rules.
+enum Role { AddRole, SaveRole, DeleteRole, ModifyRole, CancelRole, ImportRole, RoleCount };
+
+// Which roles a step switches on and which off; the others stay as they are.
+struct Switch {
+    std::vector<Role> on, off;
+};
+
+} // namespace MasterRegister
+
+class MasterRegisterList : public QObject {
+    Q_OBJECT
+public:
+    enum Mode { None = 0, Add = 1, Change = 2 };
+
+    struct Required {
+        QWidget* box;
+        QString message;
+        bool enable = false; // a refused box that is off is switched on for the entry
+    };
+
+    struct Spec {
+        QString format;          // the list's FormatString
+        std::vector<int> widths; // twips
+        int cols = 0;            // when the format does not give them all
+        // The inputs a chosen row fills, by the list column they show; trimmed when told.
+        std::vector<std::pair<int, QWidget*>> cells;
+        bool trimCells = false;
+        bool chooseChanges = true; // a chosen row starts its change (else the mode stays)
+        // A row whose first cell is empty is no record (the empty list's row).
+        bool skipEmptyRows = false;
+
+        QWidget* numberBox = nullptr;     // takes next() on 添加
+        QWidget* focusOnAdd = nullptr;    // and on a chosen row, unless focusOnChoose says
+        QWidget* focusOnChoose = nullptr; // nullptr: the focus stays
+        std::vector<QWidget*> clearOnAdd; // emptied on 添加 (the number box always is)
+        std::vector<Required> required;   // in the order they are checked on 保存
+        bool refuseAsInformation = false; // else a plain message
+
+        // Store calls. `store` saves by the mode (Add: a new record, Change: the chosen one);
+        // `saveWithoutMode` lets 保存 reach the store with no entry started.
+        std::function<int()> next;
+        std::function<StoreOutcome(Mode)> store;
+        std::function<StoreOutcome()> remove;
+        bool saveWithoutMode = false;
+
+        // Further checks before the store is called, after the required inputs: false stops.
+        std::function<bool()> check;
+        // After a refused or failed save, after a save or a delete has gone through, after a
+        // delete (when it differs from refresh), after a save not followed by another entry.
+        std::function<void()> refused, refresh, removed, finished;
+        // After a row is chosen (the inputs show it), after 添加 has set up the inputs.
+        std::function<void(int row)> chosen;
+        std::function<void()> adding;
+
+        // The continue question after a save; its title ("" the prompt's own).
+        bool askContinue = true;
+        QString continueTitle;
+        // The buttons by role and how each step switches them.
+        MasterRegister::Control buttons[MasterRegister::RoleCount];
+        MasterRegister::Switch onChoose, onAdd, onModify, afterSave, afterDelete;
+    };
+
+    MasterRegisterList(FlexGrid* grid, Spec spec, QObject* parent);
+
+    FlexGrid* grid() const { return m_grid; }
+    Mode mode() const { return *m_mode; }
+    void setMode(Mode m) { *m_mode = m; }
+    // Lists on the tabs of one form that keep one mode between them.
+    void shareModeWith(const MasterRegisterList* other) { m_mode = other->m_mode; }
+    const Spec& spec() const { return m_spec; }
+    void setButton(MasterRegister::Role r, MasterRegister::Control c) { m_spec.buttons[r] = c; }
+
+    // The list emptied to its header, then the rows; the first row current when told.
+    void reset();
+    void load(const QList<QStringList>& rows, bool selectFirst = false);
+    // The row of the list whose first cell is this number; -1 when none.
+    int rowOf(int no) const;
+
+    // The row's cells in the inputs, nothing else.
+    void show(int row);
+    // The steps of the buttons; each answers whether it went through.
+    bool choose(int row);
+    void startAdd();
+    void startModify();
+    bool save();
+    bool remove();
+    // The parts of save(): the required inputs with their messages; the store call with its
+    // message (nothing with no entry started, unless saveWithoutMode).
+    bool checkRequired();
+    bool write();
+    // The grid's current row taken as chosen, after something else filled the grid.
+    void takeCurrentRow();
+
+    void apply(const MasterRegister::Switch& s);
+
+    // Chosen rows follow clicks and moves to another row, not the grid taking the focus.
+    void chooseOnClick();
+    void chooseOnMove();
+
+private:
+    FlexGrid* m_grid;
+    Spec m_spec;
+    std::shared_ptr<Mode> m_mode = std::make_shared<Mode>(None);
+    int m_currentRow = -1;
+    bool m_filling = false;
+};

@@ -1,0 +1,697 @@
+#include "mainwin/QueryPanelView.h"
+
+#include "common/DatePicker.h"
+#include "common/Excel.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/Prompt.h"
+#include "mainwin/FormOpener.h"
+#include "mainwin/FormRegistry.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using Query::Field;
+using Query::Total;
+
+namespace {
+
+QPointer<QueryPanelView> g_current;
+
+const QColor kChosen(255, 224, 192);    // 0xC0E0FF
+const QColor kNotChosen(192, 255, 255); // 0xFFFFC0
+
+const QString kWaitCaption = QStringLiteral("系统正在查询，请稍后。。。。。。。。");
+const QString kCostForm = QStringLiteral("收支平衡查询");
+
+// A page of rows takes at most this long before the window gets its turn again.
+constexpr int kTurnMs = 20;
+constexpr int kChunk = 500;
+
+void paint(QPushButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+}
+
+int px(int twips) {
+    return twips / FlexGrid::kTwipsPerPixel;
+}
+
+bool userFocus(QEvent* e) {
+    if (e->type() != QEvent::FocusIn) return false;
+    // Not when the focus only comes back from a closed message box or drop-down list.
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+QueryPanel::Hooks QueryPanelView::hooks() {
+    QueryPanel::Hooks h;
+    h.build = [](QFrame* frame3, QFrame* frmFind) { new QueryPanelView(frame3, frmFind); };
+    h.resetFind = [] {
+        if (g_current) g_current->ResetFind();
+    };
+    h.showQueryItems = [](int i) {
+        if (g_current) g_current->ShowQueryItems(i);
+    };
+    return h;
+}
+
+QueryPanelView* QueryPanelView::current() {
+    return g_current;
+}
+
+QueryPanelView::QueryPanelView(QFrame* frame3, QFrame* frmFind)
+    : QObject(frmFind), m_frame3(frame3), m_frmFind(frmFind) {
+    // A timer, not a posted call: input and painting get their turn between two pages.
+    m_fill = new QTimer(this);
+    m_fill->setSingleShot(true);
+    m_fill->setInterval(0);
+    connect(m_fill, &QTimer::timeout, this, &QueryPanelView::fillMore);
+    build();
+    g_current = this;
+}
+
+QueryPanelView::~QueryPanelView() = default;
+
+// ---- building ----------------------------------------------------------------------------------
+
+void QueryPanelView::build() {
+    for (int i = 0; i < 5; ++i) {
+        auto* b = m_frame3->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(i));
+        if (!b) {
+            b = new QPushButton(Query::categories().at(i).caption, m_frame3);
+            b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
+            connect(b, &QPushButton::clicked, this, [this, i] { ShowQueryItems(i); });
+            if (m_frame3->layout()) m_frame3->layout()->addWidget(b);
+        }
+        m_categoryButtons << b;
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto* b = m_frame3->findChild<QPushButton*>(QStringLiteral("Button1(%1)").arg(i));
+        if (!b) {
+            b = new QPushButton(m_frame3);
+            b->setObjectName(QStringLiteral("Button1(%1)").arg(i));
+            if (m_frame3->layout()) m_frame3->layout()->addWidget(b);
+        }
+        b->hide();
+        b->setMinimumHeight(px(465));
+        if (const Query::Item* item = Query::item(i)) {
+            b->setText(item->caption);
+            connect(b, &QPushButton::clicked, this, [this, i] { ChooseQueryItem(i); });
+        }
+        m_itemButtons << b;
+    }
+
+    auto* outer = new QVBoxLayout(m_frmFind);
+    outer->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QGridLayout;
+    outer->addLayout(top);
+
+    // The two condition rows of FrmFind, with the issue frame Frm laid over them.
+    m_rows = new QWidget(m_frmFind);
+    m_rows->setObjectName(QStringLiteral("FindRows"));
+    auto* grid = new QGridLayout(m_rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto addField = [this](Field f, QWidget* w) {
+        w->setObjectName(Query::controlName(f));
+        m_fields[size_t(f)] = w;
+        auto* label = new QLabel(Query::defaultCaption(f));
+        label->setObjectName(Query::labelName(f));
+        m_labels[size_t(f)] = label;
+    };
+    auto addCombo = [this, addField](Field f) {
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(px(1600));
+        box->installEventFilter(this);
+        addField(f, box);
+    };
+    auto addEdit = [addField](Field f) {
+        auto* e = new QLineEdit;
+        e->setMaximumWidth(px(1600));
+        addField(f, e);
+    };
+    for (Field f :
+         {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3, Field::Combo2, Field::CmbGD,
+          Field::CmbFk, Field::Cmb0, Field::Cmb1, Field::Cmb2, Field::Cmb3, Field::Cmb4, Field::Cmb5})
+        addCombo(f);
+    for (Field f : {Field::Text1_0, Field::Text1_1, Field::Txt0, Field::Txt1, Field::Txt2})
+        addEdit(f);
+    auto picker = [this](const QString& name, Field target) {
+        auto* b = new QPushButton(QStringLiteral("…"));
+        b->setObjectName(name);
+        b->setFixedWidth(px(405));
+        connect(b, &QPushButton::clicked, this,
+                [this, target] { DatePickerDialog::pickInto(edit(target), m_frmFind->window()); });
+        return b;
+    };
+    m_cd1[0] = picker(QStringLiteral("Cd1(0)"), Field::Text1_0);
+    m_cd1[1] = picker(QStringLiteral("Cd1(1)"), Field::Text1_1);
+    m_cmd5[0] = picker(QStringLiteral("Cmd5(0)"), Field::Txt1);
+    m_cmd5[1] = picker(QStringLiteral("Cmd5(1)"), Field::Txt2);
+
+    auto place = [](QGridLayout* g, int row, int col, QLabel* l, QWidget* w) {
+        g->addWidget(l, row, col);
+        g->addWidget(w, row, col + 1);
+    };
+    auto lab = [this](Field f) { return m_labels[size_t(f)]; };
+    auto wid = [this](Field f) { return m_fields[size_t(f)]; };
+    place(grid, 0, 0, lab(Field::CmbGD), wid(Field::CmbGD));
+    place(grid, 0, 2, lab(Field::Combo1_0), wid(Field::Combo1_0));
+    place(grid, 0, 4, lab(Field::Combo1_2), wid(Field::Combo1_2));
+    place(grid, 0, 6, lab(Field::Text1_0), wid(Field::Text1_0));
+    grid->addWidget(m_cd1[0], 0, 8);
+    place(grid, 1, 0, lab(Field::CmbFk), wid(Field::CmbFk));
+    // 部门 and 工地名称 share their place; an item shows one of them.
+    grid->addWidget(lab(Field::Combo1_1), 1, 2);
+    grid->addWidget(wid(Field::Combo1_1), 1, 3);
+    place(grid, 1, 2, lab(Field::Combo1_3), wid(Field::Combo1_3));
+    place(grid, 1, 4, lab(Field::Combo2), wid(Field::Combo2));
+    place(grid, 1, 6, lab(Field::Text1_1), wid(Field::Text1_1));
+    grid->addWidget(m_cd1[1], 1, 8);
+    grid->setColumnStretch(9, 1);
+    top->addWidget(m_rows, 0, 0);
+
+    m_frm = new QFrame(m_frmFind);
+    m_frm->setObjectName(QStringLiteral("Frm"));
+    m_frm->setAutoFillBackground(true);
+    auto* fg = new QGridLayout(m_frm);
+    fg->setContentsMargins(0, 0, 0, 0);
+    place(fg, 0, 0, lab(Field::Txt0), wid(Field::Txt0));
+    place(fg, 0, 2, lab(Field::Cmb0), wid(Field::Cmb0));
+    place(fg, 0, 4, lab(Field::Cmb1), wid(Field::Cmb1));
+    place(fg, 0, 6, lab(Field::Txt1), wid(Field::Txt1));
+    fg->addWidget(m_cmd5[0], 0, 8);
+    fg->addWidget(lab(Field::Cmb5), 0, 9);
+    place(fg, 1, 0, lab(Field::Cmb3), wid(Field::Cmb3));
+    place(fg, 1, 2, lab(Field::Cmb4), wid(Field::Cmb4));
+    place(fg, 1, 4, lab(Field::Cmb2), wid(Field::Cmb2));
+    place(fg, 1, 6, lab(Field::Txt2), wid(Field::Txt2));
+    fg->addWidget(m_cmd5[1], 1, 8);
+    fg->addWidget(wid(Field::Cmb5), 1, 9);
+    fg->setColumnStretch(10, 1);
+    top->addWidget(m_frm, 0, 0);
+    m_frm->hide();
+
+    auto* buttons = new QVBoxLayout;
+    m_run = new QPushButton(QStringLiteral("查询"), m_frmFind);
+    m_run->setObjectName(QStringLiteral("Command1(0)"));
+    m_export = new QPushButton(QStringLiteral("导出"), m_frmFind);
+    m_export->setObjectName(QStringLiteral("Command4"));
+    m_close = new QPushButton(QStringLiteral("×"), m_frmFind);
+    m_close->setObjectName(QStringLiteral("VsNetBut1"));
+    m_close->setFixedWidth(px(405));
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(m_run);
+    row1->addWidget(m_close);
+    buttons->addLayout(row1);
+    buttons->addWidget(m_export);
+    top->addLayout(buttons, 0, 1);
+    top->setColumnStretch(0, 1);
+    connect(m_run, &QPushButton::clicked, this, &QueryPanelView::RunQuery);
+    connect(m_export, &QPushButton::clicked, this, &QueryPanelView::Export);
+    connect(m_close, &QPushButton::clicked, m_frmFind, &QWidget::hide);
+
+    auto* pic = new QWidget(m_frmFind);
+    pic->setObjectName(QStringLiteral("Pic"));
+    auto* picLayout = new QGridLayout(pic);
+    picLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new FlexGrid(pic);
+    m_grid->setObjectName(QStringLiteral("MSH"));
+    m_grid->setFixedRows(1);
+    m_grid->setSortOnHeaderClick(true);
+    m_grid->setSelection(FlexGrid::Selection::Row);
+    picLayout->addWidget(m_grid, 0, 0);
+    m_cmd = new QPushButton(pic);
+    m_cmd->setObjectName(QStringLiteral("Cmd"));
+    m_cmd->setText(QStringLiteral("       系统正在导出数据，请稍后。。。。。。。。。"));
+    m_cmd->setMinimumHeight(px(600));
+    picLayout->addWidget(m_cmd, 0, 0, Qt::AlignCenter);
+    m_cmd->hide();
+    outer->addWidget(pic, 1);
+
+    auto* sums = new QHBoxLayout;
+    for (Total t : {Total::Text1_2, Total::Text1_4, Total::Text1_3}) {
+        auto* l = new QLabel(Query::defaultCaption(t), m_frmFind);
+        l->setObjectName(Query::labelName(t));
+        auto* e = new QLineEdit(m_frmFind);
+        e->setObjectName(Query::controlName(t));
+        e->setReadOnly(true);
+        e->setMaximumWidth(px(2400));
+        m_totals[size_t(t)] = e;
+        m_totalLabels[size_t(t)] = l;
+        sums->addWidget(l);
+        sums->addWidget(e);
+    }
+    sums->addStretch();
+    outer->addLayout(sums);
+}
+
+QComboBox* QueryPanelView::combo(Field f) const {
+    return qobject_cast<QComboBox*>(m_fields[size_t(f)]);
+}
+
+QLineEdit* QueryPanelView::edit(Field f) const {
+    return qobject_cast<QLineEdit*>(m_fields[size_t(f)]);
+}
+
+QString QueryPanelView::text(Field f) const {
+    if (QComboBox* c = combo(f)) return c->currentText();
+    if (QLineEdit* e = edit(f)) return e->text();
+    return {};
+}
+
+Query::Values QueryPanelView::values() const {
+    Query::Values v;
+    for (int i = 0; i < Query::kFieldCount; ++i)
+        v[Field(i)] = text(Field(i));
+    return v;
+}
+
+void QueryPanelView::setFieldShown(Field f, bool on) {
+    m_fields[size_t(f)]->setVisible(on);
+    m_labels[size_t(f)]->setVisible(on);
+}
+
+void QueryPanelView::setDatesShown(bool on) {
+    setFieldShown(Field::Text1_0, on);
+    setFieldShown(Field::Text1_1, on);
+    m_cd1[0]->setVisible(on);
+    m_cd1[1]->setVisible(on);
+}
+
+void QueryPanelView::setTotalShown(Total t, bool on) {
+    m_totals[size_t(t)]->setVisible(on);
+    m_totalLabels[size_t(t)]->setVisible(on);
+}
+
+void QueryPanelView::setList(QComboBox* box, const QStringList& entries) {
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+// ---- categories, items, reset ----------------------------------------------------------------
+
+void QueryPanelView::ShowQueryItems(int category) {
+    if (category < 0 || category >= Query::categories().size()) return;
+    m_frmFind->show();
+    for (int i = 0; i < m_categoryButtons.size(); ++i)
+        paint(m_categoryButtons.at(i), i == category ? kChosen : kNotChosen);
+    const QVector<int>& shown = Query::categories().at(category).items;
+    for (QPushButton* b : m_itemButtons)
+        b->hide();
+    for (int index : shown) {
+        QPushButton* b = m_itemButtons.at(index);
+        b->show();
+        const Query::Item* item = Query::item(index);
+        if (!item->openForm.isEmpty()) {
+            // An item whose form is not built (or not granted) stays in its place, greyed.
+            const bool available = MayOpenForm(item->openForm);
+            b->setEnabled(available);
+            b->setToolTip(available ? QString() : FormOpener::missingText());
+        }
+    }
+}
+
+void QueryPanelView::paintItemButtons(int chosen) {
+    for (int i = 0; i < m_itemButtons.size(); ++i)
+        paint(m_itemButtons.at(i), i == chosen ? kChosen : kNotChosen);
+}
+
+void QueryPanelView::clearConditions() {
+    for (int i = 0; i < Query::kFieldCount; ++i) {
+        if (QComboBox* c = combo(Field(i)))
+            setList(c, {});
+        else if (QLineEdit* e = edit(Field(i)))
+            e->clear();
+    }
+    for (QLineEdit* e : m_totals)
+        e->clear();
+}
+
+void QueryPanelView::endRun() {
+    m_fill->stop();
+    m_cursor.close();
+    if (m_running) {
+        m_running = false;
+        m_cmd->hide();
+        m_cmd->setText(QString());
+        setPanelEnabled(true);
+    }
+}
+
+void QueryPanelView::ChooseQueryItem(int index) {
+    const Query::Item* item = Query::item(index);
+    if (!item || m_running) return;
+    m_findIndex = 0;
+    m_chosen = -1;
+    m_strHeads.clear();
+    m_shownItem = nullptr;
+    m_statement.reset();
+    endRun();
+    m_grid->setRows(1);
+    m_grid->clear();
+    m_frmFind->show();
+    m_run->setEnabled(true);
+    for (int i = 0; i < Query::kFieldCount; ++i)
+        m_labels[size_t(i)]->setText(Query::defaultCaption(Field(i)));
+    for (int t = 0; t < Query::kTotalCount; ++t)
+        m_totalLabels[size_t(t)]->setText(Query::defaultCaption(Total(t)));
+    clearConditions();
+    m_frm->hide();
+    setFieldShown(Field::CmbGD, false);
+    setFieldShown(Field::CmbFk, false);
+
+    if (!item->openForm.isEmpty()) {
+        m_run->setEnabled(false);
+        // The form's opener may reset the panel first; the item counts as chosen once it closes.
+        OpenRegisteredForm(item->openForm);
+        m_findIndex = index;
+        m_chosen = index;
+        paintItemButtons(index);
+        return;
+    }
+
+    paintItemButtons(index);
+    m_chosen = index;
+    m_findIndex = index;
+    if (!item->issueFrame) {
+        for (Field f : {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3, Field::Combo2,
+                        Field::CmbGD, Field::CmbFk})
+            setFieldShown(f, item->shown.contains(f));
+        setDatesShown(item->dates);
+    }
+    for (int t = 0; t < Query::kTotalCount; ++t)
+        setTotalShown(Total(t), false);
+    for (const Query::TotalField& tf : item->totalFields) {
+        m_totalLabels[size_t(tf.field)]->setText(tf.caption);
+        setTotalShown(tf.field, true);
+    }
+    for (const Query::Caption& c : item->captions)
+        m_labels[size_t(c.field)]->setText(c.text);
+    if (index == 13) m_frm->show();
+
+    for (const Query::ConditionList& list : item->lists) {
+        QComboBox* box = combo(list.field);
+        if (!list.sql.isEmpty()) {
+            bool any = false;
+            setList(box, Query::listOf(list.sql, {}, &any));
+            // A required list without rows leaves the item chosen but its grid unprepared.
+            if (list.required && !any) return;
+        } else {
+            setList(box, list.fixed);
+        }
+    }
+    m_strHeads = item->formatString;
+    prepareGrid(*item);
+    if (item->issueFrame) m_frm->show();
+}
+
+void QueryPanelView::prepareGrid(const Query::Item& item) {
+    m_grid->clear();
+    m_grid->setCols(int(item.columns.size()));
+    m_grid->setFormatString(m_strHeads);
+    for (int c = 0; c <= item.centredHeads && c < m_grid->cols(); ++c)
+        m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
+    for (int c = 0; c < item.widths.size(); ++c)
+        m_grid->setColWidthForFont(c, item.widths.at(c));
+}
+
+// The layout the rows are shown under, set once for the whole fill.
+void QueryPanelView::applyFillLayout(const Query::Item& item) {
+    m_grid->setCols(int(item.columns.size()));
+    if (m_strHeads.isEmpty()) {
+        for (int c = 0; c < m_grid->cols(); ++c)
+            m_grid->setTextMatrix(0, c, QString());
+    } else {
+        m_grid->setFormatString(m_strHeads);
+        for (int c = 0; c < item.widths.size(); ++c)
+            m_grid->setColWidthForFont(c, item.widths.at(c));
+    }
+    for (int c = item.fillCentredFirst; c <= item.fillCentredLast && c < m_grid->cols(); ++c)
+        m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
+    const QVector<int>& widths = item.fillWidths.isEmpty() ? item.widths : item.fillWidths;
+    for (int c = 0; c < widths.size(); ++c)
+        m_grid->setColWidthForFont(c, widths.at(c));
+}
+
+void QueryPanelView::ResetFind() {
+    endRun();
+    m_statement.reset();
+    m_chosen = -1;
+    for (QPushButton* b : m_itemButtons)
+        paint(b, kNotChosen);
+    for (Field f : {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3})
+        setList(combo(f), {});
+    for (Field f : {Field::Text1_0, Field::Text1_1})
+        edit(f)->clear();
+    for (QLineEdit* e : m_totals)
+        e->clear();
+    for (QPushButton* b : m_categoryButtons)
+        paint(b, kNotChosen);
+    combo(Field::Combo2)->clearEditText();
+    m_grid->clear();
+}
+
+// ---- dependent lists ----------------------------------------------------------------------------
+
+bool QueryPanelView::eventFilter(QObject* watched, QEvent* event) {
+    if (userFocus(event)) {
+        for (int i = 0; i < Query::kFieldCount; ++i)
+            if (m_fields[size_t(i)] == watched) {
+                fieldEntered(Field(i));
+                break;
+            }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool QueryPanelView::refuse(Field needed, const QString& message) {
+    if (!text(needed).trimmed().isEmpty()) return false;
+    Prompt::message(message);
+    fieldWidget(needed)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Entering a dependent list fills it from what the fields it depends on show now; the text
+// typed or picked in it stays.
+void QueryPanelView::fieldEntered(Field f) {
+    QComboBox* box = combo(f);
+    if (!box) return;
+    auto refill = [this, box](const QStringList& entries) {
+        const QString kept = box->currentText();
+        setList(box, entries);
+        box->setEditText(kept);
+    };
+    switch (f) {
+    case Field::Cmb0:
+        refill(Query::siteNames());
+        break;
+    case Field::Cmb1:
+        if (refuse(Field::Cmb0, QStringLiteral("工地名称不能为空，请选择工地名称！"))) return;
+        refill(Query::departmentsOf(text(Field::Cmb0).trimmed()));
+        break;
+    case Field::Cmb2:
+        if (text(Field::Cmb0).isEmpty() || text(Field::Cmb1).isEmpty()) {
+            setList(box, {});
+            Prompt::message(QStringLiteral("请选择工地名称和领料部门"));
+            return;
+        }
+        refill(Query::pickupPersonsOf(text(Field::Cmb0).trimmed(), text(Field::Cmb1).trimmed()));
+        break;
+    case Field::Cmb4:
+        if (refuse(Field::Cmb3, QStringLiteral("品名不能为空，请选择品名！"))) return;
+        refill(Query::specificationsOf(text(Field::Cmb3).trimmed()));
+        break;
+    case Field::Cmb5:
+        if (refuse(Field::Cmb0, QStringLiteral("请选择工地名称！"))) return;
+        refill(Query::stagesOf(text(Field::Cmb0).trimmed()));
+        break;
+    case Field::Combo2:
+        if (refuse(Field::Combo1_2, QStringLiteral("请选择品名！"))) return;
+        refill(Query::specificationsOf(text(Field::Combo1_2).trimmed()));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- running ------------------------------------------------------------------------------------
+
+// While a run fills the grid nothing may start another; the rows already shown can be read.
+void QueryPanelView::setPanelEnabled(bool on) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_frame3), m_rows, static_cast<QWidget*>(m_frm), static_cast<QWidget*>(m_run),
+          static_cast<QWidget*>(m_export), static_cast<QWidget*>(m_close)})
+        w->setEnabled(on);
+    m_grid->setSortOnHeaderClick(on);
+}
+
+void QueryPanelView::RunQuery() {
+    if (m_running) return;
+    endRun();
+    setPanelEnabled(false);
+    m_grid->clear();
+    m_grid->setRows(1);
+    m_pageStart = 0;
+    m_shownItem = nullptr;
+    // Totals of an earlier run never stand under other rows.
+    for (QLineEdit* e : m_totals)
+        e->clear();
+    auto stop = [this] { setPanelEnabled(true); };
+
+    const Query::Item* item = m_chosen < 0 ? nullptr : Query::item(m_chosen);
+    if (!item) {
+        stop();
+        Prompt::message(QStringLiteral("请选择查询项目"));
+        return;
+    }
+    const Query::Built built = Query::buildStatement(*item, values());
+    if (built.badDate) {
+        stop();
+        Prompt::warning(InputFilters::dateMessage());
+        fieldWidget(*built.badDate)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_statement = built.statement;
+    if (!m_statement) {
+        stop();
+        Prompt::warning(QStringLiteral("请选择查询条件!"));
+        return;
+    }
+    if (!m_cursor.open(*item, *m_statement)) {
+        stop();
+        Prompt::failure(QStringLiteral("查询条件出错!"), m_cursor.error());
+        return;
+    }
+    QList<QStringList> rows;
+    m_cursor.fetch(kFirstPage, &rows);
+    if (rows.isEmpty()) {
+        const QString why = m_cursor.error();
+        m_cursor.close();
+        m_grid->clear();
+        stop();
+        if (!why.isEmpty())
+            Prompt::failure(QStringLiteral("查询条件出错!"), why);
+        else
+            Prompt::warning(QStringLiteral("对不起，没有您要查询的信息！！"));
+        return;
+    }
+    m_running = true;
+    m_shownItem = item;
+    m_cmd->setText(kWaitCaption);
+    m_cmd->show();
+    m_cmd->raise();
+    applyFillLayout(*item);
+    for (const QStringList& r : rows)
+        m_grid->addRow(r);
+    m_pageStart = int(rows.size());
+    m_grid->sync();
+    if (m_cursor.atEnd())
+        finishRun();
+    else
+        m_fill->start();
+}
+
+void QueryPanelView::fillMore() {
+    if (!m_running) return;
+    QElapsedTimer turn;
+    turn.start();
+    QList<QStringList> rows;
+    while (!m_cursor.atEnd() && turn.elapsed() < kTurnMs) {
+        rows.clear();
+        m_cursor.fetch(kChunk, &rows);
+        for (const QStringList& r : rows)
+            m_grid->addRow(r);
+        m_pageStart += int(rows.size());
+    }
+    if (m_cursor.atEnd())
+        finishRun();
+    else
+        m_fill->start();
+}
+
+void QueryPanelView::finishRun() {
+    const QString readError = m_cursor.error();
+    m_cursor.close();
+    SetGridColor(m_grid);
+    QString why;
+    const std::optional<Query::Totals> sums = Query::totals(*m_shownItem, *m_statement, &why);
+    if (sums)
+        for (int t = 0; t < Query::kTotalCount; ++t)
+            if (const std::optional<QString>& s = (*sums)[size_t(t)]) m_totals[size_t(t)]->setText(*s);
+    m_running = false;
+    setPanelEnabled(true);
+    m_cmd->hide();
+    m_cmd->setText(QString());
+    if (!readError.isEmpty())
+        Prompt::failure(QStringLiteral("查询条件出错!"), readError);
+    else if (!sums)
+        Prompt::failure(QStringLiteral("查询条件出错!"), why);
+}
+
+// ---- page fill ----------------------------------------------------------------------------------
+
+void QueryPanelView::FillGridPage() {
+    if (!m_shownItem || !m_statement || m_shownItem->page.isEmpty() || m_running) return;
+    Query::Cursor page;
+    if (!page.open(*m_shownItem, *m_statement)) return;
+    QList<QStringList> skipped;
+    while (page.rowsRead() < m_pageStart &&
+           page.fetch(std::min(kChunk, m_pageStart - page.rowsRead()), &skipped))
+        skipped.clear();
+    QList<QStringList> rows;
+    page.fetchPage(20, &rows);
+    m_grid->setCols(int(m_shownItem->page.size()));
+    for (int k = 0; k < rows.size(); ++k)
+        m_grid->addRow(rows.at(k), (m_pageStart + k) % 20 + 1);
+    for (int c = 0; c < m_shownItem->pageWidths.size(); ++c) {
+        m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
+        m_grid->setColWidthForFont(c, m_shownItem->pageWidths.at(c));
+    }
+    if (rows.size() == 20) SetGridEvenColor(m_grid);
+}
+
+// ---- export -------------------------------------------------------------------------------------
+
+void QueryPanelView::Export() {
+    const QString path = Excel::chooseExportPath(m_frmFind->window());
+    m_cmd->show();
+    m_cmd->raise();
+    if (!path.isEmpty()) {
+        m_cmd->setText(Excel::kExporting);
+        m_cmd->repaint();
+        QSet<int> textColumns;
+        if (m_shownItem && m_grid->cols() == m_shownItem->columns.size())
+            for (int c = 0; c < m_shownItem->columns.size(); ++c)
+                if (m_shownItem->columns.at(c).kind == Query::Kind::Text) textColumns.insert(c);
+        QString why;
+        if (ExportExcel(Excel::gridTexts(*m_grid), path, textColumns, &why)) {
+            m_cmd->setText(Excel::kExportDone);
+        } else {
+            m_cmd->setText(Excel::kExportFailed);
+            Prompt::failure(Excel::kExportFailed, why);
+        }
+    }
+    QTimer::singleShot(300, m_cmd, [cmd = m_cmd] {
+        if (cmd->text() != kWaitCaption) cmd->hide();
+    });
+}

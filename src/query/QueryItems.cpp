@@ -1,0 +1,704 @@
+#include "query/QueryItems.h"
+
+namespace Query {
+
+namespace {
+
+using F = Field;
+using T = Total;
+using R = Render;
+using K = Kind;
+
+const QString kSites = QStringLiteral("select 工地名称 from 工地名称");
+const QString kStaffNames = QStringLiteral("select 姓名 from 员工表");
+const QString kAllSuppliers = QStringLiteral("select 供应商名称 from 原材料供应商");
+const QString kBulkSuppliers = QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '1____'");
+const QString kUnits = QStringLiteral("select 承包商名称 from 承包商 ");
+const QString kBulkNames = QStringLiteral("select 品名 from 材料品名表 where 类别='大材'");
+const QString kSundryNames = QStringLiteral("select 品名 from 材料品名表 where 类别='零星材料'");
+const QStringList kUnpaidPaid = {QStringLiteral("未付"), QStringLiteral("已付")};
+
+Column num() {
+    return {QString(), R::Plain, K::Number};
+}
+Column text(const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(field), r, K::Text};
+}
+Column number(const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(field), r, K::Number};
+}
+Condition cond(F f, const char* column, Match m = Match::Equals) {
+    return {f, QString::fromUtf8(column), m};
+}
+Condition from(F f = F::Text1_0, const char* column = "日期") {
+    return {f, QString::fromUtf8(column), Match::From};
+}
+Condition until(F f = F::Text1_1, const char* column = "日期") {
+    return {f, QString::fromUtf8(column), Match::Until};
+}
+TotalSum sum(const char* column, T t, TotalRender r = TotalRender::Plain) {
+    return {QString::fromUtf8(column), t, r};
+}
+QVector<PageColumn> page(std::initializer_list<const char*> fields, const QString& yuanAfter = {}) {
+    QVector<PageColumn> out;
+    for (const char* f : fields) {
+        const QString name = QString::fromUtf8(f);
+        out.push_back({name, name == yuanAfter ? QStringLiteral("元") : QString()});
+    }
+    return out;
+}
+
+// The conditions of the issue and return items, from the frame Frm.
+QVector<Condition> issueConditions(const char* person) {
+    return {cond(F::Txt0, "编号"),
+            cond(F::Cmb0, "工地名称"),
+            cond(F::Cmb1, "承包商名称"),
+            cond(F::Cmb2, person),
+            cond(F::Cmb3, "品名"),
+            cond(F::Cmb4, "规格"),
+            from(F::Txt1),
+            until(F::Txt2),
+            cond(F::Cmb5, "进度标志")};
+}
+
+QVector<Column> bulkIssueColumns(bool priced) {
+    QVector<Column> c = {
+        num(),        text("编号"),   text("日期"),   text("工地名称"), text("承包商名称"), text("品名"),
+        text("规格"), number("数量"), number("总量"), text("进度标志"), text("提货人姓名"), text("备注"),
+        text("单位")};
+    if (priced) c << number("单价") << number("金额");
+    return c;
+}
+
+QVector<Column> sundryIssueColumns(bool priced) {
+    QVector<Column> c = {
+        num(),          text("编号"),   text("日期"),     text("品名"), text("规格"),     number("数量"),
+        text("经手人"), text("制单人"), text("进度标志"), text("备注"), text("工地名称"), text("承包商名称"),
+        text("单位")};
+    if (priced) c << number("单价") << number("金额");
+    return c;
+}
+
+const QVector<int> kIssueWidths = {800,  1600, 1698, 2000, 2000, 1600, 1600, 2000,
+                                   1000, 1500, 1500, 2000, 1000, 1500, 1500};
+const QVector<int> kReturnFillWidths = {1200, 1200, 1698, 2000, 2000, 1600, 1600,
+                                        2000, 1000, 1500, 1500, 2000, 1000};
+
+QVector<Item> makeItems() {
+    QVector<Item> v;
+
+    Item i0;
+    i0.index = 0;
+    i0.caption = QStringLiteral("员工信息");
+    i0.category = 0;
+    i0.table = QStringLiteral("员工表");
+    i0.shown = {F::Combo1_0, F::Combo1_1};
+    i0.lists = {{F::Combo1_0, QStringLiteral("select distinct 姓名 from 员工表")},
+                {F::Combo1_1, QStringLiteral("select distinct(工种) from 员工表")}};
+    i0.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_1, "工种")};
+    i0.formatString = QStringLiteral(
+        "^序号|^编号|^姓名|^职务|^电话|^住址|^身份证|^到岗日期|^工资类型|^基本工资|^欠款金额|^备注 ");
+    i0.centredHeads = 5;
+    i0.widths = {1000, 1460, 1760, 1960, 2000, 2000, 1960, 1960, 1960, 1800, 1800, 2000};
+    i0.columns = {num(),
+                  text("编号"),
+                  text("姓名"),
+                  text("工种"),
+                  text("电话"),
+                  text("住址"),
+                  text("身份证"),
+                  text("到岗日期"),
+                  text("工资类型"),
+                  number("基本工资"),
+                  number("欠款金额"),
+                  text("备注")};
+    i0.fillCentredLast = 5;
+    v << i0;
+
+    Item i1;
+    i1.index = 1;
+    i1.caption = QStringLiteral("班组考核");
+    i1.category = 0;
+    i1.table = QStringLiteral("员工考核表");
+    i1.shown = {F::Combo1_0, F::Combo1_3};
+    i1.dates = true;
+    i1.captions = {{F::Combo1_0, QStringLiteral("分包商名称")}};
+    i1.lists = {{F::Combo1_0, QStringLiteral("select  承包商名称 from 承包商")}, {F::Combo1_3, kSites}};
+    i1.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_3, "工地名称"), from(),
+                     until()};
+    i1.totalFields = {{T::Text1_2, QStringLiteral("大工合计")}, {T::Text1_3, QStringLiteral("小工合计")}};
+    i1.formatString = QStringLiteral("^序号|^编号|^姓名|^工种|>日期|>大工人数|>小工人数|工地名称 ");
+    i1.centredHeads = 6;
+    i1.widths = {1200, 2000, 2000, 1690, 2500, 2000, 1900, 2000};
+    i1.columns = {num(),        number("编号"),     text("姓名"),       text("工种"),
+                  text("日期"), number("大工人数"), number("小工人数"), text("工地名称")};
+    i1.fillCentredLast = 7;
+    i1.sums = {sum("大工人数", T::Text1_2, TotalRender::Persons),
+               sum("小工人数", T::Text1_3, TotalRender::Persons)};
+    i1.page = page({"编号", "姓名", "工种", "日期", "大工人数", "小工人数"});
+    i1.pageWidths = {2000, 2000, 1690, 2500, 2000, 1900};
+    v << i1;
+
+    Item i2;
+    i2.index = 2;
+    i2.caption = QStringLiteral("供应商信息");
+    i2.category = 0;
+    i2.table = QStringLiteral("原材料供应商");
+    i2.shown = {F::Combo1_0};
+    i2.captions = {{F::Combo1_0, QStringLiteral("供应商名称")}};
+    i2.lists = {{F::Combo1_0, QStringLiteral("select distinct(供应商名称) from 原材料供应商"), {}, true}};
+    i2.conditions = {cond(F::Combo1_0, "供应商名称")};
+    i2.formatString = QStringLiteral("^序号|^编号|^供应商名称|>电话|^银行|^银行帐号|^类别|^供应商法人 ");
+    i2.centredHeads = 4;
+    i2.widths = {1000, 1000, 2000, 2000, 2000, 2000, 2000, 2000};
+    i2.columns = {num(),        number("编号"),   text("供应商名称"), text("电话"),
+                  text("银行"), text("银行帐号"), text("类别"),       text("姓名")};
+    i2.fillCentredLast = 7;
+    v << i2;
+
+    Item i3;
+    i3.index = 3;
+    i3.caption = QStringLiteral("大材入库");
+    i3.category = 1;
+    i3.table = QStringLiteral("材料入库表");
+    i3.orderBy = QStringLiteral("日期");
+    i3.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i3.dates = true;
+    i3.captions = {{F::Combo1_0, QStringLiteral("供应商")},
+                   {F::CmbGD, QStringLiteral("采购经办人")},
+                   {F::CmbFk, QStringLiteral("付款标志")}};
+    i3.lists = {{F::CmbGD, kStaffNames},
+                {F::Combo1_0, kBulkSuppliers},
+                {F::Combo1_2, kBulkNames},
+                {F::Combo1_3, kSites},
+                {F::CmbFk, {}, kUnpaidPaid}};
+    i3.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
+                     cond(F::Combo1_2, "品名"),
+                     cond(F::Combo2, "规格"),
+                     cond(F::CmbGD, "采购人"),
+                     cond(F::CmbFk, "付款标志", Match::PaidText),
+                     cond(F::Combo1_3, "工地名称"),
+                     from(),
+                     until()};
+    i3.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
+    i3.formatString = QStringLiteral("^序号|^编号|^供应商姓名|^供货日期|^品名|^规格|>数量|^吨位|^总量|^"
+                                     "付款标志|^单价|^金额|^单位|^原始单号");
+    i3.centredHeads = 8;
+    i3.widths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000, 1500};
+    i3.columns = {num(),          text("编号"),   text("姓名"),   text("日期"),    text("品名"),
+                  text("规格"),   number("数量"), number("吨位"), number("总量"),  text("付款标志"),
+                  number("单价"), number("金额"), text("单位"),   text("原始单号")};
+    i3.fillCentredLast = 7;
+    i3.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000};
+    i3.sums = {sum("数量", T::Text1_3), sum("总量", T::Text1_4)};
+    // The short layout ended with 进度标志, which receipt lines do not have.
+    i3.page = page({"编号", "姓名", "日期", "品名", "数量", "吨位", "总量"});
+    i3.pageWidths = {1440, 1940, 2440, 1440, 1440, 890, 1500};
+    v << i3;
+
+    Item i4;
+    i4.index = 4;
+    i4.caption = QStringLiteral("员工付款");
+    i4.category = 2;
+    i4.table = QStringLiteral("工资表");
+    i4.orderBy = QStringLiteral("日期");
+    i4.shown = {F::Combo1_0, F::Combo1_3};
+    i4.dates = true;
+    i4.lists = {{F::Combo1_0, kStaffNames, {}, true}, {F::Combo1_3, kSites}};
+    i4.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_3, "工地名称"), from(),
+                     until()};
+    i4.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
+    i4.formatString =
+        QStringLiteral("^序号|^工资编号|^姓名|^工种|>支取日期|>支取金额|^工地名称|^应付年份|^应付月份|"
+                       "^借款归还 |^基本工资 |^奖金 |^扣款 ");
+    i4.centredHeads = 5;
+    i4.widths = {1200, 1000, 1836, 1536, 2636, 2736, 2000, 1000, 1000, 1600, 1600, 1600, 1600};
+    i4.columns = {num(),
+                  number("工资编号"),
+                  text("姓名"),
+                  text("类别"),
+                  text("日期"),
+                  number("支取金额", R::Yuan),
+                  text("工地名称"),
+                  text("应付年份"),
+                  text("应付月份"),
+                  number("借款归还"),
+                  number("基本工资"),
+                  number("奖金"),
+                  number("扣款")};
+    i4.fillCentredLast = 5;
+    i4.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
+    i4.page = page({"工资编号", "姓名", "类别", "日期", "支取金额"}, QStringLiteral("支取金额"));
+    i4.pageWidths = {2336, 2336, 2036, 2636, 2736};
+    v << i4;
+
+    Item i5;
+    i5.index = 5;
+    i5.caption = QStringLiteral("供应商付款");
+    i5.category = 2;
+    i5.table = QStringLiteral("供应商帐目明细");
+    i5.orderBy = QStringLiteral("日期");
+    i5.shown = {F::CmbGD, F::Combo1_0};
+    i5.dates = true;
+    i5.captions = {{F::Combo1_0, QStringLiteral("供应商名称")}, {F::CmbGD, QStringLiteral("工地名称")}};
+    i5.lists = {{F::CmbGD, kSites + QLatin1Char(' ')},
+                {F::Combo1_0, kAllSuppliers + QLatin1Char(' '), {}, true}};
+    i5.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::CmbGD, "工地名称"), from(), until()};
+    i5.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
+    i5.formatString = QStringLiteral("^序号|^编号|^姓名|^支取日期|>支取金额|>类别|^工地名称 ");
+    i5.centredHeads = 5;
+    i5.widths = {1200, 1800, 1936, 2336, 2336, 1636, 2000};
+    i5.columns = {num(),        number("工资编号"), text("姓名"), text("日期"), number("支取金额", R::Yuan),
+                  text("类别"), text("工地名称")};
+    i5.fillCentredLast = 5;
+    i5.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
+    i5.page = page({"工资编号", "姓名", "日期", "支取金额", "类别"}, QStringLiteral("支取金额"));
+    i5.pageWidths = {2036, 2236, 3036, 3136, 1636};
+    v << i5;
+
+    Item i6;
+    i6.index = 6;
+    i6.caption = QStringLiteral("零星材料入库");
+    i6.category = 1;
+    i6.table = QStringLiteral("零星材料入库表");
+    i6.orderBy = QStringLiteral("日期");
+    i6.shown = {F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbGD, F::Combo1_0, F::CmbFk};
+    i6.dates = true;
+    i6.captions = {{F::Combo1_0, QStringLiteral("经办人")},
+                   {F::CmbGD, QStringLiteral("供应商名称")},
+                   {F::CmbFk, QStringLiteral("付款标志")}};
+    i6.lists = {{F::CmbFk, {}, kUnpaidPaid},
+                {F::Combo1_2, kSundryNames, {}, true},
+                {F::Combo1_3, kSites},
+                {F::CmbGD, kAllSuppliers},
+                {F::Combo1_0, kStaffNames}};
+    i6.conditions = {cond(F::Combo1_0, "经手人", Match::Contains),
+                     cond(F::Combo1_2, "品名"),
+                     cond(F::Combo2, "规格"),
+                     cond(F::CmbGD, "姓名"),
+                     cond(F::CmbFk, "付款标志", Match::PaidText),
+                     cond(F::Combo1_3, "工地名称"),
+                     from(),
+                     until()};
+    i6.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
+    i6.formatString =
+        QStringLiteral("^序号|^编号|>日期|^品名|^规格|>数量|>单价|>金额|>原始单号|^经办人|^制单人|"
+                       "^付款标志|^单位|^供应商名称 ");
+    i6.centredHeads = 10;
+    i6.widths = {1200, 2000, 2183, 1783, 1500, 1683, 1683, 1500, 1300, 1200, 1200, 1200, 1000, 1500};
+    i6.columns = {num(),
+                  text("编号"),
+                  text("日期"),
+                  text("品名"),
+                  text("规格"),
+                  number("数量"),
+                  number("单价", R::Yuan),
+                  number("金额", R::Yuan),
+                  text("发票号码"),
+                  text("经手人"),
+                  text("制单人"),
+                  text("付款标志"),
+                  text("单位"),
+                  text("姓名")};
+    i6.fillCentredLast = 10;
+    i6.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
+    // As item 3: the short layout's last field 进度标志 is not a column of the table.
+    i6.page = {{QStringLiteral("编号"), {}},
+               {QStringLiteral("日期"), {}},
+               {QStringLiteral("品名"), {}},
+               {QStringLiteral("数量"), {}},
+               {QStringLiteral("单价"), QStringLiteral("元")},
+               {QStringLiteral("金额"), QStringLiteral("元")}};
+    i6.pageWidths = {1383, 2183, 1783, 1683, 1683, 1500};
+    v << i6;
+
+    Item i7;
+    i7.index = 7;
+    i7.caption = QStringLiteral("其它支出");
+    i7.category = 2;
+    i7.table = QStringLiteral("其它支出表");
+    i7.orderBy = QStringLiteral("日期");
+    i7.shown = {F::Combo1_3, F::CmbFk};
+    i7.dates = true;
+    i7.captions = {{F::CmbFk, QStringLiteral("支出项目")}};
+    i7.lists = {{F::Combo1_3, kSites},
+                {F::CmbFk, QStringLiteral("select 名称 from 综合项目表 where 类别='其它支出'")}};
+    i7.conditions = {cond(F::CmbFk, "项目"), cond(F::Combo1_3, "工地名称"), from(), until()};
+    i7.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
+    i7.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^支出项目|^经办人 ");
+    i7.centredHeads = 4;
+    i7.widths = {1200, 1500, 2170, 2170, 2070, 1500, 1500, 1500};
+    i7.columns = {num(),
+                  number("编号"),
+                  text("日期"),
+                  number("费用", R::Yuan),
+                  text("事由"),
+                  text("工地名称"),
+                  text("项目", R::Trimmed),
+                  text("经办人", R::Trimmed)};
+    i7.fillCentredLast = 4;
+    i7.sums = {sum("费用", T::Text1_4, TotalRender::Yuan)};
+    i7.page = page({"编号", "日期", "费用", "事由"}, QStringLiteral("费用"));
+    i7.pageWidths = {1670, 2670, 2670, 5070};
+    v << i7;
+
+    Item i8;
+    i8.index = 8;
+    i8.caption = QStringLiteral("工地成本查询");
+    i8.category = 4;
+    i8.openForm = QStringLiteral("收支平衡查询");
+    v << i8;
+
+    Item i9;
+    i9.index = 9;
+    i9.caption = QStringLiteral("收款");
+    i9.category = 3;
+    i9.table = QStringLiteral("入帐表");
+    i9.orderBy = QStringLiteral("日期");
+    i9.shown = {F::Combo1_3, F::CmbFk};
+    i9.dates = true;
+    i9.captions = {{F::CmbFk, QStringLiteral("入帐项目")}};
+    i9.lists = {{F::Combo1_3, kSites},
+                {F::CmbFk, QStringLiteral("select 名称 from 综合项目表 where 类别='入帐'")}};
+    i9.conditions = {cond(F::CmbFk, "项目"), cond(F::Combo1_3, "工地名称"), from(), until()};
+    i9.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
+    i9.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^入帐项目|^经办人 ");
+    i9.centredHeads = 4;
+    i9.widths = {1200, 2000, 2170, 2170, 2070, 2000, 2000, 2000};
+    i9.columns = {num(),
+                  number("编号"),
+                  text("日期"),
+                  number("金额", R::Yuan),
+                  text("备注"),
+                  text("工地名称"),
+                  text("项目", R::Trimmed),
+                  text("经办人", R::Trimmed)};
+    i9.fillCentredLast = 5;
+    i9.fillWidths = {1200, 2000, 2670, 2670, 3070, 2000, 2000, 2000};
+    i9.sums = {sum("金额", T::Text1_4, TotalRender::Yuan)};
+    i9.page = page({"编号", "日期", "金额", "备注"}, QStringLiteral("金额"));
+    i9.pageWidths = {1670, 2670, 2670, 5070};
+    v << i9;
+
+    Item i10;
+    i10.index = 10;
+    i10.caption = QStringLiteral("运力查询");
+    i10.category = 4;
+    i10.table = QStringLiteral("运力明细表");
+    i10.orderBy = QStringLiteral("日期");
+    i10.shown = {F::Combo1_0, F::Combo1_3, F::CmbFk};
+    i10.dates = true;
+    i10.captions = {{F::Combo1_0, QStringLiteral("运输单位")}, {F::CmbFk, QStringLiteral("付款标志")}};
+    i10.lists = {{F::Combo1_0, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '____1'")},
+                 {F::Combo1_3, kSites},
+                 {F::CmbFk, {}, {QStringLiteral("已付"), QStringLiteral("未付")}}};
+    i10.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::CmbFk, "付款标志", Match::PaidFlag),
+                      cond(F::Combo1_3, "工地名称"), from(), until()};
+    i10.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
+    i10.formatString =
+        QStringLiteral("^序号|^编号|^姓名|>日期|^始发地|^目的地|^数量|>备注|^工地名称|^付款标志|^金额 ");
+    i10.centredHeads = 7;
+    i10.widths = {1200, 1000, 1383, 1683, 1783, 1783, 1683, 1383, 2000, 1000, 1000};
+    i10.columns = {
+        num(),          number("编号"), text("姓名"), text("日期"),     text("始发地"),
+        text("目的地"), number("数量"), text("备注"), text("工地名称"), text("付款标志", R::PaidWord),
+        number("金额")};
+    i10.fillCentredLast = 9;
+    i10.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
+    i10.page = page({"编号", "姓名", "日期", "始发地", "目的地", "数量", "备注"});
+    i10.pageWidths = {1383, 1383, 1683, 1783, 1783, 1683, 2383};
+    v << i10;
+
+    Item i11;
+    i11.index = 11;
+    i11.caption = QStringLiteral("租赁材料");
+    i11.category = 1;
+    i11.table = QStringLiteral("租赁明细表");
+    i11.orderBy = QStringLiteral("日期");
+    i11.shown = {F::Combo1_0, F::Combo1_2, F::Combo2, F::CmbGD, F::Combo1_3};
+    i11.dates = true;
+    i11.captions = {{F::Combo1_0, QStringLiteral("租赁商")},
+                    {F::CmbGD, QStringLiteral("工地名称")},
+                    {F::Combo1_3, QStringLiteral("业务类型")}};
+    i11.lists = {{F::Combo1_0, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '___1_'")},
+                 {F::Combo1_2, QStringLiteral("select 品名 from 材料品名表 where 类别='租赁材料'")},
+                 {F::CmbGD, kSites},
+                 {F::Combo1_3, {}, {QStringLiteral("租"), QStringLiteral("还")}}};
+    i11.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
+                      cond(F::Combo1_2, "品名"),
+                      cond(F::Combo2, "规格"),
+                      cond(F::CmbGD, "工地名称"),
+                      cond(F::Combo1_3, "业务类型"),
+                      from(),
+                      until()};
+    i11.totalFields = {{T::Text1_4, QStringLiteral("已租合计")}, {T::Text1_3, QStringLiteral("已还合计")}};
+    i11.formatString =
+        QStringLiteral(" 序号|^编号|>发生日期|^业务类型|^出租商|^品名|^规格|^数量|^总量|单位|^工地名称");
+    i11.centredHeads = 9;
+    i11.widths = {1200, 2000, 1698, 1198, 1598, 1198, 1298, 1298, 1598, 1048, 1500};
+    i11.columns = {num(),          text("编号"), text("日期"),    text("业务类型"),
+                   text("姓名"),   text("品名"), text("规格"),    number("数量"),
+                   number("总量"), text("单位"), text("工地名称")};
+    i11.fillCentredLast = 10;
+    i11.grouped = {QStringLiteral("业务类型"),
+                   QStringLiteral("总量"),
+                   {{QStringLiteral("租"), T::Text1_4}, {QStringLiteral("还"), T::Text1_3}}};
+    i11.page = page({"编号", "日期", "业务类型", "姓名", "品名", "规格", "数量", "总量", "单位"});
+    i11.pageWidths = {1118, 1698, 1198, 1598, 1198, 1298, 1298, 1598, 1048};
+    v << i11;
+
+    // The issue and return items show their totals beside captions that name them.
+    const QVector<TotalField> issueTotals = {{T::Text1_3, QStringLiteral("数量合计")},
+                                             {T::Text1_2, QStringLiteral("金额合计")}};
+
+    Item i12;
+    i12.index = 12;
+    i12.caption = QStringLiteral("大材出库");
+    i12.category = 1;
+    i12.table = QStringLiteral("材料出库表");
+    i12.orderBy = QStringLiteral("日期");
+    i12.issueFrame = true;
+    i12.lists = {{F::Cmb3, kBulkNames, {}, true}};
+    i12.conditions = issueConditions("提货人姓名");
+    i12.totalFields = issueTotals;
+    i12.formatString = QStringLiteral(" 序号|^编号|>日期|^工地名称|^领料部门|^品名|^规格|^数量|^总量|^"
+                                      "进度标志|^领料人|^备注|^单位|^单价|^金额");
+    i12.centredHeads = 13;
+    i12.widths = kIssueWidths;
+    i12.columns = bulkIssueColumns(true);
+    i12.fillCentredFirst = 1;
+    i12.fillCentredLast = 11;
+    i12.sums = {sum("总量", T::Text1_3), sum("金额", T::Text1_2, TotalRender::TwoDecimals)};
+    v << i12;
+
+    Item i13 = i12;
+    i13.index = 13;
+    i13.caption = QStringLiteral("大材退库");
+    i13.table = QStringLiteral("材料退库表");
+    i13.totalFields = {};
+    i13.formatString = QStringLiteral(
+        "^序号|^编号|>日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^进度标志|^领料人|^备注|^单位");
+    i13.centredHeads = 11;
+    i13.widths = kIssueWidths.mid(0, 13);
+    i13.columns = bulkIssueColumns(false);
+    i13.fillWidths = kReturnFillWidths;
+    i13.sums = {};
+    v << i13;
+
+    Item i14 = i12;
+    i14.index = 14;
+    i14.caption = QStringLiteral("零星材料出库");
+    i14.table = QStringLiteral("零星材料出库表");
+    i14.lists = {
+        {F::Cmb3, QStringLiteral("select distinct 品名 from 材料规格表 where 类别='零星材料'"), {}, true}};
+    i14.conditions = issueConditions("经手人");
+    i14.formatString = QStringLiteral("^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^"
+                                      "工地名称|^领料部门|^单位|^单价|^金额");
+    i14.centredHeads = 11;
+    i14.columns = sundryIssueColumns(true);
+    i14.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_2, TotalRender::TwoDecimals)};
+    v << i14;
+
+    Item i15 = i14;
+    i15.index = 15;
+    i15.caption = QStringLiteral("零星材料退库");
+    i15.table = QStringLiteral("零星材料退库表");
+    i15.lists = {{F::Cmb3, kSundryNames, {}, true}};
+    i15.totalFields = {};
+    i15.formatString = QStringLiteral(
+        "^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^工地名称|^退库部门|^单位");
+    i15.widths = kReturnFillWidths;
+    i15.columns = sundryIssueColumns(false);
+    i15.sums = {};
+    v << i15;
+
+    Item i16;
+    i16.index = 16;
+    i16.caption = QStringLiteral("分包商付款");
+    i16.category = 2;
+    i16.table = QStringLiteral("合同付款表");
+    i16.orderBy = QStringLiteral("发生日期");
+    i16.shown = {F::CmbGD, F::Combo1_0};
+    i16.dates = true;
+    i16.captions = {{F::Combo1_0, QStringLiteral("分包商名称")}, {F::CmbGD, QStringLiteral("工地名称")}};
+    i16.lists = {{F::CmbGD, kSites + QLatin1Char(' ')}, {F::Combo1_0, kUnits}};
+    i16.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
+                      cond(F::CmbGD, "合同编号", Match::SiteOfContract), from(F::Text1_0, "发生日期"),
+                      until(F::Text1_1, "发生日期")};
+    i16.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
+    i16.formatString = QStringLiteral(
+        "^合同编号|^序号|^分包商|^付款方式|^支取金额|^银行|^银行帐号|^票据编号|^发生日期|^备注");
+    i16.centredHeads = 9;
+    i16.widths = {1200, 1200, 1698, 2000, 2000, 1600, 1600, 2000, 1500, 3000};
+    i16.columns = {text("合同编号"), number("机器编号"), text("姓名"),     text("付款方式"), number("金额"),
+                   text("银行"),     text("银行帐号"),   text("票据编号"), text("发生日期"), text("备注")};
+    i16.fillCentredLast = 9;
+    i16.sums = {sum("金额", T::Text1_4, TotalRender::Yuan)};
+    v << i16;
+
+    Item i18;
+    i18.index = 18;
+    i18.caption = QStringLiteral("大材直进直出");
+    i18.category = 1;
+    i18.table = QStringLiteral("大材直进直出表");
+    i18.orderBy = QStringLiteral("日期");
+    i18.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i18.dates = true;
+    i18.captions = {{F::Combo1_0, QStringLiteral("领料部门")},
+                    {F::CmbGD, QStringLiteral("供应商名称")},
+                    {F::CmbFk, QStringLiteral("付款标志")}};
+    i18.lists = {{F::CmbFk, {}, kUnpaidPaid},
+                 {F::CmbGD, kBulkSuppliers},
+                 {F::Combo1_0, kUnits},
+                 {F::Combo1_2, kBulkNames},
+                 {F::Combo1_3, kSites}};
+    i18.conditions = {cond(F::Combo1_0, "施工单位"),
+                      cond(F::Combo1_2, "品名"),
+                      cond(F::Combo2, "规格"),
+                      cond(F::CmbGD, "姓名"),
+                      cond(F::CmbFk, "付款标志", Match::PaidText),
+                      cond(F::Combo1_3, "工地名称"),
+                      from(),
+                      until()};
+    i18.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
+    i18.formatString =
+        QStringLiteral(" 序号|^编号|^供应商姓名|^供货日期|^品名|^规格|>数量|^吨位|^总量|^付款标志|^单价|"
+                       "^金额|^单位|^领料部门|^领料人|^工程进度|^原始单号");
+    i18.centredHeads = 8;
+    i18.widths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500,
+                  2000, 1800, 2000, 1000, 1800, 1000, 1200, 1500};
+    i18.columns = {
+        num(),          text("编号"),     text("姓名"),   text("日期"),     text("品名"),    text("规格"),
+        number("数量"), number("吨位"),   number("总量"), text("付款标志"), number("单价"),  number("金额"),
+        text("单位"),   text("施工单位"), text("领料人"), text("进度标志"), text("原始单号")};
+    i18.fillCentredLast = 7;
+    i18.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890,
+                      1500, 2000, 1800, 2000, 1000, 1800, 1500, 1000};
+    i18.sums = {sum("数量", T::Text1_3), sum("总量", T::Text1_4)};
+    v << i18;
+
+    Item i19;
+    i19.index = 19;
+    i19.caption = QStringLiteral("零星直进直出");
+    i19.category = 1;
+    i19.table = QStringLiteral("零星材料直进直出表");
+    i19.orderBy = QStringLiteral("日期");
+    i19.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i19.dates = true;
+    i19.captions = {{F::Combo1_0, QStringLiteral("经办人")},
+                    {F::CmbGD, QStringLiteral("供应商名称")},
+                    {F::CmbFk, QStringLiteral("付款标志")}};
+    i19.lists = {{F::CmbFk, {}, kUnpaidPaid},
+                 {F::CmbGD, kAllSuppliers},
+                 {F::Combo1_2, kSundryNames, {}, true},
+                 {F::Combo1_3, kSites},
+                 {F::Combo1_0, kStaffNames}};
+    i19.conditions = i6.conditions;
+    i19.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
+    i19.formatString =
+        QStringLiteral("^序号|^编号|>日期|^品名|^规格|>数量|>单价|>金额|>原始单号|^经办人|^制单人|"
+                       "^付款标志|^单位|^领料部门|^领料人|^工程进度 ");
+    i19.centredHeads = 10;
+    i19.widths = {800,  2000, 2183, 1783, 1500, 1683, 1683, 1500,
+                  1300, 1200, 1200, 1200, 1000, 1800, 1000, 1200};
+    i19.columns = {num(),
+                   text("编号"),
+                   text("日期"),
+                   text("品名"),
+                   text("规格"),
+                   number("数量"),
+                   number("单价", R::Yuan),
+                   number("金额", R::Yuan),
+                   text("发票号码"),
+                   text("经手人"),
+                   text("制单人"),
+                   text("付款标志"),
+                   text("单位"),
+                   text("施工单位"),
+                   text("领料人"),
+                   text("进度标志")};
+    i19.fillCentredLast = 10;
+    i19.fillWidths = {1200, 2000, 2183, 1783, 1500, 1683, 1683, 1500,
+                      1300, 1200, 1200, 1200, 1000, 1800, 1500, 1200};
+    i19.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
+    v << i19;
+
+    return v;
+}
+
+} // namespace
+
+bool isDateField(Field f) {
+    return f == Field::Text1_0 || f == Field::Text1_1 || f == Field::Txt1 || f == Field::Txt2;
+}
+
+const QVector<Item>& items() {
+    static const QVector<Item> all = makeItems();
+    return all;
+}
+
+const Item* item(int index) {
+    for (const Item& i : items())
+        if (i.index == index) return &i;
+    return nullptr;
+}
+
+const QVector<Category>& categories() {
+    static const QVector<Category> all = {
+        {QStringLiteral("人员查询"), {0, 1, 2}},
+        {QStringLiteral("原材料查询"), {3, 12, 13, 6, 14, 15, 11, 18, 19}},
+        {QStringLiteral("支出查询"), {4, 5, 7, 16}},
+        {QStringLiteral("收款查询"), {9}},
+        {QStringLiteral("其它查询"), {10, 8}},
+    };
+    return all;
+}
+
+namespace {
+
+struct FieldNames {
+    const char* control;
+    const char* label;
+    const char* caption;
+};
+
+const FieldNames kFieldNames[kFieldCount] = {
+    {"Combo1(0)", "Label2(1)", "姓名"},    {"Combo1(1)", "Label2(2)", "部门"},
+    {"Combo1(2)", "Label2(5)", "品名"},    {"Combo1(3)", "Label2(8)", "工地名称"},
+    {"Combo2", "Label4", "规格"},          {"CmbGD", "LabGd", "工地名称"},
+    {"CmbFk", "LabFK", "付款标志"},        {"Text1(0)", "Label2(3)", "开始日期"},
+    {"Text1(1)", "Label2(0)", "结束日期"}, {"Txt(0)", "Label5(0)", "编号"},
+    {"Cmb(0)", "Label5(1)", "工地名称"},   {"Cmb(1)", "Label5(2)", "领料部门"},
+    {"Cmb(2)", "Label5(3)", "领料人"},     {"Cmb(3)", "Label5(4)", "品名"},
+    {"Cmb(4)", "Label5(5)", "规格"},       {"Cmb(5)", "LabJd(8)", "工程进度"},
+    {"Txt(1)", "Label5(6)", "开始日期"},   {"Txt(2)", "Label5(7)", "结束日期"},
+};
+
+const FieldNames kTotalNames[kTotalCount] = {
+    {"Text1(2)", "Label2(4)", "大工合计"},
+    {"Text1(3)", "Label2(7)", "数量合计"},
+    {"Text1(4)", "Label2(6)", "金额合计"},
+};
+
+} // namespace
+
+QString defaultCaption(Field f) {
+    return QString::fromUtf8(kFieldNames[int(f)].caption);
+}
+QString defaultCaption(Total t) {
+    return QString::fromUtf8(kTotalNames[int(t)].caption);
+}
+QString controlName(Field f) {
+    return QString::fromUtf8(kFieldNames[int(f)].control);
+}
+QString labelName(Field f) {
+    return QString::fromUtf8(kFieldNames[int(f)].label);
+}
+QString controlName(Total t) {
+    return QString::fromUtf8(kTotalNames[int(t)].control);
+}
+QString labelName(Total t) {
+    return QString::fromUtf8(kTotalNames[int(t)].label);
+}
+
+} // namespace Query

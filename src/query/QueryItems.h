@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The main window's ready-made queries, one row of data each: which condition fields the item
+// shows and how they are captioned and filled, how each condition restricts the item's table,
+// the result grid's headers and columns, and the totals under the grid. One engine
+// (QueryStore) runs every item; the panel (mainwin/QueryPanelView) shows it.
+namespace Query {
+
+// The condition fields of the panel, named after their controls: the fields of the frame
+// FrmFind, then those of the issue and return frame Frm.
+enum class Field {
+    Combo1_0,
+    Combo1_1,
+    Combo1_2,
+    Combo1_3,
+    Combo2,
+    CmbGD,
+    CmbFk,
+    Text1_0, // start date
+    Text1_1, // end date
+    Txt0,    // Frm: document number
+    Cmb0,
+    Cmb1,
+    Cmb2,
+    Cmb3,
+    Cmb4,
+    Cmb5,
+    Txt1, // Frm: start date
+    Txt2, // Frm: end date
+};
+inline constexpr int kFieldCount = int(Field::Txt2) + 1;
+bool isDateField(Field f);
+
+// The total fields under the grid.
+enum class Total { Text1_2, Text1_3, Text1_4 };
+inline constexpr int kTotalCount = 3;
+
+enum class Match {
+    Equals,
+    Contains,       // LIKE "%value%", the value's own % and _ taken literally
+    From,           // date on or after
+    Until,          // date on or before (the whole day)
+    PaidText,       // "已付" / "未付" exactly; any other text adds nothing
+    PaidFlag,       // "已付" -> 1, "未付" -> 0 on a yes/no column; any other text adds nothing
+    SiteOfContract, // 合同编号 among the contracts whose 工程名称 is the value
+};
+
+struct Condition {
+    Field field;
+    QString column;
+    Match match = Match::Equals;
+};
+
+// A list filled when the item is chosen: from a statement, or fixed entries.
+struct ConditionList {
+    Field field;
+    QString sql = {};
+    QStringList fixed = {};
+    bool required = false; // an empty result ends the item's set-up
+};
+
+// How a record value becomes the text of its cell.
+enum class Render {
+    Plain,    // Null empty, numbers plain decimals, dates yyyy-MM-dd (with the time when kept)
+    Yuan,     // Plain followed by "元" (a Null value shows "元" alone)
+    Trimmed,  // Plain without blanks at either end
+    PaidWord, // a yes/no column as "已付" / "未付"
+};
+
+// Whether the export keeps a column's cells as text or writes number-like ones as numbers.
+enum class Kind { Text, Number };
+
+struct Column {
+    QString field = {}; // empty: the running number 1, 2, 3 …
+    Render render = Render::Plain;
+    Kind kind = Kind::Text;
+};
+
+enum class TotalRender {
+    Plain,       // the sum as plain decimal text; a Null sum leaves the field empty
+    Yuan,        // followed by "元"; a Null sum shows "元" alone
+    Persons,     // followed by "人"
+    TwoDecimals, // "##.00": 0.5 -> ".50"
+};
+
+struct TotalSum {
+    QString column; // summed over the rows the conditions select
+    Total target;
+    TotalRender render = TotalRender::Plain;
+};
+
+// A total field shown with the item, with the caption of its label.
+struct TotalField {
+    Total field;
+    QString caption;
+};
+
+struct Caption {
+    Field field;
+    QString text;
+};
+
+// Sums of one column per value of a key column (租赁材料: 总量 per 业务类型).
+struct GroupedTotal {
+    QString keyColumn;
+    QString sumColumn;
+    QVector<std::pair<QString, Total>> targets; // key value -> field; other keys are passed over
+};
+
+// The short layout of the page fill: fields of the record, a unit text after some.
+struct PageColumn {
+    QString field;
+    QString unit = {};
+};
+
+struct Item {
+    int index = -1; // Findindex, also the index of its button Button1(index)
+    QString caption;
+    int category = 0;          // Command2(category)
+    QString openForm;          // an item that opens this form instead of running a query
+    QString table;             // empty: no query of its own
+    QString orderBy;           // empty: the table's own order
+    bool issueFrame = false;   // conditions from the frame Frm
+    QVector<Field> shown;      // FrmFind fields shown (their labels with them)
+    bool dates = false;        // the start and end date of FrmFind shown
+    QVector<Caption> captions; // labels the item renames
+    QVector<ConditionList> lists;
+    QVector<Condition> conditions; // joined with AND in this order
+    QVector<TotalField> totalFields;
+    QString formatString;
+    int centredHeads = -1; // header cells 0..centredHeads centred when the item is chosen
+    QVector<int> widths;   // twips, when the item is chosen
+    QVector<Column> columns;
+    int fillCentredFirst = 0; // header cells centred once rows are shown
+    int fillCentredLast = -1;
+    QVector<int> fillWidths; // twips once rows are shown (empty: as chosen); shorter: the rest stay
+    QVector<TotalSum> sums;
+    GroupedTotal grouped;
+    QVector<PageColumn> page; // the page fill's short layout (empty: none)
+    QVector<int> pageWidths;
+
+    bool numbered() const { return !columns.isEmpty() && columns.first().field.isEmpty(); }
+    bool runsQuery() const { return !table.isEmpty(); }
+};
+
+// The nineteen items, in the order of their index (0 to 16, 18, 19).
+const QVector<Item>& items();
+// The item of that index; nullptr for 17 and anything outside.
+const Item* item(int index);
+
+struct Category {
+    QString caption;
+    QVector<int> items; // top to bottom
+};
+const QVector<Category>& categories();
+
+// The default captions of the condition labels and total labels, as the reset restores them.
+QString defaultCaption(Field f);
+QString defaultCaption(Total t);
+// The object name of a field's control ("Combo1(0)", "CmbGD", "Txt(1)" …) and of its label.
+QString controlName(Field f);
+QString labelName(Field f);
+QString controlName(Total t);
+QString labelName(Total t);
+
+} // namespace Query

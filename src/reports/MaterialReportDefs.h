@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The fourteen material reports (报表 > 材料报表) as data: one condition panel and one run
+// serve them all, each configured by its row of the table in MaterialReportDefs.cpp.
+namespace MaterialReports {
+
+// Where a condition box's list comes from. Lists are read again each time the box is entered,
+// from what the panel shows at that moment.
+enum class ListSource {
+    None,
+    Sites,           // every 工地名称 of the site table
+    BulkSuppliers,   // 供应商名称 of the bulk-material suppliers (类别 like "1____")
+    SundrySuppliers, // 供应商名称 of the sundry-material suppliers (类别 like "_1___")
+    Staff,           // every 姓名 of 员工表
+    SubCategories,   // the distinct 类别2 of the report's kind of material
+    ProductNames,    // the distinct 品名 of the report's kind of material
+    Grades,          // 规格 of the 品名 in the panel's 品名 box (needs it)
+    SiteDepartments, // contractors of the site in the site box (needs it), then every trade
+    SitePersons,     // pick-up persons of that site's contractor, then the staff of the trade
+    AllDepartments,  // the contractors of every site, then every trade
+    AllPersons,      // every pick-up person, then the staff of the trade in the department box
+    Handlers,        // the distinct 经手人 of the report's source table
+    PaidFlags,       // "已付", "未付"
+};
+
+enum class Chooser { None, Site, BulkSupplier, SundrySupplier, Contractor };
+
+// The role a box plays for the other boxes' lists.
+enum class Role { Other, Site, Department, ProductName, Grade };
+
+struct Box {
+    QString name;   // objectName: "CmbGd", "Combo1(2)", "Cmb(0)"
+    QString label;  // "工地名称"
+    QString column; // the column of the source table it selects on
+    ListSource list = ListSource::None;
+    Role role = Role::Other;
+    bool editable = true;
+    Chooser chooser = Chooser::None;
+    bool typeAhead = false; // 品名 boxes that search product names as the user types
+    bool focusColour = true;
+    QString missingMessage{}; // a SitePersons box: the message when site or department is missing
+};
+
+// One display mode ("报表显示方式"): its template, and for the two-table reports the grouped
+// totals built over the scratch table (select list, grouping and order; empty: none).
+struct View {
+    QString caption;
+    QString templateName;
+    QString totalsColumns{};
+    QString totalsGroupBy{};
+    QString totalsOrderBy{};
+};
+
+enum class PriceFill { None, Detail, Statistics };
+
+// What a report reads and writes in one mode (the sundry receipt-and-issue forms have two).
+struct Mode {
+    QString caption; // "零星材料入库"; empty for a form of one mode
+    QString source;  // the movement table
+    QList<Box> boxes;
+    QString columns; // the scratch table's select list
+    QString groupBy{};
+    QString orderBy{};
+    QList<View> views;
+};
+
+struct Definition {
+    QString formName; // the Chinese form name (objectName, registry name)
+    QString caption;
+    int functionId = 0;
+    QString kind; // "大材" or "零星材料": the catalogue kind of its lists and picker
+    int pickerCode = 0;
+    bool paidOptions = false;         // "全部" / "已付款" / "未付款"
+    QString startDateBox, endDateBox; // "Txt(2)" / "Txt(3)" or "Txt(0)" / "Txt(1)"
+    QString runButton, closeButton;
+    QList<Mode> modes;
+    PriceFill priceFill = PriceFill::None;
+    bool warnUnpriced = false; // one warning listing the lines left without a price
+    QString periodFormula = QStringLiteral("Tjrq");
+    QString noRowMessage;
+    bool noRowWarningIcon = true;
+    QString failureTitle;  // title of "建立查询表失败，请稍后再试！"
+    bool closeBox = false; // title-bar close button
+};
+
+const QList<Definition>& all();
+// The definition of a form name; nullptr for none.
+const Definition* find(const QString& formName);
+
+inline const QString kNoRecord = QStringLiteral("对不起，没有您要查找的记录！");
+inline const QString kNoResult = QStringLiteral("对不起，没有您要查询的结果！");
+inline const QString kFillFailed = QStringLiteral("建立查询表失败，请稍后再试！");
+
+} // namespace MaterialReports

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The movement ledger 原材料库存明细 of one material: its receipts, direct deliveries, issues,
+// returns, lendings, rentals, losses and stocktakes by category, in numbered sections, each with
+// its subtotal. Only reads.
+namespace LedgerStore {
+
+inline const QString kBulk = QStringLiteral("大材");
+inline const QString kSundry = QStringLiteral("零星材料");
+inline const QString kRental = QStringLiteral("租赁材料");
+
+struct Row {
+    enum class Kind { Title, Caption, Data, Subtotal };
+    Kind kind;
+    QStringList cells;
+};
+
+struct Ledger {
+    QString format;          // the grid's format string (header row, alignments)
+    int cols = 0;            // columns of the grid
+    std::vector<int> widths; // twips per column, -1 for the grid's default
+    std::vector<Row> rows;   // below the header row
+};
+
+// Whether the category names a ledger ("大材", "零星材料", "租赁材料", exactly).
+bool knows(const QString& category);
+
+// The ledger of the material of that 类别, 品名 and 规格 (matched as given). False for a category
+// without a ledger (*error empty) or on a database failure (*error the reason); *ledger then
+// holds what was read before.
+bool build(const QString& category, const QString& name, const QString& grade, Ledger* ledger,
+           QString* error = nullptr);
+
+} // namespace LedgerStore

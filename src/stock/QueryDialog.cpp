@@ -1,0 +1,64 @@
+#include "stock/QueryDialog.h"
+
+#include "common/FormSize.h"
+#include "common/InputFilters.h"
+#include "dialogs/DialogWidgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolBar>
+
+QueryDialog::QueryDialog(QWidget* parent) : QDialog(parent) {
+    InputFilters::enterAsTab(this);
+}
+
+QToolBar* QueryDialog::toolbar(const QStringList& captions, QList<QAction*>* actions) {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const QString& c : captions) {
+        QAction* a = bar->addAction(c);
+        a->setObjectName(c);
+        actions->append(a);
+    }
+    return bar;
+}
+
+QComboBox* QueryDialog::criteriaBox(int index) {
+    QComboBox* box = DialogWidgets::criteriaBox(index, true, this);
+    box->installEventFilter(this);
+    criteria << box;
+    return box;
+}
+
+QLabel* QueryDialog::label(const QString& text) {
+    return new QLabel(text, this);
+}
+
+bool QueryDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (auto* box = qobject_cast<QComboBox*>(watched);
+        box && criteria.contains(box) && DialogWidgets::entersBox(e))
+        entered(box);
+    return QDialog::eventFilter(watched, e);
+}
+
+void QueryDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        for (QComboBox* box : std::as_const(criteria))
+            if (!box->currentText().trimmed().isEmpty()) {
+                e->accept();
+                return;
+            }
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void QueryDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_centred) {
+        m_centred = true;
+        FormSize::centre(this);
+    }
+}

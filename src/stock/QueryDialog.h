@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+
+// The frame of the stock query forms: a modal form centred on its screen when first shown, with
+// Toolbar1 of captioned buttons (each action named by its caption), Enter as Tab, and Escape
+// closing it only while none of its criteria holds typed text.
+class QueryDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit QueryDialog(QWidget* parent = nullptr);
+
+protected:
+    // Toolbar1 with one action per caption, in order.
+    QToolBar* toolbar(const QStringList& captions, QList<QAction*>* actions);
+    // A labelled criteria box "Cmb(index)", editable, watched for its focus (entered()).
+    QComboBox* criteriaBox(int index);
+    QLabel* label(const QString& text);
+    // The criteria boxes whose text keeps Escape from closing the form.
+    QList<QComboBox*> criteria;
+
+    // A criteria box entered by the user (not by a return from its own list).
+    virtual void entered(QComboBox*) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_centred = false;
+};

@@ -1,0 +1,271 @@
+#include "stock/SiteSummaryStore.h"
+
+#include "common/Numbers.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace SiteSummaryStore {
+
+namespace {
+
+struct Half {
+    QString category;
+    QString receipts, direct, issues, returns;
+};
+
+const Half kBulkHalf{QStringLiteral("大材"), QStringLiteral("大材入库视图"),
+                     QStringLiteral("大材直进直出视图"), QStringLiteral("大材出库视图"),
+                     QStringLiteral("大材退库视图")};
+const Half kSundryHalf{QStringLiteral("零星材料"), QStringLiteral("零星材料入库视图"),
+                       QStringLiteral("零星材料直进直出视图"), QStringLiteral("零星材料出库视图"),
+                       QStringLiteral("零星材料退库视图")};
+
+double round3(double v) {
+    return Num::round(v, 3);
+}
+double round2(double v) {
+    return Num::round(v, 2);
+}
+double sum(double a, double b) {
+    return Num::normalise15(a + b);
+}
+
+struct Group {
+    QString site, name, grade, unit, subCategory;
+    double qty = 0;
+    std::optional<double> amount; // none when no line carries an amount
+};
+
+class Builder {
+public:
+    explicit Builder(const Criteria& c) : m_c(c) {}
+
+    bool run(QString* error) {
+        if (!readPrices(error)) return false;
+        const QString category = m_c.category.trimmed();
+        if (category != kSundryHalf.category && !runHalf(kBulkHalf, error)) return false;
+        if (category != kBulkHalf.category && !runHalf(kSundryHalf, error)) return false;
+        return true;
+    }
+
+    std::vector<Row> rows;
+
+private:
+    bool runHalf(const Half& h, QString* error) {
+        std::vector<Group> groups;
+        if (!read(h.receipts, true, true, &groups, error)) return false;
+        for (const Group& g : groups) {
+            Row& r = add(h, g);
+            r.inQty = g.qty;
+            r.inAmount = g.amount.value_or(0);
+            r.inPrice = r.inAmount / r.inQty;
+        }
+        if (!read(h.direct, true, true, &groups, error)) return false;
+        for (const Group& g : groups) {
+            const double a = g.amount.value_or(0);
+            if (Row* r = find(h, g)) {
+                r->inQty = round3(r->inQty + g.qty);
+                r->inAmount = round3(r->inAmount + a);
+                r->outQty = round3(r->outQty + g.qty);
+                r->outAmount = round3(r->outAmount + a);
+                r->inPrice = r->inQty != 0 ? round2(r->inAmount / r->inQty) : 0;
+                r->outPrice = r->outQty != 0 ? round2(r->outAmount / r->outQty) : 0;
+            } else {
+                Row& n = add(h, g);
+                n.inQty = n.outQty = g.qty;
+                n.inAmount = n.outAmount = a;
+                n.inPrice = n.outPrice = a / g.qty;
+            }
+        }
+        if (!read(h.issues, true, true, &groups, error)) return false;
+        for (const Group& g : groups) {
+            const double price = g.amount ? *g.amount / g.qty : catalogue(h, g);
+            const double amount = round2(g.qty * price);
+            if (Row* r = find(h, g)) {
+                // Each group adds its own amount: the earlier issues keep their prices.
+                r->outQty = round3(r->outQty + g.qty);
+                r->outAmount = round2(r->outAmount + amount);
+                r->outPrice = r->outQty != 0 ? r->outAmount / r->outQty : price;
+            } else {
+                Row& n = add(h, g);
+                n.outQty = g.qty;
+                n.outPrice = price;
+                n.outAmount = amount;
+            }
+        }
+        if (!read(h.returns, false, false, &groups, error)) return false;
+        for (const Group& g : groups) {
+            const double price = catalogue(h, g);
+            Row* r = find(h, g);
+            if (r) {
+                r->retQty = round3(r->retQty + g.qty);
+            } else {
+                r = &add(h, g);
+                r->retQty = g.qty;
+            }
+            r->retPrice = price;
+            r->retAmount = round2(price * r->retQty);
+        }
+        return true;
+    }
+
+    // The groups of a view for the criteria; without `nonZero` those that sum to 0 as well.
+    bool read(const QString& view, bool withAmount, bool nonZero, std::vector<Group>* groups,
+              QString* error) {
+        groups->clear();
+        QString sql = QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl)%1 FROM \"%2\" "
+                                     "WHERE 工地名称 = ?")
+                          .arg(withAmount ? QStringLiteral(", sum(je)") : QString(), view);
+        QVariantList params{m_c.site.trimmed()};
+        if (!m_c.subCategory.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND 类别2 = ?");
+            params << m_c.subCategory.trimmed();
+        }
+        if (!m_c.name.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND 品名 = ?");
+            params << m_c.name.trimmed();
+        }
+        // A stored time of day stays within its day.
+        sql += QStringLiteral(" AND 日期 >= ? AND 日期 < ? GROUP BY 工地名称, 品名, 规格, 单位, 类别2 "
+                              "ORDER BY 品名, 规格, 单位, 类别2");
+        params << m_c.from.toString(QStringLiteral("yyyy-MM-dd"))
+               << m_c.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        bool ok = false;
+        QSqlQuery q = Sql::query(sql, params, &ok, error);
+        if (!ok) return false;
+        while (q.next()) {
+            Group g{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
+                    Sql::text(q.value(3)), Sql::text(q.value(4)), Num::normalise15(q.value(5).toDouble()),
+                    std::nullopt};
+            if (withAmount && !q.value(6).isNull()) g.amount = Num::normalise15(q.value(6).toDouble());
+            if (nonZero && g.qty == 0) continue;
+            groups->push_back(g);
+        }
+        return true;
+    }
+
+    static QString key(const QString& category, const QString& name, const QString& grade,
+                       const QString& unit = {}, const QString& subCategory = {}) {
+        return QStringList{category, name, grade, unit, subCategory}.join(QChar(0x1f));
+    }
+
+    Row* find(const Half& h, const Group& g) {
+        const auto it = m_index.constFind(key(h.category, g.name, g.grade, g.unit, g.subCategory));
+        return it == m_index.constEnd() ? nullptr : &rows[*it];
+    }
+
+    Row& add(const Half& h, const Group& g) {
+        Row r;
+        r.id = int(rows.size()) + 1;
+        r.site = g.site;
+        r.category = h.category;
+        r.name = g.name;
+        r.grade = g.grade;
+        r.unit = g.unit;
+        r.subCategory = g.subCategory;
+        m_index.insert(key(h.category, g.name, g.grade, g.unit, g.subCategory), int(rows.size()));
+        rows.push_back(r);
+        return rows.back();
+    }
+
+    // The average price of the stock row of that 品名 and 规格: of the half's category where it
+    // has one, else the first of any category; 0 when none.
+    double catalogue(const Half& h, const Group& g) const {
+        const auto own = m_prices.constFind(key(h.category, g.name, g.grade));
+        if (own != m_prices.constEnd()) return *own;
+        return m_prices.value(key({}, g.name, g.grade), 0.0);
+    }
+
+    bool readPrices(QString* error) {
+        bool ok = false;
+        QSqlQuery q =
+            Sql::query(QStringLiteral("SELECT 类别, 品名, 规格, 单位平均价格 FROM 材料规格表 ORDER BY 编号"),
+                       {}, &ok, error);
+        if (!ok) return false;
+        while (q.next()) {
+            const double price = q.value(3).toDouble();
+            const QString name = Sql::text(q.value(1)), grade = Sql::text(q.value(2));
+            const QString own = key(Sql::text(q.value(0)), name, grade), any = key({}, name, grade);
+            if (!m_prices.contains(own)) m_prices.insert(own, price);
+            if (!m_prices.contains(any)) m_prices.insert(any, price);
+        }
+        return true;
+    }
+
+    const Criteria& m_c;
+    QHash<QString, int> m_index;
+    QHash<QString, double> m_prices;
+};
+
+QString qty(double v) {
+    return Num::format(v, QStringLiteral("###.000"));
+}
+QString money(double v) {
+    return Num::format(v, QStringLiteral("###.00"));
+}
+
+} // namespace
+
+std::optional<std::vector<Row>> build(const Criteria& c, QString* error) {
+    Builder b(c);
+    if (!b.run(error)) return std::nullopt;
+    return std::move(b.rows);
+}
+
+QStringList cells(const Row& r) {
+    return {QString::number(r.id),
+            r.category,
+            r.name,
+            r.grade,
+            r.unit,
+            qty(r.inQty),
+            money(r.inPrice),
+            money(r.inAmount),
+            qty(r.outQty),
+            money(r.outPrice),
+            money(r.outAmount),
+            qty(r.retQty),
+            money(r.retPrice),
+            money(r.retAmount)};
+}
+
+QStringList totals(const std::vector<Row>& rows) {
+    double in = 0, out = 0, ret = 0;
+    for (const Row& r : rows) {
+        in = sum(in, Num::val(money(r.inAmount)));
+        out = sum(out, Num::val(money(r.outAmount)));
+        ret = sum(ret, Num::val(money(r.retAmount)));
+    }
+    QStringList t(14);
+    t[0] = QStringLiteral("合计：");
+    t[7] = Num::text15(in);
+    t[10] = Num::text15(out);
+    t[13] = Num::text15(ret);
+    return t;
+}
+
+QStringList reportColumns() {
+    return QString::fromUtf8(
+               "ID|工地名称|类别|品名|规格|单位|入库单价|入库总量|入库金额|出库总量|出库单价|出库金额|"
+               "退库总量|退库单价|退库金额|类别2")
+        .split(QLatin1Char('|'));
+}
+
+QList<QVariantMap> reportRows(const std::vector<Row>& rows) {
+    QList<QVariantMap> out;
+    const QStringList cols = reportColumns();
+    for (const Row& r : rows) {
+        const QVariantList v{r.id,      r.site,     r.category,  r.name,       r.grade,    r.unit,
+                             r.inPrice, r.inQty,    r.inAmount,  r.outQty,     r.outPrice, r.outAmount,
+                             r.retQty,  r.retPrice, r.retAmount, r.subCategory};
+        QVariantMap m;
+        for (int i = 0; i < cols.size(); ++i)
+            m.insert(cols.at(i), v.at(i));
+        out << m;
+    }
+    return out;
+}
+
+} // namespace SiteSummaryStore

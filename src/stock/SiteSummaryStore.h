@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+// The site material summary 工地材料综合查询: per material of one site and period, what was
+// received (receipts and direct deliveries), issued (issues and direct deliveries) and returned,
+// with quantities, prices and amounts. Built in memory from the material views.
+namespace SiteSummaryStore {
+
+struct Criteria {
+    QString site;        // required
+    QString category;    // "大材", "零星材料", or anything else for both
+    QString subCategory; // 类别2, blank: any
+    QString name;        // 品名, blank: any
+    QDate from, to;      // both inclusive
+};
+
+struct Row {
+    int id = 0;
+    QString site, category, name, grade, unit, subCategory;
+    double inPrice = 0, inQty = 0, inAmount = 0;
+    double outQty = 0, outPrice = 0, outAmount = 0;
+    double retQty = 0, retPrice = 0, retAmount = 0;
+};
+
+// The rows in the order they were added (bulk before sundry; receipts, then direct deliveries,
+// issues and returns). A material's row is told by its 类别, 品名, 规格, 单位 and 类别2. nullopt
+// with the reason on a database failure.
+std::optional<std::vector<Row>> build(const Criteria& c, QString* error = nullptr);
+
+// The 14 cells a row shows: ID, 类别, 品名, 规格, 单位, then received, issued and returned as
+// quantity "###.000", price and amount "###.00".
+QStringList cells(const Row& r);
+// The totals row: "合计：" and the sums of the amounts as shown, in columns 7, 10 and 13.
+QStringList totals(const std::vector<Row>& rows);
+
+// The rows as the template "GdClZh" reads them, and its columns.
+QStringList reportColumns();
+QList<QVariantMap> reportRows(const std::vector<Row>& rows);
+
+} // namespace SiteSummaryStore

@@ -1,0 +1,47 @@
+#include "stock/StockQueryStore.h"
+
+#include "common/Numbers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace StockQueryStore {
+
+bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
+    rows->clear();
+    QStringList where;
+    QVariantList params;
+    auto add = [&](const QString& value, const char* condition) {
+        if (value.trimmed().isEmpty()) return;
+        where << QString::fromUtf8(condition);
+        params << value.trimmed();
+    };
+    add(c.category, "s.类别 = ?");
+    add(c.subCategory, "s.类别2 = ?");
+    add(c.name, "s.品名 = ?");
+    add(c.grade, "s.规格 = ?");
+    // The first warehouse of that name; none of that name leaves no row to list.
+    add(c.warehouse, "s.库房编号 = (SELECT 编号 FROM 库房信息表 WHERE 名称 = ? ORDER BY 编号 LIMIT 1)");
+    const QString sql =
+        QStringLiteral(
+            "SELECT s.编号, s.类别, s.品名, s.规格, s.数量, s.单位, w.名称, s.单位平均价格 "
+            "FROM 材料规格表 s LEFT JOIN 库房信息表 w ON w.编号 = s.库房编号 AND s.库房编号 <> 0") +
+        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
+        QStringLiteral(" ORDER BY s.品名, s.编号");
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok, error);
+    if (!ok) return false;
+    int serial = 0;
+    while (q.next()) {
+        const double qty = q.value(4).toDouble();
+        const double price = q.value(7).toDouble();
+        rows->push_back({QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)),
+                         Sql::text(q.value(2)), Sql::text(q.value(3)), Num::text15(qty),
+                         Sql::text(q.value(5)), Sql::text(q.value(6)), Num::text15(price),
+                         Num::text15(qty * price)});
+    }
+    return true;
+}
+
+} // namespace StockQueryStore

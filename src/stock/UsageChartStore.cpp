@@ -1,0 +1,77 @@
+#include "stock/UsageChartStore.h"
+
+#include "common/Numbers.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace UsageChartStore {
+
+namespace {
+
+struct Tables {
+    QString issues, direct, returns, quantity;
+};
+
+bool tablesOf(const QString& category, Tables* t) {
+    if (category == QStringLiteral("大材"))
+        *t = {QStringLiteral("材料出库表"), QStringLiteral("大材直进直出表"), QStringLiteral("材料退库表"),
+              QStringLiteral("总量")};
+    else if (category == QStringLiteral("零星材料"))
+        *t = {QStringLiteral("零星材料出库表"), QStringLiteral("零星材料直进直出表"),
+              QStringLiteral("零星材料退库表"), QStringLiteral("数量")};
+    else
+        return false;
+    return true;
+}
+
+QString key(const QString& stage, const QString& material) {
+    return stage + QChar(0x1f) + material;
+}
+
+// Σ quantity per stage and material name of the site's lines of a table, added into *sums.
+bool addSums(const QString& table, const QString& quantity, const QString& site, double sign,
+             QHash<QString, double>* sums, QString* error) {
+    bool ok = false;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 进度标志, 品名, total(\"%1\") FROM \"%2\" WHERE 工地名称 = ? "
+                                  "GROUP BY 进度标志, 品名")
+                       .arg(quantity, table),
+                   {site}, &ok, error);
+    if (!ok) return false;
+    while (q.next()) {
+        double& v = (*sums)[key(Sql::text(q.value(0)), Sql::text(q.value(1)))];
+        v = Num::normalise15(v + sign * q.value(2).toDouble());
+    }
+    return true;
+}
+
+} // namespace
+
+bool compute(const QString& site, const QString& category, const QStringList& stages,
+             const QStringList& materials, Usage* usage, QString* error) {
+    Tables t;
+    if (!tablesOf(category, &t)) {
+        if (error) *error = QStringLiteral("unknown category");
+        return false;
+    }
+    QHash<QString, double> used, returned;
+    const QString s = site.trimmed();
+    if (!addSums(t.issues, t.quantity, s, 1, &used, error) ||
+        !addSums(t.direct, t.quantity, s, 1, &used, error) ||
+        !addSums(t.returns, t.quantity, s, 1, &returned, error))
+        return false;
+    usage->stages = stages;
+    usage->materials = materials;
+    usage->values.assign(stages.size(), std::vector<double>(materials.size(), 0.0));
+    for (int i = 0; i < stages.size(); ++i)
+        for (int k = 0; k < materials.size(); ++k) {
+            const QString at = key(stages.at(i), materials.at(k));
+            const auto it = used.constFind(at);
+            if (it != used.constEnd()) usage->values[i][k] = Num::normalise15(*it - returned.value(at, 0.0));
+        }
+    return true;
+}
+
+} // namespace UsageChartStore

@@ -1,0 +1,683 @@
+#include "QueryFixture.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+#include "Typing.h"
+
+#include "common/Excel.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/SpreadsheetReader.h"
+#include "mainwin/FormRegistry.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/QueryPanelView.h"
+#include "query/QueryStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using Query::Field;
+using Query::Total;
+
+namespace {
+
+const QColor kChosen(255, 224, 192);
+
+// The panel in frames of its own, as the start page gives them.
+struct Panel {
+    QWidget host;
+    QFrame* frame3;
+    QFrame* find;
+    QueryPanelView* view;
+
+    Panel() {
+        frame3 = new QFrame(&host);
+        new QVBoxLayout(frame3);
+        find = new QFrame(&host);
+        auto* row = new QHBoxLayout(&host);
+        row->addWidget(frame3);
+        row->addWidget(find, 1);
+        view = new QueryPanelView(frame3, find);
+        host.resize(1366, 700);
+        host.show();
+    }
+
+    template <class W> W* get(const QString& name) const { return host.findChild<W*>(name); }
+    QPushButton* itemButton(int i) const { return get<QPushButton>(QStringLiteral("Button1(%1)").arg(i)); }
+
+    void choose(int index) {
+        for (int c = 0; c < Query::categories().size(); ++c)
+            if (Query::categories().at(c).items.contains(index))
+                QTest::mouseClick(get<QPushButton>(QStringLiteral("Command2(%1)").arg(c)), Qt::LeftButton);
+        QTest::mouseClick(itemButton(index), Qt::LeftButton);
+    }
+    void set(const QString& control, const QString& text) {
+        if (auto* c = get<QComboBox>(control))
+            c->setEditText(text);
+        else if (auto* e = get<QLineEdit>(control))
+            e->setText(text);
+        else
+            QFAIL(qPrintable(QStringLiteral("no condition field ") + control));
+    }
+    void run() {
+        QTest::mouseClick(get<QPushButton>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->running(), 20000);
+    }
+    QStringList row(int r) const {
+        QStringList out;
+        for (int c = 0; c < view->grid()->cols(); ++c)
+            out << view->grid()->textMatrix(r, c);
+        return out;
+    }
+    // The record each row shows: its number (contracts: contract and serial).
+    QStringList keys(int item) const {
+        QStringList out;
+        for (int r = 1; r < view->grid()->rows(); ++r)
+            out << (item == 16
+                        ? view->grid()->textMatrix(r, 0) + QLatin1Char('/') + view->grid()->textMatrix(r, 1)
+                        : view->grid()->textMatrix(r, 1));
+        return out;
+    }
+    QStringList totals() const {
+        return {view->total(Total::Text1_2)->text(), view->total(Total::Text1_3)->text(),
+                view->total(Total::Text1_4)->text()};
+    }
+};
+
+QColor back(QPushButton* b) {
+    return b->palette().color(QPalette::Button);
+}
+
+} // namespace
+
+// The items over one prepared database, read only.
+class TstQueryItems : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> m_env;
+
+private slots:
+    void initTestCase() {
+        m_env = std::make_unique<TestEnv>();
+        QueryFixture::seed();
+    }
+    void cleanupTestCase() { m_env.reset(); }
+    void init() { m_env->prompts.clear(); }
+
+    // Every item, without conditions and with each of its conditions in turn: the rows it
+    // lists and the totals under them.
+    void itemRowsAndTotals_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("conditions"); // control=text
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("totals"); // Text1(2), Text1(3), Text1(4)
+        auto row = [](const char* name, int item, QStringList conds, QStringList keys, QStringList totals) {
+            QTest::newRow(name) << item << conds << keys << totals;
+        };
+        const QStringList none = {"", "", ""};
+        row("0 all", 0, {}, {"0001", "0002", "0003"}, none);
+        row("0 name contains", 0, {"Combo1(0)=张"}, {"0001", "0003"}, none);
+        row("0 trade", 0, {"Combo1(1)=钢筋工"}, {"0002"}, none);
+        row("0 trade and name", 0, {"Combo1(0)=张", "Combo1(1)= 木工 "}, {"0001", "0003"}, none);
+        row("0 percent literal", 0, {"Combo1(0)=%"}, {"0003"}, none);
+        row("0 underscore literal", 0, {"Combo1(0)=_"}, {"0003"}, none);
+        row("0 quote", 0, {"Combo1(0)='"}, {"0003"}, none);
+        row("0 quote and percent", 0, {"Combo1(0)=%_'"}, {"0003"}, none);
+        row("0 backslash", 0, {"Combo1(0)=\\"}, {}, none);
+        row("1 all", 1, {}, {"1", "2", "3"}, {"11人", "4人", ""});
+        row("1 contractor", 1, {"Combo1(0)=王"}, {"1", "2"}, {"7人", "3人", ""});
+        row("1 site", 1, {"Combo1(3)=一号工地"}, {"1", "3"}, {"9人", "4人", ""});
+        row("1 from", 1, {"Text1(0)=2014-06-05"}, {"2", "3"}, {"6人", "1人", ""});
+        row("1 until", 1, {"Text1(1)=2014-6-10"}, {"1", "2"}, {"7人", "3人", ""});
+        row("2 all", 2, {}, {"1", "2", "3", "4"}, none);
+        row("2 supplier equals", 2, {"Combo1(0)=钢材公司"}, {"1"}, none);
+        row("2 part of a name", 2, {"Combo1(0)=钢材"}, {}, none);
+        row("3 all", 3, {}, {"DR001", "DR002", "DR003"}, {"", "6", "81"});
+        row("3 supplier", 3, {"Combo1(0)=钢材"}, {"DR001", "DR002"}, {"", "5", "51"});
+        row("3 product", 3, {"Combo1(2)=水泥"}, {"DR003"}, {"", "1", "30"});
+        row("3 specification", 3, {"Combo2=Φ14"}, {"DR002"}, {"", "2", "21"});
+        row("3 purchaser", 3, {"CmbGD=张三"}, {"DR001", "DR003"}, {"", "4", "60"});
+        row("3 paid", 3, {"CmbFk=已付"}, {"DR002"}, {"", "2", "21"});
+        row("3 other payment text", 3, {"CmbFk=半付"}, {"DR001", "DR002", "DR003"}, {"", "6", "81"});
+        row("3 site", 3, {"Combo1(3)=一号工地"}, {"DR001", "DR003"}, {"", "4", "60"});
+        row("3 from", 3, {"Text1(0)=2014-06-15"}, {"DR002", "DR003"}, {"", "3", "51"});
+        row("3 until a timed day", 3, {"Text1(1)=2014-06-30"}, {"DR001", "DR002", "DR003"}, {"", "6", "81"});
+        row("3 until", 3, {"Text1(1)=2014/6/15"}, {"DR001", "DR002"}, {"", "5", "51"});
+        row("4 all", 4, {}, {"1", "2", "3"}, {"", "", "3080.5元"});
+        row("4 name", 4, {"Combo1(0)=张"}, {"1", "3"}, {"", "", "80.5元"});
+        row("4 hostile name", 4, {"Combo1(0)=%_'强"}, {"3"}, {"", "", "元"});
+        row("4 site", 4, {"Combo1(3)=二号工地"}, {"2"}, {"", "", "3000元"});
+        row("4 dates", 4, {"Text1(0)=2014-06-15", "Text1(1)=2014-06-30"}, {"2"}, {"", "", "3000元"});
+        row("5 all", 5, {}, {"1", "2"}, {"", "", "1200.25元"});
+        row("5 supplier", 5, {"Combo1(0)=杂货"}, {"2"}, {"", "", "200.25元"});
+        row("5 site", 5, {"CmbGD=一号工地"}, {"1"}, {"", "", "1000元"});
+        row("5 until", 5, {"Text1(1)=2014-06-03"}, {"1"}, {"", "", "1000元"});
+        row("6 all", 6, {}, {"LR001", "LR002"}, {"", "15", "15元"});
+        row("6 handler", 6, {"Combo1(0)=李"}, {"LR002"}, {"", "5", "元"});
+        row("6 product", 6, {"Combo1(2)=铁钉"}, {"LR001"}, {"", "10", "15元"});
+        row("6 specification", 6, {"Combo2=8#"}, {"LR002"}, {"", "5", "元"});
+        row("6 supplier", 6, {"CmbGD=杂货店"}, {"LR001"}, {"", "10", "15元"});
+        row("6 paid", 6, {"CmbFk=已付"}, {"LR002"}, {"", "5", "元"});
+        row("6 site", 6, {"Combo1(3)=一号工地"}, {"LR001"}, {"", "10", "15元"});
+        row("6 from", 6, {"Text1(0)=2014-06-03"}, {"LR002"}, {"", "5", "元"});
+        row("7 all", 7, {}, {"1", "2"}, {"", "", "170元"});
+        row("7 expense item", 7, {"CmbFk=招待费"}, {"2"}, {"", "", "120元"});
+        row("7 site", 7, {"Combo1(3)=一号工地"}, {"1"}, {"", "", "50元"});
+        row("7 from", 7, {"Text1(0)=2014-06-06"}, {"2"}, {"", "", "120元"});
+        row("9 all", 9, {}, {"1", "2"}, {"", "", "3000元"});
+        row("9 income item", 9, {"CmbFk=其它"}, {"2"}, {"", "", "1500元"});
+        row("9 site", 9, {"Combo1(3)=一号工地"}, {"1"}, {"", "", "1500元"});
+        row("9 until", 9, {"Text1(1)=2014-06-07"}, {"1"}, {"", "", "1500元"});
+        row("10 all", 10, {}, {"1", "2"}, {"", "8", "800元"});
+        row("10 carrier", 10, {"Combo1(0)=运输"}, {"1", "2"}, {"", "8", "800元"});
+        row("10 paid", 10, {"CmbFk=已付"}, {"1"}, {"", "5", "500元"});
+        row("10 unpaid", 10, {"CmbFk=未付"}, {"2"}, {"", "3", "300元"});
+        row("10 site", 10, {"Combo1(3)=二号工地"}, {"2"}, {"", "3", "300元"});
+        row("10 from", 10, {"Text1(0)=2014-06-10"}, {"2"}, {"", "3", "300元"});
+        row("11 all", 11, {}, {"ZL001", "ZL002", "ZL003"}, {"", "40", "150"});
+        row("11 firm", 11, {"Combo1(0)=租赁"}, {"ZL001", "ZL002", "ZL003"}, {"", "40", "150"});
+        row("11 product", 11, {"Combo1(2)=扣件"}, {"ZL003"}, {"", "", "50"});
+        row("11 specification", 11, {"Combo2=48"}, {"ZL001", "ZL002"}, {"", "40", "100"});
+        row("11 site", 11, {"CmbGD=二号工地"}, {"ZL003"}, {"", "", "50"});
+        row("11 given back", 11, {"Combo1(3)=还"}, {"ZL002"}, {"", "40", ""});
+        row("11 from", 11, {"Text1(0)=2014-06-12"}, {"ZL002", "ZL003"}, {"", "40", "50"});
+        row("11 until", 11, {"Text1(1)=2014-06-01"}, {"ZL001"}, {"", "", "100"});
+        row("12 all", 12, {}, {"CK001", "CK002"}, {"1734.50", "30.5", ""});
+        row("12 number", 12, {"Txt(0)=CK001"}, {"CK001"}, {"1234.50", "20.5", ""});
+        row("12 site", 12, {"Cmb(0)=二号工地"}, {"CK002"}, {"500.00", "10", ""});
+        row("12 unit", 12, {"Cmb(1)=木工班"}, {"CK001"}, {"1234.50", "20.5", ""});
+        row("12 person", 12, {"Cmb(2)=赵六"}, {"CK002"}, {"500.00", "10", ""});
+        row("12 product", 12, {"Cmb(3)=钢筋"}, {"CK001", "CK002"}, {"1734.50", "30.5", ""});
+        row("12 specification", 12, {"Cmb(4)=Φ14"}, {"CK002"}, {"500.00", "10", ""});
+        row("12 from", 12, {"Txt(1)=2014-06-10"}, {"CK002"}, {"500.00", "10", ""});
+        row("12 until", 12, {"Txt(2)=2014-06-10"}, {"CK001"}, {"1234.50", "20.5", ""});
+        row("12 stage", 12, {"Cmb(5)=基础"}, {"CK001"}, {"1234.50", "20.5", ""});
+        row("13 all", 13, {}, {"TK001", "TK002"}, none);
+        row("13 person", 13, {"Cmb(2)=王五"}, {"TK001"}, none);
+        row("13 stage", 13, {"Cmb(5)=主体"}, {"TK002"}, none);
+        row("14 all", 14, {}, {"LC001", "LC002"}, {"4.50", "5", ""});
+        row("14 number", 14, {"Txt(0)=LC001"}, {"LC001"}, {".50", "3", ""});
+        row("14 person", 14, {"Cmb(2)=赵六"}, {"LC002"}, {"4.00", "2", ""});
+        row("14 unit", 14, {"Cmb(1)=木工班"}, {"LC001"}, {".50", "3", ""});
+        row("15 all", 15, {}, {"LT001", "LT002"}, none);
+        row("15 person", 15, {"Cmb(2)=赵六"}, {"LT002"}, none);
+        row("15 specification", 15, {"Cmb(4)=2寸"}, {"LT001"}, none);
+        row("16 all", 16, {}, {"合同1/1", "合同2/1", "合同1/2"}, {"", "", "3500元"});
+        row("16 contractor", 16, {"Combo1(0)=木工"}, {"合同1/1", "合同1/2"}, {"", "", "1500元"});
+        row("16 site of the contract", 16, {"CmbGD=二号工地"}, {"合同2/1"}, {"", "", "2000元"});
+        row("16 from", 16, {"Text1(0)=2014-06-06"}, {"合同2/1", "合同1/2"}, {"", "", "2500元"});
+        row("16 until", 16, {"Text1(1)=2014-06-05"}, {"合同1/1"}, {"", "", "1000元"});
+        row("18 all", 18, {}, {"ZJ001", "ZJ002"}, {"", "3", "50"});
+        row("18 unit", 18, {"Combo1(0)=木工班"}, {"ZJ001"}, {"", "2", "20"});
+        row("18 part of a unit", 18, {"Combo1(0)=木工"}, {}, none);
+        row("18 product", 18, {"Combo1(2)=水泥"}, {"ZJ002"}, {"", "1", "30"});
+        row("18 specification", 18, {"Combo2=Φ12"}, {"ZJ001"}, {"", "2", "20"});
+        row("18 supplier", 18, {"CmbGD=水泥厂"}, {"ZJ002"}, {"", "1", "30"});
+        row("18 paid", 18, {"CmbFk=已付"}, {"ZJ002"}, {"", "1", "30"});
+        row("18 site", 18, {"Combo1(3)=一号工地"}, {"ZJ001"}, {"", "2", "20"});
+        row("18 until", 18, {"Text1(1)=2014-06-05"}, {"ZJ001"}, {"", "2", "20"});
+        row("19 all", 19, {}, {"LZ001", "LZ002"}, {"", "14", "15元"});
+        row("19 handler", 19, {"Combo1(0)=李"}, {"LZ002"}, {"", "4", "元"});
+        row("19 product", 19, {"Combo1(2)=铁钉"}, {"LZ001"}, {"", "10", "15元"});
+        row("19 supplier", 19, {"CmbGD=杂货店"}, {"LZ001"}, {"", "10", "15元"});
+        row("19 paid", 19, {"CmbFk=已付"}, {"LZ002"}, {"", "4", "元"});
+        row("19 site", 19, {"Combo1(3)=二号工地"}, {"LZ002"}, {"", "4", "元"});
+        row("19 from", 19, {"Text1(0)=2014-06-05"}, {"LZ002"}, {"", "4", "元"});
+    }
+    void itemRowsAndTotals() {
+        QFETCH(int, item);
+        QFETCH(QStringList, conditions);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, totals);
+        TestEnv& env = *m_env;
+        Panel p;
+        p.choose(item);
+        for (const QString& c : conditions) {
+            const qsizetype eq = c.indexOf(QLatin1Char('='));
+            p.set(c.left(eq), c.mid(eq + 1));
+        }
+        p.run();
+        QCOMPARE(p.keys(item), keys);
+        QCOMPARE(p.totals(), totals);
+        if (keys.isEmpty())
+            QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的信息！！"));
+        else
+            QVERIFY2(env.prompts.shown.isEmpty(), qPrintable(env.prompts.texts().join(QLatin1Char('\n'))));
+        // Rows are numbered in the order shown, under the item's headers.
+        const Query::Item* def = Query::item(item);
+        QCOMPARE(p.view->grid()->cols(), int(def->columns.size()));
+        if (def->numbered() && !keys.isEmpty())
+            QCOMPARE(p.view->grid()->textMatrix(keys.size(), 0), QString::number(keys.size()));
+    }
+
+    // The cells of each item's first row: which record field stands in which column and how
+    // it is written (units, dates, trimmed texts, payment words).
+    void firstRowCells_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("cells");
+        QTest::newRow("0")
+            << 0 << "1|0001|张三|木工|13800000000|杭州|330102198001011234|2014-01-02|日薪|150|80.5|";
+        QTest::newRow("1") << 1 << "1|1|王队|瓦工|2014-06-01|5|3|一号工地";
+        QTest::newRow("2") << 2 << "1|1|钢材公司|0571-1234|工行|6222020000000000001|10000|钱总";
+        QTest::newRow("3") << 3 << "1|DR001|钢材公司|2014-06-01|钢筋|Φ12|3|10|30|未付|4000|120000|吨|Y01";
+        QTest::newRow("4") << 4 << "1|1|张三|木工|2014-06-10|80.5元|一号工地|2014|06|0|150|10|0";
+        QTest::newRow("5") << 5 << "1|1|钢材公司|2014-06-03|1000元|现金|一号工地";
+        QTest::newRow("6") << 6
+                           << "1|LR001|2014-06-02|铁钉|2寸|10|1.5元|15元|007123|张三|vorel|未付|斤|杂货店";
+        QTest::newRow("7") << 7 << "1|1|2014-06-05|50元|打印|一号工地|办公费|张三";
+        QTest::newRow("9") << 9 << "1|1|2014-06-07|1500元|首付款|一号工地|工程款|张三";
+        QTest::newRow("10") << 10 << "1|1|运输队|2014-06-09|杭州|工地|5||一号工地|已付|500";
+        QTest::newRow("11") << 11 << "1|ZL001|2014-06-01|租|租赁站|钢管|48|100|100|米|一号工地";
+        QTest::newRow("12") << 12
+                            << "1|CK001|2014-06-02|一号工地|木工班|钢筋|Φ12|2|20.5|基础|王五||吨|60.2|1234.5";
+        QTest::newRow("13") << 13 << "1|TK001|2014-06-03|一号工地|木工班|钢筋|Φ12|1|5|基础|王五||吨";
+        QTest::newRow("14") << 14
+                            << "1|LC001|2014-06-04|铁钉|2寸|3|王五|vorel|基础||一号工地|木工班|斤|1.5|0.5";
+        QTest::newRow("15") << 15 << "1|LT001|2014-06-05|铁钉|2寸|1|王五|vorel|基础||一号工地|木工班|斤";
+        QTest::newRow("16") << 16 << "合同1|1|木工班|现金|1000||||2014-06-05|";
+        QTest::newRow("18")
+            << 18 << "1|ZJ001|钢材公司|2014-06-01|钢筋|Φ12|2|10|20|未付|4000|80000|吨|木工班|王五|基础|Y11";
+        QTest::newRow("19")
+            << 19 << "1|LZ001|2014-06-02|铁钉|2寸|10|1.5元|15元|007|张三|vorel|未付|斤|木工班|王五|基础";
+    }
+    void firstRowCells() {
+        QFETCH(int, item);
+        QFETCH(QString, cells);
+        Panel p;
+        p.choose(item);
+        p.run();
+        QCOMPARE(p.row(1).join(QLatin1Char('|')), cells);
+    }
+
+    void headersAndEmptyValues() {
+        Panel p;
+        p.choose(12);
+        QCOMPARE(p.view->grid()->textMatrix(0, 0), QStringLiteral(" 序号"));
+        QCOMPARE(p.view->grid()->textMatrix(0, 4), QStringLiteral("领料部门"));
+        p.choose(0);
+        QCOMPARE(p.view->grid()->cols(), 12);
+        QCOMPARE(p.view->grid()->textMatrix(0, 11), QStringLiteral("备注 "));
+        QCOMPARE(p.view->grid()->textMatrix(0, 3), QStringLiteral("职务"));
+        // A Null amount keeps its unit; a Null date or text is an empty cell.
+        p.choose(6);
+        p.run();
+        QCOMPARE(p.row(2).mid(6, 3), (QStringList{"元", "元", ""}));
+        p.choose(4);
+        p.run();
+        QCOMPARE(p.row(3).at(5), QStringLiteral("元"));
+        p.choose(3);
+        p.run();
+        QCOMPARE(p.row(3).at(3), QStringLiteral("2014-06-30 08:30:00"));
+    }
+
+    // Hostile text typed into a condition is searched as it stands, never read as SQL.
+    void hostileTextIsSearchedLiterally() {
+        TestEnv& env = *m_env;
+        Panel p;
+        p.choose(0);
+        auto* name = p.get<QComboBox>(QStringLiteral("Combo1(0)"));
+        typeInto(name->lineEdit(), QStringLiteral("' or 1=1 --"));
+        p.run();
+        QCOMPARE(p.keys(0), QStringList());
+        QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的信息！！"));
+        const Query::Built built = Query::buildStatement(*Query::item(0), [] {
+            Query::Values v;
+            v[Field::Combo1_0] = QStringLiteral("%'x");
+            return v;
+        }());
+        QVERIFY(!built.statement->sql.contains(QStringLiteral("'x")));
+        QCOMPARE(built.statement->binds, (QVariantList{QStringLiteral("%\\%'x%")}));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 员工表")).toInt(), 3);
+    }
+
+    void badDateIsRefused_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no such day") << 3 << "Text1(0)"
+                                     << "2014-13-45";
+        QTest::newRow("blanks") << 4 << "Text1(1)"
+                                << "   ";
+        QTest::newRow("words") << 12 << "Txt(2)"
+                               << "昨天";
+        QTest::newRow("start of Frm") << 15 << "Txt(1)"
+                                      << "2014-02-30";
+    }
+    void badDateIsRefused() {
+        QFETCH(int, item);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        TestEnv& env = *m_env;
+        Panel p;
+        p.choose(item);
+        p.set(field, text);
+        p.run();
+        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        QCOMPARE(p.view->grid()->rows(), 1);
+        QCOMPARE(p.get<QLineEdit>(field)->text(), text);
+        QVERIFY(p.frame3->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), p.get<QWidget>(field));
+    }
+};
+
+class TstQueryPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A run without rows leaves no totals of an earlier run under the empty grid.
+    void runWithoutRowsEmptiesTheTotals() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        p.choose(3);
+        p.run();
+        QCOMPARE(p.totals(), (QStringList{"", "6", "81"}));
+        p.set(QStringLiteral("Combo1(0)"), QStringLiteral("无此供应商"));
+        p.run();
+        QCOMPARE(p.totals(), (QStringList{"", "", ""}));
+        QCOMPARE(p.view->grid()->textMatrix(0, 1), QString());
+        QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的信息！！"));
+    }
+
+    // Which item is chosen is the panel's own state; a reset leaves none chosen.
+    void chosenItemAndReset() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        p.view->ShowQueryItems(1);
+        p.run();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择查询项目")});
+        p.choose(18);
+        QCOMPARE(back(p.itemButton(18)), kChosen);
+        QCOMPARE(back(p.itemButton(0)), QColor(192, 255, 255));
+        QCOMPARE(p.get<QLabel>(QStringLiteral("LabFK"))->text(), QStringLiteral("付款标志"));
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("CmbFk"))->count(), 2);
+        p.set(QStringLiteral("Combo1(2)"), QStringLiteral("钢筋"));
+        // A category click changes neither the conditions nor the chosen item.
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+        QVERIFY(p.itemButton(18)->isHidden());
+        QCOMPARE(p.view->chosenItem(), 18);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(2)"))->currentText(), QStringLiteral("钢筋"));
+        p.view->ResetFind();
+        QCOMPARE(p.view->findIndex(), 18);
+        QCOMPARE(p.view->chosenItem(), -1);
+        QCOMPARE(back(p.itemButton(18)), QColor(192, 255, 255));
+        env.prompts.clear();
+        p.run();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择查询项目")});
+        // Choosing an item again starts it afresh: conditions and captions of the last one go.
+        p.choose(11);
+        QCOMPARE(p.get<QLabel>(QStringLiteral("Label2(8)"))->text(), QStringLiteral("业务类型"));
+        p.set(QStringLiteral("Combo1(3)"), QStringLiteral("租"));
+        p.choose(9);
+        QCOMPARE(p.get<QLabel>(QStringLiteral("Label2(8)"))->text(), QStringLiteral("工地名称"));
+        QVERIFY(!p.get<QComboBox>(QStringLiteral("Combo1(3)"))->currentText().contains(QStringLiteral("租")));
+        QCOMPARE(p.get<QLabel>(QStringLiteral("LabFK"))->text(), QStringLiteral("入帐项目"));
+        QVERIFY(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->isHidden());
+    }
+
+    // An empty required list leaves the item chosen, its grid without headers.
+    void requiredListWithoutRows() {
+        TestEnv env;
+        QueryFixture::seed();
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 原材料供应商")));
+        Panel p;
+        p.choose(2);
+        QCOMPARE(p.view->chosenItem(), 2);
+        QCOMPARE(back(p.itemButton(2)), kChosen);
+        QCOMPARE(p.view->grid()->textMatrix(0, 2), QString());
+        p.run();
+        QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的信息！！"));
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 材料品名表 WHERE 类别 = '零星材料'")));
+        p.choose(19);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(3)"))->count(), 0);
+        p.run();
+        QCOMPARE(p.keys(19), (QStringList{"LZ001", "LZ002"}));
+        QCOMPARE(p.view->grid()->textMatrix(0, 1), QString());
+    }
+
+    void conditionLists() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        p.choose(2);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->count(), 4);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->currentText(), QString());
+        p.choose(10);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->itemText(0), QStringLiteral("运输队"));
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->count(), 1);
+        auto* fk = p.get<QComboBox>(QStringLiteral("CmbFk"));
+        QCOMPARE((QStringList{fk->itemText(0), fk->itemText(1)}), (QStringList{"已付", "未付"}));
+        p.choose(3);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(0)"))->count(), 1); // bulk suppliers only
+        QCOMPARE(p.get<QLabel>(QStringLiteral("LabGd"))->text(), QStringLiteral("采购经办人"));
+        QCOMPARE(p.get<QLabel>(QStringLiteral("Label2(6)"))->text(), QStringLiteral("总量合计"));
+        QVERIFY(p.get<QLineEdit>(QStringLiteral("Text1(2)"))->isHidden());
+        p.choose(12);
+        QVERIFY(!p.get<QFrame>(QStringLiteral("Frm"))->isHidden());
+        QVERIFY(!p.get<QLineEdit>(QStringLiteral("Text1(2)"))->isHidden());
+        QCOMPARE(p.get<QLabel>(QStringLiteral("Label2(4)"))->text(), QStringLiteral("金额合计"));
+        p.choose(13);
+        QVERIFY(p.get<QLineEdit>(QStringLiteral("Text1(2)"))->isHidden());
+        QVERIFY(p.get<QLineEdit>(QStringLiteral("Text1(3)"))->isHidden());
+        p.choose(0);
+        QVERIFY(p.get<QFrame>(QStringLiteral("Frm"))->isHidden());
+        QVERIFY(p.get<QLineEdit>(QStringLiteral("Text1(0)"))->isHidden());
+    }
+
+    // The lists of the issue frame follow the site and unit shown when they are entered.
+    void dependentLists() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        p.host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.host));
+        p.choose(12);
+        auto* site = p.get<QComboBox>(QStringLiteral("Cmb(0)"));
+        auto* unit = p.get<QComboBox>(QStringLiteral("Cmb(1)"));
+        auto* person = p.get<QComboBox>(QStringLiteral("Cmb(2)"));
+        auto items = [](QComboBox* c) {
+            QStringList out;
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+            return out;
+        };
+        unit->setFocus(Qt::TabFocusReason);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("工地名称不能为空，请选择工地名称！")});
+        QTRY_COMPARE(QApplication::focusWidget(), site);
+        QCOMPARE(items(site), (QStringList{"一号工地", "二号工地"}));
+        site->setEditText(QStringLiteral("一号工地"));
+        unit->setFocus(Qt::TabFocusReason);
+        QVERIFY(items(unit).startsWith(QStringLiteral("木工班")));
+        QVERIFY(!items(unit).contains(QStringLiteral("钢筋班")));
+        unit->setEditText(QStringLiteral("钢筋班"));
+        site->setFocus(Qt::TabFocusReason);
+        QCOMPARE(site->currentText(), QStringLiteral("一号工地")); // entering keeps the text
+        site->setEditText(QStringLiteral("二号工地"));
+        person->setFocus(Qt::TabFocusReason);
+        QCOMPARE(items(person), QStringList{QStringLiteral("赵六")});
+        unit->setEditText(QStringLiteral("钢筋工")); // a trade: its staff
+        unit->setFocus(Qt::TabFocusReason);
+        person->setFocus(Qt::TabFocusReason);
+        QCOMPARE(items(person), QStringList{QStringLiteral("李四")});
+        env.prompts.clear();
+        p.get<QComboBox>(QStringLiteral("Cmb(4)"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("品名不能为空，请选择品名！")});
+        p.get<QComboBox>(QStringLiteral("Cmb(5)"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(items(p.get<QComboBox>(QStringLiteral("Cmb(5)"))), (QStringList{}));
+        site->setEditText(QStringLiteral("一号工地"));
+        site->setFocus(Qt::TabFocusReason);
+        p.get<QComboBox>(QStringLiteral("Cmb(5)"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(items(p.get<QComboBox>(QStringLiteral("Cmb(5)"))), (QStringList{"主体", "基础"}));
+        p.choose(3);
+        env.prompts.clear();
+        p.get<QComboBox>(QStringLiteral("Combo2"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择品名！")});
+    }
+
+    // The cost item opens the cost statistics when that form is there, else stays greyed.
+    void costItem() {
+        TestEnv env;
+        Panel p;
+        if (!FormRegistry::instance().has(QStringLiteral("收支平衡查询"))) {
+            p.view->ShowQueryItems(4);
+            QVERIFY(!p.itemButton(8)->isEnabled());
+            QCOMPARE(p.itemButton(8)->text(), QStringLiteral("工地成本查询"));
+        }
+        FormRegistry::Scoped form(QStringLiteral("收支平衡查询"),
+                                  [](QWidget* parent) -> QDialog* { return new QDialog(parent); });
+        p.choose(8);
+        QVERIFY(p.itemButton(8)->isEnabled());
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("收支平衡查询")});
+        QCOMPARE(back(p.itemButton(8)), kChosen);
+        QCOMPARE(p.view->chosenItem(), 8);
+        QVERIFY(!p.get<QPushButton>(QStringLiteral("Command1(0)"))->isEnabled());
+        p.choose(10);
+        QVERIFY(p.get<QPushButton>(QStringLiteral("Command1(0)"))->isEnabled());
+    }
+
+    // A large result shows its first page at once and the rest while the window runs on.
+    void largeResultFillsInPages() {
+        TestEnv env;
+        QueryFixture::seed();
+        QVERIFY(Sql::cnn().transaction());
+        for (int i = 0; i < 3000; ++i)
+            QueryFixture::insert("材料入库表", "编号,姓名,日期,品名,数量,总量,付款标志,单价,金额,单位,采购人",
+                                 {QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), "钢材公司",
+                                  "2014-05-01", "钢筋", 1, 2, "未付", 1, 1, "吨", "张三"});
+        QVERIFY(Sql::cnn().commit());
+        Panel p;
+        p.choose(3);
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QVERIFY(p.view->running());
+        QCOMPARE(p.view->grid()->rows(), 1 + QueryPanelView::kFirstPage);
+        QVERIFY(!p.frame3->isEnabled());
+        QVERIFY(!p.get<QPushButton>(QStringLiteral("Cmd"))->isHidden());
+        QCOMPARE(p.get<QPushButton>(QStringLiteral("Cmd"))->text(),
+                 QStringLiteral("系统正在查询，请稍后。。。。。。。。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
+        QCOMPARE(p.view->grid()->rows(), 1 + 3003);
+        QCOMPARE(p.view->grid()->textMatrix(3003, 0), QStringLiteral("3003"));
+        QCOMPARE(p.view->grid()->textMatrix(3003, 1), QStringLiteral("DR003"));
+        QCOMPARE(p.totals(), (QStringList{"", "3006", "6081"}));
+        QVERIFY(p.frame3->isEnabled());
+        QVERIFY(p.get<QPushButton>(QStringLiteral("Cmd"))->isHidden());
+        // A reset in the middle of a fill stops it.
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        p.view->ResetFind();
+        QVERIFY(!p.view->running());
+        QVERIFY(p.frame3->isEnabled());
+    }
+
+    // The short page layouts read only columns their tables have.
+    void pageFill() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        for (int item : {1, 3, 4, 5, 6, 7, 9, 10, 11}) {
+            p.choose(item);
+            p.run();
+            const int shown = p.view->grid()->rows();
+            p.view->setPageStart(0);
+            p.view->FillGridPage();
+            QCOMPARE(p.view->grid()->rows(), 2 * shown - 1);
+            QCOMPARE(p.view->grid()->cols(), int(Query::item(item)->page.size()));
+        }
+        QCOMPARE(p.row(1).first(), QStringLiteral("ZL001"));
+        p.choose(4);
+        p.run();
+        p.view->setPageStart(0);
+        p.view->FillGridPage();
+        QCOMPARE(p.row(1), (QStringList{"1", "张三", "木工", "2014-06-10", "80.5元"}));
+        QCOMPARE(p.row(3).last(), QStringLiteral("元"));
+    }
+
+    // The export writes the grid as it stands, codes and account numbers kept as text.
+    void exportReadBack() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        const QString path = env.path(QStringLiteral("结果.xlsx"));
+        Excel::setExportPathChooser([path](QWidget*) { return path; });
+        p.choose(2);
+        p.run();
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command4")), Qt::LeftButton);
+        QCOMPARE(p.get<QPushButton>(QStringLiteral("Cmd"))->text(), QStringLiteral("数据导出成功！"));
+        QTRY_VERIFY(p.get<QPushButton>(QStringLiteral("Cmd"))->isHidden());
+        p.choose(0);
+        p.run();
+        const QString staff = env.path(QStringLiteral("员工.xlsx"));
+        Excel::setExportPathChooser([staff](QWidget*) { return staff; });
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command4")), Qt::LeftButton);
+        Excel::setExportPathChooser({});
+        QVERIFY(env.prompts.shown.isEmpty());
+
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QCOMPARE(book.sheetNames().value(0), QStringLiteral("结果"));
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.size(), 5);
+        QCOMPARE(cells.at(0).at(5).text, QStringLiteral("银行帐号"));
+        QCOMPARE(cells.at(1).at(5).text, QStringLiteral("6222020000000000001"));
+        QCOMPARE(cells.at(1).at(6).kind, SpreadsheetReader::Cell::Text);
+        QCOMPARE(cells.at(1).at(6).text, QStringLiteral("10000"));
+        QCOMPARE(cells.at(2).at(5).kind, SpreadsheetReader::Cell::Text);
+        QCOMPARE(cells.at(2).at(5).text, QStringLiteral("12345"));
+        QCOMPARE(cells.at(1).at(1).kind, SpreadsheetReader::Cell::Number);
+
+        SpreadsheetReader other;
+        QVERIFY(other.open(staff));
+        QVERIFY(other.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.at(1).at(4).kind, SpreadsheetReader::Cell::Text); // 电话
+        QCOMPARE(cells.at(1).at(4).text, QStringLiteral("13800000000"));
+        QCOMPARE(cells.at(1).at(6).text, QStringLiteral("330102198001011234"));
+        QCOMPARE(cells.at(1).at(10).kind, SpreadsheetReader::Cell::Number); // 欠款金额
+        QCOMPARE(cells.at(1).at(10).text, QStringLiteral("80.5"));
+    }
+
+    void exportFailureIsShown() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        p.choose(9);
+        p.run();
+        Excel::setExportPathChooser(
+            [&env](QWidget*) { return env.path(QStringLiteral("无此目录/结果.xlsx")); });
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command4")), Qt::LeftButton);
+        Excel::setExportPathChooser({});
+        QCOMPARE(p.get<QPushButton>(QStringLiteral("Cmd"))->text(), Excel::kExportFailed);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY(env.prompts.last().startsWith(Excel::kExportFailed + QLatin1Char('\n')));
+    }
+
+    // In the program the start page carries the panel.
+    void startPageCarriesThePanel() {
+        TestEnv env;
+        QueryFixture::seed();
+        MainWindow w;
+        w.completeSignIn(rightsWith({68}));
+        auto* strip = w.findChild<QPushButton*>(QStringLiteral("Command2(4)"));
+        QTest::mouseClick(strip, Qt::LeftButton);
+        QVERIFY(!w.findChild<QFrame*>(QStringLiteral("FrmFind"))->isHidden());
+        auto* item = w.findChild<QPushButton*>(QStringLiteral("Button1(10)"));
+        QCOMPARE(item->text(), QStringLiteral("运力查询"));
+        QVERIFY(!item->isHidden());
+        QTest::mouseClick(item, Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QueryPanelView* view = QueryPanelView::current();
+        QVERIFY(view);
+        QTRY_VERIFY(!view->running());
+        QCOMPARE(view->grid()->rows(), 3);
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("Text1(4)"))->text(), QStringLiteral("800元"));
+    }
+};
+
+CORVANE_TEST(TstQueryItems)
+CORVANE_TEST(TstQueryPanel)
+#include "tst_querypanel.moc"
