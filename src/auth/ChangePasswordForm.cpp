@@ -67,6 +67,7 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     adjustSize();
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();

@@ -82,6 +82,7 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
     });
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     resize(640, 460);
     FormSize::centre(this);
 

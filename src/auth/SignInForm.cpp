@@ -100,6 +100,7 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
     }
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     placeNearCorner();
     m_password->setFocus();
 }

@@ -172,6 +172,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     connect(m_userBar.refresh, &QAction::triggered, this, &UserRegisterForm::refresh);
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     resize(760, 560);
     FormSize::centre(this);
 

@@ -1,5 +1,6 @@
 #include "common/FormQueries.h"
 
+#include "common/ComboBoxes.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
@@ -33,15 +34,11 @@ void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params)
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
     if (!combo || !ok) return;
-    const QSignalBlocker block(combo);
-    const QString text = combo->currentText();
-    combo->clear();
-    addRows(combo, q);
+    QStringList items;
+    while (q.next())
+        if (!q.value(0).isNull()) items << ValueText(q.value(0));
     // The text the box showed stays: typed text in an editable box, the choice in a list.
-    if (combo->isEditable())
-        combo->setEditText(text);
-    else
-        combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly));
+    ComboBoxes::replaceItems(combo, items);
 }
 
 void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {

@@ -69,6 +69,18 @@ protected:
     }
 };
 
+// Eats the Escape that no child took, which the dialog would take as 退出.
+class EscapeKeepsForm : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        return watched == parent() && e->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
+    }
+};
+
 void collectStops(QLayout* layout, QList<QWidget*>* out);
 
 void collectStops(QWidget* w, QList<QWidget*>* out) {
@@ -167,6 +179,10 @@ QString dateMessage() {
 
 void enterAsTab(QWidget* form) {
     if (form) form->installEventFilter(new EnterAsTab(form));
+}
+
+void escapeKeepsForm(QWidget* form) {
+    if (form) form->installEventFilter(new EscapeKeepsForm(form));
 }
 
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {

@@ -10,6 +10,7 @@ class QWidget;
 // The input behaviours of the entry forms, each installed in one line:
 //
 //   InputFilters::enterAsTab(this);                      // Enter moves on as Tab does
+//   InputFilters::escapeKeepsForm(this);                 // Escape does not close the form
 //   InputFilters::focusColourAll(this);                  // focused inputs turn light grey
 //   InputFilters::NumKeyOnly(ui.Txt2, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
 //   if (!InputFilters::DateTextCheck(ui.Txt1)) return;  // message, focus back, refuse the save
@@ -28,6 +29,10 @@ QString dateMessage();
 // lines, a dialog's buttons are still pressed by Enter, grid editors write back. An editable
 // combo box keeps the text it shows, and what is typed into it is not completed from its list.
 void enterAsTab(QWidget* form);
+
+// Escape never closes the form, so no typed work is lost to it: an open list, completion or
+// line editor still takes its Escape and closes alone.
+void escapeKeepsForm(QWidget* form);
 
 // Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to
 // right (nested layouts and panels in place), not in the order they were made; then through

@@ -1,5 +1,6 @@
 #include "dialogs/CallerControls.h"
 
+#include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 
 #include <QComboBox>
@@ -94,16 +95,7 @@ void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbere
 }
 
 void refill(QComboBox* box, const QStringList& items) {
-    if (!box) return;
-    const QString shown = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    if (box->isEditable()) {
-        box->setEditText(shown);
-    } else {
-        box->setCurrentIndex(box->findText(shown));
-    }
+    ComboBoxes::replaceItems(box, items);
 }
 
 } // namespace CallerControls

@@ -36,7 +36,8 @@ void setFocus(QWidget* form, const QString& name);
 // first cell of each row is its running number (1, 2 …) and the entry's cells follow.
 void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered);
 
-// Refills a combo box's list from a list of texts, keeping the text it shows.
+// Refills a combo box's list from a list of texts, keeping the text it shows; the entry of that
+// text (if any) becomes current. An unchanged list is left as it is (ComboBoxes::replaceItems).
 void refill(QComboBox* box, const QStringList& items);
 
 } // namespace CallerControls

@@ -48,6 +48,7 @@ DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
     setWindowTitle(setup.caption);
     buildFrame();
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
 }
 
 DocEntryForm::~DocEntryForm() = default;

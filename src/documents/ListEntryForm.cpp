@@ -86,6 +86,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     main->addLayout(m_notes);
     FormSize::fitOnScreen(this, QSize(1000, 640));
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
 }
 
 void ListEntryForm::arrangeTabOrder() {

@@ -11,6 +11,33 @@ SiteFields::SiteFields(const Boxes& boxes, const Options& options, QObject* pare
     : QObject(parent), m_boxes(boxes), m_options(options) {
     for (QComboBox* b : {boxes.site, boxes.department, boxes.person, boxes.stage})
         if (b) b->installEventFilter(this);
+    // The lists of a site follow it as soon as it changes, however it was given (typed, chosen,
+    // written by the site chooser or a load).
+    connect(boxes.site, &QComboBox::currentTextChanged, this, &SiteFields::followSite);
+    if (boxes.department && boxes.person)
+        connect(boxes.department, &QComboBox::currentTextChanged, this, &SiteFields::followDepartment);
+}
+
+void SiteFields::followSite() {
+    const QString site = m_boxes.site->currentText();
+    const bool none = site.trimmed().isEmpty();
+    m_siteNo = none ? 0 : SiteLists::siteNo(site);
+    if (m_boxes.department)
+        CallerControls::refill(m_boxes.department, none ? QStringList() : SiteLists::departments(m_siteNo));
+    if (m_boxes.stage)
+        CallerControls::refill(m_boxes.stage, none ? QStringList() : SiteLists::progressStages(site));
+    followDepartment();
+}
+
+void SiteFields::followDepartment() {
+    if (!m_boxes.person) return;
+    const QString site = m_boxes.site->currentText();
+    const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();
+    CallerControls::refill(
+        m_boxes.person,
+        site.isEmpty() || department.isEmpty()
+            ? QStringList()
+            : SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));
 }
 
 bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
@@ -29,16 +56,13 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
             Prompt::message(m_options.noSite);
             if (m_options.siteGetsFocus) m_boxes.site->setFocus(Qt::OtherFocusReason);
         } else {
-            m_siteNo = SiteLists::siteNo(site);
-            CallerControls::refill(m_boxes.department, SiteLists::departments(m_siteNo));
+            followSite();
         }
     } else if (watched == m_boxes.person) {
         if (site.isEmpty() || department.isEmpty())
             Prompt::message(m_options.noDepartment);
         else
-            CallerControls::refill(
-                m_boxes.person,
-                SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));
+            followDepartment();
     } else if (watched == m_boxes.stage) {
         CallerControls::refill(m_boxes.stage, SiteLists::progressStages(site));
     }

@@ -9,7 +9,8 @@ class QComboBox;
 // The header boxes that name where a document's material goes: the site, the department that
 // takes it (the site's contractors, then the trades), the person who collects it (the
 // contractor's pick-up persons at the site, then the staff of that trade) and the site's
-// progress stage. Each box refills its list as the user enters it and keeps its text.
+// progress stage. The lists follow the site (and the persons the department) as soon as it
+// changes; each box also refills its list as the user enters it, and keeps its text.
 //
 //   m_site = new SiteFields({ui.Cmb0, ui.Cmb1, ui.Cmb3, ui.Cmb2},
 //                           {.noSite = QStringLiteral("请选择工地名称！")}, this);
@@ -32,8 +33,7 @@ public:
 
     SiteFields(const Boxes& boxes, const Options& options, QObject* parent);
 
-    // The 工地编号 of the site named when the department list was last filled (0 before): the
-    // person list is read for it.
+    // The 工地编号 of the site named (0 for none or an unknown one): the person list is read for it.
     int siteNo() const { return m_siteNo; }
 
     // Runs first whenever one of the boxes is entered.
@@ -43,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void followSite();
+    void followDepartment();
+
     Boxes m_boxes;
     Options m_options;
     int m_siteNo = 0;

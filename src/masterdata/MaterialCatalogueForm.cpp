@@ -295,6 +295,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
             setTabOrder(order[i - 1], order[i]);
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
     FormSize::fitOnScreen(this, QSize(1060, 640));
 

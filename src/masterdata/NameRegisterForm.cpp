@@ -130,6 +130,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
         setTabOrder(order[i - 1], order[i]);
 
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     reload();
     FormSize::fitOnScreen(this, QSize(420, 460));
 }

@@ -136,6 +136,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);
     m_siteName->installEventFilter(this);
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
 
     // The three dependent lists show their titles from the start.

@@ -284,6 +284,12 @@ void BulkReceiptForm::wireLines() {
                       {cell(row, Name).trimmed()});
     };
     grade.chosen = [this](int row, const QString&) { completeLine(row); };
+    grade.computes = [this](int row) {
+        // A typed 规格 that the catalogue knows completes the line as a chosen one does.
+        if ((m_material.value(row) != materialKey(row) || cell(row, Unit).trimmed().isEmpty()) &&
+            !BulkReceiptStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()).isEmpty())
+            completeLine(row);
+    };
 
     lineRules(Plate).list = [this](int, QComboBox* box) {
         box->clear();

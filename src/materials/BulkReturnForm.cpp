@@ -186,7 +186,13 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     InputFilters::focusColourAll(this);
 
     connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
-    connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
+    // A typed 规格 that the catalogue knows completes the entry as a chosen one does.
+    connect(m_cmb[3]->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QLineEdit* typed = m_cmb[3]->lineEdit();
+        if (!typed->isModified()) return;
+        typed->setModified(false);
+        if (!BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText()).isEmpty()) specChosen();
+    });
 
     auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
     notesLayout()->addWidget(note);

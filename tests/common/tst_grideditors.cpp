@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 
@@ -62,6 +63,38 @@ class TstGridEditors : public QObject {
     Q_OBJECT
 
 private slots:
+    // A drop-down list opens at least as wide as its longest entry, in a grid editor narrower
+    // than its entries as in a box of a form; a list as narrow as its box stays so.
+    void listsAreAsWideAsTheirEntries_data() {
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<QString>("longest");
+        QTest::newRow("grid editor") << true << "罗纹钢筋HRB400E Φ25mm 定尺12m";
+        QTest::newRow("form box") << false << "罗纹钢筋HRB400E Φ25mm 定尺12m";
+        QTest::newRow("short entries") << false << "A";
+    }
+    void listsAreAsWideAsTheirEntries() {
+        QFETCH(bool, inGrid);
+        QFETCH(QString, longest);
+        LineForm f;
+        QComboBox* box = f.name;
+        if (inGrid) {
+            f.click(1, 0);
+        } else {
+            box = new QComboBox(&f.form);
+            box->setGeometry(10, 10, 60, 24);
+            box->show();
+        }
+        box->addItems({QStringLiteral("B"), longest});
+        if (inGrid) QCOMPARE(f.editors->openEditor(), box);
+        box->showPopup();
+        QWidget* list = box->view()->window();
+        QVERIFY(list->isVisible());
+        QVERIFY2(list->width() >= box->fontMetrics().horizontalAdvance(longest),
+                 qPrintable(QString::number(list->width())));
+        QVERIFY(list->width() >= ComboBoxes::listWidthForEntries(box) || list->width() == box->width());
+        box->hidePopup();
+    }
+
     void clickOpensTheColumnsEditorOverTheCell() {
         LineForm f;
         QVERIFY(QTest::qWaitForWindowActive(&f.form));

@@ -12,10 +12,12 @@
 #include "mainwin/FormOpener.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -132,6 +134,51 @@ inline void clickCell(FlexGrid* g, int row, int col) {
     const QRect cell = g->cellRect(row, col);
     QVERIFY2(!cell.isEmpty(), "cell not shown");
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, cell.center()));
+}
+
+// A mouse click into a combo box, as a user enters it.
+inline void clickInto(QComboBox* box) {
+    QVERIFY2(box && box->isEnabled(), "combo box missing or disabled");
+    QWidget* at = box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
+    QTest::mouseClick(at, Qt::LeftButton);
+}
+
+// The box gets the focus back (as a click, the way a window manager gives it) the moment its
+// list closes, before the entry clicked in the list is taken.
+class FocusBackOnClose : public QObject {
+public:
+    explicit FocusBackOnClose(QComboBox* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) {
+            QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(m_box, &in);
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
+
+// Enters a combo box with the mouse, opens its list and clicks the entry `text`.
+inline void clickListEntry(QComboBox* box, const QString& text) {
+    clickInto(box);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const int i = box->findText(text);
+    QVERIFY2(i >= 0,
+             qPrintable(QStringLiteral("no item ") + text + QStringLiteral(" in ") + box->objectName()));
+    QVERIFY2(view->isVisible(), "list not shown");
+    const QRect r = view->visualRect(box->model()->index(i, box->modelColumn()));
+    auto* focusBack = new FocusBackOnClose(box);
+    QWidget* list = view->window();
+    list->installEventFilter(focusBack);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    list->removeEventFilter(focusBack);
+    delete focusBack;
+    QVERIFY2(!view->isVisible(), "list still shown");
 }
 
 // Chooses an item of a combo box's list as a click on it does.
@@ -322,6 +369,14 @@ template <class Form> struct DocFormDriver : FormDriver<Form> {
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    // Text typed into a combo editor instead of an item chosen from its list.
+    void typeInCombo(int row, int col, const QString& text) {
+        auto* box = qobject_cast<QComboBox*>(open(row, col));
+        QVERIFY2(box && box->lineEdit(), "no editable combo editor opened");
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     }
     void choose(int row, int col, const QString& item) {
         auto* box = qobject_cast<QComboBox*>(open(row, col));

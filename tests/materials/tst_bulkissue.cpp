@@ -294,6 +294,68 @@ private slots:
         QCOMPARE(d.cmb(box)->count(), 0);
     }
 
+    // A click into a dependent box and on the only entry of its list leaves that entry chosen,
+    // and the focus coming back to the box keeps it.
+    void onlyEntryClickedStaysChosen_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("department") << 1 << "张氏班组";
+        QTest::newRow("receiver") << 3 << "张大";
+    }
+    void onlyEntryClickedStaysChosen() {
+        QFETCH(int, box);
+        QFETCH(QString, entry);
+        TestEnv env;
+        addReceivingSite(false);
+        IssueDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        if (box == 3) clickListEntry(d.cmb(1), QStringLiteral("张氏班组"));
+        clickListEntry(d.cmb(box), entry);
+        QCOMPARE(d.cmb(box)->currentText(), entry);
+        d.txt(2)->setFocus();
+        clickInto(d.cmb(box));
+        QCOMPARE(d.cmb(box)->currentText(), entry);
+    }
+
+    // The lists that depend on the site follow it at once, a site from the chooser among them:
+    // no leaving and entering of the box is needed, and no site leaves them empty.
+    void listsFollowTheSite() {
+        TestEnv env;
+        prepare();
+        addSite(2, QStringLiteral("二号工地"));
+        exec(QStringLiteral(
+            "INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (2, 1, '王氏班组')"));
+        exec(QStringLiteral(
+            "INSERT INTO 提货人 (工地编号, 承包商编号, 提货人编号, 提货人姓名) VALUES (2, 1, 1, '王二')"));
+        IssueDriver d(env);
+        d.press(QStringLiteral("添加"));
+        auto items = [&d](int i) {
+            QStringList out;
+            for (int k = 0; k < d.cmb(i)->count(); ++k)
+                out << d.cmb(i)->itemText(k);
+            return out;
+        };
+        d.cmb(1)->setFocus();
+        env.prompts.clear();
+        d.chooseWith(QStringLiteral("cmdgd"), QStringLiteral("一号工地"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(items(1), (QStringList{"张氏班组", "钢筋工"}));
+        QCOMPARE(items(2), QStringList{"基础"});
+        chooseItem(d.cmb(1), QStringLiteral("张氏班组"));
+        QCOMPARE(items(3), QStringList{"张大"});
+        // Another site: its own contractor, and the receiver list read for it, not the first.
+        d.chooseWith(QStringLiteral("cmdgd"), QStringLiteral("二号工地"));
+        QCOMPARE(items(1), (QStringList{"王氏班组", "钢筋工"}));
+        QCOMPARE(items(2), QStringList());
+        chooseItem(d.cmb(1), QStringLiteral("王氏班组"));
+        QCOMPARE(items(3), QStringList{"王二"});
+        // The site cleared: nothing to choose from.
+        d.cmb(0)->setEditText(QString());
+        QCOMPARE(items(1), QStringList());
+        QCOMPARE(items(3), QStringList());
+    }
+
     // The quantity editor refuses 0 and negatives and keeps itself open with the cell unchanged.
     void quantityEditorRefusesZero() {
         TestEnv env;

@@ -315,6 +315,39 @@ private slots:
         QCOMPARE(d.cell(1, 8), QStringLiteral("2000"));
     }
 
+    // A 规格 typed that the catalogue holds for the 品名 completes the line as one chosen from
+    // the list does (unit, second-level class, price), and the line is saved with its unit; a
+    // 规格 it does not hold completes nothing.
+    void typedGradeCompletesTheLine_data() {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("chosen") << "325#" << false << "水泥|325#||||10|吨|310|3100|地材";
+        QTest::newRow("typed") << "325#" << true << "水泥|325#||||10|吨|310|3100|地材";
+        QTest::newRow("typed, not in the catalogue") << "999#" << true << "水泥|999#||||10";
+    }
+    void typedGradeCompletesTheLine() {
+        QFETCH(QString, grade);
+        QFETCH(bool, typed);
+        QFETCH(QString, line);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.choose(1, 0, QStringLiteral("水泥"));
+        if (typed)
+            d.typeInCombo(1, 1, grade);
+        else
+            d.choose(1, 1, grade);
+        d.type(1, 5, QStringLiteral("10"));
+        QCOMPARE(gridRows(d.lines()), QStringList{line});
+        if (grade != QLatin1String("325#")) return;
+        d.save();
+        QCOMPARE(
+            queryRows(QStringLiteral("SELECT 品名, 规格, 单位, 单价 FROM 材料入库表 WHERE 编号 = ?"), {kNo1}),
+            QStringList{QStringLiteral("水泥|325#|吨|310")});
+    }
+
     void supplierPriceOfZeroIsTaken() {
         TestEnv env;
         prepare();
@@ -685,8 +718,8 @@ private slots:
         QCOMPARE(d.lines()->rows(), 2);
     }
 
-    // A line whose material was changed without a lookup gets the new material's price when its
-    // price is entered, also after 删除行 moved it up.
+    // A line whose 规格 was typed for another material takes that material's price at once, and
+    // keeps it when 删除行 moves it up.
     void changedMaterialPricedAfterALineIsDeleted() {
         TestEnv env;
         prepare();
@@ -701,7 +734,7 @@ private slots:
         clickCell(d.lines(), 1, 9);
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.cell(1, 0) + d.cell(1, 1), QStringLiteral("水泥325#"));
-        QCOMPARE(d.cell(1, 7), QStringLiteral("40"));
+        QCOMPARE(d.cell(1, 7), QStringLiteral("310"));
         d.open(1, 7);
         QCOMPARE(d.cell(1, 7), QStringLiteral("310"));
     }
@@ -766,6 +799,53 @@ private slots:
     }
 
     // The receipt printed from the form as shown, on either paper, with its lines.
+    // Escape closes only what is open (a list, a line editor); on the form itself it does
+    // nothing, and the typed receipt stays as it was.
+    void escapeKeepsTheTypedReceipt_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("field") << "field";
+        QTest::newRow("open list") << "list";
+        QTest::newRow("empty list") << "empty list";
+        QTest::newRow("line editor") << "editor";
+    }
+    void escapeKeepsTheTypedReceipt() {
+        QFETCH(QString, where);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")});
+        d.type(1, 5, QStringLiteral("10"));
+        d.type(2, 5, QStringLiteral("20"));
+        const QStringList typed = gridRows(d.lines());
+        QCOMPARE(typed.size(), 2);
+        const QString total = d.txt(2)->text();
+
+        QWidget* target = nullptr;
+        if (where == QLatin1String("field")) {
+            target = d.txt(3);
+            target->setFocus();
+        } else if (where == QLatin1String("list") || where == QLatin1String("empty list")) {
+            QComboBox* box = d.cmb(where == QLatin1String("list") ? 2 : 3);
+            if (where == QLatin1String("empty list")) box->clear();
+            box->setFocus();
+            box->showPopup();
+            target = box->view()->isVisible() ? box->view() : static_cast<QWidget*>(box);
+        } else {
+            target = d.open(1, 5);
+            QVERIFY(target);
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(d.form.isVisible());
+        if (where == QLatin1String("list")) QVERIFY(!d.cmb(2)->view()->isVisible());
+        if (where == QLatin1String("editor")) QVERIFY(!d.form.editors()->openEditor());
+        // A second Escape, now on the form itself, keeps it too.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d.form, Qt::Key_Escape);
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(gridRows(d.lines()), typed);
+        QCOMPARE(d.txt(2)->text(), total);
+    }
+
     void printOnBothPapers_data() { paperRows(QStringLiteral("rkdBig")); }
     void printOnBothPapers() {
         QFETCH(int, paper);

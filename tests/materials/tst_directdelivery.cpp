@@ -223,8 +223,8 @@ private slots:
         if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
 
-    // Entering 单价 keeps the price the line holds, but proposes the new material's when the
-    // line's material was changed without a lookup (the 规格 typed).
+    // A 规格 typed for another material completes the line with that material's price, as a
+    // chosen one does; entering 单价 then keeps it.
     void priceFollowsAChangedMaterial() {
         TestEnv env;
         prepare();
@@ -236,7 +236,7 @@ private slots:
         auto* grade = qobject_cast<QComboBox*>(d.open(1, Grade));
         grade->setEditText(kStd);
         QTest::keyClick(grade, Qt::Key_Tab);
-        QCOMPARE(d.cell(1, Price), QStringLiteral("310"));
+        QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
         QCOMPARE(d.cell(1, Amount), QStringLiteral("400"));

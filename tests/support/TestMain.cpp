@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "common/ComboBoxes.h"
+
 #include <QApplication>
 #include <QTest>
 #include <memory>
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
+    ComboBoxes::widenListsToEntries(&app);
     return TestRegistry::runAll(argc, argv);
 }

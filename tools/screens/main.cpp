@@ -258,7 +258,9 @@ int main(int argc, char* argv[]) {
         f.write(
             R"({"screens":[{"name":"screen","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The offscreen platform named without options would give its own 800×800 screen.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").trimmed();
+    if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     qInstallMessageHandler(quietPlatform);
     QApplication a(argc, argv);
