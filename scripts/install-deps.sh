@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build and run dependencies is missing.
 # Shared by run.sh and test.sh; a second run installs nothing.
+# --list prints the packages, one a line, and installs nothing (scripts/check-install.sh).
 set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
-  libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libkainjow-mustache-dev
+  libsqlite3-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libkainjow-mustache-dev
   fonts-noto-cjk qt6-translations-l10n
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,13 +13,16 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
 
 namespace Startup {
 
 namespace {
 QPointer<CoverForm> g_cover;
+std::unique_ptr<QLockFile> g_lock;
 
 bool ensureFolder(const QString& path) {
     if (QDir().mkpath(path) && QFileInfo(path).isDir()) return true;
@@ -28,6 +31,30 @@ bool ensureFolder(const QString& path) {
     return false;
 }
 } // namespace
+
+bool lockDataFolder() {
+    const QString path = AppPaths::data(QStringLiteral("Corvane.lock"));
+    if (g_lock && g_lock->fileName() == path && g_lock->isLocked()) return true;
+    g_lock.reset();
+    QDir().mkpath(AppPaths::dataDir());
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock left by a copy that ended without removing it is taken over (QLockFile checks its process).
+    if (!lock->tryLock(0)) {
+        // A folder the lock cannot be written in is not another copy: the steps after say why.
+        if (lock->error() != QLockFile::LockFailedError) return true;
+        Prompt::information(
+            QStringLiteral("本系统已经在使用数据文件夹“%1”，不能再打开一个。请使用已经打开的程序，"
+                           "或者先将它退出。")
+                .arg(QDir::toNativeSeparators(AppPaths::dataDir())));
+        return false;
+    }
+    g_lock = std::move(lock);
+    return true;
+}
+
+void unlockDataFolder() {
+    g_lock.reset();
+}
 
 bool installQtTranslations() {
     static QTranslator* translator = nullptr;
@@ -52,6 +79,7 @@ bool run() {
 
 bool start() {
     app().reset();
+    if (!lockDataFolder()) return false;
     settings() = InstallSettings::load(AppPaths::settingsPath());
 
     if (!ensureFolder(AppPaths::backupDir()) || !ensureFolder(AppPaths::contractDir())) return false;

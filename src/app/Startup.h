@@ -20,8 +20,14 @@ bool run();
 // as the rest of the program speaks; false when the translations are not installed.
 bool installQtTranslations();
 
-// The steps above on the folders AppPaths names. False when the program is to end; the
-// message has then been shown.
+// The data folder held by this copy of the program (a lock file Corvane.lock in it): a second
+// copy on the same folder is refused with a message, since both would write one database and
+// one settings file. False when another copy holds it. Taken by start(), kept until the end.
+bool lockDataFolder();
+void unlockDataFolder();
+
+// The steps above on the folders AppPaths names (the data folder locked first). False when the program is to
+// end; the message has then been shown.
 bool start();
 
 // Step 13: shows the cover (not modal), made once; the sign-in closes it.

@@ -19,10 +19,10 @@ namespace {
 using Cell = SpreadsheetReader::Cell;
 using CellRows = SpreadsheetReader::CellRows;
 
-// Beyond this many cells a sheet is refused instead of filling the memory.
-constexpr qint64 kMaxCells = 20'000'000;
-constexpr int kMaxRows = 1'048'576;
-constexpr int kMaxColumns = 16'384;
+constexpr qint64 kMaxCells = SpreadsheetReader::kMaxCells;
+constexpr int kMaxRows = SpreadsheetReader::kMaxRows;
+constexpr int kMaxColumns = SpreadsheetReader::kMaxColumns;
+constexpr int kMaxTextChars = SpreadsheetReader::kMaxTextChars;
 
 enum class Format { Unknown, Xls, Xlsx };
 
@@ -41,31 +41,49 @@ QString damaged(const QString& path, const QString& detail) {
     return s;
 }
 
-// Places a cell, growing the rows only for cells that hold something.
-void place(CellRows& rows, int row, int col, Cell cell) {
-    if (cell.kind == Cell::Empty || cell.text.isEmpty()) return;
-    while (rows.size() <= row)
-        rows.append(QList<Cell>());
-    QList<Cell>& r = rows[row];
-    while (r.size() <= col)
-        r.append(Cell());
-    r[col] = std::move(cell);
+QString tooLarge(const QString& path, const QString& detail) {
+    return QStringLiteral("Excel文件超出可读取的范围，无法读取：") + QDir::toNativeSeparators(path) +
+           QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
-// Every row as wide as the widest, so a caller can index columns by position.
-bool squareUp(CellRows& rows, QString* error) {
-    qsizetype width = 0;
-    for (const auto& r : rows)
-        width = std::max(width, r.size());
-    if (qint64(width) * rows.size() > kMaxCells) {
-        *error = QStringLiteral("工作表过大，无法读取");
-        return false;
-    }
-    for (auto& r : rows)
-        while (r.size() < width)
-            r.append(Cell());
-    return true;
+QString cellsLimit() {
+    return QStringLiteral("工作表超过%1个单元格").arg(kMaxCells);
 }
+
+QString textLimit() {
+    return QStringLiteral("单元格文本超过%1个字符").arg(kMaxTextChars);
+}
+
+// The cells of the sheet being read. A cell is placed only when it holds something, and the
+// sheet it spans (its rows × its widest row) is held to kMaxCells as it grows, so one far cell
+// is refused before the rows up to it are made.
+class SheetCells {
+public:
+    explicit SheetCells(CellRows& rows) : m_rows(rows) {}
+
+    bool place(int row, int col, Cell cell) {
+        if (cell.kind == Cell::Empty || cell.text.isEmpty()) return true;
+        const qint64 height = std::max<qint64>(m_rows.size(), qint64(row) + 1);
+        const qint64 width = std::max<qint64>(m_width, qint64(col) + 1);
+        if (height * width > kMaxCells) return false;
+        m_width = width;
+        if (m_rows.size() <= row) m_rows.resize(row + 1);
+        QList<Cell>& r = m_rows[row];
+        if (r.size() <= col) r.resize(col + 1);
+        r[col] = std::move(cell);
+        return true;
+    }
+
+    // Every row as wide as the widest, so a caller can index columns by position.
+    void squareUp() {
+        for (auto& r : m_rows)
+            r.resize(qsizetype(m_width));
+    }
+
+private:
+    CellRows& m_rows;
+    qint64 m_width = 0;
+};
 
 // Excel's day number (1900 or 1904 system) as the program's date text.
 QString serialText(double serial, bool date1904, bool timeOnly) {
@@ -103,6 +121,14 @@ public:
     }
 
     bool open(const QString& path, QString* error) {
+        m_path = path;
+        if (QFileInfo(path).size() > SpreadsheetReader::kXlsBytes) {
+            *error = tooLarge(path, QStringLiteral("文件超过%1MB").arg(SpreadsheetReader::kXlsBytes >> 20));
+            return false;
+        }
+        // FreeXL makes room for every sheet's cells as it opens a file: the sizes are checked
+        // first on a reading of the file's structure only.
+        if (!checkSizes(path, error)) return false;
         const void* handle = nullptr;
         const int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
         m_handle = handle;
@@ -137,10 +163,11 @@ public:
             *error = QStringLiteral("无法读取工作表：") + m_names.value(sheet);
             return false;
         }
-        if (qint64(nRows) * nCols > kMaxCells) {
-            *error = QStringLiteral("工作表过大，无法读取");
+        if (nRows > unsigned(kMaxRows) || nCols > kMaxColumns || qint64(nRows) * nCols > kMaxCells) {
+            *error = tooLarge(m_path, cellsLimit());
             return false;
         }
+        SheetCells cells(*rows);
         for (unsigned int r = 0; r < nRows; ++r) {
             for (unsigned short c = 0; c < nCols; ++c) {
                 FreeXL_CellValue v;
@@ -148,13 +175,55 @@ public:
                     *error = QStringLiteral("无法读取工作表：") + m_names.value(sheet);
                     return false;
                 }
-                place(*rows, int(r), int(c), cell(v));
+                Cell one = cell(v);
+                if (one.text.size() > kMaxTextChars) {
+                    *error = tooLarge(m_path, textLimit());
+                    return false;
+                }
+                if (!cells.place(int(r), int(c), std::move(one))) {
+                    *error = tooLarge(m_path, cellsLimit());
+                    return false;
+                }
             }
         }
+        cells.squareUp();
         return true;
     }
 
 private:
+    // The sheets' dimensions and the count of shared strings, from a reading without cells.
+    bool checkSizes(const QString& path, QString* error) {
+        const void* info = nullptr;
+        const int rc = freexl_open_info(QFile::encodeName(path).constData(), &info);
+        bool ok = rc == FREEXL_OK;
+        if (!ok) *error = damaged(path, QStringLiteral("FreeXL %1").arg(rc));
+        unsigned int count = 0, strings = 0;
+        if (ok && (freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK ||
+                   freexl_get_info(info, FREEXL_BIFF_STRING_COUNT, &strings) != FREEXL_OK)) {
+            *error = damaged(path, {});
+            ok = false;
+        }
+        if (ok && strings > unsigned(SpreadsheetReader::kMaxSharedStrings)) {
+            *error = tooLarge(path,
+                              QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings));
+            ok = false;
+        }
+        for (unsigned int i = 0; ok && i < count; ++i) {
+            unsigned int nRows = 0;
+            unsigned short nCols = 0;
+            if (freexl_select_active_worksheet(info, static_cast<unsigned short>(i)) != FREEXL_OK ||
+                freexl_worksheet_dimensions(info, &nRows, &nCols) != FREEXL_OK) {
+                *error = damaged(path, {});
+                ok = false;
+            } else if (qint64(nRows) * nCols > kMaxCells) {
+                *error = tooLarge(path, cellsLimit());
+                ok = false;
+            }
+        }
+        if (info) freexl_close(info);
+        return ok;
+    }
+
     static Cell cell(const FreeXL_CellValue& v) {
         switch (v.type) {
         case FREEXL_CELL_INT:
@@ -174,6 +243,7 @@ private:
     }
 
     const void* m_handle = nullptr;
+    QString m_path;
     QStringList m_names;
 };
 
@@ -194,8 +264,29 @@ QString unescapeOoxml(const QString& s) {
     return out;
 }
 
+// Appends the text inside the current element (its children's too) and leaves the reader on
+// its end; false once the text passes kMaxTextChars (*tooLong set) or on an XML error.
+bool appendText(QXmlStreamReader& x, QString* text, bool* tooLong) {
+    int depth = 1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isCharacters()) {
+            if (text->size() + x.text().size() > kMaxTextChars) {
+                *tooLong = true;
+                return false;
+            }
+            text->append(x.text());
+        } else if (x.isStartElement()) {
+            ++depth;
+        } else if (x.isEndElement() && --depth == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The text of a string item (<si> or <is>): its <t> elements, phonetic runs left out.
-QString readStringItem(QXmlStreamReader& x) {
+bool readStringItem(QXmlStreamReader& x, QString* out, bool* tooLong) {
     const QString end = x.name().toString();
     QString text;
     int phonetic = 0;
@@ -204,8 +295,9 @@ QString readStringItem(QXmlStreamReader& x) {
         if (x.isStartElement()) {
             if (x.name() == QLatin1String("rPh"))
                 ++phonetic;
-            else if (x.name() == QLatin1String("t") && phonetic == 0)
-                text += x.readElementText();
+            else if (x.name() == QLatin1String("t") && phonetic == 0) {
+                if (!appendText(x, &text, tooLong)) return false;
+            }
         } else if (x.isEndElement()) {
             if (x.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -213,7 +305,9 @@ QString readStringItem(QXmlStreamReader& x) {
                 break;
         }
     }
-    return unescapeOoxml(text);
+    if (x.hasError()) return false;
+    *out = unescapeOoxml(text);
+    return true;
 }
 
 // Whether a number format shows a date or time: 0 no, 1 a date (maybe with its time), 2 a time
@@ -295,11 +389,11 @@ public:
         QString workbook = QStringLiteral("xl/workbook.xml");
         QByteArray data;
         if (m_zip.contains(QStringLiteral("_rels/.rels"))) {
-            if (!m_zip.read(QStringLiteral("_rels/.rels"), &data)) return fail(error);
+            if (!readPart(QStringLiteral("_rels/.rels"), &data, error)) return false;
             for (const auto& rel : relationships(data, {}))
                 if (rel.type.endsWith(QLatin1String("/officeDocument"))) workbook = rel.target;
         }
-        if (!m_zip.read(workbook, &data)) return fail(error);
+        if (!readPart(workbook, &data, error)) return false;
         const qsizetype slash = workbook.lastIndexOf(QLatin1Char('/'));
         const QString dir = slash < 0 ? QString() : workbook.left(slash);
         const QString relsName = (dir.isEmpty() ? QString() : dir + QLatin1Char('/')) +
@@ -307,7 +401,7 @@ public:
         QHash<QString, QString> targets;
         QString sharedStrings, styles;
         QByteArray relsData;
-        if (!m_zip.read(relsName, &relsData)) return fail(error);
+        if (!readPart(relsName, &relsData, error)) return false;
         for (const auto& rel : relationships(relsData, dir)) {
             targets.insert(rel.id, rel.target);
             if (rel.type.endsWith(QLatin1String("/sharedStrings")))
@@ -316,11 +410,12 @@ public:
                 styles = rel.target;
         }
         if (!readWorkbook(data, targets, error)) return false;
-        if (!sharedStrings.isEmpty() && m_zip.contains(sharedStrings)) {
-            if (!m_zip.read(sharedStrings, &data) || !readSharedStrings(data)) return fail(error);
-        }
+        if (!sharedStrings.isEmpty() && m_zip.contains(sharedStrings) &&
+            !readSharedStrings(sharedStrings, error))
+            return false;
         if (!styles.isEmpty() && m_zip.contains(styles)) {
-            if (!m_zip.read(styles, &data) || !readStyles(data)) return fail(error);
+            if (!readPart(styles, &data, error)) return false;
+            if (!readStyles(data)) return failed(error, styles);
         }
         return true;
     }
@@ -333,34 +428,44 @@ public:
     }
 
     bool readCells(int sheet, CellRows* rows, QString* error) override {
-        QByteArray data;
-        if (!m_zip.read(m_sheets.at(sheet).part, &data)) return fail(error);
-        QXmlStreamReader x(data);
+        const QString part = m_sheets.at(sheet).part;
+        const std::unique_ptr<QIODevice> entry = m_zip.openEntry(part, SpreadsheetReader::kPartBytes);
+        if (!entry) return fail(error);
+        QXmlStreamReader x(entry.get());
+        SheetCells cells(*rows);
         int row = -1, col = -1;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement()) continue;
             if (x.name() == QLatin1String("row")) {
-                const auto r = x.attributes().value(QLatin1String("r"));
+                const QString r = x.attributes().value(QLatin1String("r")).toString();
                 bool ok = true;
                 row = r.isEmpty() ? row + 1 : r.toInt(&ok) - 1;
                 if (!ok || row < 0 || row >= kMaxRows) return failed(error, QStringLiteral("行号"));
                 col = -1;
             } else if (x.name() == QLatin1String("c")) {
-                const auto ref = x.attributes().value(QLatin1String("r"));
+                // A copy: a view of the reader's text would not outlive the cell's reading.
+                const QString ref = x.attributes().value(QLatin1String("r")).toString();
                 if (ref.isEmpty()) {
                     ++col;
                 } else if (!parseRef(ref, &row, &col, true)) {
-                    return failed(error, ref.toString());
+                    return failed(error, ref);
                 }
                 if (row < 0) row = 0;
                 if (col >= kMaxColumns) return failed(error, QStringLiteral("列号"));
                 Cell c;
-                if (!readCell(x, &c)) return failed(error, x.hasError() ? x.errorString() : ref.toString());
-                place(*rows, row, col, std::move(c));
+                bool tooLong = false;
+                if (!readCell(x, &c, &tooLong)) {
+                    if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
+                    if (tooLong) return refused(error, textLimit());
+                    return failed(error, x.hasError() ? x.errorString() : ref);
+                }
+                if (!cells.place(row, col, std::move(c))) return refused(error, cellsLimit());
             }
         }
+        if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
         if (x.hasError()) return failed(error, x.errorString());
+        cells.squareUp();
         return true;
     }
 
@@ -379,6 +484,24 @@ private:
     bool failed(QString* error, const QString& detail) {
         *error = damaged(m_path, detail);
         return false;
+    }
+    bool refused(QString* error, const QString& detail) {
+        *error = tooLarge(m_path, detail);
+        return false;
+    }
+    bool partTooLarge(QString* error, const QString& part) {
+        return refused(error,
+                       part + QStringLiteral("解压后超过%1MB").arg(SpreadsheetReader::kPartBytes >> 20));
+    }
+    // A whole part, held to kPartBytes as it is unpacked.
+    bool readPart(const QString& part, QByteArray* data, QString* error) {
+        const std::unique_ptr<QIODevice> entry = m_zip.openEntry(part, SpreadsheetReader::kPartBytes);
+        if (!entry) return fail(error);
+        *data = entry->readAll();
+        if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
+        const QString why = ZipArchive::readFailure(entry.get());
+        if (!why.isEmpty()) return failed(error, part + QStringLiteral("：") + why);
+        return true;
     }
 
     static QList<Rel> relationships(const QByteArray& data, const QString& baseDir) {
@@ -420,13 +543,28 @@ private:
         return true;
     }
 
-    bool readSharedStrings(const QByteArray& data) {
-        QXmlStreamReader x(data);
+    bool readSharedStrings(const QString& part, QString* error) {
+        const std::unique_ptr<QIODevice> entry = m_zip.openEntry(part, SpreadsheetReader::kPartBytes);
+        if (!entry) return fail(error);
+        QXmlStreamReader x(entry.get());
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si")) m_strings.append(readStringItem(x));
+            if (!x.isStartElement() || x.name() != QLatin1String("si")) continue;
+            if (m_strings.size() >= SpreadsheetReader::kMaxSharedStrings)
+                return refused(
+                    error, QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings));
+            QString text;
+            bool tooLong = false;
+            if (!readStringItem(x, &text, &tooLong)) {
+                if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
+                if (tooLong) return refused(error, textLimit());
+                return failed(error, part);
+            }
+            m_strings.append(text);
         }
-        return !x.hasError();
+        if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
+        if (x.hasError()) return failed(error, part + QStringLiteral("：") + x.errorString());
+        return true;
     }
 
     bool readStyles(const QByteArray& data) {
@@ -454,7 +592,7 @@ private:
         return !x.hasError();
     }
 
-    bool readCell(QXmlStreamReader& x, Cell* c) {
+    bool readCell(QXmlStreamReader& x, Cell* c, bool* tooLong) {
         const auto a = x.attributes();
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();
@@ -464,10 +602,11 @@ private:
             x.readNext();
             if (x.isStartElement()) {
                 if (x.name() == QLatin1String("v")) {
-                    value = x.readElementText();
+                    value.clear();
+                    if (!appendText(x, &value, tooLong)) return false;
                     haveValue = true;
                 } else if (x.name() == QLatin1String("is")) {
-                    value = readStringItem(x);
+                    if (!readStringItem(x, &value, tooLong)) return false;
                     haveValue = inlineText = true;
                 } else {
                     x.skipCurrentElement();
@@ -592,7 +731,7 @@ bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
             if (names.at(i).compare(sheet, Qt::CaseInsensitive) == 0) index = i;
     if (index < 0) return fail(QStringLiteral("工作簿中没有工作表：") + sheet);
     QString error;
-    if (!m_source->readCells(int(index), rows, &error) || !squareUp(*rows, &error)) {
+    if (!m_source->readCells(int(index), rows, &error)) {
         rows->clear();
         return fail(error);
     }

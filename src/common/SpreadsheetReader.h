@@ -12,6 +12,9 @@
 // dates as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss", booleans as
 // "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
 //
+// A workbook past the limits below is refused while it is read, before it can fill the
+// memory or hold the program up: a hostile file costs at most the reading of kPartBytes.
+//
 //   SpreadsheetReader book;
 //   QList<QStringList> rows;
 //   if (!book.open(PickedFile) || !book.readSheet(QStringLiteral("材料库表"), &rows))
@@ -24,6 +27,15 @@ public:
         QString text;
     };
     using CellRows = QList<QList<Cell>>;
+
+    // What one read may hold.
+    static constexpr qint64 kPartBytes = qint64(32) << 20; // one part of an .xlsx, unpacked
+    static constexpr qint64 kXlsBytes = qint64(128) << 20; // an .xls file
+    static constexpr qint64 kMaxCells = 2'000'000;         // rows × columns of the sheet read
+    static constexpr int kMaxRows = 1'048'576;
+    static constexpr int kMaxColumns = 16'384;
+    static constexpr int kMaxTextChars = 32'767; // one cell's text, as Excel allows
+    static constexpr int kMaxSharedStrings = 2'000'000;
 
     SpreadsheetReader();
     ~SpreadsheetReader();

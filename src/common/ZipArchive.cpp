@@ -1,7 +1,56 @@
 #include "common/ZipArchive.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <zip.h>
+
+namespace {
+
+// An entry unpacked as it is read, refusing what comes out past its limit.
+class EntryDevice : public QIODevice {
+public:
+    EntryDevice(zip_file_t* file, qint64 maxSize) : m_file(file), m_max(maxSize) {
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+    ~EntryDevice() override {
+        if (m_file) zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    bool overLimit() const { return m_overLimit; }
+    QString failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override {
+        if (!m_file || m_overLimit) return -1;
+        // One byte past the limit is asked for, to tell a full entry from one that is larger.
+        const qint64 want = std::min(maxlen, m_max - m_total + 1);
+        if (want <= 0) return -1;
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(want));
+        if (got < 0) {
+            m_failure = QString::fromLocal8Bit(zip_file_strerror(m_file));
+            setErrorString(m_failure);
+            return -1;
+        }
+        m_total += got;
+        if (m_total > m_max) {
+            m_overLimit = true;
+            m_failure = QStringLiteral("解压后超过%1MB").arg(m_max >> 20);
+            setErrorString(m_failure);
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file;
+    qint64 m_max;
+    qint64 m_total = 0;
+    bool m_overLimit = false;
+    QString m_failure;
+};
+
+} // namespace
 
 ZipArchive::~ZipArchive() {
     discard();
@@ -46,26 +95,42 @@ bool ZipArchive::contains(const QString& name) const {
     return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
 }
 
+std::unique_ptr<QIODevice> ZipArchive::openEntry(const QString& name, qint64 maxSize) {
+    if (!m_zip) {
+        fail(QStringLiteral("压缩文件未打开"));
+        return nullptr;
+    }
+    const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        fail(QStringLiteral("缺少内容：") + name);
+        return nullptr;
+    }
+    zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!f) {
+        fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
+        return nullptr;
+    }
+    return std::make_unique<EntryDevice>(f, maxSize);
+}
+
+bool ZipArchive::overLimit(const QIODevice* entry) {
+    const auto* e = dynamic_cast<const EntryDevice*>(entry);
+    return e && e->overLimit();
+}
+
+QString ZipArchive::readFailure(const QIODevice* entry) {
+    const auto* e = dynamic_cast<const EntryDevice*>(entry);
+    return e ? e->failure() : QString();
+}
+
 bool ZipArchive::read(const QString& name, QByteArray* data, qint64 maxSize) {
     data->clear();
-    if (!m_zip) return fail(QStringLiteral("压缩文件未打开"));
-    const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
-    if (index < 0) return fail(QStringLiteral("缺少内容：") + name);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
-    if (st.size > zip_uint64_t(maxSize)) return fail(QStringLiteral("内容过大：") + name);
-    zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!f) return fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
-    data->resize(qsizetype(st.size));
-    const zip_int64_t got = zip_fread(f, data->data(), st.size);
-    const QString reason = QString::fromLocal8Bit(zip_file_strerror(f));
-    zip_fclose(f);
-    if (got < 0 || zip_uint64_t(got) != st.size) {
-        data->clear();
-        return fail(name + QStringLiteral("：") + reason);
-    }
+    const std::unique_ptr<QIODevice> entry = openEntry(name, maxSize);
+    if (!entry) return false;
+    QByteArray out = entry->readAll();
+    const QString why = readFailure(entry.get());
+    if (!why.isEmpty()) return fail(name + QStringLiteral("：") + why);
+    *data = std::move(out);
     return true;
 }
 

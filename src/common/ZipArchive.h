@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QIODevice;
 
 struct zip;
 
@@ -29,8 +32,16 @@ public:
 
     QStringList names() const;
     bool contains(const QString& name) const;
-    // Reads one entry; refuses an entry larger than maxSize once unpacked.
+    // Reads one entry; refuses an entry larger than maxSize once unpacked, counted while
+    // unpacking (the size an entry's header gives is not trusted).
     bool read(const QString& name, QByteArray* data, qint64 maxSize = qint64(512) << 20);
+    // One entry as a sequential device, unpacked as it is read, for a parser to stream. Past
+    // maxSize bytes a read fails and overLimit() says so; null with error() when it cannot be
+    // opened. The device must not outlive the archive.
+    std::unique_ptr<QIODevice> openEntry(const QString& name, qint64 maxSize);
+    static bool overLimit(const QIODevice* entry);
+    // Why a read of the entry failed (past its limit, damaged), empty when none did.
+    static QString readFailure(const QIODevice* entry);
     // Replaces the entry, or adds it when missing (Modify and Create only); written by commit().
     bool write(const QString& name, const QByteArray& data);
     // Writes the changes and closes; false with the reason when the file could not be written.

@@ -17,9 +17,18 @@ bool BuildDatabase(const QString& path, QString* error);
 // DbPassword. Used by OpenConnection and by the restore check.
 bool OpenAndCheck(const QString& path, QString* error);
 
-// Checks a candidate database file without touching Cnn: opens it on a connection of its
-// own, runs PRAGMA integrity_check, needs the system's tables and the matching password.
+// Checks a candidate database file without touching Cnn, on a connection of its own: it
+// opens as SQLite, passes PRAGMA integrity_check, holds every table of the schema with its
+// columns by name and in order, and carries the password hash matching DbPassword. The
+// reason comes back in the system's words.
 bool CheckDatabaseFile(const QString& path, QString* error);
+
+// Copies a file that passes CheckDatabaseFile into the open database through SQLite's
+// online backup, in one step under the database's own locks, so every connection to the
+// file (another copy of the program among them) sees the restored data and none writes into
+// a file that is gone. False with the reason, and nothing changed, when the file is refused
+// or the database cannot be written now.
+bool RestoreDatabaseFrom(const QString& path, QString* error);
 
 bool SysFunctionTableHasRows();
 bool UserTableHasRows();

@@ -24,18 +24,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <cstdio>
-
 namespace Maintenance {
 
 namespace {
-
-const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-// rename(2) replaces the target in one step, so the database file is never missing.
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 QString restoreFailed() {
     return QStringLiteral("数据库恢复失败！");
@@ -61,36 +52,10 @@ bool restoreDatabase() {
             restoreFailed() + QStringLiteral("所选文件不是本系统可用的数据库，当前数据库没有改变。"), error);
         return false;
     }
-    const QString db = AppPaths::dbPath();
-    const QString incoming = db + QStringLiteral(".restoring");
-    const QString aside = db + QStringLiteral(".before-restore");
-    QFile::remove(incoming);
-    if (!QFile::copy(picked, incoming)) {
-        Prompt::failure(restoreFailed() + QStringLiteral("无法复制所选文件，当前数据库没有改变。"), picked);
+    if (!RestoreDatabaseFrom(picked, &error)) {
+        Prompt::failure(restoreFailed() + QStringLiteral("当前数据库没有改变。"), error);
         return false;
     }
-    QFile::setPermissions(incoming, kOwnerOnly);
-
-    Sql::close();
-    QFile::remove(aside);
-    if (!QFile::copy(db, aside) || !replaceFile(incoming, db)) {
-        QFile::remove(incoming);
-        QFile::remove(aside);
-        OpenConnection(db);
-        Prompt::failure(restoreFailed() + QStringLiteral("无法替换数据库文件，当前数据库没有改变。"), db);
-        return false;
-    }
-    if (!OpenAndCheck(db, &error)) {
-        const bool putBack = replaceFile(aside, db);
-        OpenConnection(db);
-        Prompt::failure(restoreFailed() +
-                            (putBack
-                                 ? QStringLiteral("恢复后的数据库无法打开，已放回原来的数据库。")
-                                 : QStringLiteral("恢复后的数据库无法打开，原来的数据库保存在：") + aside),
-                        error);
-        return false;
-    }
-    QFile::remove(aside);
     LoadFlowFlag();
     Prompt::warning(QStringLiteral("数据库恢复成功！"));
     return true;

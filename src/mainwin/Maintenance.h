@@ -7,8 +7,8 @@
 namespace Maintenance {
 
 // 数据库恢复: the offer to back up first, the file finder over BackUpDb ("*.db"), the check of
-// the chosen file, then the current file kept aside, replaced atomically and Cnn reopened;
-// the old file is put back when the reopened one fails. Answers true when it was restored.
+// the chosen file, then its content copied into the open database by SQLite itself (see
+// RestoreDatabaseFrom); a refused file changes nothing. Answers true when it was restored.
 bool restoreDatabase();
 // 数据库压缩与修复: VACUUM in place.
 bool compactDatabase();

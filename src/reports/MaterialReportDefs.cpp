@@ -189,6 +189,8 @@ QList<Definition> build() {
                               "金额", "总量") " AS 单价, " SUM("金额") " AS 金额",
                           "品名, 规格, 单位", "品名, 规格")})});
         d.priceFill = PriceFill::Statistics;
+        // Totals that take a price of 0 are said to, as the direct-delivery totals say it.
+        d.warnUnpriced = true;
         out << d;
     }
 

@@ -125,10 +125,12 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
             r.chooser = DialogWidgets::button(b.role == Role::Site ? QStringLiteral("cmd(0)")
                                                                    : QStringLiteral("cmd(1)"),
                                               chooserCaption(b.chooser), this);
+            r.chooser->setFocusPolicy(Qt::ClickFocus);
             connect(r.chooser, &QPushButton::clicked, this, [this, index] { choose(index); });
             grid->addWidget(r.chooser, index, 2);
         } else if (b.role == Role::ProductName) {
             auto* load = DialogWidgets::button(QStringLiteral("CmdLoad"), QStringLiteral("材料选取"), this);
+            load->setFocusPolicy(Qt::ClickFocus);
             connect(load, &QPushButton::clicked, this,
                     [this] { MaterialPicker::pickIntoFields(PickFor(m_def.pickerCode), this, {}); });
             grid->addWidget(load, index, 2);
@@ -151,8 +153,10 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期"), this),
                         dateRow + i, 0);
         grid->addWidget(box, dateRow + i, 1);
-        grid->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), box, this),
-                        dateRow + i, 2);
+        // Enter steps from box to box; the buttons beside them are clicked.
+        auto* pick = DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), box, this);
+        pick->setFocusPolicy(Qt::ClickFocus);
+        grid->addWidget(pick, dateRow + i, 2);
         (i == 0 ? m_start : m_end) = box;
     }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLockFile>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,6 +141,28 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("无法连接服务器,请通知管理员!")});
         QCOMPARE(fileBytes(path), before);
         QVERIFY(!Startup::cover());
+    }
+
+    // A second copy of the program on the same data folder stops before it touches anything.
+    void secondCopyOnTheFolderIsRefused() {
+        TestEnv env(TestEnv::Options{true, false});
+        Sql::close();
+        Startup::unlockDataFolder();
+        QLockFile first(env.path(QStringLiteral("Corvane.lock")));
+        QVERIFY(first.tryLock(0));
+        const QByteArray db = fileBytes(env.path(QStringLiteral("Corvane.db")));
+
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.texts().size(), 1);
+        QVERIFY2(env.prompts.last().startsWith(QStringLiteral("本系统已经在使用数据文件夹")),
+                 qPrintable(env.prompts.last()));
+        QVERIFY(!Sql::isOpen());
+        QVERIFY(!Startup::cover());
+        QCOMPARE(fileBytes(env.path(QStringLiteral("Corvane.db"))), db);
+
+        first.unlock();
+        QVERIFY(Startup::start());
+        QVERIFY(Sql::isOpen());
     }
 
     void missingDefaultRowsThatCannotBeMadeEndTheStart() {

@@ -370,6 +370,123 @@ private slots:
         QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
         QVERIFY(rows.isEmpty());
     }
+
+    // Workbooks made to exhaust the memory or the time are refused while they are read.
+    void hostileWorkbooksRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString limits = QStringLiteral("Excel文件超出可读取的范围，无法读取");
+        QTest::newRow("a far-right cell in each of 20,000 rows") << "farRight" << limits;
+        QTest::newRow("a sparse sheet spanning A1:XFD1048576") << "sparse" << limits;
+        QTest::newRow("a sheet part unpacking past its limit") << "bomb" << limits;
+        QTest::newRow("a zip bomb whose header gives a small size") << "lyingBomb"
+                                                                    << "Excel文件";
+        QTest::newRow("too many shared strings") << "sharedStrings" << limits;
+        QTest::newRow("a cell text past Excel's limit") << "longText" << limits;
+        QTest::newRow("a shared string past Excel's limit") << "longShared" << limits;
+        QTest::newRow("an .xls sheet of 65536 rows by 256 columns") << "xlsDimension" << limits;
+    }
+    void hostileWorkbooksRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        TestEnv env;
+        const QString path = env.path(kind == QLatin1String("xlsDimension") ? "hostile.xls" : "hostile.xlsx");
+        const QByteArray farCell = "<c r=\"XFD%1\" t=\"inlineStr\"><is><t>x</t></is></c>";
+        if (kind == QLatin1String("farRight")) {
+            QByteArray xml;
+            for (int r = 1; r <= 20000; ++r)
+                xml += "<row r=\"" + QByteArray::number(r) + "\">" +
+                       QByteArray(farCell).replace("%1", QByteArray::number(r)) + "</row>";
+            writeRawXlsx(path, xml, "", "");
+        } else if (kind == QLatin1String("sparse")) {
+            writeRawXlsx(path,
+                         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+                         "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>z</t></is></c></row>",
+                         "", "");
+        } else if (kind == QLatin1String("bomb") || kind == QLatin1String("lyingBomb")) {
+            // Blanks between the rows: nothing to place, only bytes to unpack.
+            const qint64 size = SpreadsheetReader::kPartBytes + (qint64(1) << 20);
+            writeRawXlsx(path, QByteArray(qsizetype(size), ' '), "", "");
+            if (kind == QLatin1String("lyingBomb")) {
+                QByteArray zip = readFile(path);
+                const QByteArray real = QByteArray::fromRawData(reinterpret_cast<const char*>(&size), 4);
+                // Every header that gives the sheet's size (local at 22, central at 24) says 1000.
+                const quint32 small = 1000;
+                for (qsizetype at = zip.indexOf(real); at >= 0; at = zip.indexOf(real, at + 4))
+                    zip.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&small), 4));
+                writeFile(path, zip);
+            }
+        } else if (kind == QLatin1String("sharedStrings")) {
+            QByteArray si;
+            si.reserve((SpreadsheetReader::kMaxSharedStrings + 1) * 5);
+            for (int i = 0; i <= SpreadsheetReader::kMaxSharedStrings; ++i)
+                si += "<si/>";
+            writeRawXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", si, "");
+        } else if (kind == QLatin1String("longText")) {
+            writeRawXlsx(path,
+                         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                             QByteArray(SpreadsheetReader::kMaxTextChars + 1, 'x') + "</t></is></c></row>",
+                         "", "");
+        } else if (kind == QLatin1String("longShared")) {
+            writeRawXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                         "<si><t>" + QByteArray(SpreadsheetReader::kMaxTextChars / 2 + 1, 'x') + "</t><t>" +
+                             QByteArray(SpreadsheetReader::kMaxTextChars / 2 + 1, 'y') + "</t></si>",
+                         "");
+        } else {
+            // The good .xls with its first sheet's dimensions record grown to a full BIFF8 sheet.
+            QByteArray xls = readFile(fixture("import.xls"));
+            const qsizetype at = xls.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+            QVERIFY(at >= 0);
+            const quint32 rowsEnd = 65536;
+            const quint16 colsEnd = 256;
+            xls.replace(at + 8, 4, QByteArray(reinterpret_cast<const char*>(&rowsEnd), 4));
+            xls.replace(at + 14, 2, QByteArray(reinterpret_cast<const char*>(&colsEnd), 2));
+            writeFile(path, xls);
+        }
+
+        SpreadsheetReader book;
+        QList<QStringList> rows;
+        const bool ok = book.open(path) && book.readSheet(book.sheetNames().value(0), &rows);
+        QVERIFY(!ok);
+        QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
+        QVERIFY(rows.isEmpty());
+    }
+
+    // Right at the limits a workbook still reads.
+    void workbookAtTheLimitsReads() {
+        TestEnv env;
+        const QString path = env.path("limits.xlsx");
+        const QByteArray text(SpreadsheetReader::kMaxTextChars, 'x');
+        writeRawXlsx(path,
+                     "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                     "<c r=\"B1\" t=\"inlineStr\"><is><t>" +
+                         text + "</t></is></c></row><row r=\"20\"><c r=\"CV20\"><v>7</v></c></row>",
+                     "<si><t>" + text.left(10) + "</t><t>" + text.mid(10) + "</t></si>", "");
+        SpreadsheetReader book;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY2(book.open(path) && book.readCells(QStringLiteral("计划表"), &cells),
+                 qPrintable(book.error()));
+        QCOMPARE(cells.size(), 20);
+        QCOMPARE(cells.at(0).size(), 100);
+        QCOMPARE(cells.at(0).at(0).text, QString::fromLatin1(text));
+        QCOMPARE(cells.at(0).at(1).text, QString::fromLatin1(text));
+        QCOMPARE(cells.at(19).at(99).text, QStringLiteral("7"));
+    }
+
+    // A cell that cannot be read names its reference, read after the reader moved past it.
+    void unreadableCellNamesItsReference() {
+        TestEnv env;
+        const QString path = env.path("index.xlsx");
+        writeRawXlsx(path,
+                     "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                     "<c r=\"QZ77\" t=\"s\"><v>12345</v></c></row>",
+                     "<si><t>甲</t></si>", "");
+        SpreadsheetReader book;
+        QList<QStringList> rows;
+        QVERIFY(book.open(path));
+        QVERIFY(!book.readSheet(QStringLiteral("计划表"), &rows));
+        QVERIFY2(book.error().endsWith(QStringLiteral("（QZ77）")), qPrintable(book.error()));
+    }
 };
 
 CORVANE_TEST(TstExcel)

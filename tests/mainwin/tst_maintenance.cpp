@@ -104,6 +104,10 @@ private slots:
         QTest::newRow("not a database") << "text" << true;
         QTest::newRow("another password") << "password" << true;
         QTest::newRow("not this system's") << "foreign" << true;
+        QTest::newRow("a column missing") << "dropColumn" << true;
+        QTest::newRow("a table replaced") << "replaceTable" << true;
+        QTest::newRow("columns in another order") << "reorder" << true;
+        QTest::newRow("a view where a table belongs") << "view" << true;
         QTest::newRow("second question answered No") << "no" << false;
         QTest::newRow("finder closed without a choice") << "none" << false;
     }
@@ -132,6 +136,28 @@ private slots:
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else if (kind != QLatin1String("no") && kind != QLatin1String("none")) {
+            // A backup of this system with one table's structure damaged.
+            const QString change =
+                kind == QLatin1String("dropColumn")
+                    ? QStringLiteral("ALTER TABLE 综合项目表 DROP COLUMN 名称")
+                : kind == QLatin1String("replaceTable")
+                    ? QStringLiteral(
+                          "DROP TABLE 综合项目表; CREATE TABLE 综合项目表 (编号 INTEGER, 说明 TEXT)")
+                : kind == QLatin1String("reorder")
+                    ? QStringLiteral("DROP TABLE 综合项目表; CREATE TABLE 综合项目表 (编号 INTEGER, 名称 "
+                                     "TEXT, 类别 TEXT)")
+                    : QStringLiteral(
+                          "DROP TABLE 综合项目表; CREATE VIEW 综合项目表 AS SELECT 1 AS 编号, '' AS 类别, "
+                          "'' AS 名称");
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(candidate);
+            QVERIFY(db.open());
+            for (const QString& stmt : change.split(QStringLiteral("; ")))
+                QVERIFY2(QSqlQuery(db).exec(stmt), qPrintable(stmt));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("damage"));
         }
         addFlowRows(1);
         const QByteArray live = fileBytes(AppPaths::dbPath());
@@ -146,7 +172,67 @@ private slots:
         QCOMPARE(rows(QStringLiteral("流程表")), before + 1);
         QCOMPARE(fileBytes(AppPaths::dbPath()), live);
         QCOMPARE(env.prompts.last().startsWith(QStringLiteral("数据库恢复失败！")), message);
+        if (QStringList{"dropColumn", "replaceTable", "reorder", "view"}.contains(kind))
+            QVERIFY2(env.prompts.last().contains(QStringLiteral("综合项目表")),
+                     qPrintable(env.prompts.last()));
         QVERIFY(!env.prompts.contains(QStringLiteral("数据库恢复成功！")));
+    }
+
+    // The restore goes through SQLite into the open file: a second connection (another copy
+    // of the program) sees the restored rows at once, and what either writes afterwards stays.
+    void restoreReachesEveryConnection() {
+        TestEnv env;
+        addFlowRows(2);
+        const int before = rows(QStringLiteral("流程表"));
+        const QString backup = backupNow(QStringLiteral("Corvane2014-06-30.db"));
+        addFlowRows(5);
+        const auto count = [](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("SELECT count(*) FROM 流程表")) && q.next() ? q.value(0).toInt()
+                                                                                     : -1;
+        };
+        const auto insert = [](QSqlDatabase& db, const QString& name) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, 0)"));
+            q.addBindValue(name);
+            return q.exec();
+        };
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(AppPaths::dbPath());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            QVERIFY(other.open());
+            QCOMPARE(count(other), before + 5);
+
+            env.prompts.no().yes();
+            env.dialogs.then(pick(backup));
+            QVERIFY(Maintenance::restoreDatabase());
+            QCOMPARE(env.prompts.last(), QStringLiteral("数据库恢复成功！"));
+            QCOMPARE(count(other), before);
+            QCOMPARE(rows(QStringLiteral("流程表")), before);
+
+            QVERIFY(insert(other, QStringLiteral("另一程序")));
+            QCOMPARE(rows(QStringLiteral("流程表")), before + 1);
+            QVERIFY(
+                Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES ('本程序', 0)")));
+            QCOMPARE(count(other), before + 2);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        Sql::close();
+        {
+            QSqlDatabase fresh =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
+            fresh.setDatabaseName(AppPaths::dbPath());
+            QVERIFY(fresh.open());
+            QCOMPARE(count(fresh), before + 2);
+            QSqlQuery q(fresh);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+            fresh.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
     }
 
     void compactionKeepsEveryRow() {

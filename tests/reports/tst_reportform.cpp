@@ -102,7 +102,9 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("合计（共 3 笔）\t4200.00")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("制表人：vorel")));
-        QCOMPARE(m_env->prompts.texts(), QStringList());
+        // Its one line without a price is told before the report shows.
+        QCOMPARE(m_env->prompts.texts(), QStringList{MaterialReportStore::unpricedMessage(
+                                             {QStringLiteral("供应商为:重名商行;品名为:石子规格为:碎石")})});
     }
 
     // A bad date: the date message, the focus in the box, no table touched, no preview.
@@ -245,6 +247,18 @@ private slots:
         m_env->dialogs.reject(); // closed without a choice: the box keeps its site
         MaterialsFixture::click(in.w(QStringLiteral("cmd(0)")));
         QCOMPARE(in.box(QStringLiteral("CmbGd"))->currentText(), QStringLiteral("二号工地"));
+    }
+
+    // Enter steps from box to box, past the buttons beside them.
+    void enterMovesToTheNextBox() {
+        ReportDriver r(*m_env, QStringLiteral("建材入库明细报表"));
+        r.enter(r.box(QStringLiteral("CmbGd")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.box(QStringLiteral("Combo2")));
+        r.enter(r.box(QStringLiteral("Combo1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.date(2));
+        QVERIFY(r.form->isVisible());
     }
 
     // A table that cannot be rebuilt is told with the reason, also on the forms that used to

@@ -326,6 +326,8 @@ private slots:
                            "供应商为:宏达建材;品名为:砖规格为:标准砖\n即没有在‘大材入库单中’填写单价\n"
                            "也没有在‘供应商管理’中设置该种原材料的价格,因此统计出来的数据可能有偏差!"));
         QCOMPARE(queryRows(QStringLiteral("SELECT * FROM 大材直进直出表 ORDER BY ID")), before);
+        o = MaterialReportStore::run(request(QStringLiteral("建材入库统计报表"), 0, 1));
+        QCOMPARE(o.unpriced, QStringList{"供应商为:重名商行;品名为:石子规格为:碎石"});
         // The detail runs price without a warning and keep a stored amount.
         o = MaterialReportStore::run(request(QStringLiteral("建材入库明细报表")));
         QVERIFY(o.unpriced.isEmpty());
