@@ -4,18 +4,22 @@
 
 class Transaction;
 
-// What a save answers. `refused`: the input was turned down before anything was written
-// (the message says why, in the system's words; the form keeps its state). Otherwise a
+// What a save or a delete of any store answers. `refused`: the input was turned down before
+// anything was written (the message says why, in the system's words; the form keeps its
+// state). `stock`: a stock update said no (its own messages have been shown). Otherwise a
 // failure is a database failure and `message` carries the reason.
 struct StoreOutcome {
     bool ok = false;
     bool refused = false;
     QString message;
+    bool stock = false;
 
     explicit operator bool() const { return ok; }
-    static StoreOutcome success() { return {true, false, {}}; }
-    static StoreOutcome refuse(const QString& m) { return {false, true, m}; }
-    static StoreOutcome fail(const QString& reason) { return {false, false, reason}; }
+    static StoreOutcome success() { return {true, false, {}, false}; }
+    static StoreOutcome done() { return success(); } // the documents' word for it
+    static StoreOutcome refuse(const QString& m) { return {false, true, m, false}; }
+    static StoreOutcome stockRefused() { return {false, false, {}, true}; }
+    static StoreOutcome fail(const QString& reason) { return {false, false, reason, false}; }
 };
 
 // Commits a write that must have changed a row: one that touched none did not do what

@@ -29,20 +29,6 @@
 
 namespace {
 
-int columnSize(const QString& table, const QString& column) {
-    const TableDef* t = Schema::table(table);
-    const ColumnDef* c = t ? t->column(column) : nullptr;
-    return c && c->type == ColType::Text ? c->size : 0;
-}
-
-void setMaxLength(QWidget* w, int size) {
-    if (size <= 0) return;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setMaxLength(size);
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
-        c->lineEdit()->setMaxLength(size);
-}
-
 // A stored value as a field or cell shows it: NULL as empty text (or "0" where asked), numbers
 // without grouping or fixed decimals.
 QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
@@ -97,7 +83,7 @@ void DocEntryForm::buildFrame() {
             ed = m_editors->addLineEdit(c, lc.editorName);
             break;
         }
-        if (ed && !lc.column.isEmpty()) setMaxLength(ed, columnSize(m_setup.docSpec->table, lc.column));
+        if (ed && !lc.column.isEmpty()) FormParts::fitColumn(ed, m_setup.docSpec->table, lc.column);
     }
     wireLineRules();
     m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
@@ -218,7 +204,7 @@ QAction* DocEntryForm::button(Button b) const {
 
 void DocEntryForm::bindHeader(QWidget* field, const QString& column) {
     m_bindings.append({field, column});
-    setMaxLength(field, columnSize(m_setup.docSpec->table, column));
+    FormParts::fitColumn(field, m_setup.docSpec->table, column);
 }
 
 void DocEntryForm::addHeaderFields(const QList<HeaderField>& fields) {
@@ -295,15 +281,8 @@ void DocEntryForm::resetLines() {
 }
 
 void DocEntryForm::resetList() {
-    m_list->clear();
-    m_list->setRows(1);
-    m_list->setFixedRows(1);
-    m_list->setFixedCols(0);
-    m_list->setFormatString(m_setup.listFormat);
-    const QString number = FormParts::widestNumber(m_setup.docSpec->table, m_setup.docSpec->key);
-    for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidthForFont(c, m_setup.listWidths.at(c),
-                                   c == m_setup.listNoColumn ? number : QString());
+    FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
+                         m_setup.docSpec->key, m_setup.listNoColumn);
 }
 
 void DocEntryForm::clearDocument() {
@@ -360,13 +339,7 @@ DocRecord DocEntryForm::formRecord() const {
         const QString t = CallerControls::text(w).trimmed();
         const DocField* f = docSpec.field(c);
         if (c == docSpec.key) doc.no = t;
-        if (!f) continue;
-        if (f->type == FieldType::Number)
-            doc.header.insert(c, Num::val(t));
-        else if (f->type == FieldType::Date)
-            doc.header.insert(c, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
-        else
-            doc.header.insert(c, t);
+        if (f) doc.header.insert(c, fieldValue(f->type, t));
     }
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
@@ -514,7 +487,8 @@ bool DocEntryForm::saveDocument() {
     }
     if (!confirmSave(doc)) return false;
     if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new),
-                                QStringLiteral("保存信息出现错误！"), m_setup.stockFailedTitle))
+                                QStringLiteral("保存信息出现错误！"),
+                                {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
     if (Prompt::question(m_setup.printQuestion))
@@ -535,7 +509,7 @@ bool DocEntryForm::deleteDocument() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
     if (!FormParts::showOutcome(DocStore::remove(*m_setup.docSpec, no), QStringLiteral("删除信息出现错误！"),
-                                m_setup.stockFailedTitle))
+                                {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     clearDocument();
     setButtons(1, 1, 0, 0, 1);

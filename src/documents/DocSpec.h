@@ -30,6 +30,12 @@ struct DocField {
     QString label; // the field's name in messages; empty: the column's
 };
 
+// The field's name in messages: its label, or its column when it has none (or is unknown).
+QString fieldLabel(const DocField* f, const QString& column);
+// A text typed for a field as the store takes it: numbers as doubles, dates "yyyy-MM-dd" when
+// they read as one, texts as they are.
+QVariant fieldValue(FieldType type, const QString& text);
+
 // What a saved line does to its material's stock.
 struct StockPolicy {
     enum class Effect {

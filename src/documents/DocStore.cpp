@@ -2,6 +2,8 @@
 
 #include "documents/StoreRows.h"
 
+#include "common/DateUtil.h"
+
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
 #include "common/Numbers.h"
@@ -23,8 +25,20 @@ const DocField* DocSpec::field(const QString& column) const {
 }
 
 QString DocSpec::label(const QString& column) const {
-    const DocField* f = field(column);
+    return fieldLabel(field(column), column);
+}
+
+QString fieldLabel(const DocField* f, const QString& column) {
     return f && !f->label.isEmpty() ? f->label : column;
+}
+
+QVariant fieldValue(FieldType type, const QString& text) {
+    if (type == FieldType::Number) return Num::val(text);
+    if (type == FieldType::Date) {
+        const QString db = DateUtil::toDbDate(text);
+        return db.isEmpty() ? text : db;
+    }
+    return text;
 }
 
 double DocRecord::total(const QString& column) const {

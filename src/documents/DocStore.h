@@ -1,24 +1,13 @@
 #pragma once
 
+#include "auth/StoreOutcome.h"
 #include "documents/DocSpec.h"
 
 #include <QString>
 #include <optional>
 
-// What a save or a delete of a document answers. Refused: turned down before anything was
-// written, `message` says why in the system's words. StockRefused: a stock update said no (its
-// own messages have been shown). Failed: a database failure, `message` holds the reason.
-struct DocOutcome {
-    enum class Status { Done, Refused, StockRefused, Failed };
-    Status status = Status::Failed;
-    QString message;
-
-    explicit operator bool() const { return status == Status::Done; }
-    static DocOutcome done() { return {Status::Done, {}}; }
-    static DocOutcome refuse(const QString& m) { return {Status::Refused, m}; }
-    static DocOutcome stockRefused() { return {Status::StockRefused, {}}; }
-    static DocOutcome fail(const QString& reason) { return {Status::Failed, reason}; }
-};
+// What a save or a delete of a document answers: the outcome every store gives.
+using DocOutcome = StoreOutcome;
 
 // The store of every document of the DocEntryForm family, driven by its DocSpec. A save and a
 // delete are one Transaction each (nesting: a delete run inside a save is part of it).

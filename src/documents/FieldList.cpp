@@ -49,6 +49,7 @@ void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>
             grid->addWidget(l, f.row, f.col);
         }
         grid->addWidget(placed, f.row, f.col + 1, 1, f.span);
+        if (f.hidden) w->hide();
     }
     int pairs = 0;
     for (const HeaderField& f : m_fields)

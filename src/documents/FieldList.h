@@ -43,6 +43,10 @@ struct HeaderField {
     Role role = Role::None;
     bool locked = false; // only its chooser or a load writes it
     QString labelName{}; // objectName of the label, when the form shows or hides it
+    bool hidden = false; // carried with the record, not entered
+    // In a register's entry: emptied for the next record / when the entry is cancelled.
+    bool clearedForNext = false;
+    bool clearedOnCancel = false;
 };
 
 // The widgets of a field list, built into a panel's grid of label / field pairs.

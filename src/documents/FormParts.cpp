@@ -2,11 +2,13 @@
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
+#include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -154,25 +156,45 @@ void setStates(const QList<QAction*>& actions, std::initializer_list<int> states
     }
 }
 
+void fitColumn(QWidget* field, const QString& table, const QString& column) {
+    const TableDef* t = Schema::table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    if (!c || c->type != ColType::Text || c->size <= 0) return;
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        e->setMaxLength(c->size);
+    else if (auto* b = qobject_cast<QComboBox*>(field); b && b->lineEdit())
+        b->lineEdit()->setMaxLength(c->size);
+}
+
+void resetList(FlexGrid* list, const QString& format, const QList<int>& widths, const QString& table,
+               const QString& key, int keyColumn) {
+    list->clear();
+    list->setRows(1);
+    list->setFixedRows(1);
+    list->setFixedCols(0);
+    list->setFormatString(format);
+    const QString number = widestNumber(table, key);
+    for (int c = 0; c < widths.size(); ++c)
+        list->setColWidthForFont(c, widths.at(c), c == keyColumn ? number : QString());
+}
+
 bool refuse(const QString& message, QWidget* focus) {
     Prompt::information(message);
     if (focus) focus->setFocus();
     return false;
 }
 
-bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle) {
-    switch (r.status) {
-    case DocOutcome::Status::Done:
-        return true;
-    case DocOutcome::Status::Refused:
-        Prompt::warning(r.message);
-        break;
-    case DocOutcome::Status::StockRefused:
-        Prompt::message(DocStore::kStockFailed, stockTitle);
-        break;
-    case DocOutcome::Status::Failed:
+bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeView& view) {
+    if (r.ok) return true;
+    if (r.refused) {
+        if (view.refusalAsWarning)
+            Prompt::warning(r.message);
+        else
+            Prompt::information(r.message);
+    } else if (r.stock) {
+        Prompt::message(DocStore::kStockFailed, view.stockTitle);
+    } else {
         Prompt::failure(failure, r.message);
-        break;
     }
     return false;
 }

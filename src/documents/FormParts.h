@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+class FlexGrid;
 class QAction;
 class QDialog;
 class QGridLayout;
@@ -67,14 +68,25 @@ void readOnlyBox(QLineEdit* box);
 void shareFieldColumns(QGridLayout* grid, int pairs);
 // A text as wide as a document number of the table's key column may be.
 QString widestNumber(const QString& table, const QString& key);
+// A text box (or an editable box's text) takes no more than its column of the table holds.
+void fitColumn(QWidget* field, const QString& table, const QString& column);
+// The list of found records emptied, with its titles and widths; the key column as wide as
+// the widest document number.
+void resetList(FlexGrid* list, const QString& format, const QList<int>& widths, const QString& table,
+               const QString& key, int keyColumn);
 // A field with its button in one cell of a layout.
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
 // Enables (1) or disables (0) the first actions; -1 leaves one as it is.
 void setStates(const QList<QAction*>& actions, std::initializer_list<int> states);
 // Tells why a save is refused (information) and puts the focus on the field to mend, if any; false.
 bool refuse(const QString& message, QWidget* focus = nullptr);
-// Shows what went wrong in a save or delete; true when it went right. A refused stock update
-// is told under `stockTitle` (empty: the usual title).
-bool showOutcome(const DocOutcome& r, const QString& failure, const QString& stockTitle = {});
+// How a form tells an outcome: a refusal as a warning (documents) or an information
+// (registers); a refused stock update under `stockTitle` (empty: the usual title).
+struct OutcomeView {
+    bool refusalAsWarning = true;
+    QString stockTitle{};
+};
+// Shows what went wrong in a save or delete of any store; true when it went right.
+bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeView& view = {});
 
 } // namespace FormParts

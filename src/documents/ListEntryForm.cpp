@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,16 +99,29 @@ QAction* ListEntryForm::button(Button b) const {
     return m_buttons.value(int(b) - 1);
 }
 
-void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role) {
-    m_bindings.append({widget, column, role});
-    const TableDef* t = Schema::table(m_setup.docSpec->table);
-    const ColumnDef* c = t ? t->column(column) : nullptr;
-    if (c && c->type == ColType::Text && c->size > 0) {
-        if (auto* e = qobject_cast<QLineEdit*>(widget))
-            e->setMaxLength(c->size);
-        else if (auto* b = qobject_cast<QComboBox*>(widget); b && b->lineEdit())
-            b->lineEdit()->setMaxLength(c->size);
+void ListEntryForm::addEntryFields(const QList<HeaderField>& fields) {
+    auto* grid = qobject_cast<QGridLayout*>(m_fields->layout());
+    if (!grid) {
+        grid = new QGridLayout(m_fields);
+        grid->setContentsMargins(0, 0, 0, 0);
     }
+    m_fieldSet.build(m_fields, grid, fields);
+    QLineEdit* number = m_number;
+    QLineEdit* date = m_date;
+    for (const HeaderField& f : fields) {
+        QWidget* w = m_fieldSet.widgetOf(f);
+        if (!f.column.isEmpty())
+            bindField(w, f.column, {!f.required.isEmpty(), f.clearedForNext, f.clearedOnCancel}, f.required);
+        if (f.role == HeaderField::Role::Number) number = qobject_cast<QLineEdit*>(w);
+        if (f.role == HeaderField::Role::Date) date = qobject_cast<QLineEdit*>(w);
+    }
+    setRoleFields(number, date);
+}
+
+void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role,
+                              const QString& required) {
+    m_bindings.append({widget, column, role, required});
+    FormParts::fitColumn(widget, m_setup.docSpec->table, column);
 }
 
 void ListEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date) {
@@ -152,15 +166,8 @@ void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, 
 
 void ListEntryForm::resetList() {
     m_filling = true;
-    m_list->clear();
-    m_list->setRows(1);
-    m_list->setFixedRows(1);
-    m_list->setFixedCols(0);
-    m_list->setFormatString(m_setup.listFormat);
-    const QString number = FormParts::widestNumber(m_setup.docSpec->table, m_setup.docSpec->key);
-    const int keyCol = columnOf(m_setup.docSpec->key);
-    for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        m_list->setColWidthForFont(c, m_setup.listWidths.at(c), c == keyCol ? number : QString());
+    FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
+                         m_setup.docSpec->key, columnOf(m_setup.docSpec->key));
     m_selected = -1;
     m_filling = false;
 }
@@ -182,12 +189,7 @@ QList<QVariantMap> ListEntryForm::listRows() const {
         for (const DocField& f : m_setup.docSpec->columns) {
             const int c = columnOf(f.column);
             const QString t = c < 0 ? QString() : m_list->textMatrix(r, c).trimmed();
-            if (f.type == FieldType::Number)
-                row.insert(f.column, Num::val(t));
-            else if (f.type == FieldType::Date)
-                row.insert(f.column, DateUtil::toDbDate(t).isEmpty() ? t : DateUtil::toDbDate(t));
-            else
-                row.insert(f.column, t);
+            row.insert(f.column, fieldValue(f.type, t));
         }
         rows << row;
     }
@@ -238,7 +240,7 @@ bool ListEntryForm::confirmEntry() {
     for (const Binding& b : m_bindings)
         if (b.role.required && CallerControls::text(b.widget).isEmpty()) {
             b.widget->setFocus();
-            Prompt::message(QStringLiteral("填写项不能为空，请检查！"));
+            Prompt::message(b.required.isEmpty() ? QStringLiteral("填写项不能为空，请检查！") : b.required);
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 #include "documents/RegisterStore.h"
 
@@ -77,7 +78,11 @@ public:
 protected:
     QWidget* fieldPanel() const { return m_fields; }
     QVBoxLayout* notesLayout() const { return m_notes; }
-    void bindField(QWidget* field, const QString& column, FieldRole role);
+    // Builds the entry fields into the field panel's grid, each bound to its column: a field
+    // with a `required` message must be filled before 确认 (the message is then told).
+    void addEntryFields(const QList<HeaderField>& fields);
+    const FieldSet& fields() const { return m_fieldSet; }
+    void bindField(QWidget* field, const QString& column, FieldRole role, const QString& required = {});
     void setRoleFields(QLineEdit* number, QLineEdit* date);
     QWidget* field(const QString& column) const;
     QString fieldText(const QString& column) const;
@@ -115,8 +120,10 @@ private:
         QWidget* widget;
         QString column;
         FieldRole role;
+        QString required; // the message when it is left empty
     };
     QList<Binding> m_bindings;
+    FieldSet m_fieldSet;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_date = nullptr;
     int m_mode = Idle;

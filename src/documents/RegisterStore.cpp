@@ -11,7 +11,7 @@
 
 QString RegisterSpec::label(const QString& column) const {
     for (const DocField& f : columns)
-        if (f.column == column) return f.label.isEmpty() ? f.column : f.label;
+        if (f.column == column) return fieldLabel(&f, column);
     return column;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
 #include "db/SiteDeletion.h"
+#include "documents/FormParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,12 +11,7 @@
 namespace MasterData {
 
 bool tell(const StoreOutcome& r, const QString& failed) {
-    if (r.ok) return true;
-    if (r.refused)
-        Prompt::information(r.message);
-    else
-        Prompt::failure(failed, r.message);
-    return false;
+    return FormParts::showOutcome(r, failed, {.refusalAsWarning = false});
 }
 
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit) {

@@ -54,17 +54,122 @@ ListEntryForm::Setup returnSetup() {
 } // namespace
 
 BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), parent) {
-    QWidget* p = fieldPanel();
-    for (int i = 0; i < 6; ++i) {
-        m_txt[i] = new QLineEdit(p);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-    }
-    for (int i = 0; i < 7; ++i) {
-        m_cmb[i] = new QComboBox(p);
-        m_cmb[i]->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->setEditable(true);
-        m_cmb[i]->setInsertPolicy(QComboBox::NoInsert);
-    }
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    const QString filled = QStringLiteral("填写项不能为空，请检查！");
+    // Declared in the order 确认 checks them; laid out in the Enter order of the entry fields:
+    // 工地名称, 领料部门, 品名, 规格, 单位, 总量, 工程进度, 退库人, 备注, then 确认.
+    addEntryFields({
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("机器编号："),
+         .row = 0,
+         .col = 0,
+         .required = filled,
+         .role = R::Number},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("发生日期："),
+         .row = 0,
+         .col = 2,
+         .required = filled,
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("总量"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("总量"),
+         .row = 2,
+         .col = 2,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称"),
+         .row = 0,
+         .col = 4,
+         .required = filled,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("承包商名称"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料部门"),
+         .row = 1,
+         .col = 0,
+         .required = filled,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("品名"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("品名"),
+         .row = 1,
+         .col = 2,
+         .required = filled,
+         .button = QStringLiteral("CmdLoad"),
+         .choose = [this](QWidget*) { MaterialPicker::pick(PickFor::BulkReturn, this); },
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("规格"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("规格"),
+         .row = 1,
+         .col = 4,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("进度标志"),
+         .name = QStringLiteral("Cmb(4)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工程进度"),
+         .row = 2,
+         .col = 4,
+         .required = filled,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("提货人姓名"),
+         .name = QStringLiteral("Cmb(5)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("退库人"),
+         .row = 3,
+         .col = 0,
+         .required = filled,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("单位"),
+         .name = QStringLiteral("Cmb(6)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("单位"),
+         .row = 2,
+         .col = 0,
+         .required = filled,
+         .clearedOnCancel = true},
+        // 数量 and 二级类别 are carried, not entered.
+        {.column = QStringLiteral("数量"),
+         .name = QStringLiteral("Txt(2)"),
+         .row = 4,
+         .col = -1,
+         .hidden = true,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(4)"),
+         .label = QStringLiteral("备注："),
+         .row = 3,
+         .col = 2,
+         .span = 3,
+         .clearedForNext = true},
+        {.column = QStringLiteral("类别2"),
+         .name = QStringLiteral("Txt(5)"),
+         .row = 4,
+         .col = 0,
+         .hidden = true,
+         .clearedForNext = true},
+    });
+    for (int i = 0; i < 6; ++i)
+        m_txt[i] = qobject_cast<QLineEdit*>(fields().widget(QStringLiteral("Txt(%1)").arg(i)));
+    for (int i = 0; i < 7; ++i)
+        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
     m_cmb[2]->installEventFilter(this);
     m_cmb[3]->installEventFilter(this);
     new SiteFields({m_cmb[0], m_cmb[1], m_cmb[5], m_cmb[4]},
@@ -73,68 +178,15 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
                     .listSites = true,
                     .noDepartment = QStringLiteral("请选择工地名称和退库部门")},
                    this);
-    m_pick = FormParts::pickButton(QStringLiteral("CmdLoad"), p);
-    m_dateButton = FormParts::pickButton(QStringLiteral("Command1(0)"), p);
-    m_txt[2]->hide(); // 数量 and 二级类别 are carried, not entered
-    m_txt[5]->hide();
-
-    auto* g = new QGridLayout(p);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto label = [p](const QString& t) { return new QLabel(t, p); };
-    auto pair = [p](QWidget* a, QWidget* b) { return FormParts::withButton(a, b, p); };
-    g->addWidget(label(QStringLiteral("机器编号：")), 0, 0);
-    g->addWidget(m_txt[0], 0, 1);
-    g->addWidget(label(QStringLiteral("发生日期：")), 0, 2);
-    g->addWidget(pair(m_txt[1], m_dateButton), 0, 3);
-    g->addWidget(label(QStringLiteral("工地名称")), 0, 4);
-    g->addWidget(m_cmb[0], 0, 5);
-    g->addWidget(label(QStringLiteral("领料部门")), 1, 0);
-    g->addWidget(m_cmb[1], 1, 1);
-    g->addWidget(label(QStringLiteral("品名")), 1, 2);
-    g->addWidget(pair(m_cmb[2], m_pick), 1, 3);
-    g->addWidget(label(QStringLiteral("规格")), 1, 4);
-    g->addWidget(m_cmb[3], 1, 5);
-    g->addWidget(label(QStringLiteral("单位")), 2, 0);
-    g->addWidget(m_cmb[6], 2, 1);
-    g->addWidget(label(QStringLiteral("总量")), 2, 2);
-    g->addWidget(m_txt[3], 2, 3);
-    g->addWidget(label(QStringLiteral("工程进度")), 2, 4);
-    g->addWidget(m_cmb[4], 2, 5);
-    g->addWidget(label(QStringLiteral("退库人")), 3, 0);
-    g->addWidget(m_cmb[5], 3, 1);
-    g->addWidget(label(QStringLiteral("备注：")), 3, 2);
-    g->addWidget(m_txt[4], 3, 3, 1, 3);
-    g->addWidget(m_txt[2], 4, 0);
-    g->addWidget(m_txt[5], 4, 1);
-    FormParts::shareFieldColumns(g, 3);
-    // Laid out in the Enter order of the entry fields: 工地名称, 领料部门, 品名, 规格, 单位, 总量,
-    // 工程进度, 退库人, 备注, then 确认; the date is typed or picked, but no Tab stop.
+    // The date is typed or picked, but no Tab stop.
     m_txt[1]->setFocusPolicy(Qt::ClickFocus);
-
-    using R = FieldRole;
-    bindField(m_txt[0], QStringLiteral("编号"), R{true, false, false});
-    bindField(m_txt[1], QStringLiteral("日期"), R{true, false, false});
-    bindField(m_txt[3], QStringLiteral("总量"), R{true, true, true});
-    bindField(m_cmb[0], QStringLiteral("工地名称"), R{true, false, true});
-    bindField(m_cmb[1], QStringLiteral("承包商名称"), R{true, false, true});
-    bindField(m_cmb[2], QStringLiteral("品名"), R{true, true, true});
-    bindField(m_cmb[3], QStringLiteral("规格"), R{true, true, true});
-    bindField(m_cmb[4], QStringLiteral("进度标志"), R{true, false, true});
-    bindField(m_cmb[5], QStringLiteral("提货人姓名"), R{true, false, true});
-    bindField(m_cmb[6], QStringLiteral("单位"), R{true, false, true});
-    bindField(m_txt[2], QStringLiteral("数量"), R{false, true, true});
-    bindField(m_txt[4], QStringLiteral("备注"), R{false, true, false});
-    bindField(m_txt[5], QStringLiteral("类别2"), R{false, true, false});
-    setRoleFields(m_txt[0], m_txt[1]);
 
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Plain);
     InputFilters::NumKeyOnly(m_txt[3], InputFilters::Sign::Refused, InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
 
     connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
-    connect(m_dateButton, &QToolButton::clicked, this,
-            [this] { DatePickerDialog::pickInto(m_txt[1], this); });
-    connect(m_pick, &QToolButton::clicked, this, [this] { MaterialPicker::pick(PickFor::BulkReturn, this); });
+    connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
 
     auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
     notesLayout()->addWidget(note);

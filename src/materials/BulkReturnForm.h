@@ -24,6 +24,4 @@ private:
 
     QLineEdit* m_txt[6] = {};
     QComboBox* m_cmb[7] = {};
-    QToolButton* m_pick = nullptr;       // CmdLoad
-    QToolButton* m_dateButton = nullptr; // Command1(0)
 };
