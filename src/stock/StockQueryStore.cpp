@@ -8,6 +8,16 @@
 
 namespace StockQueryStore {
 
+namespace {
+
+// Whole quantities and prices, the most of them, without the general conversion.
+QString numberText(double v) {
+    if (v == double(qint64(v)) && v > -1e15 && v < 1e15) return QString::number(qint64(v));
+    return Num::text15(v);
+}
+
+} // namespace
+
 bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     rows->clear();
     QStringList where;
@@ -37,9 +47,9 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
         const double qty = q.value(4).toDouble();
         const double price = q.value(7).toDouble();
         rows->push_back({QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)),
-                         Sql::text(q.value(2)), Sql::text(q.value(3)), Num::text15(qty),
-                         Sql::text(q.value(5)), Sql::text(q.value(6)), Num::text15(price),
-                         Num::text15(qty * price)});
+                         Sql::text(q.value(2)), Sql::text(q.value(3)), numberText(qty), Sql::text(q.value(5)),
+                         Sql::text(q.value(6)), numberText(price),
+                         numberText(Num::normalise15(qty * price))});
     }
     return true;
 }
