@@ -53,8 +53,8 @@ int number(const QString& t) {
 
 } // namespace
 
-MasterRegisterList::MasterRegisterList(FlexGrid* grid, Spec spec, QObject* parent)
-    : QObject(parent), m_grid(grid), m_spec(std::move(spec)) {}
+MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
+    : QObject(parent), m_grid(grid), m_setup(std::move(setup)) {}
 
 void MasterRegisterList::chooseOnClick() {
     connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { choose(r); });
@@ -70,10 +70,10 @@ void MasterRegisterList::chooseOnMove() {
 void MasterRegisterList::reset() {
     m_filling = true;
     m_grid->clear();
-    if (m_spec.cols > 0) m_grid->setCols(m_spec.cols);
+    if (m_setup.cols > 0) m_grid->setCols(m_setup.cols);
     m_grid->setRows(1);
-    m_grid->setFormatString(m_spec.format);
-    m_grid->setColWidthsForFont(m_spec.widths);
+    m_grid->setFormatString(m_setup.format);
+    m_grid->setColWidthsForFont(m_setup.widths);
     m_currentRow = m_grid->row();
     m_filling = false;
 }
@@ -99,15 +99,15 @@ int MasterRegisterList::rowOf(int no) const {
 
 void MasterRegisterList::apply(const Switch& s) {
     for (Role r : s.on)
-        m_spec.buttons[r].setEnabled(true);
+        m_setup.buttons[r].setEnabled(true);
     for (Role r : s.off)
-        m_spec.buttons[r].setEnabled(false);
+        m_setup.buttons[r].setEnabled(false);
 }
 
 void MasterRegisterList::show(int row) {
-    for (const auto& [col, box] : m_spec.cells) {
+    for (const auto& [col, box] : m_setup.cells) {
         const QString cell = m_grid->textMatrix(row, col);
-        setText(box, m_spec.trimCells ? cell.trimmed() : cell);
+        setText(box, m_setup.trimCells ? cell.trimmed() : cell);
     }
 }
 
@@ -115,35 +115,35 @@ bool MasterRegisterList::choose(int row) {
     if (m_filling) return false;
     m_currentRow = row;
     if (row < 1 || row >= m_grid->rows()) return false;
-    if (m_spec.skipEmptyRows && m_grid->textMatrix(row, 0).isEmpty()) return false;
+    if (m_setup.skipEmptyRows && m_grid->textMatrix(row, 0).isEmpty()) return false;
     show(row);
-    if (m_spec.chooseChanges) *m_mode = Change;
-    if (m_spec.chosen) m_spec.chosen(row);
-    apply(m_spec.onChoose);
-    if (m_spec.focusOnChoose) m_spec.focusOnChoose->setFocus();
+    if (m_setup.chooseChanges) *m_mode = Change;
+    if (m_setup.chosen) m_setup.chosen(row);
+    apply(m_setup.onChoose);
+    if (m_setup.focusOnChoose) m_setup.focusOnChoose->setFocus();
     return true;
 }
 
 void MasterRegisterList::startAdd() {
     *m_mode = Add;
-    for (QWidget* box : m_spec.clearOnAdd)
+    for (QWidget* box : m_setup.clearOnAdd)
         setText(box, QString());
-    if (m_spec.numberBox && m_spec.next) setText(m_spec.numberBox, QString::number(m_spec.next()));
-    if (m_spec.adding) m_spec.adding();
-    apply(m_spec.onAdd);
-    if (m_spec.focusOnAdd) m_spec.focusOnAdd->setFocus();
+    if (m_setup.numberBox && m_setup.next) setText(m_setup.numberBox, QString::number(m_setup.next()));
+    if (m_setup.adding) m_setup.adding();
+    apply(m_setup.onAdd);
+    if (m_setup.focusOnAdd) m_setup.focusOnAdd->setFocus();
 }
 
 void MasterRegisterList::startModify() {
-    if (m_spec.focusOnAdd) m_spec.focusOnAdd->setFocus();
-    apply(m_spec.onModify);
+    if (m_setup.focusOnAdd) m_setup.focusOnAdd->setFocus();
+    apply(m_setup.onModify);
     *m_mode = Change;
 }
 
 bool MasterRegisterList::checkRequired() {
-    for (const Required& r : m_spec.required) {
+    for (const Required& r : m_setup.required) {
         if (!text(r.box).isEmpty()) continue;
-        if (m_spec.refuseAsInformation)
+        if (m_setup.refuseAsInformation)
             Prompt::information(r.message);
         else
             Prompt::message(r.message);
@@ -155,24 +155,24 @@ bool MasterRegisterList::checkRequired() {
 }
 
 bool MasterRegisterList::write() {
-    if (*m_mode == None && !m_spec.saveWithoutMode) return false;
-    return MasterData::tell(m_spec.store(*m_mode), MasterData::kSaveFailed);
+    if (*m_mode == None && !m_setup.saveWithoutMode) return false;
+    return MasterData::tell(m_setup.store(*m_mode), MasterData::kSaveFailed);
 }
 
 bool MasterRegisterList::save() {
     if (!checkRequired()) return false;
-    if (m_spec.check && !m_spec.check()) return false;
+    if (m_setup.check && !m_setup.check()) return false;
     if (!write()) {
-        if (m_spec.refused) m_spec.refused();
+        if (m_setup.refused) m_setup.refused();
         return false;
     }
-    if (m_spec.refresh) m_spec.refresh();
-    if (m_spec.askContinue && Prompt::question(MasterData::kContinue, m_spec.continueTitle)) {
+    if (m_setup.refresh) m_setup.refresh();
+    if (m_setup.askContinue && Prompt::question(MasterData::kContinue, m_setup.continueTitle)) {
         startAdd();
         return true;
     }
-    if (m_spec.finished) m_spec.finished();
-    apply(m_spec.afterSave);
+    if (m_setup.finished) m_setup.finished();
+    apply(m_setup.afterSave);
     return true;
 }
 
@@ -181,11 +181,11 @@ void MasterRegisterList::takeCurrentRow() {
 }
 
 bool MasterRegisterList::remove() {
-    if (!MasterData::tell(m_spec.remove(), MasterData::kDeleteFailed)) return false;
-    if (m_spec.removed)
-        m_spec.removed();
-    else if (m_spec.refresh)
-        m_spec.refresh();
-    apply(m_spec.afterDelete);
+    if (!MasterData::tell(m_setup.remove(), MasterData::kDeleteFailed)) return false;
+    if (m_setup.removed)
+        m_setup.removed();
+    else if (m_setup.refresh)
+        m_setup.refresh();
+    apply(m_setup.afterDelete);
     return true;
 }

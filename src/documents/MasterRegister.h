@@ -24,7 +24,7 @@ class QWidget;
 // the store calls it is given and switches its buttons as its rules say. A form declares its
 // lists and lays out their widgets; what is left in the form is what only it does.
 //
-//   MasterRegisterList::Spec s;
+//   MasterRegisterList::Setup s;
 //   s.format = QStringLiteral("^编号|^名称");
 //   s.cells = {{0, noBox}, {1, nameBox}};
 //   s.numberBox = noBox;
@@ -73,7 +73,7 @@ public:
         bool enable = false; // a refused box that is off is switched on for the entry
     };
 
-    struct Spec {
+    struct Setup {
         QString format;          // the list's FormatString
         std::vector<int> widths; // twips
         int cols = 0;            // when the format does not give them all
@@ -115,15 +115,15 @@ public:
         MasterRegister::Switch onChoose, onAdd, onModify, afterSave, afterDelete;
     };
 
-    MasterRegisterList(FlexGrid* grid, Spec spec, QObject* parent);
+    MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent);
 
     FlexGrid* grid() const { return m_grid; }
     Mode mode() const { return *m_mode; }
     void setMode(Mode m) { *m_mode = m; }
     // Lists on the tabs of one form that keep one mode between them.
     void shareModeWith(const MasterRegisterList* other) { m_mode = other->m_mode; }
-    const Spec& spec() const { return m_spec; }
-    void setButton(MasterRegister::Role r, MasterRegister::Control c) { m_spec.buttons[r] = c; }
+    const Setup& setup() const { return m_setup; }
+    void setButton(MasterRegister::Role r, MasterRegister::Control c) { m_setup.buttons[r] = c; }
 
     // The list emptied to its header, then the rows; the first row current when told.
     void reset();
@@ -154,7 +154,7 @@ public:
 
 private:
     FlexGrid* m_grid;
-    Spec m_spec;
+    Setup m_setup;
     std::shared_ptr<Mode> m_mode = std::make_shared<Mode>(None);
     int m_currentRow = -1;
     bool m_filling = false;

@@ -317,9 +317,9 @@ void MaterialCatalogueForm::buildTree() {
 }
 
 void MaterialCatalogueForm::declareLists() {
-    using Spec = MasterRegisterList::Spec;
+    using Setup = MasterRegisterList::Setup;
     auto base = [](const QString& format, std::vector<int> widths) {
-        Spec s;
+        Setup s;
         s.format = format;
         s.widths = std::move(widths);
         s.trimCells = true;
@@ -330,7 +330,7 @@ void MaterialCatalogueForm::declareLists() {
         return s;
     };
 
-    Spec kf = base(QStringLiteral("^库房编号|^库房名称"), {1500, 2000});
+    Setup kf = base(QStringLiteral("^库房编号|^库房名称"), {1500, 2000});
     kf.cells = {{0, m_kf[0]}, {1, m_kf[1]}};
     kf.numberBox = m_kf[0];
     kf.clearOnAdd = {m_kf[1]};
@@ -345,7 +345,7 @@ void MaterialCatalogueForm::declareLists() {
     kf.remove = [this] { return CatalogueStore::deleteWarehouse(number(m_kf[0]->text())); };
     kf.refresh = [this] { ReloadTab(); };
 
-    Spec pm = base(QStringLiteral("^编号|^类别|^二级类|^品名"), {900, 1400, 1400, 1000});
+    Setup pm = base(QStringLiteral("^编号|^类别|^二级类|^品名"), {900, 1400, 1400, 1000});
     pm.cells = {{0, m_pmTxt[0]}, {1, m_pmCmb[0]}, {2, m_pmCmb[1]}, {3, m_pmTxt[1]}};
     pm.numberBox = m_pmTxt[0];
     pm.clearOnAdd = {m_pmTxt[1]};
@@ -365,8 +365,8 @@ void MaterialCatalogueForm::declareLists() {
     pm.remove = [this] { return CatalogueStore::deleteProductName(number(m_pmTxt[0]->text())); };
     pm.refresh = [this] { ReloadTab(); };
 
-    Spec sl = base(QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格"),
-                   {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600});
+    Setup sl = base(QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格"),
+                    {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600});
     sl.cells = {{0, m_sl[0]}, {1, m_slCmb[0]}, {2, m_slCmb[3]}, {3, m_slCmb[1]}, {4, m_sl[1]},
                 {5, m_sl[2]}, {6, m_slCmb[4]}, {7, m_slCmb[2]}, {8, m_sl[4]}};
     sl.numberBox = m_sl[0];
@@ -400,7 +400,7 @@ void MaterialCatalogueForm::declareLists() {
     };
     sl.afterSave = {{AddRole, SaveRole}, {ImportRole, DeleteRole}};
 
-    Spec specs[3] = {std::move(kf), std::move(pm), std::move(sl)};
+    Setup specs[3] = {std::move(kf), std::move(pm), std::move(sl)};
     for (int t = 0; t < 3; ++t) {
         m_lists[t] = new MasterRegisterList(m_grid[t], std::move(specs[t]), this);
         m_lists[t]->chooseOnClick();

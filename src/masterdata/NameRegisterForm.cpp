@@ -57,28 +57,28 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     } buttons[] = {{"添加", AddRole},  {"删除", DeleteRole}, {"修改", ModifyRole},
                    {"保存", SaveRole}, {"退出", RoleCount},  {"取消", CancelRole}};
     std::array<QPushButton*, 6> cmd{};
-    MasterRegisterList::Spec spec;
+    MasterRegisterList::Setup setup;
     for (int i = 0; i < 6; ++i) {
         cmd[i] = new QPushButton(QString::fromUtf8(buttons[i].caption), this);
         cmd[i]->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
         cmd[i]->setAutoDefault(false);
-        if (buttons[i].role != RoleCount) spec.buttons[buttons[i].role] = cmd[i];
+        if (buttons[i].role != RoleCount) setup.buttons[buttons[i].role] = cmd[i];
     }
 
-    spec.format = QStringLiteral("^编号|%1%2")
-                      .arg(s.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
-                      .arg(s.nameHeader);
-    spec.widths = {800, s.nameWidth};
-    spec.cells = {{0, m_txt[0]}, {1, m_txt[1]}};
-    spec.trimCells = true;
-    spec.chooseChanges = false;
-    spec.numberBox = m_txt[0];
-    spec.clearOnAdd = {m_txt[1]};
-    spec.focusOnAdd = m_txt[1];
-    spec.next = [this] { return NameListStore::nextNo(m_setup.list); };
+    setup.format = QStringLiteral("^编号|%1%2")
+                       .arg(s.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
+                       .arg(s.nameHeader);
+    setup.widths = {800, s.nameWidth};
+    setup.cells = {{0, m_txt[0]}, {1, m_txt[1]}};
+    setup.trimCells = true;
+    setup.chooseChanges = false;
+    setup.numberBox = m_txt[0];
+    setup.clearOnAdd = {m_txt[1]};
+    setup.focusOnAdd = m_txt[1];
+    setup.next = [this] { return NameListStore::nextNo(m_setup.list); };
     // 保存 with no entry started refuses a name the list has, and changes nothing.
-    spec.saveWithoutMode = true;
-    spec.store = [this](MasterRegisterList::Mode m) {
+    setup.saveWithoutMode = true;
+    setup.store = [this](MasterRegisterList::Mode m) {
         const int no = int(std::lround(Num::val(m_txt[0]->text())));
         const QString name = m_txt[1]->text();
         if (m == MasterRegisterList::Add)
@@ -88,14 +88,14 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
         return NameListStore::hasName(m_setup.list, name) ? StoreOutcome::refuse(m_setup.list.duplicate)
                                                           : StoreOutcome::success();
     };
-    spec.remove = [this] {
+    setup.remove = [this] {
         return NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text()))));
     };
-    spec.refresh = [this] { reload(); };
-    spec.askContinue = false;
-    spec.onAdd = {{}, {DeleteRole, ModifyRole}};
-    spec.onModify = {{}, {AddRole, DeleteRole}};
-    m_list = new MasterRegisterList(grid, std::move(spec), this);
+    setup.refresh = [this] { reload(); };
+    setup.askContinue = false;
+    setup.onAdd = {{}, {DeleteRole, ModifyRole}};
+    setup.onModify = {{}, {AddRole, DeleteRole}};
+    m_list = new MasterRegisterList(grid, std::move(setup), this);
     m_list->chooseOnClick();
     m_list->chooseOnMove();
     connect(grid, &FlexGrid::cellDoubleClicked, m_list, [this](int r, int) { m_list->choose(r); });

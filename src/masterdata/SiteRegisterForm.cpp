@@ -152,12 +152,12 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
 }
 
 void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
-    auto withButtons = [this](int l, MasterRegisterList::Spec& s) {
+    auto withButtons = [this](int l, MasterRegisterList::Setup& s) {
         for (int r = 0; r < 3; ++r)
             s.buttons[kRoles[r]] = m_buttons[l][r];
     };
 
-    MasterRegisterList::Spec site;
+    MasterRegisterList::Setup site;
     site.format = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
                                  "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
     site.widths = {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500};
@@ -219,7 +219,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
 
     // The three lists under a site: number and name, both from the store by the chosen site.
     auto pair = [&](int l, const QString& format, QLineEdit* no, QLineEdit* name, const QString& empty) {
-        MasterRegisterList::Spec s;
+        MasterRegisterList::Setup s;
         s.format = format;
         s.widths = {600, 2600};
         s.cells = {{0, no}, {1, name}};
@@ -237,8 +237,8 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     auto name = [](QLineEdit* box) { return box->text(); };
     auto no = [](QLineEdit* box) { return number(box->text()); };
 
-    MasterRegisterList::Spec c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), m_contractorNo,
-                                      m_contractorName, QStringLiteral("施工单位名称不能为空！"));
+    MasterRegisterList::Setup c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), m_contractorNo,
+                                       m_contractorName, QStringLiteral("施工单位名称不能为空！"));
     c.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
     c.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add
@@ -250,8 +250,8 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     c.chosen = [this](int) { contractorShown(); };
     m_lists[Contractors] = new MasterRegisterList(grid[1], std::move(c), this);
 
-    MasterRegisterList::Spec p = pair(Pickups, QStringLiteral("^编号|^姓名"), m_pickupNo, m_pickupName,
-                                      QStringLiteral("领料人姓名不能为空！"));
+    MasterRegisterList::Setup p = pair(Pickups, QStringLiteral("^编号|^姓名"), m_pickupNo, m_pickupName,
+                                       QStringLiteral("领料人姓名不能为空！"));
     p.clearOnAdd = {m_pickupNo}; // 添加 leaves the name as typed
     p.continueTitle.clear();
     p.check = [this] {
@@ -278,8 +278,8 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     p.refresh = [this] { reshowContractor(); };
     m_lists[Pickups] = new MasterRegisterList(grid[2], std::move(p), this);
 
-    MasterRegisterList::Spec st = pair(Stages, QStringLiteral("^进度编号|^进度名称"), m_stageNo, m_stageName,
-                                       QStringLiteral("进度名称不能为空！"));
+    MasterRegisterList::Setup st = pair(Stages, QStringLiteral("^进度编号|^进度名称"), m_stageNo, m_stageName,
+                                        QStringLiteral("进度名称不能为空！"));
     st.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
     st.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add
@@ -475,7 +475,7 @@ void SiteRegisterForm::LoadGdList() {
     FlexGrid* g = m_lists[Sites]->grid();
     if (rows.isEmpty()) g->setRows(2);
     m_lists[Contractors]->grid()->setEnabled(!rows.isEmpty());
-    for (QWidget* box : m_lists[Sites]->spec().clearOnAdd)
+    for (QWidget* box : m_lists[Sites]->setup().clearOnAdd)
         setText(box, QString());
     m_siteNo->clear();
     // The chosen site's row stays current, so that refreshing after a save shows it again.
@@ -494,7 +494,7 @@ void SiteRegisterForm::clearDependents() {
     for (int l : {Contractors, Pickups, Stages}) {
         m_lists[l]->reset();
         m_lists[l]->setMode(MasterRegisterList::None);
-        for (QWidget* box : m_lists[l]->spec().clearOnAdd)
+        for (QWidget* box : m_lists[l]->setup().clearOnAdd)
             setText(box, QString());
     }
     m_pickupName->clear();
@@ -591,7 +591,7 @@ void SiteRegisterForm::siteDelete() {
 }
 
 void SiteRegisterForm::listDelete(List l) {
-    const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->spec().numberBox);
+    const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->setup().numberBox);
     if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || no->text().trimmed().isEmpty()) return;
     m_lists[l]->remove();
 }
