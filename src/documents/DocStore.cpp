@@ -1,5 +1,6 @@
 #include "documents/DocStore.h"
 
+#include "documents/MoneyLedgerStore.h"
 #include "documents/StoreRows.h"
 
 #include "common/DateUtil.h"
@@ -51,8 +52,6 @@ double DocRecord::total(const QString& column) const {
 
 namespace {
 
-const QString kLedger = QStringLiteral("资金流水表");
-
 QString quoted(const QString& name) {
     return QuotedTableName(name);
 }
@@ -76,10 +75,6 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
     return r;
 }
 
-bool insert(const QString& table, const Row& r, QString* error) {
-    return StoreRows::insert(table, r.columns, r.values, error);
-}
-
 // The first value longer than its column allows; a line's with "第n行：" before it.
 QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
@@ -94,24 +89,18 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
     return {};
 }
 
-struct LedgerRow {
-    QStringList columns = {QStringLiteral("日期"),     QStringLiteral("摘要"),     QStringLiteral("借方金额"),
-                           QStringLiteral("贷方金额"), QStringLiteral("交易方式"), QStringLiteral("单据编号"),
-                           QStringLiteral("银行帐号"), QStringLiteral("工地名称")};
-    QVariantList values;
-};
-
-LedgerRow ledgerRow(const DocSpec& docSpec, const DocRecord& doc) {
+MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc) {
     const LedgerPolicy& l = docSpec.ledger;
     const double amount = doc.total(l.amount);
-    LedgerRow r;
-    r.values = {doc.text(l.date),        l.summary ? l.summary(doc) : QString(),
-                l.credit ? 0.0 : amount, l.credit ? amount : 0.0,
-                doc.text(l.method),      doc.no,
-                doc.text(l.account),     doc.text(l.site)};
-    for (QVariant& v : r.values)
-        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
-    return r;
+    MoneyLedger::Entry e;
+    e.date = doc.text(l.date);
+    e.summary = l.summary ? l.summary(doc) : QString();
+    (l.credit ? e.credit : e.debit) = amount;
+    e.method = doc.text(l.method);
+    e.no = doc.no;
+    e.account = doc.text(l.account);
+    e.site = doc.text(l.site);
+    return e;
 }
 
 bool isPaid(const DocSpec& docSpec, const QVariant& flag) {
@@ -121,14 +110,10 @@ bool isPaid(const DocSpec& docSpec, const QVariant& flag) {
 // A payment that is not in cash names the bank and the account it went through.
 QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
     const LedgerPolicy& l = docSpec.ledger;
-    const QString method = doc.text(l.method).trimmed();
-    if (!l.enabled || !isPaid(docSpec, doc.header.value(l.flag)) || method.isEmpty() || method == l.cash)
-        return {};
-    const bool bankMissing = !l.bank.isEmpty() && doc.text(l.bank).trimmed().isEmpty();
-    const bool accountMissing = !l.account.isEmpty() && doc.text(l.account).trimmed().isEmpty();
-    return bankMissing || accountMissing
-               ? QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(method)
-               : QString();
+    if (!l.enabled || !isPaid(docSpec, doc.header.value(l.flag))) return {};
+    return MoneyLedger::missingBank(doc.text(l.method), l.bank.isEmpty() ? QString() : doc.text(l.bank),
+                                    l.account.isEmpty() ? QStringLiteral("-") : doc.text(l.account),
+                                    !l.bank.isEmpty(), l.cash);
 }
 
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
@@ -187,9 +172,7 @@ DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
             {no}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() == 0) return DocOutcome::fail(gone(no));
-    if (docSpec.ledger.enabled &&
-        !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {no}, &err))
-        return DocOutcome::fail(err);
+    if (docSpec.ledger.enabled && !MoneyLedger::removeFor(no, &err)) return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 
@@ -283,7 +266,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         if (const DocOutcome owner = checkOwner(docSpec, doc.no, &maker); !owner) return owner;
         if (!docSpec.maker.isEmpty()) doc.header.insert(docSpec.maker, maker);
         if (docSpec.ledger.enabled) {
-            const int n = countRows(kLedger, QStringLiteral("单据编号"), doc.no, &err);
+            const int n = MoneyLedger::countFor(doc.no, &err);
             if (n < 0) return DocOutcome::fail(err);
             hadLedgerRow = n > 0;
             bool ok = false;
@@ -303,15 +286,10 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     const bool writeLedger = docSpec.ledger.enabled &&
                              isPaid(docSpec, doc.header.value(docSpec.ledger.flag)) &&
                              (isNew || hadLedgerRow || !storedPaid);
-    LedgerRow ledger;
+    MoneyLedger::Entry ledger;
     if (writeLedger) {
-        ledger = ledgerRow(docSpec, doc);
-        QStringList labels = ledger.columns;
-        labels[1] = QStringLiteral("资金流水的摘要");
-        labels[6] = QStringLiteral("资金流水的银行帐号");
-        if (const QString m = Schema::checkLengths(kLedger, ledger.columns, ledger.values, labels);
-            !m.isEmpty())
-            return DocOutcome::refuse(m);
+        ledger = ledgerEntry(docSpec, doc);
+        if (const QString m = MoneyLedger::tooLong(ledger); !m.isEmpty()) return DocOutcome::refuse(m);
     }
 
     const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
@@ -348,10 +326,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
             return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
-    if (writeLedger) {
-        Row r{ledger.columns, ledger.values};
-        if (!insert(kLedger, r, &err)) return DocOutcome::fail(err);
-    }
+    if (writeLedger && !MoneyLedger::append(ledger, &err)) return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }
 

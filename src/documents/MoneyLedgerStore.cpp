@@ -1,0 +1,76 @@
+#include "documents/MoneyLedgerStore.h"
+
+#include "common/Numbers.h"
+#include "db/SchemaDef.h"
+#include "db/Sql.h"
+#include "documents/StoreRows.h"
+
+namespace MoneyLedger {
+
+namespace {
+
+const QString kTable = QStringLiteral("资金流水表");
+
+QString orEmpty(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+QStringList columns() {
+    return {QStringLiteral("日期"),     QStringLiteral("摘要"),     QStringLiteral("借方金额"),
+            QStringLiteral("贷方金额"), QStringLiteral("交易方式"), QStringLiteral("单据编号"),
+            QStringLiteral("银行帐号"), QStringLiteral("工地名称")};
+}
+
+QVariantList values(const Entry& e) {
+    return {orEmpty(e.date.left(10)), orEmpty(e.summary), Num::round(e.debit, 4), Num::round(e.credit, 4),
+            orEmpty(e.method),        orEmpty(e.no),      orEmpty(e.account),     orEmpty(e.site)};
+}
+
+QString tooLong(const Entry& e) {
+    QStringList labels = columns();
+    labels[1] = QStringLiteral("资金流水的摘要");
+    labels[6] = QStringLiteral("资金流水的银行帐号");
+    return Schema::checkLengths(kTable, columns(), values(e), labels);
+}
+
+bool append(const Entry& e, QString* error) {
+    if (e.no.trimmed().isEmpty()) {
+        if (error) *error = QStringLiteral("单据编号不能为空！");
+        return false;
+    }
+    if (const QString m = tooLong(e); !m.isEmpty()) {
+        if (error) *error = m;
+        return false;
+    }
+    return StoreRows::insert(kTable, columns(), values(e), error);
+}
+
+bool removeFor(const QString& no, QString* error, int* removed) {
+    if (no.trimmed().isEmpty()) {
+        if (error) *error = QStringLiteral("单据编号不能为空！");
+        return false;
+    }
+    if (!Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {no}, error)) return false;
+    if (removed) *removed = Sql::changes();
+    return true;
+}
+
+int countFor(const QString& no, QString* error) {
+    bool ok = false;
+    const QVariant n =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = ?"), {no}, &ok, error);
+    return ok ? n.toInt() : -1;
+}
+
+QString missingBank(const QString& method, const QString& bank, const QString& account, bool keepsBank,
+                    const QString& cash) {
+    const QString m = method.trimmed();
+    if (m.isEmpty() || m == cash) return {};
+    const bool bankMissing = keepsBank && bank.trimmed().isEmpty();
+    if (!bankMissing && !account.trimmed().isEmpty()) return {};
+    return QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(m);
+}
+
+} // namespace MoneyLedger
