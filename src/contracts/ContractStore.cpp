@@ -6,8 +6,8 @@
 #include "common/WordDocument.h"
 #include "db/Numbering.h"
 #include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
 #include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "documents/MoneyLedgerStore.h"
 #include "documents/StoreRows.h"
@@ -84,7 +84,8 @@ StoreOutcome openContract(const QString& no) {
 
 // The saved row copied into the user's scratch table, for its voucher.
 StoreOutcome copyToScratch(const QString& table, const QString& where, const QVariantList& key) {
-    return exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(QuotedTableName(FindTable()), table, where),
+    return exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3")
+                    .arg(QuotedTableName(FindTable()), table, where),
                 key);
 }
 
@@ -113,7 +114,8 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         if (StoreOutcome r = openContract(contractNo); !r) return r;
         if (op == Insert) {
             QString err;
-            if (RecordExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(w.table, rowKey()), {contractNo, serial}))
+            if (RecordExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(w.table, rowKey()),
+                             {contractNo, serial}))
                 return StoreOutcome::refuse(QStringLiteral("该流水号已经存在，请检查！"));
             if (!StoreRows::insert(w.table, w.cols, w.vals, &err)) return StoreOutcome::fail(err);
         } else if (op == Update) {
@@ -125,13 +127,15 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
                 vals << w.vals[i];
             }
             vals << contractNo << serial;
-            if (StoreOutcome r = exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(w.table, sets.join(", "), rowKey()),
-                                      vals);
+            if (StoreOutcome r =
+                    exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(w.table, sets.join(", "), rowKey()),
+                         vals);
                 !r)
                 return r;
             if (Sql::changes() == 0) return StoreOutcome::fail(kMissingRow);
         } else {
-            if (StoreOutcome r = exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(w.table, rowKey()), {contractNo, serial});
+            if (StoreOutcome r = exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(w.table, rowKey()),
+                                      {contractNo, serial});
                 !r)
                 return r;
             if (Sql::changes() == 0) return StoreOutcome::fail(kMissingRow);
@@ -171,7 +175,8 @@ StoreOutcome writeRegister(const QString& table, const QStringList& cols, const 
                     exec(QStringLiteral("UPDATE %1 SET %2 WHERE 编号 = ?").arg(table, sets.join(", ")), v);
                 !r)
                 return r;
-        } else if (StoreOutcome r = exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ?").arg(table), {no}); !r) {
+        } else if (StoreOutcome r = exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ?").arg(table), {no});
+                   !r) {
             return r;
         }
         return commitIfChanged(tx, kMissingRow);
@@ -179,13 +184,15 @@ StoreOutcome writeRegister(const QString& table, const QStringList& cols, const 
 }
 
 std::optional<QString> partyNo(const QString& name) {
-    const QVariant v = Sql::scalar(QStringLiteral("SELECT 编号 FROM 分包商 WHERE 分包商名称 = ? ORDER BY 编号"), {t(name)});
+    const QVariant v =
+        Sql::scalar(QStringLiteral("SELECT 编号 FROM 分包商 WHERE 分包商名称 = ? ORDER BY 编号"), {t(name)});
     if (!v.isValid() || Sql::text(v).isEmpty()) return std::nullopt;
     return Sql::text(v);
 }
 
 QString siteOf(const QString& contractNo) {
-    return Sql::text(Sql::scalar(QStringLiteral("SELECT 工程名称 FROM 合同表 WHERE 编号 = ?"), {t(contractNo)}));
+    return Sql::text(
+        Sql::scalar(QStringLiteral("SELECT 工程名称 FROM 合同表 WHERE 编号 = ?"), {t(contractNo)}));
 }
 
 MoneyLedger::Entry paymentEntry(const Payment& p, double amount, const QString& site) {
@@ -214,20 +221,22 @@ QList<QStringList> partyRows() {
 }
 
 std::optional<Party> party(const QString& no) {
-    const QList<QStringList> r = rowsOf(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号, 备注, "
-                                                       "法人代表, 法人职务, 邮政编号 FROM 分包商 WHERE 编号 = ?"),
-                                        {t(no)});
+    const QList<QStringList> r =
+        rowsOf(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号, 备注, "
+                              "法人代表, 法人职务, 邮政编号 FROM 分包商 WHERE 编号 = ?"),
+               {t(no)});
     if (r.isEmpty()) return std::nullopt;
     const QStringList& c = r.first();
     return Party{c[0], c[1], c[2], c[3], int(Num::val(c[4])), c[5], c[6], c[7], c[8], c[9], c[10]};
 }
 
 StoreOutcome saveParty(const Party& p, Op op) {
-    QStringList cols{QStringLiteral("编号"), QStringLiteral("分包商名称"), QStringLiteral("电话"), QStringLiteral("地址"),
-                     QStringLiteral("银行"),  QStringLiteral("帐号"),       QStringLiteral("备注"), QStringLiteral("法人代表"),
-                     QStringLiteral("法人职务"), QStringLiteral("邮政编号")};
-    QVariantList vals{t(p.no),   t(p.name),  t(p.phone), t(p.address), t(p.bank),
-                      t(p.account), t(p.note), t(p.legal), t(p.title),  t(p.post)};
+    QStringList cols{QStringLiteral("编号"),    QStringLiteral("分包商名称"), QStringLiteral("电话"),
+                     QStringLiteral("地址"),    QStringLiteral("银行"),       QStringLiteral("帐号"),
+                     QStringLiteral("备注"),    QStringLiteral("法人代表"),   QStringLiteral("法人职务"),
+                     QStringLiteral("邮政编号")};
+    QVariantList vals{t(p.no),      t(p.name), t(p.phone), t(p.address), t(p.bank),
+                      t(p.account), t(p.note), t(p.legal), t(p.title),   t(p.post)};
     // A limit that was never loaded is not written over the stored one.
     if (p.limit || op == Insert) {
         cols << QStringLiteral("付款限额");
@@ -235,11 +244,13 @@ StoreOutcome saveParty(const Party& p, Op op) {
     }
     QStringList labels = cols;
     labels[1] = QStringLiteral("合同主体名称");
-    return writeRegister(QStringLiteral("分包商"), cols, vals, labels, op, QStringLiteral("该编号已经存在，请检查！"));
+    return writeRegister(QStringLiteral("分包商"), cols, vals, labels, op,
+                         QStringLiteral("该编号已经存在，请检查！"));
 }
 
 StoreOutcome removeParty(const QString& no) {
-    if (RecordExists(QStringLiteral("SELECT 1 FROM 合同表 WHERE 甲方编号 = ? OR 乙方编号 = ?"), {t(no), t(no)}))
+    if (RecordExists(QStringLiteral("SELECT 1 FROM 合同表 WHERE 甲方编号 = ? OR 乙方编号 = ?"),
+                     {t(no), t(no)}))
         return StoreOutcome::refuse(QStringLiteral("该合同主体在合同表中还有合同，不能删除！"));
     return writeRegister(QStringLiteral("分包商"), {QStringLiteral("编号")}, {t(no)}, {}, Delete, {});
 }
@@ -252,7 +263,8 @@ QList<QStringList> itemRows() {
 
 std::optional<ClaimItem> itemByName(const QString& name) {
     const QList<QStringList> r = rowsOf(
-        QStringLiteral("SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"),
+        QStringLiteral(
+            "SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"),
         {t(name)});
     if (r.isEmpty()) return std::nullopt;
     return ClaimItem{r[0][0], r[0][1], r[0][2], Num::val(r[0][3])};
@@ -281,17 +293,34 @@ bool isUsableNo(const QString& no) {
 
 std::optional<Contract> contract(const QString& no) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT c.编号, c.合同名称, c.工程名称, a.分包商名称, b.分包商名称, c.分包项目, "
-                                            "c.工程概述, c.施工地址, c.总量, c.单价, c.合同金额, c.开始时间, c.结束时间, "
-                                            "c.签订日期, c.备注, c.质保金, c.付款限额, c.结算标志 FROM 合同表 c "
-                                            "LEFT JOIN 分包商 a ON a.编号 = c.甲方编号 "
-                                            "LEFT JOIN 分包商 b ON b.编号 = c.乙方编号 WHERE c.编号 = ?"),
-                             {t(no)}, &ok);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT c.编号, c.合同名称, c.工程名称, a.分包商名称, b.分包商名称, c.分包项目, "
+                       "c.工程概述, c.施工地址, c.总量, c.单价, c.合同金额, c.开始时间, c.结束时间, "
+                       "c.签订日期, c.备注, c.质保金, c.付款限额, c.结算标志 FROM 合同表 c "
+                       "LEFT JOIN 分包商 a ON a.编号 = c.甲方编号 "
+                       "LEFT JOIN 分包商 b ON b.编号 = c.乙方编号 WHERE c.编号 = ?"),
+        {t(no)}, &ok);
     if (!ok || !q.next()) return std::nullopt;
     auto s = [&](int i) { return Sql::text(q.value(i)); };
     auto d = [&](int i) { return q.value(i).toDouble(); };
-    Contract c{s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7), d(8), d(9), d(10), s(11).left(10), s(12).left(10),
-               s(13).left(10), s(14), d(15), q.value(16).toInt(), q.value(17).toInt() != 0};
+    Contract c{s(0),
+               s(1),
+               s(2),
+               s(3),
+               s(4),
+               s(5),
+               s(6),
+               s(7),
+               d(8),
+               d(9),
+               d(10),
+               s(11).left(10),
+               s(12).left(10),
+               s(13).left(10),
+               s(14),
+               d(15),
+               q.value(16).toInt(),
+               q.value(17).toInt() != 0};
     return c;
 }
 
@@ -311,21 +340,24 @@ QList<QStringList> contractRows(const QString& noPart, const QString& site, cons
         params << t(partyB);
     }
     return rowsOf(QStringLiteral("SELECT 编号, 工程名称 FROM 合同表%1 ORDER BY 编号, 工程名称")
-                      .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                      .arg(where.isEmpty() ? QString()
+                                           : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
                   params);
 }
 
 QStringList contractsOfSite(const QString& site) {
     QStringList out;
-    for (const QStringList& r : rowsOf(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)}))
+    for (const QStringList& r :
+         rowsOf(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)}))
         out << r[0];
     return out;
 }
 
 QString partyBName(const QString& contractNo) {
-    return Sql::text(Sql::scalar(QStringLiteral("SELECT b.分包商名称 FROM 合同表 c JOIN 分包商 b ON b.编号 = c.乙方编号 "
-                                                "WHERE c.编号 = ?"),
-                                 {t(contractNo)}));
+    return Sql::text(
+        Sql::scalar(QStringLiteral("SELECT b.分包商名称 FROM 合同表 c JOIN 分包商 b ON b.编号 = c.乙方编号 "
+                                   "WHERE c.编号 = ?"),
+                    {t(contractNo)}));
 }
 
 StoreOutcome saveContract(const Contract& c, Op op) {
@@ -343,14 +375,16 @@ StoreOutcome saveContract(const Contract& c, Op op) {
                      QStringLiteral("单价"),     QStringLiteral("合同金额"), QStringLiteral("开始时间"),
                      QStringLiteral("结束时间"), QStringLiteral("签订日期"), QStringLiteral("备注"),
                      QStringLiteral("质保金"),   QStringLiteral("付款限额")};
-    QVariantList vals{no,          t(c.name),      t(c.site),     *a,           *b,           t(c.trade),
-                      t(c.scope),  t(c.address),   c.quantity,    c.price,      money(c.amount), c.start,
-                      c.end,       c.signedOn,     t(c.note),     money(c.retention), c.limit};
+    QVariantList vals{
+        no,         t(c.name), t(c.site),       *a,      *b,    t(c.trade), t(c.scope), t(c.address),
+        c.quantity, c.price,   money(c.amount), c.start, c.end, c.signedOn, t(c.note),  money(c.retention),
+        c.limit};
     if (op == Insert) {
         cols << QStringLiteral("结算标志");
         vals << 1;
     }
-    return writeRegister(QStringLiteral("合同表"), cols, vals, cols, op, QStringLiteral("该合同编号已经存在，请检查！"));
+    return writeRegister(QStringLiteral("合同表"), cols, vals, cols, op,
+                         QStringLiteral("该合同编号已经存在，请检查！"));
 }
 
 StoreOutcome removeContract(const QString& no) {
@@ -364,17 +398,19 @@ StoreOutcome removeContract(const QString& no) {
 
 int nextSerial(const QString& table, const QString& contractNo) {
     if (!QStringList{kVariations, kClaims, kRewards, kPayments}.contains(table)) return 1;
-    return GetMaxNo(QStringLiteral("SELECT max(机器编号) FROM %1 WHERE 合同编号 = ?").arg(table), {t(contractNo)}) + 1;
+    return GetMaxNo(QStringLiteral("SELECT max(机器编号) FROM %1 WHERE 合同编号 = ?").arg(table),
+                    {t(contractNo)}) +
+           1;
 }
 
 StoreOutcome saveVariation(const Variation& v, Op op) {
     return writeRow({kVariations,
                      {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("变更内容"),
-                      QStringLiteral("变更性质"), QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("单价"),
-                      QStringLiteral("金额"), QStringLiteral("登记日期"), QStringLiteral("项目经理"),
-                      QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(v.contract), v.serial, t(v.content), t(v.kind), v.quantity, t(v.unit), v.price, money(v.amount),
-                      v.date, t(v.manager), t(v.note), t(v.site)},
+                      QStringLiteral("变更性质"), QStringLiteral("数量"), QStringLiteral("单位"),
+                      QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("登记日期"),
+                      QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
+                     {t(v.contract), v.serial, t(v.content), t(v.kind), v.quantity, t(v.unit), v.price,
+                      money(v.amount), v.date, t(v.manager), t(v.note), t(v.site)},
                      {QStringLiteral("工地名称")}},
                     op);
 }
@@ -390,20 +426,21 @@ StoreOutcome saveClaim(const Claim& c, Op op) {
                      {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("项目编号"),
                       QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("登记日期"),
                       QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(c.contract), c.serial, itemNo, c.quantity, money(c.amount), c.date, t(c.manager), t(c.note),
-                      t(c.site)},
+                     {t(c.contract), c.serial, itemNo, c.quantity, money(c.amount), c.date, t(c.manager),
+                      t(c.note), t(c.site)},
                      {QStringLiteral("工地名称")}},
                     op);
 }
 
 StoreOutcome saveReward(const Reward& r, Op op) {
-    return writeRow({kRewards,
-                     {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("奖励原因"),
-                      QStringLiteral("金额"), QStringLiteral("登记日期"), QStringLiteral("项目经理"),
-                      QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(r.contract), r.serial, t(r.reason), money(r.amount), r.date, t(r.manager), t(r.note), t(r.site)},
-                     {QStringLiteral("工地名称")}},
-                    op);
+    return writeRow(
+        {kRewards,
+         {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("奖励原因"),
+          QStringLiteral("金额"), QStringLiteral("登记日期"), QStringLiteral("项目经理"),
+          QStringLiteral("备注"), QStringLiteral("工地名称")},
+         {t(r.contract), r.serial, t(r.reason), money(r.amount), r.date, t(r.manager), t(r.note), t(r.site)},
+         {QStringLiteral("工地名称")}},
+        op);
 }
 
 QString paymentLedgerNo(const QString& contractNo, int serial) {
@@ -425,11 +462,11 @@ StoreOutcome savePayment(const Payment& p, Op op) {
     if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
     return writeRow({kPayments,
                      {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("姓名"),
-                      QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"), QStringLiteral("银行"),
-                      QStringLiteral("银行帐号"), QStringLiteral("票据编号"), QStringLiteral("发生日期"),
-                      QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(p.contract), p.serial, t(p.name), t(p.method), amount, words, t(p.bank), t(p.account), t(p.bill),
-                      p.date, t(p.note), site},
+                      QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"),
+                      QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
+                      QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
+                     {t(p.contract), p.serial, t(p.name), t(p.method), amount, words, t(p.bank), t(p.account),
+                      t(p.bill), p.date, t(p.note), site},
                      {QStringLiteral("姓名"), QStringLiteral("工地名称")},
                      [&](Op o) {
                          // The bound is read after the row is written: it holds every other payment.
@@ -463,39 +500,46 @@ StoreOutcome removeRow(const QString& table, const QString& contractNo, int seri
 double payable(const QString& contractNo, int exceptSerial) {
     const QString no = t(contractNo);
     const std::optional<Contract> c = contract(no);
-    if (!c || !c->open || RecordExists(QStringLiteral("SELECT 1 FROM 合同结算表 WHERE 合同编号 = ?"), {no})) return 0;
+    if (!c || !c->open || RecordExists(QStringLiteral("SELECT 1 FROM 合同结算表 WHERE 合同编号 = ?"), {no}))
+        return 0;
     const Figures f = figures(no);
-    const Decimal paid = sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ? AND 机器编号 <> ?"),
-                               {no, exceptSerial});
+    const Decimal paid =
+        sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ? AND 机器编号 <> ?"),
+              {no, exceptSerial});
     const Decimal share = Decimal::of(c->amount).times(Decimal::fromUnits(qint64(c->limit) * 10000));
-    const Decimal left = share - Decimal::of(c->retention) - paid - Decimal::of(f.decreases) - Decimal::of(f.claims) +
-                         Decimal::of(f.increases) + Decimal::of(f.rewards);
+    const Decimal left = share - Decimal::of(c->retention) - paid - Decimal::of(f.decreases) -
+                         Decimal::of(f.claims) + Decimal::of(f.increases) + Decimal::of(f.rewards);
     return left.rounded(Decimal::kPrice).toDouble();
 }
 
 QList<QStringList> variationRows(const QString& contractNo) {
-    return rowsOf(QStringLiteral("SELECT 合同编号, 机器编号, 变更性质, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期, "
-                                 "备注, 工地名称 FROM 合同变更表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-                  {t(contractNo)});
+    return rowsOf(
+        QStringLiteral(
+            "SELECT 合同编号, 机器编号, 变更性质, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期, "
+            "备注, 工地名称 FROM 合同变更表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+        {t(contractNo)});
 }
 
 QList<QStringList> claimRows(const QString& contractNo) {
-    return rowsOf(QStringLiteral("SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, "
-                                 "s.项目经理, s.登记日期, s.备注, s.工地名称 FROM 合同索赔表 s JOIN 项目表 x "
-                                 "ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY s.机器编号"),
-                  {t(contractNo)});
+    return rowsOf(
+        QStringLiteral("SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, "
+                       "s.项目经理, s.登记日期, s.备注, s.工地名称 FROM 合同索赔表 s JOIN 项目表 x "
+                       "ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY s.机器编号"),
+        {t(contractNo)});
 }
 
 QList<QStringList> rewardRows(const QString& contractNo) {
-    return rowsOf(QStringLiteral("SELECT 合同编号, 机器编号, 金额, 奖励原因, 项目经理, 登记日期, 备注, 工地名称 "
-                                 "FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-                  {t(contractNo)});
+    return rowsOf(
+        QStringLiteral("SELECT 合同编号, 机器编号, 金额, 奖励原因, 项目经理, 登记日期, 备注, 工地名称 "
+                       "FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+        {t(contractNo)});
 }
 
 QList<QStringList> paymentRows(const QString& contractNo) {
-    return rowsOf(QStringLiteral("SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 大写, 银行, 银行帐号, 票据编号, "
-                                 "发生日期, 备注, 工地名称 FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-                  {t(contractNo)});
+    return rowsOf(
+        QStringLiteral("SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 大写, 银行, 银行帐号, 票据编号, "
+                       "发生日期, 备注, 工地名称 FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+        {t(contractNo)});
 }
 
 // ---- settlement -------------------------------------------------------------------------------
@@ -503,7 +547,8 @@ QList<QStringList> paymentRows(const QString& contractNo) {
 Figures figures(const QString& contractNo) {
     const QString no = t(contractNo);
     Figures f;
-    const QList<QStringList> c = rowsOf(QStringLiteral("SELECT 合同金额, 质保金 FROM 合同表 WHERE 编号 = ?"), {no});
+    const QList<QStringList> c =
+        rowsOf(QStringLiteral("SELECT 合同金额, 质保金 FROM 合同表 WHERE 编号 = ?"), {no});
     const Decimal amount = c.isEmpty() ? Decimal() : Decimal::parse(c[0][0]);
     const Decimal retention = c.isEmpty() ? Decimal() : Decimal::parse(c[0][1]);
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
@@ -525,14 +570,16 @@ Figures figures(const QString& contractNo) {
 
 std::optional<Settlement> settlement(const QString& contractNo) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, "
-                                            "合同索赔金额, 合同奖励金额, 合同付款金额, 合同结算金额, 备注, 结算日期, "
-                                            "结算状态, 工地名称, 大写 FROM 合同结算表 WHERE 合同编号 = ?"),
-                             {t(contractNo)}, &ok);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, "
+                       "合同索赔金额, 合同奖励金额, 合同付款金额, 合同结算金额, 备注, 结算日期, "
+                       "结算状态, 工地名称, 大写 FROM 合同结算表 WHERE 合同编号 = ?"),
+        {t(contractNo)}, &ok);
     if (!ok || !q.next()) return std::nullopt;
     auto d = [&](int i) { return q.value(i).toDouble(); };
     auto s = [&](int i) { return Sql::text(q.value(i)); };
-    return Settlement{s(0), s(1), {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)}, s(10), s(11).left(10), s(12),
+    return Settlement{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
+                      s(10), s(11).left(10), s(12),
                       s(13), s(14)};
 }
 
@@ -545,24 +592,35 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
         const std::optional<Contract> c = contract(no);
         if (!c) return StoreOutcome::refuse(kNoContract);
         const bool exists = RecordExists(QStringLiteral("SELECT 1 FROM 合同结算表 WHERE 合同编号 = ?"), {no});
-        if (op == Insert && exists) return StoreOutcome::refuse(QStringLiteral("该合同已经结算，不能重复结算！"));
+        if (op == Insert && exists)
+            return StoreOutcome::refuse(QStringLiteral("该合同已经结算，不能重复结算！"));
         if (op != Insert && !exists) return StoreOutcome::fail(kMissingRow);
         QString err;
         if (op != Insert) {
-            if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 合同结算表 WHERE 合同编号 = ?"), {no}); !r) return r;
+            if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 合同结算表 WHERE 合同编号 = ?"), {no}); !r)
+                return r;
             if (!MoneyLedger::removeFor(no, &err)) return StoreOutcome::fail(err);
-            if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 1 WHERE 编号 = ?"), {no}); !r) return r;
+            if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 1 WHERE 编号 = ?"), {no});
+                !r)
+                return r;
             if (op == Delete) return commit(tx);
         }
         const Figures f = figures(no);
         const QString words = AmountInWords(money(f.settled));
-        const QStringList cols{QStringLiteral("合同编号"),       QStringLiteral("姓名"),
-                               QStringLiteral("合同金额"),       QStringLiteral("质保金"),
-                               QStringLiteral("合同变更增项金额"), QStringLiteral("合同变更减项金额"),
-                               QStringLiteral("合同索赔金额"),   QStringLiteral("合同奖励金额"),
-                               QStringLiteral("合同付款金额"),   QStringLiteral("合同结算金额"),
-                               QStringLiteral("备注"),           QStringLiteral("结算日期"),
-                               QStringLiteral("结算状态"),       QStringLiteral("工地名称"),
+        const QStringList cols{QStringLiteral("合同编号"),
+                               QStringLiteral("姓名"),
+                               QStringLiteral("合同金额"),
+                               QStringLiteral("质保金"),
+                               QStringLiteral("合同变更增项金额"),
+                               QStringLiteral("合同变更减项金额"),
+                               QStringLiteral("合同索赔金额"),
+                               QStringLiteral("合同奖励金额"),
+                               QStringLiteral("合同付款金额"),
+                               QStringLiteral("合同结算金额"),
+                               QStringLiteral("备注"),
+                               QStringLiteral("结算日期"),
+                               QStringLiteral("结算状态"),
+                               QStringLiteral("工地名称"),
                                QStringLiteral("大写")};
         const QVariantList vals{no,
                                 t(s.name),
@@ -582,7 +640,8 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
         if (StoreOutcome r = check(kSettlements, cols, vals); !r) return r;
         if (!StoreRows::insert(kSettlements, cols, vals, &err)) return StoreOutcome::fail(err);
         if (StoreOutcome r = copyToScratch(kSettlements, QStringLiteral("合同编号 = ?"), {no}); !r) return r;
-        if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0 WHERE 编号 = ?"), {no}); !r) return r;
+        if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0 WHERE 编号 = ?"), {no}); !r)
+            return r;
         if (t(s.state) != kIou) {
             MoneyLedger::Entry e;
             e.date = s.date;
@@ -604,8 +663,10 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
     auto pair = [](const QString& a, const QString& b) { return QStringList{a, a, b, b}; };
     QList<StatementRow> out;
     out << StatementRow{QStringList(8, QStringLiteral("合同结算单")), true};
-    out << StatementRow{pair(QStringLiteral("合同编号"), contractNo) + pair(QStringLiteral("分包商"), name), true};
-    out << StatementRow{pair(QStringLiteral("工程名称"), siteOf(no)) + pair(QStringLiteral("合同金额"), amount), true};
+    out << StatementRow{pair(QStringLiteral("合同编号"), contractNo) + pair(QStringLiteral("分包商"), name),
+                        true};
+    out << StatementRow{
+        pair(QStringLiteral("工程名称"), siteOf(no)) + pair(QStringLiteral("合同金额"), amount), true};
     out << StatementRow{pair(QStringLiteral("质保金"), retention) + QStringList(4, QString()), true};
 
     struct Section {
@@ -615,35 +676,47 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
         QString sum;
         QString label;
     };
-    const QStringList changeHeads{QStringLiteral("序号"),     QStringLiteral("变更项目名称"), QStringLiteral("变更数量"),
-                                  QStringLiteral("单位"),     QStringLiteral("成本单价"),     QStringLiteral("金额"),
+    const QStringList changeHeads{QStringLiteral("序号"),     QStringLiteral("变更项目名称"),
+                                  QStringLiteral("变更数量"), QStringLiteral("单位"),
+                                  QStringLiteral("成本单价"), QStringLiteral("金额"),
                                   QStringLiteral("项目经理"), QStringLiteral("登记日期")};
-    const QString changes = QStringLiteral("SELECT 机器编号, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期 FROM "
-                                           "合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1' ORDER BY 机器编号");
-    const QString changeSum = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1'");
+    const QString changes =
+        QStringLiteral("SELECT 机器编号, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期 FROM "
+                       "合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1' ORDER BY 机器编号");
+    const QString changeSum =
+        QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1'");
     const Section sections[] = {
         {QStringLiteral("合同变更增项明细"), changeHeads, changes.arg(QStringLiteral("增加")),
          changeSum.arg(QStringLiteral("增加")), QStringLiteral("变更金额合计:")},
         {QStringLiteral("合同变更减项明细"), changeHeads, changes.arg(QStringLiteral("减少")),
          changeSum.arg(QStringLiteral("减少")), QStringLiteral("变更金额合计:")},
         {QStringLiteral("合同索赔明细"),
-         {QStringLiteral("序号"), QStringLiteral("索赔项目名称"), QStringLiteral("计量单位"), QStringLiteral("成本单价"),
-          QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("项目经理"), QStringLiteral("登记日期")},
-         QStringLiteral("SELECT s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.项目经理, s.登记日期 "
-                        "FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY s.机器编号"),
-         QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"), QStringLiteral("索赔金额合计:")},
+         {QStringLiteral("序号"), QStringLiteral("索赔项目名称"), QStringLiteral("计量单位"),
+          QStringLiteral("成本单价"), QStringLiteral("数量"), QStringLiteral("金额"),
+          QStringLiteral("项目经理"), QStringLiteral("登记日期")},
+         QStringLiteral(
+             "SELECT s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.项目经理, s.登记日期 "
+             "FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY "
+             "s.机器编号"),
+         QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"),
+         QStringLiteral("索赔金额合计:")},
         {QStringLiteral("合同奖励明细"),
-         {QStringLiteral("序号"), QStringLiteral("奖励原因"), QStringLiteral("金额"), QStringLiteral("项目经理"),
-          QStringLiteral("登记日期"), QStringLiteral("备注"), QString(), QString()},
+         {QStringLiteral("序号"), QStringLiteral("奖励原因"), QStringLiteral("金额"),
+          QStringLiteral("项目经理"), QStringLiteral("登记日期"), QStringLiteral("备注"), QString(),
+          QString()},
          QStringLiteral("SELECT 机器编号, 奖励原因, 金额, 项目经理, 登记日期, 备注, '', '' FROM 合同奖励表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"), QStringLiteral("奖励金额合计:")},
+         QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"),
+         QStringLiteral("奖励金额合计:")},
         {QStringLiteral("合同付款明细"),
-         {QStringLiteral("序号"), QStringLiteral("分包商"), QStringLiteral("付款方式"), QStringLiteral("金额"),
-          QStringLiteral("票据号码"), QStringLiteral("发生日期 "), QStringLiteral("备注"), QStringLiteral("备注")},
-         QStringLiteral("SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注, 备注 FROM 合同付款表 "
-                        "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"), QStringLiteral("付款金额合计:")},
+         {QStringLiteral("序号"), QStringLiteral("分包商"), QStringLiteral("付款方式"),
+          QStringLiteral("金额"), QStringLiteral("票据号码"), QStringLiteral("发生日期 "),
+          QStringLiteral("备注"), QStringLiteral("备注")},
+         QStringLiteral(
+             "SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注, 备注 FROM 合同付款表 "
+             "WHERE 合同编号 = ? ORDER BY 机器编号"),
+         QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"),
+         QStringLiteral("付款金额合计:")},
     };
     for (const Section& s : sections) {
         const QList<QStringList> rows = rowsOf(s.rows, {no});
@@ -669,13 +742,18 @@ QString fillDetail(int which, const QString& contractNo, QString* error) {
     const Detail details[] = {
         {changes, {no, QStringLiteral("增加")}, QStringLiteral("htbgzxmx")},
         {changes, {no, QStringLiteral("减少")}, QStringLiteral("htbgjxmx")},
-        {QStringLiteral("SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.登记日期, "
-                        "s.项目经理, s.备注 FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 "
-                        "WHERE s.合同编号 = ? ORDER BY s.机器编号"),
+        {QStringLiteral(
+             "SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.登记日期, "
+             "s.项目经理, s.备注 FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 "
+             "WHERE s.合同编号 = ? ORDER BY s.机器编号"),
          {no},
          QStringLiteral("htspmx")},
-        {QStringLiteral("SELECT * FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"), {no}, QStringLiteral("htjlmx")},
-        {QStringLiteral("SELECT * FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"), {no}, QStringLiteral("htfkmx")},
+        {QStringLiteral("SELECT * FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+         {no},
+         QStringLiteral("htjlmx")},
+        {QStringLiteral("SELECT * FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+         {no},
+         QStringLiteral("htfkmx")},
     };
     if (which < 0 || which > 4) return {};
     const Detail& d = details[which];
@@ -684,13 +762,15 @@ QString fillDetail(int which, const QString& contractNo, QString* error) {
 
 bool addClaimItemColumns(QString* error) {
     const QString table = QuotedTableName(FindTable());
-    for (const QString& col : {QStringLiteral("项目名称 TEXT"), QStringLiteral("计量单位 TEXT"),
-                               QStringLiteral("成本单价 REAL")})
-        if (!Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, col), {}, error)) return false;
-    return Sql::exec(QStringLiteral("UPDATE %1 SET 项目名称 = x.项目名称, 计量单位 = x.计量单位, 成本单价 = x.成本单价 "
-                                    "FROM 项目表 x WHERE x.编号 = %1.项目编号")
-                         .arg(table),
-                     {}, error);
+    for (const QString& col :
+         {QStringLiteral("项目名称 TEXT"), QStringLiteral("计量单位 TEXT"), QStringLiteral("成本单价 REAL")})
+        if (!Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, col), {}, error))
+            return false;
+    return Sql::exec(
+        QStringLiteral("UPDATE %1 SET 项目名称 = x.项目名称, 计量单位 = x.计量单位, 成本单价 = x.成本单价 "
+                       "FROM 项目表 x WHERE x.编号 = %1.项目编号")
+            .arg(table),
+        {}, error);
 }
 
 bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
@@ -700,8 +780,9 @@ bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
                               QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"),
                               QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
                               QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                             {t(p.contract), p.serial, t(p.name), t(p.method), p.amount, AmountInWords(money(p.amount)),
-                              t(p.bank), t(p.account), t(p.bill), p.date, t(p.note), t(site)},
+                             {t(p.contract), p.serial, t(p.name), t(p.method), p.amount,
+                              AmountInWords(money(p.amount)), t(p.bank), t(p.account), t(p.bill), p.date,
+                              t(p.note), t(site)},
                              error);
 }
 
@@ -719,17 +800,17 @@ bool makeDocument(const DocumentValues& v, QString* error) {
     removeDocument(v.no);
     QDir().mkpath(AppPaths::contractDir());
     const WordDocument::Fields fields{
-        {QStringLiteral("Htbh"), t(v.no)},        {QStringLiteral("Jf"), t(v.partyA)},
-        {QStringLiteral("Dz1"), t(v.addressA)},   {QStringLiteral("Yzbh1"), t(v.postA)},
-        {QStringLiteral("Dh1"), t(v.phoneA)},     {QStringLiteral("Fddbr1"), t(v.legalA)},
-        {QStringLiteral("Zw1"), t(v.titleA)},     {QStringLiteral("Yf"), t(v.partyB)},
-        {QStringLiteral("Dz2"), t(v.addressB)},   {QStringLiteral("Yzbh2"), t(v.postB)},
-        {QStringLiteral("Dh2"), t(v.phoneB)},     {QStringLiteral("Fddbr2"), t(v.legalB)},
-        {QStringLiteral("Zw2"), t(v.titleB)},     {QStringLiteral("Gcmc"), t(v.site)},
-        {QStringLiteral("Sgdz"), t(v.address)},   {QStringLiteral("Fbxm"), t(v.trade)},
-        {QStringLiteral("Ksrq"), t(v.start)},     {QStringLiteral("Jsrq"), t(v.end)},
-        {QStringLiteral("Htje"), t(v.amount)},    {QStringLiteral("Zbj"), t(v.retention)},
-        {QStringLiteral("Bz"), t(v.note)},        {QStringLiteral("Qdrq"), t(v.signedOn)}};
+        {QStringLiteral("Htbh"), t(v.no)},      {QStringLiteral("Jf"), t(v.partyA)},
+        {QStringLiteral("Dz1"), t(v.addressA)}, {QStringLiteral("Yzbh1"), t(v.postA)},
+        {QStringLiteral("Dh1"), t(v.phoneA)},   {QStringLiteral("Fddbr1"), t(v.legalA)},
+        {QStringLiteral("Zw1"), t(v.titleA)},   {QStringLiteral("Yf"), t(v.partyB)},
+        {QStringLiteral("Dz2"), t(v.addressB)}, {QStringLiteral("Yzbh2"), t(v.postB)},
+        {QStringLiteral("Dh2"), t(v.phoneB)},   {QStringLiteral("Fddbr2"), t(v.legalB)},
+        {QStringLiteral("Zw2"), t(v.titleB)},   {QStringLiteral("Gcmc"), t(v.site)},
+        {QStringLiteral("Sgdz"), t(v.address)}, {QStringLiteral("Fbxm"), t(v.trade)},
+        {QStringLiteral("Ksrq"), t(v.start)},   {QStringLiteral("Jsrq"), t(v.end)},
+        {QStringLiteral("Htje"), t(v.amount)},  {QStringLiteral("Zbj"), t(v.retention)},
+        {QStringLiteral("Bz"), t(v.note)},      {QStringLiteral("Qdrq"), t(v.signedOn)}};
     const WordDocument::Result r =
         WordDocument::fill(QStringLiteral("合同.docx"), AppPaths::contractDir(), v.no, fields);
     if (!r.ok && error) *error = r.error;

@@ -59,7 +59,7 @@ struct Contract {
     QString start, end, signedOn; // yyyy-MM-dd
     QString note;
     double retention = 0;
-    int limit = 0; // percent of the contract amount payable before the settlement
+    int limit = 0;    // percent of the contract amount payable before the settlement
     bool open = true; // 结算标志, read only
 };
 
@@ -68,7 +68,8 @@ bool isUsableNo(const QString& no);
 std::optional<Contract> contract(const QString& no);
 // {编号, 工程名称} by 编号; the conditions are those given (empty: none). `noPart` matches
 // anywhere in the number, taken literally.
-QList<QStringList> contractRows(const QString& noPart = {}, const QString& site = {}, const QString& partyB = {});
+QList<QStringList> contractRows(const QString& noPart = {}, const QString& site = {},
+                                const QString& partyB = {});
 // The numbers of a site's contracts.
 QStringList contractsOfSite(const QString& site);
 // The name of the contract's 乙方; empty when the contract or the party is missing.

@@ -65,13 +65,14 @@ inline ContractStore::Contract newContract(const QString& no = QStringLiteral("H
 
 // The site, both parties, the claim item XM001 "返工" at 50 a time, and the contract.
 inline void world() {
-    exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称, 结构, 项目地址, 建筑面积) VALUES (1, ?, '框架', "
-                        "'江南大道8号', 1200)"),
+    exec(QStringLiteral(
+             "INSERT INTO 工地名称 (工地编号, 工地名称, 结构, 项目地址, 建筑面积, 开始日期) VALUES (1, ?, "
+             "'框架', '江南大道8号', 1200, '2014-03-01')"),
          {kSite});
     QVERIFY(ContractStore::saveParty(party(QStringLiteral("FBS001"), kOwn), ContractStore::Insert));
     QVERIFY(ContractStore::saveParty(party(QStringLiteral("FBS002"), kSub), ContractStore::Insert));
-    QVERIFY(ContractStore::saveItem({QStringLiteral("XM001"), QStringLiteral("返工"), QStringLiteral("次"), 50},
-                                    ContractStore::Insert));
+    QVERIFY(ContractStore::saveItem(
+        {QStringLiteral("XM001"), QStringLiteral("返工"), QStringLiteral("次"), 50}, ContractStore::Insert));
     QVERIFY(ContractStore::saveContract(newContract(), ContractStore::Insert));
 }
 
@@ -91,7 +92,8 @@ inline ContractStore::Variation variation(int serial, const QString& kind, doubl
     return v;
 }
 
-inline ContractStore::Payment payment(int serial, double amount, const QString& method = QStringLiteral("现金")) {
+inline ContractStore::Payment payment(int serial, double amount,
+                                      const QString& method = QStringLiteral("现金")) {
     ContractStore::Payment p;
     p.contract = QStringLiteral("HT001");
     p.serial = serial;

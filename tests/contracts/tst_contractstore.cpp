@@ -74,7 +74,9 @@ private slots:
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("partyB");
         QTest::addColumn<QString>("message");
-        QTest::newRow("party missing") << "HT002" << "无名" << "数据库中不存在信息，请核实！";
+        QTest::newRow("party missing") << "HT002"
+                                       << "无名"
+                                       << "数据库中不存在信息，请核实！";
         QTest::newRow("empty number") << "" << kSub << "合同编号不能为空！";
         QTest::newRow("a path") << "../HT002" << kSub << "合同编号不能含有空格、路径符号或“..”，请重新填写！";
         QTest::newRow("a folder") << "HT/002" << kSub << "合同编号不能含有空格、路径符号或“..”，请重新填写！";
@@ -97,7 +99,8 @@ private slots:
     void contractKeepsPartyNumbers() {
         TestEnv env;
         world();
-        QCOMPARE(rows(QStringLiteral("SELECT 甲方编号, 乙方编号, 工程名称, 付款限额, 结算标志, 签订日期 FROM 合同表")),
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 甲方编号, 乙方编号, 工程名称, 付款限额, 结算标志, 签订日期 FROM 合同表")),
                  QStringList{QStringLiteral("FBS001|FBS002|城东花园|80|1|2014-06-30")});
         const std::optional<Contract> c = ContractStore::contract(QStringLiteral("HT001"));
         QCOMPARE(c->partyA, kOwn);
@@ -147,10 +150,13 @@ private slots:
         // The site is the contract's, and the words follow the amount.
         QCOMPARE(rows(QStringLiteral("SELECT 金额, 大写, 工地名称 FROM 合同付款表")),
                  QStringList{QStringLiteral("5000|伍仟元整|城东花园")});
-        QCOMPARE(rows(QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 FROM 资金流水表")),
-                 QStringList{QStringLiteral("2014-07-05|分包商宏达劳务付款(现金)|0|5000|现金|GbsFk:HT001:3||城东花园")});
-        QCOMPARE(rows(QStringLiteral("SELECT 合同编号, 机器编号, 金额 FROM %1").arg(QuotedTableName(FindTable()))),
-                 QStringList{QStringLiteral("HT001|3|5000")});
+        QCOMPARE(rows(QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, "
+                                     "工地名称 FROM 资金流水表")),
+                 QStringList{QStringLiteral(
+                     "2014-07-05|分包商宏达劳务付款(现金)|0|5000|现金|GbsFk:HT001:3||城东花园")});
+        QCOMPARE(
+            rows(QStringLiteral("SELECT 合同编号, 机器编号, 金额 FROM %1").arg(QuotedTableName(FindTable()))),
+            QStringList{QStringLiteral("HT001|3|5000")});
 
         p.method = QStringLiteral("支票");
         p.amount = 6000;
@@ -161,12 +167,15 @@ private slots:
         QVERIFY(savePayment(p, Update));
         QCOMPARE(rows(QStringLiteral("SELECT 摘要, 贷方金额, 交易方式, 单据编号, 银行帐号 FROM 资金流水表")),
                  QStringList{QStringLiteral("分包商宏达劳务付款(支票)|6000|支票|GbsFk:HT001:3|6222001")});
-        QCOMPARE(rows(QStringLiteral("SELECT 大写 FROM 合同付款表")), QStringList{QStringLiteral("陆仟元整")});
+        QCOMPARE(rows(QStringLiteral("SELECT 大写 FROM 合同付款表")),
+                 QStringList{QStringLiteral("陆仟元整")});
 
         QVERIFY(savePayment(payment(4, 100), Insert));
         QVERIFY(removeRow(QStringLiteral("合同付款表"), QStringLiteral("HT001"), 3));
-        QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表")), QStringList{QStringLiteral("GbsFk:HT001:4")});
-        QVERIFY(!removeRow(QStringLiteral("合同付款表"), QStringLiteral("HT001"), 3)); // nothing left to delete
+        QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表")),
+                 QStringList{QStringLiteral("GbsFk:HT001:4")});
+        QVERIFY(
+            !removeRow(QStringLiteral("合同付款表"), QStringLiteral("HT001"), 3)); // nothing left to delete
     }
 
     void claimNeedsAKnownItem() {
@@ -193,8 +202,8 @@ private slots:
         world();
         dealings();
         QCOMPARE(variationRows(QStringLiteral("HT001")).first(),
-                 (QStringList{"HT001", "1", "增加", "增加隔墙", "1", "间", "2000", "2000", "李四", "2014-07-02", "",
-                              "城东花园"}));
+                 (QStringList{"HT001", "1", "增加", "增加隔墙", "1", "间", "2000", "2000", "李四",
+                              "2014-07-02", "", "城东花园"}));
         QCOMPARE(rewardRows(QStringLiteral("HT001")).first(),
                  (QStringList{"HT001", "1", "300", "提前完工", "李四", "2014-07-04", "", "城东花园"}));
         // An update rewrites every column but the key and the site.
@@ -220,10 +229,13 @@ private slots:
         s.site = kSite;
         s.note = QStringLiteral("无");
         QVERIFY(saveSettlement(s, Insert));
-        QCOMPARE(rows(QStringLiteral("SELECT 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, 合同索赔金额, "
-                                     "合同奖励金额, 合同付款金额, 合同结算金额, 结算日期, 大写 FROM 合同结算表")),
-                 QStringList{QStringLiteral("100000|5000|2000|500|1000|300|30000|65800|2014-08-01|陆万伍仟捌佰元整")});
-        QCOMPARE(rows(QStringLiteral("SELECT 摘要, 贷方金额, 交易方式, 银行帐号, 工地名称 FROM 资金流水表 WHERE 单据编号 = 'HT001'")),
+        QCOMPARE(
+            rows(QStringLiteral("SELECT 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, 合同索赔金额, "
+                                "合同奖励金额, 合同付款金额, 合同结算金额, 结算日期, 大写 FROM 合同结算表")),
+            QStringList{
+                QStringLiteral("100000|5000|2000|500|1000|300|30000|65800|2014-08-01|陆万伍仟捌佰元整")});
+        QCOMPARE(rows(QStringLiteral("SELECT 摘要, 贷方金额, 交易方式, 银行帐号, 工地名称 FROM 资金流水表 "
+                                     "WHERE 单据编号 = 'HT001'")),
                  QStringList{QStringLiteral("分包商宏达劳务结算(现金)|65800|现金|无|城东花园")});
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("0")});
         QCOMPARE(rows(QStringLiteral("SELECT 合同结算金额 FROM %1").arg(QuotedTableName(FindTable()))),
@@ -240,7 +252,8 @@ private slots:
         // Settled again as an IOU: one settlement row, no money moves.
         s.state = QStringLiteral("欠条");
         QVERIFY(saveSettlement(s, Update));
-        QCOMPARE(rows(QStringLiteral("SELECT 结算状态 FROM 合同结算表")), QStringList{QStringLiteral("欠条")});
+        QCOMPARE(rows(QStringLiteral("SELECT 结算状态 FROM 合同结算表")),
+                 QStringList{QStringLiteral("欠条")});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = 'HT001'")),
                  QStringList{QStringLiteral("0")});
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("0")});
@@ -250,7 +263,8 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
         QVERIFY(!saveSettlement(s, Delete));
         // The payment's own ledger row is untouched throughout.
-        QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表")), QStringList{QStringLiteral("GbsFk:HT001:1")});
+        QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表")),
+                 QStringList{QStringLiteral("GbsFk:HT001:1")});
     }
 
     void iouWritesNoLedgerRow() {
@@ -263,7 +277,8 @@ private slots:
         s.state = QStringLiteral("欠条");
         QVERIFY(saveSettlement(s, Insert));
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表")), QStringList{QStringLiteral("0")});
-        QCOMPARE(rows(QStringLiteral("SELECT 合同结算金额 FROM 合同结算表")), QStringList{QStringLiteral("95000")});
+        QCOMPARE(rows(QStringLiteral("SELECT 合同结算金额 FROM 合同结算表")),
+                 QStringList{QStringLiteral("95000")});
     }
 
     void statementRows() {
@@ -276,10 +291,11 @@ private slots:
         QStringList firsts;
         for (const StatementRow& r : st)
             firsts << r.cells.value(0) + (r.merged ? QStringLiteral("*") : QString());
-        QCOMPARE(firsts, (QStringList{"合同结算单*", "合同编号*", "工程名称*", "质保金*", "合同变更减项明细*", "序号", "1",
-                                      "变更金额合计:*", "合同付款明细*", "序号", "1", "付款金额合计:*", "结算金额：*"}));
-        QCOMPARE(st[2].cells, (QStringList{"工程名称", "工程名称", "城东花园", "城东花园", "合同金额", "合同金额",
-                                           "100000", "100000"}));
+        QCOMPARE(firsts, (QStringList{"合同结算单*", "合同编号*", "工程名称*", "质保金*", "合同变更减项明细*",
+                                      "序号", "1", "变更金额合计:*", "合同付款明细*", "序号", "1",
+                                      "付款金额合计:*", "结算金额：*"}));
+        QCOMPARE(st[2].cells, (QStringList{"工程名称", "工程名称", "城东花园", "城东花园", "合同金额",
+                                           "合同金额", "100000", "100000"}));
         QCOMPARE(st[7].cells.last(), QStringLiteral("500"));
         QCOMPARE(st[9].cells[5], QStringLiteral("发生日期 "));
         QCOMPARE(st.last().cells.last(), QStringLiteral("94400"));
