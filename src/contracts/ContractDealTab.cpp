@@ -332,22 +332,22 @@ void ContractDealTab::clearInputs() {
     *m_mode = 0;
 }
 
-void ContractDealTab::showContract(const QString& no) {
-    QList<QStringList> rows;
+QList<QStringList> ContractDealTab::historyOf(const QString& no) const {
     switch (m_kind) {
     case Variations:
-        rows = ContractStore::variationRows(no);
-        break;
+        return ContractStore::variationRows(no);
     case Claims:
-        rows = ContractStore::claimRows(no);
-        break;
+        return ContractStore::claimRows(no);
     case Rewards:
-        rows = ContractStore::rewardRows(no);
-        break;
+        return ContractStore::rewardRows(no);
     case Payments:
-        rows = ContractStore::paymentRows(no);
-        break;
+        return ContractStore::paymentRows(no);
     }
+    return {};
+}
+
+void ContractDealTab::showContract(const QString& no) {
+    const QList<QStringList> rows = historyOf(no);
     if (rows.isEmpty()) return;
     cmb(0)->setEditText(no);
     txt(0)->setText(ContractStore::partyBName(no));
@@ -428,22 +428,7 @@ void ContractDealTab::chooseContract() {
 }
 
 void ContractDealTab::loadHistory() {
-    const QString no = cmb(0)->currentText().trimmed();
-    QList<QStringList> rows;
-    switch (m_kind) {
-    case Variations:
-        rows = ContractStore::variationRows(no);
-        break;
-    case Claims:
-        rows = ContractStore::claimRows(no);
-        break;
-    case Rewards:
-        rows = ContractStore::rewardRows(no);
-        break;
-    case Payments:
-        rows = ContractStore::paymentRows(no);
-        break;
-    }
+    const QList<QStringList> rows = historyOf(cmb(0)->currentText().trimmed());
     fill(m_grid, spec(m_kind).format, spec(m_kind).widths, rows);
 }
 
@@ -535,13 +520,8 @@ void ContractDealTab::click(int button) {
 }
 
 bool ContractDealTab::check() {
-    for (const auto& [name, message] : spec(m_kind).required) {
-        QWidget* w = control(name);
-        if (!textOf(w).isEmpty()) continue;
-        Prompt::message(message);
-        w->setFocus();
-        return false;
-    }
+    for (const auto& [name, message] : spec(m_kind).required)
+        if (!filled({control(name)}, message)) return false;
     if (m_site->currentText().trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("工地名称不能为空！"));
         pickSite();

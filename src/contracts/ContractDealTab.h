@@ -54,6 +54,7 @@ private:
     void contractFocused();
     void chooseContract();
     void pickRow(int row);
+    QList<QStringList> historyOf(const QString& no) const;
     void loadHistory();
     bool check();
     StoreOutcome write(ContractStore::Op op);

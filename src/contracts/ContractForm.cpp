@@ -56,17 +56,6 @@ QString appTitle() {
     return QCoreApplication::applicationName();
 }
 
-// The first empty box of `boxes` gets `message` and the focus; false then.
-bool filled(const QList<QWidget*>& boxes, const QString& message) {
-    for (QWidget* b : boxes) {
-        if (!textOf(b).isEmpty()) continue;
-        Prompt::message(message);
-        b->setFocus();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {

@@ -149,6 +149,16 @@ bool told(const StoreOutcome& r, const QString& failed) {
     return false;
 }
 
+bool filled(const QList<QWidget*>& boxes, const QString& message) {
+    for (QWidget* b : boxes) {
+        if (!textOf(b).isEmpty()) continue;
+        Prompt::message(message);
+        b->setFocus();
+        return false;
+    }
+    return true;
+}
+
 QString textOf(const QWidget* w) {
     if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();

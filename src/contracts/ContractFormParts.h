@@ -59,6 +59,9 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, co
 // with its reason, then `failed`. True when it went through.
 bool told(const StoreOutcome& r, const QString& failed);
 
+// The first empty box of `boxes` gets `message` and the focus; false then.
+bool filled(const QList<QWidget*>& boxes, const QString& message);
+
 // The text of a line edit or combo box, and setting it.
 QString textOf(const QWidget* w);
 void setTextOf(QWidget* w, const QString& text);
