@@ -4,6 +4,7 @@
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
+#include "contracts/ContractReportForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -44,6 +45,7 @@ void registerForms(FormRegistry& r) {
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
+    r.add<ContractReportForm>(QStringLiteral("合同报表"));
 }
 
 } // namespace
