@@ -3,6 +3,7 @@
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
+#include "contracts/ContractForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -42,6 +43,7 @@ void registerForms(FormRegistry& r) {
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
+    r.add<ContractForm>(QStringLiteral("分包合同管理"));
 }
 
 } // namespace
