@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DocSearch.h"
+#include "dialogs/MaterialPicker.h"
 #include "documents/DocStore.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
@@ -84,6 +86,12 @@ public:
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
         QString lineGapMessage; // refuses a line below an empty line; empty: no such check
         QString lineGapFocus;   // the header field (objectName) that gets the focus then
+        // Where the picker's values go: the line column (by its stored column) of each value.
+        struct PickedColumn {
+            QString column;
+            MaterialValue value;
+        };
+        QList<PickedColumn> pickedColumns;
     };
 
     explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
@@ -121,6 +129,16 @@ public:
 
     // ClearReceipt: every header field, line editor and line cell emptied; no state changes.
     void clearDocument();
+
+    // 批量选取 for a grid code: the picked materials into the free lines, into the columns that
+    // Setup::pickedColumns names; then linesReplaced(). False when a missing input kept it shut.
+    bool pickLines(PickFor code, const MaterialPickRequest& request = {});
+    // 批量选取 for a single code: the material into the header fields declaring `picked`.
+    bool pickIntoFields(PickFor code, const MaterialPickRequest& request = {});
+    // 查找 through the document search: the documents found go into the list MSF (序号 1, 2 …
+    // and the kind's columns), then `listed` runs, both before the search says that nothing
+    // matched; after a search the list panel and its toolbar are shown. True when one ran.
+    bool searchDocuments(DocSearchKind kind, const std::function<void()>& listed = {});
 
 protected:
     QWidget* headerPanel() const { return m_header; }

@@ -3,6 +3,7 @@
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
+#include "contracts/ContractForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -16,6 +17,7 @@
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
 #include "stock/UsageChartForm.h"
+#include "sundry/SundryIssueForm.h"
 
 #include <QDialog>
 
@@ -35,11 +37,13 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
+    r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
+    r.add<ContractForm>(QStringLiteral("分包合同管理"));
 }
 
 } // namespace
