@@ -613,10 +613,11 @@ bool Report::setTable(const QString& table) {
     d->rows.clear();
     bool ok = false;
     QString error;
-    const QString name = Sql::text(Sql::scalar(
-        QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"),
-        {table}, &ok, &error));
+    const QString name = Sql::text(
+        Sql::scalar(QStringLiteral("SELECT name FROM (SELECT name, type FROM sqlite_temp_master UNION ALL "
+                                   "SELECT name, type FROM sqlite_master) WHERE type IN ('table', 'view') "
+                                   "AND name = ? COLLATE NOCASE"),
+                    {table}, &ok, &error));
     const QString message =
         QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table);
     if (!ok) return d->fail(message, error);

@@ -60,7 +60,7 @@ QString QuotedTableName(const QString& name) {
 
 bool DropFindTable(const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    return Sql::exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedTableName(scratch), {}, error);
+    return Sql::exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + QuotedTableName(scratch), {}, error);
 }
 
 bool CreateFindTable(const QString& source, const QString& scratch, QString* error) {
@@ -69,22 +69,22 @@ bool CreateFindTable(const QString& source, const QString& scratch, QString* err
     if (!t && !isView(source)) return refuse(error, QStringLiteral("未知的表：") + source);
     if (!DropFindTable(scratch, error)) return false;
     if (!t)
-        return Sql::exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 0")
+        return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE 0")
                              .arg(QuotedTableName(scratch), QuotedTableName(source)),
                          {}, error);
     // Built from the schema, so text columns keep comparing without case.
     QStringList cols;
     for (const auto& c : t->columns)
         cols << QuotedTableName(c.name) + QLatin1Char(' ') + sqlType(c.type);
-    return Sql::exec(
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))),
-        {}, error);
+    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                         .arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))),
+                     {}, error);
 }
 
 bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
                        QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
     if (!DropFindTable(scratch, error)) return false;
-    return Sql::exec(QStringLiteral("CREATE TABLE %1 AS ").arg(QuotedTableName(scratch)) + select, params,
-                     error);
+    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 AS ").arg(QuotedTableName(scratch)) + select,
+                     params, error);
 }

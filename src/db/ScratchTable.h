@@ -3,8 +3,10 @@
 #include <QString>
 #include <QVariantList>
 
-// The signed-in user's scratch table (UserScratchTable): a real table named "find" +
-// PersonID (find010001) that a print fills with the rows to show. The cost-analysis
+// The signed-in user's scratch table (UserScratchTable): a TEMP table of Cnn named "find" +
+// PersonID (find010001) that a print fills with the rows to show. Being TEMP it belongs to
+// this connection alone: two copies of the program signed in as one user each have their own,
+// and making it writes nothing into the database file. The cost-analysis
 // forms use the fixed "findtk". These are the only table names built at run time:
 // they are checked against find[0-9]{6}, its totals twin find[0-9]{6}01, and findtk, and the source against
 // the schema.

@@ -18,8 +18,10 @@ QStringList columnsOf(const QString& table) {
 }
 
 bool exists(const QString& table) {
-    return Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                       {table})
+    return Sql::scalar(
+               QStringLiteral("SELECT count(*) FROM (SELECT type, name FROM sqlite_temp_master UNION ALL "
+                              "SELECT type, name FROM sqlite_master) WHERE type = 'table' AND name = ?"),
+               {table})
                .toInt() == 1;
 }
 
@@ -79,6 +81,39 @@ private slots:
                  Schema::table(QStringLiteral("材料入库表"))->columnNames());
         QCOMPARE(columnsOf(QStringLiteral("find020003")),
                  Schema::table(QStringLiteral("盘点表"))->columnNames());
+    }
+
+    // Two copies of the program signed in as one user: each connection has its own print copy,
+    // and none is written into the database file the two share.
+    void eachConnectionHasItsOwn() {
+        TestEnv env;
+        QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES ('LT-A')")));
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(Sql::cnn().databaseName());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(!q.exec(QStringLiteral("SELECT count(*) FROM find010001")));
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'find%'")) &&
+                    q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            // The other copy makes its own, as CreateFindTable does on its Cnn.
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TEMP TABLE find010001 AS SELECT * FROM 材料入库表 WHERE 0")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES ('LT-B')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES ('LT-C')")));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(编号) FROM find010001")).toString(),
+                     QStringLiteral("LT-A"));
+            QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
+            QVERIFY(q.exec(QStringLiteral("SELECT group_concat(编号) FROM find010001")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("LT-B,LT-C"));
+            q.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(rows(FindTable()), 0);
     }
 
     void viewSourceAndFixedTable() {

@@ -110,7 +110,7 @@ private slots:
     // A bad date: the date message, the focus in the box, no table touched, no preview.
     void badDate() {
         PrintGate::ScopedPrinterCount printers(1);
-        exec(QStringLiteral("CREATE TABLE find010001 AS SELECT 'earlier' AS x"));
+        exec(QStringLiteral("CREATE TEMP TABLE find010001 AS SELECT 'earlier' AS x"));
         ReportDriver r(*m_env, QStringLiteral("零星材料退库统计报表"));
         r.date(1)->setText(QStringLiteral("2014-6-31"));
         MaterialsFixture::click(r.w(QStringLiteral("cmd")));
@@ -264,7 +264,7 @@ private slots:
     // A table that cannot be rebuilt is told with the reason, also on the forms that used to
     // say nothing.
     void failureIsTold() {
-        exec(QStringLiteral("CREATE VIEW find010001 AS SELECT 1 AS x"));
+        exec(QStringLiteral("CREATE TEMP VIEW find010001 AS SELECT 1 AS x"));
         ReportDriver r(*m_env, QStringLiteral("大材直进直出明细报表"));
         MaterialsFixture::click(r.w(QStringLiteral("Command2")));
         QCOMPARE(m_env->prompts.shown.size(), 1);

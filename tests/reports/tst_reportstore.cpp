@@ -289,7 +289,7 @@ private slots:
         QFETCH(bool, atStart);
         for (const QString& t : {QStringLiteral("find010001"), QStringLiteral("find01000101")}) {
             QVERIFY(DropFindTable(t));
-            exec(QStringLiteral("CREATE TABLE %1 AS SELECT 'earlier' AS x").arg(t));
+            exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT 'earlier' AS x").arg(t));
         }
         const Outcome o = MaterialReportStore::run(
             request(form, 0, 0, atStart ? QStringLiteral("2014-13-01") : QStringLiteral("2014-06-01"),
