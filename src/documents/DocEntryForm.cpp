@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -545,11 +546,14 @@ bool DocEntryForm::printDocument() {
 }
 
 void DocEntryForm::deleteLine() {
-    const int r = m_lines->row();
+    const int r = m_lines->row(), c = m_lines->col();
     if (r < 1) return;
     m_editors->hideAll();
     const bool removed = m_lines->removeItem(r);
     if (removed && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);
+    // The place stays chosen (the repaint moves the current cell): a second press takes out the
+    // line that moved up into it, never the grid's last line.
+    m_lines->setCurrentCell(std::min(r, m_lines->rows() - 1), c);
     if (removed) lineRemoved(r);
 }

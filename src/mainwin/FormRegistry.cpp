@@ -16,6 +16,7 @@
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
 #include "stock/UsageChartForm.h"
+#include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
+    r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));

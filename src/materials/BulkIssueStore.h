@@ -3,7 +3,6 @@
 #include "documents/DocSpec.h"
 
 #include <QString>
-#include <optional>
 
 // The bulk-material issue 大材出库登记: one row of 材料出库表 per line (the issued quantity in
 // 总量, 数量 left empty), each line's stock lowered without touching its average price; no
@@ -14,9 +13,5 @@ inline const QString kTable = QStringLiteral("材料出库表");
 inline const QString kCategory = QStringLiteral("大材");
 
 const DocSpec& docSpec();
-
-// The stock of the material (the first catalogue row of that 品名 and 规格, whatever its 类别);
-// nullopt when there is none or it is empty. Its price: BulkReceiptStore::averagePrice.
-std::optional<double> stock(const QString& name, const QString& grade);
 
 } // namespace BulkIssueStore

@@ -4,6 +4,7 @@
 #include "db/QueryHelpers.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
+#include "documents/MaterialLookupStore.h"
 
 #include <QSqlQuery>
 
@@ -76,16 +77,9 @@ std::optional<double> supplierPrice(const QString& supplier, const QString& name
                       {supplier.trimmed(), name, grade}));
 }
 
-std::optional<double> averagePrice(const QString& name, const QString& grade) {
-    return number(GetFieldValue(
-        QStringLiteral(
-            "SELECT 单位平均价格 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
-        {name, grade}));
-}
-
 double linePrice(const QString& supplier, const QString& name, const QString& grade) {
     if (const auto p = supplierPrice(supplier, name, grade)) return *p;
-    return averagePrice(name, grade).value_or(0.0);
+    return MaterialLookup::averagePrice(name, grade).value_or(0.0);
 }
 
 std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,

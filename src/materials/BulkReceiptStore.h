@@ -19,9 +19,8 @@ const DocSpec& docSpec();
 const PlanCounting& planCounting();
 
 // The price of a line: the supplier's price list (a price of 0 included), else the material's
-// average price, else nothing.
+// average price (MaterialLookup::averagePrice), else nothing.
 std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade);
-std::optional<double> averagePrice(const QString& name, const QString& grade);
 double linePrice(const QString& supplier, const QString& name, const QString& grade);
 
 // The 单价 the material was last received at in the receipts of `table`, on or before `date`

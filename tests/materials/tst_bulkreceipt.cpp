@@ -709,9 +709,11 @@ private slots:
         QCOMPARE(d.lines()->rows(), 50);
         QCOMPARE(d.cell(2, 0), QStringLiteral("黄砂"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
-        click(d.w(QStringLiteral("CmbDeleteRow"))); // the recolouring left the last row current
+        const QString first = d.cell(1, 0);
+        click(d.w(QStringLiteral("CmbDeleteRow"))); // the place stays chosen: the line moved up into it goes
         QCOMPARE(d.lines()->rows(), 49);
-        QCOMPARE(d.cell(2, 0), QStringLiteral("黄砂"));
+        QCOMPARE(d.cell(1, 0), first);
+        QCOMPARE(d.cell(2, 0), QString());
         while (d.lines()->rows() > 2)
             d.lines()->removeItem(1);
         click(d.w(QStringLiteral("CmbDeleteRow")));

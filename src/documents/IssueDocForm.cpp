@@ -1,0 +1,330 @@
+#include "documents/IssueDocForm.h"
+
+#include "common/DatePicker.h"
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "db/QueryHelpers.h"
+#include "dialogs/GeneralChooser.h"
+#include "documents/FormParts.h"
+#include "documents/MaterialLookupStore.h"
+#include "documents/SiteFields.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
+
+DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
+    using E = DocEntryForm::LineColumn::Editor;
+    DocEntryForm::Setup s;
+    s.name = v.name;
+    s.caption = v.caption;
+    s.heading = v.heading;
+    s.docSpec = v.docSpec;
+    s.lineColumns = {
+        {QStringLiteral("二级类别"), 1600, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("数量"), 1800, v.docSpec->stock.quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("单价"), 1800, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("金额"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true}};
+    s.keyColumn = Name;
+    s.listFormat =
+        QStringLiteral("^序号|^出库单号|^工地名称|^领料部门|^出库日期|^领料人|^制单人|^备注|^进度标志");
+    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 2000, 2000, 1800};
+    s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
+    s.printTemplate = v.printTemplate;
+    s.printQuestion = QStringLiteral("是否打印出库单");
+    s.printsEmpty = v.printsEmpty;
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
+    return s;
+}
+
+} // namespace
+
+IssueDocForm::IssueDocForm(const Variant& variant, QWidget* parent)
+    : DocEntryForm(issueSetup(variant), parent), m_variant(variant) {
+    buildHeader();
+    wireLines();
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+void IssueDocForm::buildHeader() {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    // Declared in the order a save checks them. Where the material goes, each box's list
+    // following from the one before it; the remark and the maker last.
+    addHeaderFields({
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 0,
+         .col = 4,
+         .required = QStringLiteral("工地名称不能为空！"),
+         .button = QStringLiteral("cmdgd"),
+         .choose =
+             [](QWidget* w) {
+                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
+             }},
+        {.column = QStringLiteral("承包商名称"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料部门："),
+         .row = 1,
+         .col = 0,
+         .required = QStringLiteral("施工单位或分包商不能为空！")},
+        {.column = QStringLiteral("进度标志"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工程进度"),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("工程进度不能为空！")},
+        {.column = m_variant.receiver,
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("领料人"),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("领料人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("出库日期："),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("出库日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("出库单号："),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("备注："),
+         .row = 2,
+         .col = 0,
+         .span = 3},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("制单人"),
+         .row = 2,
+         .col = 4,
+         .role = R::Maker},
+    });
+    for (int i = 0; i < 4; ++i) {
+        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
+        m_txt[i]->installEventFilter(this);
+        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
+    }
+    m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
+    m_pickButton->setFocusPolicy(Qt::TabFocus);
+    addLineButton(m_pickButton);
+
+    m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]},
+                                  {.noSite = QStringLiteral("请选择工地名称！")}, this);
+    m_siteFields->entering = [this] { editors()->hideAll(); };
+
+    connect(m_pickButton, &QPushButton::clicked, this, &IssueDocForm::pickMaterials);
+
+    auto* note = new QLabel(
+        QStringLiteral("注：当添加一笔出库单时，系统将自动显示该种材料的最多可出库数量，并显示在总量中。"),
+        this);
+    note->setWordWrap(true);
+    notesLayout()->addWidget(note);
+}
+
+void IssueDocForm::wireLines() {
+    FlexGridEditors* ed = editors();
+    for (int c : {Qty, Price, Amount})
+        InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+
+    using Need = LineRules::Need;
+    const QString category = m_variant.docSpec->stock.category;
+    lineRules(SubCategory).list = [category](int, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                  {category});
+    };
+
+    LineRules& name = lineRules(Name);
+    // Only what the store holds (a negative stock is listed too).
+    name.list = [this, category](int row, QComboBox* box) {
+        if (cell(row, SubCategory).trimmed().isEmpty())
+            FillCombo(box,
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
+                      {category});
+        else
+            FillCombo(box,
+                      QStringLiteral(
+                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
+                          "ORDER BY 品名"),
+                      {category, cell(row, SubCategory).trimmed()});
+    };
+    name.chosen = [this](int row, const QString&) { materialEdited(row); };
+    name.computes = [this](int row) {
+        if (cell(row, Name).isEmpty())
+            for (int c = SubCategory; c <= Qty; ++c)
+                setCell(row, c, QString());
+        materialEdited(row);
+    };
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    grade.list = [this](int row, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                  {cell(row, Name).trimmed()});
+    };
+    grade.chosen = [this](int row, const QString&) { materialEdited(row); };
+    grade.computes = [this](int row) { materialEdited(row); };
+
+    LineRules& unit = lineRules(Unit);
+    unit.needs << Need{.columns = {Grade}, .message = QStringLiteral("请选择品名和规格")};
+    unit.list = [this](int row, QComboBox* box) {
+        FillCombo(box,
+                  QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
+                  {cell(row, Name).trimmed(), cell(row, Grade).trimmed()});
+    };
+
+    // 数量 proposes the stock, 单价 the average price, once the material is known.
+    for (int c : {Qty, Price}) {
+        LineRules& r = lineRules(c);
+        r.needs << Need{.columns = {Name, Grade}, .message = m_variant.needMaterial, .refuses = false};
+        r.proposes = [this, c](int row, QWidget* editor) {
+            if (!mayPropose(row, c)) return;
+            const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+            const auto value =
+                c == Qty ? MaterialLookup::stock(name, grade) : MaterialLookup::averagePrice(name, grade);
+            const QString text = Num::text15(value.value_or(0.0));
+            setCell(row, c, text);
+            if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(text);
+            recomputeAmount(row);
+        };
+    }
+    LineRules& amount = lineRules(Amount);
+    if (!m_variant.needAmountParts.isEmpty())
+        amount.needs << Need{.columns = {Qty, Price}, .message = m_variant.needAmountParts, .refuses = false};
+    amount.proposes = [this](int row, QWidget* editor) {
+        if (!cell(row, Amount).trimmed().isEmpty()) return;
+        // Without both figures the amount is 0 (where the form does not ask for them first).
+        const bool parts = !cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty();
+        setCell(row, Amount,
+                parts ? Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney)
+                      : QStringLiteral("0"));
+        if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(cell(row, Amount));
+    };
+
+    // A number without a material is dropped; 数量 must be above 0.
+    for (int c : {Qty, Price, Amount}) {
+        LineRules& r = lineRules(c);
+        r.accepts = [this, c](int row, QString& text) {
+            if (cell(row, Name).trimmed().isEmpty()) {
+                text.clear();
+                return true;
+            }
+            if (c == Qty && Num::val(text) <= 0) {
+                Prompt::message(m_variant.zeroQuantity);
+                return false;
+            }
+            return true;
+        };
+        r.computes = [this, c](int row) {
+            if (cell(row, Name).trimmed().isEmpty()) {
+                for (int k = Qty; k <= Amount; ++k)
+                    setCell(row, k, QString());
+            } else if (c == Qty && cell(row, Price).trimmed().isEmpty()) {
+                setCell(row, Amount, QStringLiteral("0")); // a quantity without a price is worth nothing yet
+            } else if (c != Amount) {
+                recomputeAmount(row);
+            }
+        };
+    }
+}
+
+QString IssueDocForm::materialKey(int row) const {
+    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Grade).trimmed();
+}
+
+void IssueDocForm::materialEdited(int row) {
+    const QString key = materialKey(row);
+    if (m_material.value(row) == key) return;
+    m_material.insert(row, key);
+    m_stale.insert(row, {Qty, Price});
+}
+
+bool IssueDocForm::mayPropose(int row, int col) {
+    const bool stale = m_stale[row].remove(col);
+    return stale || cell(row, col).trimmed().isEmpty();
+}
+
+void IssueDocForm::recomputeAmount(int row) {
+    if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
+        setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
+}
+
+void IssueDocForm::linesReplaced() {
+    m_material.clear();
+    m_stale.clear();
+    for (int r = 1; r < lineGrid()->rows(); ++r)
+        if (!cell(r, Name).trimmed().isEmpty()) m_material.insert(r, materialKey(r));
+}
+
+void IssueDocForm::lineRemoved(int row) {
+    // What each line's values belong to moves up with the line.
+    FormParts::shiftRowsUp(m_material, row);
+    FormParts::shiftRowsUp(m_stale, row);
+}
+
+void IssueDocForm::pickMaterials() {
+    MaterialPicker::pick(m_variant.pick, this);
+    linesReplaced();
+    for (int r = 1; r < lineGrid()->rows(); ++r)
+        if (!cell(r, Name).trimmed().isEmpty() && cell(r, Amount).trimmed().isEmpty()) recomputeAmount(r);
+}
+
+void IssueDocForm::startedNew() {
+    m_cmb[0]->setFocus();
+}
+
+void IssueDocForm::search() {
+    DocSearch::searchInto(m_variant.search, this);
+}
+
+bool IssueDocForm::checkDocument() {
+    const int n = usedLines();
+    for (int r = 1; r <= n; ++r) {
+        if (!m_variant.amountRequired.isEmpty() && cell(r, Amount).trimmed().isEmpty()) {
+            Prompt::message(m_variant.amountRequired);
+            return false;
+        }
+        const QString key = cell(r, Name).trimmed() + cell(r, Grade).trimmed();
+        for (int later = r + 1; later <= n; ++later)
+            if (cell(later, Name).trimmed() + cell(later, Grade).trimmed() == key)
+                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
+    }
+    return true;
+}
+
+bool IssueDocForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) editors()->hideAll();
+    }
+    return DocEntryForm::eventFilter(watched, e);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What the line grids of the material documents look up in the catalogue 材料规格表 for a
+// material: the first row of its 品名 and 规格, whatever its 类别.
+namespace MaterialLookup {
+
+// The row's stock 数量 and its 单位平均价格; nullopt when there is no row or the value is empty.
+std::optional<double> stock(const QString& name, const QString& grade);
+std::optional<double> averagePrice(const QString& name, const QString& grade);
+
+} // namespace MaterialLookup
