@@ -60,6 +60,12 @@ DocEntryForm::Setup receiptSetup() {
     s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
+    using V = MaterialValue;
+    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
+                       {QStringLiteral("规格"), V::Grade},
+                       {QStringLiteral("单位"), V::Unit},
+                       {QStringLiteral("类别2"), V::SubCategory},
+                       {QStringLiteral("单价"), V::Price}};
     return s;
 }
 
@@ -436,8 +442,7 @@ void BulkReceiptForm::payMethodChosen() {
 }
 
 void BulkReceiptForm::pickMaterials() {
-    MaterialPicker::pick(m_variant.pick, this);
-    linesReplaced();
+    pickLines(m_variant.pick, {.supplier = m_cmb[1]->currentText(), .supplierField = m_cmb[1]});
 }
 
 void BulkReceiptForm::openingSteps() {
@@ -471,7 +476,11 @@ void BulkReceiptForm::loaded(const DocRecord&) {
 }
 
 void BulkReceiptForm::search() {
-    DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
+    searchWithTotal(DocSearchKind::BulkReceipt);
+}
+
+void BulkReceiptForm::searchWithTotal(DocSearchKind kind) {
+    searchDocuments(kind, [this] { m_txt[2]->setText(QStringLiteral("0")); });
 }
 
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
