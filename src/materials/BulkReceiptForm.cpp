@@ -462,8 +462,9 @@ void BulkReceiptForm::clearExtra() {
 }
 
 void BulkReceiptForm::startedNew() {
-    // A new document names its own plan, whatever a load had fixed: in plan mode it is not
-    // saved without one.
+    // A new document names its own site and plan, whatever a load had fixed: in plan mode it is
+    // not saved without one, and a site left fixed from a load could not be corrected.
+    m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
     QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
     if (first->isEnabled()) first->setFocus();
