@@ -7,6 +7,7 @@
 #include "materials/BulkReceiptStore.h"
 #include "materials/DirectDeliveryStore.h"
 #include "sundry/SundryIssueStore.h"
+#include "sundry/SundryReceiptStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,6 +34,7 @@ const QList<std::pair<const char*, SpecOf>>& everySpec() {
         {"大材直进直出管理", []() -> const DocSpec& { return directDelivery(); }},
         {"大材出库登记", []() -> const DocSpec& { return BulkIssueStore::docSpec(); }},
         {"零星材料出库管理", []() -> const DocSpec& { return SundryIssueStore::docSpec(); }},
+        {"零星材料入库管理", []() -> const DocSpec& { return SundryReceiptStore::docSpec(); }},
     };
     return specs;
 }
