@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -505,6 +506,17 @@ bool DocEntryForm::checkDeclared() {
     if (!m_fields.checkRequired()) return false;
     if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
         return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
+    if (!m_setup.uniqueColumns.isEmpty()) {
+        QSet<QString> seen;
+        for (int r = 1; r <= usedLines(); ++r) {
+            QString key;
+            for (int c : m_setup.uniqueColumns)
+                key += cell(r, c).trimmed();
+            if (seen.contains(key))
+                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
+            seen.insert(key);
+        }
+    }
     return true;
 }
 

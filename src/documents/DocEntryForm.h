@@ -86,6 +86,9 @@ public:
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
         QString lineGapMessage; // refuses a line below an empty line; empty: no such check
         QString lineGapFocus;   // the header field (objectName) that gets the focus then
+        // No two lines of the same material: the cells of these columns, trimmed and joined, are
+        // its key; a repeated key is refused with "材料‘key’重复,请检查!". Empty: no such check.
+        QList<int> uniqueColumns;
         // Where the picker's values go: the line column (by its stored column) of each value.
         struct PickedColumn {
             QString column;

@@ -19,6 +19,7 @@
 #include "stock/StockQueryForm.h"
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryIssueForm.h"
+#include "sundry/SundryReceiptForm.h"
 
 #include <QDialog>
 
@@ -44,6 +45,7 @@ void registerForms(FormRegistry& r) {
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
+    r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
 }

@@ -397,6 +397,8 @@ void MaterialCatalogueForm::declareLists() {
         return CatalogueStore::deleteItem(number(m_sl[0]->text()));
     };
     sl.removed = [this] { ReloadTab(); };
+    // A saved item shows in the list it was saved from, as 刷新 would show it.
+    sl.refresh = [this] { LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindName)); };
     sl.chosen = [this](int) { m_sl[0]->setEnabled(false); };
     sl.adding = [this] { m_sl[0]->setEnabled(true); };
     sl.finished = [this] {

@@ -29,8 +29,6 @@
 
 namespace {
 
-enum Col { Name, Grade, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
-
 const QString kUnpaid = QStringLiteral("未付");
 const QString kPaid = QStringLiteral("已付");
 const QString kCash = QStringLiteral("现金");
@@ -80,7 +78,7 @@ BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
 
 BulkReceiptForm::BulkReceiptForm(const Variant& variant, QWidget* parent)
-    : DocEntryForm(variant.setup, parent), m_variant(variant) {
+    : DocEntryForm(variant.setup, parent), m_variant(variant), m_col(variant.lines) {
     buildHeader();
     wireLines();
     InputFilters::focusColourAll(this);
@@ -103,7 +101,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 2,
          .required = QStringLiteral("供应商名称不能为空！"),
          .button = QStringLiteral("CmdGys"),
-         .choose = [](QWidget* w) { GeneralChooser::pickInto(ChooserMode::BulkSupplier, w); },
+         .choose = [mode = m_variant.supplierChooser](QWidget* w) { GeneralChooser::pickInto(mode, w); },
          .locked = true}, // only the supplier chooser and a load write it
         {.column = QStringLiteral("付款标志"),
          .name = QStringLiteral("Cmb(2)"),
@@ -230,6 +228,11 @@ void BulkReceiptForm::buildHeader() {
         l->setWordWrap(true);
         notesLayout()->addWidget(l);
     };
+    if (!m_variant.notes.isEmpty()) {
+        for (const QString& n : m_variant.notes)
+            note(n);
+        return;
+    }
     note(QStringLiteral("注：1、如果该供应商不计算车数则车数、车牌号和车载量可以不用输入。如果不按照材料入库"
                         "统计工地材料用量则工地名称也可不用输入"));
     note(QStringLiteral("2、如果材料入库不走采购计划，可以在参数设置-》材料入库流程设置功能中重新设置"));
@@ -238,18 +241,20 @@ void BulkReceiptForm::buildHeader() {
 
 void BulkReceiptForm::wireLines() {
     FlexGridEditors* ed = editors();
-    for (int c : {Trucks, Load, Qty, Price, Amount})
-        InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+    for (int c : {m_col.trucks, m_col.load, m_col.qty, m_col.price, m_col.amount})
+        if (c >= 0)
+            InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed,
+                                     InputFilters::Message::Plain);
 
     using Need = LineRules::Need;
     const Need paidFlag{.field = QStringLiteral("Cmb(2)"),
                         .message = QStringLiteral("请选择付款标志！"),
                         .beforeOpening = true};
-    for (int c = Name; c <= SubCategory; ++c) {
+    for (int c = 0; c < int(m_variant.setup.lineColumns.size()); ++c) {
         lineRules(c).needs << paidFlag;
-        if (c != Name)
+        if (c != m_col.name)
             lineRules(c).needs << Need{
-                .columns = {Name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
+                .columns = {m_col.name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
     }
     auto required = [](const QString& message) {
         return [message](int, QString& text) {
@@ -259,7 +264,7 @@ void BulkReceiptForm::wireLines() {
         };
     };
 
-    LineRules& name = lineRules(Name);
+    LineRules& name = lineRules(m_col.name);
     name.list = [this](int, QComboBox* box) {
         if (m_planMode)
             FillCombo(box,
@@ -267,61 +272,51 @@ void BulkReceiptForm::wireLines() {
                       {m_plan->currentText().trimmed()});
         else
             FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                      {BulkReceiptStore::kCategory});
+                      {m_variant.category});
     };
     name.computes = [this](int row) {
-        if (!cell(row, Name).isEmpty()) return;
-        for (int c = Grade; c <= Amount; ++c)
-            setCell(row, c, QString());
+        if (!cell(row, m_col.name).isEmpty()) return;
+        // Everything of the line but its class goes with its name.
+        for (int c = 0; c < int(m_variant.setup.lineColumns.size()); ++c)
+            if (c != m_col.name && c != m_col.subCategory) setCell(row, c, QString());
         m_material.remove(row);
     };
 
-    LineRules& grade = lineRules(Grade);
-    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    LineRules& grade = lineRules(m_col.grade);
+    grade.needs << Need{.columns = {m_col.name}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        if (cell(row, Name).trimmed().isEmpty())
+        if (cell(row, m_col.name).trimmed().isEmpty())
             box->clear();
         else if (m_planMode)
             FillCombo(box,
                       QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
-                      {m_plan->currentText().trimmed(), cell(row, Name).trimmed()});
+                      {m_plan->currentText().trimmed(), cell(row, m_col.name).trimmed()});
         else
             FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                      {cell(row, Name).trimmed()});
+                      {cell(row, m_col.name).trimmed()});
     };
     grade.chosen = [this](int row, const QString&) { completeLine(row); };
     grade.computes = [this](int row) {
         // A typed 规格 that the catalogue knows completes the line as a chosen one does.
-        if ((m_material.value(row) != materialKey(row) || cell(row, Unit).trimmed().isEmpty()) &&
-            !BulkReceiptStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()).isEmpty())
+        const QString name = cell(row, m_col.name).trimmed(), grade = cell(row, m_col.grade).trimmed();
+        if (m_material.value(row) == materialKey(row) && !cell(row, m_col.unit).trimmed().isEmpty()) return;
+        if (!BulkReceiptStore::units(name, grade).isEmpty()) {
             completeLine(row);
+        } else if (m_variant.lastPrice && cell(row, m_col.price).trimmed().isEmpty()) {
+            // Nothing the catalogue or the supplier knows: the price it was last received at.
+            if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
+                                                           headerText(QStringLiteral("日期")))) {
+                setCell(row, m_col.price, Num::text15(*p));
+                recomputeAmount(row);
+            }
+        }
     };
 
-    lineRules(Plate).list = [this](int, QComboBox* box) {
-        box->clear();
-        box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
-    };
     // The unit list is the one the last 规格 chosen left.
+    if (m_col.trucks >= 0) wireTrucks();
 
-    auto truckload = [this](int row) {
-        if (Num::val(cell(row, Trucks)) == 0 || Num::val(cell(row, Load)) == 0) return;
-        setCell(row, Qty, Num::productText(cell(row, Trucks), cell(row, Load), Num::Decimal::kScale));
-        recomputeAmount(row);
-    };
-    lineRules(Trucks).computes = truckload;
-    LineRules& load = lineRules(Load);
-    load.computes = truckload;
-    load.proposes = [this](int row, QWidget* editor) {
-        auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || !cell(row, Load).trimmed().isEmpty() || cell(row, Plate).trimmed().isEmpty()) return;
-        if (const auto l = BulkReceiptStore::truckLoad(cell(row, Plate)))
-            box->setText(Num::text15(*l));
-        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, Plate)))
-            Prompt::message(m_variant.unknownTruck);
-    };
-
-    LineRules& qty = lineRules(Qty);
-    qty.accepts = [this, empty = required(QStringLiteral("总量不能为空！"))](int row, QString& text) {
+    LineRules& qty = lineRules(m_col.qty);
+    qty.accepts = [this, empty = required(m_variant.emptyQuantity)](int row, QString& text) {
         if (!m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
             Prompt::message(m_variant.zeroQuantity);
             return false;
@@ -330,18 +325,18 @@ void BulkReceiptForm::wireLines() {
     };
     qty.computes = [this](int row) { recomputeAmount(row); };
 
-    LineRules& price = lineRules(Price);
+    LineRules& price = lineRules(m_col.price);
     price.needs << Need{
         .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
     price.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
         // The price a line holds stays; one of the material the line had before is replaced.
-        if (!box || (!cell(row, Price).trimmed().isEmpty() &&
+        if (!box || (!cell(row, m_col.price).trimmed().isEmpty() &&
                      m_material.value(row, materialKey(row)) == materialKey(row)))
             return;
         const QString p = Num::text15(BulkReceiptStore::linePrice(
-            m_cmb[1]->currentText(), cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
-        setCell(row, Price, p);
+            m_cmb[1]->currentText(), cell(row, m_col.name).trimmed(), cell(row, m_col.grade).trimmed()));
+        setCell(row, m_col.price, p);
         box->setText(p);
         m_material.insert(row, materialKey(row));
         recomputeAmount(row);
@@ -349,49 +344,75 @@ void BulkReceiptForm::wireLines() {
     price.accepts = required(QStringLiteral("单价不能为空！"));
     price.computes = [this](int row) { recomputeAmount(row); };
 
-    lineRules(Amount).accepts = required(QStringLiteral("金额不能为空！"));
+    lineRules(m_col.amount).accepts = required(QStringLiteral("金额不能为空！"));
 
     lineEntering = [this](int row, int col) {
-        if ((col == Name || col == Grade) && !m_material.contains(row))
+        if ((col == m_col.name || col == m_col.grade) && !m_material.contains(row))
             m_material.insert(row, materialKey(row));
     };
     lineWritten = [this](int, int) { recomputeTotal(); };
 }
 
+void BulkReceiptForm::wireTrucks() {
+    lineRules(m_col.plate).list = [this](int, QComboBox* box) {
+        box->clear();
+        box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
+    };
+    auto truckload = [this](int row) {
+        if (Num::val(cell(row, m_col.trucks)) == 0 || Num::val(cell(row, m_col.load)) == 0) return;
+        setCell(row, m_col.qty,
+                Num::productText(cell(row, m_col.trucks), cell(row, m_col.load), Num::Decimal::kScale));
+        recomputeAmount(row);
+    };
+    lineRules(m_col.trucks).computes = truckload;
+    LineRules& load = lineRules(m_col.load);
+    load.computes = truckload;
+    load.proposes = [this](int row, QWidget* editor) {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box || !cell(row, m_col.load).trimmed().isEmpty() || cell(row, m_col.plate).trimmed().isEmpty())
+            return;
+        if (const auto l = BulkReceiptStore::truckLoad(cell(row, m_col.plate)))
+            box->setText(Num::text15(*l));
+        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, m_col.plate)))
+            Prompt::message(m_variant.unknownTruck);
+    };
+}
+
 QString BulkReceiptForm::materialKey(int row) const {
-    return cell(row, Name).trimmed() + QChar(0x1f) + cell(row, Grade).trimmed();
+    return cell(row, m_col.name).trimmed() + QChar(0x1f) + cell(row, m_col.grade).trimmed();
 }
 
 void BulkReceiptForm::completeLine(int row) {
-    const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+    const QString name = cell(row, m_col.name).trimmed(), grade = cell(row, m_col.grade).trimmed();
     if (name.isEmpty() || grade.isEmpty()) return;
     const bool changed = m_material.value(row) != materialKey(row);
     auto propose = [&](int col, const QString& value) {
         if (changed || cell(row, col).trimmed().isEmpty()) setCell(row, col, value);
     };
     const QStringList units = BulkReceiptStore::units(name, grade);
-    if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(Unit))) {
+    if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(m_col.unit))) {
         unitBox->clear();
         unitBox->addItems(units);
     }
-    propose(Unit, units.value(0));
-    propose(SubCategory, BulkReceiptStore::subCategory(name, grade));
-    propose(Price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
+    propose(m_col.unit, units.value(0));
+    propose(m_col.subCategory, BulkReceiptStore::subCategory(name, grade));
+    propose(m_col.price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
     recomputeTotal();
 }
 
 void BulkReceiptForm::recomputeAmount(int row) {
-    if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
-        setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
+    if (!cell(row, m_col.qty).trimmed().isEmpty() && !cell(row, m_col.price).trimmed().isEmpty())
+        setCell(row, m_col.amount,
+                Num::productText(cell(row, m_col.qty), cell(row, m_col.price), Num::Decimal::kMoney));
 }
 
 void BulkReceiptForm::recomputeTotal() {
     Num::Decimal sum;
     const int n = usedLines();
     for (int r = 1; r <= n; ++r)
-        sum += Num::Decimal::parse(cell(r, Amount));
+        sum += Num::Decimal::parse(cell(r, m_col.amount));
     m_txt[2]->setText(sum.text());
 }
 
@@ -430,7 +451,7 @@ void BulkReceiptForm::openingSteps() {
     m_plan->setVisible(m_planMode);
     m_pickButton->setVisible(!m_planMode);
     m_plan->clear();
-    if (m_planMode) m_plan->addItems(PlanReceiving::planNumbers(BulkReceiptStore::planCounting()));
+    if (m_planMode) m_plan->addItems(PlanReceiving::planNumbers(m_variant.plans));
     m_plan->setEditText(QString());
     m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
@@ -441,8 +462,9 @@ void BulkReceiptForm::clearExtra() {
 }
 
 void BulkReceiptForm::startedNew() {
-    // A new document names its own plan, whatever a load had fixed: in plan mode it is not
-    // saved without one.
+    // A new document names its own site and plan, whatever a load had fixed: in plan mode it is
+    // not saved without one, and a site left fixed from a load could not be corrected.
+    m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
     QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
     if (first->isEnabled()) first->setFocus();
@@ -468,7 +490,8 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     // A saved receipt keeps the plan it was saved with; one saved outside plan mode has none, and
     // its plan box is closed, so it is saved again as it stands.
     if (planNo.isEmpty() && !isNewDocument()) return true;
-    const PlanCounting& counting = BulkReceiptStore::planCounting();
+    const PlanCounting& counting = m_variant.plans;
+    const QString& qtyColumn = m_variant.setup.docSpec->stock.quantity;
     if (planNo.isEmpty()) {
         Prompt::information(QStringLiteral("请选择采购计划！"));
         m_plan->setFocus();
@@ -479,7 +502,7 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
         m_plan->setFocus();
         return false;
     }
-    const auto plan = PlanReceiving::lines(planNo, counting, BulkReceiptStore::kTable,
+    const auto plan = PlanReceiving::lines(planNo, counting, m_variant.setup.docSpec->table,
                                            isNewDocument() ? QString() : doc.no);
     if (!plan) {
         Prompt::failure(QStringLiteral("保存信息出现错误！"), QStringLiteral("无法读取采购计划") + planNo);
@@ -502,16 +525,15 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
         }
         auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == match; });
         if (it == taken.end())
-            taken.append({match, line.value(QStringLiteral("总量")).toDouble()});
+            taken.append({match, line.value(qtyColumn).toDouble()});
         else
-            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(QStringLiteral("总量"))))
-                             .toDouble();
+            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(qtyColumn))).toDouble();
     }
     for (const auto& [l, qty] : taken)
         if (qty > l->remaining() &&
-            !Prompt::question(
-                QStringLiteral("%1 %2的入库总量%3超过了采购计划的剩余数量%4，是否继续保存？")
-                    .arg(l->name, l->grade, Num::text15(qty), Num::text15(std::max(0.0, l->remaining())))))
+            !Prompt::question(QStringLiteral("%1 %2的入库%3%4超过了采购计划的剩余数量%5，是否继续保存？")
+                                  .arg(l->name, l->grade, qtyColumn, Num::text15(qty),
+                                       Num::text15(std::max(0.0, l->remaining())))))
             return false;
     return true;
 }
@@ -535,7 +557,7 @@ bool BulkReceiptForm::clearForPlan() {
 void BulkReceiptForm::startFromPlan() {
     if (!m_planMode || !clearForPlan()) return;
     const QString planNo = m_plan->currentText().trimmed();
-    const auto open = PlanReceiving::openLines(planNo, BulkReceiptStore::planCounting());
+    const auto open = PlanReceiving::openLines(planNo, m_variant.plans);
     if (!open) {
         Prompt::failure(QStringLiteral("读取采购计划出现错误！"), planNo);
         return;
@@ -545,14 +567,14 @@ void BulkReceiptForm::startFromPlan() {
     for (int i = 0; i < open->size() && i < rows; ++i) {
         const PlanLine& l = open->at(i);
         const int r = i + 1;
-        const QString remaining = Num::format(l.remaining(), QStringLiteral("0.000"));
-        setCell(r, Name, l.name);
-        setCell(r, Grade, l.grade);
-        setCell(r, Qty, remaining);
-        setCell(r, Unit, l.unit);
-        setCell(r, Price, Num::text15(l.price));
-        setCell(r, Amount, Num::productText(remaining, Num::text15(l.price), Num::Decimal::kMoney));
-        setCell(r, SubCategory, l.subCategory);
+        const QString remaining = Num::format(l.remaining(), m_variant.planQuantityFormat);
+        setCell(r, m_col.name, l.name);
+        setCell(r, m_col.grade, l.grade);
+        setCell(r, m_col.qty, remaining);
+        setCell(r, m_col.unit, l.unit);
+        setCell(r, m_col.price, Num::text15(l.price));
+        setCell(r, m_col.amount, Num::productText(remaining, Num::text15(l.price), Num::Decimal::kMoney));
+        setCell(r, m_col.subCategory, l.subCategory);
     }
     linesReplaced();
     if (open->isEmpty()) {

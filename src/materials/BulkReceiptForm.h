@@ -1,7 +1,9 @@
 #pragma once
 
+#include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/DocEntryForm.h"
+#include "materials/PlanReceiving.h"
 
 #include <QHash>
 
@@ -26,8 +28,16 @@ public:
     // A plan chosen in the plan box: a new receipt with the plan's open lines.
     void startFromPlan();
 
-    // What a form of the receipt's pattern (the purchase side of a bulk delivery: supplier,
-    // payment, plan, trucks and prices on the lines) has of its own; 大材直进直出管理 is one.
+    // Where a line's figures stand in the grid; -1: the form has no such column (a sundry
+    // receipt carries no trucks, its 数量 is the quantity).
+    struct LineLayout {
+        int name = 0, grade = 1, trucks = 2, plate = 3, load = 4, qty = 5, unit = 6, price = 7, amount = 8,
+            subCategory = 9;
+    };
+
+    // What a form of the receipt's pattern (the purchase side of a delivery: supplier,
+    // payment, plan, trucks and prices on the lines) has of its own; 大材直进直出管理 and
+    // 零星材料入库管理 are two.
     struct Variant {
         DocEntryForm::Setup setup;
         QString numberLabel;  // the number box's label
@@ -37,6 +47,16 @@ public:
         QString unknownTruck; // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
         QHash<QString, QString> labels; // a header label of the receipt as this form words it
         std::function<void(QList<HeaderField>&)> adjustFields; // the form's own header fields
+        LineLayout lines{};
+        QString category = QStringLiteral("大材"); // the 品名 list's 类别
+        PlanCounting plans = PlanCounting::bulk();
+        ChooserMode supplierChooser = ChooserMode::BulkSupplier;
+        QString planQuantityFormat = QStringLiteral("0.000"); // a plan line's open quantity
+        QString emptyQuantity = QStringLiteral("总量不能为空！");
+        QStringList notes{}; // under the fields; empty: the bulk receipt's
+        // A typed 规格 the catalogue lacks takes the material's last received price (its table's
+        // 单价 on or before the document's date).
+        bool lastPrice = false;
     };
     static Variant receiptVariant();
     // The header grid's row left free for the fields a form of this pattern adds.
@@ -61,6 +81,7 @@ private:
     QList<HeaderField> headerFields();
     void buildHeader();
     void wireLines();
+    void wireTrucks();
     void paidFlagChosen();
     void payMethodChosen();
     void pickMaterials();
@@ -81,6 +102,7 @@ private:
     QToolButton* m_bankButton = nullptr; // CmdFind
     QPushButton* m_pickButton = nullptr; // CmdPl
     Variant m_variant;
+    LineLayout m_col; // the variant's line layout
     bool m_planMode = false;
     // The material each line's proposals were made for: a proposal replaces a value only
     // when the line's material changed since.

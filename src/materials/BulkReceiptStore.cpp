@@ -1,6 +1,8 @@
 #include "materials/BulkReceiptStore.h"
 
+#include "common/DateUtil.h"
 #include "db/QueryHelpers.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "documents/MaterialLookupStore.h"
 
@@ -78,6 +80,17 @@ std::optional<double> supplierPrice(const QString& supplier, const QString& name
 double linePrice(const QString& supplier, const QString& name, const QString& grade) {
     if (const auto p = supplierPrice(supplier, name, grade)) return *p;
     return MaterialLookup::averagePrice(name, grade).value_or(0.0);
+}
+
+std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,
+                                const QString& date) {
+    const auto d = DateUtil::parseDate(date);
+    if (!d) return std::nullopt;
+    return number(
+        GetFieldValue(QStringLiteral("SELECT 单价 FROM %1 WHERE 品名 = ? AND 规格 = ? AND 日期 <= ? "
+                                     "ORDER BY 日期 DESC, ID DESC LIMIT 1")
+                          .arg(QuotedTableName(table)),
+                      {name.trimmed(), grade.trimmed(), DateUtil::shortDate(*d)}));
 }
 
 std::optional<double> truckLoad(const QString& plate) {

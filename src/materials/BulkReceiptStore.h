@@ -23,6 +23,11 @@ const PlanCounting& planCounting();
 std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade);
 double linePrice(const QString& supplier, const QString& name, const QString& grade);
 
+// The 单价 the material was last received at in the receipts of `table`, on or before `date`
+// ("yyyy-MM-dd"); nullopt when there is none or the date is no date.
+std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,
+                                const QString& date);
+
 // 标准货载 of the truck (whichever supplier it belongs to); nullopt when it has none.
 std::optional<double> truckLoad(const QString& plate);
 // Whether any supplier has a vehicle of that plate.

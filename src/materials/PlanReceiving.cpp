@@ -27,6 +27,12 @@ PlanCounting PlanCounting::bulk() {
              {QStringLiteral("大材直进直出表"), QStringLiteral("总量")}}};
 }
 
+PlanCounting PlanCounting::sundry() {
+    return {QStringLiteral("零星材料"),
+            {{QStringLiteral("零星材料入库表"), QStringLiteral("数量")},
+             {QStringLiteral("零星材料直进直出表"), QStringLiteral("数量")}}};
+}
+
 namespace PlanReceiving {
 
 QStringList planNumbers(const PlanCounting& counting) {

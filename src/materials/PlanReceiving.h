@@ -24,6 +24,7 @@ struct PlanCounting {
     QString category;                            // 物资类别 of the plans
     QList<QPair<QString, QString>> receivedFrom; // table, quantity column
     static PlanCounting bulk();
+    static PlanCounting sundry(); // 零星材料入库表 + 零星材料直进直出表, 数量
 };
 
 namespace PlanReceiving {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The bulk receipt form driven as a user drives it: toolbar buttons, header fields, the chooser
-// and picker buttons, the overlay editors of the line grid.
+// A receipt form of the bulk receipt's pattern driven as a user drives it: toolbar buttons,
+// header fields, the chooser and picker buttons, the overlay editors of the line grid.
 
 #include "MaterialsFixture.h"
 
@@ -10,22 +10,23 @@
 
 #include <QPushButton>
 
-struct ReceiptDriver : DocFormDriver<BulkReceiptForm> {
-    using DocFormDriver::DocFormDriver;
+template <class Form> struct ReceiptDriverOf : DocFormDriver<Form> {
+    using DocFormDriver<Form>::DocFormDriver;
+    using DocFormDriver<Form>::env;
 
-    void chooseSite(const QString& name) { chooseWith(QStringLiteral("cmdgd"), name); }
-    void chooseSupplier(const QString& name) { chooseWith(QStringLiteral("CmdGys"), name); }
-    void flag(const QString& f) { MaterialsFixture::chooseItem(cmb(2), f); }
+    void chooseSite(const QString& name) { this->chooseWith(QStringLiteral("cmdgd"), name); }
+    void chooseSupplier(const QString& name) { this->chooseWith(QStringLiteral("CmdGys"), name); }
+    void flag(const QString& f) { MaterialsFixture::chooseItem(this->cmb(2), f); }
     void method(const QString& m) {
-        MaterialsFixture::chooseItem(w<QComboBox>(QStringLiteral("CmbFkFs")), m);
+        MaterialsFixture::chooseItem(this->template w<QComboBox>(QStringLiteral("CmbFkFs")), m);
     }
-    void buyer(const QString& name) { cmb(3)->setEditText(name); }
+    void buyer(const QString& name) { this->cmb(3)->setEditText(name); }
 
     // 添加 and a header: site, supplier, flag, buyer.
     void start(const QString& supplier, const QString& flagText = QStringLiteral("未付"),
                const QString& site = QStringLiteral("一号工地"),
                const QString& buyerName = QStringLiteral("李四")) {
-        press(QStringLiteral("添加"));
+        this->press(QStringLiteral("添加"));
         if (!site.isEmpty()) chooseSite(site);
         if (!supplier.isEmpty()) chooseSupplier(supplier);
         flag(flagText);
@@ -41,6 +42,8 @@ struct ReceiptDriver : DocFormDriver<BulkReceiptForm> {
             dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"))->click();
             return dlg->result();
         });
-        press(QStringLiteral("查找"));
+        this->press(QStringLiteral("查找"));
     }
 };
+
+using ReceiptDriver = ReceiptDriverOf<BulkReceiptForm>;
