@@ -26,3 +26,10 @@ std::optional<double> GetQkJe(const QString& site, const QString& name, QString*
     }
     return balance;
 }
+
+bool AddStaffDebt(const QString& name, const Num::Decimal& change, QString* error) {
+    if (change.isZero()) return true;
+    return Sql::exec(
+        QStringLiteral("UPDATE 员工表 SET 欠款金额 = round(coalesce(欠款金额, 0) + ?, 4) WHERE 姓名 = ?"),
+        {change.toDouble(), name.trimmed()}, error);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,3 +11,7 @@
 // the name trimmed. nullopt when a sum could not be read (the reason in *error), so a
 // failure never reads as "owes nothing".
 std::optional<double> GetQkJe(const QString& site, const QString& name, QString* error = nullptr);
+
+// Adds `change` to the running debt 员工表.欠款金额 of every staff row named `name` (trimmed),
+// inside the caller's transaction: the stored figure is added to, never overwritten.
+bool AddStaffDebt(const QString& name, const Num::Decimal& change, QString* error = nullptr);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/Numbers.h"
+
+#include <QString>
+#include <optional>
+
+// Loans given and taken (借款表) and repayments (还款表). A loan lent out (借出) raises the
+// borrower's running debt 员工表.欠款金额, a repayment received (收入) lowers it; every record
+// has its one row in the money ledger, keyed by its number.
+namespace Loans {
+
+enum class DocKind { Loan, Repayment };
+
+struct Record {
+    QString no;     // "JK…" / "HK…"
+    QString date;   // "yyyy-MM-dd"
+    QString kind;   // 借出 / 借入, or 收入 / 付款
+    QString person; // 借款人 / 还款人
+    Num::Decimal amount;
+    QString words;   // 大写
+    QString method;  // 借款方式 / 还款方式
+    QString handler; // 经办人
+    QString site;    // 工地名称
+    QString note;    // 备注
+    QString bank;    // 银行
+    QString account; // 银行帐号
+};
+
+QString table(DocKind d);
+QString prefix(DocKind d);
+
+// The next number of the day ("JK"+YYMMDD+"001" first); nullopt on a failure.
+std::optional<QString> newNo(DocKind d, QString* error = nullptr);
+
+// The message for a record the save would refuse, else empty.
+QString check(DocKind d, const Record& r);
+
+// How the record moves the person's debt: +amount for a loan lent out, −amount for a repayment
+// received, 0 otherwise.
+Num::Decimal debtChange(DocKind d, const QString& kind, Num::Decimal amount);
+
+// Saves a new record (`isNew`, its number must be free) or rewrites the stored one. A rewrite
+// first undoes what the stored row did to the debt and the ledger, then applies the new record.
+bool save(DocKind d, const Record& r, bool isNew, QString* error);
+
+// Deletes the record, undoing its effect on the debt and removing its ledger row.
+bool remove(DocKind d, const QString& no, QString* error);
+
+std::optional<Record> load(DocKind d, const QString& no, QString* error = nullptr);
+
+} // namespace Loans

@@ -1,0 +1,188 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "../materials/MaterialsFixture.h"
+#include "db/StaffBalance.h"
+#include "finance/LoanStore.h"
+
+#include <QTest>
+
+using namespace MaterialsFixture;
+using Loans::DocKind;
+
+namespace {
+const QString kSite = QStringLiteral("一号工地");
+const QString kName = QStringLiteral("李四");
+
+Loans::Record loan(const QString& no, const QString& kind, const QString& amount) {
+    Loans::Record r;
+    r.no = no;
+    r.date = QStringLiteral("2026-03-05");
+    r.kind = kind;
+    r.person = kName;
+    r.amount = Num::Decimal::parse(amount);
+    r.words = QStringLiteral("壹佰元整");
+    r.method = QStringLiteral("现金");
+    r.handler = QStringLiteral("王五");
+    r.site = kSite;
+    return r;
+}
+
+QString debt() {
+    return Num::Decimal::of(
+               Sql::scalar(QStringLiteral("SELECT 欠款金额 FROM 员工表 WHERE 姓名 = ?"), {kName}))
+        .text();
+}
+QString owed() {
+    return Num::Decimal::of(GetQkJe(kSite, kName).value_or(-9999)).text();
+}
+QStringList ledger(const QString& no) {
+    return queryRows(
+        QStringLiteral("SELECT 摘要, 借方金额, 贷方金额, 工地名称 FROM 资金流水表 WHERE 单据编号 = ?"), {no});
+}
+void prepare() {
+    addStaff(1, kName);
+    exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 10 WHERE 姓名 = ?"), {kName});
+}
+} // namespace
+
+class TstLoans : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Lent out, repaid in part, the repayment changed and deleted: debt and GetQkJe follow.
+    void lentAndRepaid() {
+        TestEnv env;
+        prepare();
+        QString err;
+        QCOMPARE(Loans::newNo(DocKind::Loan, &err).value_or(QString()).left(2), QStringLiteral("JK"));
+        QVERIFY2(Loans::save(DocKind::Loan,
+                             loan(QStringLiteral("JK1"), QStringLiteral("借出"), QStringLiteral("100.1")),
+                             true, &err),
+                 qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("110.1"));
+        QCOMPARE(owed(), QStringLiteral("100.1"));
+        QCOMPARE(ledger(QStringLiteral("JK1")),
+                 QStringList{QStringLiteral("李四借款(现金)|0|100.1|一号工地")});
+
+        Loans::Record back = loan(QStringLiteral("HK1"), QStringLiteral("收入"), QStringLiteral("30.2"));
+        QVERIFY2(Loans::save(DocKind::Repayment, back, true, &err), qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("79.9"));
+        QCOMPARE(owed(), QStringLiteral("69.9"));
+        QCOMPARE(ledger(QStringLiteral("HK1")),
+                 QStringList{QStringLiteral("李四还款(现金)|30.2|0|一号工地")});
+
+        back.amount = Num::Decimal::parse("50");
+        QVERIFY2(Loans::save(DocKind::Repayment, back, false, &err), qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("60.1"));
+        QCOMPARE(owed(), QStringLiteral("50.1"));
+        QCOMPARE(ledger(QStringLiteral("HK1")), QStringList{QStringLiteral("李四还款(现金)|50|0|一号工地")});
+
+        QVERIFY2(Loans::remove(DocKind::Repayment, QStringLiteral("HK1"), &err), qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("110.1"));
+        QVERIFY(ledger(QStringLiteral("HK1")).isEmpty());
+        QVERIFY2(Loans::remove(DocKind::Loan, QStringLiteral("JK1"), &err), qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("10"));
+        QCOMPARE(owed(), QStringLiteral("0"));
+        QVERIFY(ledger(QStringLiteral("JK1")).isEmpty());
+    }
+
+    // 借出 changed to 借入: the debt loses the loan, the ledger row turns from paid out to received.
+    void lentChangedToBorrowed() {
+        TestEnv env;
+        prepare();
+        QString err;
+        Loans::Record r = loan(QStringLiteral("JK2"), QStringLiteral("借出"), QStringLiteral("200"));
+        QVERIFY(Loans::save(DocKind::Loan, r, true, &err));
+        r.kind = QStringLiteral("借入");
+        QVERIFY2(Loans::save(DocKind::Loan, r, false, &err), qPrintable(err));
+        QCOMPARE(debt(), QStringLiteral("10"));
+        QCOMPARE(owed(), QStringLiteral("0"));
+        QCOMPARE(ledger(QStringLiteral("JK2")), QStringList{QStringLiteral("李四借款(现金)|200|0|一号工地")});
+        // and back again, to another person: the first keeps nothing of it
+        addStaff(2, QStringLiteral("张三"));
+        r.kind = QStringLiteral("借出");
+        r.person = QStringLiteral("张三");
+        QVERIFY(Loans::save(DocKind::Loan, r, false, &err));
+        QCOMPARE(debt(), QStringLiteral("10"));
+        QCOMPARE(
+            Num::Decimal::of(Sql::scalar(QStringLiteral("SELECT 欠款金额 FROM 员工表 WHERE 姓名 = '张三'")))
+                .text(),
+            QStringLiteral("200"));
+    }
+
+    // The change undoes the stored row, not a figure read earlier: the debt moved meanwhile
+    // by another record is kept.
+    void changeAddsToCurrentDebt() {
+        TestEnv env;
+        prepare();
+        QString err;
+        Loans::Record r = loan(QStringLiteral("JK3"), QStringLiteral("借出"), QStringLiteral("100"));
+        QVERIFY(Loans::save(DocKind::Loan, r, true, &err));
+        QVERIFY(Loans::save(DocKind::Loan,
+                            loan(QStringLiteral("JK4"), QStringLiteral("借出"), QStringLiteral("5")), true,
+                            &err));
+        r.amount = Num::Decimal::parse("60");
+        QVERIFY(Loans::save(DocKind::Loan, r, false, &err));
+        QCOMPARE(debt(), QStringLiteral("75"));
+    }
+
+    void refused_data() {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no number") << ""
+                                   << "借出"
+                                   << "5" << true << "编号不能为空！";
+        QTest::newRow("no category") << "JK9"
+                                     << ""
+                                     << "5" << true << "请选择借款类别";
+        QTest::newRow("no amount") << "JK9"
+                                   << "借出"
+                                   << "0" << true << "填写项目不能为空！";
+        QTest::newRow("number taken") << "JK1"
+                                      << "借出"
+                                      << "5" << true << "编号JK1已经存在！";
+        QTest::newRow("changed but gone") << "JK8"
+                                          << "借出"
+                                          << "5" << false << "编号JK8的记录已不存在！";
+    }
+    // A refused save changes nothing and says why.
+    void refused() {
+        QFETCH(QString, no);
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(bool, isNew);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        QString err;
+        QVERIFY(Loans::save(DocKind::Loan,
+                            loan(QStringLiteral("JK1"), QStringLiteral("借出"), QStringLiteral("1")), true,
+                            &err));
+        err.clear();
+        QVERIFY(!Loans::save(DocKind::Loan, loan(no, kind, amount), isNew, &err));
+        QCOMPARE(err, message);
+        QCOMPARE(debt(), QStringLiteral("11"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 借款表")), 1);
+    }
+
+    // A ledger failure rolls the debt back with the record.
+    void ledgerFailureRollsBack() {
+        TestEnv env;
+        prepare();
+        Loans::Record r = loan(QStringLiteral("JK5"), QStringLiteral("借出"), QStringLiteral("7"));
+        r.account = QString(40, QLatin1Char('1'));
+        QString err;
+        QVERIFY(!Loans::save(DocKind::Loan, r, true, &err));
+        QVERIFY(!err.isEmpty());
+        QCOMPARE(debt(), QStringLiteral("10"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 借款表")), 0);
+    }
+};
+
+CORVANE_TEST(TstLoans)
+#include "tst_loans.moc"
