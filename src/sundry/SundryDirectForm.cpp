@@ -3,6 +3,7 @@
 #include "common/Prompt.h"
 #include "dialogs/DocSearch.h"
 #include "sundry/SundryDirectStore.h"
+#include "sundry/SundryPurchase.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ BulkReceiptForm::Variant sundryDirectVariant() {
     s.caption = QStringLiteral("零星材料直进直出管理");
     s.heading = QStringLiteral("零星材料直进直出登记");
     s.docSpec = &deliverySpec();
-    using E = DocEntryForm::LineColumn::Editor;
-    s.lineColumns = {
-        {QStringLiteral("品名"), 2000, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1800, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1500, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("数量"), 2000, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("单价(元)"), 2000, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("金额(元)"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true},
-        {QStringLiteral("二级类别"), 1050, QStringLiteral("类别2"), E::None, QString()}};
     s.listFormat =
         QStringLiteral("^序号|^入库单号|^工地名称|^供应商名称|^入库日期|^原始单号|^付款标志|^采购人|^制单人|"
                        "备注|^计划编号|^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度");
@@ -37,27 +29,11 @@ BulkReceiptForm::Variant sundryDirectVariant() {
     s.printTemplate = QStringLiteral("rkdlxzjzc");
     s.printQuestion = QStringLiteral("是否打印单据");
     s.stockFailedTitle.clear(); // moves no stock
-    s.uniqueColumns = {0, 1};
     v.numberLabel = QStringLiteral("单据编号：");
     v.pick = PickFor::SundryDirect;
     v.siteCaption = QStringLiteral("工地名称选取");
     v.zeroQuantity = QStringLiteral("数量不能为0,请检查！");
-    v.lines = {.name = 0,
-               .grade = 1,
-               .trucks = -1,
-               .plate = -1,
-               .load = -1,
-               .qty = 3,
-               .unit = 2,
-               .price = 4,
-               .amount = 5,
-               .subCategory = 6};
-    v.category = SundryDirectStore::kCategory;
-    v.plans = PlanCounting::sundry();
-    v.supplierChooser = ChooserMode::SundrySupplier;
-    v.planQuantityFormat = QStringLiteral("0.00");
     v.emptyQuantity = v.zeroQuantity;
-    v.lastPrice = true;
     v.notes = {QStringLiteral(
                    "说明：1、如果想对一入库单进行修改删除或打印操作，则首先要通过查找功能将想要修改的入库单"
                    "查找出来。"),
@@ -66,16 +42,13 @@ BulkReceiptForm::Variant sundryDirectVariant() {
     for (const char* name :
          {"工地名称", "供应商名称", "付款标志", "付款方式", "采购经办人", "银行帐号", "制单人"})
         v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
-    // The buyer is kept in 经手人 and the supplier's voucher number in 发票号码; where the
-    // material goes may be left open.
+    // Where the material goes may be left open.
     v.adjustFields = [](QList<HeaderField>& fields) {
-        for (HeaderField& f : fields) {
-            if (f.column == QStringLiteral("采购人")) f.column = QStringLiteral("经手人");
-            if (f.column == QStringLiteral("原始单号")) f.column = QStringLiteral("发票号码");
+        for (HeaderField& f : fields)
             if (f.column == QStringLiteral("付款方式")) f.required = QStringLiteral("请选择付款方式！");
-        }
         fields += DirectDeliveryForm::receivingFields({});
     };
+    SundryPurchase::apply(v, {2000, 1800, 1500, 2000, 2000, 2000, 1050});
     return v;
 }
 

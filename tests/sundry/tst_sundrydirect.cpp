@@ -259,6 +259,43 @@ private slots:
         QCOMPARE(ledger(), QStringList());
     }
 
+    // Plan mode: the sundry plan's lines with what receipts and deliveries have not taken of them
+    // (10 planned, 4 received, 2.5 delivered: 3.50), at the plan's price; saved under the plan.
+    void planModeOffersWhatIsLeft() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        const QString plan = QStringLiteral("JH140601001");
+        exec(QStringLiteral(
+                 "INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, 计划单价, "
+                 "计划金额, 类别2) VALUES (?, 1, '一号工地', '零星材料', '铁钉', '50mm', '公斤', 10, 2, "
+                 "20, '地材'), ('JH140601002', 1, '一号工地', '大材', '水泥', '325#', '吨', 9, 1, 9, '')"),
+             {plan});
+        exec(QStringLiteral("INSERT INTO 零星材料入库表 (编号, 计划编号, 品名, 规格, 数量) VALUES "
+                            "('LR140630001', ?, '铁钉', '50mm', 4)"),
+             {plan});
+        exec(QStringLiteral("INSERT INTO 零星材料直进直出表 (编号, 计划编号, 品名, 规格, 数量) VALUES "
+                            "('LZJ140630001', ?, '铁钉', '50mm', 2.5)"),
+             {plan});
+        DirectDriver d(env);
+        auto* plans = d.w<QComboBox>(QStringLiteral("CmbJH"));
+        QVERIFY(plans->isVisible());
+        QVERIFY(d.w(QStringLiteral("CmdPl"))->isHidden());
+        QCOMPARE(plans->findText(QStringLiteral("JH140601002")), -1); // a plan of bulk materials
+        d.press(QStringLiteral("添加"));
+        chooseItem(plans, plan);
+        QCOMPARE(gridRows(d.lines()), QStringList{"铁钉|50mm|公斤|3.50|2|7|地材"});
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
+        d.chooseSupplier(QStringLiteral("丙五金"));
+        d.flag(QStringLiteral("未付"));
+        d.buyer(QStringLiteral("李四"));
+        d.save();
+        QCOMPARE(
+            queryRows(QStringLiteral("SELECT 计划编号, 数量, 金额 FROM 零星材料直进直出表 WHERE 编号 = ?"),
+                      {kNo1}),
+            QStringList{plan + "|3.5|7"});
+    }
+
     // The menu item and the toolbar's 直进单 entry open the form, its right checked first.
     void openedFromMenuAndToolbar_data() {
         QTest::addColumn<QString>("opener");
