@@ -3,6 +3,7 @@
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
+#include "contracts/ContractForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -46,6 +47,7 @@ void registerForms(FormRegistry& r) {
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<ContractForm>(QStringLiteral("分包合同管理"));
 }
 
 } // namespace

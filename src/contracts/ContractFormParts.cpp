@@ -1,0 +1,178 @@
+#include "contracts/ContractFormParts.h"
+
+#include "common/Clock.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/Prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+const QDate kBlankDay(1900, 1, 1);
+}
+
+ContractDateBox::ContractDateBox(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setMinimumDate(kBlankDay);
+    setSpecialValueText(QStringLiteral(" "));
+    blank();
+}
+
+bool ContractDateBox::isBlank() const {
+    return date() == kBlankDay;
+}
+
+void ContractDateBox::blank() {
+    setDate(kBlankDay);
+}
+
+void ContractDateBox::setDay(const QDate& d) {
+    setDate(d.isValid() ? d : kBlankDay);
+}
+
+QString ContractDateBox::day() const {
+    return isBlank() ? QString() : date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void ContractDateBox::mousePressEvent(QMouseEvent* e) {
+    if (isBlank()) setDate(Clock::today());
+    QDateEdit::mousePressEvent(e);
+}
+
+void ContractDateBox::keyPressEvent(QKeyEvent* e) {
+    if (isBlank()) setDate(Clock::today());
+    QDateEdit::keyPressEvent(e);
+}
+
+namespace ContractParts {
+
+namespace {
+void place(QGridLayout* g, QWidget* w, const QString& label, int row, int col, int span) {
+    if (!label.isEmpty()) g->addWidget(new QLabel(label, g->parentWidget()), row, col);
+    g->addWidget(w, row, col + 1, 1, span);
+    InputFilters::focusColour(w);
+}
+} // namespace
+
+QLineEdit* text(QGridLayout* g, const QString& name, const QString& label, int row, int col, int span) {
+    auto* t = new QLineEdit(g->parentWidget());
+    t->setObjectName(name);
+    place(g, t, label, row, col, span);
+    return t;
+}
+
+QComboBox* combo(QGridLayout* g, const QString& name, const QString& label, int row, int col,
+                 const QStringList& items, bool editable) {
+    auto* c = new QComboBox(g->parentWidget());
+    c->setObjectName(name);
+    c->setEditable(editable);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    if (editable) c->setEditText(QString());
+    place(g, c, label, row, col, 1);
+    return c;
+}
+
+ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label, int row, int col) {
+    auto* d = new ContractDateBox(g->parentWidget());
+    d->setObjectName(name);
+    place(g, d, label, row, col, 1);
+    return d;
+}
+
+QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
+                  std::function<void(int)> click) {
+    auto* bar = new QToolBar(page);
+    bar->setObjectName(name);
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* a = bar->addAction(captions[i]);
+        a->setObjectName(captions[i].trimmed());
+        QObject::connect(a, &QAction::triggered, bar, [click, i, bar] {
+            if (bar->isEnabled()) click(i + 1);
+        });
+    }
+    for (QAction* a : bar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setAutoRaise(false);
+    return bar;
+}
+
+QAction* button(QToolBar* bar, int number) {
+    return bar->actions().value(number - 1);
+}
+
+void setButtons(QToolBar* bar, std::initializer_list<int> states) {
+    int i = 1;
+    for (int s : states) {
+        if (QAction* a = button(bar, i); a && s >= 0) a->setEnabled(s == 1);
+        ++i;
+    }
+}
+
+FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
+               bool fixedFirstColumn) {
+    auto* g = new FlexGrid(page);
+    g->setObjectName(name);
+    g->setSelection(FlexGrid::Selection::Row);
+    g->setSortOnHeaderClick(true);
+    fill(g, format, widths, {});
+    if (fixedFirstColumn) g->setFixedCols(1);
+    return g;
+}
+
+void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
+          const QList<QStringList>& rows) {
+    g->clear();
+    g->setRows(1);
+    g->setFormatString(format);
+    for (size_t c = 0; c < widths.size(); ++c)
+        g->setColWidth(int(c), widths[c]);
+    for (const QStringList& r : rows)
+        g->addRow(r);
+    g->setRow(0);
+}
+
+bool told(const StoreOutcome& r, const QString& failed) {
+    if (r) return true;
+    if (r.refused) {
+        Prompt::message(r.message);
+    } else {
+        Prompt::failure(QStringLiteral("保存信息出现错误！"), r.message);
+        Prompt::message(failed);
+    }
+    return false;
+}
+
+bool filled(const QList<QWidget*>& boxes, const QString& message) {
+    for (QWidget* b : boxes) {
+        if (!textOf(b).isEmpty()) continue;
+        Prompt::message(message);
+        b->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString textOf(const QWidget* w) {
+    if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& text) {
+    if (auto* t = qobject_cast<QLineEdit*>(w)) t->setText(text);
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+    }
+}
+
+} // namespace ContractParts

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QDateEdit>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+// A date picker that may show no date at all (a reset leaves it so). Opening a blank picker
+// puts today in it; one that shows a date keeps it until the user picks another.
+class ContractDateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit ContractDateBox(QWidget* parent = nullptr);
+    bool isBlank() const;
+    void blank();
+    void setDay(const QDate& d);
+    // "yyyy-MM-dd", empty when blank.
+    QString day() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The pieces the pages of 分包合同管理 are laid out with: each input named as the form's
+// controls are ("Txt(0)", "CmbFK(1)"), its label beside it in a grid of label / input pairs.
+namespace ContractParts {
+
+QLineEdit* text(QGridLayout* g, const QString& name, const QString& label, int row, int col, int span = 1);
+QComboBox* combo(QGridLayout* g, const QString& name, const QString& label, int row, int col,
+                 const QStringList& items = {}, bool editable = true);
+ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label, int row, int col);
+// A toolbar whose buttons run `click` with their number (from 1); each button's objectName is
+// its caption without blanks.
+QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
+                  std::function<void(int)> click);
+QAction* button(QToolBar* bar, int number);
+// Buttons by number: 1 on, 0 off, -1 as they are.
+void setButtons(QToolBar* bar, std::initializer_list<int> states);
+// A grid with its header, column widths and its first column fixed when told.
+FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
+               bool fixedFirstColumn = true);
+void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
+
+// A store's answer in the form's words: a refusal says why; a failure says "保存信息出现错误！"
+// with its reason, then `failed`. True when it went through.
+bool told(const StoreOutcome& r, const QString& failed);
+
+// The first empty box of `boxes` gets `message` and the focus; false then.
+bool filled(const QList<QWidget*>& boxes, const QString& message);
+
+// The text of a line edit or combo box, and setting it.
+QString textOf(const QWidget* w);
+void setTextOf(QWidget* w, const QString& text);
+
+} // namespace ContractParts

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The subcontracts: their parties (分包商), the claim items (项目表), the contracts (合同表) and
+// what is recorded against a contract (变更, 索赔, 奖励, 付款) up to its settlement. Every write
+// is one transaction; a payment and a settlement also keep their money-ledger row; each saved
+// transaction row is copied into the user's scratch table for its voucher. Texts are stored
+// trimmed, dates as "yyyy-MM-dd".
+//
+//   ContractStore::Payment p{.contract = "HT001", .serial = 1, .name = "宏达劳务", .method = "现金",
+//                            .amount = 5000, .date = "2014-07-01"};
+//   if (const StoreOutcome r = ContractStore::savePayment(p, ContractStore::Insert); !r) ...
+namespace ContractStore {
+
+enum Op { Insert = 1, Update = 2, Delete = 3 };
+
+// ---- parties ----------------------------------------------------------------------------------
+
+struct Party {
+    QString no, name, phone, address;
+    std::optional<int> limit; // 付款限额: kept as stored when not known
+    QString bank, account, note, legal, title, post;
+};
+
+// {编号, 分包商名称, 电话, 地址, 银行, 帐号, 备注, 法人代表, 法人职务, 邮政编号} by 编号.
+QList<QStringList> partyRows();
+std::optional<Party> party(const QString& no);
+StoreOutcome saveParty(const Party& p, Op op);
+// Refused while a contract names the party.
+StoreOutcome removeParty(const QString& no);
+
+// ---- claim items ------------------------------------------------------------------------------
+
+struct ClaimItem {
+    QString no, name, unit;
+    double cost = 0;
+};
+
+// {编号, 项目名称, 计量单位, 成本单价} by 编号.
+QList<QStringList> itemRows();
+std::optional<ClaimItem> itemByName(const QString& name);
+StoreOutcome saveItem(const ClaimItem& item, Op op);
+// Refused while a claim names the item.
+StoreOutcome removeItem(const QString& no);
+
+// ---- contracts --------------------------------------------------------------------------------
+
+struct Contract {
+    QString no, name, site;
+    QString partyA, partyB; // the parties' names; the store keeps their numbers
+    QString trade, scope, address;
+    double quantity = 0, price = 0, amount = 0;
+    QString start, end, signedOn; // yyyy-MM-dd
+    QString note;
+    double retention = 0;
+    int limit = 0;    // percent of the contract amount payable before the settlement
+    bool open = true; // 结算标志, read only
+};
+
+// A contract number that may name its document: not empty, no path separators nor "..".
+bool isUsableNo(const QString& no);
+std::optional<Contract> contract(const QString& no);
+// {编号, 工程名称} by 编号; the conditions are those given (empty: none). `noPart` matches
+// anywhere in the number, taken literally.
+QList<QStringList> contractRows(const QString& noPart = {}, const QString& site = {},
+                                const QString& partyB = {});
+// The numbers of a site's contracts.
+QStringList contractsOfSite(const QString& site);
+// The name of the contract's 乙方; empty when the contract or the party is missing.
+QString partyBName(const QString& contractNo);
+StoreOutcome saveContract(const Contract& c, Op op);
+// Refused while anything is recorded against the contract.
+StoreOutcome removeContract(const QString& no);
+
+// ---- variations, claims, rewards, payments ---------------------------------------------------
+
+// The next 机器编号 of the contract in one of the four tables.
+int nextSerial(const QString& table, const QString& contractNo);
+
+struct Variation {
+    QString contract;
+    int serial = 0;
+    QString content, kind; // 变更内容, 变更性质 ("增加" / "减少")
+    double quantity = 0;
+    QString unit;
+    double price = 0, amount = 0;
+    QString date, manager, note, site;
+};
+struct Claim {
+    QString contract;
+    int serial = 0;
+    QString item; // the claim item's name; it must be in 项目表
+    double quantity = 0, amount = 0;
+    QString date, manager, note, site;
+};
+struct Reward {
+    QString contract;
+    int serial = 0;
+    QString reason;
+    double amount = 0;
+    QString date, manager, note, site;
+};
+struct Payment {
+    QString contract;
+    int serial = 0;
+    QString name, method; // the subcontractor, "现金" "支票" "汇票" "网银"
+    double amount = 0;
+    QString bank, account, bill, date, note;
+};
+
+// Insert, update (by contract and serial) or delete; a settled contract takes no change.
+StoreOutcome saveVariation(const Variation& v, Op op);
+StoreOutcome saveClaim(const Claim& c, Op op);
+StoreOutcome saveReward(const Reward& r, Op op);
+// Also checks the amount against the payable amount (the payment itself left out when it is
+// changed), needs the bank and account of a payment not in cash, stores the amount's words,
+// takes the contract's 工程名称 as its site and keeps its ledger row "GbsFk:<合同>:<序号>".
+StoreOutcome savePayment(const Payment& p, Op op);
+StoreOutcome removeRow(const QString& table, const QString& contractNo, int serial);
+
+// The ledger number of a payment.
+QString paymentLedgerNo(const QString& contractNo, int serial);
+// What may still be paid: 付款限额 % of 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − payments
+// (leaving out the payment `exceptSerial`), to three decimals; 0 for a settled contract.
+double payable(const QString& contractNo, int exceptSerial = 0);
+// "您填写的金额已经大于可付款金额，可付款金额为：…元"
+QString excessMessage(double bound);
+
+// The histories, in the grids' column order, by 机器编号.
+QList<QStringList> variationRows(const QString& contractNo);
+QList<QStringList> claimRows(const QString& contractNo);
+QList<QStringList> rewardRows(const QString& contractNo);
+QList<QStringList> paymentRows(const QString& contractNo);
+
+// ---- settlement -------------------------------------------------------------------------------
+
+struct Figures {
+    double amount = 0, retention = 0, increases = 0, decreases = 0, claims = 0, rewards = 0, payments = 0;
+    double settled = 0; // 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − 付款
+};
+// The figures as they stand in the database now.
+Figures figures(const QString& contractNo);
+
+struct Settlement {
+    QString contract;
+    QString name; // the subcontractor
+    Figures figures;
+    QString note, date, state, site, words;
+};
+std::optional<Settlement> settlement(const QString& contractNo);
+// Insert (refused when the contract is settled already), update (the settlement made again)
+// or delete; the figures are taken from the database inside the transaction. A settlement
+// whose state is "欠条" moves no money and writes no ledger row.
+StoreOutcome saveSettlement(const Settlement& s, Op op);
+
+// The settlement statement: rows of eight cells; `merged` marks the rows shown merged.
+struct StatementRow {
+    QStringList cells;
+    bool merged = false;
+};
+QList<StatementRow> statement(const QString& contractNo, const QString& name, const QString& amount,
+                              const QString& retention, const QString& settled);
+
+// The detail lists behind a settlement's figures, into the scratch table for their prints:
+// 0 increases, 1 decreases, 2 claims, 3 rewards, 4 payments. The template's name, or empty
+// on a failure (*error says why).
+QString fillDetail(int which, const QString& contractNo, QString* error);
+// The voucher of a claim: its item's name, unit and cost added to the scratch row.
+bool addClaimItemColumns(QString* error);
+// The payment as shown, into the scratch table for 预览.
+bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error);
+
+// ---- the contract's document ------------------------------------------------------------------
+
+// The 22 fields of Module/合同.docx, filled into Contract/<编号>.docx; the values as shown.
+struct DocumentValues {
+    QString no, partyA, addressA, postA, phoneA, legalA, titleA;
+    QString partyB, addressB, postB, phoneB, legalB, titleB;
+    QString site, address, trade, start, end, amount, retention, note, signedOn;
+};
+QString documentPath(const QString& no);
+// The document made afresh; false with the reason.
+bool makeDocument(const DocumentValues& v, QString* error);
+void removeDocument(const QString& no);
+
+} // namespace ContractStore

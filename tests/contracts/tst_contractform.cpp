@@ -1,0 +1,327 @@
+#include "ContractFixture.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+#include "Typing.h"
+
+#include "app/AppPaths.h"
+#include "common/FlexGrid.h"
+#include "common/ZipArchive.h"
+#include "contracts/ContractForm.h"
+#include "contracts/ContractFormParts.h"
+#include "mainwin/FormOpener.h"
+#include "mainwin/Rights.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+using namespace ContractFixture;
+
+namespace {
+
+struct Driver {
+    TestEnv& env;
+    ContractForm form;
+    explicit Driver(TestEnv& e) : env(e) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
+    }
+    template <class T = QWidget> T* w(const QString& name) {
+        T* x = form.findChild<T*>(name);
+        if (!x) qWarning("no %s", qPrintable(name));
+        return x;
+    }
+    QLineEdit* line(const QString& name) { return w<QLineEdit>(name); }
+    QComboBox* combo(const QString& name) { return w<QComboBox>(name); }
+    void press(const QString& bar, int button) {
+        QAction* a = ContractParts::button(w<QToolBar>(bar), button);
+        QVERIFY2(a && a->isEnabled() && w<QToolBar>(bar)->isEnabled(),
+                 qPrintable(bar + QString::number(button)));
+        a->trigger();
+    }
+    // What a user picks from a combo's list after entering it.
+    void choose(const QString& name, const QString& entry) {
+        QComboBox* c = combo(name);
+        c->setFocus(Qt::MouseFocusReason);
+        const int i = c->findText(entry);
+        QVERIFY2(i >= 0, qPrintable(name + QLatin1Char('/') + entry));
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    // The site chooser answered with its first site.
+    void pickFirstSite() {
+        env.dialogs.then([](QDialog* d) {
+            auto* g = d->findChild<FlexGrid*>(QStringLiteral("MSF"));
+            g->setCurrentCell(1, 0);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Cmd1")), Qt::LeftButton);
+            return d->result();
+        });
+    }
+};
+
+} // namespace
+
+class TstContractForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Opened from a menu item, the form shows only the tabs the user's tab rights allow.
+    void tabRights() {
+        TestEnv env;
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({18, 21}));
+        Rights::apply(rightsWith({18, 21}));
+        QList<bool> visible;
+        int current = -1;
+        env.dialogs.then([&](QDialog* d) {
+            auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            for (int i = 0; i < tabs->count(); ++i)
+                visible << tabs->isTabVisible(i);
+            current = tabs->currentIndex();
+            return int(QDialog::Rejected);
+        });
+        OpenOptions o;
+        o.opener = QStringLiteral("HTBG");
+        QCOMPARE(OpenRegisteredForm(QStringLiteral("分包合同管理"), o), int(QDialog::Rejected));
+        QCOMPARE(visible, (QList<bool>{false, false, false, true, false, false, true, false}));
+        QCOMPARE(current, 3);
+        o.opener = QStringLiteral("HtDj");
+        QCOMPARE(OpenRegisteredForm(QStringLiteral("分包合同管理"), o), kFormRefused);
+    }
+
+    void partiesAndItems() {
+        TestEnv env;
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(0);
+        d.press(QStringLiteral("Tobar1"), 1);
+        QCOMPARE(d.line(QStringLiteral("Txt1(0)"))->text(), QStringLiteral("FBS001"));
+        d.combo(QStringLiteral("Cmbzt"))->setEditText(kSub);
+        d.press(QStringLiteral("Tobar1"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("法人代表不能为空！")});
+        for (const auto& [box, text] : QList<std::pair<QString, QString>>{
+                 {"Txt1(8)", "张三"}, {"Txt1(9)", "经理"}, {"Txt1(10)", "310000"}})
+            typeInto(d.line(box), text);
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("Tobar1"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("保存成功，是否继续添加下一条记录?")});
+        QCOMPARE(rows(QStringLiteral("SELECT 编号, 分包商名称, 法人代表, 付款限额 FROM 分包商")),
+                 QStringList{QStringLiteral("FBS001|宏达劳务|张三|0")});
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFZT"))->textMatrix(1, 1), kSub);
+
+        d.form.tabs()->setCurrentIndex(1);
+        d.press(QStringLiteral("Tobar3"), 1);
+        QCOMPARE(d.line(QStringLiteral("Txt2(0)"))->text(), QStringLiteral("XM001"));
+        typeInto(d.line(QStringLiteral("Txt2(1)")), QStringLiteral("返工"));
+        typeInto(d.line(QStringLiteral("Txt2(2)")), QStringLiteral("12.5元"));
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar3"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择或输入计量单位！")});
+        d.combo(QStringLiteral("Cmb3"))->setEditText(QStringLiteral("吨"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("Tobar3"), 4);
+        QCOMPARE(rows(QStringLiteral("SELECT * FROM 项目表")),
+                 QStringList{QStringLiteral("XM001|返工|吨|12.5")});
+        QCOMPARE(d.form.editMode(), 0);
+    }
+
+    void contractWithItsDocument() {
+        TestEnv env;
+        world();
+        exec(QStringLiteral("DELETE FROM 合同表"));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(2);
+        d.press(QStringLiteral("Tobar2"), 1);
+        QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("HT001"));
+        QVERIFY(d.line(QStringLiteral("Txt(0)"))->isEnabled());
+        d.choose(QStringLiteral("Cmb(0)"), QStringLiteral("分包合同"));
+        d.choose(QStringLiteral("Cmb(1)"), kSite);
+        QCOMPARE(d.line(QStringLiteral("Txt(2)"))->text(), QStringLiteral("江南大道8号"));
+        QCOMPARE(d.line(QStringLiteral("Txt(3)"))->text(), QStringLiteral("1200"));
+        d.choose(QStringLiteral("Cmb(2)"), kOwn);
+        d.choose(QStringLiteral("Cmb(3)"), kSub);
+        QCOMPARE(d.line(QStringLiteral("Txt(16)"))->text(), QStringLiteral("张三"));
+        d.choose(QStringLiteral("Cmb(4)"), QStringLiteral("瓦工"));
+        typeInto(d.line(QStringLiteral("Txt(4)")), QStringLiteral("2.5"));
+        d.line(QStringLiteral("Txt(5)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("Txt(5)"))->text(), QStringLiteral("3000"));
+        typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
+        // The end date is still blank.
+        d.press(QStringLiteral("Tobar2"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请把合同信息填写完整！")});
+        d.w<ContractDateBox>(QStringLiteral("DTP(1)"))->setDay(QDate(2014, 12, 31));
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar2"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！")});
+        QCOMPARE(rows(QStringLiteral("SELECT 编号, 工程名称, 甲方编号, 乙方编号, 合同金额, 开始时间, "
+                                     "签订日期, 付款限额 FROM 合同表")),
+                 QStringList{QStringLiteral("HT001|城东花园|FBS001|FBS002|3000|2014-03-01|2014-07-01|80")});
+        const QString path = AppPaths::contractDir() + QStringLiteral("/HT001.docx");
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(env.desktop.urls().size(), 1);
+        ZipArchive z;
+        QVERIFY(z.open(path));
+        QByteArray xml;
+        QVERIFY(z.read(QStringLiteral("word/document.xml"), &xml));
+        const QString text = QString::fromUtf8(xml);
+        for (const QString& s :
+             {QStringLiteral(">HT001<"), kOwn, kSub, QStringLiteral("江南大道8号"), QStringLiteral(">3000<"),
+              QStringLiteral("2014-12-31"), QStringLiteral("2014-07-01")})
+            QVERIFY2(text.contains(s), qPrintable(s));
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSF"))->textMatrix(1, 0), QStringLiteral("HT001"));
+    }
+
+    // Loading a contract from the list fills the tabs; opening a shown date keeps it.
+    void loadingAContract() {
+        TestEnv env;
+        world();
+        dealings();
+        QVERIFY(ContractStore::savePayment(payment(1, 100), ContractStore::Insert));
+        Driver d(env);
+        auto* list = d.w<FlexGrid>(QStringLiteral("MSF"));
+        list->setCurrentCell(1, 0);
+        QCOMPARE(d.form.editMode(), 2);
+        QCOMPARE(d.combo(QStringLiteral("Cmb(3)"))->currentText(), kSub);
+        QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(0)"))->text(), QStringLiteral("未结算"));
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFBG"))->rows(), 3);
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFFK"))->textMatrix(1, 4), QStringLiteral("100"));
+        auto* start = d.w<ContractDateBox>(QStringLiteral("DTP(0)"));
+        QCOMPARE(start->day(), QStringLiteral("2014-07-01"));
+        const auto openCalendar = [](QWidget* box) {
+            QTest::mousePress(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        };
+        openCalendar(start);
+        QCOMPARE(start->day(), QStringLiteral("2014-07-01"));
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        auto* blank = d.w<ContractDateBox>(QStringLiteral("DTPFK"));
+        QVERIFY(blank->isBlank());
+        openCalendar(blank);
+        QCOMPARE(blank->day(), QStringLiteral("2014-07-01")); // a blank one opens on today
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QCOMPARE(d.w<ContractDateBox>(QStringLiteral("DTP(2)"))->day(), QStringLiteral("2014-06-30"));
+
+        // A settled contract locks the transaction tabs.
+        exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0"));
+        list->setCurrentCell(1, 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->viewport()->mapFrom(list, list->cellRect(1, 1).center()));
+        QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(2)"))->text(), QStringLiteral("已结算"));
+        QVERIFY(!d.w<QToolBar>(QStringLiteral("TobarFK"))->isEnabled());
+    }
+
+    // A payment above what may be paid is refused, also when 保存 is pressed straight after typing.
+    void paymentAgainstThePayableAmount() {
+        TestEnv env;
+        world();
+        dealings();
+        QVERIFY(ContractStore::savePayment(payment(1, 30000), ContractStore::Insert));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(6);
+        d.pickFirstSite();
+        d.press(QStringLiteral("TobarFK"), 1);
+        QCOMPARE(d.combo(QStringLiteral("CmbFkGd"))->currentText(), kSite);
+        d.choose(QStringLiteral("CmbFK(0)"), QStringLiteral("HT001"));
+        QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), kSub);
+        QCOMPARE(d.line(QStringLiteral("TxtFK(1)"))->text(), QStringLiteral("2"));
+        QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(5)"))->text(), QStringLiteral("未结算"));
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFFK"))->rows(), 2);
+        d.choose(QStringLiteral("CmbFK(1)"), QStringLiteral("现金"));
+        QVERIFY(!d.line(QStringLiteral("TxtFK(4)"))->isEnabled());
+        d.line(QStringLiteral("TxtFK(2)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800")); // proposed
+        typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800.01"));
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarFK"), 4);
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：45800元")});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同付款表")), QStringList{QStringLiteral("1")});
+        QCOMPARE(d.form.editMode(), 1);
+
+        typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarFK"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印付款单")});
+        QCOMPARE(
+            rows(QStringLiteral("SELECT 机器编号, 金额, 大写, 工地名称 FROM 合同付款表 WHERE 机器编号 = 2")),
+            QStringList{QStringLiteral("2|45800|肆万伍仟捌佰元整|城东花园")});
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 贷方金额, 工地名称 FROM 资金流水表 WHERE 单据编号 = 'GbsFk:HT001:2'")),
+                 QStringList{QStringLiteral("45800|城东花园")});
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFFK"))->rows(), 3);
+        QCOMPARE(d.form.editMode(), 0);
+
+        // A payment taken from the history may keep its own amount.
+        d.w<FlexGrid>(QStringLiteral("MSFFK"))->setCurrentCell(2, 0);
+        QCOMPARE(d.form.editMode(), 2);
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarFK"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印付款单")});
+    }
+
+    void variationComputesItsAmount() {
+        TestEnv env;
+        world();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(3);
+        d.pickFirstSite();
+        d.press(QStringLiteral("TobarBG"), 1);
+        QCOMPARE(d.combo(QStringLiteral("cmbBG(3)"))->currentText(), QStringLiteral("vorel"));
+        d.choose(QStringLiteral("cmbBG(0)"), QStringLiteral("HT001"));
+        QCOMPARE(d.line(QStringLiteral("TxtBG(1)"))->text(), QStringLiteral("1"));
+        d.choose(QStringLiteral("cmbBG(1)"), QStringLiteral("减少"));
+        d.choose(QStringLiteral("cmbBG(2)"), QStringLiteral("间"));
+        typeInto(d.line(QStringLiteral("TxtBG(2)")), QStringLiteral("取消隔墙"));
+        typeInto(d.line(QStringLiteral("TxtBG(3)")), QStringLiteral("12.5a"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
+        typeInto(d.line(QStringLiteral("TxtBG(4)")), QStringLiteral("80"));
+        d.line(QStringLiteral("TxtBG(5)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("1000"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarBG"), 4);
+        QCOMPARE(rows(QStringLiteral("SELECT 变更性质, 数量, 金额, 项目经理, 登记日期 FROM 合同变更表")),
+                 QStringList{QStringLiteral("减少|12.5|1000|vorel|2014-07-01")});
+        QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
+    }
+
+    void settlementOnce() {
+        TestEnv env;
+        world();
+        dealings();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(7);
+        d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
+        d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
+        QCOMPARE(d.line(QStringLiteral("TxtJS(8)"))->text(), QStringLiteral("95800"));
+        QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("未结算"));
+        auto* statement = d.w<FlexGrid>(QStringLiteral("MSFJS"));
+        QVERIFY(statement->rows() > 5);
+        d.combo(QStringLiteral("CmbJsZt"))->setEditText(QStringLiteral("欠条"));
+        env.prompts.no();
+        d.press(QStringLiteral("TobarJS"), 1);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印结算单")});
+        QCOMPARE(rows(QStringLiteral("SELECT 合同结算金额, 备注, 结算状态 FROM 合同结算表")),
+                 QStringList{QStringLiteral("95800|无|欠条")});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表")), QStringList{QStringLiteral("0")});
+        // Saved once, it cannot be saved again as new.
+        QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 1)->isEnabled());
+        QVERIFY(ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 2)->isEnabled());
+        QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("已结算"));
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarJS"), 3);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});
+        QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
+    }
+};
+
+CORVANE_TEST(TstContractForm)
+#include "tst_contractform.moc"
