@@ -2,9 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString g_programDir;
@@ -62,4 +69,16 @@ void AppPaths::initFromApplication() {
 void AppPaths::set(const QString& programDir, const QString& dataDir) {
     g_programDir = QDir::cleanPath(programDir);
     g_dataDir = QDir::cleanPath(dataDir);
+}
+
+bool AppPaths::makeOwnerOnly(const QString& path, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("：") + path;
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }

@@ -21,6 +21,11 @@ public:
     static QString moduleDir();    // programDir()/Module
     static QString settingsPath(); // dataDir()/Corvane.ini
 
+    // Makes `path` a file that only its owner may read or write: an empty one created so from
+    // its first byte when missing (a writer that fills it keeps those rights), an existing one
+    // tightened. False with the reason in *error.
+    static bool makeOwnerOnly(const QString& path, QString* error = nullptr);
+
     // Decides both folders from the running executable (decision on writable folders).
     static void initFromApplication();
     static void set(const QString& programDir, const QString& dataDir);

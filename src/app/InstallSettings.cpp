@@ -1,5 +1,7 @@
 #include "app/InstallSettings.h"
 
+#include "app/AppPaths.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,7 +23,8 @@ InstallSettings& settings() {
 
 InstallSettings InstallSettings::load(const QString& iniPath) {
     InstallSettings s;
-    const bool existed = QFile::exists(iniPath);
+    // Owner-only before the first byte: the file holds the database password.
+    AppPaths::makeOwnerOnly(iniPath);
     {
         QSettings ini(iniPath, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Corvane"));
@@ -39,8 +42,6 @@ InstallSettings InstallSettings::load(const QString& iniPath) {
         ini.endGroup();
         ini.sync();
     }
-    if (!existed && QFile::exists(iniPath))
-        QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::WriteOwner);
     return s;
 }
 

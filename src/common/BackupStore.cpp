@@ -62,12 +62,12 @@ bool backupTo(const QString& path, QString* error) {
     const QString partial = QDir(folder).filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
     QString why;
+    // The copy holds what the database holds: readable by its owner only from its first byte.
+    if (!AppPaths::makeOwnerOnly(partial, &why)) return fail(error, why);
     if (!Sql::exec(QStringLiteral("VACUUM INTO ?"), {partial}, &why)) {
         QFile::remove(partial);
         return fail(error, why);
     }
-    // The copy holds what the database holds: readable by its owner only, as the database is.
-    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData(),
                             ec);

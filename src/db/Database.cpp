@@ -111,9 +111,8 @@ bool BuildDatabase(const QString& path, QString* error) {
     if (QFileInfo::exists(path)) return true;
     const QString temp = path + QStringLiteral(".creating");
     QFile::remove(temp);
-    bool ok = buildFile(temp, error);
+    bool ok = AppPaths::makeOwnerOnly(temp, error) && buildFile(temp, error);
     if (ok) {
-        QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
         ok = QFile::rename(temp, path);
         if (!ok) *error = QStringLiteral("cannot rename %1").arg(temp);
     }

@@ -96,6 +96,10 @@ QString likeEscape(const QString& text) {
 }
 
 QString likeContains(const QString& text) {
+    // No stored text holds a NUL, and none is longer than this; SQLite would cut the pattern at
+    // the NUL (matching everything) or refuse a long one. A lone escape character matches nothing.
+    constexpr qsizetype kLongest = 10000;
+    if (text.contains(QChar(0)) || text.size() > kLongest) return QStringLiteral("\\");
     return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
 }
 

@@ -33,7 +33,8 @@ QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = 
 // Rows changed by the last exec on Cnn.
 int changes();
 
-// A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'.
+// A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
+// stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.
 QString likeContains(const QString& text);
 QString likeEscape(const QString& text);
 

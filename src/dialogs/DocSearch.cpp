@@ -1,7 +1,6 @@
 #include "dialogs/DocSearch.h"
 
 #include "common/DialogRunner.h"
-#include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
@@ -27,8 +26,7 @@ enum Box { Number = 0, Party = 1, Site = 2, Flag = 3, Handler = 4, Maker = 5 };
 struct KindSpec {
     QString table;
     QString party, flag, handler, maker, site; // the columns the boxes test; empty: not used
-    QStringList columns;                       // what the list shows after 序号
-    bool total = false;                        // the form's Txt(2) becomes "0"
+    QStringList columns;                       // what a search answers
 };
 
 QStringList split(const char* list) {
@@ -53,8 +51,7 @@ const KindSpec& specOf(DocSearchKind kind) {
                                          maker,
                                          site,
                                          split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
-                                               "付款方式,银行,银行帐号,原始单号"),
-                                         true};
+                                               "付款方式,银行,银行帐号,原始单号")};
         m[DocSearchKind::SundryReceipt] = {QStringLiteral("零星材料入库表"),
                                            QStringLiteral("姓名"),
                                            QStringLiteral("付款标志"),
@@ -62,8 +59,7 @@ const KindSpec& specOf(DocSearchKind kind) {
                                            maker,
                                            site,
                                            split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
-                                                 "备注,计划编号,付款方式,银行,银行帐号"),
-                                           true};
+                                                 "备注,计划编号,付款方式,银行,银行帐号")};
         m[DocSearchKind::PurchasePlan] = plan;
         m[DocSearchKind::PlanExecution] = plan;
         m[DocSearchKind::PlanCombined] = plan;
@@ -82,8 +78,7 @@ const KindSpec& specOf(DocSearchKind kind) {
                                         site,
                                         split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
                                               "付款方式,银行,银行帐号,施工单位,领料人,"
-                                              "进度标志,原始单号"),
-                                        true};
+                                              "进度标志,原始单号")};
         m[DocSearchKind::SundryDirect] = {QStringLiteral("零星材料直进直出表"),
                                           QStringLiteral("姓名"),
                                           QStringLiteral("付款标志"),
@@ -92,8 +87,7 @@ const KindSpec& specOf(DocSearchKind kind) {
                                           site,
                                           split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
                                                 "备注,计划编号,付款方式,银行,银行帐号,施工单位,"
-                                                "领料人,进度标志"),
-                                          true};
+                                                "领料人,进度标志")};
         m[DocSearchKind::BulkIssue] = {
             QStringLiteral("材料出库表"),
             QStringLiteral("承包商名称"),
@@ -123,8 +117,7 @@ const KindSpec& specOf(DocSearchKind kind) {
             QStringLiteral("经办人"),
             maker,
             site,
-            split("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注"),
-            true};
+            split("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注")};
         return m;
     }();
     return specs.at(kind);
@@ -347,18 +340,10 @@ void DocSearchDialog::reset() {
 
 namespace DocSearch {
 
-bool searchInto(DocSearchKind kind, QWidget* form) {
-    DocSearchDialog dlg(kind, form);
-    // The list is replaced before the dialog says that nothing matched.
-    dlg.setSink([kind, form](const std::vector<QStringList>& rows) {
-        CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSF")), rows, true);
-        if (specOf(kind).total) CallerControls::setText(form, QStringLiteral("Txt(2)"), QStringLiteral("0"));
-    });
-    if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
-    CallerControls::setVisible(form, QStringLiteral("Picture2"), true);
-    CallerControls::setVisible(form, QStringLiteral("Toolbar2"), true);
-    if (kind == DocSearchKind::Stocktake) CallerControls::setEnabled(form, QStringLiteral("Picture2"), true);
-    return true;
+bool search(DocSearchKind kind, QWidget* parent, Found found) {
+    DocSearchDialog dlg(kind, parent);
+    dlg.setSink(std::move(found));
+    return DialogRunner::exec(&dlg) == QDialog::Accepted;
 }
 
 } // namespace DocSearch

@@ -16,19 +16,19 @@ class QLineEdit;
 // "请选择查询条件"; a date box holding no date gets the date message; in both cases it stays
 // open and the calling form's list is left as it was.
 //
-// A document form's "查找" in one line:
+// The dialog knows no caller's widget: a search hands its documents (the kind's columns below,
+// one QStringList per document) to the caller's sink, before it says "对不起，没有您要查询的
+// 结果！" when there are none; then the dialog closes. A document form's "查找" in one line
+// (DocEntryForm fills its list MSF, numbered, and shows the list panel and Toolbar2):
 //
-//   DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
+//   searchDocuments(DocSearchKind::BulkReceipt, [this] { total->setText("0"); });  // a DocEntryForm
+//   DocSearch::search(DocSearchKind::PlanCombined, this, [&](const auto& rows) { … });
 //
-// On a search the form's list grid MSF is emptied to its header row and gets one row per
-// document: 序号 (1, 2 …) and the kind's columns below; the form's Picture2 and Toolbar2 are
-// shown (kind 13 also enables Picture2), and for kinds 2, 3, 14, 15 and 19 its total box Txt(2)
-// becomes "0". When nothing is found it says "对不起，没有您要查询的结果！" and the list holds
-// its header row alone. The dialog then closes. A failing read says "查询信息出错！" with the
-// reason and the dialog stays open.
+// The forms of kinds 2, 3, 14, 15 and 19 set their total box to "0" on a search. A failing read
+// says "查询信息出错！" with the reason and the dialog stays open.
 //
-// | kind | form               | table        | party / flag / handler box tests          | MSF columns after
-// 序号 |  2 | 建材入库登记           | 材料入库表     | 姓名 / 付款标志 / 采购人                   | 编号,
+// | kind | form               | table        | party / flag / handler box tests          | columns
+// |  2 | 建材入库登记           | 材料入库表     | 姓名 / 付款标志 / 采购人                   | 编号,
 // 姓名, 日期, 付款标志, 工地名称, 采购人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号, 原始单号 |  3 |
 // 零星材料入库管理       | 零星材料入库表 | 姓名 / 付款标志 / 经手人                   | 编号, 工地名称,
 // 姓名, 日期, 发票号码, 付款标志, 经手人, 制单人, 备注, 计划编号, 付款方式, 银行, 银行帐号 | 10 |
@@ -98,8 +98,9 @@ private:
 
 namespace DocSearch {
 
-// Shows the search and, after a search, writes its documents into the form (as above).
-// True when a search ran to the end.
-bool searchInto(DocSearchKind kind, QWidget* form);
+using Found = DocSearchDialog::Sink;
+
+// Shows the search over `parent` (as above); true when a search ran to the end.
+bool search(DocSearchKind kind, QWidget* parent, Found found);
 
 } // namespace DocSearch

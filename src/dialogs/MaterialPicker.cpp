@@ -1,7 +1,6 @@
 #include "dialogs/MaterialPicker.h"
 
 #include "common/DialogRunner.h"
-#include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -27,183 +26,88 @@ const QString kRental = QStringLiteral("租赁材料");
 const QString kCatalogue = QStringLiteral("原材料参数设置");
 const QString kAppTitle = QStringLiteral("Corvane");
 
-enum class Field { Category, SubCategory, Name, Grade, Unit, AvgPrice, Stock, Price, StockWhenReturn };
-
 struct CodeSpec {
-    QString category;        // fixed category; empty: the request's
-    QString categoryControl; // where the request's category is read (and the focus goes)
-    QString subCategoryControl;
+    QString category; // fixed category; empty: the request's
     bool categoryRequired = false;
-    QString supplierControl;
+    bool subCategory = false; // the request's 类别2 narrows the list
     bool supplierRequired = false;
-    QString businessTypeControl;
+    bool priced = false; // the supplier's price is looked up
     bool nonZeroStock = false;
     Order order = Order::ClassThenName;
     bool productNames = false;
     bool filter = true;
-    int keyCol = -1; // grid codes
-    std::vector<std::pair<int, Field>> cols;
-    std::vector<std::pair<QString, Field>> fields; // single codes
+    bool grid = false;
 };
 
-CodeSpec fixedList(const QString& category, std::vector<std::pair<QString, Field>> fields,
-                   Order order = Order::ClassThenName, bool filter = true, bool nonZero = false) {
+CodeSpec fixedList(const QString& category, Order order = Order::ClassThenName, bool filter = true,
+                   bool nonZero = false) {
     CodeSpec s;
     s.category = category;
     s.order = order;
     s.filter = filter;
     s.nonZeroStock = nonZero;
-    s.fields = std::move(fields);
     return s;
 }
 
-CodeSpec chosenCategory(const QString& control, std::vector<std::pair<QString, Field>> fields, Order order) {
+CodeSpec chosenCategory(Order order, bool subCategory = false) {
     CodeSpec s;
-    s.categoryControl = control;
     s.categoryRequired = true;
+    s.subCategory = subCategory;
     s.order = order;
-    s.fields = std::move(fields);
     return s;
 }
 
-CodeSpec gridList(const QString& category, int keyCol, std::vector<std::pair<int, Field>> cols) {
+CodeSpec gridList(const QString& category, bool priced = false, bool supplierRequired = false,
+                  bool nonZero = false) {
     CodeSpec s;
     s.category = category;
-    s.keyCol = keyCol;
-    s.cols = std::move(cols);
+    s.grid = true;
+    s.priced = priced;
+    s.supplierRequired = supplierRequired;
+    s.nonZeroStock = nonZero;
     return s;
 }
 
 const std::map<PickFor, CodeSpec>& specs() {
     static const std::map<PickFor, CodeSpec> m = [] {
-        using F = Field;
         std::map<PickFor, CodeSpec> t;
-        const std::vector<std::pair<int, Field>> bulkLine{
-            {0, F::Name}, {1, F::Grade}, {6, F::Unit}, {9, F::SubCategory}, {7, F::Price}};
-        const std::vector<std::pair<int, Field>> sundryLine{
-            {0, F::Name}, {1, F::Grade}, {2, F::Unit}, {6, F::SubCategory}, {4, F::Price}};
-        const std::vector<std::pair<int, Field>> issueLine{
-            {0, F::SubCategory}, {1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::Stock}, {5, F::AvgPrice}};
+        CodeSpec byCategory = gridList({});
+        byCategory.categoryRequired = true;
+        t[PickFor::PurchasePlan] = byCategory;
+        t[PickFor::BulkReceipt] = gridList(kBulk, true);
+        t[PickFor::SundryReceipt] = gridList(kSundry, true, true);
+        t[PickFor::BulkDirect] = gridList(kBulk, true, true);
+        t[PickFor::SundryDirect] = gridList(kSundry, true, true);
+        t[PickFor::BulkIssue] = gridList(kBulk, false, false, true);
+        t[PickFor::SundryIssue] = gridList(kSundry, false, false, true);
+        t[PickFor::RentalDocument] = gridList(kRental);
+        byCategory.subCategory = true;
+        t[PickFor::Stocktake] = byCategory;
 
-        CodeSpec plan = gridList(
-            {}, 1, {{1, F::Name}, {2, F::Grade}, {3, F::Unit}, {5, F::AvgPrice}, {7, F::SubCategory}});
-        plan.categoryControl = QStringLiteral("Cmb(1)");
-        plan.categoryRequired = true;
-        t[PickFor::PurchasePlan] = plan;
-
-        CodeSpec receipt = gridList(kBulk, 0, bulkLine);
-        receipt.supplierControl = QStringLiteral("Cmb(1)");
-        t[PickFor::BulkReceipt] = receipt;
-        CodeSpec sundryReceipt = gridList(kSundry, 0, sundryLine);
-        sundryReceipt.supplierControl = QStringLiteral("Cmb(1)");
-        sundryReceipt.supplierRequired = true;
-        t[PickFor::SundryReceipt] = sundryReceipt;
-        CodeSpec bulkDirect = receipt;
-        bulkDirect.supplierRequired = true;
-        t[PickFor::BulkDirect] = bulkDirect;
-        t[PickFor::SundryDirect] = sundryReceipt;
-
-        CodeSpec bulkIssue = gridList(kBulk, 1, issueLine);
-        bulkIssue.nonZeroStock = true;
-        t[PickFor::BulkIssue] = bulkIssue;
-        CodeSpec sundryIssue = gridList(kSundry, 1, issueLine);
-        sundryIssue.nonZeroStock = true;
-        t[PickFor::SundryIssue] = sundryIssue;
-
-        CodeSpec rental = gridList(
-            kRental, 1,
-            {{0, F::SubCategory}, {1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::StockWhenReturn}});
-        rental.businessTypeControl = QStringLiteral("Cmb(2)");
-        t[PickFor::RentalDocument] = rental;
-
-        CodeSpec stocktake = gridList({}, 1, {{1, F::Name}, {2, F::Grade}, {3, F::Unit}, {4, F::Stock}});
-        stocktake.categoryControl = QStringLiteral("CmbPD(0)");
-        stocktake.subCategoryControl = QStringLiteral("Cmblb");
-        stocktake.categoryRequired = true;
-        t[PickFor::Stocktake] = stocktake;
-
-        const auto c = [](const char16_t* s) { return QString::fromUtf16(s); };
-        t[PickFor::LossEntry] = chosenCategory(QStringLiteral("CmbBS(1)"),
-                                               {{c(u"CmbBS(2)"), F::Name},
-                                                {c(u"CmbBS(3)"), F::Grade},
-                                                {c(u"TxtBs(1)"), F::Unit},
-                                                {c(u"TxtBs(3)"), F::AvgPrice},
-                                                {c(u"TxtBs(2)"), F::Stock}},
-                                               Order::Name);
-        t[PickFor::LossQuery] =
-            chosenCategory(QStringLiteral("CmbTj(2)"),
-                           {{c(u"CmbTj(3)"), F::Name}, {c(u"CmbTj(4)"), F::Grade}}, Order::ClassThenName);
-        t[PickFor::SupplierPriceList] = chosenCategory(
-            QStringLiteral("CmbJG(0)"),
-            {{c(u"CmbJG(2)"), F::Name}, {c(u"CmbJG(3)"), F::Grade}, {c(u"CmbDw"), F::Unit}}, Order::Name);
-        t[PickFor::Lending] = fixedList(kSundry, {{c(u"Cmb(0)"), F::Name},
-                                                  {c(u"Cmb(1)"), F::Grade},
-                                                  {c(u"Cmb(6)"), F::Unit},
-                                                  {c(u"Txt(2)"), F::Stock}});
-        t[PickFor::ToolReturn] = fixedList(kSundry,
-                                           {{c(u"Cmb(0)"), F::Name},
-                                            {c(u"Cmb(1)"), F::Grade},
-                                            {c(u"Cmb(7)"), F::Unit},
-                                            {c(u"Txt(2)"), F::Stock}},
-                                           Order::Name, false);
-
-        const std::vector<std::pair<QString, Field>> nameSpec{{c(u"Combo1(0)"), F::Name},
-                                                              {c(u"Combo1(1)"), F::Grade}};
-        const std::vector<std::pair<QString, Field>> nameOnly{{c(u"Combo1"), F::Name}};
-        const std::vector<std::pair<QString, Field>> nameSpecClass{
-            {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Grade}, {c(u"CmbLb"), F::SubCategory}};
-        const std::vector<std::pair<QString, Field>> classNameSpec{
-            {c(u"CmbLb"), F::SubCategory}, {c(u"Combo1(0)"), F::Name}, {c(u"Combo1(1)"), F::Grade}};
-
-        t[PickFor::BulkIssueDetailReport] = fixedList(kBulk, nameSpec);
-        t[PickFor::BulkIssueSummaryReport] = fixedList(kBulk, nameSpec);
-        t[PickFor::BulkReceiptDetailReport] = fixedList(kBulk, nameOnly);
-        t[PickFor::BulkReceiptSummaryReport] = fixedList(kBulk, nameOnly);
-        t[PickFor::BulkReturn] = fixedList(kBulk, {{c(u"Txt(5)"), F::SubCategory},
-                                                   {c(u"Cmb(2)"), F::Name},
-                                                   {c(u"Cmb(3)"), F::Grade},
-                                                   {c(u"Cmb(6)"), F::Unit}});
-        t[PickFor::BulkReturnDetailReport] = fixedList(kBulk, nameSpecClass);
-        t[PickFor::BulkReturnSummaryReport] = fixedList(kBulk, nameSpecClass);
-        t[PickFor::SundryIssueRegister] = fixedList(kSundry,
-                                                    {{c(u"Txt(6)"), F::SubCategory},
-                                                     {c(u"Cmb(0)"), F::Name},
-                                                     {c(u"Cmb(1)"), F::Grade},
-                                                     {c(u"Cmb(6)"), F::Unit},
-                                                     {c(u"Txt(2)"), F::Stock}},
-                                                    Order::ClassThenName, false, true);
-        t[PickFor::SundryInOutDetailReport] = fixedList(kSundry, classNameSpec);
-        t[PickFor::SundryInOutSummaryReport] = fixedList(kSundry, classNameSpec);
-        t[PickFor::SundryReturn] = fixedList(kSundry, {{c(u"Txt(6)"), F::SubCategory},
-                                                       {c(u"Cmb(0)"), F::Name},
-                                                       {c(u"Cmb(1)"), F::Grade},
-                                                       {c(u"Cmb(6)"), F::Unit}});
-        t[PickFor::SundryReturnDetailReport] = fixedList(kSundry, nameSpec);
-        t[PickFor::SundryReturnSummaryReport] = fixedList(kSundry, nameSpec);
-        t[PickFor::SundryDirectDetailReport] = fixedList(kSundry, nameSpec, Order::Name);
-        t[PickFor::SundryDirectSummaryReport] = fixedList(kSundry, nameSpec);
-        t[PickFor::BulkDirectDetailReport] = fixedList(kBulk, nameOnly);
-        t[PickFor::BulkDirectSummaryReport] = fixedList(kBulk, nameOnly);
-
-        CodeSpec stock =
-            chosenCategory(QStringLiteral("Cmb(0)"), {{c(u"Cmb(1)"), F::Name}, {c(u"Cmb(2)"), F::Grade}},
-                           Order::ClassThenName);
-        stock.subCategoryControl = QStringLiteral("Cmb(3)");
-        t[PickFor::StockQuery] = stock;
-
-        CodeSpec names = fixedList(
-            {}, {{c(u"CmbSL(0)"), F::Category}, {c(u"CmbSL(3)"), F::SubCategory}, {c(u"CmbSL(1)"), F::Name}},
-            Order::None, false);
+        t[PickFor::LossEntry] = chosenCategory(Order::Name);
+        t[PickFor::LossQuery] = chosenCategory(Order::ClassThenName);
+        t[PickFor::SupplierPriceList] = chosenCategory(Order::Name);
+        t[PickFor::Lending] = fixedList(kSundry);
+        t[PickFor::ToolReturn] = fixedList(kSundry, Order::Name, false);
+        for (PickFor c :
+             {PickFor::BulkIssueDetailReport, PickFor::BulkIssueSummaryReport,
+              PickFor::BulkReceiptDetailReport, PickFor::BulkReceiptSummaryReport, PickFor::BulkReturn,
+              PickFor::BulkReturnDetailReport, PickFor::BulkReturnSummaryReport,
+              PickFor::BulkDirectDetailReport, PickFor::BulkDirectSummaryReport})
+            t[c] = fixedList(kBulk);
+        t[PickFor::SundryIssueRegister] = fixedList(kSundry, Order::ClassThenName, false, true);
+        for (PickFor c : {PickFor::SundryInOutDetailReport, PickFor::SundryInOutSummaryReport,
+                          PickFor::SundryReturn, PickFor::SundryReturnDetailReport,
+                          PickFor::SundryReturnSummaryReport, PickFor::SundryDirectSummaryReport})
+            t[c] = fixedList(kSundry);
+        t[PickFor::SundryDirectDetailReport] = fixedList(kSundry, Order::Name);
+        t[PickFor::StockQuery] = chosenCategory(Order::ClassThenName, true);
+        CodeSpec names = fixedList({}, Order::None, false);
         names.productNames = true;
         t[PickFor::CatalogueProductName] = names;
-
-        t[PickFor::RentalRegister] = fixedList(kRental, {{c(u"Txt(5)"), F::SubCategory},
-                                                         {c(u"Cmb(2)"), F::Name},
-                                                         {c(u"Cmb(3)"), F::Grade},
-                                                         {c(u"Cmb(4)"), F::Unit}});
-        CodeSpec summary = fixedList({}, {{c(u"Cmb(3)"), F::Name}}, Order::None, false);
-        summary.categoryControl = QStringLiteral("Cmb(1)");
-        summary.subCategoryControl = QStringLiteral("Cmb(2)");
+        t[PickFor::RentalRegister] = fixedList(kRental);
+        CodeSpec summary = fixedList({}, Order::None, false);
+        summary.subCategory = true;
         t[PickFor::SiteMaterialSummary] = summary;
         return t;
     }();
@@ -218,84 +122,31 @@ PickerStore::ListSpec listSpec(PickFor code, const MaterialPickRequest& request)
     const CodeSpec& s = specOf(code);
     PickerStore::ListSpec l;
     l.category = s.category.isEmpty() ? request.category : s.category;
-    if (!s.subCategoryControl.isEmpty()) l.subCategory = request.subCategory;
+    if (s.subCategory) l.subCategory = request.subCategory;
     l.nonZeroStock = s.nonZeroStock;
     l.order = s.order;
     l.productNames = s.productNames;
     return l;
 }
 
-QString fieldValue(const PickedMaterial& m, Field f, const MaterialPickRequest& request) {
-    switch (f) {
-    case Field::Category:
-        return m.category;
-    case Field::SubCategory:
-        return m.subCategory;
-    case Field::Name:
-        return m.name;
-    case Field::Grade:
-        return m.grade;
-    case Field::Unit:
-        return m.unit;
-    case Field::AvgPrice:
-        return m.avgPrice;
-    case Field::Stock:
-    case Field::StockWhenReturn:
-        return m.stock;
-    case Field::Price:
-        return PickerStore::supplierPrice(m.name, m.grade, request.supplier, m.avgPrice);
-    }
-    return {};
-}
-
 // The precondition of the code: false after its message, the focus on the blank input.
-bool inputsPresent(PickFor code, QWidget* form, const MaterialPickRequest& request) {
+bool inputsPresent(PickFor code, const MaterialPickRequest& request) {
     const CodeSpec& s = specOf(code);
+    const auto focus = [](QWidget* w) {
+        if (w) w->setFocus(Qt::OtherFocusReason);
+    };
     if (s.categoryRequired && request.category.trimmed().isEmpty()) {
-        CallerControls::setFocus(form, s.categoryControl);
+        focus(request.categoryField);
         Prompt::information(QStringLiteral("请选择材料类别！"),
                             code == PickFor::StockQuery ? kAppTitle : QString());
         return false;
     }
     if (s.supplierRequired && request.supplier.trimmed().isEmpty()) {
-        CallerControls::setFocus(form, s.supplierControl);
+        focus(request.supplierField);
         Prompt::information(QStringLiteral("请选择供应商！"));
         return false;
     }
     return true;
-}
-
-int writeIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& request,
-                  const QList<PickedMaterial>& items) {
-    const CodeSpec& s = specOf(code);
-    int taken = 0;
-    for (const PickedMaterial& m : items) {
-        int free = -1;
-        for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
-            if (grid->textMatrix(r, s.keyCol).isEmpty()) {
-                free = r;
-                break;
-            }
-        }
-        if (free < 0) break;
-        for (const auto& [col, field] : s.cols) {
-            if (field == Field::StockWhenReturn && request.businessType != QStringLiteral("还")) continue;
-            grid->setTextMatrix(free, col, fieldValue(m, field, request));
-        }
-        ++taken;
-    }
-    return taken;
-}
-
-int writeIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request,
-                    const PickedMaterial& m) {
-    for (const auto& [name, field] : specOf(code).fields) {
-        if (!CallerControls::setText(form, name, fieldValue(m, field, request))) {
-            qWarning("material picker: the calling form has no field %s", qPrintable(name));
-            return 0;
-        }
-    }
-    return 1;
 }
 
 QString asciiLower(const QString& s) {
@@ -314,7 +165,7 @@ QString asciiLower(const QString& s) {
 } // namespace
 
 bool MaterialPickerDialog::isGridCode(PickFor code) {
-    return specOf(code).keyCol >= 0;
+    return specOf(code).grid;
 }
 
 bool MaterialPickerDialog::offersFilter(PickFor code) {
@@ -440,6 +291,9 @@ PickedMaterial MaterialPickerDialog::picked(int row) const {
     p.unit = m->text(row, 4);
     p.avgPrice = m->text(row, 5);
     p.stock = m->text(row, 6);
+    p.price = specOf(m_code).priced
+                  ? PickerStore::supplierPrice(p.name, p.grade, m_request.supplier, p.avgPrice)
+                  : p.avgPrice;
     return p;
 }
 
@@ -481,44 +335,12 @@ void MaterialPickerDialog::addMaterial() {
 
 namespace MaterialPicker {
 
-MaterialPickRequest requestFrom(PickFor code, QWidget* form) {
-    const CodeSpec& s = specOf(code);
-    MaterialPickRequest r;
-    if (!s.categoryControl.isEmpty()) r.category = CallerControls::text(form, s.categoryControl);
-    if (!s.subCategoryControl.isEmpty()) r.subCategory = CallerControls::text(form, s.subCategoryControl);
-    if (!s.supplierControl.isEmpty()) r.supplier = CallerControls::text(form, s.supplierControl);
-    if (!s.businessTypeControl.isEmpty()) r.businessType = CallerControls::text(form, s.businessTypeControl);
-    return r;
-}
-
-bool pickIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& request) {
-    if (!grid || !MaterialPickerDialog::isGridCode(code)) return false;
-    QWidget* form = grid->window();
-    if (!inputsPresent(code, form, request)) return false;
-    MaterialPickerDialog dlg(code, request, form);
-    dlg.setSink([code, grid, request](const QList<PickedMaterial>& items) {
-        return writeIntoGrid(code, grid, request, items);
-    });
+bool pick(PickFor code, const MaterialPickRequest& request, QWidget* parent, Sink sink) {
+    if (!inputsPresent(code, request)) return false;
+    MaterialPickerDialog dlg(code, request, parent);
+    dlg.setSink(std::move(sink));
     DialogRunner::exec(&dlg);
     return true;
-}
-
-bool pickIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request) {
-    if (!form || MaterialPickerDialog::isGridCode(code)) return false;
-    if (!inputsPresent(code, form, request)) return false;
-    MaterialPickerDialog dlg(code, request, form);
-    dlg.setSink([code, form, request](const QList<PickedMaterial>& items) {
-        return items.isEmpty() ? 0 : writeIntoFields(code, form, request, items.first());
-    });
-    DialogRunner::exec(&dlg);
-    return true;
-}
-
-bool pick(PickFor code, QWidget* form) {
-    const MaterialPickRequest request = requestFrom(code, form);
-    if (MaterialPickerDialog::isGridCode(code))
-        return pickIntoGrid(code, CallerControls::grid(form, QStringLiteral("MSH")), request);
-    return pickIntoFields(code, form, request);
 }
 
 } // namespace MaterialPicker

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/PickedMaterial.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <vector>
 
 class CheckListView;
-class FlexGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,69 +18,43 @@ class QPushButton;
 // "%" and "_" are taken literally, ASCII letters without regard to case), a header sort (one
 // direction for the whole list, the first click descending; 编号 by its numbers) and "增加",
 // which opens the material catalogue on its items tab (shown only when the user may open it)
-// and then reads the list again. "确定" writes the ticked materials straight into the calling
-// form and leaves the picker open for another pass; "退出" closes it.
+// and then reads the list again. "确定" hands the ticked materials to the caller's sink and
+// leaves the picker open for another pass; "退出" closes it.
 //
-// A form picks in one line, naming its caller code; the picker reads the inputs of the code
-// (category, class, supplier, business type) from the form's controls of the names below and
-// writes into the form's controls and grid columns of the code:
+// The picker knows no caller's widget: a form hands the inputs of its code and a sink that puts
+// the picked materials (typed, every value) where the form wants them. The frameworks do it
+// from a declaration (src/documents/MaterialTargets.h):
 //
-//   MaterialPicker::pick(PickFor::BulkReceipt, this);   // CmdPl of 建材入库登记: lines into MSH
-//   MaterialPicker::pick(PickFor::LossEntry, this);     // CmdLoad(0) of 材料报损管理: CmbBS(2) …
-//
-// or hands the inputs itself:
-//
-//   MaterialPicker::pickIntoGrid(PickFor::BulkReceipt, ui.MSH, {.supplier = ui.Cmb1->currentText()});
-//   MaterialPicker::pickIntoFields(PickFor::StockQuery, this, {.category = c, .subCategory = k});
+//   DocEntryForm: Setup::pickedColumns = {{"品名", V::Name}, {"单价", V::Price}, …};
+//                 pickLines(PickFor::BulkReceipt, {.supplier = s, .supplierField = box});
+//   ListEntryForm / header fields: HeaderField::picked = V::Name …; pickIntoFields(PickFor::BulkReturn);
+//   any form:     MaterialPicker::pick(code, request, this, MaterialTargets::intoFields({{box, V::Name}}));
 //
 // A code that needs a category says "请选择材料类别！" (codes 1, 7, 8, 9, 30, 37; code 30 with
 // the application's title) and the supplier codes 3, 4, 5 say "请选择供应商！" while the input
-// is blank; the focus goes to that input of the form and nothing opens.
+// is blank; the focus goes to the request's field of that input and nothing opens.
 //
-// Grid codes: every ticked row goes into the first line of the grid whose key cell is empty
-// (a line with values elsewhere but no 品名 counts as free); only the code's columns are
-// written. Ticked rows that find no free line keep their ticks and the picker says that the
-// grid is full.
+// Grid codes (1–5, 34–37) hand every ticked row; the sink answers how many it took, from the
+// first (MaterialTargets::intoGrid: each into the first line whose key cell is empty). Ticked
+// rows not taken keep their ticks and the picker says that the grid is full. Single codes hand
+// the first ticked row in the order shown; taken, it is unticked, and the next "确定" hands the
+// next one. Code 36 (rental lines) shows as "单一选取" but is a grid code; its form writes 数量
+// only when its business type is "还".
 //
-// | code | form (inputs)                           | list (材料规格表)            | key | column ← value
-// |  1 | 采购计划管理 (category Cmb(1))             | 类别 = category              | 1 | 1 品名, 2 规格, 3
-// 单位, 5 单位平均价格, 7 类别2 |  2 | 建材入库登记 (supplier Cmb(1))             | "大材" | 0 | 0 品名, 1
-// 规格, 6 单位, 9 类别2, 7 price |  3 | 零星材料入库管理 (supplier Cmb(1))         | "零星材料" | 0 | 0 品名,
-// 1 规格, 2 单位, 6 类别2, 4 price |  4 | 大材直进直出管理 (supplier Cmb(1))         | "大材" | 0 | as code 2
-// |  5 | 零星材料直进直出管理 (supplier Cmb(1))     | "零星材料"                   | 0 | as code 3
-// | 34 | 大材出库登记                               | "大材", 数量 <> 0            | 1 | 0 类别2, 1 品名, 2
-// 规格, 3 单位, 4 数量, 5 单位平均价格 | 35 | 零星材料出库管理                           | "零星材料", 数量
-// <> 0        | 1 | as code 34 | 36 | 租赁材料管理 (business type Cmb(2))        | "租赁材料" | 1 | 0 类别2,
-// 1 品名, 2 规格, 3 单位; 4 数量 when the type is "还" | 37 | 库存盘点管理 (CmbPD(0), class Cmblb)       |
-// 类别 = category [, 类别2]    | 1 | 1 品名, 2 规格, 3 单位, 4 数量 (原数量) price: the supplier's price of
-// the material when it is greater than 0, else 单位平均价格.
-//
-// Single codes: the first ticked row in the order shown goes into the form's fields and is
-// unticked; the next "确定" writes the next ticked row over it.
-//
-// | code | form                      | list                                  | fields ← value
-// |  7 | 材料报损管理 (CmbBS(1))       | 类别 = category, by 品名              | CmbBS(2) 品名, CmbBS(3)
-// 规格, TxtBs(1) 单位, TxtBs(3) 单位平均价格, TxtBs(2) 数量 |  8 | 材料报损管理 (CmbTj(2))       | 类别 =
-// category                       | CmbTj(3) 品名, CmbTj(4) 规格 |  9 | 供应商管理 (CmbJG(0))         | 类别 =
-// category, by 品名              | CmbJG(2) 品名, CmbJG(3) 规格, CmbDw 单位 | 10 | 借用登记 | "零星材料" |
-// Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量 | 11 | 归还登记                      | "零星材料", by
-// 品名, no filter        | Cmb(0) 品名, Cmb(1) 规格, Cmb(7) 单位, Txt(2) 数量 | 13, 14 |
-// 建材出库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格 | 15, 16
-// | 建材入库明细/统计报表     | "大材"                                | Combo1 品名 | 17 | 建材退库登记 |
-// "大材"                                | Txt(5) 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(6) 单位 | 18, 19 |
-// 建材退库明细/统计报表     | "大材"                                | Combo1(0) 品名, Combo1(1) 规格, CmbLb
-// 类别2 | 20 | 零星材料出库登记              | "零星材料", 数量 <> 0, no filter      | Txt(6) 类别2, Cmb(0)
-// 品名, Cmb(1) 规格, Cmb(6) 单位, Txt(2) 数量 | 21, 22 | 零星材料出入库明细/统计报表 | "零星材料" | CmbLb
-// 类别2, Combo1(0) 品名, Combo1(1) 规格 | 23 | 零星材料退库登记              | "零星材料" | Txt(6) 类别2,
-// Cmb(0) 品名, Cmb(1) 规格, Cmb(6) 单位 | 24, 25, 27 | 零星材料退库明细/统计, 直进直出统计报表 | "零星材料"
-// | Combo1(0) 品名, Combo1(1) 规格 | 26 | 零星材料直进直出明细报表      | "零星材料", by 品名 | Combo1(0)
-// 品名, Combo1(1) 规格 | 28, 29 | 大材直进直出明细/统计报表 | "大材"                                | Combo1
-// 品名 | 30 | 原材料库存查询 (Cmb(0), class Cmb(3)) | 类别 = category [, 类别2]     | Cmb(1) 品名, Cmb(2)
-// 规格 | 31 | 原材料参数设置                | every row of 材料品名表, no filter    | CmbSL(0) 类别, CmbSL(3)
-// 类别2, CmbSL(1) 品名 | 32 | 租赁材料登记                  | "租赁材料"                            | Txt(5)
-// 类别2, Cmb(2) 品名, Cmb(3) 规格, Cmb(4) 单位 | 33 | 工地材料综合查询 (Cmb(1), class Cmb(2)) | category
-// and/or class, or all, unordered, no filter | Cmb(3) 品名 Lists are ordered by 类别2, 品名 unless noted; a
-// filtered list always is.
+// | code | list (材料规格表)                              | request         | price
+// | 1 采购计划, 37 库存盘点 | 类别 = category [, 类别2 = subCategory for 37] | category      |
+// | 2, 4 大材入库 / 直进直出 | "大材"                              | supplier (4 needs it) | yes
+// | 3, 5 零星入库 / 直进直出 | "零星材料"                          | supplier, needed | yes
+// | 34, 35 出库 | "大材" / "零星材料", 数量 <> 0                      |                 |
+// | 36 租赁材料 | "租赁材料"                                          |                 |
+// | 7, 9 报损, 供应商价格 | 类别 = category, by 品名                    | category        |
+// | 8 报损查询 | 类别 = category                                      | category        |
+// | 30 库存查询 | 类别 = category [, 类别2 = subCategory]             | category        |
+// | 33 工地综合查询 | category and/or subCategory, or all; unordered, no filter | —      |
+// | 10 借用 "零星材料"; 11 归还 "零星材料" by 品名, no filter; 20 零星出库登记 "零星材料", 数量 <> 0,
+// |   no filter; 17, 13–16, 18, 19, 28, 29 "大材"; 21–27 "零星材料" (26 by 品名); 32 "租赁材料"
+// | 31 原材料参数设置 | every row of 材料品名表 (编号, 类别, 类别2, 品名), unordered, no filter
+// Lists are ordered by 类别2, 品名 unless noted; a filtered list always is.
 enum class PickFor {
     // grid codes
     PurchasePlan = 1,
@@ -120,24 +95,14 @@ enum class PickFor {
     SiteMaterialSummary = 33,
 };
 
-// The inputs of a code, as the calling form holds them (untrimmed; the picker trims).
+// The inputs of a code, as the calling form holds them (untrimmed; the picker trims), and the
+// fields that get the focus when a needed one is blank (may be null).
 struct MaterialPickRequest {
-    QString category{};     // codes 1, 7, 8, 9, 30, 33, 37
-    QString subCategory{};  // codes 30, 33, 37: 类别2 when not blank
-    QString supplier{};     // codes 2 to 5: the supplier's name
-    QString businessType{}; // code 36: "租" or "还"
-};
-
-// A ticked row as the list shows it (code 31: 编号, category, subCategory and name only).
-struct PickedMaterial {
-    QString no;
-    QString category;
-    QString subCategory; // 类别2
-    QString name;        // 品名
-    QString grade;       // 规格
-    QString unit;        // 单位
-    QString avgPrice;    // 单位平均价格
-    QString stock;       // 数量
+    QString category{};    // codes 1, 7, 8, 9, 30, 33, 37
+    QString subCategory{}; // codes 30, 33, 37: 类别2 when not blank
+    QString supplier{};    // codes 2 to 5: the supplier's name
+    QWidget* categoryField = nullptr;
+    QWidget* supplierField = nullptr;
 };
 
 class MaterialPickerDialog : public QDialog {
@@ -190,14 +155,10 @@ private:
 
 namespace MaterialPicker {
 
-// The inputs of the code read from the form's controls (see the tables above).
-MaterialPickRequest requestFrom(PickFor code, QWidget* form);
+using Sink = MaterialPickerDialog::Sink;
 
-// Shows the picker for a grid code over the grid; false when a missing input kept it shut.
-bool pickIntoGrid(PickFor code, FlexGrid* grid, const MaterialPickRequest& request);
-// Shows the picker for a single code over the form's fields; false as above.
-bool pickIntoFields(PickFor code, QWidget* form, const MaterialPickRequest& request);
-// requestFrom and then pickIntoGrid (the form's grid "MSH") or pickIntoFields by the code.
-bool pick(PickFor code, QWidget* form);
+// Shows the picker for the code over `parent`, each "确定" handing its rows to the sink (as
+// above); false when a missing input kept it shut.
+bool pick(PickFor code, const MaterialPickRequest& request, QWidget* parent, Sink sink);
 
 } // namespace MaterialPicker

@@ -413,33 +413,13 @@ void RegisterSearchDialog::reset() {
 
 namespace RegisterSearch {
 
-bool searchInto(RegisterSearchKind kind, QWidget* form) {
-    RegisterSearchDialog dlg(kind, form);
+bool search(RegisterSearchKind kind, QWidget* parent, Found found) {
+    RegisterSearchDialog dlg(kind, parent);
     // A register's list is replaced before the dialog says that nothing matched.
-    if (general(kind))
-        dlg.setSink([form](const std::vector<QStringList>& rows) {
-            FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
-            CallerControls::fillGrid(grid, rows, true);
-            if (grid && !rows.empty()) SetGridColor(grid);
-        });
+    if (general(kind)) dlg.setSink(found);
     if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
-    const std::vector<QStringList>& rows = dlg.result();
     // Finding nothing, the catalogue's list and the party fields keep what they held.
-    if (general(kind) || rows.empty()) return true;
-    if (kind == RegisterSearchKind::Stock) {
-        CallerControls::fillGrid(CallerControls::grid(form, QStringLiteral("MSFSL")), rows, false);
-    } else {
-        const QStringList fields =
-            kind == RegisterSearchKind::SubcontractParty
-                ? QStringList{QStringLiteral("Txt1(0)"), QStringLiteral("Cmbzt"),   QStringLiteral("Txt1(2)"),
-                              QStringLiteral("Txt1(3)"), QStringLiteral("Txt1(4)"), QStringLiteral("Txt1(5)"),
-                              QStringLiteral("Txt1(6)"), QStringLiteral("Txt1(7)"), QStringLiteral("Txt1(8)"),
-                              QStringLiteral("Txt1(9)"), QStringLiteral("Txt1(10)")}
-                : QStringList{QStringLiteral("Txt2(0)"), QStringLiteral("Txt2(1)"), QStringLiteral("Cmb3"),
-                              QStringLiteral("Txt2(2)")};
-        for (int i = 0; i < fields.size(); ++i)
-            CallerControls::setText(form, fields.at(i), rows.front().value(i));
-    }
+    if (!general(kind) && !dlg.result().empty() && found) found(dlg.result());
     return true;
 }
 

@@ -16,9 +16,17 @@ class QLineEdit;
 // unordered; otherwise ordered by the kind's date); the other panels say
 // "请输入或选择查询条件！" while every box is empty. The dialog closes after a search.
 //
-// A register's "查找" in one line:
+// The dialog knows no caller's widget: a search hands its rows (the kind's columns below) to the
+// caller's sink. General kinds (1, 3, 4, 5, 9): every search's rows, none included, before the
+// dialog says "对不起，没有您要查询的结果！"; kinds 6, 7, 8: the rows once the dialog has closed,
+// and only when there are some (the form keeps what it held otherwise). A register's "查找":
 //
-//   RegisterSearch::searchInto(RegisterSearchKind::Wages, this);
+//   RegisterSearch::search(RegisterSearchKind::Wages, this, [this](const auto& rows) { showFound(rows); });
+//   RegisterSearch::search(RegisterSearchKind::SubcontractParty, this, [this](const auto& rows) {
+//       fill the party's fields from rows.front(): 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号,
+//       备注, 法人代表, 法人职务, 邮政编号 });
+//
+// ListEntryForm::showFound numbers and colours the rows in its MSH.
 //
 // | kind | form (caption)                          | table      | Txt / first box / second box / dates |
 // writes |  1 | 工资表登记 ("工资表查询")                    | 工资表      | 工资编号 (whole number) / 姓名 /
@@ -87,8 +95,9 @@ private:
 
 namespace RegisterSearch {
 
-// Shows the search and, after a search, writes what it found into the form (as above).
-// True when a search ran.
-bool searchInto(RegisterSearchKind kind, QWidget* form);
+using Found = RegisterSearchDialog::Sink;
+
+// Shows the search over `parent` (as above); true when a search ran.
+bool search(RegisterSearchKind kind, QWidget* parent, Found found);
 
 } // namespace RegisterSearch

@@ -295,14 +295,9 @@ void RentalSearchDialog::reset() {
 
 namespace RentalSearch {
 
-void searchInto(RentalSearchKind kind, QWidget* form, std::function<void(const QVector<double>&)> lineQty) {
-    RentalSearchDialog dlg(kind, form);
-    dlg.setSink([form, lineQty](const RentalSearchResult& r) {
-        FlexGrid* grid = CallerControls::grid(form, QStringLiteral("MSH"));
-        CallerControls::fillGrid(grid, r.rows, true);
-        if (grid && !r.rows.empty()) SetGridColor(grid);
-        if (lineQty) lineQty(r.lineQty);
-    });
+void search(RentalSearchKind kind, QWidget* parent, Found found) {
+    RentalSearchDialog dlg(kind, parent);
+    dlg.setSink(std::move(found));
     DialogRunner::exec(&dlg);
 }
 

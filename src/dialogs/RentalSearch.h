@@ -17,20 +17,22 @@ class QLineEdit;
 // each used when not empty (trimmed), joined by "and", ordered by 日期 when any is used. It
 // stays open after a search, so the user may search again; each search replaces the form's list.
 //
-// A register's "查找" in one line:
+// The dialog knows no caller's widget: each search hands its rows (the kind's columns below,
+// without 序号) and the stored quantity of each row (LineQty; kind 9 only sized) to the
+// caller's sink, before it says "对不起，没有您要查询的结果！" when there are none. A register's
+// "查找" in one line (ListEntryForm::showFound cuts MSH back to its header row and adds one
+// numbered row per record, coloured alternately):
 //
-//   RentalSearch::searchInto(RentalSearchKind::BulkReturn, this);
-//   RentalSearch::searchInto(RentalSearchKind::Lending, this, [this](const QVector<double>& q) { m_lineQty =
-//   q; });
+//   RentalSearch::search(RentalSearchKind::Lending, this, [this](const RentalSearchResult& r) {
+//       showFound(r.rows);
+//       m_lineQty = r.lineQty;
+//   });
 //
-// Each search cuts the form's MSH back to its header row and adds one row per record: 序号
-// (1, 2 …) and the kind's columns below, rows coloured alternately; the callback gets the
-// stored quantity of each listed row (LineQty: element i-1 for grid row i; kind 9 only sized).
-// Nothing found: "对不起，没有您要查询的结果！" and the header row alone; a date box holding no
-// date: the date message, the list left as it was; a failing read: "查询信息出错！".
+// A date box holding no date: the date message, the sink not called; a failing read:
+// "查询信息出错！".
 //
-// | kind | form (caption)                     | table (Cmb(0) / Cmb(1) / Cmb(3) test)              | MSH
-// columns after 序号                                        | LineQty |  1 | 租赁材料登记 ("租赁材料查询") |
+// | kind | form (caption)                     | table (Cmb(0) / Cmb(1) / Cmb(3) test)              | columns
+// | LineQty |  1 | 租赁材料登记 ("租赁材料查询") |
 // 租赁明细表 (姓名 / 业务类型, required / —)         | 编号, 日期, 姓名, 业务类型, 品名, 规格, 单位, 数量,
 // 总量, 日租金, 工地名称, 类别2 | 总量 |  4 | 零星材料出库登记 ("零星材料出库查询")   | 零星材料出库表
 // (工地名称 / 承包商名称, locked / 经手人) | 编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 进度标志, 备注,
@@ -85,8 +87,9 @@ private:
 
 namespace RentalSearch {
 
-// Shows the search over the form (as above) until the user closes it.
-void searchInto(RentalSearchKind kind, QWidget* form,
-                std::function<void(const QVector<double>&)> lineQty = {});
+using Found = RentalSearchDialog::Sink;
+
+// Shows the search over `parent` (as above) until the user closes it.
+void search(RentalSearchKind kind, QWidget* parent, Found found);
 
 } // namespace RentalSearch

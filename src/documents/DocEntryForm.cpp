@@ -1,4 +1,5 @@
 #include "documents/DocEntryForm.h"
+#include "documents/MaterialTargets.h"
 
 #include "documents/FormParts.h"
 
@@ -556,4 +557,31 @@ void DocEntryForm::deleteLine() {
     // line that moved up into it, never the grid's last line.
     m_lines->setCurrentCell(std::min(r, m_lines->rows() - 1), c);
     if (removed) lineRemoved(r);
+}
+
+bool DocEntryForm::pickLines(PickFor code, const MaterialPickRequest& request) {
+    QList<MaterialTargets::Column> columns;
+    for (const Setup::PickedColumn& p : m_setup.pickedColumns)
+        for (int c = 0; c < m_setup.lineColumns.size(); ++c)
+            if (m_setup.lineColumns.at(c).column == p.column) columns.append({c, p.value});
+    const bool shown = MaterialPicker::pick(code, request, this,
+                                            MaterialTargets::intoGrid(m_lines, m_setup.keyColumn, columns));
+    linesReplaced();
+    return shown;
+}
+
+bool DocEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& request) {
+    return MaterialPicker::pick(code, request, this, MaterialTargets::intoFields(m_fields.pickTargets()));
+}
+
+bool DocEntryForm::searchDocuments(DocSearchKind kind, const std::function<void()>& listed) {
+    const bool ran = DocSearch::search(kind, this, [this, &listed](const std::vector<QStringList>& rows) {
+        CallerControls::fillGrid(m_list, rows, true);
+        if (listed) listed();
+    });
+    if (!ran) return false;
+    m_listPanel->setVisible(true);
+    m_toolbar2->setVisible(true);
+    m_listPanel->setEnabled(true);
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DocSearch.h"
+#include "dialogs/MaterialPicker.h"
 #include "documents/DocStore.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
@@ -87,6 +89,12 @@ public:
         // No two lines of the same material: the cells of these columns, trimmed and joined, are
         // its key; a repeated key is refused with "材料‘key’重复,请检查!". Empty: no such check.
         QList<int> uniqueColumns;
+        // Where the picker's values go: the line column (by its stored column) of each value.
+        struct PickedColumn {
+            QString column;
+            MaterialValue value;
+        };
+        QList<PickedColumn> pickedColumns;
     };
 
     explicit DocEntryForm(const Setup& setup, QWidget* parent = nullptr);
@@ -124,6 +132,16 @@ public:
 
     // ClearReceipt: every header field, line editor and line cell emptied; no state changes.
     void clearDocument();
+
+    // 批量选取 for a grid code: the picked materials into the free lines, into the columns that
+    // Setup::pickedColumns names; then linesReplaced(). False when a missing input kept it shut.
+    bool pickLines(PickFor code, const MaterialPickRequest& request = {});
+    // 批量选取 for a single code: the material into the header fields declaring `picked`.
+    bool pickIntoFields(PickFor code, const MaterialPickRequest& request = {});
+    // 查找 through the document search: the documents found go into the list MSF (序号 1, 2 …
+    // and the kind's columns), then `listed` runs, both before the search says that nothing
+    // matched; after a search the list panel and its toolbar are shown. True when one ran.
+    bool searchDocuments(DocSearchKind kind, const std::function<void()>& listed = {});
 
 protected:
     QWidget* headerPanel() const { return m_header; }

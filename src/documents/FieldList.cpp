@@ -75,3 +75,10 @@ bool FieldSet::checkRequired() const {
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;
     return true;
 }
+
+QList<MaterialField> FieldSet::pickTargets() const {
+    QList<MaterialField> out;
+    for (const HeaderField& f : m_fields)
+        if (f.picked) out.append({widget(f.name), *f.picked});
+    return out;
+}

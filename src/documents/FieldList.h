@@ -1,10 +1,13 @@
 #pragma once
 
+#include "dialogs/PickedMaterial.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -47,6 +50,7 @@ struct HeaderField {
     // In a register's entry: emptied for the next record / when the entry is cancelled.
     bool clearedForNext = false;
     bool clearedOnCancel = false;
+    std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
 };
 
 // The widgets of a field list, built into a panel's grid of label / field pairs.
@@ -66,6 +70,9 @@ public:
     // The first required field left empty: its message is told and the focus goes to it
     // (false); then every date field must hold a date.
     bool checkRequired() const;
+
+    // The fields declaring a picked value, in their order, with that value.
+    QList<MaterialField> pickTargets() const;
 
 private:
     QList<HeaderField> m_fields;

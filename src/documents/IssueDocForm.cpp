@@ -40,6 +40,10 @@ DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
         {QStringLiteral("单价"), 1800, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
         {QStringLiteral("金额"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true}};
     s.keyColumn = Name;
+    using V = MaterialValue;
+    s.pickedColumns = {{QStringLiteral("类别2"), V::SubCategory}, {QStringLiteral("品名"), V::Name},
+                       {QStringLiteral("规格"), V::Grade},        {QStringLiteral("单位"), V::Unit},
+                       {v.docSpec->stock.quantity, V::Stock},     {QStringLiteral("单价"), V::AvgPrice}};
     s.listFormat =
         QStringLiteral("^序号|^出库单号|^工地名称|^领料部门|^出库日期|^领料人|^制单人|^备注|^进度标志");
     s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 2000, 2000, 1800};
@@ -292,8 +296,7 @@ void IssueDocForm::lineRemoved(int row) {
 }
 
 void IssueDocForm::pickMaterials() {
-    MaterialPicker::pick(m_variant.pick, this);
-    linesReplaced();
+    pickLines(m_variant.pick);
     for (int r = 1; r < lineGrid()->rows(); ++r)
         if (!cell(r, Name).trimmed().isEmpty() && cell(r, Amount).trimmed().isEmpty()) recomputeAmount(r);
 }
@@ -303,7 +306,7 @@ void IssueDocForm::startedNew() {
 }
 
 void IssueDocForm::search() {
-    DocSearch::searchInto(m_variant.search, this);
+    searchDocuments(m_variant.search);
 }
 
 bool IssueDocForm::checkDocument() {

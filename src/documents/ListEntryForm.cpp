@@ -1,4 +1,5 @@
 #include "documents/ListEntryForm.h"
+#include "documents/MaterialTargets.h"
 
 #include "documents/FormParts.h"
 
@@ -388,4 +389,13 @@ bool ListEntryForm::printList() {
         return false;
     }
     return print();
+}
+
+void ListEntryForm::showFound(const std::vector<QStringList>& rows) {
+    CallerControls::fillGrid(m_list, rows, true);
+    if (!rows.empty()) SetGridColor(m_list);
+}
+
+bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& request) {
+    return MaterialPicker::pick(code, request, this, MaterialTargets::intoFields(m_fieldSet.pickTargets()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/MaterialPicker.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 #include "documents/RegisterStore.h"
@@ -90,6 +91,11 @@ protected:
     void clearFields();
     // The search has filled the list with stored records: a found list, its last row chosen.
     void listFilled();
+    // The rows of a search into the list MSH (序号 1, 2 … and the row's cells), coloured when
+    // there are any.
+    void showFound(const std::vector<QStringList>& rows);
+    // 批量选取 for a single code: the material into the entry fields declaring `picked`.
+    bool pickIntoFields(PickFor code, const MaterialPickRequest& request = {});
 
     // Hooks.
     virtual void completeEntry() {} // before a confirmed entry goes into the list

@@ -13,6 +13,7 @@
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/MasterRegister.h"
+#include "documents/MaterialTargets.h"
 #include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterData.h"
 
@@ -179,8 +180,13 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     m_cmdLoad = new QToolButton(sl);
     m_cmdLoad->setObjectName(QStringLiteral("CmdLoad"));
     m_cmdLoad->setText(QStringLiteral("…"));
-    connect(m_cmdLoad, &QToolButton::clicked, this,
-            [this] { MaterialPicker::pick(PickFor::CatalogueProductName, this); });
+    connect(m_cmdLoad, &QToolButton::clicked, this, [this] {
+        using V = MaterialValue;
+        MaterialPicker::pick(
+            PickFor::CatalogueProductName, {}, this,
+            MaterialTargets::intoFields(
+                {{m_slCmb[0], V::Category}, {m_slCmb[3], V::SubCategory}, {m_slCmb[1], V::Name}}));
+    });
     m_symbol = new QToolButton(sl);
     m_symbol->setObjectName(QStringLiteral("Command1"));
     m_symbol->setText(QStringLiteral("※"));
@@ -391,6 +397,8 @@ void MaterialCatalogueForm::declareLists() {
         return CatalogueStore::deleteItem(number(m_sl[0]->text()));
     };
     sl.removed = [this] { ReloadTab(); };
+    // A saved item shows in the list it was saved from, as 刷新 would show it.
+    sl.refresh = [this] { LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindName)); };
     sl.chosen = [this](int) { m_sl[0]->setEnabled(false); };
     sl.adding = [this] { m_sl[0]->setEnabled(true); };
     sl.finished = [this] {
@@ -588,7 +596,9 @@ void MaterialCatalogueForm::searchItems() {
     {
         // What the search writes into the list is no choice of a row.
         const QSignalBlocker quiet(m_grid[SL]);
-        RegisterSearch::searchInto(RegisterSearchKind::Stock, this);
+        RegisterSearch::search(RegisterSearchKind::Stock, this, [this](const std::vector<QStringList>& rows) {
+            CallerControls::fillGrid(m_grid[SL], rows, false);
+        });
     }
     m_lists[SL]->takeCurrentRow();
     m_lists[SL]->apply(kEntering);

@@ -60,6 +60,12 @@ DocEntryForm::Setup receiptSetup() {
     s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title, unlike the other forms
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
+    using V = MaterialValue;
+    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
+                       {QStringLiteral("规格"), V::Grade},
+                       {QStringLiteral("单位"), V::Unit},
+                       {QStringLiteral("类别2"), V::SubCategory},
+                       {QStringLiteral("单价"), V::Price}};
     return s;
 }
 
@@ -439,8 +445,7 @@ void BulkReceiptForm::payMethodChosen() {
 }
 
 void BulkReceiptForm::pickMaterials() {
-    MaterialPicker::pick(m_variant.pick, this);
-    linesReplaced();
+    pickLines(m_variant.pick, {.supplier = m_cmb[1]->currentText(), .supplierField = m_cmb[1]});
 }
 
 void BulkReceiptForm::openingSteps() {
@@ -460,8 +465,9 @@ void BulkReceiptForm::clearExtra() {
 }
 
 void BulkReceiptForm::startedNew() {
-    // A new document names its own plan, whatever a load had fixed: in plan mode it is not
-    // saved without one.
+    // A new document names its own site and plan, whatever a load had fixed: in plan mode it is
+    // not saved without one, and a site left fixed from a load could not be corrected.
+    m_cmb[0]->setEnabled(true);
     m_plan->setEnabled(true);
     QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
     if (first->isEnabled()) first->setFocus();
@@ -474,7 +480,11 @@ void BulkReceiptForm::loaded(const DocRecord&) {
 }
 
 void BulkReceiptForm::search() {
-    DocSearch::searchInto(DocSearchKind::BulkReceipt, this);
+    searchWithTotal(DocSearchKind::BulkReceipt);
+}
+
+void BulkReceiptForm::searchWithTotal(DocSearchKind kind) {
+    searchDocuments(kind, [this] { m_txt[2]->setText(QStringLiteral("0")); });
 }
 
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {

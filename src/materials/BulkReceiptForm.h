@@ -63,6 +63,8 @@ public:
     static constexpr int kExtraRow = 4;
 
 protected:
+    // 查找 of this pattern: the list of the kind, the total box back to "0".
+    void searchWithTotal(DocSearchKind kind);
     BulkReceiptForm(const Variant& variant, QWidget* parent);
 
     void openingSteps() override;

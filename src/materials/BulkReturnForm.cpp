@@ -108,9 +108,10 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 2,
          .required = filled,
          .button = QStringLiteral("CmdLoad"),
-         .choose = [this](QWidget*) { MaterialPicker::pick(PickFor::BulkReturn, this); },
+         .choose = [this](QWidget*) { pickIntoFields(PickFor::BulkReturn); },
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .picked = MaterialValue::Name},
         {.column = QStringLiteral("规格"),
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
@@ -119,7 +120,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 4,
          .required = filled,
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .picked = MaterialValue::Grade},
         {.column = QStringLiteral("进度标志"),
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::Combo,
@@ -143,7 +145,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .row = 2,
          .col = 0,
          .required = filled,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .picked = MaterialValue::Unit},
         // 数量 and 二级类别 are carried, not entered.
         {.column = QStringLiteral("数量"),
          .name = QStringLiteral("Txt(2)"),
@@ -164,7 +167,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .row = 4,
          .col = 0,
          .hidden = true,
-         .clearedForNext = true},
+         .clearedForNext = true,
+         .picked = MaterialValue::SubCategory},
     });
     for (int i = 0; i < 6; ++i)
         m_txt[i] = qobject_cast<QLineEdit*>(fields().widget(QStringLiteral("Txt(%1)").arg(i)));
@@ -219,7 +223,8 @@ void BulkReturnForm::startingEntry() {
 }
 
 void BulkReturnForm::search() {
-    RentalSearch::searchInto(RentalSearchKind::BulkReturn, this);
+    RentalSearch::search(RentalSearchKind::BulkReturn, this,
+                         [this](const RentalSearchResult& r) { showFound(r.rows); });
     listFilled();
 }
 

@@ -119,7 +119,7 @@ QComboBox* DirectDeliveryForm::box(const QString& name) const {
 }
 
 void DirectDeliveryForm::search() {
-    DocSearch::searchInto(DocSearchKind::BulkDirect, this);
+    searchWithTotal(DocSearchKind::BulkDirect);
 }
 
 bool DirectDeliveryForm::confirmSave(const DocRecord&) {

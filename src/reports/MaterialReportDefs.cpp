@@ -131,6 +131,8 @@ Definition def(const char* form, const char* caption, int fid, const char* kind,
     d.functionId = fid;
     d.kind = s(kind);
     d.pickerCode = picker;
+    // The return reports and the sundry receipt-and-issue reports take the picked 二级类别 too.
+    d.pickedSubCategory = picker == 18 || picker == 19 || picker == 21 || picker == 22;
     d.modes = std::move(modes);
     if (bulkIn) {
         d.paidOptions = true;

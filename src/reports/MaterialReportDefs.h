@@ -74,6 +74,7 @@ struct Definition {
     int functionId = 0;
     QString kind; // "大材" or "零星材料": the catalogue kind of its lists and picker
     int pickerCode = 0;
+    bool pickedSubCategory = false;   // the picker fills the 二级类别 box too
     bool paidOptions = false;         // "全部" / "已付款" / "未付款"
     QString startDateBox, endDateBox; // "Txt(2)" / "Txt(3)" or "Txt(0)" / "Txt(1)"
     QString runButton, closeButton;

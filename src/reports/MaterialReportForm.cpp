@@ -8,6 +8,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/MaterialTargets.h"
 #include "mainwin/FormRegistry.h"
 #include "reports/MaterialReportStore.h"
 
@@ -131,8 +132,7 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
         } else if (b.role == Role::ProductName) {
             auto* load = DialogWidgets::button(QStringLiteral("CmdLoad"), QStringLiteral("材料选取"), this);
             load->setFocusPolicy(Qt::ClickFocus);
-            connect(load, &QPushButton::clicked, this,
-                    [this] { MaterialPicker::pickIntoFields(PickFor(m_def.pickerCode), this, {}); });
+            connect(load, &QPushButton::clicked, this, [this] { pickMaterial(); });
             grid->addWidget(load, index, 2);
         }
         if (b.typeAhead && r.combo->lineEdit())
@@ -201,6 +201,17 @@ const Box* MaterialReportForm::boxOf(const QString& name) const {
     for (const Box& b : mode().boxes)
         if (b.name == name) return &b;
     return nullptr;
+}
+
+void MaterialReportForm::pickMaterial() {
+    QList<MaterialField> targets;
+    if (m_def.pickedSubCategory)
+        for (const Row& r : m_rows)
+            if (const Box* b = boxOf(r.combo->objectName()); b && b->column == QStringLiteral("类别2"))
+                targets.append({r.combo, MaterialValue::SubCategory});
+    if (QComboBox* c = comboOf(Role::ProductName)) targets.append({c, MaterialValue::Name});
+    if (QComboBox* c = comboOf(Role::Grade)) targets.append({c, MaterialValue::Grade});
+    MaterialPicker::pick(PickFor(m_def.pickerCode), {}, this, MaterialTargets::intoFields(targets));
 }
 
 QComboBox* MaterialReportForm::comboOf(Role role) const {

@@ -45,6 +45,8 @@ private:
     void applyMode(bool clear);
     void refillList(int row, bool entering);
     void choose(int row);
+    // 材料选取: the picked 品名 and 规格 (and 二级类别 where the report takes it) into the boxes.
+    void pickMaterial();
 
     const MaterialReports::Definition& m_def;
     QList<Row> m_rows;

@@ -7,6 +7,7 @@
 #include "common/Report.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/MaterialTargets.h"
 #include "documents/SiteLists.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockLists.h"
@@ -55,8 +56,11 @@ SiteSummaryForm::SiteSummaryForm(QWidget* parent) : QueryDialog(parent) {
     auto* pick = new QToolButton(this);
     pick->setObjectName(QStringLiteral("CmdLoad"));
     pick->setText(QStringLiteral("…"));
-    connect(pick, &QToolButton::clicked, this,
-            [this] { MaterialPicker::pick(PickFor::SiteMaterialSummary, this); });
+    connect(pick, &QToolButton::clicked, this, [this, category, sub, name] {
+        MaterialPicker::pick(PickFor::SiteMaterialSummary,
+                             {.category = category->currentText(), .subCategory = sub->currentText()}, this,
+                             MaterialTargets::intoFields({{name, MaterialValue::Name}}));
+    });
     auto dateBox = [this](int index) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QStringLiteral("DTP(%1)").arg(index));

@@ -7,6 +7,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/MaterialTargets.h"
 #include "masterdata/CatalogueStore.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockLists.h"
@@ -53,7 +54,14 @@ StockQueryForm::StockQueryForm(QWidget* parent) : QueryDialog(parent) {
     pick->setObjectName(QStringLiteral("cmdLoad(0)"));
     pick->setText(QStringLiteral("…"));
     pick->setFocusPolicy(Qt::TabFocus);
-    connect(pick, &QToolButton::clicked, this, [this] { MaterialPicker::pick(PickFor::StockQuery, this); });
+    connect(pick, &QToolButton::clicked, this, [this, category, sub, name, grade] {
+        MaterialPicker::pick(
+            PickFor::StockQuery,
+            {.category = category->currentText(),
+             .subCategory = sub->currentText(),
+             .categoryField = category},
+            this, MaterialTargets::intoFields({{name, MaterialValue::Name}, {grade, MaterialValue::Grade}}));
+    });
 
     auto* criteriaRow = new QHBoxLayout;
     criteriaRow->addWidget(label(QStringLiteral("材料类别")));

@@ -1,6 +1,5 @@
 #include "sundry/SundryReceiptForm.h"
 
-#include "dialogs/DocSearch.h"
 #include "sundry/SundryReceiptStore.h"
 
 namespace {
@@ -70,5 +69,5 @@ BulkReceiptForm::Variant sundryVariant() {
 SundryReceiptForm::SundryReceiptForm(QWidget* parent) : BulkReceiptForm(sundryVariant(), parent) {}
 
 void SundryReceiptForm::search() {
-    DocSearch::searchInto(DocSearchKind::SundryReceipt, this);
+    searchWithTotal(DocSearchKind::SundryReceipt);
 }

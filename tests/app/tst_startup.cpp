@@ -13,15 +13,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+const QFile::Permissions kOthers =
+    QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+
 int count(const QString& table, const QString& where = {}) {
     return Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"%2")
                            .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
@@ -73,6 +78,29 @@ private slots:
         QVERIFY(cover->isVisible());
         QVERIFY(cover->windowState() & Qt::WindowMaximized);
         QVERIFY(!cover->isModal());
+    }
+
+    // The settings hold the database password: owner-only when first written, and an existing
+    // file readable by others is tightened without losing what it holds.
+    void settingsAreOwnerOnly() {
+        const mode_t old = ::umask(022);
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+        InstallSettings::load(fresh);
+        QVERIFY(QFileInfo(fresh).size() > 0);
+        QCOMPARE(QFile::permissions(fresh) & kOthers, QFile::Permissions());
+
+        const QString open = dir.filePath(QStringLiteral("open.ini"));
+        {
+            QFile f(open);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Corvane]\nAdminUserName=老板\n");
+        }
+        QVERIFY(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+        QCOMPARE(InstallSettings::load(open).adminUserName, QStringLiteral("老板"));
+        QCOMPARE(QFile::permissions(open) & kOthers, QFile::Permissions());
+        ::umask(old);
     }
 
     void laterStartKeepsWhatIsThere() {

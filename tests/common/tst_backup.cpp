@@ -123,6 +123,8 @@ private slots:
         const auto counts = liveCounts();
         QVERIFY(counts.value(QStringLiteral("用户表")) > 0);
         QCOMPARE(rowCounts(target), counts);
+        QCOMPARE(QFile::permissions(target) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
 
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (?, ?)"),
                           {99, QStringLiteral("测试工")}));

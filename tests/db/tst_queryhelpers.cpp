@@ -38,6 +38,33 @@ class TstQueryHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    // A search filter finds what holds it literally; one no stored text can hold finds
+    // nothing, without an error.
+    void likeContains_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("found");
+        QTest::newRow("plain") << QStringLiteral("宏") << 1;
+        QTest::newRow("no case") << QStringLiteral("AB") << 1;
+        QTest::newRow("percent") << QStringLiteral("%") << 1;
+        QTest::newRow("underscore") << QStringLiteral("_") << 0;
+        QTest::newRow("backslash") << QStringLiteral("\\") << 0;
+        QTest::newRow("NUL alone") << QString(QChar(0)) << 0;
+        QTest::newRow("NUL inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << 0;
+        QTest::newRow("longer than any column") << QString(60000, QLatin1Char('a')) << 0;
+    }
+    void likeContains() {
+        QFETCH(QString, filter);
+        QFETCH(int, found);
+        TestEnv env;
+        exec(QStringLiteral("CREATE TEMP TABLE t (x TEXT COLLATE NOCASE)"));
+        exec(QStringLiteral("INSERT INTO t VALUES ('abc'), ('宏达'), ('50%')"));
+        bool ok = false;
+        QString err;
+        const QVariant n = Sql::scalar(QStringLiteral("SELECT count(*) FROM t WHERE x LIKE ? ESCAPE '\\'"),
+                                       {Sql::likeContains(filter)}, &ok, &err);
+        QVERIFY2(ok, qPrintable(err));
+        QCOMPARE(n.toInt(), found);
+    }
     void probes() {
         TestEnv env;
         const QString all = QStringLiteral("SELECT * FROM 工种");

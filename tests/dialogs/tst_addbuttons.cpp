@@ -2,9 +2,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "PickerCallers.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/GeneralChooser.h"
-#include "dialogs/MaterialPicker.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/Rights.h"
 
@@ -72,7 +72,7 @@ private slots:
                        {{1, "大材", "新水泥", "P.O52.5"}});
             return int(QDialog::Accepted);
         });
-        MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+        PickerCallers::pick(PickFor::BulkReceiptDetailReport, form);
         QCOMPARE(env.dialogs.shownNames,
                  (QStringList{QStringLiteral("批量选取"), QStringLiteral("原材料参数设置")}));
         QVERIFY(shown);
@@ -123,7 +123,7 @@ private slots:
         });
         if (dialog == QLatin1String("picker")) {
             CallerForm form({QStringLiteral("Combo1")});
-            MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+            PickerCallers::pick(PickFor::BulkReceiptDetailReport, form);
         } else {
             GeneralChooser::choose(ChooserMode(dialog.toInt()), {.showAdd = showAdd});
         }

@@ -21,6 +21,28 @@ std::unique_ptr<CallerForm> documentForm() {
     return f;
 }
 
+// The stand-in's 查找 as the document forms do it: the documents into MSF (numbered), the
+// total box of kinds 2, 3, 14, 15 and 19 back to "0", before the search says that nothing
+// matched; after a search the list panel and Toolbar2 shown (and the stocktake's panel enabled).
+bool searchInto(DocSearchKind kind, CallerForm* form) {
+    const bool total = kind == DocSearchKind::BulkReceipt || kind == DocSearchKind::SundryReceipt ||
+                       kind == DocSearchKind::BulkDirect || kind == DocSearchKind::SundryDirect ||
+                       kind == DocSearchKind::MachineRental;
+    const bool ran = DocSearch::search(kind, form, [&](const std::vector<QStringList>& rows) {
+        FlexGrid* list = form->grid(QStringLiteral("MSF"));
+        list->setRows(list->fixedRows());
+        for (const QStringList& r : rows)
+            list->addRow(QStringList{QString::number(list->rows() - list->fixedRows() + 1)} + r);
+        if (total) form->setText(QStringLiteral("Txt(2)"), QStringLiteral("0"));
+    });
+    if (!ran) return false;
+    form->findChild<QWidget*>(QStringLiteral("Picture2"))->setVisible(true);
+    form->findChild<QWidget*>(QStringLiteral("Toolbar2"))->setVisible(true);
+    if (kind == DocSearchKind::Stocktake)
+        form->findChild<QWidget*>(QStringLiteral("Picture2"))->setEnabled(true);
+    return true;
+}
+
 QComboBox* boxOf(QDialog* dlg, int i) {
     return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
 }
@@ -153,7 +175,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(0)"));
             return dlg->result();
         });
-        QVERIFY(DocSearch::searchInto(DocSearchKind(kind), form.get()));
+        QVERIFY(searchInto(DocSearchKind(kind), form.get()));
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("原材料单据查询")});
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownLabel, partyLabel);
@@ -197,7 +219,7 @@ private slots:
             open = dlg->result() == 0;
             return int(QDialog::Rejected);
         });
-        QVERIFY(!DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QVERIFY(!searchInto(DocSearchKind::BulkReceipt, form.get()));
         QVERIFY(open);
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(gridRows(form->grid(QStringLiteral("MSF"))), (QStringList{"|旧单", ""}));
@@ -221,7 +243,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(0)"));
             return dlg->result();
         });
-        QVERIFY(DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QVERIFY(searchInto(DocSearchKind::BulkReceipt, form.get()));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
         QCOMPARE(form->grid(QStringLiteral("MSF"))->rows(), 1);
         QCOMPARE(listAtMessage, QStringList{});
@@ -240,7 +262,7 @@ private slots:
             open = dlg->result() == 0;
             return int(QDialog::Rejected);
         });
-        QVERIFY(!DocSearch::searchInto(DocSearchKind::Stocktake, form.get()));
+        QVERIFY(!searchInto(DocSearchKind::Stocktake, form.get()));
         QVERIFY(open);
         QCOMPARE(env.prompts.shown.size(), 1);
         QVERIFY(env.prompts.last().startsWith(QStringLiteral("查询信息出错！\n")));
@@ -277,7 +299,7 @@ private slots:
             return dlg->result();
         });
         auto stock = documentForm();
-        QVERIFY(DocSearch::searchInto(DocSearchKind::Stocktake, stock.get()));
+        QVERIFY(searchInto(DocSearchKind::Stocktake, stock.get()));
         QCOMPARE(stockSite, QStringList{"张三"});
         QCOMPARE(stockParty, (QStringList{"零星材料", "大材", "租赁材料"}));
         QVERIFY(!flagEnabled && !handlerEnabled);
@@ -291,7 +313,7 @@ private slots:
             return dlg->result();
         });
         auto plans = documentForm();
-        QVERIFY(DocSearch::searchInto(DocSearchKind::PurchasePlan, plans.get()));
+        QVERIFY(searchInto(DocSearchKind::PurchasePlan, plans.get()));
         QCOMPARE(planFlags, (QStringList{"零星材料", "大材"}));
         QCOMPARE(gridRows(plans->grid(QStringLiteral("MSF"))),
                  QStringList{"1|JH1||一月计划||2014-03-01|李四"});
@@ -306,8 +328,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         auto other = documentForm();
-        DocSearch::searchInto(DocSearchKind::RentalDocument, other.get());
-        DocSearch::searchInto(DocSearchKind::BulkReceipt, other.get());
+        searchInto(DocSearchKind::RentalDocument, other.get());
+        searchInto(DocSearchKind::BulkReceipt, other.get());
         QCOMPARE(rentalFlags, (QStringList{"租", "还"}));
         QCOMPARE(rentalParty, QStringList{"租赁商"});
         QCOMPARE(receiptParty, QStringList{"大材商"});
@@ -352,7 +374,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         auto form = documentForm();
-        DocSearch::searchInto(DocSearchKind::BulkIssue, form.get());
+        searchInto(DocSearchKind::BulkIssue, form.get());
         QCOMPARE(messages, (QStringList{"请选择工地名称！", "请选择工地名称！", "请选择领料部门或分包商！"}));
         QCOMPARE(parties, (QStringList{"木工班", "木工班", "电工"}));
         QCOMPARE(stages, (QStringList{"主体", "基础"}));
@@ -378,7 +400,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         auto form = documentForm();
-        DocSearch::searchInto(DocSearchKind::BulkReceipt, form.get());
+        searchInto(DocSearchKind::BulkReceipt, form.get());
         QCOMPARE(texts, QStringList(8, QString()));
         QCOMPARE(handlerItems, QStringList{"张三"});
     }

@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "PickerCallers.h"
 #include "dialogs/CheckList.h"
-#include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisteredForms.h"
 
 #include <QHeaderView>
@@ -198,7 +198,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(1)"));
             return dlg->result();
         });
-        QVERIFY(MaterialPicker::pick(PickFor(code), &form));
+        QVERIFY(PickerCallers::pick(PickFor(code), form));
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("批量选取")});
         QCOMPARE(shown, listed);
         QCOMPARE(shownCaption, caption);
@@ -324,7 +324,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(1)"));
             return dlg->result();
         });
-        QVERIFY(MaterialPicker::pick(PickFor(code), &form));
+        QVERIFY(PickerCallers::pick(PickFor(code), form));
         QCOMPARE(shown, listed);
         QCOMPARE(caption, QStringLiteral("单一选取"));
         QCOMPARE(filterShown, filter);
@@ -351,7 +351,7 @@ private slots:
             }
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+        PickerCallers::pick(PickFor::BulkReceiptDetailReport, form);
         QCOMPARE(seen, (QStringList{"砂", "水泥", "碎石", "碎石"}));
     }
 
@@ -383,7 +383,7 @@ private slots:
         TestEnv env;
         CallerForm form({blank, QStringLiteral("MSH")});
         form.setText(blank, QStringLiteral("  "));
-        QVERIFY(!MaterialPicker::pick(PickFor(code), &form));
+        QVERIFY(!PickerCallers::pick(PickFor(code), form));
         QVERIFY(env.dialogs.shownNames.isEmpty());
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(env.prompts.shown.first().title, title);
@@ -398,7 +398,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(0)"));
             return int(QDialog::Rejected);
         });
-        QVERIFY(MaterialPicker::pick(PickFor::BulkReceipt, &form));
+        QVERIFY(PickerCallers::pick(PickFor::BulkReceipt, form));
         QCOMPARE(form.grid()->textMatrix(1, 0), QStringLiteral("水泥"));
         QCOMPARE(form.grid()->textMatrix(1, 7), QStringLiteral("300")); // no supplier: the average price
     }
@@ -420,7 +420,7 @@ private slots:
             left = ticked(dlg);
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pickIntoGrid(PickFor::BulkIssue, g, {});
+        PickerCallers::pick(PickFor::BulkIssue, form);
         QCOMPARE(gridRows(g), (QStringList{"|甲", "胶凝|水泥|P.O42.5|吨|10|300", "|乙"}));
         QCOMPARE(left, QList<int>{1});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral(
@@ -471,7 +471,7 @@ private slots:
             shown = names(dlg);
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pick(PickFor(code), &form);
+        PickerCallers::pick(PickFor(code), form);
         QCOMPARE(shown, listed);
     }
 
@@ -493,7 +493,7 @@ private slots:
             third = names(dlg);
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pick(PickFor::SundryReturnDetailReport, &form);
+        PickerCallers::pick(PickFor::SundryReturnDetailReport, form);
         QCOMPARE(before, (QStringList{" 120", " 12", " 112"}));
         QCOMPARE(first, (QStringList{"120", "112", "12"}));
         QCOMPARE(second, (QStringList{"12", "112", "120"}));
@@ -538,7 +538,7 @@ private slots:
             after = bar->value();
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+        PickerCallers::pick(PickFor::BulkReceiptDetailReport, form);
         QCOMPARE(opened, 0);
         QVERIFY(scrolled > 0);
         QCOMPARE(after, 0);
@@ -553,7 +553,7 @@ private slots:
             row = listOf(dlg)->row(0);
             return int(QDialog::Rejected);
         });
-        MaterialPicker::pick(PickFor::BulkReceiptDetailReport, &form);
+        PickerCallers::pick(PickFor::BulkReceiptDetailReport, form);
         QCOMPARE(row, (QStringList{" 7", "", "砂", "中砂", "方", "", "0"}));
     }
 };

@@ -9,6 +9,34 @@
 
 namespace {
 
+// Cuts the grid back to its header row and adds the rows, numbered or not.
+void fillRows(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
+    grid->setRows(grid->fixedRows());
+    for (const QStringList& r : rows)
+        grid->addRow(numbered ? QStringList{QString::number(grid->rows() - grid->fixedRows() + 1)} + r : r);
+}
+
+// The stand-in's 查找 as the registers do it: the general kinds' rows numbered and coloured in
+// MSH; the catalogue's stock rows into MSFSL; the first party or claim item into its fields.
+bool searchInto(RegisterSearchKind kind, CallerForm* form) {
+    return RegisterSearch::search(kind, form, [&](const std::vector<QStringList>& rows) {
+        if (kind == RegisterSearchKind::Stock) {
+            fillRows(form->grid(QStringLiteral("MSFSL")), rows, false);
+        } else if (kind == RegisterSearchKind::SubcontractParty || kind == RegisterSearchKind::ClaimItem) {
+            const QStringList fields =
+                kind == RegisterSearchKind::SubcontractParty
+                    ? QStringList{"Txt1(0)", "Cmbzt",   "Txt1(2)", "Txt1(3)", "Txt1(4)", "Txt1(5)",
+                                  "Txt1(6)", "Txt1(7)", "Txt1(8)", "Txt1(9)", "Txt1(10)"}
+                    : QStringList{"Txt2(0)", "Txt2(1)", "Cmb3", "Txt2(2)"};
+            for (int i = 0; i < fields.size(); ++i)
+                form->setText(fields.at(i), rows.front().value(i));
+        } else {
+            fillRows(form->grid(), rows, true);
+            if (!rows.empty()) SetGridColor(form->grid());
+        }
+    });
+}
+
 QComboBox* boxOf(QDialog* dlg, int i) {
     return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
 }
@@ -151,7 +179,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind(kind), &form));
+        QVERIFY(searchInto(RegisterSearchKind(kind), &form));
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("工资表查询")});
         QCOMPARE(shownCaption, caption);
         QCOMPARE(labels, firstLabel + QLatin1Char('/') + secondLabel);
@@ -177,14 +205,14 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind::Income, &form));
+        QVERIFY(searchInto(RegisterSearchKind::Income, &form));
         QCOMPARE(gridRows(form.grid()), QStringList{"1|2|2014-07-01"});
         env.dialogs.then([&](QDialog* dlg) {
             clickButton(dlg, QStringLiteral("Cmd1(1)"));
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind::Income, &form));
+        QVERIFY(searchInto(RegisterSearchKind::Income, &form));
         QCOMPARE(gridRows(form.grid()), (QStringList{"1|1|2014-06-30", "2|2|2014-07-01"}));
     }
 
@@ -240,7 +268,7 @@ private slots:
             open = dlg->result() == 0;
             return dlg->result() ? dlg->result() : int(QDialog::Rejected);
         });
-        QCOMPARE(RegisterSearch::searchInto(RegisterSearchKind(kind), &form), searched);
+        QCOMPARE(searchInto(RegisterSearchKind(kind), &form), searched);
         QCOMPARE(open, !searched);
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(gridRows(form.grid()), searched ? QStringList{} : QStringList{"|旧"});
@@ -290,7 +318,7 @@ private slots:
             clickButton(dlg, kind == 6 ? "Cmd1(3)" : "Cmd1(8)");
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind(kind), &form));
+        QVERIFY(searchInto(RegisterSearchKind(kind), &form));
         for (const QString& f : fields)
             QCOMPARE(form.text(splitPair(f).first), splitPair(f).second);
     }
@@ -331,7 +359,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(11)"));
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind::Stock, &form));
+        QVERIFY(searchInto(RegisterSearchKind::Stock, &form));
         QCOMPARE(messages, (QStringList{"请选择类别！", "请选择品名！"}));
         QCOMPARE(names, QStringList{"水泥"});
         QCOMPARE(specs, (QStringList{"P.O42.5", "P.O52.5"}));
@@ -345,7 +373,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(11)"));
             return dlg->result();
         });
-        QVERIFY(RegisterSearch::searchInto(RegisterSearchKind::Stock, &form));
+        QVERIFY(searchInto(RegisterSearchKind::Stock, &form));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
         QCOMPARE(form.grid(QStringLiteral("MSFSL"))->rows(), 3); // the grid keeps what it showed
     }

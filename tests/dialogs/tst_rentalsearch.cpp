@@ -8,6 +8,24 @@
 
 namespace {
 
+// Cuts the grid back to its header row and adds the rows, numbered or not.
+void fillRows(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
+    grid->setRows(grid->fixedRows());
+    for (const QStringList& r : rows)
+        grid->addRow(numbered ? QStringList{QString::number(grid->rows() - grid->fixedRows() + 1)} + r : r);
+}
+
+// The stand-in's 查找 as the registers do it: each search's rows numbered and coloured in MSH,
+// the stored quantities to the callback.
+void searchInto(RentalSearchKind kind, CallerForm* form,
+                std::function<void(const QVector<double>&)> lineQty = {}) {
+    RentalSearch::search(kind, form, [&](const RentalSearchResult& r) {
+        fillRows(form->grid(), r.rows, true);
+        if (!r.rows.empty()) SetGridColor(form->grid());
+        if (lineQty) lineQty(r.lineQty);
+    });
+}
+
 QComboBox* boxOf(QDialog* dlg, int i) {
     return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
 }
@@ -172,8 +190,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return int(QDialog::Rejected);
         });
-        RentalSearch::searchInto(RentalSearchKind(kind), &form,
-                                 [&](const QVector<double>& q) { lineQty = q; });
+        searchInto(RentalSearchKind(kind), &form, [&](const QVector<double>& q) { lineQty = q; });
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownDepartment, departmentLabel);
         QCOMPARE(personShown, !personLabel.isEmpty());
@@ -211,7 +228,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return int(QDialog::Rejected);
         });
-        RentalSearch::searchInto(RentalSearchKind::BulkReturn, &form);
+        searchInto(RentalSearchKind::BulkReturn, &form);
         QCOMPARE(dates, (QStringList{"2014-07-01", "2014-07-01"}));
         QCOMPARE(gridRows(form.grid()), QStringList{"1|DT2|2014-07-01"});
     }
@@ -245,7 +262,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd1(0)"));
             return int(QDialog::Rejected);
         });
-        RentalSearch::searchInto(RentalSearchKind(kind), &form);
+        searchInto(RentalSearchKind(kind), &form);
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(gridRows(form.grid()), listKept ? QStringList{"|旧"} : QStringList{});
     }
@@ -293,7 +310,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         CallerForm form({QStringLiteral("MSH")});
-        RentalSearch::searchInto(RentalSearchKind::BulkReturn, &form);
+        searchInto(RentalSearchKind::BulkReturn, &form);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("工地名称不能为空!")});
         QCOMPARE(title, QStringLiteral("Corvane"));
         QCOMPARE(noPerson, QStringList{});
@@ -321,7 +338,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         CallerForm form({QStringLiteral("MSH")});
-        RentalSearch::searchInto(RentalSearchKind::Lending, &form);
+        searchInto(RentalSearchKind::Lending, &form);
         QCOMPARE(texts, QStringList(7, QString()));
     }
 };

@@ -224,6 +224,13 @@ private slots:
         QCOMPARE(count(QStringLiteral(
                      "SELECT count(*) FROM 材料品名表 WHERE 类别 = '零星材料' AND 品名 = '膨胀螺栓'")),
                  1);
+        // The saved item is in the list without 刷新.
+        FlexGrid* list = d.grid("MSFSL");
+        bool listed = false;
+        for (int r = 1; r < list->rows(); ++r)
+            listed = listed || (list->textMatrix(r, 0) == QStringLiteral("23") &&
+                                list->textMatrix(r, 4) == QStringLiteral("M10"));
+        QVERIFY(listed);
         // No: the item fields are emptied, the category and name stay for the next one.
         QVERIFY(d.edit(QStringLiteral("TxtSL(1)"))->text().isEmpty());
         QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QStringLiteral("膨胀螺栓"));

@@ -648,9 +648,10 @@ private slots:
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
-        // The next receipt names its plan again.
+        // The next receipt names its plan and its site again.
         d.press(QStringLiteral("添加"));
         QVERIFY(d.w(QStringLiteral("CmbJH"))->isEnabled());
+        QVERIFY(d.w(QStringLiteral("Cmb(0)"))->isEnabled());
         QVERIFY(d.w(QStringLiteral("CmbJH"))->hasFocus());
 
         // A material outside the plan, and no plan at all.

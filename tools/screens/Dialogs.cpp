@@ -109,12 +109,9 @@ void shootDialogs(QWidget* parent, const Hooks& hooks) {
     };
 
     const std::pair<PickFor, MaterialPickRequest> picks[] = {
-        {PickFor::BulkReceipt, {}},
-        {PickFor::PurchasePlan, {.category = QStringLiteral("大材")}},
-        {PickFor::RentalDocument, {.businessType = QStringLiteral("还")}},
-        {PickFor::LossEntry, {.category = QStringLiteral("零星材料")}},
-        {PickFor::ToolReturn, {}},
-        {PickFor::CatalogueProductName, {}},
+        {PickFor::BulkReceipt, {}},         {PickFor::PurchasePlan, {.category = QStringLiteral("大材")}},
+        {PickFor::RentalDocument, {}},      {PickFor::LossEntry, {.category = QStringLiteral("零星材料")}},
+        {PickFor::ToolReturn, {}},          {PickFor::CatalogueProductName, {}},
         {PickFor::SiteMaterialSummary, {}},
     };
     for (const auto& [code, request] : picks) {
