@@ -57,5 +57,5 @@ BulkReceiptForm::Variant sundryDirectVariant() {
 SundryDirectForm::SundryDirectForm(QWidget* parent) : DirectDeliveryForm(sundryDirectVariant(), parent) {}
 
 void SundryDirectForm::search() {
-    DocSearch::searchInto(DocSearchKind::SundryDirect, this);
+    searchWithTotal(DocSearchKind::SundryDirect);
 }
