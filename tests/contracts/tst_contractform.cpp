@@ -4,6 +4,7 @@
 #include "Typing.h"
 
 #include "app/AppPaths.h"
+#include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/ZipArchive.h"
 #include "contracts/ContractForm.h"
@@ -316,6 +317,24 @@ private slots:
         QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 1)->isEnabled());
         QVERIFY(ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 2)->isEnabled());
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("已结算"));
+
+        // The statement goes to a workbook, its section titles merged across A to H.
+        const QString book = env.path(QStringLiteral("结算单.xlsx"));
+        Excel::setExportPathChooser([book](QWidget*) { return book; });
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarJS"), 6);
+        Excel::setExportPathChooser({});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导出成功！")});
+        ZipArchive z;
+        QVERIFY(z.open(book));
+        QByteArray sheet;
+        QVERIFY(z.read(QStringLiteral("xl/worksheets/sheet1.xml"), &sheet));
+        // The first title stands in the fifth row and stays as it is; those below are merged.
+        QCOMPARE(statement->textMatrix(4, 0), QStringLiteral("合同变更增项明细"));
+        QCOMPARE(statement->textMatrix(8, 0), QStringLiteral("合同变更减项明细"));
+        QVERIFY(!sheet.contains("<mergeCell ref=\"A5:H5\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A9:H9\"/>"));
+
         env.prompts.clear();
         d.press(QStringLiteral("TobarJS"), 3);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});
