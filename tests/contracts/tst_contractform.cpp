@@ -294,6 +294,40 @@ private slots:
         QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
     }
 
+    // A claim is priced from its item; one whose item is not in the catalogue is not saved.
+    void claimFromItsItem() {
+        TestEnv env;
+        world();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(4);
+        d.pickFirstSite();
+        d.press(QStringLiteral("TobarSP"), 1);
+        d.choose(QStringLiteral("CmbSp(0)"), QStringLiteral("HT001"));
+        d.line(QStringLiteral("TxtSp(5)"))->setFocus();
+        QCOMPARE(env.prompts.texts(), (QStringList{"成本单价不能为空！", "索赔数量不能为空！"}));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("0"));
+        d.choose(QStringLiteral("CmbSp(1)"), QStringLiteral("返工"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(2)"))->text(), QStringLiteral("次"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(3)"))->text(), QStringLiteral("50"));
+        typeInto(d.line(QStringLiteral("TxtSp(4)")), QStringLiteral("4"));
+        d.line(QStringLiteral("TxtSp(5)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200"));
+        d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("窝工"));
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarSP"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库中不存在信息，请核实！")});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同索赔表")), QStringList{QStringLiteral("0")});
+        d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("返工"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarSP"), 4);
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{"您已成功保存该数据！", "您已成功保存该数据！是否打印索赔单"}));
+        QCOMPARE(rows(QStringLiteral("SELECT 项目编号, 数量, 金额, 项目经理 FROM 合同索赔表")),
+                 QStringList{QStringLiteral("XM001|4|200|vorel")});
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFSp"))->textMatrix(1, 2), QStringLiteral("返工"));
+    }
+
     void settlementOnce() {
         TestEnv env;
         world();
