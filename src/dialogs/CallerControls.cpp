@@ -17,10 +17,6 @@ QWidget* find(QWidget* form, const QString& name) {
     return form->findChild<QWidget*>(name);
 }
 
-FlexGrid* grid(QWidget* form, const QString& name) {
-    return qobject_cast<FlexGrid*>(find(form, name));
-}
-
 QString text(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text();
     if (auto* c = qobject_cast<QComboBox*>(field)) return c->currentText();
@@ -28,10 +24,6 @@ QString text(QWidget* field) {
     if (auto* t = qobject_cast<QTextEdit*>(field)) return t->toPlainText();
     if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->toPlainText();
     return {};
-}
-
-QString text(QWidget* form, const QString& name) {
-    return text(find(form, name));
 }
 
 bool setText(QWidget* field, const QString& value) {
@@ -67,20 +59,8 @@ bool setText(QWidget* field, const QString& value) {
     return false;
 }
 
-bool setText(QWidget* form, const QString& name, const QString& value) {
-    return setText(find(form, name), value);
-}
-
 void setVisible(QWidget* form, const QString& name, bool visible) {
     if (QWidget* w = find(form, name)) w->setVisible(visible);
-}
-
-void setEnabled(QWidget* form, const QString& name, bool enabled) {
-    if (QWidget* w = find(form, name)) w->setEnabled(enabled);
-}
-
-void setFocus(QWidget* form, const QString& name) {
-    if (QWidget* w = find(form, name)) w->setFocus(Qt::OtherFocusReason);
 }
 
 void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {

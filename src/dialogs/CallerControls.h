@@ -8,29 +8,24 @@ class FlexGrid;
 class QComboBox;
 class QWidget;
 
-// How the shared dialogs reach the controls of the form that called them: by the
-// objectNames the caller-code tables give ("Cmb(1)", "MSH", "Txt1(0)" …), so that a form
-// only has to keep those names on the controls that play those roles.
+// The text of a field whatever its kind, as the frameworks and the dialogs read and write the
+// fields a form hands them; and the list and grid fills they share.
 namespace CallerControls {
 
 // The named child of the form (the form itself when it carries the name); null when none.
 QWidget* find(QWidget* form, const QString& name);
-FlexGrid* grid(QWidget* form, const QString& name);
 
 // The text a field shows: line edit, combo box (its edit text or current item), label,
 // text edit. Empty for a missing control.
 QString text(QWidget* field);
-QString text(QWidget* form, const QString& name);
 
 // Writes a text into a field as if it had been typed: an editable combo box gets it as its
 // edit text, a list-only one selects the item (added when missing). No "activated" step of
 // the caller runs. False when the control is missing or holds no text.
 bool setText(QWidget* field, const QString& text);
-bool setText(QWidget* form, const QString& name, const QString& text);
 
+// Shows or hides the form's named child (the picker's 增加 hides the catalogue's own picker).
 void setVisible(QWidget* form, const QString& name, bool visible);
-void setEnabled(QWidget* form, const QString& name, bool enabled);
-void setFocus(QWidget* form, const QString& name);
 
 // Cuts the grid back to its fixed rows and appends one row per entry; with `numbered` the
 // first cell of each row is its running number (1, 2 …) and the entry's cells follow.

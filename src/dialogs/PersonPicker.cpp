@@ -79,17 +79,6 @@ QList<PickedPerson> pick(QWidget* parent) {
     return dlg.picked();
 }
 
-int pickIntoAttendance(FlexGrid* grid) {
-    if (!grid) return 0;
-    const int first = grid->fixedRows();
-    if (grid->rows() == first + 1 && grid->textMatrix(first, 1).trimmed().isEmpty()) grid->setRows(first);
-    const QList<PickedPerson> persons = pick(grid->window());
-    for (const PickedPerson& p : persons)
-        grid->addRow({p.trade, p.name, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
-                      QStringLiteral("0")});
-    return int(persons.size());
-}
-
 bool pickSiteInto(PersonPickFor, QWidget* siteBox) {
     return GeneralChooser::pickInto(ChooserMode::Site, siteBox, {.caption = QStringLiteral("工地选取")});
 }

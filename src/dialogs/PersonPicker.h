@@ -6,20 +6,19 @@
 #include <functional>
 
 class CheckListView;
-class FlexGrid;
 
 // 批量选取Person, the person picker (caption "选择"): every member of staff (员工表: 编号,
 // 部门 = 工种, 姓名) with a check box; a header click sorts by that column as text, the
 // direction alternating with every click (the first descending). "确定" hands the ticked
 // persons, in the order shown, to the caller and closes; "退出" closes.
 //
-// The attendance form's "增加" (Cmd(2) of 员工考勤管理) in one line:
+// The picker knows no caller's grid: it answers the persons ticked (编号, 工种, 姓名). The
+// attendance form's "增加" (Cmd(2) of 员工考勤管理) first drops its grid's only row when that
+// row's 姓名 is blank, then appends one row per person: 部门名称 = 工种, 姓名, 出勤 "1", 事假 "0",
+// 病假 "0", 加班 "0" (a person ticked twice, in one showing or in two, stands there twice):
 //
-//   PersonPicker::pickIntoAttendance(ui.MSH);
-//
-// which first drops the grid's only row when its 姓名 (column 1) is blank, then appends one
-// row per ticked person: 部门名称 = 工种, 姓名, 出勤 "1", 事假 "0", 病假 "0", 加班 "0". A person
-// ticked twice (in one showing or in two) stands in the grid twice.
+//   for (const PickedPerson& p : PersonPicker::pick(this)) grid->addRow({p.trade, p.name, "1", "0", "0",
+//   "0"});
 //
 // The site buttons (cmdgd) of 付款记录报表, 现金日记账明细报表 and 银行日记账明细报表 showed this
 // picker over the sites with nothing written back; here they get the chooser's site list,
@@ -61,9 +60,6 @@ namespace PersonPicker {
 
 // Shows the picker and answers the persons confirmed (empty when it was left by "退出").
 QList<PickedPerson> pick(QWidget* parent = nullptr);
-
-// Cmd(2) "增加" of 员工考勤管理, as above; the number of rows appended.
-int pickIntoAttendance(FlexGrid* grid);
 
 // The report forms' site buttons: the chooser's site list (caption "工地选取"); the chosen site
 // goes into the box, which keeps its text when nothing was chosen. True on a choice.

@@ -30,24 +30,24 @@ class QLineEdit;
 //
 // | kind | form (caption)                          | table      | Txt / first box / second box / dates |
 // writes |  1 | 工资表登记 ("工资表查询")                    | 工资表      | 工资编号 (whole number) / 姓名 /
-// 类别 / 日期 | MSH: 序号, 工资编号, 日期, 姓名, 类别, 付款方式, 支取金额, 备注, 大写, 银行, 银行帐号,
+// 类别 / 日期 | rows: 工资编号, 日期, 姓名, 类别, 付款方式, 支取金额, 备注, 大写, 银行, 银行帐号,
 // 票据号码, 工地名称, 应付年份, 应付月份, 借款归还, 基本工资, 奖金, 扣款, 天数 |  3 | 入帐登记 ("收款查询")
-// | 入帐表      | 编号 (whole) / 项目 / 经办人 / 日期   | MSH: 序号, 编号, 日期, 金额, 备注, 工地名称, 项目,
+// | 入帐表      | 编号 (whole) / 项目 / 经办人 / 日期   | rows: 编号, 日期, 金额, 备注, 工地名称, 项目,
 // 收款方式, 银行, 银行帐号, 经办人 |  4 | 其它支出登记 ("其他支出查询")                | 其它支出表  | 编号
-// (whole) / 项目 / 经办人 / 日期   | MSH: 序号, 编号, 日期, 费用, 事由, 工地名称, 项目, 付款方式, 银行,
+// (whole) / 项目 / 经办人 / 日期   | rows: 编号, 日期, 费用, 事由, 工地名称, 项目, 付款方式, 银行,
 // 银行帐号, 经办人 |  5 | 运输登记 ("运力查询")                        | 运力明细表  | 编号 (whole) / 姓名 /
-// 运力工具 / 日期 | MSH: 序号, 编号, 日期, 姓名, 始发地, 目的地, 数量, 运力工具, 备注, 工地名称, 单价, 金额,
+// 运力工具 / 日期 | rows: 编号, 日期, 姓名, 始发地, 目的地, 数量, 运力工具, 备注, 工地名称, 单价, 金额,
 // 已付/未付 |  9 | 工资结算 ("工资表查询")                      | 员工工资结算表 | 编号 (text) / 姓名 / 部门
-// / 结算日期 | MSH: 序号, 编号, 工地名称, 部门, 姓名, 基本工资, 欠款金额, 出勤天数, 应付金额, 已付金额,
+// / 结算日期 | rows: 编号, 工地名称, 部门, 姓名, 基本工资, 欠款金额, 出勤天数, 应付金额, 已付金额,
 // 结算扣款, 结算奖励, 结算金额, 大写, 付款方式, 银行, 银行帐号, 票据号码, 备注, 结算日期, 经办人 |  6 |
 // 分包合同管理, Tobar1 ("分包商查询")          | 分包商      | 编号, 分包商名称, 法人代表            | the
-// first found: Txt1(0) 编号, Cmbzt 分包商名称, Txt1(2) 电话, Txt1(3) 地址, Txt1(4) 付款限额, Txt1(5) 银行,
-// Txt1(6) 帐号, Txt1(7) 备注, Txt1(8) 法人代表, Txt1(9) 法人职务, Txt1(10) 邮政编号 |  7 | 分包合同管理,
+// rows: 编号, 分包商名称, 电话, 地址, 付款限额, 银行,
+// 帐号, 备注, 法人代表, 法人职务, 邮政编号 |  7 | 分包合同管理,
 // Tobar3 ("合同索赔项目登记查询") | 项目表      | 编号, 项目名称                        | the first found:
-// Txt2(0) 编号, Txt2(1) 项目名称, Cmb3 计量单位, Txt2(2) 成本单价 |  8 | 原材料参数设置, TobarSL
-// ("库存信息查询")     | 材料规格表  | 类别, 品名, 规格, 所属库房            | MSFSL (when found): 编号,
+// rows: 编号, 项目名称, 计量单位, 成本单价 |  8 | 原材料参数设置, TobarSL
+// ("库存信息查询")     | 材料规格表  | 类别, 品名, 规格, 所属库房            | rows: 编号,
 // 类别, 类别2, 品名, 规格, 数量 (NULL 0), 单位, the warehouse's name, 单位平均价格 Every box of the general
-// panel also tests 工地名称 (Cmb(9)). The register grids are emptied and coloured; when nothing is found the
+// panel also tests 工地名称 (Cmb(9)). When nothing is found the
 // form hears "对不起，没有您要查询的结果！" (the grid of kind 8 and the fields of kinds 6 and 7 keep what
 // they held). A number box that holds no whole number says "查询信息出错！", a date box that holds no date
 // the date message, an unknown warehouse "数据库中不存在信息，请核实！": the dialog stays open and the form

@@ -28,6 +28,18 @@ std::unique_ptr<CallerForm> attendanceForm(const QList<QStringList>& rows) {
     return f;
 }
 
+// The attendance stand-in's 增加 as the form does it: its only row dropped when that row's
+// 姓名 is blank, then one row per picked person.
+int pickIntoAttendance(FlexGrid* grid) {
+    const int first = grid->fixedRows();
+    if (grid->rows() == first + 1 && grid->textMatrix(first, 1).trimmed().isEmpty()) grid->setRows(first);
+    const QList<PickedPerson> persons = PersonPicker::pick(grid->window());
+    for (const PickedPerson& p : persons)
+        grid->addRow({p.trade, p.name, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0")});
+    return int(persons.size());
+}
+
 } // namespace
 
 class TstPersonPicker : public QObject {
@@ -71,7 +83,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(0)"));
             return dlg->result();
         });
-        PersonPicker::pickIntoAttendance(form->grid());
+        pickIntoAttendance(form->grid());
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("批量选取Person")});
         QCOMPARE(gridRows(form->grid()), after);
         if (sortClicks.isEmpty())
@@ -87,7 +99,7 @@ private slots:
             clickButton(dlg, QStringLiteral("Cmd(1)"));
             return dlg->result();
         });
-        QCOMPARE(PersonPicker::pickIntoAttendance(form->grid()), 0);
+        QCOMPARE(pickIntoAttendance(form->grid()), 0);
         QCOMPARE(gridRows(form->grid()), QStringList{"木工|张三|1|0|0|0"});
     }
 

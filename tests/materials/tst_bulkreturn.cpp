@@ -153,7 +153,7 @@ private slots:
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
         d.txt(1)->setText(date);
-        if (!emptied.isEmpty()) CallerControls::setText(&d.form, emptied, QString());
+        if (!emptied.isEmpty()) CallerControls::setText(d.form.findChild<QWidget*>(emptied), QString());
         env.prompts.clear();
         click(d.w(QStringLiteral("Cmd(3)")));
         QCOMPARE(env.prompts.texts(), QStringList{message});

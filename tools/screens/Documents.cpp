@@ -38,7 +38,7 @@ void press(QDialog* form, const QString& caption) {
 }
 
 void set(QDialog* form, const QString& name, const QString& text) {
-    CallerControls::setText(form, name, text);
+    CallerControls::setText(form->findChild<QWidget*>(name), text);
 }
 
 void choose(QDialog* form, const QString& name, const QString& item) {
