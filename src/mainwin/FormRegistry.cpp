@@ -4,6 +4,7 @@
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
+#include "contracts/ContractReportForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -46,6 +47,7 @@ void registerForms(FormRegistry& r) {
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
+    r.add<ContractReportForm>(QStringLiteral("合同报表"));
 }
 
 } // namespace
