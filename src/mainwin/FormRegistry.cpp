@@ -18,6 +18,7 @@
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
 #include "stock/UsageChartForm.h"
+#include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
 
@@ -40,6 +41,7 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
     r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
+    r.add<SundryDirectForm>(QStringLiteral("零星材料直进直出管理"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
