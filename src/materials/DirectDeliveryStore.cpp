@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
+#include "db/Stock.h"
 #include "materials/BulkReceiptStore.h"
 
 namespace DirectDeliveryStore {
@@ -31,22 +32,8 @@ bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QStrin
             .toInt() > 0;
     if (!ok) return false;
     if (known || !ask || !ask(missingMaterialQuestion(name, grade))) return true;
-    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
-    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {no, kCategory, name, grade,
-                    Num::Decimal::of(line.value(QStringLiteral("单价"))).toDouble(), lineText(line, "单位")},
-                   error))
-        return false;
-    const bool nameKnown =
-        Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
-                    {kCategory, name}, &ok, error)
-            .toInt() > 0;
-    if (!ok) return false;
-    if (nameKnown) return true;
-    const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
-    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
-                     {nameNo, kCategory, name}, error);
+    return InsertMaterial(kCategory, name, grade, lineText(line, "单位"), std::nullopt,
+                          Num::Decimal::of(line.value(QStringLiteral("单价"))), error);
 }
 
 DocSpec docSpec(AskCreate ask) {
