@@ -127,6 +127,11 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
                  QString* error) {
+    return ExportExcel(cells, path, textColumns, QSet<int>{}, error);
+}
+
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+                 const QSet<int>& mergedRows, QString* error) {
     if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
     const QFileInfo target(path);
     if (target.isDir())
@@ -179,6 +184,12 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
                 reason = lxwReason(e);
                 break;
             }
+        }
+        if (reason.isEmpty() && mergedRows.contains(int(r)) && row.size() > 1) {
+            const lxw_error e =
+                worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), lxw_col_t(row.size() - 1),
+                                      row.first().toUtf8().constData(), nullptr);
+            if (e != LXW_NO_ERROR) reason = lxwReason(e);
         }
     }
     const lxw_error closed = workbook_close(wb);

@@ -24,6 +24,9 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* 
 // identity numbers that would read as numbers).
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
                  QString* error = nullptr);
+// The same, each row of `mergedRows` shown as one cell across its columns (a title row).
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+                 const QSet<int>& mergedRows, QString* error = nullptr);
 bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error = nullptr);
 // True when the file is a workbook and the desktop was asked to open it.
 bool OpenExcel(const QString& path);

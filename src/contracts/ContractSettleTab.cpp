@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -281,8 +282,19 @@ void ContractSettleTab::fillStatement() {
     }
 }
 
+// Rows from the sixth on whose eight cells agree (the section titles) are merged across A to H.
 void ContractSettleTab::exportStatement() {
-    Excel::dialogSave(*m_statement, this);
+    const QString path = Excel::chooseExportPath(this);
+    if (path.isEmpty()) return;
+    const QList<QStringList> cells = Excel::gridTexts(*m_statement);
+    QSet<int> titles;
+    for (int r = 5; r < cells.size(); ++r)
+        if (cells[r].size() == 8 && cells[r].count(cells[r].first()) == 8) titles.insert(r);
+    QString why;
+    if (ExportExcel(cells, path, {}, titles, &why))
+        Prompt::message(Excel::kExportDone);
+    else
+        Prompt::failure(Excel::kExportFailed, why);
 }
 
 void ContractSettleTab::printDetail(int which) {

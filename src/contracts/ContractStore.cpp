@@ -786,6 +786,63 @@ bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
                              error);
 }
 
+// ---- the contract reports ---------------------------------------------------------------------
+
+std::optional<ReportKind> reportKind(int kind) {
+    static const ReportKind kinds[] = {
+        {QStringLiteral("合同变更明细报表"), kVariations, QStringLiteral("登记日期"),
+         QStringLiteral("rptHtBg")},
+        {QStringLiteral("合同付款明细报表"), kPayments, QStringLiteral("发生日期"),
+         QStringLiteral("rptHtFk")},
+        {QStringLiteral("合同索赔明细报表"), kClaims, QStringLiteral("登记日期"), QStringLiteral("rptHtSp")},
+        {QStringLiteral("合同奖励明细报表"), kRewards, QStringLiteral("登记日期"), QStringLiteral("rptHtJl")},
+        {QStringLiteral("合同结算明细报表"), kSettlements, QStringLiteral("结算日期"),
+         QStringLiteral("rptHtJs")},
+    };
+    if (kind < 1 || kind > 5) return std::nullopt;
+    return kinds[kind - 1];
+}
+
+int fillReport(int kind, const QString& site, const QString& contractNo, const QString& from,
+               const QString& to, QString* error) {
+    const std::optional<ReportKind> k = reportKind(kind);
+    if (!k) {
+        if (error) *error = QStringLiteral("未知的报表");
+        return -1;
+    }
+    QStringList where;
+    QVariantList params;
+    if (!t(site).isEmpty()) {
+        where << QStringLiteral("工地名称 = ?");
+        params << t(site);
+    }
+    if (!t(contractNo).isEmpty()) {
+        where << QStringLiteral("合同编号 = ?");
+        params << t(contractNo);
+    }
+    if (!t(from).isEmpty()) {
+        where << k->dateColumn + QStringLiteral(" >= ?");
+        params << t(from);
+    }
+    if (!t(to).isEmpty()) {
+        where << k->dateColumn + QStringLiteral(" <= ?");
+        params << t(to);
+    }
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1%2%3")
+            .arg(k->table,
+                 where.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                 kind == 1 ? QStringLiteral(" ORDER BY 变更性质, 合同编号, 机器编号") : QString());
+    if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
+    if (kind == 3 && !addClaimItemColumns(error)) return -1;
+    bool ok = false;
+    const int n = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {},
+                              &ok, error)
+                      .toInt();
+    return ok ? n : -1;
+}
+
 // ---- the contract's document ------------------------------------------------------------------
 
 QString documentPath(const QString& no) {

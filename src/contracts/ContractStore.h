@@ -176,6 +176,19 @@ bool addClaimItemColumns(QString* error);
 // The payment as shown, into the scratch table for 预览.
 bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error);
 
+// ---- the contract reports (ContractReportKind 1 to 5) -------------------------------------------
+
+struct ReportKind {
+    QString caption, table, dateColumn, report;
+};
+// 1 variations, 2 payments, 3 claims, 4 rewards, 5 settlements; nullopt for any other kind.
+std::optional<ReportKind> reportKind(int kind);
+// The kind's rows of the site, the contract and the period (each only when given, the dates
+// "yyyy-MM-dd" and both inclusive) into the scratch table, claims with their item's name, unit
+// and cost; how many rows, or -1 with the reason.
+int fillReport(int kind, const QString& site, const QString& contractNo, const QString& from,
+               const QString& to, QString* error);
+
 // ---- the contract's document ------------------------------------------------------------------
 
 // The 22 fields of Module/合同.docx, filled into Contract/<编号>.docx; the values as shown.

@@ -4,6 +4,7 @@
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
+#include "contracts/ContractReportForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -17,6 +18,7 @@
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
 #include "stock/UsageChartForm.h"
+#include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
 
@@ -39,6 +41,7 @@ void registerForms(FormRegistry& r) {
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
     r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
+    r.add<SundryDirectForm>(QStringLiteral("零星材料直进直出管理"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
@@ -46,6 +49,7 @@ void registerForms(FormRegistry& r) {
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
+    r.add<ContractReportForm>(QStringLiteral("合同报表"));
 }
 
 } // namespace

@@ -341,7 +341,10 @@ void BulkReceiptForm::wireLines() {
         m_material.insert(row, materialKey(row));
         recomputeAmount(row);
     };
-    price.accepts = required(QStringLiteral("单价不能为空！"));
+    // Without a supplier no price is proposed: the editor may be left empty, to choose one first.
+    price.accepts = [this, empty = required(QStringLiteral("单价不能为空！"))](int row, QString& text) {
+        return m_cmb[1]->currentText().trimmed().isEmpty() || empty(row, text);
+    };
     price.computes = [this](int row) { recomputeAmount(row); };
 
     lineRules(m_col.amount).accepts = required(QStringLiteral("金额不能为空！"));

@@ -52,37 +52,43 @@ BulkReceiptForm::Variant deliveryVariant() {
     v.adjustFields = [](QList<HeaderField>& fields) {
         for (HeaderField& f : fields)
             if (f.column == QStringLiteral("日期")) f.required = QStringLiteral("日期不能为空！");
-        const QString filled = QStringLiteral("填写项目不能为空！");
-        const int row = BulkReceiptForm::kExtraRow;
-        using K = HeaderField::Kind;
-        fields += {{.column = QStringLiteral("施工单位"),
-                    .name = QStringLiteral("Cmb(4)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("领料部门："),
-                    .row = row,
-                    .col = 0,
-                    .required = filled},
-                   {.column = QStringLiteral("领料人"),
-                    .name = QStringLiteral("Cmb(5)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("领料人:"),
-                    .row = row,
-                    .col = 2,
-                    .required = filled},
-                   {.column = QStringLiteral("进度标志"),
-                    .name = QStringLiteral("Cmb(6)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("工程进度"),
-                    .row = row,
-                    .col = 4,
-                    .required = filled}};
+        fields += DirectDeliveryForm::receivingFields(QStringLiteral("填写项目不能为空！"));
     };
     return v;
 }
 
 } // namespace
 
-DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : BulkReceiptForm(deliveryVariant(), parent) {
+QList<HeaderField> DirectDeliveryForm::receivingFields(const QString& required) {
+    const int row = BulkReceiptForm::kExtraRow;
+    using K = HeaderField::Kind;
+    return {{.column = QStringLiteral("施工单位"),
+             .name = QStringLiteral("Cmb(4)"),
+             .kind = K::Combo,
+             .label = QStringLiteral("领料部门："),
+             .row = row,
+             .col = 0,
+             .required = required},
+            {.column = QStringLiteral("领料人"),
+             .name = QStringLiteral("Cmb(5)"),
+             .kind = K::Combo,
+             .label = QStringLiteral("领料人:"),
+             .row = row,
+             .col = 2,
+             .required = required},
+            {.column = QStringLiteral("进度标志"),
+             .name = QStringLiteral("Cmb(6)"),
+             .kind = K::Combo,
+             .label = QStringLiteral("工程进度"),
+             .row = row,
+             .col = 4,
+             .required = required}};
+}
+
+DirectDeliveryForm::DirectDeliveryForm(QWidget* parent) : DirectDeliveryForm(deliveryVariant(), parent) {}
+
+DirectDeliveryForm::DirectDeliveryForm(const Variant& variant, QWidget* parent)
+    : BulkReceiptForm(variant, parent) {
     for (int i = 0; i < 3; ++i)
         m_receiving[i] = box(QStringLiteral("Cmb(%1)").arg(4 + i));
     m_siteFields = new SiteFields(

@@ -15,7 +15,14 @@ class DirectDeliveryForm : public BulkReceiptForm {
 public:
     explicit DirectDeliveryForm(QWidget* parent = nullptr);
 
+    // The receiving side of a delivery, in the row the receipt leaves free: Cmb(4) 领料部门,
+    // Cmb(5) 领料人, Cmb(6) 工程进度, each said `required` when left empty (empty: they may be).
+    static QList<HeaderField> receivingFields(const QString& required);
+
 protected:
+    // A delivery of another kind (零星材料直进直出管理): its variant bears the receiving fields.
+    DirectDeliveryForm(const Variant& variant, QWidget* parent);
+
     bool confirmSave(const DocRecord& doc) override;
     void clearExtra() override;
     void loaded(const DocRecord& doc) override;

@@ -22,12 +22,20 @@ using AskCreate = std::function<bool(const QString& question)>;
 
 DocSpec docSpec(AskCreate ask);
 
+// A direct delivery made of a receipt's document: its header with the issue side added (施工单位
+// 领料部门, 领料人, 进度标志), under its own table and numbering, moving no stock, a material of
+// `category` the catalogue lacks created after asking. 零星材料直进直出管理 is the other one.
+DocSpec deliveryOf(DocSpec receipt, const QString& table, DocKind kind, const QString& category,
+                   AskCreate ask);
+
 // The question asked for a material missing from the catalogue.
 QString missingMaterialQuestion(const QString& name, const QString& grade);
 
-// Inside the caller's transaction: when the catalogue has no bulk material of the line's 品名
-// and 规格 and `ask` agrees, creates it (材料规格表, and 材料品名表 for a new name) with the
-// line's 单价 as its average price and no stock. False with the reason on a database error.
-bool createMissingMaterial(const QVariantMap& line, const AskCreate& ask, QString* error);
+// Inside the caller's transaction: when the catalogue has no material of `category` with the
+// line's 品名 and 规格 and `ask` agrees, creates it (材料规格表, and 材料品名表 for a new name)
+// with the line's 单价 as its average price and no stock. False with the reason on a database
+// error.
+bool createMissingMaterial(const QString& category, const QVariantMap& line, const AskCreate& ask,
+                           QString* error);
 
 } // namespace DirectDeliveryStore

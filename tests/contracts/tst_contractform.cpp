@@ -4,6 +4,7 @@
 #include "Typing.h"
 
 #include "app/AppPaths.h"
+#include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/ZipArchive.h"
 #include "contracts/ContractForm.h"
@@ -293,6 +294,40 @@ private slots:
         QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
     }
 
+    // A claim is priced from its item; one whose item is not in the catalogue is not saved.
+    void claimFromItsItem() {
+        TestEnv env;
+        world();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(4);
+        d.pickFirstSite();
+        d.press(QStringLiteral("TobarSP"), 1);
+        d.choose(QStringLiteral("CmbSp(0)"), QStringLiteral("HT001"));
+        d.line(QStringLiteral("TxtSp(5)"))->setFocus();
+        QCOMPARE(env.prompts.texts(), (QStringList{"成本单价不能为空！", "索赔数量不能为空！"}));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("0"));
+        d.choose(QStringLiteral("CmbSp(1)"), QStringLiteral("返工"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(2)"))->text(), QStringLiteral("次"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(3)"))->text(), QStringLiteral("50"));
+        typeInto(d.line(QStringLiteral("TxtSp(4)")), QStringLiteral("4"));
+        d.line(QStringLiteral("TxtSp(5)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200"));
+        d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("窝工"));
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarSP"), 4);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库中不存在信息，请核实！")});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同索赔表")), QStringList{QStringLiteral("0")});
+        d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("返工"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarSP"), 4);
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{"您已成功保存该数据！", "您已成功保存该数据！是否打印索赔单"}));
+        QCOMPARE(rows(QStringLiteral("SELECT 项目编号, 数量, 金额, 项目经理 FROM 合同索赔表")),
+                 QStringList{QStringLiteral("XM001|4|200|vorel")});
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFSp"))->textMatrix(1, 2), QStringLiteral("返工"));
+    }
+
     void settlementOnce() {
         TestEnv env;
         world();
@@ -316,6 +351,24 @@ private slots:
         QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 1)->isEnabled());
         QVERIFY(ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 2)->isEnabled());
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("已结算"));
+
+        // The statement goes to a workbook, its section titles merged across A to H.
+        const QString book = env.path(QStringLiteral("结算单.xlsx"));
+        Excel::setExportPathChooser([book](QWidget*) { return book; });
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarJS"), 6);
+        Excel::setExportPathChooser({});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导出成功！")});
+        ZipArchive z;
+        QVERIFY(z.open(book));
+        QByteArray sheet;
+        QVERIFY(z.read(QStringLiteral("xl/worksheets/sheet1.xml"), &sheet));
+        // The first title stands in the fifth row and stays as it is; those below are merged.
+        QCOMPARE(statement->textMatrix(4, 0), QStringLiteral("合同变更增项明细"));
+        QCOMPARE(statement->textMatrix(8, 0), QStringLiteral("合同变更减项明细"));
+        QVERIFY(!sheet.contains("<mergeCell ref=\"A5:H5\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A9:H9\"/>"));
+
         env.prompts.clear();
         d.press(QStringLiteral("TobarJS"), 3);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});

@@ -1,0 +1,110 @@
+#include "contracts/ContractReportForm.h"
+
+#include "app/AppContext.h"
+#include "common/DateUtil.h"
+#include "common/FormQueries.h"
+#include "common/InputFilters.h"
+#include "common/Prompt.h"
+#include "common/Report.h"
+#include "contracts/ContractStore.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/GeneralChooser.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+ContractReportForm::ContractReportForm(QWidget* parent) : QDialog(parent), m_kind(app().contractReportKind) {
+    setObjectName(QStringLiteral("合同报表"));
+    const auto k = ContractStore::reportKind(m_kind);
+    setWindowTitle(k ? k->caption : QStringLiteral("合同报表"));
+    auto* g = new QGridLayout(this);
+    m_site = new QComboBox(this);
+    m_site->setObjectName(QStringLiteral("Cmbgd"));
+    m_site->setEditable(true);
+    auto* siteButton = new QPushButton(QStringLiteral("…"), this);
+    siteButton->setObjectName(QStringLiteral("cmdgd"));
+    siteButton->setAutoDefault(false);
+    m_contract = new QComboBox(this);
+    m_contract->setObjectName(QStringLiteral("Cmb"));
+    m_contract->setEditable(true);
+    m_contract->installEventFilter(this);
+    FillCombo(m_contract, QStringLiteral("SELECT 编号 FROM 合同表 ORDER BY 编号"));
+    m_contract->setEditText(QString());
+    m_from = new QLineEdit(this);
+    m_from->setObjectName(QStringLiteral("Txt(1)"));
+    m_to = new QLineEdit(this);
+    m_to->setObjectName(QStringLiteral("Txt(2)"));
+    auto* find = new QPushButton(QStringLiteral("查询"), this);
+    find->setObjectName(QStringLiteral("Command2"));
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {find, quit})
+        b->setAutoDefault(false);
+
+    g->addWidget(new QLabel(QStringLiteral("工地名称"), this), 0, 0);
+    g->addWidget(m_site, 0, 1);
+    g->addWidget(siteButton, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("合同编号"), this), 1, 0);
+    g->addWidget(m_contract, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("开始日期"), this), 2, 0);
+    g->addWidget(m_from, 2, 1);
+    g->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(0)"), m_from, this), 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("结束日期"), this), 3, 0);
+    g->addWidget(m_to, 3, 1);
+    g->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(1)"), m_to, this), 3, 2);
+    g->addWidget(find, 4, 1);
+    g->addWidget(quit, 4, 2);
+
+    connect(siteButton, &QPushButton::clicked, this, [this] {
+        const auto p = GeneralChooser::choose(ChooserMode::Site);
+        m_site->setEditText(p ? p->name : QString());
+    });
+    connect(find, &QPushButton::clicked, this, &ContractReportForm::run);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    InputFilters::focusColourAll(this);
+    InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
+}
+
+bool ContractReportForm::eventFilter(QObject* watched, QEvent* event) {
+    // With a site given, the contract list holds that site's contracts.
+    if (watched == m_contract && DialogWidgets::entersBox(event) &&
+        !m_site->currentText().trimmed().isEmpty()) {
+        const QString typed = m_contract->currentText();
+        FillCombo(m_contract, QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"),
+                  {m_site->currentText().trimmed()});
+        m_contract->setEditText(typed);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ContractReportForm::run() {
+    for (QLineEdit* box : {m_from, m_to})
+        if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return;
+    const auto k = ContractStore::reportKind(m_kind);
+    if (!k) return;
+    QString err;
+    const int n = ContractStore::fillReport(m_kind, m_site->currentText(), m_contract->currentText(),
+                                            DateUtil::toDbDate(m_from->text().trimmed()),
+                                            DateUtil::toDbDate(m_to->text().trimmed()), &err);
+    if (n < 0) {
+        Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), err,
+                        QCoreApplication::applicationName());
+        return;
+    }
+    if (n == 0) {
+        Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
+        return;
+    }
+    ReportFormulas formulas;
+    formulas.add(QStringLiteral("Tjrq"), QStringLiteral("统计日期：%1至%2")
+                                             .arg(DateUtil::toDbDate(m_from->text().trimmed()),
+                                                  DateUtil::toDbDate(m_to->text().trimmed())));
+    formulas.add(QStringLiteral("ZBR"), app().currentUser.personName);
+    OpenReport(k->report, formulas, ReportOptions().parent(this));
+}

@@ -1,0 +1,12 @@
+#include "sundry/SundryDirectStore.h"
+
+#include "sundry/SundryReceiptStore.h"
+
+namespace SundryDirectStore {
+
+DocSpec docSpec(DirectDeliveryStore::AskCreate ask) {
+    return DirectDeliveryStore::deliveryOf(SundryReceiptStore::docSpec(), kTable,
+                                           DocKind::SundryDirectDelivery, kCategory, std::move(ask));
+}
+
+} // namespace SundryDirectStore
