@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // Reads the worksheets of an Excel workbook for the imports, from .xls (Excel 97-2003) or
@@ -27,6 +28,9 @@ public:
         QString text;
     };
     using CellRows = QList<QList<Cell>>;
+    // An import's progress: told how far it is (done of total steps); false cancels the import.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    static QString cancelledMessage() { return QStringLiteral("导入已取消"); }
 
     // What one read may hold.
     static constexpr qint64 kPartBytes = qint64(32) << 20; // one part of an .xlsx, unpacked

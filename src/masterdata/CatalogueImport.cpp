@@ -100,7 +100,7 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
 
 } // namespace
 
-StoreOutcome importWorkbook(const QString& path, int* imported) {
+StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
     if (path.trimmed().isEmpty()) return StoreOutcome::fail(QStringLiteral("没有选择要导入的文件"));
     SpreadsheetReader book;
@@ -120,15 +120,20 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
         rows << r;
     }
 
+    const qint64 steps = 2 * qint64(rows.size());
+    qint64 done = 0;
+    const auto cancelled = [&] { return progress && !progress(++done, steps); };
     return StoreSteps::inTransaction([&](Transaction& tx) {
         QSet<int> numbers;
         QSet<QString> identities;
         for (Row& r : rows) {
+            if (cancelled()) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
             QString dbError;
             const QString bad = check(r, numbers, identities, &dbError);
             if (!bad.isEmpty()) return StoreOutcome::fail(where(r) + bad);
         }
         for (const Row& r : rows) {
+            if (cancelled()) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
             const QStringList& t = r.texts;
             QString err;
             if (!Sql::exec(

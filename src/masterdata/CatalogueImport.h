@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/StoreOutcome.h"
+#include "common/SpreadsheetReader.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ namespace CatalogueImport {
 inline const QString kSheet = QStringLiteral("材料库表");
 inline const QString kFailed = QStringLiteral("数据导入失败，没有导入任何数据！");
 
-StoreOutcome importWorkbook(const QString& path, int* imported = nullptr);
+// `progress` is told of each row checked and each row stored; when it answers false the import
+// stops and stores nothing.
+StoreOutcome importWorkbook(const QString& path, int* imported = nullptr,
+                            const SpreadsheetReader::Progress& progress = {});
 
 } // namespace CatalogueImport

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -575,7 +576,10 @@ void MaterialCatalogueForm::refresh(Tab tab) {
 void MaterialCatalogueForm::importItems() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     StoreOutcome r = StoreOutcome::success();
-    if (!path.isEmpty()) r = CatalogueImport::importWorkbook(path);
+    if (!path.isEmpty()) {
+        ImportProgressDialog progress(this);
+        r = CatalogueImport::importWorkbook(path, nullptr, progress.step());
+    }
     refresh(SL);
     if (path.isEmpty()) return;
     if (r.ok)

@@ -172,6 +172,35 @@ private slots:
         QVERIFY(n >= 3);
         QCOMPARE(items(), 22 + n);
     }
+
+    // The progress runs through every row checked and stored; a cancel at any step stores none.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("phase"); // where it is cancelled: 0 never, 1 checking, 2 storing
+        QTest::newRow("never") << 0;
+        QTest::newRow("while checking") << 1;
+        QTest::newRow("while storing") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, phase);
+        TestEnv env;
+        const QString sample = QDir(sourceDir()).filePath(QStringLiteral("Module/材料库表.xlsx"));
+        qint64 last = 0, total = 0;
+        const StoreOutcome r = CatalogueImport::importWorkbook(sample, nullptr, [&](qint64 done, qint64 all) {
+            last = done;
+            total = all;
+            return !(phase == 1 && done == 1) && !(phase == 2 && done == all / 2 + 1);
+        });
+        if (phase == 0) {
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QCOMPARE(last, total);
+            QVERIFY(items() > 22);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, SpreadsheetReader::cancelledMessage());
+            QCOMPARE(last, phase == 1 ? 1 : total / 2 + 1);
+            QCOMPARE(items(), 22);
+        }
+    }
 };
 
 CORVANE_TEST(TstCatalogueImport)
