@@ -102,17 +102,7 @@ bool createMaterial(StockOp op, const QString& kind, const QString& name, const 
     // other operation starts the new row at the line's quantity.
     const bool takeOut = op == StockOp::TakeOut || op == StockOp::ReplaceIssued;
     const Decimal stock = takeOut ? applyOp(op, Decimal(), quantity, oldQuantity) : quantity;
-    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
-    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位平均价格, 单位) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {no, kind, name, grade, stock.toDouble(), price.toDouble(), unit}))
-        return failed(notes);
-    if (!RecordExists(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"), {kind, name})) {
-        const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
-        if (!Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
-                       {nameNo, kind, name}))
-            return failed(notes);
-    }
+    if (!InsertMaterial(kind, name, grade, unit, stock, price)) return failed(notes);
     if (!tx.commit()) return failed(notes);
     note(notes, StockMessage::Kind::Information, QStringLiteral("在物资库中新建该种物资成功！"));
     return true;
@@ -122,6 +112,27 @@ const QString kCannotCreate =
     QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！");
 
 } // namespace
+
+bool InsertMaterial(const QString& kind, const QString& name, const QString& grade, const QString& unit,
+                    std::optional<Decimal> quantity, Decimal price, QString* error) {
+    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
+    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位平均价格, 单位) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {no, kind, name, grade, quantity ? QVariant(quantity->toDouble()) : QVariant(),
+                    price.toDouble(), unit},
+                   error))
+        return false;
+    bool ok = false;
+    const bool nameKnown =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
+                    {kind, name}, &ok, error)
+            .toInt() > 0;
+    if (!ok) return false;
+    if (nameKnown) return true;
+    const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
+    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
+                     {nameNo, kind, name}, error);
+}
 
 bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const StockQuestion& ask,
                          StockNotes* notes) {

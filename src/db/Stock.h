@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The stock rows of 材料规格表 (one per 类别 + 品名 + 规格, holding the running 数量 and
 // the moving-average 单位平均价格), moved by the documents as they are saved.
@@ -51,6 +54,12 @@ using StockQuestion = std::function<bool(const QString& question)>;
 //   - a database failure answers false with "数据表更新失败！" and the reason in *notes.
 bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
               double oldQuantity, double price, PriceFlag priceFlag, const QString& unit, StockNotes* notes);
+
+// A material new to the catalogue, inside the caller's transaction: its 材料规格表 row (数量
+// NULL without a quantity) and, when its 品名 is new to the kind, its 材料品名表 row. The one
+// place that creates a material for a document; false with the reason in *error.
+bool InsertMaterial(const QString& kind, const QString& name, const QString& grade, const QString& unit,
+                    std::optional<Num::Decimal> quantity, Num::Decimal price, QString* error = nullptr);
 
 // How a stored line moved its material's stock when it was saved.
 enum class StockDirection {

@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
+#include "db/Stock.h"
 #include "materials/BulkReceiptStore.h"
 
 namespace DirectDeliveryStore {
@@ -32,22 +33,8 @@ bool createMissingMaterial(const QString& category, const QVariantMap& line, con
             .toInt() > 0;
     if (!ok) return false;
     if (known || !ask || !ask(missingMaterialQuestion(name, grade))) return true;
-    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料规格表")) + 1;
-    if (!Sql::exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位平均价格, 单位) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {no, category, name, grade,
-                    Num::Decimal::of(line.value(QStringLiteral("单价"))).toDouble(), lineText(line, "单位")},
-                   error))
-        return false;
-    const bool nameKnown =
-        Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
-                    {category, name}, &ok, error)
-            .toInt() > 0;
-    if (!ok) return false;
-    if (nameKnown) return true;
-    const int nameNo = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
-    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
-                     {nameNo, category, name}, error);
+    return InsertMaterial(category, name, grade, lineText(line, "单位"), std::nullopt,
+                          Num::Decimal::of(line.value(QStringLiteral("单价"))), error);
 }
 
 DocSpec docSpec(AskCreate ask) {
