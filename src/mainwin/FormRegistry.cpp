@@ -17,6 +17,8 @@
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
+#include "staff/AttendanceForm.h"
+#include "staff/StaffForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -59,6 +61,8 @@ void registerForms(FormRegistry& r) {
           [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
+    r.add<StaffForm>(QStringLiteral("员工登记"));
+    r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
 }
 
 } // namespace
