@@ -209,8 +209,16 @@ QStringList ListEntryForm::entryCells() const {
 // of the list (which may be sorted, or hold rows not yet saved).
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
-    auto no = NewDocNo(m_setup.docSpec->kind, &why);
     const int keyCol = columnOf(m_setup.docSpec->key);
+    if (m_setup.nextNumber) {
+        QStringList listed;
+        for (int r = 1; r < m_list->rows(); ++r)
+            listed << m_list->textMatrix(r, keyCol).trimmed();
+        const auto no = m_setup.nextNumber(listed, &why);
+        if (!no) Prompt::warning(why.isEmpty() ? QStringLiteral("无法生成新的编号！") : why);
+        return no;
+    }
+    auto no = NewDocNo(m_setup.docSpec->kind, &why);
     for (int r = 1; no && r < m_list->rows(); ++r) {
         const QString listed = m_list->textMatrix(r, keyCol).trimmed();
         if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no)
@@ -337,8 +345,9 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
-                                   : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
+    const DocOutcome r = m_setup.save ? m_setup.save(m_newList, rows)
+                         : m_newList  ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
+                                      : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     if (Prompt::question(m_setup.printQuestion)) print();
@@ -352,7 +361,8 @@ bool ListEntryForm::saveList() {
 bool ListEntryForm::deleteRecord() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
     const QString key = m_number ? m_number->text().trimmed() : QString();
-    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key),
+    if (!FormParts::showOutcome(m_setup.remove ? m_setup.remove(key)
+                                               : RegisterStore::remove(*m_setup.docSpec, key),
                                 QStringLiteral("删除信息出现错误！")))
         return false;
     const int keyCol = columnOf(m_setup.docSpec->key);
@@ -375,7 +385,9 @@ bool ListEntryForm::deleteRecord() {
 bool ListEntryForm::print() {
     ReportFormulas formulas;
     if (!m_setup.personFormula.isEmpty()) formulas.add(m_setup.personFormula, app().currentUser.personName);
-    return OpenReport(m_setup.printTemplate, formulas, ReportOptions().askPaper().parent(this));
+    ReportOptions options;
+    if (m_setup.askPaper) options.askPaper();
+    return OpenReport(m_setup.printTemplate, formulas, options.parent(this));
 }
 
 bool ListEntryForm::printList() {
