@@ -30,7 +30,7 @@ ListEntryForm::Setup settlementSetup() {
     s.listWidths = {800,  1500, 1500, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200,
                     1200, 1200, 2500, 1200, 1500, 1800, 1500, 2000, 1300, 1000};
     s.printTemplate = QStringLiteral("ygjs");
-    s.askPaper = false;
+    s.printAsksPaper = false;
     s.save = WageStore::saveSettlements;
     s.remove = WageStore::removeSettlement;
     s.nextNumber = WageStore::nextSettlementNo;

@@ -96,6 +96,8 @@ ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& spec
     for (const DocField& f : spec.columns)
         s.listColumns << f.column;
     s.printQuestion = QStringLiteral("是否打印工资单");
+    s.continueQuestion = QStringLiteral("是否继续添加");
+    s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
     s.emptyListMessage = QStringLiteral(
         "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
     return s;

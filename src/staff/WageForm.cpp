@@ -39,7 +39,6 @@ ListEntryForm::Setup wageSetup() {
     s.printTemplate = QStringLiteral("fkdgz");
     s.save = WageStore::savePayments;
     s.remove = WageStore::removePayment;
-    s.nextNumber = WageStore::nextPaymentNo;
     return s;
 }
 

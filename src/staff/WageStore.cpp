@@ -112,6 +112,7 @@ const RegisterSpec& paymentSpec() {
         RegisterSpec r;
         r.table = QStringLiteral("工资表");
         r.key = QStringLiteral("工资编号");
+        r.wholeNumbers = true;
         r.columns = {{QStringLiteral("工资编号"), T::Number, QStringLiteral("编号")},
                      {QStringLiteral("日期"), T::Date, QStringLiteral("付款日期")},
                      {QStringLiteral("姓名"), T::Text, {}},
@@ -134,16 +135,6 @@ const RegisterSpec& paymentSpec() {
         return r;
     }();
     return s;
-}
-
-std::optional<QString> nextPaymentNo(const QStringList& listed, QString* why) {
-    bool ok = false;
-    const QVariant max = Sql::scalar(QStringLiteral("SELECT max(工资编号) FROM 工资表"), {}, &ok, why);
-    if (!ok) return std::nullopt;
-    qint64 next = max.toLongLong() + 1;
-    for (const QString& l : listed)
-        next = std::max(next, qint64(std::llround(Num::val(l))) + 1);
-    return QString::number(next);
 }
 
 std::optional<double> monthDays(const QString& site, const QString& trade, const QString& name,

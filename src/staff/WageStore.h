@@ -18,9 +18,6 @@ namespace WageStore {
 
 const RegisterSpec& paymentSpec();
 
-// The largest stored 工资编号 + 1 (1 for none), beyond every number the list holds.
-std::optional<QString> nextPaymentNo(const QStringList& listed, QString* why = nullptr);
-
 // Σ出勤 + Σ加班 of a person's attendance at a site and department in a month; nullopt when
 // there is no such row (or on a failure, with *error).
 std::optional<double> monthDays(const QString& site, const QString& trade, const QString& name,

@@ -260,9 +260,6 @@ private slots:
         lend(QStringLiteral("JK140601001"), jia, 500);
         QVERIFY(
             WageStore::savePayments(true, {payment(1, QStringLiteral("2014-06-15"), jia, 1000, 500, 15)}));
-        QCOMPARE(WageStore::nextPaymentNo({}).value_or(QString()), QStringLiteral("2"));
-        QCOMPARE(WageStore::nextPaymentNo({QStringLiteral("2"), QStringLiteral("3")}).value_or(QString()),
-                 QStringLiteral("4"));
         QVERIFY(
             !WageStore::savePayments(true, {payment(1, QStringLiteral("2014-06-15"), jia, 1000, 500, 15)}));
         QVERIFY(
