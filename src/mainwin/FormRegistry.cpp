@@ -14,9 +14,11 @@
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
+#include "stock/LossForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
+#include "stock/StocktakeForm.h"
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
@@ -47,6 +49,8 @@ void registerForms(FormRegistry& r) {
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
+    r.add<StocktakeForm>(QStringLiteral("库存盘点管理"));
+    r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
