@@ -28,6 +28,8 @@
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "suppliers/SettlementQueryForm.h"
+#include "suppliers/SupplierForm.h"
 
 #include <QDialog>
 
@@ -57,6 +59,8 @@ void registerForms(FormRegistry& r) {
     r.add<StocktakeForm>(QStringLiteral("库存盘点管理"));
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SupplierForm>(QStringLiteral("供应商管理"));
+    r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add(QStringLiteral("其它支出登记"),
