@@ -18,7 +18,9 @@
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
+#include "staff/WageForm.h"
 #include "stock/LossForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
@@ -71,6 +73,8 @@ void registerForms(FormRegistry& r) {
     FinanceReports::registerAll(r);
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<WageForm>(QStringLiteral("工资表登记"));
+    r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
 
 } // namespace
