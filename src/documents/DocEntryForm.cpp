@@ -125,8 +125,8 @@ void DocEntryForm::buildFrame() {
     connect(m_next, &QPushButton::clicked, this, &DocEntryForm::stepNext);
     m_toolbar2 = new QToolBar(this);
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    QAction* result = m_toolbar2->addAction(QStringLiteral("查询结果"));
-    result->setObjectName(QStringLiteral("查询结果"));
+    QAction* result = m_toolbar2->addAction(m_setup.listButton);
+    result->setObjectName(m_setup.listButton);
     connect(result, &QAction::triggered, this, &DocEntryForm::showListPanel);
     FormParts::raiseButtons(m_toolbar2);
 
@@ -379,7 +379,7 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
 }
 
 void DocEntryForm::applyOwnerRule(const QString& maker) {
-    const bool may = DocStore::mayChange(maker);
+    const bool may = !m_setup.savedOnce && DocStore::mayChange(maker);
     setButtons(-1, -1, may, may, -1);
 }
 
@@ -495,8 +495,7 @@ bool DocEntryForm::saveDocument() {
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
-    if (Prompt::question(m_setup.printQuestion))
-        OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+    if (Prompt::question(m_setup.printQuestion)) OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
     return true;
@@ -507,13 +506,15 @@ bool DocEntryForm::checkDeclared() {
     if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
         return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
     if (!m_setup.uniqueColumns.isEmpty()) {
-        QSet<QString> seen;
+        // Cell by cell: "AB" + "C" is another material than "A" + "BC".
+        QSet<QStringList> seen;
         for (int r = 1; r <= usedLines(); ++r) {
-            QString key;
+            QStringList key;
             for (int c : m_setup.uniqueColumns)
-                key += cell(r, c).trimmed();
+                key << cell(r, c).trimmed();
             if (seen.contains(key))
-                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
+                return FormParts::refuse(QStringLiteral("材料‘") + key.join(QString()) +
+                                         QStringLiteral("’重复,请检查!"));
             seen.insert(key);
         }
     }
@@ -521,6 +522,7 @@ bool DocEntryForm::checkDeclared() {
 }
 
 bool DocEntryForm::deleteDocument() {
+    if (m_setup.savedOnce) return false;
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"), m_setup.deleteTitle)) return false;
     const QString no = m_number ? m_number->text() : formRecord().no;
     if (!FormParts::showOutcome(DocStore::remove(*m_setup.docSpec, no), QStringLiteral("删除信息出现错误！"),
@@ -543,7 +545,13 @@ bool DocEntryForm::printDocument() {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+    return OpenReport(m_setup.printTemplate, {}, printOptions());
+}
+
+ReportOptions DocEntryForm::printOptions() {
+    ReportOptions options;
+    if (!m_setup.onePaper) options.askPaper();
+    return options.parent(this);
 }
 
 void DocEntryForm::deleteLine() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Report.h"
 #include "dialogs/DocSearch.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/DocStore.h"
@@ -77,17 +78,22 @@ public:
         bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
         QString listFormat;         // MSF
         QList<int> listWidths;
-        int listNoColumn = 1;     // the MSF column holding the document number
-        QString listNote;         // the note above the list
+        int listNoColumn = 1;                            // the MSF column holding the document number
+        QString listNote;                                // the note above the list
+        QString listButton = QStringLiteral("查询结果"); // Toolbar2's one button, back to the list
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
+        bool onePaper = false;    // the print has one layout: no paper is asked for
+        // A saved document is only viewed and printed (stocktakes): a load leaves 删除 and 保存 off.
+        bool savedOnce = false;
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
         QString lineGapMessage; // refuses a line below an empty line; empty: no such check
         QString lineGapFocus;   // the header field (objectName) that gets the focus then
-        // No two lines of the same material: the cells of these columns, trimmed and joined, are
-        // its key; a repeated key is refused with "材料‘key’重复,请检查!". Empty: no such check.
+        // No two lines of the same material: the cells of these columns, trimmed, are its key,
+        // compared cell by cell; a repeated key is refused with "材料‘key’重复,请检查!" (the cells
+        // joined). Empty: no such check.
         QList<int> uniqueColumns;
         // Where the picker's values go: the line column (by its stored column) of each value.
         struct PickedColumn {
@@ -198,6 +204,7 @@ private:
     void failedLoad();
     void deleteLine();
     void step(int delta);
+    ReportOptions printOptions();
 
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;

@@ -39,13 +39,17 @@ QVariant fieldValue(FieldType type, const QString& text);
 // What a saved line does to its material's stock.
 struct StockPolicy {
     enum class Effect {
-        None,    // the document moves no stock (direct deliveries, plans)
-        Receive, // UpdateKc Receive with the price re-weighted (receipts)
-        AddIn,   // added without touching the price
-        TakeOut, // taken out (issues)
+        None,     // the document moves no stock (direct deliveries, plans)
+        Receive,  // UpdateKc Receive with the price re-weighted (receipts)
+        AddIn,    // added without touching the price
+        TakeOut,  // taken out (issues)
+        SetCount, // set to the line's counted quantity (stocktakes): never taken back
     };
     Effect effect = Effect::None;
     QString category; // 类别 of the stock rows: "大材", "零星材料" …
+    // The column holding each row's 类别 (a header column of a document, repeated on its rows);
+    // empty: `category` for every row.
+    QString categoryColumn;
     QString quantity = QStringLiteral("总量");
     QString price = QStringLiteral("单价");
     QString unit = QStringLiteral("单位");

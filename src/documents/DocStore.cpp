@@ -119,10 +119,11 @@ QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
     const StockPolicy& s = docSpec.stock;
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? ORDER BY %7")
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %8")
                                  .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
-                                      quoted(s.price.isEmpty() ? s.quantity : s.price), quoted(docSpec.table),
-                                      quoted(docSpec.key),
+                                      quoted(s.price.isEmpty() ? s.quantity : s.price),
+                                      quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn),
+                                      quoted(docSpec.table), quoted(docSpec.key),
                                       quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
                              {no}, &ok, error);
     QList<StockLine> lines;
@@ -132,6 +133,7 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         ++*rows;
         QVariantMap line{{s.name, q.value(0)}, {s.grade, q.value(1)}, {s.quantity, q.value(2)}};
         if (!s.price.isEmpty()) line.insert(s.price, q.value(3));
+        if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
         lines << StoreRows::stockLine(s, line);
     }
     return lines;
@@ -144,6 +146,21 @@ int countRows(const QString& table, const QString& column, const QString& no, QS
                     {no}, &ok, error);
     return ok ? n.toInt() : -1;
 }
+
+// A line as its stock sees it: with the document's 类别 where the header holds it.
+QVariantMap stockInput(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line) {
+    const QString& c = docSpec.stock.categoryColumn;
+    if (c.isEmpty() || line.contains(c)) return line;
+    QVariantMap withCategory = line;
+    withCategory.insert(c, doc.header.value(c));
+    return withCategory;
+}
+
+// A count set the stock without keeping what it was: nothing can take it back.
+bool countedOnce(const DocSpec& docSpec) {
+    return docSpec.stock.effect == StockPolicy::Effect::SetCount;
+}
+const QString kCountedOnce = QStringLiteral("已经保存的盘点单不能修改或删除！");
 
 QString gone(const QString& no) {
     return QStringLiteral("数据库中已经没有单据%1").arg(no);
@@ -246,6 +263,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     DocRecord doc = given;
     doc.no = doc.no.trimmed();
     if (doc.no.isEmpty()) return DocOutcome::refuse(kNoNumber);
+    if (!isNew && countedOnce(docSpec)) return DocOutcome::refuse(kCountedOnce);
     if (!docSpec.maker.isEmpty() && isNew) doc.header.insert(docSpec.maker, app().currentUser.personName);
     doc.header = StoreRows::normalised(docSpec.table, docSpec.header, doc.header);
     for (QVariantMap& line : doc.lines)
@@ -296,7 +314,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     QList<StockLine> stock;
     if (movesStock)
         for (const QVariantMap& line : doc.lines)
-            stock << StoreRows::stockLine(docSpec.stock, line);
+            stock << StoreRows::stockLine(docSpec.stock, stockInput(docSpec, doc, line));
     StockNotes notes;
     if (movesStock && !AskMissingMaterials(stock, docSpec.stock.allowNewMaterial, ask, &notes))
         return DocOutcome::stockRefused(notes);
@@ -322,7 +340,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         if (movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i)))) &&
-            !StoreRows::moveStock(docSpec.stock, line, &notes))
+            !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
             return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
@@ -333,6 +351,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
 DocOutcome remove(const DocSpec& docSpec, const QString& given) {
     const QString no = given.trimmed();
     if (no.isEmpty()) return DocOutcome::refuse(kNoNumber);
+    if (countedOnce(docSpec)) return DocOutcome::refuse(kCountedOnce);
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     if (const DocOutcome owner = checkOwner(docSpec, no); !owner) return owner;

@@ -1,6 +1,10 @@
 #include "documents/MaterialLookupStore.h"
 
+#include "common/Numbers.h"
 #include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
 
 namespace MaterialLookup {
 
@@ -23,6 +27,18 @@ std::optional<double> stock(const QString& name, const QString& grade) {
 
 std::optional<double> averagePrice(const QString& name, const QString& grade) {
     return firstRowValue("单位平均价格", name, grade);
+}
+
+std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name, const QString& grade) {
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位, 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = ? "
+                                            "AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+                             {kind.trimmed(), name.trimmed(), grade.trimmed()});
+    if (!q.next()) return std::nullopt;
+    const auto figure = [&q](int i) {
+        return q.value(i).isNull() ? std::nullopt
+                                   : std::optional<double>(Num::Decimal::of(q.value(i)).toDouble());
+    };
+    return StockRowFigures{Sql::text(q.value(0)), figure(1), figure(2)};
 }
 
 } // namespace MaterialLookup

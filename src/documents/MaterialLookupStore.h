@@ -11,4 +11,12 @@ namespace MaterialLookup {
 std::optional<double> stock(const QString& name, const QString& grade);
 std::optional<double> averagePrice(const QString& name, const QString& grade);
 
+// The stock row of the material under its 类别 (stocktakes and losses look within the category):
+// its unit and its figures, each empty when the row has none; nullopt when there is no row.
+struct StockRowFigures {
+    QString unit;
+    std::optional<double> quantity, price;
+};
+std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name, const QString& grade);
+
 } // namespace MaterialLookup

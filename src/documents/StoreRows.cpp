@@ -92,7 +92,12 @@ StockDirection direction(const StockPolicy& s) {
     }
 }
 
+QString categoryOf(const StockPolicy& s, const QVariantMap& line) {
+    return s.categoryColumn.isEmpty() ? s.category : Sql::text(line.value(s.categoryColumn)).trimmed();
+}
+
 bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes) {
+    const QString category = categoryOf(s, line);
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
     const double qty = line.value(s.quantity).toDouble();
     const QString unit = line.value(s.unit).toString();
@@ -100,19 +105,21 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes)
     case StockPolicy::Effect::None:
         return true;
     case StockPolicy::Effect::Receive:
-        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, line.value(s.price).toDouble(),
+        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, line.value(s.price).toDouble(),
                         PriceFlag::Reweight, unit, notes);
     case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
     case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, s.category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+        return UpdateKc(StockOp::TakeOut, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+    case StockPolicy::Effect::SetCount:
+        return UpdateKc(StockOp::SetCounted, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
     }
     return false;
 }
 
 StockLine stockLine(const StockPolicy& s, const QVariantMap& line) {
     StockLine l;
-    l.kind = s.category;
+    l.kind = categoryOf(s, line);
     l.name = Sql::text(line.value(s.name));
     l.grade = Sql::text(line.value(s.grade));
     l.quantity = Num::Decimal::of(line.value(s.quantity)).toDouble();

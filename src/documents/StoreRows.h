@@ -43,6 +43,8 @@ QString tooLong(const QString& table, const QList<DocField>& fields, const QVari
 // What a saved line does to its material's stock (UpdateKc, its messages added to *notes), and
 // how that is taken back.
 bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes);
+// The 类别 of the row's stock: its category column's value, or the policy's category.
+QString categoryOf(const StockPolicy& s, const QVariantMap& line);
 StockDirection direction(const StockPolicy& s);
 StockLine stockLine(const StockPolicy& s, const QVariantMap& line);
 

@@ -22,9 +22,11 @@
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
 #include "staff/WageForm.h"
+#include "stock/LossForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
+#include "stock/StocktakeForm.h"
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
@@ -58,6 +60,8 @@ void registerForms(FormRegistry& r) {
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
+    r.add<StocktakeForm>(QStringLiteral("库存盘点管理"));
+    r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "documents/FormParts.h"
+
+#include <QList>
+#include <QStringList>
+
+class FlexGrid;
+class MasterRegisterList;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTabWidget;
+class QTreeWidget;
+
+// 材料报损管理: material written off as lost or damaged. Tab 0 "材料报损登记" enters a loss (its
+// material taken out of stock), changes or deletes one picked from its list; tab 1 "材料报损查询"
+// finds losses by any of its criteria, prints them and hands one over to tab 0.
+class LossForm : public EntryDialog {
+    Q_OBJECT
+public:
+    explicit LossForm(QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    FlexGrid* entryList() const { return m_msfbs; }
+    FlexGrid* resultGrid() const { return m_msfmx; }
+    int entryMode() const;
+
+    // The steps of the entry toolbar TobarBS and of the query tab's buttons.
+    bool addLoss();
+    bool saveLoss();
+    bool deleteLoss();
+    void refresh();
+    bool search();
+    void clearCriteria();
+    bool printFound();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* buildEntryTab();
+    QWidget* buildQueryTab();
+    void wireEntryList();
+    void reloadList();
+    void resetEntry();
+    void specChosen();
+    void recomputeAmount();
+    QVariantMap shownLoss() const;
+    void selectTab(int tab);
+    void pickForQuery();
+
+    QTreeWidget* m_tree = nullptr;
+    QTabWidget* m_tabs = nullptr; // SSTab1
+    QLineEdit* m_txt[6] = {};     // TxtBs(0) … TxtBs(5)
+    QComboBox* m_cmb[5] = {};     // CmbBS(0) … CmbBS(4)
+    QDateEdit* m_date = nullptr;  // DTPBS
+    QList<QAction*> m_bar;        // TobarBS: 添加, 修改, 删除, 保存, 查询, 刷新
+    FlexGrid* m_msfbs = nullptr;
+    FlexGrid* m_msfmx = nullptr;
+    MasterRegisterList* m_entry = nullptr;
+    MasterRegisterList* m_found = nullptr;
+    QComboBox* m_tj[6] = {};   // CmbTj(0) … CmbTj(5)
+    QLineEdit* m_ksrq[2] = {}; // KSRQ(0), KSRQ(1)
+    QDateEdit* m_dtptj[2] = {};
+};

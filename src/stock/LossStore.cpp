@@ -1,0 +1,119 @@
+#include "stock/LossStore.h"
+
+#include "common/DateUtil.h"
+#include "common/Numbers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace LossStore {
+
+const RegisterSpec& docSpec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r;
+        r.table = kTable;
+        r.kind = DocKind::LossWriteOff;
+        r.columns = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("报损编号")},
+                     {QStringLiteral("日期"), FieldType::Date, QStringLiteral("报损日期")},
+                     {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
+                     {QStringLiteral("类别"), FieldType::Text, QStringLiteral("材料类别")},
+                     {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
+                     {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
+                     {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
+                     {QStringLiteral("数量"), FieldType::Number, QStringLiteral("报损数量")},
+                     {QStringLiteral("单价"), FieldType::Number, QStringLiteral("报损单价")},
+                     {QStringLiteral("金额"), FieldType::Number, QStringLiteral("报损金额")},
+                     {QStringLiteral("报损人"), FieldType::Text, QStringLiteral("报损人")},
+                     {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")}};
+        r.stock.effect = StockPolicy::Effect::TakeOut;
+        r.stock.categoryColumn = QStringLiteral("类别");
+        r.stock.quantity = QStringLiteral("数量");
+        return r;
+    }();
+    return s;
+}
+
+QStringList columns() {
+    QStringList out;
+    for (const DocField& f : docSpec().columns)
+        out << f.column;
+    return out;
+}
+
+DocOutcome save(const QVariantMap& row, const StockQuestion& ask) {
+    const QString no = row.value(QStringLiteral("编号")).toString().trimmed();
+    if (no.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
+    bool ok = false;
+    QString err;
+    const int stored =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料报损表 WHERE 编号 = ?"), {no}, &ok, &err)
+            .toInt();
+    if (!ok) return DocOutcome::fail(err);
+    return stored > 0 ? RegisterStore::saveShown(docSpec(), {row}, ask)
+                      : RegisterStore::saveNew(docSpec(), {row}, ask);
+}
+
+DocOutcome remove(const QString& no) {
+    return RegisterStore::remove(docSpec(), no);
+}
+
+std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) {
+    QStringList where;
+    QVariantList params;
+    const auto equal = [&](const char* column, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        where << QString::fromUtf8(column) + QStringLiteral(" = ?");
+        params << value.trimmed();
+    };
+    equal("工地名称", c.site);
+    equal("编号", c.no);
+    equal("类别", c.category);
+    equal("品名", c.name);
+    equal("规格", c.grade);
+    equal("报损人", c.person);
+    if (!c.from.isEmpty()) {
+        where << QStringLiteral("日期 >= ?");
+        params << c.from;
+    }
+    if (!c.to.isEmpty()) {
+        where << QStringLiteral("日期 <= ?");
+        params << c.to;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM 材料报损表").arg(columns().join(QLatin1Char(',')));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 日期, rowid"), params, &ok, error);
+    if (!ok) return std::nullopt;
+    std::vector<QStringList> rows;
+    const QList<DocField>& fields = docSpec().columns;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                cells << QString();
+            else if (fields.at(i).type == FieldType::Number)
+                cells << Num::Decimal::of(v).text();
+            else if (fields.at(i).type == FieldType::Date)
+                cells << DateUtil::toDbDate(v.toString());
+            else
+                cells << Sql::text(v);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+bool writePrintCopy(const std::vector<QStringList>& rows, QString* error) {
+    QList<QVariantMap> maps;
+    const QList<DocField>& fields = docSpec().columns;
+    for (const QStringList& cells : rows) {
+        QVariantMap m;
+        for (int i = 0; i < fields.size(); ++i)
+            m.insert(fields.at(i).column, fieldValue(fields.at(i).type, cells.value(i).trimmed()));
+        maps << m;
+    }
+    return RegisterStore::writePrintCopy(docSpec(), maps, error);
+}
+
+} // namespace LossStore

@@ -1,0 +1,323 @@
+#include "stock/StocktakeForm.h"
+
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+#include "common/FormQueries.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+#include "stock/StocktakeStore.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+enum Col { No, Name, Grade, Unit, Before, Counted };
+
+const QString kNeedCategory = QStringLiteral("请选择材料类别！");
+
+DocEntryForm::Setup stocktakeSetup() {
+    using E = DocEntryForm::LineColumn::Editor;
+    DocEntryForm::Setup s;
+    s.name = QStringLiteral("库存盘点管理");
+    s.caption = QStringLiteral("库存盘点管理");
+    s.docSpec = &StocktakeStore::docSpec();
+    s.lineColumns = {
+        {QStringLiteral("序号"), 1500, QString(), E::None, QString()},
+        {QStringLiteral("品名"), 2000, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 2000, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), 1500, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("原数量"), 2000, QStringLiteral("原数量"), E::None, QString(), true},
+        {QStringLiteral("盘点后数量"), 2000, QStringLiteral("现数量"), E::Text, QStringLiteral("TxtIn"),
+         true}};
+    s.lineRows = 599;
+    s.keyColumn = Name;
+    s.listFormat = QStringLiteral("^序号|^盘点编号|^材料类别|^盘点日期|^盘点人|^备注|^制单人");
+    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800};
+    s.listNote = QStringLiteral("注意：用鼠标双击想要查看的盘点单，系统将自动显示该计划单的明细");
+    s.listButton = QStringLiteral("查看查询结果");
+    s.printTemplate = QStringLiteral("PDD");
+    s.printQuestion = QStringLiteral("是否打印盘点单");
+    s.onePaper = true;
+    s.savedOnce = true;
+    s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title
+    s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
+    s.uniqueColumns = {Name, Grade};
+    using V = MaterialValue;
+    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
+                       {QStringLiteral("规格"), V::Grade},
+                       {QStringLiteral("单位"), V::Unit},
+                       {QStringLiteral("原数量"), V::Stock}};
+    return s;
+}
+
+} // namespace
+
+StocktakeForm::StocktakeForm(QWidget* parent) : DocEntryForm(stocktakeSetup(), parent) {
+    buildHeader();
+    wireLines();
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+void StocktakeForm::buildHeader() {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    // Declared in the order a save checks them.
+    addHeaderFields({
+        {.column = QStringLiteral("类别"),
+         .name = QStringLiteral("CmbPD(0)"),
+         .kind = K::List,
+         .label = QStringLiteral("材料类别"),
+         .row = 0,
+         .col = 4,
+         .required = QStringLiteral("材料类别不能为空！"),
+         .items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")}},
+        {.column = QStringLiteral("盘点人"),
+         .name = QStringLiteral("CmbPD(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("盘点人"),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("盘点人不能为空！")},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("TxtRq"),
+         .kind = K::Date,
+         .label = QStringLiteral("盘点日期"),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("入库日期不能为空！"),
+         .button = QStringLiteral("DTP"),
+         .role = R::Date},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("盘点编号："),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.name = QStringLiteral("CmbLb"),
+         .kind = K::Combo,
+         .label = QStringLiteral("二级类别"),
+         .row = 1,
+         .col = 0},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("制单人"),
+         .row = 1,
+         .col = 4,
+         .role = R::Maker},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(1)"),
+         .label = QStringLiteral("备注："),
+         .row = 2,
+         .col = 0,
+         .span = 5},
+    });
+    m_category = headerCombo(QStringLiteral("CmbPD(0)"));
+    m_person = headerCombo(QStringLiteral("CmbPD(1)"));
+    m_subCategory = headerCombo(QStringLiteral("CmbLb"));
+    m_person->installEventFilter(this);
+    m_subCategory->installEventFilter(this);
+
+    auto* options = new QHBoxLayout;
+    const QString captions[2] = {QStringLiteral("自定义"), QStringLiteral("所有所选类别")};
+    for (int i = 0; i < 2; ++i) {
+        m_opt[i] = new QRadioButton(captions[i], headerPanel());
+        m_opt[i]->setObjectName(QStringLiteral("Opt(%1)").arg(i));
+        options->addWidget(m_opt[i]);
+        connect(m_opt[i], &QRadioButton::clicked, this, [this, i] { fillChosen(i); });
+    }
+    options->addWidget(new QLabel(QStringLiteral("注：1、自定义为：自己选择要盘的物资 "), headerPanel()));
+    options->addStretch(1);
+    qobject_cast<QGridLayout*>(headerPanel()->layout())->addLayout(options, 3, 0, 1, 6);
+
+    auto* addLine =
+        FormParts::fieldButton(QStringLiteral("CmdAddRow"), QStringLiteral("增加行"), headerPanel());
+    auto* zero = FormParts::fieldButton(QStringLiteral("CmdQL"), QStringLiteral("清0"), headerPanel());
+    m_pick = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
+    for (QPushButton* b : {m_pick, zero, addLine})
+        addLineButton(b);
+    connect(addLine, &QPushButton::clicked, this, &StocktakeForm::addRow);
+    connect(zero, &QPushButton::clicked, this, &StocktakeForm::countAllZero);
+    connect(m_pick, &QPushButton::clicked, this, [this] {
+        pickLines(PickFor::Stocktake, {.category = category(),
+                                       .subCategory = m_subCategory->currentText(),
+                                       .categoryField = m_category});
+    });
+}
+
+void StocktakeForm::wireLines() {
+    InputFilters::NumKeyOnly(editors()->editorFor(Counted), InputFilters::Sign::Refused,
+                             InputFilters::Message::Plain);
+    using Need = LineRules::Need;
+    for (int c : {Name, Grade, Unit, Counted})
+        lineRules(c).needs << Need{
+            .field = QStringLiteral("CmbPD(0)"), .message = kNeedCategory, .beforeOpening = true};
+
+    LineRules& name = lineRules(Name);
+    name.list = [this](int, QComboBox* box) {
+        FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                  {category()});
+    };
+    name.computes = [this](int row) {
+        if (!cell(row, Name).trimmed().isEmpty()) return;
+        for (int c = Name; c <= Counted; ++c)
+            setCell(row, c, QString());
+        m_lookedUp.remove(row);
+    };
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    // Within the header's category: the stock the count replaces is that category's.
+    grade.list = [this](int row, QComboBox* box) {
+        FillCombo(box,
+                  QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? ORDER BY 规格"),
+                  {category(), cell(row, Name).trimmed()});
+    };
+    grade.chosen = [this](int row, const QString&) { lookUpMaterial(row); };
+    grade.computes = [this](int row) { lookUpMaterial(row); };
+
+    lineRules(Unit).list = [this](int row, QComboBox* box) {
+        CallerControls::refill(box, StocktakeStore::units(category(), cell(row, Name), cell(row, Grade)));
+    };
+}
+
+QString StocktakeForm::category() const {
+    return m_category->currentText().trimmed();
+}
+
+void StocktakeForm::lookUpMaterial(int row) {
+    const QStringList material{cell(row, Name).trimmed(), cell(row, Grade).trimmed()};
+    if (material.contains(QString()) || m_lookedUp.value(row) == material) return;
+    m_lookedUp.insert(row, material);
+    setCell(row, Unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
+    setCell(row, Before, Num::text15(StocktakeStore::stock(category(), material[0], material[1])));
+}
+
+void StocktakeForm::linesReplaced() {
+    m_lookedUp.clear();
+    for (int r = 1; r < lineGrid()->rows(); ++r)
+        if (!cell(r, Name).trimmed().isEmpty())
+            m_lookedUp.insert(r, {cell(r, Name).trimmed(), cell(r, Grade).trimmed()});
+}
+
+void StocktakeForm::lineRemoved(int row) {
+    FormParts::shiftRowsUp(m_lookedUp, row);
+}
+
+void StocktakeForm::fillChosen(int option) {
+    // Lines already entered are dropped only when the user says so.
+    if (usedLines() > 0 &&
+        !Prompt::question(QStringLiteral("重新填充盘点明细将清除已经录入的内容，是否继续？"))) {
+        if (m_fill >= 0) m_opt[m_fill]->setChecked(true);
+        return;
+    }
+    m_fill = option;
+    m_pick->show();
+    if (option == 0)
+        LoadMsh();
+    else
+        LoadAll();
+}
+
+void StocktakeForm::LoadMsh() {
+    editors()->hideAll();
+    lineGrid()->setRows(1);
+    lineGrid()->setRows(26);
+    for (int r = 1; r <= 25; ++r)
+        setCell(r, No, QString::number(r));
+    repaintLines();
+    linesReplaced();
+}
+
+bool StocktakeForm::LoadAll() {
+    editors()->hideAll();
+    lineGrid()->setRows(1);
+    if (category().isEmpty()) return true;
+    QString err;
+    const auto materials = StocktakeStore::materialsOf(category(), m_subCategory->currentText(), &err);
+    if (!materials) {
+        Prompt::failure(QStringLiteral("读取材料信息出现错误！"), err);
+        return false;
+    }
+    for (int k = 0; k < materials->size(); ++k) {
+        const StocktakeStore::Material& m = materials->at(k);
+        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, Num::text15(m.quantity)});
+    }
+    repaintLines();
+    linesReplaced();
+    return true;
+}
+
+void StocktakeForm::addRow() {
+    lineGrid()->addRow({QString::number(lineGrid()->rows())});
+    repaintLines();
+}
+
+void StocktakeForm::countAllZero() {
+    editors()->hideAll();
+    for (int r = 1; r <= usedLines(); ++r)
+        setCell(r, Counted, QStringLiteral("0"));
+}
+
+bool StocktakeForm::checkDocument() {
+    // A line without its count would set the stock to nothing.
+    for (int r = 1; r <= usedLines(); ++r)
+        if (cell(r, Counted).trimmed().isEmpty())
+            return FormParts::refuse(QStringLiteral("盘点明细第%1行的盘点后数量不能为空！").arg(r));
+    return true;
+}
+
+void StocktakeForm::openingSteps() {
+    // Neither fill chosen: 批量选取 waits for one.
+    m_fill = -1;
+    for (QRadioButton* o : m_opt) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    m_pick->hide();
+}
+
+void StocktakeForm::loaded(const DocRecord& doc) {
+    for (int r = 1; r <= doc.lines.size(); ++r)
+        setCell(r, No, QString::number(r));
+}
+
+void StocktakeForm::startedNew() {
+    m_category->setFocus();
+}
+
+void StocktakeForm::search() {
+    searchDocuments(DocSearchKind::Stocktake);
+}
+
+bool StocktakeForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // The focus coming back from a message box or a list is no entering of the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            editors()->hideAll();
+            if (watched == m_person) {
+                FillCombo(m_person, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+            } else if (watched == m_subCategory) {
+                if (category().isEmpty()) {
+                    Prompt::message(QStringLiteral("请选择一级类别！"));
+                    m_category->setFocus();
+                } else {
+                    FillCombo(
+                        m_subCategory,
+                        QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
+                        {category()});
+                }
+            }
+        }
+    }
+    return DocEntryForm::eventFilter(watched, e);
+}

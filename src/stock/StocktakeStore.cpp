@@ -1,0 +1,72 @@
+#include "stock/StocktakeStore.h"
+
+#include "common/Numbers.h"
+#include "db/Sql.h"
+#include "documents/MaterialLookupStore.h"
+
+#include <QSqlQuery>
+
+namespace StocktakeStore {
+
+const DocSpec& docSpec() {
+    static const DocSpec s = [] {
+        DocSpec d;
+        d.table = kTable;
+        d.kind = DocKind::Stocktake;
+        d.order = QStringLiteral("rowid"); // the table has no counter: the lines in saved order
+        d.header = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("盘点编号")},
+                    {QStringLiteral("日期"), FieldType::Date, QStringLiteral("盘点日期")},
+                    {QStringLiteral("类别"), FieldType::Text, QStringLiteral("材料类别")},
+                    {QStringLiteral("盘点人"), FieldType::Text, QStringLiteral("盘点人")},
+                    {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
+                    {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")}};
+        d.lines = {{QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
+                   {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
+                   {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
+                   {QStringLiteral("原数量"), FieldType::Number, QStringLiteral("原数量")},
+                   {QStringLiteral("现数量"), FieldType::Number, QStringLiteral("盘点后数量")}};
+        d.stock.effect = StockPolicy::Effect::SetCount;
+        d.stock.categoryColumn = QStringLiteral("类别");
+        d.stock.quantity = QStringLiteral("现数量");
+        d.stock.price.clear();
+        return d;
+    }();
+    return s;
+}
+
+std::optional<QList<Material>> materialsOf(const QString& category, const QString& subCategory,
+                                           QString* error) {
+    const QString sub = subCategory.trimmed();
+    QString sql = QStringLiteral("SELECT 品名, 规格, 单位, 数量 FROM 材料规格表 WHERE 类别 = ?");
+    QVariantList params{category.trimmed()};
+    if (!sub.isEmpty()) {
+        sql += QStringLiteral(" AND 类别2 = ?");
+        params << sub;
+    }
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 编号"), params, &ok, error);
+    if (!ok) return std::nullopt;
+    QList<Material> out;
+    while (q.next())
+        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
+                    Num::Decimal::of(q.value(3)).toDouble()});
+    return out;
+}
+
+QStringList units(const QString& category, const QString& name, const QString& grade) {
+    QStringList out;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ? "
+                                  "AND 单位 IS NOT NULL ORDER BY 编号"),
+                   {category.trimmed(), name.trimmed(), grade.trimmed()});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+double stock(const QString& category, const QString& name, const QString& grade) {
+    const auto row = MaterialLookup::stockRow(category, name, grade);
+    return row ? row->quantity.value_or(0) : 0;
+}
+
+} // namespace StocktakeStore
