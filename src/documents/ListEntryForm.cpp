@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
+#include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -34,7 +35,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
                                 {[this] { findRecords(); }, [this] { addList(); }, [this] { deleteRecord(); },
                                  [this] { saveList(); }, [this] { printList(); }, [this] { resetForm(); }});
 
-    auto* title = FormParts::title(setup.caption, this);
+    auto* title = FormParts::title(setup.heading.isEmpty() ? setup.caption : setup.heading, this);
 
     m_fields = new QWidget(this);
     auto* rowButtons = new QHBoxLayout;
@@ -52,6 +53,14 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
         rowButtons->addWidget(m_cmd.at(i));
     rowButtons->addSpacing(24);
     rowButtons->addWidget(m_cmd.at(2));
+    if (setup.exportable) {
+        auto* b = new QPushButton(QStringLiteral("导出"), this);
+        b->setObjectName(QStringLiteral("Cmd(5)"));
+        b->setAutoDefault(false);
+        rowButtons->addWidget(b);
+        m_cmd << b;
+        connect(b, &QPushButton::clicked, this, &ListEntryForm::exportList);
+    }
     // Continue adding and modifying are reached through 确认 and a row's choice.
     m_cmd.at(0)->hide();
     m_cmd.at(1)->hide();
@@ -76,6 +85,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { selectRow(row); });
     connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { selectRow(row); });
+    if (setup.exportable) m_status = Excel::statusButton(m_list);
 
     m_notes = new QVBoxLayout;
     auto* main = new QVBoxLayout(this);
@@ -91,8 +101,10 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
 }
 
 void ListEntryForm::arrangeTabOrder() {
-    if (m_fields->layout())
-        InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
+    if (!m_fields->layout()) return;
+    QList<QWidget*> after{m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list};
+    if (m_cmd.size() > 5) after << m_cmd.at(5);
+    InputFilters::tabInReadingOrder(m_fields->layout(), after);
 }
 
 ListEntryForm::~ListEntryForm() = default;
@@ -169,7 +181,10 @@ void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, 
 void ListEntryForm::resetList() {
     m_filling = true;
     FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
-                         m_setup.docSpec->key, columnOf(m_setup.docSpec->key));
+                         m_setup.docSpec->number, columnOf(m_setup.docSpec->number));
+    // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
+    for (int c = 0; c < m_setup.listWidths.size(); ++c)
+        if (m_setup.listWidths.at(c) == 0) m_list->setColWidth(c, 0);
     m_selected = -1;
     m_filling = false;
 }
@@ -210,7 +225,7 @@ QStringList ListEntryForm::entryCells() const {
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
     auto no = NewDocNo(m_setup.docSpec->kind, &why);
-    const int keyCol = columnOf(m_setup.docSpec->key);
+    const int keyCol = columnOf(m_setup.docSpec->number);
     for (int r = 1; no && r < m_list->rows(); ++r) {
         const QString listed = m_list->textMatrix(r, keyCol).trimmed();
         if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no)
@@ -246,6 +261,7 @@ bool ListEntryForm::confirmEntry() {
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
+    if (!acceptEntry()) return false;
     completeEntry();
     if (m_mode == Adding) {
         const auto no = freshNumber();
@@ -266,7 +282,7 @@ bool ListEntryForm::confirmEntry() {
     if (m_number) m_number->setEnabled(true);
     setRowButtons(-1, -1, 1, 0, 0);
     if (m_mode == Adding) {
-        if (Prompt::question(QStringLiteral("是否继续添加?"))) continueAdding();
+        if (Prompt::question(m_setup.continueQuestion)) continueAdding();
     } else {
         m_mode = Idle;
     }
@@ -351,7 +367,10 @@ bool ListEntryForm::saveList() {
 
 bool ListEntryForm::deleteRecord() {
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
-    const QString key = m_number ? m_number->text().trimmed() : QString();
+    // The record shown: by its key field when the key is one of its own (a counter), else its number.
+    const QString key = field(m_setup.docSpec->key) ? fieldText(m_setup.docSpec->key).trimmed()
+                        : m_number                  ? m_number->text().trimmed()
+                                                    : QString();
     if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key),
                                 QStringLiteral("删除信息出现错误！")))
         return false;
@@ -398,4 +417,14 @@ void ListEntryForm::showFound(const std::vector<QStringList>& rows) {
 
 bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& request) {
     return MaterialPicker::pick(code, request, this, MaterialTargets::intoFields(m_fieldSet.pickTargets()));
+}
+
+bool ListEntryForm::exportList() {
+    if (!m_status) return false;
+    QList<QStringList> cells = Excel::gridTexts(*m_list);
+    for (int c = int(m_setup.listWidths.size()) - 1; c >= 0; --c)
+        if (m_setup.listWidths.at(c) == 0)
+            for (QStringList& row : cells)
+                if (c < row.size()) row.removeAt(c);
+    return Excel::exportWithStatus(cells, m_status, this);
 }

@@ -1,6 +1,9 @@
 #include "documents/MaterialLookupStore.h"
 
 #include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QSqlQuery>
 
 namespace MaterialLookup {
 
@@ -23,6 +26,23 @@ std::optional<double> stock(const QString& name, const QString& grade) {
 
 std::optional<double> averagePrice(const QString& name, const QString& grade) {
     return firstRowValue("单位平均价格", name, grade);
+}
+
+QStringList units(const QString& name, const QString& grade, const QString& category) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? "
+                                            "AND (? OR 类别 = ?) AND 单位 IS NOT NULL ORDER BY 编号"),
+                             {name.trimmed(), grade.trimmed(), int(category.isEmpty()), category});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+QString subCategory(const QString& name, const QString& grade, const QString& category) {
+    return Sql::text(
+        GetFieldValue(QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
+                                     "ORDER BY 编号 LIMIT 1"),
+                      {name.trimmed(), grade.trimmed(), category}));
 }
 
 } // namespace MaterialLookup

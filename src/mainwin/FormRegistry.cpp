@@ -20,7 +20,9 @@
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
+#include "sundry/SundryIssueRegisterForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "sundry/SundryReturnForm.h"
 
 #include <QDialog>
 
@@ -48,6 +50,9 @@ void registerForms(FormRegistry& r) {
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    // The older issue register: registered, in no menu.
+    r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
 }
