@@ -14,6 +14,8 @@
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
+#include "staff/AttendanceForm.h"
+#include "staff/StaffForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -55,6 +57,8 @@ void registerForms(FormRegistry& r) {
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add<StaffForm>(QStringLiteral("员工登记"));
+    r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
 }
 
 } // namespace
