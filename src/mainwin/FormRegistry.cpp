@@ -5,6 +5,9 @@
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractReportForm.h"
+#include "finance/FinanceReports.h"
+#include "finance/LoanForm.h"
+#include "finance/MoneyRegisterForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -57,6 +60,12 @@ void registerForms(FormRegistry& r) {
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add(QStringLiteral("其它支出登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Expense, p); });
+    r.add(QStringLiteral("入帐登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
+    r.add<LoanForm>(QStringLiteral("借款还款管理"));
+    FinanceReports::registerAll(r);
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
 }
