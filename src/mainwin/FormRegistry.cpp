@@ -28,6 +28,8 @@
 #include "sundry/SundryIssueRegisterForm.h"
 #include "sundry/SundryReceiptForm.h"
 #include "sundry/SundryReturnForm.h"
+#include "suppliers/SettlementQueryForm.h"
+#include "suppliers/SupplierForm.h"
 
 #include <QDialog>
 
@@ -58,6 +60,8 @@ void registerForms(FormRegistry& r) {
     r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
     // The older issue register: registered, in no menu.
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
+    r.add<SupplierForm>(QStringLiteral("供应商管理"));
+    r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add(QStringLiteral("其它支出登记"),
