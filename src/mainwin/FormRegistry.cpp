@@ -18,7 +18,9 @@
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
+#include "staff/WageForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -30,6 +32,7 @@
 #include "sundry/SundryReturnForm.h"
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
+#include "suppliers/SupplierReportForms.h"
 
 #include <QDialog>
 
@@ -62,6 +65,8 @@ void registerForms(FormRegistry& r) {
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
+    r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
+    r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add(QStringLiteral("其它支出登记"),
@@ -72,6 +77,8 @@ void registerForms(FormRegistry& r) {
     FinanceReports::registerAll(r);
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<WageForm>(QStringLiteral("工资表登记"));
+    r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
 
 } // namespace
