@@ -30,7 +30,9 @@
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
+#include "sundry/SundryIssueRegisterForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "sundry/SundryReturnForm.h"
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
 #include "suppliers/SupplierReportForms.h"
@@ -63,6 +65,9 @@ void registerForms(FormRegistry& r) {
     r.add<StocktakeForm>(QStringLiteral("库存盘点管理"));
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    // The older issue register: registered, in no menu.
+    r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
     r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
