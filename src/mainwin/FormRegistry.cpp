@@ -5,6 +5,9 @@
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractReportForm.h"
+#include "finance/BankBookForm.h"
+#include "finance/CashBookForm.h"
+#include "finance/DayBookReportForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -50,6 +53,12 @@ void registerForms(FormRegistry& r) {
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add<CashBookForm>(QStringLiteral("现金管理"));
+    r.add<BankBookForm>(QStringLiteral("银行帐管理"));
+    for (auto k : {DayBookReportForm::Kind::Movements, DayBookReportForm::Kind::CashDetail,
+                   DayBookReportForm::Kind::BankDetail})
+        r.add(DayBookReportForm::nameOf(k),
+              [k](QWidget* parent) -> QDialog* { return new DayBookReportForm(k, parent); });
 }
 
 } // namespace
