@@ -43,6 +43,13 @@ public:
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
+        QString continueQuestion = QStringLiteral("是否继续添加?");
+        bool printAsksPaper = true;  // false: printTemplate is the one layout printed
+        bool keepsSavedList = false; // a saved list stays in MSH, as stored records
+        // 删除 with no record chosen; empty: the store's own refusal.
+        QString noRecordMessage;
+        // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.
+        QString unsavedQuestion;
     };
 
     // What a field does when the next record is begun (continue adding) or the entry cancelled.
@@ -59,6 +66,7 @@ public:
     FlexGrid* listGrid() const { return m_list; }
     int entryMode() const { return m_mode; }
     bool isNewList() const { return m_newList; }
+    bool hasUnsavedRows() const { return m_unsaved; }
 
     // The list rows as the store takes them.
     QList<QVariantMap> listRows() const;
@@ -83,7 +91,8 @@ protected:
     // with a `required` message must be filled before 确认 (the message is then told).
     void addEntryFields(const QList<HeaderField>& fields);
     const FieldSet& fields() const { return m_fieldSet; }
-    void bindField(QWidget* field, const QString& column, FieldRole role, const QString& required = {});
+    void bindField(QWidget* field, const QString& column, FieldRole role, const QString& required = {},
+                   std::function<bool()> requiredIf = {});
     void setRoleFields(QLineEdit* number, QLineEdit* date);
     QWidget* field(const QString& column) const;
     QString fieldText(const QString& column) const;
@@ -103,6 +112,7 @@ protected:
     virtual void search() {}
     virtual void openingSteps() {}
     void arrangeTabOrder() override;
+    void reject() override;
 
 private:
     void setButtons(int find, int add, int del, int save, int print);
@@ -127,6 +137,7 @@ private:
         QString column;
         FieldRole role;
         QString required; // the message when it is left empty
+        std::function<bool()> requiredIf;
     };
     QList<Binding> m_bindings;
     FieldSet m_fieldSet;
@@ -135,5 +146,6 @@ private:
     int m_mode = Idle;
     bool m_newList = false;
     bool m_filling = false;
+    bool m_unsaved = false; // NotSaved: confirmed rows not yet saved
     int m_selected = -1;
 };

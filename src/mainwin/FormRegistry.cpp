@@ -8,6 +8,9 @@
 #include "finance/BankBookForm.h"
 #include "finance/CashBookForm.h"
 #include "finance/DayBookReportForm.h"
+#include "finance/FinanceReports.h"
+#include "finance/LoanForm.h"
+#include "finance/MoneyRegisterForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -17,6 +20,8 @@
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
+#include "staff/AttendanceForm.h"
+#include "staff/StaffForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -59,6 +64,14 @@ void registerForms(FormRegistry& r) {
                    DayBookReportForm::Kind::BankDetail})
         r.add(DayBookReportForm::nameOf(k),
               [k](QWidget* parent) -> QDialog* { return new DayBookReportForm(k, parent); });
+    r.add(QStringLiteral("其它支出登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Expense, p); });
+    r.add(QStringLiteral("入帐登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
+    r.add<LoanForm>(QStringLiteral("借款还款管理"));
+    FinanceReports::registerAll(r);
+    r.add<StaffForm>(QStringLiteral("员工登记"));
+    r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
 }
 
 } // namespace
