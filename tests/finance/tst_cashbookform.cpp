@@ -8,6 +8,8 @@
 #include "db/ScratchTable.h"
 #include "finance/CashBookForm.h"
 #include "finance/DayBookPanel.h"
+#include "mainwin/FormOpener.h"
+#include "mainwin/Rights.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -212,6 +214,53 @@ private slots:
         f.pressQc(QStringLiteral("删除"));
         QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1200")});
         QCOMPARE(site->currentText(), QString());
+    }
+
+    // Opened from a menu item, each book form shows only the tabs the user's tab rights allow,
+    // on the item's tab; an item whose right is missing refuses the form.
+    void tabRights_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QList<int>>("rights");
+        QTest::addColumn<QList<bool>>("visible");
+        QTest::addColumn<int>("current");
+        QTest::newRow("cash") << QStringLiteral("现金管理") << QStringLiteral("mnu_xjye")
+                              << QStringLiteral("mnu_Xjrj") << QList<int>{63} << QList<bool>{true, false}
+                              << 0;
+        QTest::newRow("bank") << QStringLiteral("银行帐管理") << QStringLiteral("mnu_bankCK")
+                              << QStringLiteral("mnu_bankC") << QList<int>{65, 67}
+                              << QList<bool>{true, false, true} << 2;
+    }
+    void tabRights() {
+        QFETCH(QString, form);
+        QFETCH(QString, opener);
+        QFETCH(QString, other);
+        QFETCH(QList<int>, rights);
+        QFETCH(QList<bool>, visible);
+        QFETCH(int, current);
+        TestEnv env;
+        QString granted = rightsWith({});
+        for (int id : rights)
+            granted[id - 1] = QLatin1Char('1');
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), granted);
+        Rights::apply(granted);
+        QList<bool> shown;
+        int at = -1;
+        env.dialogs.then([&](QDialog* d) {
+            auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            for (int i = 0; i < tabs->count(); ++i)
+                shown << tabs->isTabVisible(i);
+            at = tabs->currentIndex();
+            return int(QDialog::Rejected);
+        });
+        OpenOptions o;
+        o.opener = opener;
+        QCOMPARE(OpenRegisteredForm(form, o), int(QDialog::Rejected));
+        QCOMPARE(shown, visible);
+        QCOMPARE(at, current);
+        o.opener = other;
+        QCOMPARE(OpenRegisteredForm(form, o), kFormRefused);
     }
 
     // The tree shows only the tabs the main window left visible.
