@@ -29,6 +29,8 @@
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "suppliers/SettlementQueryForm.h"
+#include "suppliers/SupplierForm.h"
 
 #include <QDialog>
 
@@ -56,6 +58,8 @@ void registerForms(FormRegistry& r) {
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SupplierForm>(QStringLiteral("供应商管理"));
+    r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add<CashBookForm>(QStringLiteral("现金管理"));

@@ -2,7 +2,9 @@
 #include "TestRegistry.h"
 
 #include "../materials/MaterialsFixture.h"
+#include "common/PrintGate.h"
 #include "finance/MoneyRegisterForm.h"
+#include "mainwin/FormOpener.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -143,6 +145,64 @@ class TstMoneyRegister : public QObject {
     }
 
 private slots:
+    // The report of either kind, opened as its menu item opens it: the records of the period
+    // by the item chosen, with their total; the saved list printed on the one slip layout.
+    void reports_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("expenses") << Kind::Expense << "mnu_QtZcMx"
+                                  << "其它支出明细报表"
+                                  << "qtzcMx"
+                                  << "办公费";
+        QTest::newRow("income") << Kind::Income << "mnu_RzMx"
+                                << "收款明细报表"
+                                << "rzMx"
+                                << "工程付款";
+    }
+    void reports() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, opener);
+        QFETCH(QString, caption);
+        QFETCH(QString, report);
+        QFETCH(QString, item);
+        TestEnv env;
+        prepare();
+        QString err;
+        QList<MoneyRecords::Record> rows;
+        for (const auto& [no, amount, what] : {std::tuple{1, "12.5", item}, std::tuple{2, "30", item},
+                                               std::tuple{3, "1000", QStringLiteral("其它")}}) {
+            MoneyRecords::Record r;
+            r.no = no;
+            r.date = QStringLiteral("2014-07-01");
+            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
+            r.site = QStringLiteral("一号工地");
+            r.item = what;
+            r.method = QStringLiteral("现金");
+            rows << r;
+        }
+        QVERIFY2(MoneyRecords::save(kind, rows, true, &err), qPrintable(err));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString shownCaption, name, text;
+        env.dialogs.then([&](QDialog* form) {
+            shownCaption = form->windowTitle();
+            form->findChild<QComboBox*>(QStringLiteral("cmb(1)"))->setEditText(item);
+            form->findChild<QAbstractButton*>(QStringLiteral("cmd"))->click();
+            return int(QDialog::Rejected);
+        });
+        env.dialogs.then(previewRead(&name, &text));
+        OpenOptions as;
+        as.opener = opener;
+        OpenRegisteredForm(QStringLiteral("其它支出明细报表"), as);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(name, report);
+        QVERIFY2(text.contains(QStringLiteral("42.50")) && !text.contains(QStringLiteral("1,000.00")) &&
+                     text.contains(QStringLiteral("统计日期：2014-07-01至2014-07-01")),
+                 qPrintable(text));
+    }
+
     void expenses() {
         enteredChangedDeleted<Kind::Expense>(
             {QStringLiteral("QtZc:5|2014-07-01|办公费 支出(现金)|0|120.5|现金|一号工地"),
