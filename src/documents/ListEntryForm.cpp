@@ -217,6 +217,14 @@ QStringList ListEntryForm::entryCells() const {
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
     const int keyCol = columnOf(m_setup.docSpec->key);
+    if (m_setup.nextNumber) {
+        QStringList listed;
+        for (int r = 1; r < m_list->rows(); ++r)
+            listed << m_list->textMatrix(r, keyCol).trimmed();
+        const auto no = m_setup.nextNumber(listed, &why);
+        if (!no) Prompt::warning(why.isEmpty() ? QStringLiteral("无法生成新的编号！") : why);
+        return no;
+    }
     if (m_setup.docSpec->wholeNumbers) {
         // whole numbers: beyond the table's highest and every number of the list
         auto next = RegisterStore::nextWholeNo(*m_setup.docSpec, &why);
@@ -358,8 +366,9 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
-                                   : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
+    const DocOutcome r = m_setup.save ? m_setup.save(m_newList, rows)
+                         : m_newList  ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
+                                      : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     m_unsaved = false;
@@ -381,7 +390,8 @@ bool ListEntryForm::deleteRecord() {
         return false;
     }
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
-    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key),
+    if (!FormParts::showOutcome(m_setup.remove ? m_setup.remove(key)
+                                               : RegisterStore::remove(*m_setup.docSpec, key),
                                 QStringLiteral("删除信息出现错误！")))
         return false;
     const int keyCol = columnOf(m_setup.docSpec->key);

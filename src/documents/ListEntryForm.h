@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -50,6 +52,13 @@ public:
         QString noRecordMessage;
         // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.
         QString unsavedQuestion;
+        // A register that keeps more than its rows (the money ledger, the staff debt) saves and
+        // deletes through its own store: `save` stores the list (a new one or a found one) and
+        // leaves the saved rows in the user's scratch table for the print. `nextNumber` gives the
+        // number of a new row, told the numbers the list holds; else the kind's numbering does.
+        std::function<DocOutcome(bool isNew, const QList<QVariantMap>& rows)> save;
+        std::function<DocOutcome(const QString& key)> remove;
+        std::function<std::optional<QString>(const QStringList& listed, QString* why)> nextNumber;
     };
 
     // What a field does when the next record is begun (continue adding) or the entry cancelled.

@@ -21,7 +21,9 @@
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
+#include "staff/WageForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -31,6 +33,7 @@
 #include "sundry/SundryReceiptForm.h"
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
+#include "suppliers/SupplierReportForms.h"
 
 #include <QDialog>
 
@@ -60,6 +63,8 @@ void registerForms(FormRegistry& r) {
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
+    r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
+    r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add<CashBookForm>(QStringLiteral("现金管理"));
@@ -76,6 +81,8 @@ void registerForms(FormRegistry& r) {
     FinanceReports::registerAll(r);
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<WageForm>(QStringLiteral("工资表登记"));
+    r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
 
 } // namespace
