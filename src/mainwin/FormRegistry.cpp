@@ -5,6 +5,9 @@
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractReportForm.h"
+#include "finance/BankBookForm.h"
+#include "finance/CashBookForm.h"
+#include "finance/DayBookReportForm.h"
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
@@ -74,6 +77,12 @@ void registerForms(FormRegistry& r) {
     r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add<CashBookForm>(QStringLiteral("现金管理"));
+    r.add<BankBookForm>(QStringLiteral("银行帐管理"));
+    for (auto k : {DayBookReportForm::Kind::Movements, DayBookReportForm::Kind::CashDetail,
+                   DayBookReportForm::Kind::BankDetail})
+        r.add(DayBookReportForm::nameOf(k),
+              [k](QWidget* parent) -> QDialog* { return new DayBookReportForm(k, parent); });
     r.add(QStringLiteral("其它支出登记"),
           [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Expense, p); });
     r.add(QStringLiteral("入帐登记"),
