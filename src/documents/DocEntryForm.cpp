@@ -495,8 +495,7 @@ bool DocEntryForm::saveDocument() {
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
-    if (Prompt::question(m_setup.printQuestion))
-        OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+    if (Prompt::question(m_setup.printQuestion)) OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
     return true;
@@ -507,13 +506,15 @@ bool DocEntryForm::checkDeclared() {
     if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
         return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
     if (!m_setup.uniqueColumns.isEmpty()) {
-        QSet<QString> seen;
+        // By the cells, not their joined text: "AB" + "C" is another material than "A" + "BC".
+        QSet<QStringList> seen;
         for (int r = 1; r <= usedLines(); ++r) {
-            QString key;
+            QStringList key;
             for (int c : m_setup.uniqueColumns)
-                key += cell(r, c).trimmed();
+                key << cell(r, c).trimmed();
             if (seen.contains(key))
-                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
+                return FormParts::refuse(QStringLiteral("材料‘") + key.join(QString()) +
+                                         QStringLiteral("’重复,请检查!"));
             seen.insert(key);
         }
     }
@@ -543,13 +544,20 @@ bool DocEntryForm::printDocument() {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(m_setup.printTemplate, {}, ReportOptions().askPaper().parent(this));
+    return OpenReport(m_setup.printTemplate, {}, printOptions());
+}
+
+ReportOptions DocEntryForm::printOptions() {
+    ReportOptions o;
+    if (m_setup.paperChoice) o.askPaper();
+    return o.parent(this);
 }
 
 void DocEntryForm::deleteLine() {
     const int r = m_lines->row(), c = m_lines->col();
     if (r < 1) return;
     m_editors->hideAll();
+    if (!mayRemoveLine(r)) return;
     const bool removed = m_lines->removeItem(r);
     if (removed && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
+class ReportOptions;
 
 // DocEntryForm: the frame of every document form (receipts, issues and direct deliveries of
 // bulk and sundry materials, plans, stocktakes, rentals, fines). It owns the toolbar Toolbar1
@@ -82,12 +83,14 @@ public:
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
+        bool paperChoice = true;  // the paper dialog before a print; false: the template has one layout
         QString deleteTitle;      // the title of the delete question; empty: the usual one
         QString stockFailedTitle; // the title of "更新库存失败，请稍后再试！"; empty: the usual one
         QString lineGapMessage; // refuses a line below an empty line; empty: no such check
         QString lineGapFocus;   // the header field (objectName) that gets the focus then
-        // No two lines of the same material: the cells of these columns, trimmed and joined, are
-        // its key; a repeated key is refused with "材料‘key’重复,请检查!". Empty: no such check.
+        // No two lines of the same material: the cells of these columns, trimmed, are its key
+        // (compared cell by cell); a repeated key is refused with "材料‘key’重复,请检查!", the
+        // cells joined. Empty: no such check.
         QList<int> uniqueColumns;
         // Where the picker's values go: the line column (by its stored column) of each value.
         struct PickedColumn {
@@ -182,6 +185,8 @@ protected:
     virtual void search() {}
     // The lines were filled, emptied or shifted all at once (load, clear, a pick).
     virtual void linesReplaced() {}
+    // 删除行 on the line `row`: false keeps it (after the form's own message).
+    virtual bool mayRemoveLine(int /*row*/) { return true; }
     // 删除行 removed the line `row`; the lines below it moved up one place.
     virtual void lineRemoved(int /*row*/) { linesReplaced(); }
 
@@ -196,6 +201,7 @@ private:
     void applyOwnerRule(const QString& maker);
     void showRecord(const DocRecord& doc);
     void failedLoad();
+    ReportOptions printOptions();
     void deleteLine();
     void step(int delta);
 
