@@ -55,6 +55,11 @@ QWidget* FlexGridEditors::openEditor() const {
 }
 
 const FlexGridEditors::Entry* FlexGridEditors::entryOf(const QWidget* editor, int* col) const {
+    // One editor may serve several columns: the column it was opened on comes first.
+    if (const auto it = m_editors.find(m_editCol); it != m_editors.end() && it->second.editor == editor) {
+        if (col) *col = m_editCol;
+        return &it->second;
+    }
     for (const auto& [c, e] : m_editors)
         if (e.editor == editor) {
             if (col) *col = c;

@@ -41,7 +41,8 @@ public:
     // Editors made here are children of the grid, hidden, named as the form names them.
     QComboBox* addCombo(int col, const QString& objectName, Options options = {});
     QLineEdit* addLineEdit(int col, const QString& objectName, Options options = {});
-    // A form's own QComboBox or QLineEdit; it becomes a child of the grid.
+    // A form's own QComboBox or QLineEdit; it becomes a child of the grid. One editor may serve
+    // several columns (the attendance counts): it writes back into the column it was opened on.
     void addEditor(int col, QWidget* editor, Options options = {});
     QWidget* editorFor(int col) const;
 

@@ -752,3 +752,31 @@ bool SpreadsheetReader::readSheet(const QString& sheet, QList<QStringList>* rows
     }
     return true;
 }
+
+bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet, int columns,
+                                       QList<QStringList>* rows, QString* error) {
+    rows->clear();
+    if (path.trimmed().isEmpty()) {
+        if (error) *error = QStringLiteral("没有选择要导入的文件");
+        return false;
+    }
+    SpreadsheetReader book;
+    QList<QStringList> all;
+    if (!book.open(path) || !book.readSheet(sheet, &all)) {
+        if (error) *error = book.error();
+        return false;
+    }
+    for (int i = 1; i < all.size(); ++i) {
+        QStringList t = all.at(i).mid(0, columns);
+        while (t.size() < columns)
+            t << QString();
+        for (QString& c : t)
+            if (c.isNull()) c = QStringLiteral("");
+        *rows << t;
+    }
+    return true;
+}
+
+QString SpreadsheetReader::rowPlace(const QString& sheet, int sheetRow) {
+    return QStringLiteral("工作表“%1”第%2行：").arg(sheet).arg(sheetRow);
+}

@@ -59,6 +59,14 @@ public:
     bool readCells(const QString& sheet, CellRows* rows);
     QString error() const { return m_error; }
 
+    // An import's data rows: the sheet's rows after its titles, each cut or padded to `columns`
+    // texts (an empty cell the empty text); false with *error for no path, a bad file or a
+    // missing sheet. rows[i] is the sheet's row i + 2.
+    static bool readImportRows(const QString& path, const QString& sheet, int columns,
+                               QList<QStringList>* rows, QString* error);
+    // How an import names a row of the sheet in its messages: 工作表“员工表”第3行：
+    static QString rowPlace(const QString& sheet, int sheetRow);
+
     class Source;
 
 private:

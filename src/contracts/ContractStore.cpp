@@ -38,19 +38,6 @@ const QString kNoContract = QStringLiteral("合同编号不存在，请核实！
 const QString kSettled = QStringLiteral("该合同已结算，不能再登记或修改！");
 const QString kNotInDb = QStringLiteral("数据库中不存在信息，请核实！");
 
-QList<QStringList> rowsOf(const QString& sql, const QVariantList& params = {}) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    QList<QStringList> out;
-    while (ok && q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.record().count(); ++c)
-            cells << ValueText(q.value(c));
-        out << cells;
-    }
-    return out;
-}
-
 QString t(const QString& s) {
     return s.trimmed();
 }
@@ -216,15 +203,16 @@ StoreOutcome ledger(bool ok, const QString& err) {
 // ---- parties ----------------------------------------------------------------------------------
 
 QList<QStringList> partyRows() {
-    return rowsOf(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 银行, 帐号, 备注, 法人代表, 法人职务, "
-                                 "邮政编号 FROM 分包商 ORDER BY 编号"));
+    return RowsAsText(
+        QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 银行, 帐号, 备注, 法人代表, 法人职务, "
+                       "邮政编号 FROM 分包商 ORDER BY 编号"));
 }
 
 std::optional<Party> party(const QString& no) {
     const QList<QStringList> r =
-        rowsOf(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号, 备注, "
-                              "法人代表, 法人职务, 邮政编号 FROM 分包商 WHERE 编号 = ?"),
-               {t(no)});
+        RowsAsText(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号, 备注, "
+                                  "法人代表, 法人职务, 邮政编号 FROM 分包商 WHERE 编号 = ?"),
+                   {t(no)});
     if (r.isEmpty()) return std::nullopt;
     const QStringList& c = r.first();
     return Party{c[0], c[1], c[2], c[3], int(Num::val(c[4])), c[5], c[6], c[7], c[8], c[9], c[10]};
@@ -258,11 +246,11 @@ StoreOutcome removeParty(const QString& no) {
 // ---- claim items ------------------------------------------------------------------------------
 
 QList<QStringList> itemRows() {
-    return rowsOf(QStringLiteral("SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 ORDER BY 编号"));
+    return RowsAsText(QStringLiteral("SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 ORDER BY 编号"));
 }
 
 std::optional<ClaimItem> itemByName(const QString& name) {
-    const QList<QStringList> r = rowsOf(
+    const QList<QStringList> r = RowsAsText(
         QStringLiteral(
             "SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"),
         {t(name)});
@@ -339,16 +327,17 @@ QList<QStringList> contractRows(const QString& noPart, const QString& site, cons
         where << QStringLiteral("乙方编号 IN (SELECT 编号 FROM 分包商 WHERE 分包商名称 = ?)");
         params << t(partyB);
     }
-    return rowsOf(QStringLiteral("SELECT 编号, 工程名称 FROM 合同表%1 ORDER BY 编号, 工程名称")
-                      .arg(where.isEmpty() ? QString()
-                                           : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
-                  params);
+    return RowsAsText(QStringLiteral("SELECT 编号, 工程名称 FROM 合同表%1 ORDER BY 编号, 工程名称")
+                          .arg(where.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                      params);
 }
 
 QStringList contractsOfSite(const QString& site) {
     QStringList out;
     for (const QStringList& r :
-         rowsOf(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)}))
+         RowsAsText(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)}))
         out << r[0];
     return out;
 }
@@ -513,7 +502,7 @@ double payable(const QString& contractNo, int exceptSerial) {
 }
 
 QList<QStringList> variationRows(const QString& contractNo) {
-    return rowsOf(
+    return RowsAsText(
         QStringLiteral(
             "SELECT 合同编号, 机器编号, 变更性质, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期, "
             "备注, 工地名称 FROM 合同变更表 WHERE 合同编号 = ? ORDER BY 机器编号"),
@@ -521,7 +510,7 @@ QList<QStringList> variationRows(const QString& contractNo) {
 }
 
 QList<QStringList> claimRows(const QString& contractNo) {
-    return rowsOf(
+    return RowsAsText(
         QStringLiteral("SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, "
                        "s.项目经理, s.登记日期, s.备注, s.工地名称 FROM 合同索赔表 s JOIN 项目表 x "
                        "ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY s.机器编号"),
@@ -529,14 +518,14 @@ QList<QStringList> claimRows(const QString& contractNo) {
 }
 
 QList<QStringList> rewardRows(const QString& contractNo) {
-    return rowsOf(
+    return RowsAsText(
         QStringLiteral("SELECT 合同编号, 机器编号, 金额, 奖励原因, 项目经理, 登记日期, 备注, 工地名称 "
                        "FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
         {t(contractNo)});
 }
 
 QList<QStringList> paymentRows(const QString& contractNo) {
-    return rowsOf(
+    return RowsAsText(
         QStringLiteral("SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 大写, 银行, 银行帐号, 票据编号, "
                        "发生日期, 备注, 工地名称 FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
         {t(contractNo)});
@@ -548,7 +537,7 @@ Figures figures(const QString& contractNo) {
     const QString no = t(contractNo);
     Figures f;
     const QList<QStringList> c =
-        rowsOf(QStringLiteral("SELECT 合同金额, 质保金 FROM 合同表 WHERE 编号 = ?"), {no});
+        RowsAsText(QStringLiteral("SELECT 合同金额, 质保金 FROM 合同表 WHERE 编号 = ?"), {no});
     const Decimal amount = c.isEmpty() ? Decimal() : Decimal::parse(c[0][0]);
     const Decimal retention = c.isEmpty() ? Decimal() : Decimal::parse(c[0][1]);
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
@@ -719,7 +708,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
          QStringLiteral("付款金额合计:")},
     };
     for (const Section& s : sections) {
-        const QList<QStringList> rows = rowsOf(s.rows, {no});
+        const QList<QStringList> rows = RowsAsText(s.rows, {no});
         if (rows.isEmpty()) continue;
         out << StatementRow{QStringList(8, s.title), true} << StatementRow{s.heads, false};
         for (const QStringList& r : rows)

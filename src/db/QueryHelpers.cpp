@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
 
@@ -118,4 +119,17 @@ void WaitMs(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    QList<QStringList> out;
+    while (ok && q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.record().count(); ++c)
+            cells << ValueText(q.value(c));
+        out << cells;
+    }
+    return out;
 }

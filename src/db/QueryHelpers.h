@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
@@ -32,6 +34,9 @@ int GetMaxNo(const QString& sql, const QVariantList& params = {});
 
 // The text a value shows in a list: numbers with at most 15 digits and no grouping.
 QString ValueText(const QVariant& v);
+
+// Every row of the statement, each column as ValueText shows it; no rows on a failure.
+QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params = {});
 
 // A look-up of one value by a key: the value when found; the message for a missing row
 // (empty when the table has none) when not; ok false with the reason on a database error or

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,7 +149,14 @@ void GeneralChooserDialog::confirm() {
 
 void GeneralChooserDialog::add() {
     const QString form = addForm(m_mode);
-    if (!form.isEmpty()) RegisteredForms::open(form, addTab(m_mode));
+    // A register opened from here shows its register tab alone, whatever else the rights allow.
+    const int tab = addTab(m_mode);
+    if (!form.isEmpty())
+        RegisteredForms::open(form, tab, [tab](QDialog* d) {
+            if (auto* tabs = d->findChild<QTabWidget*>(); tabs && tab >= 0)
+                for (int i = 0; i < tabs->count(); ++i)
+                    tabs->setTabVisible(i, i == tab);
+        });
     rebuild(false);
 }
 

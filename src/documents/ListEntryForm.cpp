@@ -90,6 +90,11 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     InputFilters::escapeKeepsForm(this);
 }
 
+void ListEntryForm::reject() {
+    if (m_unsaved && !m_setup.unsavedQuestion.isEmpty() && !Prompt::question(m_setup.unsavedQuestion)) return;
+    EntryDialog::reject();
+}
+
 void ListEntryForm::arrangeTabOrder() {
     if (m_fields->layout())
         InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
@@ -113,16 +118,17 @@ void ListEntryForm::addEntryFields(const QList<HeaderField>& fields) {
     for (const HeaderField& f : fields) {
         QWidget* w = m_fieldSet.widgetOf(f);
         if (!f.column.isEmpty())
-            bindField(w, f.column, {!f.required.isEmpty(), f.clearedForNext, f.clearedOnCancel}, f.required);
+            bindField(w, f.column, {!f.required.isEmpty(), f.clearedForNext, f.clearedOnCancel}, f.required,
+                      f.requiredIf);
         if (f.role == HeaderField::Role::Number) number = qobject_cast<QLineEdit*>(w);
         if (f.role == HeaderField::Role::Date) date = qobject_cast<QLineEdit*>(w);
     }
     setRoleFields(number, date);
 }
 
-void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role,
-                              const QString& required) {
-    m_bindings.append({widget, column, role, required});
+void ListEntryForm::bindField(QWidget* widget, const QString& column, FieldRole role, const QString& required,
+                              std::function<bool()> requiredIf) {
+    m_bindings.append({widget, column, role, required, std::move(requiredIf)});
     FormParts::fitColumn(widget, m_setup.docSpec->table, column);
 }
 
@@ -181,6 +187,7 @@ void ListEntryForm::resetForm() {
     resetList();
     m_mode = Idle;
     m_newList = false;
+    m_unsaved = false;
     openingSteps();
 }
 
@@ -209,8 +216,27 @@ QStringList ListEntryForm::entryCells() const {
 // of the list (which may be sorted, or hold rows not yet saved).
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
-    auto no = NewDocNo(m_setup.docSpec->kind, &why);
     const int keyCol = columnOf(m_setup.docSpec->key);
+    if (m_setup.nextNumber) {
+        QStringList listed;
+        for (int r = 1; r < m_list->rows(); ++r)
+            listed << m_list->textMatrix(r, keyCol).trimmed();
+        const auto no = m_setup.nextNumber(listed, &why);
+        if (!no) Prompt::warning(why.isEmpty() ? QStringLiteral("无法生成新的编号！") : why);
+        return no;
+    }
+    if (m_setup.docSpec->wholeNumbers) {
+        // whole numbers: beyond the table's highest and every number of the list
+        auto next = RegisterStore::nextWholeNo(*m_setup.docSpec, &why);
+        for (int r = 1; next && r < m_list->rows(); ++r)
+            next = std::max(*next, m_list->textMatrix(r, keyCol).trimmed().toLongLong() + 1);
+        if (!next) {
+            Prompt::failure(QStringLiteral("无法生成新的编号！"), why);
+            return std::nullopt;
+        }
+        return QString::number(*next);
+    }
+    auto no = NewDocNo(m_setup.docSpec->kind, &why);
     for (int r = 1; no && r < m_list->rows(); ++r) {
         const QString listed = m_list->textMatrix(r, keyCol).trimmed();
         if (listed.size() == no->size() && listed.left(8) == no->left(8) && listed >= *no)
@@ -240,7 +266,8 @@ void ListEntryForm::selectRow(int row) {
 
 bool ListEntryForm::confirmEntry() {
     for (const Binding& b : m_bindings)
-        if (b.role.required && CallerControls::text(b.widget).isEmpty()) {
+        if (b.role.required && (!b.requiredIf || b.requiredIf()) &&
+            CallerControls::text(b.widget).isEmpty()) {
             b.widget->setFocus();
             Prompt::message(b.required.isEmpty() ? QStringLiteral("填写项不能为空，请检查！") : b.required);
             return false;
@@ -265,8 +292,9 @@ bool ListEntryForm::confirmEntry() {
     }
     if (m_number) m_number->setEnabled(true);
     setRowButtons(-1, -1, 1, 0, 0);
+    m_unsaved = true;
     if (m_mode == Adding) {
-        if (Prompt::question(QStringLiteral("是否继续添加?"))) continueAdding();
+        if (Prompt::question(m_setup.continueQuestion)) continueAdding();
     } else {
         m_mode = Idle;
     }
@@ -299,6 +327,7 @@ void ListEntryForm::removeListRow() {
         m_list->removeItem(r);
     m_selected = m_list->row();
     m_filling = false;
+    if (m_list->rows() < 2) m_unsaved = false;
     followCurrentRow();
 }
 
@@ -337,22 +366,32 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
-    const DocOutcome r = m_newList ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
-                                   : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
+    const DocOutcome r = m_setup.save ? m_setup.save(m_newList, rows)
+                         : m_newList  ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
+                                      : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
+    m_unsaved = false;
     if (Prompt::question(m_setup.printQuestion)) print();
     setButtons(1, 1, 0, 0, 1);
     setRowButtons(0, 0, 0, 0, 0);
-    resetList();
-    clearFields();
+    if (!m_setup.keepsSavedList) {
+        resetList();
+        clearFields();
+    }
+    m_mode = Idle;
     return true;
 }
 
 bool ListEntryForm::deleteRecord() {
-    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
     const QString key = m_number ? m_number->text().trimmed() : QString();
-    if (!FormParts::showOutcome(RegisterStore::remove(*m_setup.docSpec, key),
+    if (key.isEmpty() && !m_setup.noRecordMessage.isEmpty()) {
+        Prompt::message(m_setup.noRecordMessage);
+        return false;
+    }
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    if (!FormParts::showOutcome(m_setup.remove ? m_setup.remove(key)
+                                               : RegisterStore::remove(*m_setup.docSpec, key),
                                 QStringLiteral("删除信息出现错误！")))
         return false;
     const int keyCol = columnOf(m_setup.docSpec->key);
@@ -366,7 +405,11 @@ bool ListEntryForm::deleteRecord() {
         }
     m_selected = m_list->rows() > 1 ? m_list->row() : -1;
     m_filling = false;
-    if (m_list->rows() < 2) clearFields();
+    // the other rows of the list may still be unsaved
+    if (m_list->rows() < 2) {
+        clearFields();
+        m_unsaved = false;
+    }
     followCurrentRow();
     setButtons(1, 1, -1, -1, -1);
     return true;
@@ -375,7 +418,10 @@ bool ListEntryForm::deleteRecord() {
 bool ListEntryForm::print() {
     ReportFormulas formulas;
     if (!m_setup.personFormula.isEmpty()) formulas.add(m_setup.personFormula, app().currentUser.personName);
-    return OpenReport(m_setup.printTemplate, formulas, ReportOptions().askPaper().parent(this));
+    ReportOptions options;
+    options.parent(this);
+    if (m_setup.printAsksPaper) options.askPaper();
+    return OpenReport(m_setup.printTemplate, formulas, options);
 }
 
 bool ListEntryForm::printList() {

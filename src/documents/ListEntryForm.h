@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -43,6 +45,20 @@ public:
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
+        QString continueQuestion = QStringLiteral("是否继续添加?");
+        bool printAsksPaper = true;  // false: printTemplate is the one layout printed
+        bool keepsSavedList = false; // a saved list stays in MSH, as stored records
+        // 删除 with no record chosen; empty: the store's own refusal.
+        QString noRecordMessage;
+        // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.
+        QString unsavedQuestion;
+        // A register that keeps more than its rows (the money ledger, the staff debt) saves and
+        // deletes through its own store: `save` stores the list (a new one or a found one) and
+        // leaves the saved rows in the user's scratch table for the print. `nextNumber` gives the
+        // number of a new row, told the numbers the list holds; else the kind's numbering does.
+        std::function<DocOutcome(bool isNew, const QList<QVariantMap>& rows)> save;
+        std::function<DocOutcome(const QString& key)> remove;
+        std::function<std::optional<QString>(const QStringList& listed, QString* why)> nextNumber;
     };
 
     // What a field does when the next record is begun (continue adding) or the entry cancelled.
@@ -59,6 +75,7 @@ public:
     FlexGrid* listGrid() const { return m_list; }
     int entryMode() const { return m_mode; }
     bool isNewList() const { return m_newList; }
+    bool hasUnsavedRows() const { return m_unsaved; }
 
     // The list rows as the store takes them.
     QList<QVariantMap> listRows() const;
@@ -83,7 +100,8 @@ protected:
     // with a `required` message must be filled before 确认 (the message is then told).
     void addEntryFields(const QList<HeaderField>& fields);
     const FieldSet& fields() const { return m_fieldSet; }
-    void bindField(QWidget* field, const QString& column, FieldRole role, const QString& required = {});
+    void bindField(QWidget* field, const QString& column, FieldRole role, const QString& required = {},
+                   std::function<bool()> requiredIf = {});
     void setRoleFields(QLineEdit* number, QLineEdit* date);
     QWidget* field(const QString& column) const;
     QString fieldText(const QString& column) const;
@@ -103,6 +121,7 @@ protected:
     virtual void search() {}
     virtual void openingSteps() {}
     void arrangeTabOrder() override;
+    void reject() override;
 
 private:
     void setButtons(int find, int add, int del, int save, int print);
@@ -127,6 +146,7 @@ private:
         QString column;
         FieldRole role;
         QString required; // the message when it is left empty
+        std::function<bool()> requiredIf;
     };
     QList<Binding> m_bindings;
     FieldSet m_fieldSet;
@@ -135,5 +155,6 @@ private:
     int m_mode = Idle;
     bool m_newList = false;
     bool m_filling = false;
+    bool m_unsaved = false; // NotSaved: confirmed rows not yet saved
     int m_selected = -1;
 };

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "documents/StoreRows.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -41,14 +42,32 @@ QStringList columnsOf(const RegisterSpec& docSpec) {
     return cols;
 }
 
-// Every row's lengths, before anything is written.
+bool wholeNumber(const QString& key) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    return digits.match(key).hasMatch();
+}
+
+// Every row's own rules and lengths (its ledger row's too), before anything is written.
 QString tooLong(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
-    for (int i = 0; i < rows.size(); ++i)
-        if (const QString m = StoreRows::tooLong(docSpec.table, docSpec.columns, rows.at(i), label);
-            !m.isEmpty())
-            return QStringLiteral("第%1行：").arg(i + 1) + m;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariantMap& row = rows.at(i);
+        QString m;
+        if (docSpec.wholeNumbers && !wholeNumber(row.value(docSpec.key).toString().trimmed()))
+            m = QStringLiteral("编号必须是整数！");
+        if (m.isEmpty() && docSpec.check) m = docSpec.check(row);
+        if (m.isEmpty()) m = StoreRows::tooLong(docSpec.table, docSpec.columns, row, label);
+        if (m.isEmpty() && docSpec.ledgerRow) m = MoneyLedger::tooLong(docSpec.ledgerRow(row));
+        if (!m.isEmpty()) return QStringLiteral("第%1行：").arg(i + 1) + m;
+    }
     return {};
+}
+
+// The record's ledger row written afresh: whatever it had is replaced by the row its values make.
+bool rewriteLedger(const RegisterSpec& docSpec, const QString& key, const QVariantMap& row, QString* error) {
+    if (!docSpec.ledgerRow) return true;
+    return MoneyLedger::removeFor(docSpec.ledgerNo(key), error) &&
+           MoneyLedger::append(docSpec.ledgerRow(row), error);
 }
 
 DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bool isNew,
@@ -99,6 +118,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
             if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
         }
         if (!copies.insert(valuesOf(docSpec, row, true), &err)) return DocOutcome::fail(err);
+        if (!rewriteLedger(docSpec, key, row, &err)) return DocOutcome::fail(err);
         if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes))
             return DocOutcome::stockRefused(notes);
     }
@@ -156,7 +176,18 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
             {key}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
+    if (docSpec.ledgerNo && !MoneyLedger::removeFor(docSpec.ledgerNo(key), &err))
+        return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
+}
+
+std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error) {
+    bool ok = false;
+    const QVariant v = Sql::scalar(QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM %2")
+                                       .arg(quoted(docSpec.key), quoted(docSpec.table)),
+                                   {}, &ok, error);
+    if (!ok) return std::nullopt;
+    return v.isNull() ? 1 : v.toLongLong() + 1;
 }
 
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocStore.h"
+#include "documents/MoneyLedgerStore.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,14 @@ struct RegisterSpec {
     QList<DocField> columns; // the key among them
     QStringList notPrinted;  // columns left empty in the print copy
     StockPolicy stock;
+    // Whole numbers (one more than the highest stored) in place of the dated numbers of `kind`.
+    bool wholeNumbers = false;
+    // A register that moves money owns one ledger row per record: its 单据编号 made from the
+    // record's number, and the row as the record's values make it. Empty: no ledger row.
+    std::function<QString(const QString& key)> ledgerNo;
+    std::function<MoneyLedger::Entry(const QVariantMap& row)> ledgerRow;
+    // The register's own refusal of a row before anything is written: the message, or empty.
+    std::function<QString(const QVariantMap& row)> check;
 
     QString label(const QString& column) const;
 };
@@ -40,6 +49,10 @@ DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows
 DocOutcome remove(const RegisterSpec& docSpec, const QString& key);
 
 std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key, QString* error = nullptr);
+
+// The next whole number of a register of `wholeNumbers`: the highest stored + 1, 1 for an empty
+// table; nullopt on a failure.
+std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error = nullptr);
 
 // The print copy: the scratch table re-created empty with the table's columns, a row per list row.
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error = nullptr);

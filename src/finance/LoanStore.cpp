@@ -1,10 +1,14 @@
 #include "finance/LoanStore.h"
 
+#include "common/ChineseAmount.h"
 #include "db/Numbering.h"
 #include "db/Sql.h"
 #include "db/StaffBalance.h"
 #include "db/Transaction.h"
 #include "documents/MoneyLedgerStore.h"
+#include "documents/StoreRows.h"
+
+#include <QSqlQuery>
 
 namespace Loans {
 namespace {
@@ -56,7 +60,29 @@ Record trimmed(Record r) {
          {&r.no, &r.kind, &r.person, &r.words, &r.method, &r.handler, &r.site, &r.note, &r.bank, &r.account})
         *s = s->trimmed();
     r.amount = r.amount.rounded(Num::Decimal::kMoney);
+    // the words always tell the amount saved, whatever the field showed
+    r.words = AmountInWords(r.amount.text());
     return r;
+}
+
+// The first text too long for its column (the record's or its ledger row's), as the message
+// naming the field; empty when all fit.
+QString tooLong(DocKind d, const Record& r) {
+    const bool loan = d == DocKind::Loan;
+    const auto field = [](const QString& c) { return DocField{c, FieldType::Text, c}; };
+    const QString p = loan ? QStringLiteral("借款") : QStringLiteral("还款");
+    const QList<DocField> fields{field(QStringLiteral("编号")),     field(p + QStringLiteral("类别")),
+                                 field(p + QStringLiteral("人")),   field(QStringLiteral("大写")),
+                                 field(p + QStringLiteral("方式")), field(QStringLiteral("经办人")),
+                                 field(QStringLiteral("工地名称")), field(QStringLiteral("备注")),
+                                 field(QStringLiteral("银行")),     field(QStringLiteral("银行帐号"))};
+    const QStringList values{r.no,      r.kind, r.person, r.words, r.method,
+                             r.handler, r.site, r.note,   r.bank,  r.account};
+    QVariantMap row;
+    for (int i = 0; i < fields.size(); ++i)
+        row.insert(fields.at(i).column, values.at(i));
+    const QString m = StoreRows::tooLong(table(d), fields, row, [](const QString& c) { return c; });
+    return m.isEmpty() ? MoneyLedger::tooLong(ledgerEntry(d, r)) : m;
 }
 
 } // namespace
@@ -82,11 +108,11 @@ QString check(DocKind d, const Record& r) {
     if (r.no.trimmed().isEmpty()) return QStringLiteral("编号不能为空！");
     if (!validKind(d, r.kind.trimmed()))
         return d == DocKind::Loan ? QStringLiteral("请选择借款类别") : QStringLiteral("请选择还款类别");
-    if (r.amount.isZero() || r.words.trimmed().isEmpty() || r.person.trimmed().isEmpty() ||
-        r.method.trimmed().isEmpty() || r.handler.trimmed().isEmpty() || r.site.trimmed().isEmpty())
+    if (r.amount.isZero() || r.person.trimmed().isEmpty() || r.method.trimmed().isEmpty() ||
+        r.handler.trimmed().isEmpty() || r.site.trimmed().isEmpty())
         return QStringLiteral("填写项目不能为空！");
     if (r.amount.sign() < 0) return QStringLiteral("金额必须大于0！");
-    return {};
+    return MoneyLedger::missingBank(r.method, r.bank, r.account);
 }
 
 bool save(DocKind d, const Record& input, bool isNew, QString* error) {
@@ -96,6 +122,10 @@ bool save(DocKind d, const Record& input, bool isNew, QString* error) {
         return false;
     }
     const Record r = trimmed(input);
+    if (const QString m = tooLong(d, r); !m.isEmpty()) {
+        if (error) *error = m;
+        return false;
+    }
     Transaction tx;
     if (!tx.ok()) return false;
     // the stored row, read inside the transaction, is what gets undone
@@ -104,11 +134,14 @@ bool save(DocKind d, const Record& input, bool isNew, QString* error) {
         if (error) *error = QStringLiteral("编号%1已经存在！").arg(r.no);
         return false;
     }
+    bool flag = false; // a loan's 标志 outlives its changes
     if (!isNew) {
         if (!old) {
             if (error && error->isEmpty()) *error = QStringLiteral("编号%1的记录已不存在！").arg(r.no);
             return false;
         }
+        if (d == DocKind::Loan)
+            flag = Sql::scalar(QStringLiteral("SELECT 标志 FROM 借款表 WHERE 编号 = ?"), {r.no}).toInt() != 0;
         if (!applyDebt(d, *old, -1, error)) return false;
         if (!MoneyLedger::removeFor(old->no, error)) return false;
         if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ?").arg(table(d)), {r.no}, error))
@@ -121,7 +154,7 @@ bool save(DocKind d, const Record& input, bool isNew, QString* error) {
     if (d == DocKind::Loan) {
         cols += QStringLiteral(", 标志");
         marks += QStringLiteral(", ?");
-        values << false;
+        values << flag;
     }
     if (!Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(d), cols, marks), values,
                    error))
@@ -166,6 +199,105 @@ std::optional<Record> load(DocKind d, const QString& no, QString* error) {
     r.bank = Sql::text(q.value(10));
     r.account = Sql::text(q.value(11));
     return r;
+}
+
+namespace {
+
+QStringList row10(const QString& first) {
+    QStringList r(10);
+    r[0] = first;
+    return r;
+}
+
+QString amountText(const Num::Decimal& d) {
+    return d.text();
+}
+
+bool fillGrid(DocKind d, const QueryFilter& f, std::vector<QStringList>* out, Num::Decimal* sum,
+              QString* error) {
+    const bool loan = d == DocKind::Loan;
+    const QString kind = loan ? QStringLiteral("借款类别") : QStringLiteral("还款类别");
+    const QString person = loan ? QStringLiteral("借款人") : QStringLiteral("还款人");
+    const QString amount = loan ? QStringLiteral("借款金额") : QStringLiteral("还款金额");
+    QStringList where;
+    QVariantList params;
+    const auto add = [&](const QString& cond, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        where << cond;
+        params << value.trimmed();
+    };
+    add(kind + QStringLiteral(" = ?"), f.kind);
+    add(QStringLiteral("编号 = ?"), f.no);
+    add(person + QStringLiteral(" = ?"), f.person);
+    add(QStringLiteral("工地名称 = ?"), f.site);
+    add(QStringLiteral("substr(日期, 1, 10) >= ?"), f.from);
+    add(QStringLiteral("substr(日期, 1, 10) <= ?"), f.to);
+    QString sql = QStringLiteral("SELECT 编号, 日期, %1, %2, %3, %4, 经办人, 工地名称, 备注 FROM %5")
+                      .arg(kind, person, amount,
+                           loan ? QStringLiteral("借款方式") : QStringLiteral("还款方式"), table(d));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY 日期, 编号");
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok, error);
+    if (!ok) return false;
+    while (q.next()) {
+        QStringList r{QString::number(out->size() + 1)};
+        for (int c = 0; c < 9; ++c)
+            r << (c == 1                           ? Sql::text(q.value(c)).left(10)
+                  : c == 4 && !q.value(c).isNull() ? amountText(Num::Decimal::of(q.value(c).toDouble()))
+                                                   : Sql::text(q.value(c)));
+        if (!q.value(4).isNull()) *sum = *sum + Num::Decimal::of(q.value(4).toDouble());
+        out->push_back(r);
+    }
+    if (!out->empty()) {
+        QStringList total = row10(QStringLiteral("合计:"));
+        total[5] = amountText(*sum);
+        out->push_back(total);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QueryGrids> query(const QueryFilter& f, QString* error) {
+    QueryGrids g;
+    Num::Decimal lent, repaid;
+    if (!fillGrid(DocKind::Loan, f, &g.loans, &lent, error)) return std::nullopt;
+    if (!fillGrid(DocKind::Repayment, f, &g.repayments, &repaid, error)) return std::nullopt;
+    if (f.person.trimmed().isEmpty()) return g;
+    // what the wage payments took back of the person's loans, whatever the other conditions
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral(
+            "SELECT 工资编号, 日期, 借款归还, 工地名称 FROM 工资表 WHERE 姓名 = ? ORDER BY 日期, 工资编号"),
+        {f.person.trimmed()}, &ok, error);
+    if (!ok) return std::nullopt;
+    int listed = 0;
+    for (const QStringList& r : g.repayments)
+        if (r.value(0) != QStringLiteral("合计:")) ++listed;
+    Num::Decimal deducted;
+    bool any = false;
+    while (q.next()) {
+        if (!any) g.repayments.push_back(row10(QStringLiteral("工资单扣除借款")));
+        any = true;
+        const Num::Decimal back = Num::Decimal::of(q.value(2).toDouble());
+        if (back.isZero()) continue;
+        QStringList r = row10(QString::number(++listed));
+        r[1] = Sql::text(q.value(0));
+        r[2] = Sql::text(q.value(1)).left(10);
+        r[5] = amountText(back);
+        r[8] = Sql::text(q.value(3));
+        g.repayments.push_back(r);
+        deducted = deducted + back;
+    }
+    if (!any) return g;
+    QStringList total = row10(QStringLiteral("合计:"));
+    total[5] = amountText(deducted);
+    g.repayments.push_back(total);
+    QStringList all = row10(QStringLiteral("总合计:"));
+    all[5] = amountText(repaid + deducted);
+    g.repayments.push_back(all);
+    return g;
 }
 
 } // namespace Loans

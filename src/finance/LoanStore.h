@@ -3,7 +3,9 @@
 #include "common/Numbers.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 // Loans given and taken (借款表) and repayments (还款表). A loan lent out (借出) raises the
 // borrower's running debt 员工表.欠款金额, a repayment received (收入) lowers it; every record
@@ -48,5 +50,19 @@ bool save(DocKind d, const Record& r, bool isNew, QString* error);
 bool remove(DocKind d, const QString& no, QString* error);
 
 std::optional<Record> load(DocKind d, const QString& no, QString* error = nullptr);
+
+// The query tab's conditions, each trimmed; an empty one sets none. The dates "yyyy-MM-dd".
+struct QueryFilter {
+    QString kind, no, person, site, from, to;
+};
+
+// The rows of the query tab's two grids, as they show: 序号, 编号, 日期, 类别, 人, 金额, 方式,
+// 经办人, 工地名称, 备注, each grid closed by its "合计:" row when it found any; with a person,
+// the repayments are followed by the loan repayments taken from that person's wages with their
+// own total and the "总合计:".
+struct QueryGrids {
+    std::vector<QStringList> loans, repayments;
+};
+std::optional<QueryGrids> query(const QueryFilter& f, QString* error = nullptr);
 
 } // namespace Loans

@@ -1,44 +1,97 @@
 #include "finance/MoneyRecordStore.h"
 
 #include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/MoneyLedgerStore.h"
-
-#include <QSet>
+#include "documents/RegisterStore.h"
 
 namespace MoneyRecords {
 namespace {
 
 struct Columns {
-    const char* note;
-    const char* amount;
-    const char* method;
-    const char* verb;
+    QString note;
+    QString amount;
+    QString method;
+    QString verb;
 };
 
 Columns columnsOf(Kind k) {
-    return k == Kind::Expense ? Columns{"事由", "费用", "付款方式", " 支出"}
-                              : Columns{"备注", "金额", "收款方式", " 收款"};
+    return k == Kind::Expense ? Columns{QStringLiteral("事由"), QStringLiteral("费用"),
+                                        QStringLiteral("付款方式"), QStringLiteral(" 支出")}
+                              : Columns{QStringLiteral("备注"), QStringLiteral("金额"),
+                                        QStringLiteral("收款方式"), QStringLiteral(" 收款")};
 }
 
-MoneyLedger::Entry ledgerEntry(Kind k, const Record& r) {
+MoneyLedger::Entry ledgerEntry(Kind k, const QVariantMap& row) {
+    const Columns c = columnsOf(k);
+    const auto text = [&row](const QString& col) { return row.value(col).toString().trimmed(); };
     MoneyLedger::Entry e;
-    e.date = r.date;
-    e.summary =
-        r.item + QString::fromUtf8(columnsOf(k).verb) + QLatin1Char('(') + r.method + QLatin1Char(')');
+    e.date = text(QStringLiteral("日期"));
+    e.summary = text(QStringLiteral("项目")) + c.verb + QLatin1Char('(') + text(c.method) + QLatin1Char(')');
     // the other money column stays 0, never empty
-    (k == Kind::Expense ? e.credit : e.debit) = r.amount.toDouble();
-    e.method = r.method;
-    e.no = ledgerNo(k, r.no);
-    e.account = r.account;
-    e.site = r.site;
+    (k == Kind::Expense ? e.credit : e.debit) = row.value(c.amount).toDouble();
+    e.method = text(c.method);
+    e.no = ledgerNo(k, int(row.value(QStringLiteral("编号")).toLongLong()));
+    e.account = text(QStringLiteral("银行帐号"));
+    e.site = text(QStringLiteral("工地名称"));
     return e;
 }
 
-bool exists(Kind k, int no, bool* ok, QString* error) {
-    const QVariant v =
-        Sql::scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 编号 = ?").arg(table(k)), {no}, ok, error);
-    return v.toInt() > 0;
+// What 确认 asks of a record, asked again by the store: the date, site and item (an expense
+// its method too), and a payment not in cash its bank and account.
+QString checkRow(Kind k, const QVariantMap& row) {
+    const Columns c = columnsOf(k);
+    const auto text = [&row](const QString& col) { return row.value(col).toString().trimmed(); };
+    if (text(QStringLiteral("日期")).isEmpty() || text(QStringLiteral("工地名称")).isEmpty() ||
+        text(QStringLiteral("项目")).isEmpty() || (k == Kind::Expense && text(c.method).isEmpty()))
+        return QStringLiteral("填写项不能为空，请检查！");
+    if (text(c.method) != QStringLiteral("现金") &&
+        (text(QStringLiteral("银行")).isEmpty() || text(QStringLiteral("银行帐号")).isEmpty()))
+        return QStringLiteral("银行或帐号不能为空!");
+    return {};
+}
+
+RegisterSpec makeSpec(Kind k) {
+    const Columns c = columnsOf(k);
+    RegisterSpec s;
+    s.table = table(k);
+    s.wholeNumbers = true;
+    const auto text = [](const QString& column, const QString& label = {}) {
+        return DocField{column, FieldType::Text, label};
+    };
+    s.columns = {text(QStringLiteral("编号")),
+                 {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},
+                 {c.amount, FieldType::Number,
+                  k == Kind::Expense ? QStringLiteral("支出金额") : QStringLiteral("收款金额")},
+                 text(c.note, QStringLiteral("备注")),
+                 text(QStringLiteral("工地名称")),
+                 text(QStringLiteral("项目"),
+                      k == Kind::Expense ? QStringLiteral("支出科目") : QStringLiteral("收款类别")),
+                 text(c.method),
+                 text(QStringLiteral("银行")),
+                 text(QStringLiteral("银行帐号")),
+                 text(QStringLiteral("经办人"))};
+    s.ledgerNo = [k](const QString& key) { return ledgerNo(k, key.toInt()); };
+    s.ledgerRow = [k](const QVariantMap& row) { return ledgerEntry(k, row); };
+    s.check = [k](const QVariantMap& row) { return checkRow(k, row); };
+    return s;
+}
+
+QVariantMap rowOf(Kind k, const Record& r) {
+    const Columns c = columnsOf(k);
+    return {{QStringLiteral("编号"), QString::number(r.no)},
+            {QStringLiteral("日期"), r.date},
+            {c.amount, r.amount.toDouble()},
+            {c.note, r.note.trimmed().isEmpty() ? QStringLiteral("无") : r.note},
+            {QStringLiteral("工地名称"), r.site},
+            {QStringLiteral("项目"), r.item},
+            {c.method, r.method},
+            {QStringLiteral("银行"), r.bank},
+            {QStringLiteral("银行帐号"), r.account},
+            {QStringLiteral("经办人"), r.handler}};
+}
+
+bool outcome(const DocOutcome& o, QString* error) {
+    if (!o.ok && error) *error = o.message;
+    return o.ok;
 }
 
 } // namespace
@@ -47,115 +100,54 @@ QString table(Kind k) {
     return k == Kind::Expense ? QStringLiteral("其它支出表") : QStringLiteral("入帐表");
 }
 
+const RegisterSpec& spec(Kind k) {
+    static const RegisterSpec expense = makeSpec(Kind::Expense), income = makeSpec(Kind::Income);
+    return k == Kind::Expense ? expense : income;
+}
+
 QString ledgerNo(Kind k, int no) {
     return (k == Kind::Expense ? QStringLiteral("QtZc:") : QStringLiteral("SK")) + QString::number(no);
 }
 
 std::optional<int> nextNo(Kind k, QString* error) {
-    bool ok = false;
-    const QVariant v = Sql::scalar(QStringLiteral("SELECT max(编号) FROM %1").arg(table(k)), {}, &ok, error);
-    if (!ok) return std::nullopt;
-    return v.isNull() ? 1 : v.toInt() + 1;
-}
-
-QString check(Kind k, const QList<Record>& rows, bool newList) {
-    if (rows.isEmpty())
-        return QStringLiteral(
-            "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
-    QSet<int> seen;
-    for (const Record& r : rows) {
-        if (r.no <= 0 || r.date.isEmpty() || r.site.trimmed().isEmpty() || r.item.trimmed().isEmpty() ||
-            (k == Kind::Expense && r.method.trimmed().isEmpty()))
-            return QStringLiteral("填写项不能为空，请检查！");
-        if (seen.contains(r.no)) return QStringLiteral("编号%1在列表中重复！").arg(r.no);
-        seen.insert(r.no);
-        if (newList) {
-            bool ok = false;
-            QString err;
-            if (exists(k, r.no, &ok, &err)) return QStringLiteral("编号%1已经存在！").arg(r.no);
-            if (!ok) return err;
-        }
-    }
-    return {};
+    const auto n = RegisterStore::nextWholeNo(spec(k), error);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 bool save(Kind k, const QList<Record>& rows, bool newList, QString* error) {
-    const QString why = check(k, rows, newList);
-    if (!why.isEmpty()) {
-        if (error) *error = why;
+    if (rows.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(
+                "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
         return false;
     }
-    const Columns c = columnsOf(k);
-    Transaction tx;
-    if (!tx.ok()) return false;
-    for (const Record& r : rows) {
-        const QString note = r.note.trimmed().isEmpty() ? QStringLiteral("无") : r.note.trimmed();
-        const QVariantList values{r.date,
-                                  r.amount.rounded(Num::Decimal::kMoney).toDouble(),
-                                  note,
-                                  r.site.trimmed(),
-                                  r.item.trimmed(),
-                                  r.method.trimmed(),
-                                  r.bank.trimmed(),
-                                  r.account.trimmed(),
-                                  r.handler.trimmed(),
-                                  r.no};
-        const QString cols =
-            QStringLiteral("日期, %1, %2, 工地名称, 项目, %3, 银行, 银行帐号, 经办人")
-                .arg(QString::fromUtf8(c.amount), QString::fromUtf8(c.note), QString::fromUtf8(c.method));
-        QString sql;
-        if (newList)
-            sql = QStringLiteral("INSERT INTO %1 (%2, 编号) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(table(k), cols);
-        else
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE 编号 = ?")
-                      .arg(table(k), QString(cols).replace(QStringLiteral(", "), QStringLiteral(" = ?, ")) +
-                                         QStringLiteral(" = ?"));
-        if (!Sql::exec(sql, values, error)) return false;
-        if (!newList && Sql::changes() != 1) {
-            if (error) *error = QStringLiteral("编号%1的记录已不存在！").arg(r.no);
-            return false;
-        }
-        Record trimmed = r;
-        trimmed.item = r.item.trimmed();
-        trimmed.method = r.method.trimmed();
-        trimmed.account = r.account.trimmed();
-        trimmed.site = r.site.trimmed();
-        if (!MoneyLedger::removeFor(ledgerNo(k, r.no), error)) return false;
-        if (!MoneyLedger::append(ledgerEntry(k, trimmed), error)) return false;
-    }
-    return tx.commit(error);
+    QList<QVariantMap> maps;
+    for (const Record& r : rows)
+        maps << rowOf(k, r);
+    return outcome(newList ? RegisterStore::saveNew(spec(k), maps) : RegisterStore::saveShown(spec(k), maps),
+                   error);
 }
 
 bool remove(Kind k, int no, QString* error) {
-    Transaction tx;
-    if (!tx.ok()) return false;
-    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ?").arg(table(k)), {no}, error)) return false;
-    if (!MoneyLedger::removeFor(ledgerNo(k, no), error)) return false;
-    return tx.commit(error);
+    return outcome(RegisterStore::remove(spec(k), QString::number(no)), error);
 }
 
 std::optional<Record> load(Kind k, int no, QString* error) {
+    const auto row = RegisterStore::load(spec(k), QString::number(no), error);
+    if (!row) return std::nullopt;
     const Columns c = columnsOf(k);
-    bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 日期, %1, %2, 工地名称, 项目, %3, 银行, 银行帐号, 经办人 FROM %4 "
-                                  "WHERE 编号 = ?")
-                       .arg(QString::fromUtf8(c.amount), QString::fromUtf8(c.note),
-                            QString::fromUtf8(c.method), table(k)),
-                   {no}, &ok, error);
-    if (!ok || !q.next()) return std::nullopt;
+    const auto text = [&row](const QString& col) { return Sql::text(row->value(col)); };
     Record r;
     r.no = no;
-    r.date = Sql::text(q.value(0)).left(10);
-    r.amount = Num::Decimal::of(q.value(1).toDouble());
-    r.note = Sql::text(q.value(2));
-    r.site = Sql::text(q.value(3));
-    r.item = Sql::text(q.value(4));
-    r.method = Sql::text(q.value(5));
-    r.bank = Sql::text(q.value(6));
-    r.account = Sql::text(q.value(7));
-    r.handler = Sql::text(q.value(8));
+    r.date = text(QStringLiteral("日期")).left(10);
+    r.amount = Num::Decimal::of(row->value(c.amount).toDouble());
+    r.note = text(c.note);
+    r.site = text(QStringLiteral("工地名称"));
+    r.item = text(QStringLiteral("项目"));
+    r.method = text(c.method);
+    r.bank = text(QStringLiteral("银行"));
+    r.account = text(QStringLiteral("银行帐号"));
+    r.handler = text(QStringLiteral("经办人"));
     return r;
 }
 

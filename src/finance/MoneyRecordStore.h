@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
+
+struct RegisterSpec;
 
 // Money received (入帐表) and other expenses (其它支出表), saved in batches by category, each
 // record with its one row in the money ledger.
@@ -25,15 +28,13 @@ struct Record {
 };
 
 QString table(Kind k);
+// The register of the kind, as its form and RegisterStore take it.
+const RegisterSpec& spec(Kind k);
 // The ledger's 单据编号 of record `no`: "QtZc:5" / "SK5".
 QString ledgerNo(Kind k, int no);
 
 // The next free number: the highest stored + 1 (1 for an empty table); nullopt on a failure.
 std::optional<int> nextNo(Kind k, QString* error);
-
-// The message for the first record the save would refuse, else empty: a missing field, a
-// number given twice, or (for a new list) a number already stored.
-QString check(Kind k, const QList<Record>& rows, bool newList);
 
 // Writes the list in one transaction: a new list inserts, a loaded one rewrites its records;
 // each record's ledger row is written afresh. All or nothing.

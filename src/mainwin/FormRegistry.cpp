@@ -5,6 +5,9 @@
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractReportForm.h"
+#include "finance/FinanceReports.h"
+#include "finance/LoanForm.h"
+#include "finance/MoneyRegisterForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -17,6 +20,10 @@
 #include "purchase/PlanExecutionForm.h"
 #include "purchase/PurchasePlanForm.h"
 #include "reports/MaterialReportForm.h"
+#include "staff/AttendanceForm.h"
+#include "staff/SettlementForm.h"
+#include "staff/StaffForm.h"
+#include "staff/WageForm.h"
 #include "stock/SiteSummaryForm.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
@@ -24,6 +31,9 @@
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "suppliers/SettlementQueryForm.h"
+#include "suppliers/SupplierForm.h"
+#include "suppliers/SupplierReportForms.h"
 
 #include <QDialog>
 
@@ -54,8 +64,22 @@ void registerForms(FormRegistry& r) {
     r.add<SiteSummaryForm>(QStringLiteral("工地材料综合查询"));
     r.add<UsageChartForm>(QStringLiteral("原材料使用直观图"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SupplierForm>(QStringLiteral("供应商管理"));
+    r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
+    r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
+    r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add(QStringLiteral("其它支出登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Expense, p); });
+    r.add(QStringLiteral("入帐登记"),
+          [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
+    r.add<LoanForm>(QStringLiteral("借款还款管理"));
+    FinanceReports::registerAll(r);
+    r.add<StaffForm>(QStringLiteral("员工登记"));
+    r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<WageForm>(QStringLiteral("工资表登记"));
+    r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
 
 } // namespace

@@ -25,6 +25,7 @@ enum class ListSource {
     AllPersons,      // every pick-up person, then the staff of the trade in the department box
     Handlers,        // the distinct 经手人 of the report's source table
     PaidFlags,       // "已付", "未付"
+    Categories, // the 名称 of the 综合项目表 rows whose 类别 is the report's kind ("入帐" …)
 };
 
 enum class Chooser { None, Site, BulkSupplier, SundrySupplier, Contractor };

@@ -289,6 +289,10 @@ ListAnswer list(const Definition& def, const Mode& mode, const Box& box, const P
         a.items = column(QStringLiteral("SELECT 经手人 FROM %1 GROUP BY 经手人 ORDER BY min(rowid)")
                              .arg(QuotedTableName(mode.source)));
         break;
+    case ListSource::Categories:
+        a.items =
+            column(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ? ORDER BY 编号"), {def.kind});
+        break;
     case ListSource::PaidFlags:
         a.items = {QStringLiteral("已付"), QStringLiteral("未付")};
         break;

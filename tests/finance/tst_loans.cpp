@@ -1,9 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "../materials/MaterialsFixture.h"
-#include "db/StaffBalance.h"
-#include "finance/LoanStore.h"
+#include "LoanFixture.h"
 
 #include <QTest>
 
@@ -11,38 +9,15 @@ using namespace MaterialsFixture;
 using Loans::DocKind;
 
 namespace {
-const QString kSite = QStringLiteral("一号工地");
-const QString kName = QStringLiteral("李四");
+using namespace LoanFixture;
 
 Loans::Record loan(const QString& no, const QString& kind, const QString& amount) {
-    Loans::Record r;
-    r.no = no;
-    r.date = QStringLiteral("2026-03-05");
-    r.kind = kind;
-    r.person = kName;
-    r.amount = Num::Decimal::parse(amount);
-    r.words = QStringLiteral("壹佰元整");
-    r.method = QStringLiteral("现金");
-    r.handler = QStringLiteral("王五");
-    r.site = kSite;
-    return r;
+    return record(no, QStringLiteral("2026-03-05"), kind, amount);
 }
 
-QString debt() {
-    return Num::Decimal::of(
-               Sql::scalar(QStringLiteral("SELECT 欠款金额 FROM 员工表 WHERE 姓名 = ?"), {kName}))
-        .text();
-}
-QString owed() {
-    return Num::Decimal::of(GetQkJe(kSite, kName).value_or(-9999)).text();
-}
 QStringList ledger(const QString& no) {
     return queryRows(
         QStringLiteral("SELECT 摘要, 借方金额, 贷方金额, 工地名称 FROM 资金流水表 WHERE 单据编号 = ?"), {no});
-}
-void prepare() {
-    addStaff(1, kName);
-    exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 10 WHERE 姓名 = ?"), {kName});
 }
 } // namespace
 

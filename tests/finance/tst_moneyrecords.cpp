@@ -79,6 +79,7 @@ private slots:
                  qPrintable(err));
         MoneyRecords::Record changed = record(1, QStringLiteral("80.25"), QStringLiteral("差旅费"));
         changed.method = QStringLiteral("支票");
+        changed.bank = QStringLiteral("工商银行");
         changed.account = QStringLiteral("6222");
         QVERIFY2(MoneyRecords::save(kind, {changed}, false, &err), qPrintable(err));
         const QStringList rows = ledger(kind, 1);

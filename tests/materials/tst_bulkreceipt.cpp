@@ -219,6 +219,8 @@ private slots:
         QCOMPARE(env.prompts.last(), message);
         QCOMPARE(receiptRows(), 0);
         QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
+        // A refused save leaves the site open to correction.
+        QVERIFY(d.cmb(0)->isEnabled());
     }
 
     // A paid receipt not in cash names its bank and account; cash, or an unpaid one, needs neither.

@@ -286,6 +286,10 @@ private:
 
     // Before an edit or a deletion: the receipt lines of the materials whose lines change.
     void takenBack(const Doc& was) {
+        // A return taken back lowers the stock as an issue does.
+        if (was.kind == Kind::Return)
+            for (const Line& l : was.lines)
+                m_issued.insert(key(l.m));
         if (was.kind != Kind::Receipt) return;
         std::map<QString, std::pair<Decimal, int>> taken;
         for (const Line& l : was.lines) {
@@ -530,7 +534,7 @@ private slots:
     void randomSequencesKeepTheStockExact() {
         TestEnv env;
         const QList<Material> materials{kSand, kConcrete, kStone};
-        QList<quint32> seeds{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233};
+        QList<quint32> seeds{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 1046};
         const int more = qEnvironmentVariableIntValue("STOCKFLOW_SEEDS");
         for (int i = 0; i < more; ++i)
             seeds << quint32(1000 + i);

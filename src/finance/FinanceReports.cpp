@@ -1,0 +1,95 @@
+#include "finance/FinanceReports.h"
+
+#include "app/AppContext.h"
+#include "mainwin/FormRegistry.h"
+#include "reports/MaterialReportForm.h"
+
+#include <QCoreApplication>
+
+using namespace MaterialReports;
+
+namespace {
+
+Box box(const QString& name, const QString& label, const QString& column, ListSource list,
+        Role role = Role::Other) {
+    Box b;
+    b.name = name;
+    b.label = label;
+    b.column = column;
+    b.list = list;
+    b.role = role;
+    return b;
+}
+
+Definition base(const QString& name, const QString& caption, int functionId) {
+    Definition d;
+    d.formName = name;
+    d.caption = caption;
+    d.functionId = functionId;
+    d.startDateBox = QStringLiteral("Txt(0)");
+    d.endDateBox = QStringLiteral("Txt(1)");
+    d.noRowMessage = kNoRecord;
+    d.failureTitle = QCoreApplication::applicationName();
+    return d;
+}
+
+// Other expenses, or money received: the item box is labelled "支出项目" in both.
+Definition moneyReport(bool income) {
+    Definition d =
+        base(QStringLiteral("其它支出明细报表"),
+             income ? QStringLiteral("收款明细报表") : QStringLiteral("其它支出明细报表"), income ? 86 : 85);
+    d.kind = income ? QStringLiteral("入帐") : QStringLiteral("其它支出");
+    d.runButton = QStringLiteral("cmd");
+    d.closeButton = QStringLiteral("cmd1");
+    const QString columns = income ? QStringLiteral("工地名称, 项目, 金额, 日期, 经办人, 备注")
+                                   : QStringLiteral("工地名称, 项目, 费用, 日期, 经办人, 事由");
+    d.modes = {{QString(),
+                income ? QStringLiteral("入帐表") : QStringLiteral("其它支出表"),
+                {box(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
+                     ListSource::Sites, Role::Site),
+                 box(QStringLiteral("cmb(1)"), QStringLiteral("支出项目"), QStringLiteral("项目"),
+                     ListSource::Categories),
+                 box(QStringLiteral("cmb(2)"), QStringLiteral("经办人"), QStringLiteral("经办人"),
+                     ListSource::Staff)},
+                columns,
+                QString(),
+                QStringLiteral("日期"),
+                {{QString(), income ? QStringLiteral("rzMx") : QStringLiteral("qtzcMx")}}}};
+    return d;
+}
+
+Definition loanReport() {
+    Definition d = base(QStringLiteral("借款还款明细报表"), QStringLiteral("借款还款明细报表"), 107);
+    d.runButton = QStringLiteral("cmd1(1)");
+    d.closeButton = QStringLiteral("cmd1(0)");
+    for (const bool loan : {true, false}) {
+        Box site = box(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
+                       ListSource::Sites, Role::Site);
+        site.chooser = Chooser::Site;
+        d.modes.append(
+            {loan ? QStringLiteral("借款") : QStringLiteral("还款"),
+             loan ? QStringLiteral("借款表") : QStringLiteral("还款表"),
+             {site, box(QStringLiteral("cmb(1)"), QStringLiteral("借还款人"),
+                        loan ? QStringLiteral("借款人") : QStringLiteral("还款人"), ListSource::None)},
+             QStringLiteral("*"),
+             QString(),
+             QStringLiteral("日期, 编号"),
+             {{QString(), loan ? QStringLiteral("jkmx") : QStringLiteral("hkmx")}}});
+    }
+    return d;
+}
+
+} // namespace
+
+namespace FinanceReports {
+
+void registerAll(FormRegistry& registry) {
+    static const Definition expenses = moneyReport(false), income = moneyReport(true), loans = loanReport();
+    registry.add(expenses.formName, [](QWidget* parent) -> QDialog* {
+        return new MaterialReportForm(app().itemKind == QStringLiteral("入帐") ? income : expenses, parent);
+    });
+    registry.add(loans.formName,
+                 [](QWidget* parent) -> QDialog* { return new MaterialReportForm(loans, parent); });
+}
+
+} // namespace FinanceReports

@@ -1,0 +1,213 @@
+#include "finance/LoanForm.h"
+
+#include "common/DateUtil.h"
+#include "common/FlexGrid.h"
+#include "common/FormQueries.h"
+#include "common/InputFilters.h"
+#include "common/Prompt.h"
+#include "contracts/ContractFormParts.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/DialogWidgets.h"
+#include "finance/LoanTab.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLoanGrid =
+    QStringLiteral("^序号|^编号|^借款日期|^借款类别|^借款人|^借款金额|^借款方式|^经办人|^工地名称|^备注");
+const QString kRepayGrid =
+    QStringLiteral("^序号|^编号|^还款日期|^还款类别|^还款人|^还款金额|^还款方式|^经办人|^工地名称|^备注");
+const std::vector<int> kQueryWidths{1500, 2000, 1800, 2500, 1500, 1800, 1500, 1800, 1800, 2000};
+
+} // namespace
+
+LoanForm::LoanForm(QWidget* parent) : EntryDialog(parent) {
+    setObjectName(QStringLiteral("借款还款管理"));
+    setWindowTitle(QStringLiteral("借款还款管理"));
+    // any button of the form's own toolbar closes it
+    auto* formBar =
+        ContractParts::toolbar(this, QStringLiteral("Toolbar1"),
+                               {QStringLiteral("查询"), QStringLiteral("退出")}, [this](int) { reject(); });
+
+    auto* pane = new QWidget(this);
+    auto* pv = new QVBoxLayout(pane);
+    pv->addWidget(new QLabel(QStringLiteral("功能选择区"), pane));
+    m_tree = new QTreeWidget(pane);
+    m_tree->setObjectName(QStringLiteral("Tree"));
+    m_tree->setHeaderHidden(true);
+    auto* root = new QTreeWidgetItem(m_tree, {QStringLiteral("借款管理")});
+    root->setData(0, Qt::UserRole, QStringLiteral("bh"));
+    const QStringList nodes{QStringLiteral("借款管理"), QStringLiteral("还款管理"),
+                            QStringLiteral("借款还款查询")};
+    for (int i = 0; i < nodes.size(); ++i)
+        (new QTreeWidgetItem(root, {nodes[i]}))->setData(0, Qt::UserRole, QStringLiteral("bh0%1").arg(i + 1));
+    m_tree->expandAll();
+    pv->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString key = item->data(0, Qt::UserRole).toString();
+        if (key.size() != 4) return;
+        const int tab = key.mid(2).toInt() - 1;
+        // a tab the user's rights hide stays hidden
+        if (m_tabs->isTabVisible(tab)) m_tabs->setCurrentIndex(tab);
+    });
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_entry[0] = new LoanTab(Loans::DocKind::Loan, m_tabs);
+    m_entry[1] = new LoanTab(Loans::DocKind::Repayment, m_tabs);
+    m_tabs->addTab(m_entry[0], QStringLiteral("借款管理"));
+    m_tabs->addTab(m_entry[1], QStringLiteral("还款管理"));
+    m_tabs->addTab(buildQuery(), QStringLiteral("借款还款查询"));
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(pane);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(formBar);
+    layout->addWidget(splitter, 1);
+    InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
+    resize(1200, 720);
+}
+
+QWidget* LoanForm::buildQuery() {
+    auto* page = new QWidget(this);
+    auto* frame = new QGroupBox(QStringLiteral("统计查询条件"), page);
+    frame->setObjectName(QStringLiteral("Frm"));
+    auto* g = new QGridLayout(frame);
+    const QStringList labels{QStringLiteral("查询单据类型"), QStringLiteral("单据类别"),
+                             QStringLiteral("单据号"), QStringLiteral("借款对象：")};
+    for (int i = 0; i < 4; ++i)
+        m_cond[i] = ContractParts::combo(
+            g, QStringLiteral("CmbTj(%1)").arg(i), labels[i], i, 0,
+            i == 0 ? QStringList{QStringLiteral("借款单"), QStringLiteral("还款单")} : QStringList{});
+    g->addWidget(new QLabel(QStringLiteral("(借款人或还款人)"), frame), 4, 1);
+    m_cond[4] = ContractParts::combo(g, QStringLiteral("CmbTj(4)"), QStringLiteral("工地名称"), 0, 2);
+    for (int i = 0; i < 2; ++i) {
+        m_dates[i] = ContractParts::text(
+            g, QStringLiteral("TxtTj(%1)").arg(i),
+            i == 0 ? QStringLiteral("统计开始日期：") : QStringLiteral("统计结束日期："), 1 + i, 2);
+        auto* pick = DialogWidgets::datePickButton(QStringLiteral("DTP(%1)").arg(i), m_dates[i], frame);
+        pick->setFocusPolicy(Qt::ClickFocus);
+        g->addWidget(pick, 1 + i, 4);
+    }
+    for (int i = 1; i < 5; ++i)
+        m_cond[i]->installEventFilter(this);
+    auto* run = DialogWidgets::button(QStringLiteral("CmdTj"), QStringLiteral("统计"), frame);
+    auto* clear = DialogWidgets::button(QStringLiteral("cmdClear"), QStringLiteral("重置"), frame);
+    g->addWidget(run, 3, 3);
+    g->addWidget(clear, 3, 4);
+    g->addWidget(new QLabel(QStringLiteral("注：不选择查询条件系统将查询所有借款，还款单据"), frame), 4, 2, 1,
+                 3);
+    connect(run, &QPushButton::clicked, this, &LoanForm::runQuery);
+    connect(clear, &QPushButton::clicked, this, &LoanForm::clearQuery);
+
+    auto* results = new QWidget(page);
+    results->setObjectName(QStringLiteral("Picture2"));
+    auto* rv = new QVBoxLayout(results);
+    rv->addWidget(new QLabel(QStringLiteral("借款还款统计明细"), results));
+    rv->addWidget(new QLabel(QStringLiteral("借款明细"), results));
+    m_grids[0] = ContractParts::grid(results, QStringLiteral("MSFMX(1)"), kLoanGrid, kQueryWidths, false);
+    rv->addWidget(m_grids[0], 1);
+    rv->addWidget(new QLabel(QStringLiteral("还款明细(如果员工借款还款的(并选择借款对象作为查询条件之一）,"
+                                            "该明细中将包含工资单中还款记录)"),
+                             results));
+    m_grids[1] = ContractParts::grid(results, QStringLiteral("MSFMX(2)"), kRepayGrid, kQueryWidths, false);
+    rv->addWidget(m_grids[1], 1);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(frame);
+    v->addWidget(results, 1);
+    return page;
+}
+
+void LoanForm::refillCondition(int i) {
+    const QString type = m_cond[0]->currentText().trimmed();
+    switch (i) {
+    case 1:
+    case 2:
+        if (type.isEmpty()) {
+            CallerControls::refill(m_cond[i], {});
+            m_cond[i]->setEditText(QString());
+            Prompt::message(i == 1 ? QStringLiteral("请选择查询单句类型！")
+                                   : QStringLiteral("请选择查询单据类型！"));
+            return;
+        }
+        if (i == 1) {
+            if (type == QStringLiteral("借款单"))
+                CallerControls::refill(m_cond[1], {QStringLiteral("借出"), QStringLiteral("借入")});
+            else if (type == QStringLiteral("还款单"))
+                CallerControls::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
+        } else {
+            FillCombo(m_cond[2], type == QStringLiteral("借款单")
+                                     ? QStringLiteral("SELECT 编号 FROM 借款表 ORDER BY 编号")
+                                     : QStringLiteral("SELECT 编号 FROM 还款表 ORDER BY 编号"));
+        }
+        return;
+    case 3:
+        FillCombo(m_cond[3], QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
+        return;
+    case 4:
+        FillCombo(m_cond[4], QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+        return;
+    }
+}
+
+bool LoanForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (int i = 1; i < 5; ++i)
+                if (watched == m_cond[i]) refillCondition(i);
+    }
+    return EntryDialog::eventFilter(watched, e);
+}
+
+void LoanForm::runQuery() {
+    for (QLineEdit* d : m_dates)
+        if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return;
+    Loans::QueryFilter f;
+    f.kind = m_cond[1]->currentText().trimmed();
+    f.no = m_cond[2]->currentText().trimmed();
+    f.person = m_cond[3]->currentText().trimmed();
+    f.site = m_cond[4]->currentText().trimmed();
+    f.from =
+        m_dates[0]->text().trimmed().isEmpty() ? QString() : DateUtil::toDbDate(m_dates[0]->text().trimmed());
+    f.to =
+        m_dates[1]->text().trimmed().isEmpty() ? QString() : DateUtil::toDbDate(m_dates[1]->text().trimmed());
+    QString err;
+    const auto grids = Loans::query(f, &err);
+    if (!grids) {
+        Prompt::failure(QStringLiteral("查询信息出错！"), err);
+        return;
+    }
+    const auto toList = [](const std::vector<QStringList>& rows) {
+        return QList<QStringList>(rows.begin(), rows.end());
+    };
+    ContractParts::fill(m_grids[0], kLoanGrid, kQueryWidths, toList(grids->loans));
+    ContractParts::fill(m_grids[1], kRepayGrid, kQueryWidths, toList(grids->repayments));
+}
+
+void LoanForm::clearQuery() {
+    for (QComboBox* c : m_cond)
+        c->setEditText(QString());
+    m_cond[0]->setCurrentIndex(-1);
+    m_cond[0]->setEditText(QString());
+    for (QLineEdit* d : m_dates)
+        d->clear();
+    ContractParts::fill(m_grids[0], kLoanGrid, kQueryWidths, {});
+    ContractParts::fill(m_grids[1], kRepayGrid, kQueryWidths, {});
+}

@@ -1,0 +1,224 @@
+#include "finance/MoneyRegisterForm.h"
+
+#include "common/FormQueries.h"
+#include "common/InputFilters.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/GeneralChooser.h"
+#include "dialogs/RegisterSearch.h"
+#include "documents/FieldList.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+using Kind = MoneyRecords::Kind;
+
+const QString kCash = QStringLiteral("现金");
+
+ListEntryForm::Setup registerSetup(Kind k) {
+    const bool expense = k == Kind::Expense;
+    ListEntryForm::Setup s;
+    s.name = expense ? QStringLiteral("其它支出登记") : QStringLiteral("入帐登记");
+    s.caption = expense ? QStringLiteral("其它支出登记") : QStringLiteral("收款登记");
+    s.docSpec = &MoneyRecords::spec(k);
+    s.listFormat = expense
+                       ? QStringLiteral("^序号|^编号|^发生日期|^支出金额|^事由|^工地名称|^项目名称|^付款方式|"
+                                        "^银行|^银行帐号|^经办人")
+                       : QStringLiteral("^序号|^编号|^发生日期|^收款金额|^备注|^工地名称|^收款科目|^收款方式|"
+                                        "^银行|^银行帐号|^经办人");
+    s.listWidths = {1000, 1800, 2000, 2000, 4000, 1700, expense ? 1500 : 1700, expense ? 1200 : 1500,
+                    2000, 2000, 1500};
+    const QString amount = expense ? QStringLiteral("费用") : QStringLiteral("金额");
+    s.listColumns = {QString(),
+                     QStringLiteral("编号"),
+                     QStringLiteral("日期"),
+                     amount,
+                     expense ? QStringLiteral("事由") : QStringLiteral("备注"),
+                     QStringLiteral("工地名称"),
+                     QStringLiteral("项目"),
+                     expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),
+                     QStringLiteral("银行"),
+                     QStringLiteral("银行帐号"),
+                     QStringLiteral("经办人")};
+    s.printTemplate = expense ? QStringLiteral("qtzcd(zs)") : QStringLiteral("skd(zs)");
+    s.printAsksPaper = false;
+    s.printQuestion = expense ? QStringLiteral("是否打印其它支出单") : QStringLiteral("是否打印收款单");
+    s.emptyListMessage = QStringLiteral(
+        "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
+    s.continueQuestion = expense ? QStringLiteral("是否继续添加?") : QStringLiteral("是否继续增加?");
+    s.keepsSavedList = expense;
+    s.noRecordMessage =
+        QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
+    s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+    return s;
+}
+
+} // namespace
+
+MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
+    : ListEntryForm(registerSetup(kind), parent), m_kind(kind) {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    const bool expense = kind == Kind::Expense;
+    const QString filled = QStringLiteral("填写项不能为空，请检查！");
+    const QString noBank = QStringLiteral("银行或帐号不能为空!");
+    const auto notCash = [this] { return !paidInCash(); };
+    // Declared in the order 确认 checks them, laid out in three rows of three and the remark.
+    addEntryFields({
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("机器编号："),
+         .row = 0,
+         .col = 0,
+         .required = filled,
+         .role = R::Number},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("发生日期："),
+         .row = 0,
+         .col = 4,
+         .required = filled,
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = expense ? QStringLiteral("费用") : QStringLiteral("金额"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = expense ? QStringLiteral("支出金额：") : QStringLiteral("收款金额："),
+         .row = 1,
+         .col = 2,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb"),
+         .kind = expense ? K::List : K::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 2,
+         .col = 2,
+         .required = filled,
+         .clearedOnCancel = !expense},
+        {.column = QStringLiteral("项目"),
+         .name = QStringLiteral("CmbXm"),
+         .kind = K::Combo,
+         .label = expense ? QStringLiteral("支出科目：") : QStringLiteral("收款类别："),
+         .row = 0,
+         .col = 2,
+         .required = filled,
+         .clearedOnCancel = !expense},
+        {.column = expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),
+         .name = expense ? QStringLiteral("CmbFkFs") : QStringLiteral("CmbSkFs"),
+         .kind = K::Combo,
+         .label = expense ? QStringLiteral("付款方式：") : QStringLiteral("收款方式："),
+         .row = 1,
+         .col = 0,
+         .required = expense ? filled : QString(),
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("银行"),
+         .name = QStringLiteral("CmbBank"),
+         .kind = K::Combo,
+         .label = QStringLiteral("银行："),
+         .row = 1,
+         .col = 4,
+         .required = noBank,
+         .requiredIf = notCash,
+         .button = QStringLiteral("CmdFind"),
+         .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); },
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("银行帐号"),
+         .name = QStringLiteral("TxtBankNo"),
+         .label = QStringLiteral("银行帐号："),
+         .row = 2,
+         .col = 0,
+         .required = noBank,
+         .requiredIf = notCash,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("经办人"),
+         .name = QStringLiteral("CmbPerson"),
+         .kind = K::Combo,
+         .label = QStringLiteral("经办人："),
+         .row = 2,
+         .col = 4,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = expense ? QStringLiteral("事由") : QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("备注："),
+         .row = 3,
+         .col = 0,
+         .span = 5,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+    });
+    for (int i = 0; i < 4; ++i)
+        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
+    m_item = fields().combo(QStringLiteral("CmbXm"));
+    m_method = fields().combo(expense ? QStringLiteral("CmbFkFs") : QStringLiteral("CmbSkFs"));
+    m_bank = fields().combo(QStringLiteral("CmbBank"));
+    m_bankNo = fields().line(QStringLiteral("TxtBankNo"));
+    m_site = fields().combo(QStringLiteral("Cmb"));
+    m_person = fields().combo(QStringLiteral("CmbPerson"));
+    CallerControls::refill(m_method,
+                           {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+    m_method->setEditText(QString());
+    connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
+    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+    InputFilters::focusColourAll(this);
+    if (!expense) m_site->installEventFilter(this);
+    resetForm();
+}
+
+bool MoneyRegisterForm::paidInCash() const {
+    return m_method->currentText().trimmed() == kCash;
+}
+
+void MoneyRegisterForm::methodChosen() {
+    // a cash payment goes through no bank; what the bank fields hold is kept
+    const bool bank = !paidInCash();
+    m_bank->setEnabled(bank);
+    m_bankNo->setEnabled(bank);
+    if (QToolButton* find = fields().button(QStringLiteral("CmdFind"))) find->setEnabled(bank);
+}
+
+void MoneyRegisterForm::openingSteps() {
+    const bool expense = m_kind == Kind::Expense;
+    FillCombo(m_item, QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ? ORDER BY 编号"),
+              {expense ? QStringLiteral("其它支出") : QStringLiteral("入帐")});
+    FillCombo(m_person,
+              QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表 WHERE 姓名 IS NOT NULL ORDER BY 姓名"));
+    if (expense) FillCombo(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    m_method->setEditText(QString());
+}
+
+void MoneyRegisterForm::completeEntry() {
+    if (m_txt[3]->text().isEmpty()) m_txt[3]->setText(QStringLiteral("无"));
+}
+
+void MoneyRegisterForm::startingEntry() {
+    m_txt[2]->setFocus();
+}
+
+void MoneyRegisterForm::search() {
+    RegisterSearch::search(m_kind == Kind::Expense ? RegisterSearchKind::Expenses
+                                                   : RegisterSearchKind::Income,
+                           this, [this](const std::vector<QStringList>& rows) { showFound(rows); });
+    listFilled();
+}
+
+bool MoneyRegisterForm::eventFilter(QObject* watched, QEvent* e) {
+    // The income site list is read again on entering the box; the site shown stays.
+    if (watched == m_site && e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const QString shown = m_site->currentText();
+            FillCombo(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+            m_site->setEditText(shown);
+        }
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}

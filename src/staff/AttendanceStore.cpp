@@ -1,0 +1,285 @@
+#include "staff/AttendanceStore.h"
+
+#include "common/DateUtil.h"
+#include "common/Numbers.h"
+#include "common/SpreadsheetReader.h"
+#include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "masterdata/MasterDataStore.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace AttendanceStore {
+
+namespace {
+
+const QString kTable = QStringLiteral("员工考勤表");
+
+QString personKey(const QString& trade, const QString& name) {
+    return (trade.trimmed() + QChar(0x1f) + name.trimmed()).toCaseFolded();
+}
+
+Line lineOf(const QSqlQuery& q, int first) {
+    return {Sql::text(q.value(first)),     Sql::text(q.value(first + 1)), q.value(first + 2).toDouble(),
+            q.value(first + 3).toDouble(), q.value(first + 4).toDouble(), q.value(first + 5).toDouble()};
+}
+
+// Why the line cannot be stored, or empty.
+QString tooLong(const QString& site, const Line& l) {
+    return Schema::checkLengths(kTable,
+                                {QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名")},
+                                {site.trimmed(), l.trade.trimmed(), l.name.trimmed()},
+                                {QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名")});
+}
+
+bool insert(const QString& date, int y, int m, int d, const QString& site, const Line& l, QString* error) {
+    return Sql::exec(
+        QStringLiteral(
+            "INSERT INTO 员工考勤表 (日期, 工地名称, 部门, 姓名, 出勤, 事假, 病假, 加班, 年, 月, 日) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {date, site.trimmed(), l.trade.trimmed(), l.name.trimmed(), Num::normalise15(l.present),
+         Num::normalise15(l.leave), Num::normalise15(l.sick), Num::normalise15(l.overtime), y, m, d},
+        error);
+}
+
+bool recorded(const QString& date, const QString& site, const Line& l, bool* ok, QString* error) {
+    return StoreSteps::found(
+        QStringLiteral("SELECT 1 FROM 员工考勤表 WHERE 日期 = ? AND 工地名称 = ? AND 部门 = ? AND 姓名 = ?"),
+        {date, site.trimmed(), l.trade.trimmed(), l.name.trimmed()}, ok, error);
+}
+
+// Conditions joined by AND, each only when its value is given.
+struct Where {
+    QStringList conds;
+    QVariantList params;
+    void add(const QString& cond, const QVariant& v) {
+        conds << cond;
+        params << v;
+    }
+    void addText(const QString& cond, const QString& v) {
+        if (!v.trimmed().isEmpty()) add(cond, v.trimmed());
+    }
+    QString sql() const {
+        return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(u" AND ");
+    }
+};
+
+} // namespace
+
+QList<Line> staffOf(const QString& trade, QString* error) {
+    QList<Line> out;
+    Where w;
+    w.addText(QStringLiteral("工种 = ?"), trade);
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 工种, 姓名 FROM 员工表%1 ORDER BY 编号").arg(w.sql()),
+                             w.params, &ok, error);
+    while (ok && q.next())
+        out << Line{Sql::text(q.value(0)), Sql::text(q.value(1))};
+    return out;
+}
+
+std::optional<QList<Line>> stored(const QString& date, const QString& site, const QString& trade,
+                                  const QString& name, QString* error) {
+    Where w;
+    w.add(QStringLiteral("日期 = ?"), date);
+    w.add(QStringLiteral("工地名称 = ?"), site.trimmed());
+    w.addText(QStringLiteral("部门 = ?"), trade);
+    w.addText(QStringLiteral("姓名 = ?"), name);
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 部门, 姓名, 出勤, 事假, 病假, 加班 FROM 员工考勤表%1 ORDER BY rowid")
+            .arg(w.sql()),
+        w.params, &ok, error);
+    if (!ok) return std::nullopt;
+    QList<Line> out;
+    while (q.next())
+        out << lineOf(q, 0);
+    return out;
+}
+
+QString recordedMessage(const QString& date, const QString& site, const QString& name) {
+    return QStringLiteral("%1号,%2工地,%3的考勤已经存在，请核实！").arg(date, site.trimmed(), name.trimmed());
+}
+
+QString firstRecorded(const QString& date, const QString& site, const QList<Line>& lines, QString* error) {
+    for (const Line& l : lines) {
+        bool ok = false;
+        if (recorded(date, site, l, &ok, error)) return l.name.trimmed();
+    }
+    return {};
+}
+
+StoreOutcome saveDay(const QString& date, const QString& site, const QList<Line>& lines, bool replacing) {
+    const auto day = DateUtil::parseDate(date);
+    if (!day)
+        return StoreOutcome::refuse(
+            QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"));
+    if (lines.isEmpty()) return StoreOutcome::refuse(QStringLiteral("列表中没有考勤记录,请检查！"));
+    const QString d = DateUtil::shortDate(*day);
+    QSet<QString> seen;
+    for (const Line& l : lines) {
+        if (const QString bad = tooLong(site, l); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+        const QString key = personKey(l.trade, l.name);
+        if (seen.contains(key))
+            return StoreOutcome::refuse(QStringLiteral("%1在列表中重复，请核实！").arg(l.name.trimmed()));
+        seen.insert(key);
+    }
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        for (const Line& l : lines) {
+            QString err;
+            if (replacing) {
+                if (!Sql::exec(QStringLiteral("DELETE FROM 员工考勤表 WHERE 日期 = ? AND 工地名称 = ? AND "
+                                              "部门 = ? AND 姓名 = ?"),
+                               {d, site.trimmed(), l.trade.trimmed(), l.name.trimmed()}, &err))
+                    return StoreOutcome::fail(err);
+            } else {
+                bool ok = false;
+                if (recorded(d, site, l, &ok, &err))
+                    return StoreOutcome::refuse(recordedMessage(d, site, l.name));
+                if (!ok) return StoreOutcome::fail(err);
+            }
+            if (!insert(d, day->year(), day->month(), day->day(), site, l, &err))
+                return StoreOutcome::fail(err);
+        }
+        return StoreSteps::commit(tx);
+    });
+}
+
+StoreOutcome removeLine(const QString& date, const QString& site, const QString& trade, const QString& name) {
+    return StoreSteps::exec(
+        QStringLiteral("DELETE FROM 员工考勤表 WHERE 日期 = ? AND 工地名称 = ? AND 部门 = ? AND 姓名 = ?"),
+        {date, site.trimmed(), trade.trimmed(), name.trimmed()});
+}
+
+std::optional<Totals> totals(const QString& site, const QString& trade, const QString& name,
+                             const QString& from, const QString& to, QString* error) {
+    Where w;
+    w.addText(QStringLiteral("工地名称 = ?"), site);
+    w.addText(QStringLiteral("部门 = ?"), trade);
+    w.addText(QStringLiteral("姓名 = ?"), name);
+    w.addText(QStringLiteral("日期 >= ?"), from);
+    w.addText(QStringLiteral("日期 <= ?"), to);
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT sum(出勤), sum(加班), sum(事假), sum(病假) FROM 员工考勤表%1").arg(w.sql()),
+        w.params, &ok, error);
+    if (!ok || !q.next()) return std::nullopt;
+    return Totals{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+}
+
+StoreOutcome removeWhere(const QString& site, const QString& trade, const QString& year, const QString& month,
+                         int* removed) {
+    Where w;
+    w.addText(QStringLiteral("工地名称 = ?"), site);
+    w.addText(QStringLiteral("部门 = ?"), trade);
+    if (!year.trimmed().isEmpty()) w.add(QStringLiteral("年 = ?"), qlonglong(std::lround(Num::val(year))));
+    if (!month.trimmed().isEmpty()) w.add(QStringLiteral("月 = ?"), qlonglong(std::lround(Num::val(month))));
+    StoreOutcome r = StoreSteps::exec(QStringLiteral("DELETE FROM 员工考勤表%1").arg(w.sql()), w.params);
+    if (removed) *removed = r ? Sql::changes() : 0;
+    return r;
+}
+
+std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, int year, int month,
+                                     QString* error) {
+    const int n = DateUtil::monthDays(year, month);
+    if (n == 0) {
+        if (error) *error = QStringLiteral("%1年%2月不是有效的月份").arg(year).arg(month);
+        return std::nullopt;
+    }
+    Where w;
+    w.add(QStringLiteral("工地名称 = ?"), site.trimmed());
+    w.addText(QStringLiteral("部门 = ?"), trade);
+    w.add(QStringLiteral("年 = ?"), year);
+    w.add(QStringLiteral("月 = ?"), month);
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days << QStringLiteral(
+                    "total(CASE WHEN 日 = %1 THEN coalesce(出勤, 0) + coalesce(加班, 0) END) AS \"%1\"")
+                    .arg(d);
+    QStringList inMonth;
+    for (int d = 1; d <= n; ++d)
+        inMonth << QStringLiteral("total(CASE WHEN 日 = %1 THEN coalesce(出勤, 0) + coalesce(加班, 0) END)")
+                       .arg(d);
+    const QString select =
+        QStringLiteral(
+            "SELECT 部门, 姓名, %1, %2 AS 合计 FROM 员工考勤表%3 GROUP BY 部门, 姓名 ORDER BY min(rowid)")
+            .arg(days.join(u", "), inMonth.join(u" + "), w.sql());
+    if (!CreateFindTableAs(select, w.params, FindTable(), error)) return std::nullopt;
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuotedTableName(FindTable())), {}, &ok, error);
+    if (!ok) return std::nullopt;
+    MonthSheet sheet;
+    sheet.days = n;
+    while (q.next()) {
+        QStringList cells{Sql::text(q.value(0)), Sql::text(q.value(1))};
+        for (int d = 1; d <= n; ++d)
+            cells << Num::text15(q.value(1 + d).toDouble());
+        cells << Num::text15(q.value(33).toDouble());
+        sheet.lines << cells;
+    }
+    return sheet;
+}
+
+StoreOutcome importWorkbook(const QString& path, int* imported) {
+    if (imported) *imported = 0;
+    QList<QStringList> sheet;
+    QString why;
+    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why)) return StoreOutcome::fail(why);
+
+    struct Row {
+        QString where, date, site;
+        int y = 0, m = 0, d = 0;
+        Line line;
+    };
+    QList<Row> rows;
+    QSet<QString> seen;
+    for (int i = 0; i < sheet.size(); ++i) {
+        const QStringList& t = sheet.at(i);
+        if (t[0].trimmed().isEmpty()) break; // the first row without a date ends the sheet
+        Row r;
+        r.where = SpreadsheetReader::rowPlace(kSheet, i + 2);
+        const auto fail = [&](const QString& why) { return StoreOutcome::fail(r.where + why); };
+        const auto date = DateUtil::parseDate(t[0].left(10));
+        if (!date) return fail(QStringLiteral("日期“%1”不是日期").arg(t[0]));
+        r.date = DateUtil::shortDate(*date);
+        int* parts[] = {&r.y, &r.m, &r.d};
+        const QString partNames[] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+        for (int k = 0; k < 3; ++k) {
+            const QString& v = t[1 + k];
+            if (!Num::isNumber(v) || Num::val(v) != std::floor(Num::val(v)))
+                return fail(QStringLiteral("%1“%2”不是整数").arg(partNames[k], v));
+            *parts[k] = int(Num::val(v));
+        }
+        r.site = t[4];
+        r.line = {t[5], t[6], Num::val(t[7]), Num::val(t[8]), Num::val(t[9]), Num::val(t[10])};
+        if (const QString bad = tooLong(r.site, r.line); !bad.isEmpty()) return fail(bad);
+        const QString key = r.date + QChar(0x1f) + r.site.trimmed().toCaseFolded() + QChar(0x1f) +
+                            personKey(r.line.trade, r.line.name);
+        if (seen.contains(key))
+            return fail(QStringLiteral("%1号,%2工地,%3的考勤在表中重复")
+                            .arg(r.date, r.site.trimmed(), r.line.name.trimmed()));
+        seen.insert(key);
+        rows << r;
+    }
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        for (const Row& r : rows) {
+            bool ok = false;
+            QString err;
+            if (recorded(r.date, r.site, r.line, &ok, &err))
+                return StoreOutcome::fail(r.where + recordedMessage(r.date, r.site, r.line.name));
+            if (!ok) return StoreOutcome::fail(r.where + err);
+            if (!insert(r.date, r.y, r.m, r.d, r.site, r.line, &err))
+                return StoreOutcome::fail(r.where + err);
+        }
+        if (StoreOutcome c = StoreSteps::commit(tx); !c) return c;
+        if (imported) *imported = int(rows.size());
+        return StoreOutcome::success();
+    });
+}
+
+} // namespace AttendanceStore

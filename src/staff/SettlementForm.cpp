@@ -1,0 +1,176 @@
+#include "staff/SettlementForm.h"
+
+#include "app/AppContext.h"
+#include "common/ChineseAmount.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "dialogs/GeneralChooser.h"
+#include "dialogs/RegisterSearch.h"
+#include "staff/StaffParts.h"
+#include "staff/StaffStore.h"
+#include "staff/WageStore.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+ListEntryForm::Setup settlementSetup() {
+    ListEntryForm::Setup s =
+        StaffParts::wageListSetup(QStringLiteral("工资结算"), WageStore::settlementSpec());
+    s.listFormat = QStringLiteral(
+        "^序号|^编号|^工地名称|^部门|^姓名|^基本工资|^欠款金额|^出勤天数|^应付金额|^已付金额|^"
+        "结算扣款|^结算奖励|^结算金额|^大写|^付款方式|^银行|^银行帐号|^票据号码|^备注|^结算日期|^经办人");
+    s.listWidths = {800,  1500, 1500, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200,
+                    1200, 1200, 2500, 1200, 1500, 1800, 1500, 2000, 1300, 1000};
+    s.printTemplate = QStringLiteral("ygjs");
+    s.printAsksPaper = false;
+    s.save = WageStore::saveSettlements;
+    s.remove = WageStore::removeSettlement;
+    s.nextNumber = WageStore::nextSettlementNo;
+    return s;
+}
+
+} // namespace
+
+SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(), parent) {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    const auto field = [](const char* column, const char* name, const char* label, int row, int col,
+                          bool required = false, K kind = K::Text) {
+        return StaffParts::entryField(column, name, label, row, col, required, kind);
+    };
+    HeaderField number = field("编号", "Txt(0)", "编号", 0, 0, true);
+    number.role = R::Number;
+    number.clearedForNext = number.clearedOnCancel = false;
+    HeaderField date = field("结算日期", "Txt(13)", "结算日期：", 0, 6, false, K::Date);
+    date.role = R::Date;
+    date.button = QStringLiteral("Command1(0)");
+    date.clearedForNext = date.clearedOnCancel = false;
+    HeaderField site = field("工地名称", "Cmb(0)", "工地名称", 0, 2, true, K::Combo);
+    site.clearedForNext = false;
+    HeaderField method = field("付款方式", "Cmb(3)", "付款方式", 3, 4, false, K::Combo);
+    method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                    QStringLiteral("网银")};
+    method.clearedForNext = false;
+    HeaderField debt = field("欠款金额", "Txt(2)", "欠款金额", 1, 2, true);
+    debt.locked = true;
+    HeaderField days = field("出勤天数", "Txt(3)", "出勤天数", 1, 4);
+    days.labelName = QStringLiteral("LabDay");
+    HeaderField bank = field("银行", "Txt(10)", "银行", 4, 0);
+    bank.button = QStringLiteral("CmdFind");
+    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(txt(10), txt(11)); };
+    HeaderField handler = field("经办人", "Txt(14)", "经办人", 5, 0);
+    handler.clearedForNext = false;
+    addEntryFields({number,
+                    site,
+                    field("部门", "Cmb(1)", "部门", 0, 4, true, K::Combo),
+                    date,
+                    field("姓名", "Cmb(2)", "员工姓名", 1, 0, true, K::Combo),
+                    debt,
+                    days,
+                    field("基本工资", "Txt(1)", "基本工资", 1, 6, true),
+                    field("应付金额", "Txt(4)", "应付金额", 2, 0),
+                    field("已付金额", "Txt(5)", "已付金额", 2, 2),
+                    field("结算扣款", "Txt(6)", "结算扣款", 2, 4),
+                    field("结算奖励", "Txt(7)", "结算奖励金额", 2, 6),
+                    field("结算金额", "Txt(8)", "结算金额", 3, 0),
+                    field("大写", "Txt(9)", "大写", 3, 2),
+                    method,
+                    bank,
+                    field("银行帐号", "Txt(11)", "银行帐号", 4, 2),
+                    field("票据号码", "Txt(12)", "票据号码", 4, 4),
+                    handler,
+                    field("备注", "Txt(15)", "备注：", 5, 2)});
+    txt(2)->setEnabled(false);
+    StaffParts::fillOnFocus(cmb(0),
+                            QStringLiteral("SELECT DISTINCT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    StaffParts::fillOnFocus(cmb(1), QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
+    StaffParts::fillOnFocus(cmb(2), QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ? ORDER BY 编号"),
+                            [this] { return QVariantList{cmb(1)->currentText().trimmed()}; });
+    connect(cmb(2), &QComboBox::activated, this, &SettlementForm::personChosen);
+    for (int i : {1, 3, 4, 5, 6, 7, 8})
+        InputFilters::NumKeyOnly(txt(i), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    for (int i : {3, 4, 5, 8, 9})
+        txt(i)->installEventFilter(this);
+    InputFilters::focusColourAll(this);
+    notesLayout()->addWidget(new QLabel(QStringLiteral("注：欠款金额=借款+罚款"), this));
+    notesLayout()->addWidget(new QLabel(
+        QStringLiteral("说明：1.天数栏，对于基层工人并按天结算系统会自动调用考勤模块中的数据自动显示("
+                       "天数包含正常出勤天数加上加班)"),
+        this));
+    notesLayout()->addWidget(
+        new QLabel(QStringLiteral("2.应付工资(系统自动计算)=基本工资*出勤天数-"
+                                  "欠款金额；如果工资类型是月工资则按基本工资/30计算后取整"),
+                   this));
+    notesLayout()->addWidget(new QLabel(
+        QStringLiteral(
+            "3.结算金额(系统自动计算)=应付工资-已付金额-结算扣款+计算奖励金额，已付金额含工资中归还的借款"),
+        this));
+    resetForm();
+}
+
+QLineEdit* SettlementForm::txt(int i) const {
+    return fields().line(QStringLiteral("Txt(%1)").arg(i));
+}
+
+QComboBox* SettlementForm::cmb(int i) const {
+    return fields().combo(QStringLiteral("Cmb(%1)").arg(i));
+}
+
+void SettlementForm::personChosen() {
+    const auto person = StaffStore::byName(cmb(2)->currentText());
+    m_wageType = person ? person->wageType : QString();
+    txt(1)->setText(person ? Num::text15(person->baseWage) : QStringLiteral("0"));
+    refigure();
+}
+
+bool SettlementForm::refigure() {
+    const bool hadDays = !txt(3)->text().trimmed().isEmpty();
+    QString err;
+    const auto f = WageStore::settlementFigures(
+        entryMode() == Modifying ? txt(0)->text() : QString(), cmb(0)->currentText(), cmb(1)->currentText(),
+        cmb(2)->currentText(), txt(13)->text(), m_wageType, Num::val(txt(1)->text()),
+        hadDays ? std::optional(Num::val(txt(3)->text())) : std::nullopt, &err);
+    if (!f) return false;
+    txt(2)->setText(Num::text15(f->debt));
+    if (f->hasAttendance) txt(3)->setText(Num::text15(f->days));
+    if (f->due) txt(4)->setText(Num::text15(*f->due));
+    txt(5)->setText(Num::text15(f->paid));
+    txt(8)->setText(Num::text15(WageStore::settlementAmount(
+        Num::val(txt(4)->text()), f->paid, Num::val(txt(6)->text()), Num::val(txt(7)->text()))));
+    txt(9)->setText(AmountInWords(txt(8)->text()));
+    return true;
+}
+
+void SettlementForm::completeEntry() {
+    refigure();
+    for (int i : {10, 11, 12, 14, 15})
+        if (txt(i)->text().trimmed().isEmpty()) txt(i)->setText(QStringLiteral("无"));
+}
+
+void SettlementForm::startingEntry() {
+    if (txt(14)->text().isEmpty()) txt(14)->setText(app().currentUser.personName);
+    cmb(0)->setFocus();
+}
+
+void SettlementForm::search() {
+    RegisterSearch::search(RegisterSearchKind::WageSettlement, this,
+                           [this](const auto& rows) { showFound(rows); });
+    listFilled();
+}
+
+bool SettlementForm::eventFilter(QObject* watched, QEvent* e) {
+    if (StaffParts::isEntering(e)) {
+        const bool hadDays = !txt(3)->text().isEmpty();
+        if (refigure() && watched == txt(3) && txt(3)->text().isEmpty() && !hadDays)
+            Prompt::message(QStringLiteral("考勤记录中没有该员工的考勤录！请核实！或自行填写天数。"));
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}

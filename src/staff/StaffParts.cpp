@@ -1,0 +1,111 @@
+#include "staff/StaffParts.h"
+
+#include "common/DateUtil.h"
+#include "common/FormQueries.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace StaffParts {
+
+namespace {
+
+class FocusFill : public QObject {
+public:
+    FocusFill(QComboBox* box, QString sql, std::function<QVariantList()> params)
+        : QObject(box), m_box(box), m_sql(std::move(sql)), m_params(std::move(params)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == m_box && e->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            // The focus coming back from a message box or the list is no entering, unless the
+            // box has never been filled (it held the focus when the form was first shown).
+            if ((reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ||
+                m_box->count() == 0)
+                FillCombo(m_box, m_sql, m_params ? m_params() : QVariantList());
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+    QString m_sql;
+    std::function<QVariantList()> m_params;
+};
+
+} // namespace
+
+void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params) {
+    new FocusFill(box, sql, std::move(params));
+}
+
+QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent, bool blankFirst) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(blankFirst ? QStringLiteral(" ") : QStringLiteral("yyyy-MM-dd"));
+    picker->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(picker, &QDateEdit::userDateChanged, box, [picker, box](const QDate& d) {
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        box->setText(DateUtil::shortDate(d));
+    });
+    return picker;
+}
+
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setEditText(QString());
+    return box;
+}
+
+bool isEntering(const QEvent* e) {
+    if (e->type() != QEvent::FocusIn) return false;
+    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,
+                       bool required, HeaderField::Kind kind) {
+    return HeaderField{.column = QString::fromUtf8(column),
+                       .name = QString::fromUtf8(name),
+                       .kind = kind,
+                       .label = QString::fromUtf8(label),
+                       .row = row,
+                       .col = col,
+                       .required = required ? QStringLiteral("填写项不能为空，请检查！") : QString(),
+                       .clearedForNext = true,
+                       .clearedOnCancel = true};
+}
+
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& spec) {
+    ListEntryForm::Setup s;
+    s.name = name;
+    s.caption = name;
+    s.docSpec = &spec;
+    s.listColumns = {QString()};
+    for (const DocField& f : spec.columns)
+        s.listColumns << f.column;
+    s.printQuestion = QStringLiteral("是否打印工资单");
+    s.continueQuestion = QStringLiteral("是否继续添加");
+    s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+    s.emptyListMessage = QStringLiteral(
+        "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
+    return s;
+}
+
+QString dbDate(const QLineEdit* box) {
+    const QString t = box->text().trimmed();
+    return t.isEmpty() ? t : DateUtil::toDbDate(t);
+}
+
+} // namespace StaffParts

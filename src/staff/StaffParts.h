@@ -1,0 +1,46 @@
+#pragma once
+
+#include "documents/ListEntryForm.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class QComboBox;
+class QEvent;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+// Pieces the staff and wage forms share.
+namespace StaffParts {
+
+// The box refills its list from the statement each time the user enters it (not when the focus
+// comes back from a message box or its own list); its text stays. `params` are read at each entry.
+void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params = {});
+
+// A date picker beside a date box: a date the user picks is written into the box as
+// "yyyy-MM-dd"; it shows nothing until then when `blankFirst`.
+QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent, bool blankFirst = false);
+
+// An editable combo box of the form, nothing typed being inserted into its list.
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
+
+// A focus coming into a box that is an entering of it: not the focus coming back from a message
+// box or the box's own list.
+bool isEntering(const QEvent* e);
+
+// A field of the wage registers' entry, emptied for the next record and when it is cancelled;
+// a required one says "填写项不能为空，请检查！".
+HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,
+                       bool required = false, HeaderField::Kind kind = HeaderField::Kind::Text);
+
+// What the two wage registers' lists share: the list columns of the register's own columns, the
+// wage slip's question and the empty list's message; the form adds the rest.
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& spec);
+
+// A date box's text as stored ("2014-6-1" → "2014-06-01"); empty stays empty.
+QString dbDate(const QLineEdit* box);
+
+} // namespace StaffParts

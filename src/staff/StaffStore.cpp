@@ -1,0 +1,229 @@
+#include "staff/StaffStore.h"
+
+#include "common/DateUtil.h"
+#include "common/Numbers.h"
+#include "common/SpreadsheetReader.h"
+#include "db/Numbering.h"
+#include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "masterdata/MasterDataStore.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace StaffStore {
+
+namespace {
+
+const QString kTable = QStringLiteral("员工表");
+
+const QStringList& columns() {
+    static const QStringList c = {
+        QStringLiteral("编号"),     QStringLiteral("姓名"),     QStringLiteral("身份证"),
+        QStringLiteral("工种"),     QStringLiteral("电话"),     QStringLiteral("住址"),
+        QStringLiteral("到岗日期"), QStringLiteral("工资类型"), QStringLiteral("基本工资"),
+        QStringLiteral("欠款金额"), QStringLiteral("备注")};
+    return c;
+}
+
+const QStringList& labels() {
+    static const QStringList l = {
+        QStringLiteral("员工编号"), QStringLiteral("姓名"),     QStringLiteral("身份证号码"),
+        QStringLiteral("部门"),     QStringLiteral("电话"),     QStringLiteral("住址"),
+        QStringLiteral("到岗日期"), QStringLiteral("工资类型"), QStringLiteral("基本工资"),
+        QStringLiteral("欠款金额"), QStringLiteral("备注")};
+    return l;
+}
+
+QVariantList values(const Staff& s) {
+    return {s.no.trimmed(),
+            s.name.trimmed(),
+            s.idCard.trimmed(),
+            s.trade.trimmed(),
+            s.phone.trimmed(),
+            s.address.trimmed(),
+            s.startDate.isEmpty() ? QVariant() : QVariant(DateUtil::toDbDate(s.startDate)),
+            s.wageType.trimmed(),
+            Num::normalise15(s.baseWage),
+            Num::round(s.debt, 4),
+            s.note.trimmed()};
+}
+
+// Why the row cannot be stored, or empty.
+QString refusal(const Staff& s) {
+    if (s.no.trimmed().isEmpty()) return QStringLiteral("员工编号不能为空！");
+    if (s.name.trimmed().isEmpty()) return QStringLiteral("员工姓名不能为空！");
+    if (!s.startDate.isEmpty() && !DateUtil::isDate(s.startDate))
+        return QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
+    QVariantList v = values(s);
+    v[6] = QString(); // the date has no length of its own
+    return Schema::checkLengths(kTable, columns(), v, labels());
+}
+
+const QString kDuplicate = QStringLiteral("员工编号%1已经存在，请重新输入！");
+
+QString insertSql() {
+    return QStringLiteral("INSERT INTO 员工表 (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(columns().join(u", "));
+}
+
+} // namespace
+
+QList<QStringList> rows(bool* ok, QString* error) {
+    QList<QStringList> out;
+    bool good = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 员工表 ORDER BY 编号").arg(columns().join(u", ")),
+                             {}, &good, error);
+    while (good && q.next()) {
+        QStringList cells;
+        for (int c = 0; c < columns().size(); ++c) {
+            const QVariant v = q.value(c);
+            cells << ((c == 8 || c == 9) && !v.isNull() ? Num::text15(v.toDouble()) : Sql::text(v));
+        }
+        out << cells;
+    }
+    if (ok) *ok = good;
+    return out;
+}
+
+std::optional<QString> nextNo(QString* why) {
+    return NewDocNo(DocKind::Staff, why);
+}
+
+StoreOutcome add(const Staff& s) {
+    if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+    return StoreSteps::insertGuarded({{QStringLiteral("SELECT 1 FROM 员工表 WHERE 编号 = ?"),
+                                       {s.no.trimmed()},
+                                       kDuplicate.arg(s.no.trimmed())}},
+                                     insertSql(), values(s));
+}
+
+StoreOutcome update(const Staff& s) {
+    if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        QVariantList v = values(s);
+        v.append(v.takeFirst());
+        if (StoreOutcome r = StoreSteps::exec(
+                QStringLiteral(
+                    "UPDATE 员工表 SET 姓名 = ?, 身份证 = ?, 工种 = ?, 电话 = ?, 住址 = ?, 到岗日期 = ?, "
+                    "工资类型 = ?, 基本工资 = ?, 欠款金额 = ?, 备注 = ? WHERE 编号 = ?"),
+                v);
+            !r)
+            return r;
+        return commitIfChanged(tx, QStringLiteral("员工编号%1不存在").arg(s.no.trimmed()));
+    });
+}
+
+StoreOutcome remove(const QString& no) {
+    if (no.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("员工编号不能为空！"));
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        if (StoreOutcome r =
+                StoreSteps::exec(QStringLiteral("DELETE FROM 员工表 WHERE 编号 = ?"), {no.trimmed()});
+            !r)
+            return r;
+        return commitIfChanged(tx, QStringLiteral("员工编号%1不存在").arg(no.trimmed()));
+    });
+}
+
+std::optional<Staff> byName(const QString& name, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 员工表 WHERE 姓名 = ? ORDER BY 编号 LIMIT 1")
+                                 .arg(columns().join(u", ")),
+                             {name.trimmed()}, &ok, error);
+    if (!ok || !q.next()) return std::nullopt;
+    Staff s;
+    s.no = Sql::text(q.value(0));
+    s.name = Sql::text(q.value(1));
+    s.idCard = Sql::text(q.value(2));
+    s.trade = Sql::text(q.value(3));
+    s.phone = Sql::text(q.value(4));
+    s.address = Sql::text(q.value(5));
+    s.startDate = Sql::text(q.value(6));
+    s.wageType = Sql::text(q.value(7));
+    s.baseWage = q.value(8).toDouble();
+    s.debt = q.value(9).toDouble();
+    s.note = Sql::text(q.value(10));
+    return s;
+}
+
+std::optional<int> makeReportTable(const QString& trade, const QString& wageType, const QString& from,
+                                   const QString& to, QString* error) {
+    QStringList where;
+    QVariantList params;
+    const auto add = [&](const QString& cond, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        where << cond;
+        params << value.trimmed();
+    };
+    add(QStringLiteral("工种 = ?"), trade);
+    add(QStringLiteral("工资类型 = ?"), wageType);
+    add(QStringLiteral("到岗日期 >= ?"), from);
+    add(QStringLiteral("到岗日期 <= ?"), to);
+    const QString sql =
+        QStringLiteral("SELECT * FROM 员工表%1 ORDER BY 到岗日期, 编号")
+            .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(u" AND "));
+    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
+    bool ok = false;
+    const QVariant n = Sql::scalar(
+        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
+    if (!ok) return std::nullopt;
+    return n.toInt();
+}
+
+StoreOutcome importWorkbook(const QString& path, int* imported) {
+    if (imported) *imported = 0;
+    QList<QStringList> sheet;
+    QString why;
+    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why)) return StoreOutcome::fail(why);
+
+    struct Row {
+        int sheetRow;
+        Staff s;
+    };
+    QList<Row> rows;
+    QSet<QString> numbers;
+    for (int i = 0; i < sheet.size(); ++i) {
+        const QStringList& t = sheet.at(i);
+        if (t.join(QString()).trimmed().isEmpty()) continue;
+        const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
+        Staff s{t[0].trimmed(),
+                t[1].trimmed(),
+                t[2].trimmed(),
+                t[3].trimmed(),
+                t[4].trimmed(),
+                t[5].trimmed(),
+                t[6].trimmed(),
+                t[7].trimmed(),
+                0,
+                0,
+                t[10].trimmed()};
+        for (const int c : {8, 9})
+            if (!t[c].trimmed().isEmpty() && !Num::isNumber(t[c]))
+                return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(labels()[c], t[c]));
+        s.baseWage = Num::val(t[8]);
+        s.debt = Num::val(t[9]);
+        if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10))) s.startDate.truncate(10);
+        if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::fail(where + bad);
+        if (numbers.contains(s.no.toCaseFolded()))
+            return StoreOutcome::fail(where + QStringLiteral("员工编号%1在表中重复").arg(s.no));
+        numbers.insert(s.no.toCaseFolded());
+        rows << Row{i + 2, s};
+    }
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        for (const Row& r : rows) {
+            const QString where = SpreadsheetReader::rowPlace(kSheet, r.sheetRow);
+            bool ok = false;
+            QString err;
+            if (StoreSteps::found(QStringLiteral("SELECT 1 FROM 员工表 WHERE 编号 = ?"), {r.s.no}, &ok, &err))
+                return StoreOutcome::fail(where + kDuplicate.arg(r.s.no));
+            if (!ok) return StoreOutcome::fail(where + err);
+            if (!Sql::exec(insertSql(), values(r.s), &err)) return StoreOutcome::fail(where + err);
+        }
+        if (StoreOutcome c = StoreSteps::commit(tx); !c) return c;
+        if (imported) *imported = int(rows.size());
+        return StoreOutcome::success();
+    });
+}
+
+} // namespace StaffStore

@@ -1,0 +1,200 @@
+#include "staff/WageForm.h"
+
+#include "common/ChineseAmount.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "db/StaffBalance.h"
+#include "dialogs/GeneralChooser.h"
+#include "dialogs/RegisterSearch.h"
+#include "staff/StaffParts.h"
+#include "staff/StaffStore.h"
+#include "staff/WageStore.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList numbers(int from, int to) {
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+ListEntryForm::Setup wageSetup() {
+    ListEntryForm::Setup s =
+        StaffParts::wageListSetup(QStringLiteral("工资表登记"), WageStore::paymentSpec());
+    s.listFormat =
+        QStringLiteral("^序号|^编号|^发生日期|^姓名|^工种|^付款方式|^支取金额|^备注|^大写|^银行|^银行帐号|^"
+                       "票据号码|^工地名称|^应付年份|^应付月份|^未还借款|^基本工资|^奖金|^扣款|^天数");
+    s.listWidths = {1000, 1800, 1900, 1500, 1500, 1500, 3500, 2500, 2000, 2000,
+                    2000, 2000, 1500, 1000, 1000, 2000, 2000, 1500, 1500, 1500};
+    s.printTemplate = QStringLiteral("fkdgz");
+    s.save = WageStore::savePayments;
+    s.remove = WageStore::removePayment;
+    return s;
+}
+
+} // namespace
+
+WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    const auto text = [](const char* column, const char* name, const char* label, int row, int col,
+                         bool required = false) {
+        return StaffParts::entryField(column, name, label, row, col, required);
+    };
+    auto combo = [](const char* column, const char* name, const char* label, int row, int col, bool required,
+                    const QStringList& items = {}) {
+        HeaderField f = StaffParts::entryField(column, name, label, row, col, required, K::Combo);
+        f.items = items;
+        return f;
+    };
+    HeaderField number = text("工资编号", "Txt(0)", "编号：", 0, 0, true);
+    number.role = R::Number;
+    number.clearedForNext = number.clearedOnCancel = false;
+    HeaderField date = text("日期", "Txt(1)", "付款日期：", 0, 2, true);
+    date.kind = K::Date;
+    date.role = R::Date;
+    date.button = QStringLiteral("Command1(0)");
+    date.clearedForNext = date.clearedOnCancel = false;
+    HeaderField days = text("天数", "TxtDay", "天数", 3, 0);
+    days.labelName = QStringLiteral("LabDay");
+    days.clearedForNext = false;
+    HeaderField bank = text("银行", "Txt(4)", "银行", 4, 2);
+    bank.button = QStringLiteral("CmdFind");
+    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(txt(4), txt(5)); };
+    HeaderField site = combo("工地名称", "Cmb(3)", "工地名称", 0, 4, true);
+    site.clearedForNext = site.clearedOnCancel = false;
+    addEntryFields({number, date, site, combo("姓名", "Cmb(0)", "姓名", 1, 0, true),
+                    combo("类别", "Cmb(2)", "部门", 1, 2, true),
+                    combo("应付年份", "Cmb(4)", "应付年月", 1, 4, false, numbers(2007, 2020)),
+                    combo("应付月份", "Cmb(5)", "月", 1, 6, false, numbers(1, 12)),
+                    combo("付款方式", "Cmb(1)", "付款方式", 2, 0, true,
+                          {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                           QStringLiteral("网银")}),
+                    text("借款归还", "Txt(8)", "借款归还", 2, 2),
+                    text("基本工资", "Txt(9)", "基本工资", 2, 4), days, text("奖金", "Txt(10)", "奖金", 3, 2),
+                    text("扣款", "Txt(11)", "扣款", 3, 4), text("支取金额", "Txt(2)", "付款金额", 3, 6, true),
+                    text("大写", "Txt(3)", "大写", 4, 0), bank, text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
+                    text("票据号码", "Txt(6)", "票据号码", 4, 6), text("备注", "Txt(7)", "备注：", 5, 0)});
+    m_days = txt(-1);
+    StaffParts::fillOnFocus(cmb(3),
+                            QStringLiteral("SELECT DISTINCT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    StaffParts::fillOnFocus(cmb(0), QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+    StaffParts::fillOnFocus(cmb(2), QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
+    connect(cmb(0), &QComboBox::activated, this, &WageForm::personChosen);
+    connect(cmb(1), &QComboBox::activated, this, [this] {
+        const bool bankUsed = cmb(1)->currentText().trimmed() != QStringLiteral("现金");
+        txt(4)->setEnabled(bankUsed);
+        txt(5)->setEnabled(bankUsed);
+        if (QWidget* find = fields().button(QStringLiteral("CmdFind"))) find->setEnabled(bankUsed);
+    });
+    for (QLineEdit* box : {txt(2), txt(8), txt(9), txt(10), txt(11), m_days})
+        InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    for (QLineEdit* box : {txt(2), txt(3), m_days, txt(4), txt(5), txt(6), txt(8), txt(9), txt(10), txt(11)})
+        box->installEventFilter(this);
+    InputFilters::focusColourAll(this);
+    notesLayout()->addWidget(
+        new QLabel(QStringLiteral("说明：1、借款还款，系统自动显示（借款+罚款）"), this));
+    notesLayout()->addWidget(new QLabel(QStringLiteral("2、天数栏，对于基层工人并按天结算系统会自动调用考勤模"
+                                                       "块中的数据自动显示(天数包含正常出勤天数加上加班)"),
+                                        this));
+    resetForm();
+}
+
+QLineEdit* WageForm::txt(int i) const {
+    return fields().line(i < 0 ? QStringLiteral("TxtDay") : QStringLiteral("Txt(%1)").arg(i));
+}
+
+QComboBox* WageForm::cmb(int i) const {
+    return fields().combo(QStringLiteral("Cmb(%1)").arg(i));
+}
+
+void WageForm::setDaysEnabled(bool on) {
+    m_days->setEnabled(on);
+    if (QLabel* l = fields().label(QStringLiteral("LabDay"))) l->setEnabled(on);
+    // Days that do not apply (a monthly wage) must not multiply the next amount.
+    if (!on) m_days->clear();
+}
+
+void WageForm::personChosen() {
+    QString err;
+    const auto person = StaffStore::byName(cmb(0)->currentText(), &err);
+    if (!person) return;
+    cmb(2)->setEditText(person->trade);
+    txt(9)->setText(Num::text15(person->baseWage));
+    txt(8)->setText(Num::text15(GetQkJe(cmb(3)->currentText(), person->name).value_or(0)));
+    setDaysEnabled(person->wageType.trimmed() == QStringLiteral("日工资"));
+}
+
+bool WageForm::takeDays() {
+    for (QComboBox* box : {cmb(2), cmb(3), cmb(4), cmb(5)})
+        if (box->currentText().isEmpty()) {
+            box->setFocus();
+            Prompt::message(QStringLiteral("填写项目不能为空！"));
+            return false;
+        }
+    if (cmb(0)->currentText().trimmed().isEmpty()) {
+        cmb(0)->setFocus();
+        Prompt::message(QStringLiteral("姓名不能为空！"));
+        return false;
+    }
+    const auto days =
+        WageStore::monthDays(cmb(3)->currentText(), cmb(2)->currentText(), cmb(0)->currentText(),
+                             cmb(4)->currentText(), cmb(5)->currentText());
+    if (!days) {
+        Prompt::message(QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
+        return false;
+    }
+    m_days->setText(Num::text15(*days));
+    return true;
+}
+
+void WageForm::computeAmount() {
+    txt(2)->setText(WageStore::paymentAmount(txt(9)->text(), m_days->text(), txt(10)->text(), txt(8)->text(),
+                                             txt(11)->text())
+                        .text());
+}
+
+void WageForm::completeEntry() {
+    // The words always say the amount confirmed.
+    txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));
+    for (int i : {4, 5, 6, 7})
+        if (txt(i)->text().trimmed().isEmpty()) txt(i)->setText(QStringLiteral("无"));
+}
+
+void WageForm::startingEntry() {
+    if (cmb(3)->currentText().isEmpty())
+        cmb(3)->setFocus();
+    else
+        cmb(0)->setFocus();
+}
+
+void WageForm::search() {
+    RegisterSearch::search(RegisterSearchKind::Wages, this, [this](const auto& rows) { showFound(rows); });
+    listFilled();
+}
+
+bool WageForm::eventFilter(QObject* watched, QEvent* e) {
+    if (StaffParts::isEntering(e)) {
+        if (watched == m_days) takeDays();
+        if (watched == txt(2)) computeAmount();
+        if (watched == txt(3)) txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));
+    } else if (e->type() == QEvent::FocusOut) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && box->text().isEmpty()) {
+            if (box == txt(4) || box == txt(5) || box == txt(6)) box->setText(QStringLiteral("无"));
+            if (box == txt(8) || box == txt(9) || box == txt(10) || box == txt(11))
+                box->setText(QStringLiteral("0"));
+        }
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}

@@ -1,0 +1,416 @@
+#include "staff/WageStore.h"
+
+#include "common/ChineseAmount.h"
+#include "common/DateUtil.h"
+#include "db/Numbering.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "db/StaffBalance.h"
+#include "documents/MoneyLedgerStore.h"
+#include "documents/StoreRows.h"
+#include "masterdata/MasterDataStore.h"
+#include "staff/StaffStore.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace WageStore {
+
+namespace {
+
+using Num::Decimal;
+using T = FieldType;
+
+QString text(const QVariantMap& row, const QString& column) {
+    return row.value(column).toString().trimmed();
+}
+double number(const QVariantMap& row, const QString& column) {
+    return Decimal::of(row.value(column)).toDouble();
+}
+
+// A bank text the form filled with "无" names no bank.
+QString given(const QString& t) {
+    return t == QStringLiteral("无") ? QString() : t;
+}
+
+QStringList columnsOf(const RegisterSpec& spec) {
+    QStringList c;
+    for (const DocField& f : spec.columns)
+        c << f.column;
+    return c;
+}
+
+QVariantList valuesOf(const RegisterSpec& spec, const QVariantMap& row) {
+    QVariantList v;
+    for (const DocField& f : spec.columns)
+        v << StoreRows::stored(f, row.value(f.column));
+    return v;
+}
+
+// The row's own refusal: a text too long for its column, a payment not in cash without its bank.
+QString refusal(const RegisterSpec& spec, const QVariantMap& row) {
+    const QString longText = StoreRows::tooLong(spec.table, spec.columns, row,
+                                                [&spec](const QString& c) { return spec.label(c); });
+    if (!longText.isEmpty()) return longText;
+    return MoneyLedger::missingBank(text(row, QStringLiteral("付款方式")),
+                                    given(text(row, QStringLiteral("银行"))),
+                                    given(text(row, QStringLiteral("银行帐号"))));
+}
+
+// Inserts the row, or rewrites the stored row of its number.
+StoreOutcome writeRow(const RegisterSpec& spec, const QVariantMap& row, const QVariant& key, bool isNew) {
+    const QStringList cols = columnsOf(spec);
+    QVariantList values = valuesOf(spec, row);
+    QString err;
+    if (isNew) {
+        if (!StoreRows::insert(spec.table, cols, values, &err)) return StoreOutcome::fail(err);
+        return StoreOutcome::success();
+    }
+    QStringList sets;
+    for (const QString& c : cols)
+        sets << c + QStringLiteral(" = ?");
+    values << key;
+    if (!Sql::exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(spec.table, sets.join(u", "), spec.key),
+            values, &err))
+        return StoreOutcome::fail(err);
+    return StoreOutcome::success();
+}
+
+StoreOutcome ledger(const MoneyLedger::Entry& e, bool rewrite) {
+    QString err;
+    if (rewrite && !MoneyLedger::removeFor(e.no, &err)) return StoreOutcome::fail(err);
+    if (const QString bad = MoneyLedger::tooLong(e); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+    if (!MoneyLedger::append(e, &err)) return StoreOutcome::fail(err);
+    return StoreOutcome::success();
+}
+
+StoreOutcome debt(const QString& name, Decimal change) {
+    QString err;
+    if (!AddStaffDebt(name, change, &err)) return StoreOutcome::fail(err);
+    return StoreOutcome::success();
+}
+
+// The saved rows of the list in the user's scratch table, for the print offered after the save.
+void printCopy(const RegisterSpec& spec, const QVariantList& keys) {
+    QStringList marks;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral("?");
+    CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                          .arg(spec.table, spec.key, marks.join(u", ")),
+                      keys);
+}
+
+const QString kNoNumber = QStringLiteral("单据编号不能为空！");
+
+} // namespace
+
+// ---- payments --------------------------------------------------------------------------------
+
+const RegisterSpec& paymentSpec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r;
+        r.table = QStringLiteral("工资表");
+        r.key = QStringLiteral("工资编号");
+        r.wholeNumbers = true;
+        r.columns = {{QStringLiteral("工资编号"), T::Number, QStringLiteral("编号")},
+                     {QStringLiteral("日期"), T::Date, QStringLiteral("付款日期")},
+                     {QStringLiteral("姓名"), T::Text, {}},
+                     {QStringLiteral("类别"), T::Text, QStringLiteral("部门")},
+                     {QStringLiteral("付款方式"), T::Text, {}},
+                     {QStringLiteral("支取金额"), T::Number, QStringLiteral("付款金额")},
+                     {QStringLiteral("备注"), T::Text, {}},
+                     {QStringLiteral("大写"), T::Text, {}},
+                     {QStringLiteral("银行"), T::Text, {}},
+                     {QStringLiteral("银行帐号"), T::Text, {}},
+                     {QStringLiteral("票据号码"), T::Text, {}},
+                     {QStringLiteral("工地名称"), T::Text, {}},
+                     {QStringLiteral("应付年份"), T::Text, {}},
+                     {QStringLiteral("应付月份"), T::Text, {}},
+                     {QStringLiteral("借款归还"), T::Number, {}},
+                     {QStringLiteral("基本工资"), T::Number, {}},
+                     {QStringLiteral("奖金"), T::Number, {}},
+                     {QStringLiteral("扣款"), T::Number, {}},
+                     {QStringLiteral("天数"), T::Number, {}}};
+        return r;
+    }();
+    return s;
+}
+
+std::optional<double> monthDays(const QString& site, const QString& trade, const QString& name,
+                                const QString& year, const QString& month, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral(
+            "SELECT count(*), total(出勤) + total(加班) FROM 员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
+            "姓名 = ? AND 年 = ? AND 月 = ?"),
+        {site.trimmed(), trade.trimmed(), name.trimmed(), qlonglong(std::lround(Num::val(year))),
+         qlonglong(std::lround(Num::val(month)))},
+        &ok, error);
+    if (!ok || !q.next() || q.value(0).toInt() == 0) return std::nullopt;
+    return Num::normalise15(q.value(1).toDouble());
+}
+
+Decimal paymentAmount(const QString& base, const QString& days, const QString& bonus, const QString& repaid,
+                      const QString& deduction) {
+    const Decimal d = Decimal::parse(days);
+    const Decimal wage = d.isZero() ? Decimal::parse(base) : Decimal::parse(base).times(d, Decimal::kMoney);
+    return wage + Decimal::parse(bonus) - Decimal::parse(repaid) - Decimal::parse(deduction);
+}
+
+DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
+    const RegisterSpec& spec = paymentSpec();
+    QList<QVariantMap> rows;
+    QVariantList keys;
+    for (QVariantMap row : input) {
+        const qint64 no = std::llround(number(row, spec.key));
+        if (no <= 0) return StoreOutcome::refuse(kNoNumber);
+        row.insert(spec.key, double(no));
+        // The words always say the amount stored.
+        row.insert(QStringLiteral("大写"), AmountInWords(number(row, QStringLiteral("支取金额"))));
+        if (const QString bad = refusal(spec, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+        rows << row;
+        keys << no;
+    }
+    const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
+        for (const QVariantMap& row : rows) {
+            const qint64 no = std::llround(number(row, spec.key));
+            bool ok = false;
+            QString err;
+            QSqlQuery old = Sql::query(QStringLiteral("SELECT 姓名, 借款归还 FROM 工资表 WHERE 工资编号 = ?"),
+                                       {no}, &ok, &err);
+            if (!ok) return StoreOutcome::fail(err);
+            const bool stored = old.next();
+            if (isNew && stored)
+                return StoreOutcome::refuse(QStringLiteral("编号%1已经存在，请重新添加！").arg(no));
+            if (!isNew && !stored)
+                return StoreOutcome::fail(QStringLiteral("编号%1的工资记录不存在").arg(no));
+            if (stored)
+                if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+                    return d;
+            if (StoreOutcome w = writeRow(spec, row, no, isNew); !w) return w;
+            const QString name = text(row, QStringLiteral("姓名"));
+            const QString method = text(row, QStringLiteral("付款方式"));
+            if (StoreOutcome d = debt(name, -Decimal::of(row.value(QStringLiteral("借款归还")))); !d)
+                return d;
+            const MoneyLedger::Entry e{
+                text(row, QStringLiteral("日期")),
+                QStringLiteral("员工%1付工资(%2)").arg(name, method),
+                0,
+                Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney).toDouble(),
+                method,
+                QStringLiteral("GZ%1").arg(no),
+                text(row, QStringLiteral("银行帐号")),
+                text(row, QStringLiteral("工地名称"))};
+            if (StoreOutcome l = ledger(e, stored); !l) return l;
+        }
+        return StoreSteps::commit(tx);
+    });
+    if (r) printCopy(spec, keys);
+    return r;
+}
+
+DocOutcome removePayment(const QString& key) {
+    const qint64 no = std::llround(Num::val(key));
+    if (key.trimmed().isEmpty() || no <= 0) return StoreOutcome::refuse(kNoNumber);
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        bool ok = false;
+        QString err;
+        QSqlQuery old = Sql::query(QStringLiteral("SELECT 姓名, 借款归还 FROM 工资表 WHERE 工资编号 = ?"),
+                                   {no}, &ok, &err);
+        if (!ok) return StoreOutcome::fail(err);
+        if (!old.next()) return StoreOutcome::fail(QStringLiteral("编号%1的工资记录不存在").arg(no));
+        if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+            return d;
+        if (!Sql::exec(QStringLiteral("DELETE FROM 工资表 WHERE 工资编号 = ?"), {no}, &err) ||
+            !MoneyLedger::removeFor(QStringLiteral("GZ%1").arg(no), &err))
+            return StoreOutcome::fail(err);
+        return StoreSteps::commit(tx);
+    });
+}
+
+// ---- settlements -----------------------------------------------------------------------------
+
+const RegisterSpec& settlementSpec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r;
+        r.table = QStringLiteral("员工工资结算表");
+        r.kind = DocKind::WageSettlement;
+        r.columns = {{QStringLiteral("编号"), T::Text, {}},       {QStringLiteral("工地名称"), T::Text, {}},
+                     {QStringLiteral("部门"), T::Text, {}},       {QStringLiteral("姓名"), T::Text, {}},
+                     {QStringLiteral("基本工资"), T::Number, {}}, {QStringLiteral("欠款金额"), T::Number, {}},
+                     {QStringLiteral("出勤天数"), T::Number, {}}, {QStringLiteral("应付金额"), T::Number, {}},
+                     {QStringLiteral("已付金额"), T::Number, {}}, {QStringLiteral("结算扣款"), T::Number, {}},
+                     {QStringLiteral("结算奖励"), T::Number, {}}, {QStringLiteral("结算金额"), T::Number, {}},
+                     {QStringLiteral("大写"), T::Text, {}},       {QStringLiteral("付款方式"), T::Text, {}},
+                     {QStringLiteral("银行"), T::Text, {}},       {QStringLiteral("银行帐号"), T::Text, {}},
+                     {QStringLiteral("票据号码"), T::Text, {}},   {QStringLiteral("备注"), T::Text, {}},
+                     {QStringLiteral("结算日期"), T::Date, {}},   {QStringLiteral("经办人"), T::Text, {}}};
+        return r;
+    }();
+    return s;
+}
+
+std::optional<QString> nextSettlementNo(const QStringList& listed, QString* why) {
+    auto no = NewDocNo(DocKind::WageSettlement, why);
+    if (!no) return no;
+    int serial = no->right(3).toInt();
+    for (const QString& l : listed)
+        if (l.size() == no->size() && l.left(9) == no->left(9))
+            serial = std::max(serial, l.right(3).toInt() + 1);
+    if (serial > 999) {
+        if (why) *why = QStringLiteral("今天的编号已用完，无法生成新的编号！");
+        return std::nullopt;
+    }
+    return no->left(9) + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<double> amountDue(const QString& wageType, double base, double days, double debt) {
+    const Decimal b = Decimal::of(base), d = Decimal::of(days), owed = Decimal::of(debt);
+    if (wageType.trimmed() == QStringLiteral("日工资"))
+        return (b.times(d, Decimal::kMoney) - owed).toDouble();
+    if (wageType.trimmed() == QStringLiteral("月工资")) {
+        const auto perDays = Decimal::weighted({{b, d}}, Decimal::of(30), Decimal::kScale);
+        if (!perDays) return std::nullopt;
+        return Num::roundHalfEven((*perDays - owed).toDouble());
+    }
+    return std::nullopt;
+}
+
+double settlementAmount(double due, double paid, double deduction, double reward) {
+    return (Decimal::of(due) - Decimal::of(paid) - Decimal::of(deduction) + Decimal::of(reward)).toDouble();
+}
+
+std::optional<Settlement> settlementFigures(const QString& no, const QString& site, const QString& trade,
+                                            const QString& name, const QString& date, const QString& wageType,
+                                            double base, std::optional<double> typedDays, QString* error) {
+    const QString day = DateUtil::toDbDate(date);
+    if (day.isEmpty()) {
+        if (error) *error = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
+        return std::nullopt;
+    }
+    const QVariantList who = {site, trade.trimmed(), name.trimmed()};
+    Settlement s;
+    bool ok = false;
+    const QVariant last = Sql::scalar(
+        QStringLiteral(
+            "SELECT max(结算日期) FROM 员工工资结算表 WHERE 工地名称 = ? AND 部门 = ? AND 姓名 = ? AND "
+            "编号 <> ? AND 结算日期 <= ?"),
+        who + QVariantList{no.trimmed().isNull() ? QStringLiteral("") : no.trimmed(), day}, &ok, error);
+    if (!ok) return std::nullopt;
+    s.since = last.isNull() ? QStringLiteral("2000-01-01") : last.toString().left(10);
+    QSqlQuery q = Sql::query(
+        QStringLiteral(
+            "SELECT count(*), total(出勤) + total(加班) FROM 员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
+            "姓名 = ? AND 日期 > ? AND 日期 <= ?"),
+        who + QVariantList{s.since, day}, &ok, error);
+    if (!ok || !q.next()) return std::nullopt;
+    s.hasAttendance = q.value(0).toInt() > 0;
+    s.days = s.hasAttendance ? Num::normalise15(q.value(1).toDouble()) : typedDays.value_or(0);
+    // Paid is what the payments gave out in all, the loan repayments taken from them included.
+    const QVariant paid = Sql::scalar(
+        QStringLiteral(
+            "SELECT total(coalesce(支取金额, 0) + coalesce(借款归还, 0)) FROM 工资表 WHERE 工地名称 = ? AND "
+            "类别 = ? AND 姓名 = ? AND 日期 > ? AND 日期 <= ?"),
+        who + QVariantList{s.since, day}, &ok, error);
+    if (!ok) return std::nullopt;
+    s.paid = Decimal::of(paid.toDouble()).toDouble();
+    const auto owed = GetQkJe(site, name, error);
+    if (!owed) return std::nullopt;
+    const QVariant own = Sql::scalar(
+        QStringLiteral("SELECT 欠款金额 FROM 员工工资结算表 WHERE 编号 = ? AND 工地名称 = ? AND 姓名 = ?"),
+        {no.trimmed(), site, name.trimmed()}, &ok, error);
+    if (!ok) return std::nullopt;
+    s.debt = (Decimal::of(*owed) + Decimal::of(own.toDouble())).toDouble();
+    s.due = amountDue(wageType, base, s.days, s.debt);
+    return s;
+}
+
+DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
+    const RegisterSpec& spec = settlementSpec();
+    for (const QVariantMap& row : input) {
+        if (text(row, spec.key).isEmpty()) return StoreOutcome::refuse(kNoNumber);
+        if (const QString bad = refusal(spec, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+    }
+    QVariantList keys;
+    const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
+        for (QVariantMap row : input) {
+            const QString no = text(row, spec.key);
+            const QString site = row.value(QStringLiteral("工地名称")).toString();
+            const QString name = text(row, QStringLiteral("姓名"));
+            bool ok = false;
+            QString err;
+            QSqlQuery old = Sql::query(
+                QStringLiteral("SELECT 姓名, 欠款金额 FROM 员工工资结算表 WHERE 编号 = ?"), {no}, &ok, &err);
+            if (!ok) return StoreOutcome::fail(err);
+            const bool stored = old.next();
+            if (isNew && stored)
+                return StoreOutcome::refuse(QStringLiteral("编号%1已经存在，请重新添加！").arg(no));
+            if (!isNew && !stored)
+                return StoreOutcome::fail(QStringLiteral("编号%1的结算记录不存在").arg(no));
+            const auto person = StaffStore::byName(name, &err);
+            const std::optional<double> typedDays =
+                number(row, QStringLiteral("出勤天数")) != 0
+                    ? std::optional(number(row, QStringLiteral("出勤天数")))
+                    : std::nullopt;
+            const auto f = settlementFigures(stored ? no : QString(), site, text(row, QStringLiteral("部门")),
+                                             name, text(row, QStringLiteral("结算日期")),
+                                             person ? person->wageType : QString(),
+                                             number(row, QStringLiteral("基本工资")), typedDays, &err);
+            if (!f) return StoreOutcome::fail(err);
+            const double due = f->due.value_or(number(row, QStringLiteral("应付金额")));
+            const double amount = settlementAmount(due, f->paid, number(row, QStringLiteral("结算扣款")),
+                                                   number(row, QStringLiteral("结算奖励")));
+            row.insert(QStringLiteral("出勤天数"), f->days);
+            row.insert(QStringLiteral("欠款金额"), f->debt);
+            row.insert(QStringLiteral("应付金额"), due);
+            row.insert(QStringLiteral("已付金额"), f->paid);
+            row.insert(QStringLiteral("结算金额"), amount);
+            row.insert(QStringLiteral("大写"), AmountInWords(amount));
+            if (stored)
+                if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+                    return d;
+            if (StoreOutcome w = writeRow(spec, row, no, !stored); !w) return w;
+            if (StoreOutcome d = debt(name, -Decimal::of(f->debt)); !d) return d;
+            const QString method = text(row, QStringLiteral("付款方式"));
+            const MoneyLedger::Entry e{text(row, QStringLiteral("结算日期")),
+                                       QStringLiteral("员工%1工资结算(%2)").arg(name, Num::text15(amount)),
+                                       0,
+                                       Decimal::of(amount).rounded(Decimal::kMoney).toDouble(),
+                                       method,
+                                       no,
+                                       text(row, QStringLiteral("银行帐号")),
+                                       site.trimmed()};
+            if (StoreOutcome l = ledger(e, stored); !l) return l;
+            keys << no;
+        }
+        return StoreSteps::commit(tx);
+    });
+    if (r) printCopy(spec, keys);
+    return r;
+}
+
+DocOutcome removeSettlement(const QString& key) {
+    const QString no = key.trimmed();
+    if (no.isEmpty()) return StoreOutcome::refuse(kNoNumber);
+    return StoreSteps::inTransaction([&](Transaction& tx) {
+        bool ok = false;
+        QString err;
+        QSqlQuery old = Sql::query(QStringLiteral("SELECT 姓名, 欠款金额 FROM 员工工资结算表 WHERE 编号 = ?"),
+                                   {no}, &ok, &err);
+        if (!ok) return StoreOutcome::fail(err);
+        bool any = false;
+        while (old.next()) {
+            any = true;
+            if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+                return d;
+        }
+        if (!any) return StoreOutcome::fail(QStringLiteral("编号%1的结算记录不存在").arg(no));
+        if (!Sql::exec(QStringLiteral("DELETE FROM 员工工资结算表 WHERE 编号 = ?"), {no}, &err) ||
+            !MoneyLedger::removeFor(no, &err))
+            return StoreOutcome::fail(err);
+        return StoreSteps::commit(tx);
+    });
+}
+
+} // namespace WageStore

@@ -1,0 +1,499 @@
+#include "suppliers/SupplierStore.h"
+
+#include "common/ChineseAmount.h"
+#include "db/QueryHelpers.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "documents/MoneyLedgerStore.h"
+#include "documents/StoreRows.h"
+#include "masterdata/MasterDataStore.h"
+#include "suppliers/SupplierDueStore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace SupplierStore {
+
+using namespace StoreSteps;
+using Num::Decimal;
+
+namespace {
+
+const QString kSuppliers = QStringLiteral("原材料供应商");
+const QString kVehicles = QStringLiteral("运输工具表");
+const QString kPrices = QStringLiteral("材料价格表");
+const QString kPayments = QStringLiteral("供应商帐目明细");
+const QString kCash = QStringLiteral("现金");
+
+// The category texts of the five flag positions.
+const QStringList kKinds = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("机械设备"),
+                            QStringLiteral("租赁材料"), QStringLiteral("运输")};
+
+QString t(const QString& s) {
+    return s.trimmed();
+}
+
+std::optional<int> supplierNo(const QString& name) {
+    const QVariant v =
+        Sql::scalar(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"), {t(name)});
+    if (!v.isValid()) return std::nullopt;
+    return v.toInt();
+}
+
+int nextOf(const QString& table, const QString& supplier) {
+    const std::optional<int> no = supplierNo(supplier);
+    if (!no) return 1;
+    return GetMaxNo(QStringLiteral("SELECT max(编号) FROM %1 WHERE 供应商编号 = ?").arg(table), {*no}) + 1;
+}
+
+// The tables that name a supplier by name, with the column they name it in.
+const std::pair<const char*, const char*> kNamedBy[] = {
+    {"材料入库表", "姓名"},         {"大材直进直出表", "姓名"},       {"零星材料入库表", "姓名"},
+    {"零星材料直进直出表", "姓名"}, {"固定资产管理表", "供应商名称"}, {"设备租赁表", "供应商名称"},
+    {"运力明细表", "姓名"},         {"租赁明细表", "姓名"},           {"供应商帐目明细", "姓名"},
+    {"供应商结算表", "姓名"}};
+
+// The first table still naming the supplier; empty when none does.
+QString tableNaming(int no, const QString& name, QString* error) {
+    for (const auto& [table, column] : kNamedBy) {
+        bool ok = false;
+        const QVariant v = Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                           .arg(QString::fromUtf8(table), QString::fromUtf8(column)),
+                                       {name}, &ok, error);
+        if (!ok) return {};
+        if (v.isValid()) return QString::fromUtf8(table);
+    }
+    for (const QString& table : {kVehicles, kPrices}) {
+        bool ok = false;
+        const QVariant v = Sql::scalar(
+            QStringLiteral("SELECT 1 FROM %1 WHERE 供应商编号 = ? LIMIT 1").arg(table), {no}, &ok, error);
+        if (!ok) return {};
+        if (v.isValid()) return table;
+    }
+    return {};
+}
+
+QVariantList supplierValues(const Supplier& s) {
+    return {t(s.contact), t(s.title),   t(s.post), t(s.phone), t(s.address),
+            t(s.bank),    t(s.account), s.limit,   t(s.flags), s.costed ? 1 : 0};
+}
+
+const QStringList kSupplierColumns = {QStringLiteral("姓名"),     QStringLiteral("法人职务"),
+                                      QStringLiteral("邮政编号"), QStringLiteral("电话"),
+                                      QStringLiteral("地址"),     QStringLiteral("银行"),
+                                      QStringLiteral("银行帐号"), QStringLiteral("付款限额"),
+                                      QStringLiteral("类别"),     QStringLiteral("核算标志")};
+const QStringList kSupplierLabels = {QStringLiteral("法人(联系人)"), QStringLiteral("法人(联系人)职务"),
+                                     QStringLiteral("邮政编号"),     QStringLiteral("联系电话"),
+                                     QStringLiteral("地址"),         QStringLiteral("银行名称"),
+                                     QStringLiteral("帐号"),         QStringLiteral("付款限额"),
+                                     QStringLiteral("类别"),         QStringLiteral("核算标志")};
+
+StoreOutcome checkSupplier(const Supplier& s) {
+    if (const QString m = flagsProblem(s.flags); !m.isEmpty()) return StoreOutcome::refuse(m);
+    if (t(s.name).isEmpty()) return StoreOutcome::refuse(QStringLiteral("供应商名称不能为空！"));
+    return lengths(kSuppliers, QStringList{QStringLiteral("供应商名称")} + kSupplierColumns,
+                   QVariantList{t(s.name)} + supplierValues(s),
+                   QStringList{QStringLiteral("供应商名称")} + kSupplierLabels);
+}
+
+} // namespace
+
+// ---- suppliers ---------------------------------------------------------------------------------
+
+QString flagsProblem(const QString& flags) {
+    auto on = [&](int i) { return flags.mid(i, 1) == QLatin1String("1"); };
+    if (!(on(0) || on(1) || on(2) || on(3) || on(4)))
+        return QStringLiteral("请选择该供应商所提供材料或服务的类别！");
+    if ((on(0) || on(1) || on(2)) && (on(3) || on(4)))
+        return QStringLiteral("(大材,零星材料,机械设备)与(租赁材料,运输)之间不能复选！");
+    if (on(3) && on(4)) return QStringLiteral("租赁材料和运输之间不能复选！");
+    return {};
+}
+
+QString kindOfFlags(const QString& flags) {
+    for (int i = 0; i < kKinds.size(); ++i)
+        if (flags.mid(i, 1) == QLatin1String("1")) return kKinds[i];
+    return {};
+}
+
+QList<QStringList> listRows() {
+    return RowsAsText(QStringLiteral("SELECT 编号, 类别, 供应商名称 FROM 原材料供应商 ORDER BY 编号"));
+}
+
+QList<QStringList> supplierRows(std::optional<int> no) {
+    const QString sql =
+        QStringLiteral("SELECT 编号, 类别, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 付款限额, "
+                       "银行, 银行帐号, 核算标志 FROM 原材料供应商");
+    if (no) return RowsAsText(sql + QStringLiteral(" WHERE 编号 = ?"), {*no});
+    return RowsAsText(sql + QStringLiteral(" ORDER BY 编号"));
+}
+
+int nextSupplierNo() {
+    // A number a vehicle or a price still carries is not handed out again.
+    return GetMaxNo(QStringLiteral("SELECT max(n) FROM (SELECT max(编号) AS n FROM 原材料供应商 UNION ALL "
+                                   "SELECT max(供应商编号) FROM 运输工具表 UNION ALL "
+                                   "SELECT max(供应商编号) FROM 材料价格表)")) +
+           1;
+}
+
+std::optional<Supplier> supplierNamed(const QString& name) {
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 供应商名称, 类别, 付款限额 FROM 原材料供应商 "
+                                            "WHERE 供应商名称 = ?"),
+                             {t(name)});
+    if (!q.next()) return std::nullopt;
+    Supplier s;
+    s.no = q.value(0).toInt();
+    s.name = q.value(1).toString();
+    s.flags = Sql::text(q.value(2));
+    s.limit = q.value(3).toDouble();
+    return s;
+}
+
+bool nameTaken(const QString& name) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 原材料供应商 WHERE trim(供应商名称) = ?"), {t(name)});
+}
+
+StoreOutcome addSupplier(const Supplier& s) {
+    if (StoreOutcome r = checkSupplier(s); !r) return r;
+    return insertGuarded(
+        {{QStringLiteral("SELECT 1 FROM 原材料供应商 WHERE trim(供应商名称) = ?"),
+          {t(s.name)},
+          kSupplierExists},
+         {QStringLiteral("SELECT 1 FROM 原材料供应商 WHERE 编号 = ?"),
+          {s.no},
+          QStringLiteral("该编号已经存在，请重新添加！")}},
+        QStringLiteral(
+            "INSERT INTO 原材料供应商 (编号, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 银行, "
+            "银行帐号, 付款限额, 类别, 核算标志) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QVariantList{s.no, t(s.name)} + supplierValues(s));
+}
+
+StoreOutcome updateSupplier(const Supplier& s) {
+    if (StoreOutcome r = checkSupplier(s); !r) return r;
+    return inTransaction([&](Transaction& tx) {
+        if (StoreOutcome r =
+                exec(QStringLiteral("UPDATE 原材料供应商 SET 姓名 = ?, 法人职务 = ?, 邮政编号 = ?, "
+                                    "电话 = ?, 地址 = ?, 银行 = ?, 银行帐号 = ?, 付款限额 = ?, 类别 = ?, "
+                                    "核算标志 = ? WHERE 编号 = ?"),
+                     supplierValues(s) + QVariantList{s.no});
+            !r)
+            return r;
+        return commitIfChanged(tx, kMissingRow);
+    });
+}
+
+StoreOutcome removeSupplier(int no) {
+    return inTransaction([&](Transaction& tx) {
+        const QVariant name =
+            Sql::scalar(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 编号 = ?"), {no});
+        if (!name.isValid()) return StoreOutcome::fail(kMissingRow);
+        QString err;
+        const QString user = tableNaming(no, name.toString(), &err);
+        if (!err.isEmpty()) return StoreOutcome::fail(err);
+        if (!user.isEmpty())
+            return StoreOutcome::refuse(QStringLiteral("该供应商已在%1中使用，不能删除！").arg(user));
+        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 原材料供应商 WHERE 编号 = ?"), {no}); !r)
+            return r;
+        return commitIfChanged(tx, kMissingRow);
+    });
+}
+
+// ---- vehicles ----------------------------------------------------------------------------------
+
+QList<QStringList> vehicleRows(std::optional<int> supplierNo) {
+    const QString sql =
+        QStringLiteral("SELECT a.编号, b.供应商名称, a.运输工具, a.车牌号, a.标准货载, a.运力平均单价 "
+                       "FROM 运输工具表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
+    if (supplierNo)
+        return RowsAsText(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo});
+    return RowsAsText(sql + QStringLiteral(" ORDER BY b.编号, a.编号"));
+}
+
+int nextVehicleNo(const QString& supplier) {
+    return nextOf(kVehicles, supplier);
+}
+
+bool isCarrier(const QString& supplier) {
+    const std::optional<Supplier> s = supplierNamed(supplier);
+    return s && s->flags.mid(4, 1) == QLatin1String("1");
+}
+
+bool plateTaken(const QString& plate) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 运输工具表 WHERE trim(车牌号) = ?"), {t(plate)});
+}
+
+namespace {
+
+// Insert, or update of the loaded row found by its own number and supplier; a statement that
+// touches no row is a failure.
+StoreOutcome writeKeyed(const QString& table, const QStringList& columns, const QVariantList& values,
+                        const std::optional<RowKey>& loaded) {
+    QString err;
+    std::optional<int> was;
+    if (loaded) {
+        was = supplierNo(loaded->supplier);
+        if (!was) return StoreOutcome::fail(kMissingRow);
+    }
+    return inTransaction([&](Transaction& tx) {
+        if (!loaded) {
+            if (!StoreRows::insert(table, columns, values, &err)) return StoreOutcome::fail(err);
+            return commit(tx);
+        }
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << c + QStringLiteral(" = ?");
+        if (StoreOutcome r = exec(QStringLiteral("UPDATE %1 SET %2 WHERE 编号 = ? AND 供应商编号 = ?")
+                                      .arg(table, sets.join(QStringLiteral(", "))),
+                                  values + QVariantList{loaded->no, *was});
+            !r)
+            return r;
+        return commitIfChanged(tx, kMissingRow);
+    });
+}
+
+StoreOutcome removeKeyed(const QString& table, const RowKey& key) {
+    const std::optional<int> sup = supplierNo(key.supplier);
+    if (!sup) return StoreOutcome::fail(kMissingRow);
+    return inTransaction([&](Transaction& tx) {
+        if (StoreOutcome r =
+                exec(QStringLiteral("DELETE FROM %1 WHERE 编号 = ? AND 供应商编号 = ?").arg(table),
+                     {key.no, *sup});
+            !r)
+            return r;
+        return commitIfChanged(tx, kMissingRow);
+    });
+}
+
+} // namespace
+
+StoreOutcome saveVehicle(const Vehicle& v, const std::optional<RowKey>& loaded) {
+    const std::optional<int> sup = supplierNo(v.supplier);
+    if (!sup) return StoreOutcome::refuse(kNoSupplier);
+    const QStringList cols = {QStringLiteral("编号"),     QStringLiteral("供应商编号"),
+                              QStringLiteral("运输工具"), QStringLiteral("车牌号"),
+                              QStringLiteral("标准货载"), QStringLiteral("运力平均单价")};
+    const QVariantList vals = {v.no, *sup, t(v.kind), t(v.plate), v.load, v.tripPrice};
+    if (StoreOutcome r =
+            lengths(kVehicles, cols, vals,
+                    {QStringLiteral("编号"), QStringLiteral("供应商"), QStringLiteral("运输工具名称"),
+                     QStringLiteral("车牌号"), QStringLiteral("标准货载量"), QStringLiteral("运力平均单价")});
+        !r)
+        return r;
+    return writeKeyed(kVehicles, cols, vals, loaded);
+}
+
+StoreOutcome removeVehicle(const RowKey& key) {
+    return removeKeyed(kVehicles, key);
+}
+
+// ---- prices ------------------------------------------------------------------------------------
+
+QList<QStringList> priceRows(std::optional<int> supplierNo) {
+    const QString sql = QStringLiteral(
+        "SELECT a.编号, b.供应商名称, (SELECT c.类别 FROM 材料规格表 c WHERE c.品名 = trim(a.品名) AND "
+        "c.规格 = trim(a.规格) LIMIT 1), a.品名, a.规格, a.单位平均价格, a.备注, a.单位 "
+        "FROM 材料价格表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
+    if (supplierNo)
+        return RowsAsText(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo});
+    return RowsAsText(sql + QStringLiteral(" ORDER BY b.编号, a.编号"));
+}
+
+int nextPriceNo(const QString& supplier) {
+    return nextOf(kPrices, supplier);
+}
+
+bool priceExists(const QString& supplier, const QString& name, const QString& grade) {
+    const std::optional<int> sup = supplierNo(supplier);
+    return sup &&
+           RecordExists(QStringLiteral("SELECT 1 FROM 材料价格表 WHERE 供应商编号 = ? AND trim(品名) = ? "
+                                       "AND trim(规格) = ?"),
+                        {*sup, t(name), t(grade)});
+}
+
+QStringList suppliersOfKind(const QString& kind) {
+    const int i = kKinds.indexOf(t(kind));
+    if (i < 0) return {};
+    QStringList out;
+    for (const QStringList& r : RowsAsText(
+             QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE substr(类别, ?, 1) = '1' "
+                            "ORDER BY 编号"),
+             {i + 1}))
+        out << r.value(0);
+    return out;
+}
+
+StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool rewriteRent) {
+    const std::optional<int> sup = supplierNo(p.supplier);
+    if (!sup) return StoreOutcome::refuse(kNoSupplier);
+    const QStringList cols = {QStringLiteral("编号"), QStringLiteral("供应商编号"),   QStringLiteral("品名"),
+                              QStringLiteral("规格"), QStringLiteral("单位平均价格"), QStringLiteral("备注"),
+                              QStringLiteral("单位")};
+    const QVariantList vals = {p.no, *sup, t(p.name), t(p.grade), p.price, t(p.note), t(p.unit)};
+    if (StoreOutcome r = lengths(kPrices, cols, vals,
+                                 {QStringLiteral("编号"), QStringLiteral("供应商"), QStringLiteral("品名"),
+                                  QStringLiteral("规格"), QStringLiteral("单位平均价格"),
+                                  QStringLiteral("备注"), QStringLiteral("单位")});
+        !r)
+        return r;
+    return inTransaction([&](Transaction& tx) {
+        // Rentals already settled keep the rent they were paid at.
+        if (rewriteRent)
+            if (StoreOutcome r =
+                    exec(QStringLiteral("UPDATE 租赁明细表 SET 日租金 = ? WHERE 姓名 = ? AND 品名 = ? "
+                                        "AND 结算标志 = 0"),
+                         {p.price, t(p.supplier), t(p.name)});
+                !r)
+                return r;
+        if (StoreOutcome r = writeKeyed(kPrices, cols, vals, loaded); !r) return r;
+        return commit(tx);
+    });
+}
+
+StoreOutcome removePrice(const RowKey& key) {
+    return removeKeyed(kPrices, key);
+}
+
+// ---- payments ----------------------------------------------------------------------------------
+
+QList<QStringList> paymentRows(const QString& supplier) {
+    const QString sql =
+        QStringLiteral("SELECT 工资编号, 日期, 姓名, 类别, 支取金额, 大写, 银行, 银行帐号, 票据号码, "
+                       "备注, 付款类别, 工地名称 FROM 供应商帐目明细");
+    if (!supplier.isNull())
+        return RowsAsText(sql + QStringLiteral(" WHERE 姓名 = ? ORDER BY 工资编号"), {t(supplier)});
+    return RowsAsText(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"));
+}
+
+int nextPaymentNo() {
+    return GetMaxNo(QStringLiteral("SELECT max(工资编号) FROM 供应商帐目明细")) + 1;
+}
+
+QString paymentLedgerNo(int no) {
+    return QStringLiteral("GysFk") + QString::number(no);
+}
+
+bool isSettled(int paymentNo) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 供应商帐目明细 WHERE 工资编号 = ? AND 结算标志 <> 0"),
+                        {paymentNo});
+}
+
+namespace {
+
+const QStringList kPaymentColumns = {
+    QStringLiteral("工资编号"), QStringLiteral("姓名"),       QStringLiteral("日期"),
+    QStringLiteral("支取金额"), QStringLiteral("类别"),       QStringLiteral("备注"),
+    QStringLiteral("大写"),     QStringLiteral("银行"),       QStringLiteral("银行帐号"),
+    QStringLiteral("票据号码"), QStringLiteral("供应商类别"), QStringLiteral("工地名称"),
+    QStringLiteral("付款类别")};
+const QStringList kPaymentLabels = {
+    QStringLiteral("编号"),     QStringLiteral("供应商名称"), QStringLiteral("发生日期"),
+    QStringLiteral("支取金额"), QStringLiteral("付款方式"),   QStringLiteral("备注"),
+    QStringLiteral("大写"),     QStringLiteral("银行"),       QStringLiteral("银行帐号"),
+    QStringLiteral("票据编号"), QStringLiteral("供应商类别"), QStringLiteral("工地名称"),
+    QStringLiteral("付款类别")};
+
+QVariantList paymentValues(const Payment& p, const QString& kind) {
+    const double amount = Decimal::of(p.amount).rounded(Decimal::kMoney).toDouble();
+    return {p.no,
+            t(p.supplier),
+            p.date,
+            amount,
+            t(p.method),
+            t(p.note).isEmpty() ? QStringLiteral("无") : t(p.note),
+            AmountInWords(amount),
+            t(p.bank),
+            t(p.account),
+            t(p.bill),
+            kind,
+            t(p.site),
+            t(p.kind)};
+}
+
+// The ledger's 摘要 holds 50 characters: a long supplier name is cut, never the save refused.
+QString summary(const QString& supplier, const QString& middle, const QString& method) {
+    const QString tail = middle + QLatin1Char('(') + method + QLatin1Char(')');
+    return (QStringLiteral("供应商:") + supplier).left(50 - int(tail.size())) + tail;
+}
+
+} // namespace
+
+StoreOutcome savePayment(const Payment& p, bool adding) {
+    if (t(p.supplier).isEmpty() || t(p.method).isEmpty())
+        return StoreOutcome::refuse(QStringLiteral("请把信息填写完整！"));
+    if (p.date.isEmpty()) return StoreOutcome::refuse(QStringLiteral("支取日期不能为空！"));
+    if (const QString m = MoneyLedger::missingBank(t(p.method), t(p.bank), t(p.account)); !m.isEmpty())
+        return StoreOutcome::refuse(m);
+    const std::optional<Supplier> sup = supplierNamed(p.supplier);
+    const QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
+    if (StoreOutcome r = lengths(kPayments, kPaymentColumns, vals, kPaymentLabels); !r) return r;
+    MoneyLedger::Entry e;
+    e.date = p.date;
+    e.summary = summary(t(p.supplier), t(p.kind), t(p.method));
+    e.credit = vals[3].toDouble();
+    e.method = t(p.method);
+    e.no = paymentLedgerNo(p.no);
+    e.account = t(p.account);
+    e.site = t(p.site);
+    if (const QString m = MoneyLedger::tooLong(e); !m.isEmpty()) return StoreOutcome::refuse(m);
+
+    QString err;
+    if (!CreateFindTable(kPayments, FindTable(), &err)) return StoreOutcome::fail(err);
+    return inTransaction([&](Transaction& tx) {
+        if (!adding && isSettled(p.no)) return StoreOutcome::refuse(kSettledPayment);
+        if (t(p.kind) == QStringLiteral("应付")) {
+            // The bound is taken inside the transaction, from every other payment as stored.
+            const SupplierDue::Payable can = SupplierDue::payable(p.supplier, p.site, p.no);
+            if (!can.ok) return StoreOutcome::refuse(can.message);
+            if (Decimal::of(vals[3]) > can.amount)
+                return StoreOutcome::refuse(QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：") +
+                                            can.amount.text() + QStringLiteral("元"));
+        }
+        if (adding) {
+            if (RecordExists(QStringLiteral("SELECT 1 FROM 供应商帐目明细 WHERE 工资编号 = ?"), {p.no}))
+                return StoreOutcome::refuse(QStringLiteral("该编号已经存在，请重新添加！"));
+            if (!StoreRows::insert(kPayments, kPaymentColumns, vals, &err)) return StoreOutcome::fail(err);
+        } else {
+            QStringList sets;
+            for (int i = 1; i < kPaymentColumns.size(); ++i)
+                sets << kPaymentColumns[i] + QStringLiteral(" = ?");
+            if (StoreOutcome r = exec(QStringLiteral("UPDATE 供应商帐目明细 SET %1 WHERE 工资编号 = ?")
+                                          .arg(sets.join(QStringLiteral(", "))),
+                                      vals.mid(1) + QVariantList{p.no});
+                !r)
+                return r;
+            if (Sql::changes() == 0) return StoreOutcome::fail(kMissingRow);
+            // A payment whose ledger row went missing gets it back.
+            if (!MoneyLedger::removeFor(e.no, &err)) return StoreOutcome::fail(err);
+        }
+        if (!MoneyLedger::append(e, &err)) return StoreOutcome::fail(err);
+        if (StoreOutcome r =
+                exec(QStringLiteral("INSERT INTO %1 SELECT * FROM 供应商帐目明细 WHERE 工资编号 = ?")
+                         .arg(QuotedTableName(FindTable())),
+                     {p.no});
+            !r)
+            return r;
+        return commit(tx);
+    });
+}
+
+StoreOutcome removePayment(int no) {
+    return inTransaction([&](Transaction& tx) {
+        if (isSettled(no)) return StoreOutcome::refuse(kSettledPayment);
+        if (StoreOutcome r = exec(QStringLiteral("DELETE FROM 供应商帐目明细 WHERE 工资编号 = ?"), {no}); !r)
+            return r;
+        if (Sql::changes() == 0) return StoreOutcome::fail(kMissingRow);
+        QString err;
+        if (!MoneyLedger::removeFor(paymentLedgerNo(no), &err)) return StoreOutcome::fail(err);
+        return commit(tx);
+    });
+}
+
+bool writeVoucher(const Payment& p, QString* error) {
+    if (!CreateFindTable(kPayments, FindTable(), error)) return false;
+    const std::optional<Supplier> sup = supplierNamed(p.supplier);
+    QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
+    return StoreRows::insert(FindTable(), kPaymentColumns, vals, error);
+}
+
+} // namespace SupplierStore

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "auth/StoreOutcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The suppliers (原材料供应商) with their vehicles (运输工具表), price lists (材料价格表) and the
+// payments made to them (供应商帐目明细). Every write is one transaction; texts are stored
+// trimmed. Other tables name a supplier by its name, vehicles and prices by its number, so a
+// supplier is neither deleted nor renamed while anything names it.
+//
+//   SupplierStore::Supplier s{.no = SupplierStore::nextSupplierNo(), .name = "宏达建材", .flags = "10000"};
+//   if (const StoreOutcome r = SupplierStore::addSupplier(s); !r) ...
+namespace SupplierStore {
+
+// ---- suppliers ---------------------------------------------------------------------------------
+
+struct Supplier {
+    int no = 0;
+    QString name, contact, title, post, phone, address;
+    double limit = 100; // 付款限额, percent of the delivered value that may be paid
+    QString bank, account;
+    QString flags;      // 类别: five "0"/"1" — 大材, 零星材料, 机械设备, 租赁材料, 运输
+    bool costed = true; // 核算标志
+};
+
+// The refusal of a combination of category flags, empty when it may be saved.
+QString flagsProblem(const QString& flags);
+// The payment's 供应商类别 for a supplier's flags: the first kind it provides.
+QString kindOfFlags(const QString& flags);
+
+// {编号, 类别, 供应商名称} by 编号: the form's supplier list.
+QList<QStringList> listRows();
+// The register's twelve cells (编号 … 核算标志), all suppliers or the one numbered.
+QList<QStringList> supplierRows(std::optional<int> no = {});
+// One more than any supplier number stored or still named by a vehicle or a price.
+int nextSupplierNo();
+std::optional<Supplier> supplierNamed(const QString& name);
+bool nameTaken(const QString& name);
+
+// A new supplier: refused under a name or a number in use.
+StoreOutcome addSupplier(const Supplier& s);
+// Every column by 编号 but the name, which other tables use as the supplier's key.
+StoreOutcome updateSupplier(const Supplier& s);
+// Refused while a delivery, payment, settlement, rental, vehicle or price names the supplier.
+StoreOutcome removeSupplier(int no);
+
+// ---- vehicles ----------------------------------------------------------------------------------
+
+struct Vehicle {
+    int no = 0;
+    QString supplier; // the supplier's name; the store keeps its number
+    QString kind, plate;
+    double load = 0, tripPrice = 0;
+};
+// The row a shown vehicle or price was loaded from.
+struct RowKey {
+    int no = 0;
+    QString supplier;
+};
+
+// {编号, 供应商名称, 运输工具, 车牌号, 标准货载, 运力平均单价}: all or one supplier's.
+QList<QStringList> vehicleRows(std::optional<int> supplierNo = {});
+int nextVehicleNo(const QString& supplier);
+bool isCarrier(const QString& supplier);
+bool plateTaken(const QString& plate);
+// Insert, or update of the loaded row (which may move to another supplier and number).
+StoreOutcome saveVehicle(const Vehicle& v, const std::optional<RowKey>& loaded);
+StoreOutcome removeVehicle(const RowKey& key);
+
+// ---- prices ------------------------------------------------------------------------------------
+
+struct Price {
+    int no = 0;
+    QString supplier, name, grade;
+    double price = 0;
+    QString note, unit;
+};
+
+// {编号, 供应商名称, 材料大类 (of the catalogue), 品名, 规格, 单位平均价格, 备注, 单位}.
+QList<QStringList> priceRows(std::optional<int> supplierNo = {});
+int nextPriceNo(const QString& supplier);
+bool priceExists(const QString& supplier, const QString& name, const QString& grade);
+// Suppliers whose flags include the category text's ("大材" … "运输"); none for another text.
+QStringList suppliersOfKind(const QString& kind);
+// Insert or update of the loaded row; `rewriteRent` also gives the firm's rentals of this
+// 品名 that are not yet settled the new daily rent, in the same transaction.
+StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool rewriteRent);
+StoreOutcome removePrice(const RowKey& key);
+
+// ---- payments ----------------------------------------------------------------------------------
+
+struct Payment {
+    int no = 0; // 工资编号
+    QString date, supplier, method;
+    double amount = 0;
+    QString bank, account, bill, note;
+    QString kind; // 付款类别 "应付" / "预付"
+    QString site;
+};
+
+// The history's twelve cells (工资编号, 日期, 姓名, 类别, 支取金额, 大写, 银行, 银行帐号, 票据号码,
+// 备注, 付款类别, 工地名称): all payments by site, or those to the named supplier.
+QList<QStringList> paymentRows(const QString& supplier = {});
+int nextPaymentNo();
+QString paymentLedgerNo(int no);
+bool isSettled(int paymentNo);
+// Insert or update: a payment not in cash needs its bank and account, one against deliveries
+// ("应付") is capped by what may be paid at the site (the payment itself left out), a settled
+// payment takes no change. Stores the amount's words and the supplier's kind, keeps the ledger
+// row "GysFk"+number and leaves a copy of the payment in the scratch table for its voucher.
+StoreOutcome savePayment(const Payment& p, bool adding);
+// The payment and its ledger row; a settled payment is refused.
+StoreOutcome removePayment(int no);
+// The voucher row of the payment as shown, into a fresh scratch table.
+bool writeVoucher(const Payment& p, QString* error);
+
+inline const QString kSupplierExists = QStringLiteral("您添加或修改的供应商已经存在，请核实");
+inline const QString kNoSupplier = QStringLiteral("你没有登记该供应商信息或该供应商信息已经被删除！");
+inline const QString kPlateExists = QStringLiteral("您添加运输工具已经存在，请核实");
+inline const QString kPriceExists = QStringLiteral("您要添加的信息已经存在，请核实");
+inline const QString kSettledPayment = QStringLiteral("该付款已经结算，不能修改或删除！");
+inline const QString kMissingRow = QStringLiteral("没有找到要修改或删除的记录");
+
+} // namespace SupplierStore

@@ -1,0 +1,254 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "../materials/MaterialsFixture.h"
+#include "common/PrintGate.h"
+#include "finance/MoneyRegisterForm.h"
+#include "mainwin/FormOpener.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+
+using namespace MaterialsFixture;
+using MoneyRecords::Kind;
+
+Q_DECLARE_METATYPE(MoneyRecords::Kind)
+
+namespace {
+
+template <Kind K> struct KindForm : MoneyRegisterForm {
+    KindForm() : MoneyRegisterForm(K) {}
+};
+
+void prepare() {
+    addSite(1, QStringLiteral("一号工地"));
+    addSite(2, QStringLiteral("二号工地"));
+    addStaff(1, QStringLiteral("李四"));
+}
+
+// Both registers driven alike: the method box is CmbFkFs or CmbSkFs.
+template <Kind K> struct RegisterDriver : FormDriver<KindForm<K>> {
+    using FormDriver<KindForm<K>>::FormDriver;
+    using FormDriver<KindForm<K>>::env;
+
+    FlexGrid* list() { return this->template w<FlexGrid>(QStringLiteral("MSH")); }
+    QComboBox* box(const QString& n) { return this->template w<QComboBox>(n); }
+    QComboBox* method() {
+        return box(K == Kind::Expense ? QStringLiteral("CmbFkFs") : QStringLiteral("CmbSkFs"));
+    }
+    void enter(const QString& item, const QString& amount, const QString& how, const QString& site) {
+        box(QStringLiteral("CmbXm"))->setEditText(item);
+        chooseItem(method(), how);
+        this->txt(2)->setText(amount);
+        QComboBox* s = box(QStringLiteral("Cmb"));
+        s->setFocus();
+        if (s->isEditable())
+            s->setEditText(site);
+        else
+            chooseItem(s, site);
+        box(QStringLiteral("CmbPerson"))->setEditText(QStringLiteral("李四"));
+    }
+    void confirm(bool more) {
+        if (more)
+            env.prompts.yes();
+        else
+            env.prompts.no();
+        click(this->w(QStringLiteral("Cmd(3)")));
+    }
+    void find() {
+        env.dialogs.then([](QDialog* dlg) {
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd1(0)"))->click();
+            return int(QDialog::Rejected);
+        });
+        this->press(QStringLiteral("查找"));
+    }
+};
+
+QString recordTable(Kind k) {
+    return k == Kind::Expense
+               ? QStringLiteral(
+                     "SELECT 编号, 项目, 费用, 事由, 付款方式, 工地名称 FROM 其它支出表 ORDER BY 编号")
+               : QStringLiteral(
+                     "SELECT 编号, 项目, 金额, 备注, 收款方式, 工地名称 FROM 入帐表 ORDER BY 编号");
+}
+
+QStringList ledger() {
+    return queryRows(
+        QStringLiteral("SELECT 单据编号, 日期, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM "
+                       "资金流水表 ORDER BY 单据编号"));
+}
+
+} // namespace
+
+class TstMoneyRegister : public QObject {
+    Q_OBJECT
+
+    // One flow over either register: a new list of two records by category, saved with a
+    // ledger row each; found again, one changed and one deleted.
+    template <Kind K>
+    void enteredChangedDeleted(const QStringList& ledgerNew, const QStringList& ledgerChanged) {
+        TestEnv env;
+        prepare();
+        exec(QStringLiteral(
+                 "INSERT INTO %1 (编号, 日期, 工地名称, 项目) VALUES (4, '2014-01-01', '一号工地', '旧')")
+                 .arg(MoneyRecords::table(K)));
+        RegisterDriver<K> d(env);
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("5"));
+        QVERIFY(d.txt(0)->isReadOnly());
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
+        const QString first = K == Kind::Expense ? QStringLiteral("办公费") : QStringLiteral("工程付款");
+        const QString second = K == Kind::Expense ? QStringLiteral("差旅费") : QStringLiteral("废品清理");
+        d.enter(first, QStringLiteral("120.5"), QStringLiteral("现金"), QStringLiteral("一号工地"));
+        d.confirm(true);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("6"));
+        d.enter(second, QStringLiteral("30"), QStringLiteral("支票"), QStringLiteral("二号工地"));
+        // a cheque names its bank and account
+        env.prompts.clear();
+        click(d.w(QStringLiteral("Cmd(3)")));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("银行或帐号不能为空!")});
+        QCOMPARE(d.list()->rows(), 2);
+        d.box(QStringLiteral("CmbBank"))->setEditText(QStringLiteral("工商银行"));
+        d.template w<QLineEdit>(QStringLiteral("TxtBankNo"))->setText(QStringLiteral("6222"));
+        d.confirm(false);
+        d.save();
+        QCOMPARE(env.prompts.last(), K == Kind::Expense ? QStringLiteral("是否打印其它支出单")
+                                                        : QStringLiteral("是否打印收款单"));
+        QCOMPARE(queryRows(recordTable(K)).mid(1),
+                 (QStringList{QStringLiteral("5|%1|120.5|无|现金|一号工地").arg(first),
+                              QStringLiteral("6|%1|30|无|支票|二号工地").arg(second)}));
+        QCOMPARE(ledger(), ledgerNew);
+        // the expense list stays as saved records, the income list is emptied
+        QCOMPARE(d.list()->rows(), K == Kind::Expense ? 3 : 1);
+
+        d.find();
+        QCOMPARE(d.list()->rows(), 3);
+
+        clickCell(d.list(), 1, 1);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("5"));
+        QVERIFY(d.txt(0)->isReadOnly());
+        d.txt(2)->setText(QStringLiteral("99"));
+        d.confirm(false);
+        d.save();
+        QCOMPARE(ledger(), ledgerChanged);
+
+        if (K == Kind::Income) d.find();
+        clickCell(d.list(), 2, 1);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("6"));
+        env.prompts.clear();
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(MoneyRecords::table(K))), 2);
+        QCOMPARE(ledger(), ledgerChanged.mid(0, 1));
+    }
+
+private slots:
+    // The report of either kind, opened as its menu item opens it: the records of the period
+    // by the item chosen, with their total; the saved list printed on the one slip layout.
+    void reports_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("expenses") << Kind::Expense << "mnu_QtZcMx"
+                                  << "其它支出明细报表"
+                                  << "qtzcMx"
+                                  << "办公费";
+        QTest::newRow("income") << Kind::Income << "mnu_RzMx"
+                                << "收款明细报表"
+                                << "rzMx"
+                                << "工程付款";
+    }
+    void reports() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, opener);
+        QFETCH(QString, caption);
+        QFETCH(QString, report);
+        QFETCH(QString, item);
+        TestEnv env;
+        prepare();
+        QString err;
+        QList<MoneyRecords::Record> rows;
+        for (const auto& [no, amount, what] : {std::tuple{1, "12.5", item}, std::tuple{2, "30", item},
+                                               std::tuple{3, "1000", QStringLiteral("其它")}}) {
+            MoneyRecords::Record r;
+            r.no = no;
+            r.date = QStringLiteral("2014-07-01");
+            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
+            r.site = QStringLiteral("一号工地");
+            r.item = what;
+            r.method = QStringLiteral("现金");
+            rows << r;
+        }
+        QVERIFY2(MoneyRecords::save(kind, rows, true, &err), qPrintable(err));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString shownCaption, name, text;
+        env.dialogs.then([&](QDialog* form) {
+            shownCaption = form->windowTitle();
+            form->findChild<QComboBox*>(QStringLiteral("cmb(1)"))->setEditText(item);
+            form->findChild<QAbstractButton*>(QStringLiteral("cmd"))->click();
+            return int(QDialog::Rejected);
+        });
+        env.dialogs.then(previewRead(&name, &text));
+        OpenOptions as;
+        as.opener = opener;
+        OpenRegisteredForm(QStringLiteral("其它支出明细报表"), as);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(name, report);
+        QVERIFY2(text.contains(QStringLiteral("42.50")) && !text.contains(QStringLiteral("1,000.00")) &&
+                     text.contains(QStringLiteral("统计日期：2014-07-01至2014-07-01")),
+                 qPrintable(text));
+    }
+
+    void expenses() {
+        enteredChangedDeleted<Kind::Expense>(
+            {QStringLiteral("QtZc:5|2014-07-01|办公费 支出(现金)|0|120.5|现金|一号工地"),
+             QStringLiteral("QtZc:6|2014-07-01|差旅费 支出(支票)|0|30|支票|二号工地")},
+            {QStringLiteral("QtZc:5|2014-07-01|办公费 支出(现金)|0|99|现金|一号工地"),
+             QStringLiteral("QtZc:6|2014-07-01|差旅费 支出(支票)|0|30|支票|二号工地")});
+    }
+    void income() {
+        enteredChangedDeleted<Kind::Income>(
+            {QStringLiteral("SK5|2014-07-01|工程付款 收款(现金)|120.5|0|现金|一号工地"),
+             QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")},
+            {QStringLiteral("SK5|2014-07-01|工程付款 收款(现金)|99|0|现金|一号工地"),
+             QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")});
+    }
+
+    // 删除 with no record chosen (a search found none) says so; 退出 with confirmed rows unsaved asks, also
+    // after one of them was taken out of the list again.
+    void deleteAndExitGuards() {
+        TestEnv env;
+        prepare();
+        RegisterDriver<Kind::Expense> d(env);
+        d.find();
+        env.prompts.clear();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral(
+                     "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+        d.press(QStringLiteral("重置"));
+        d.press(QStringLiteral("添加"));
+        d.enter(QStringLiteral("办公费"), QStringLiteral("1"), QStringLiteral("现金"),
+                QStringLiteral("一号工地"));
+        d.confirm(true);
+        d.enter(QStringLiteral("办公费"), QStringLiteral("2"), QStringLiteral("现金"),
+                QStringLiteral("一号工地"));
+        d.confirm(false);
+        clickCell(d.list(), 2, 1);
+        click(d.w(QStringLiteral("Cmd(2)")));
+        QCOMPARE(d.list()->rows(), 2);
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("退出"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?")});
+        QVERIFY(d.form.isVisible());
+    }
+};
+
+CORVANE_TEST(TstMoneyRegister)
+#include "tst_moneyregister.moc"

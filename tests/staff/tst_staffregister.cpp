@@ -1,0 +1,299 @@
+#include "StaffFixture.h"
+#include "TestRegistry.h"
+
+#include "common/InputFilters.h"
+#include "common/PrintGate.h"
+#include "common/ReportPreviewDialog.h"
+#include "mainwin/FormRegistry.h"
+#include "staff/AttendanceStore.h"
+#include "staff/StaffForm.h"
+#include "staff/StaffReportForm.h"
+#include "staff/StaffStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace StaffFixture;
+
+namespace {
+
+struct Driver {
+    StaffForm form;
+    Driver() {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
+    }
+    QLineEdit* txt(int i) { return form.findChild<QLineEdit*>(QStringLiteral("TxtYG(%1)").arg(i)); }
+    QComboBox* cmb(int i) { return form.findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
+    void press(const QString& caption) { trigger(&form, QStringLiteral("TobarYG"), caption); }
+    FlexGrid* grid() { return form.findChild<FlexGrid*>(QStringLiteral("MSF")); }
+    // 添加, then the fields typed.
+    void enter(const QString& name, const QString& trade, const QString& day = {}, const QString& debt = {}) {
+        press(QStringLiteral("添加"));
+        type(txt(1), name);
+        type(cmb(0), trade);
+        type(txt(5), day);
+        type(txt(7), debt);
+    }
+};
+
+const QStringList kTitles = {"编号",     "姓名",     "身份证",   "工种",     "电话", "住址",
+                             "到岗日期", "工资类型", "基本工资", "欠款金额", "备注"};
+
+int staffCount() {
+    return count(QStringLiteral("SELECT count(*) FROM 员工表"));
+}
+
+} // namespace
+
+class TstStaffRegister : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addsAPersonWithTheProposedNumber() {
+        TestEnv env;
+        QVERIFY(FormRegistry::instance().has(QStringLiteral("员工登记")));
+        Driver d;
+        QCOMPARE(d.grid()->rows(), 1);
+        d.enter(QStringLiteral("张三"), QStringLiteral("木工"), QStringLiteral("2014-6-1"),
+                QStringLiteral("1500"));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("YG001"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("保存成功，是否继续添加下一条记录?")});
+        QCOMPARE(rows(QStringLiteral("SELECT 编号, 姓名, 工种, 到岗日期, 基本工资, 欠款金额 FROM 员工表")),
+                 QStringList{QStringLiteral("YG001|张三|木工|2014-06-01|0|1500")});
+        QCOMPARE(d.form.mode(), StaffForm::Idle);
+        QCOMPARE(d.grid()->rows(), 2);
+        QCOMPARE(d.grid()->textMatrix(1, 6), QStringLiteral("2014-06-01"));
+        // The next 添加 proposes the next number; an empty day is stored as NULL.
+        d.enter(QStringLiteral("李四"), QStringLiteral("瓦工"));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("YG002"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM 员工表 WHERE 编号 = 'YG002' AND 到岗日期 IS NULL")),
+            1);
+    }
+
+    void refusesWhatCannotBeSaved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("trade");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name of blanks") << "  "
+                                        << "木工"
+                                        << ""
+                                        << "员工姓名不能为空！"
+                                        << "TxtYG(1)";
+        QTest::newRow("no department") << "张三"
+                                       << ""
+                                       << ""
+                                       << "职务不能为空！"
+                                       << "Cmb(0)";
+        QTest::newRow("not a day") << "张三"
+                                   << "木工"
+                                   << "2014-13-40"
+                                   << "输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"
+                                   << "TxtYG(5)";
+    }
+    void refusesWhatCannotBeSaved() {
+        QFETCH(QString, name);
+        QFETCH(QString, trade);
+        QFETCH(QString, day);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestEnv env;
+        Driver d;
+        d.enter(name, trade, day);
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), message);
+        QCOMPARE(staffCount(), 0);
+        // The fields and the mode stay for the user to mend.
+        QCOMPARE(d.form.mode(), StaffForm::Adding);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("YG001"));
+        QWidget* f = d.form.focusWidget();
+        QVERIFY(f);
+        if (qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+        QCOMPARE(f->objectName(), focus);
+    }
+
+    void saveWithoutAnEntryNeedsANumber() {
+        TestEnv env;
+        Driver d;
+        d.press(QStringLiteral("刷新"));
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("员工编号不能为空！")});
+    }
+
+    void aNumberTakenIsRefusedWithAMessage() {
+        TestEnv env;
+        addStaff(QStringLiteral("YG001"), QStringLiteral("张三"), QStringLiteral("木工"),
+                 QStringLiteral("日工资"), 100);
+        Driver d;
+        d.enter(QStringLiteral("李四"), QStringLiteral("木工"));
+        type(d.txt(0), QStringLiteral("YG001"));
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("员工编号YG001已经存在，请重新输入！")});
+        QCOMPARE(staffCount(), 1);
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("李四"));
+    }
+
+    void editsAndDeletesTheChosenRow() {
+        TestEnv env;
+        addStaff(QStringLiteral("YG001"), QStringLiteral("张三"), QStringLiteral("木工"),
+                 QStringLiteral("日工资"), 100, 500);
+        addStaff(QStringLiteral("YG002"), QStringLiteral("李四"), QStringLiteral("瓦工"),
+                 QStringLiteral("月工资"), 3000);
+        Driver d;
+        clickCell(d.grid(), 1, 1);
+        QCOMPARE(d.form.mode(), StaffForm::Editing);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("YG001"));
+        QVERIFY(!d.txt(0)->isEnabled());
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("木工"));
+        QCOMPARE(d.txt(7)->text(), QStringLiteral("500"));
+        // Entering the department box refills its list and keeps what it shows.
+        d.cmb(0)->setFocus();
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("木工"));
+        type(d.txt(3), QStringLiteral("13800000000"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(rows(QStringLiteral("SELECT 编号, 姓名, 电话, 欠款金额 FROM 员工表 ORDER BY 编号")),
+                 (QStringList{"YG001|张三|13800000000|500", "YG002|李四||0"}));
+
+        clickCell(d.grid(), 2, 1);
+        env.prompts.no();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(staffCount(), 2);
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("您确认要删除该员工信息吗！"));
+        QCOMPARE(rows(QStringLiteral("SELECT 编号 FROM 员工表")), QStringList{"YG001"});
+        QCOMPARE(d.form.mode(), StaffForm::Idle);
+    }
+
+    void importsAGoodSheet() {
+        TestEnv env;
+        addStaff(QStringLiteral("YG001"), QStringLiteral("张三"), QStringLiteral("木工"),
+                 QStringLiteral("日工资"), 100);
+        const QString file =
+            writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
+                      {kTitles,
+                       {"YG002", "李四", "", "瓦工", "", "", "2014-05-01", "日工资", "120", "300", ""},
+                       {},
+                       {"YG003", "王五", "3301", "木工", "139", "杭州", "", "月工资", "3000", "", "新"}});
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 编号, 姓名, 工种, 到岗日期, 工资类型, 基本工资, 欠款金额, 备注 FROM 员工表 "
+                     "ORDER BY 编号")),
+                 (QStringList{"YG001|张三|木工||日工资|100|0|", "YG002|李四|瓦工|2014-05-01|日工资|120|300|",
+                              "YG003|王五|木工||月工资|3000|0|新"}));
+        QCOMPARE(d.grid()->rows(), 4);
+    }
+
+    void aBadRowStoresNothing_data() {
+        QTest::addColumn<QStringList>("bad");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no number") << QStringList{"", "赵六", "", "木工"} << "员工编号不能为空！";
+        QTest::newRow("no name") << QStringList{"YG009", "", "", "木工"} << "员工姓名不能为空！";
+        QTest::newRow("number stored")
+            << QStringList{"YG001", "赵六", "", "木工"} << "员工编号YG001已经存在，请重新输入！";
+        QTest::newRow("number twice")
+            << QStringList{"YG002", "赵六", "", "木工"} << "员工编号YG002在表中重复";
+        QTest::newRow("not a day") << QStringList{"YG009", "赵六", "", "木工", "", "", "明天"}
+                                   << "输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD";
+        QTest::newRow("wage not a number")
+            << QStringList{"YG009", "赵六", "", "木工", "", "", "", "日工资", "很多"}
+            << "基本工资“很多”不是数字";
+        QTest::newRow("number too long")
+            << QStringList{"YG0000000009", "赵六", "", "木工"} << "员工编号不能超过11个字符！";
+    }
+    void aBadRowStoresNothing() {
+        QFETCH(QStringList, bad);
+        QFETCH(QString, reason);
+        TestEnv env;
+        addStaff(QStringLiteral("YG001"), QStringLiteral("张三"), QStringLiteral("木工"),
+                 QStringLiteral("日工资"), 100);
+        const QString file =
+            writeBook(env.path(QStringLiteral("bad.xlsx")), StaffStore::kSheet,
+                      {kTitles, {"YG002", "李四", "", "瓦工"}, bad, {"YG003", "王五", "", "木工"}});
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{StaffStore::kImportFailed + QStringLiteral("\n工作表“员工表”第3行：") + reason});
+        QCOMPARE(staffCount(), 1);
+    }
+
+    void aSheetMissingIsRefused() {
+        TestEnv env;
+        const QString file =
+            writeBook(env.path(QStringLiteral("other.xlsx")), QStringLiteral("Sheet1"), {kTitles});
+        QVERIFY(!StaffStore::importWorkbook(file).ok);
+        QCOMPARE(staffCount(), 0);
+    }
+
+    void theSampleWorkbooksImport() {
+        TestEnv env;
+        int n = 0;
+        QVERIFY(
+            StaffStore::importWorkbook(sourceDir() + QStringLiteral("/Module/员工导入数据模板.xlsx"), &n).ok);
+        QCOMPARE(n, 3);
+        QVERIFY(AttendanceStore::importWorkbook(
+                    sourceDir() + QStringLiteral("/Module/员工考勤导入数据模板.xlsx"), &n)
+                    .ok);
+        QCOMPARE(n, 9);
+        QCOMPARE(
+            count(QStringLiteral("SELECT count(*) FROM 员工考勤表 WHERE 姓名 IN (SELECT 姓名 FROM 员工表)")),
+            9);
+    }
+
+    void theReportListsTheChosenStaffByStartingDay() {
+        TestEnv env;
+        QVERIFY(Sql::exec(QStringLiteral(
+            "INSERT INTO 员工表 (编号, 姓名, 工种, 电话, 到岗日期, 工资类型, 基本工资, 欠款金额) VALUES "
+            "('YG001', '张三', '木工', '', '2014-06-01', '日工资', 100, 0), "
+            "('YG002', '李四', '瓦工', '', '2014-03-01', '日工资', 120, 0), "
+            "('YG003', '王五', '木工', '', NULL, '月工资', 3000, 0), "
+            "('YG004', '赵六', '木工', '', '2014-01-01', '日工资', 90, 0)")));
+        StaffReportForm form;
+        PrintGate::ScopedPrinterCount printers(1);
+        QString text;
+        env.dialogs.then([&](QDialog* dlg) {
+            text = qobject_cast<ReportPreviewDialog*>(dlg)->report().text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(form.run());
+        QVERIFY(text.indexOf(QStringLiteral("赵六")) < text.indexOf(QStringLiteral("李四")));
+        QVERIFY(text.indexOf(QStringLiteral("李四")) < text.indexOf(QStringLiteral("张三")));
+
+        auto* dept = form.findChild<QComboBox*>(QStringLiteral("Cmb(0)"));
+        auto* last = form.findChild<QLineEdit*>(QStringLiteral("Txt(3)"));
+        type(dept, QStringLiteral("木工"));
+        type(last, QStringLiteral("2014-5-31"));
+        env.dialogs.then([&](QDialog* dlg) {
+            text = qobject_cast<ReportPreviewDialog*>(dlg)->report().text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(form.run());
+        QVERIFY(text.contains(QStringLiteral("赵六")));
+        QVERIFY(!text.contains(QStringLiteral("张三")) && !text.contains(QStringLiteral("王五")) &&
+                !text.contains(QStringLiteral("李四")));
+
+        type(dept, QStringLiteral("油漆工"));
+        QVERIFY(!form.run());
+        QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的结果！"));
+        type(last, QStringLiteral("2014-02-30"));
+        QVERIFY(!form.run());
+        QCOMPARE(env.prompts.last(), InputFilters::dateMessage());
+    }
+};
+
+CORVANE_TEST(TstStaffRegister)
+#include "tst_staffregister.moc"
