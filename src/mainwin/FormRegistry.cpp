@@ -19,6 +19,9 @@
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
+#include "purchase/PlanCombinedForm.h"
+#include "purchase/PlanExecutionForm.h"
+#include "purchase/PurchasePlanForm.h"
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
@@ -60,6 +63,9 @@ void registerForms(FormRegistry& r) {
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
     r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
     r.add<SundryDirectForm>(QStringLiteral("零星材料直进直出管理"));
+    r.add<PurchasePlanForm>(QStringLiteral("采购计划管理"));
+    r.add<PlanExecutionForm>(QStringLiteral("采购计划执行情况查询"));
+    r.add<PlanCombinedForm>(QStringLiteral("采购计划综合查询"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
