@@ -18,6 +18,7 @@
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/HeadCountForm.h"
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
 #include "staff/WageForm.h"
@@ -69,6 +70,7 @@ void registerForms(FormRegistry& r) {
     FinanceReports::registerAll(r);
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
