@@ -31,6 +31,7 @@
 #include "sundry/SundryReceiptForm.h"
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
+#include "suppliers/SupplierReportForms.h"
 
 #include <QDialog>
 
@@ -60,6 +61,8 @@ void registerForms(FormRegistry& r) {
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
+    r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
+    r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
     r.add(QStringLiteral("其它支出登记"),

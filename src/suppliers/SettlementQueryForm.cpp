@@ -52,7 +52,7 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
     for (QComboBox* c : m_cmb)
         c->installEventFilter(this);
     m_grid = grid(this, QStringLiteral("MSF"), kFormat, kWidths);
-    connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { show(r); });
+    connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { showRow(r); });
 
     m_panel = new QGroupBox(QStringLiteral("供应商结算明细"), this);
     m_panel->setObjectName(QStringLiteral("PicMX"));
@@ -131,7 +131,7 @@ bool SettlementQueryForm::query() {
     return true;
 }
 
-void SettlementQueryForm::show(int row) {
+void SettlementQueryForm::showRow(int row) {
     if (row < 1 || row >= m_grid->rows()) return;
     for (const auto& [name, col] : kPanel)
         setTextOf(m_fields.value(QString::fromUtf8(name)), m_grid->textMatrix(row, col).trimmed());

@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void show(int row);
+    void showRow(int row);
     void print();
 
     std::array<QComboBox*, 2> m_cmb{};

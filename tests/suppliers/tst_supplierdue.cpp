@@ -215,6 +215,39 @@ private slots:
         Clock::set(QDate(2014, 7, 1));
     }
 
+    // The print behind the first amount lists every row it counts: a delivery saved without an
+    // amount priced from the list, machine rental, trips and rented materials with their rent.
+    void unpaidDetailListsEveryPart() {
+        TestEnv env;
+        addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
+        addPrice(1, 1, QStringLiteral("黄砂"), QStringLiteral("标准"), 30);
+        addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
+                    QStringLiteral("黄砂"), 10, 0);
+        addDelivery(QStringLiteral("大材直进直出表"), QStringLiteral("DZ1"), QStringLiteral("甲"), kSite,
+                    QStringLiteral("水泥"), 2, 600);
+        QString err;
+        QVERIFY2(D::fillUnpaidDetail(QStringLiteral("甲"), kSite, &err), qPrintable(err));
+        const QString scratch = QuotedTableName(FindTable());
+        QCOMPARE(
+            queryRows(QStringLiteral("SELECT 供应商名称, 编号, 品名, 单价, 数量, 金额 FROM %1").arg(scratch)),
+            (QStringList{QStringLiteral("甲|DZ1|水泥||2|600"), QStringLiteral("甲|DR1|黄砂|30|10|300")}));
+
+        addSupplier(2, QStringLiteral("租赁站"), QStringLiteral("00010"));
+        exec(QStringLiteral("INSERT INTO 设备租赁表 (编号, 供应商名称, 设备名称, 金额, 付款标志, 工地名称) "
+                            "VALUES ('SB1', "
+                            "'租赁站', '吊车', 600, '未付', ?)"),
+             {kSite});
+        addRental(QStringLiteral("租赁站"), kSite, QStringLiteral("2014-06-21"), QStringLiteral("租"), 10,
+                  2.5);
+        addRental(QStringLiteral("租赁站"), kSite, QStringLiteral("2014-06-26"), QStringLiteral("还"), 4,
+                  2.5);
+        QVERIFY2(D::fillUnpaidDetail(QStringLiteral("租赁站"), kSite, &err), qPrintable(err));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 品名, 金额 FROM %1").arg(scratch)),
+                 (QStringList{QStringLiteral("SB1|吊车|600"), QStringLiteral("ZL|钢管|250"),
+                              QStringLiteral("ZL|钢管|-50")}));
+        QCOMPARE(D::unpaidTotal(QStringLiteral("租赁站"), kSite).total.text(), QStringLiteral("800"));
+    }
+
     // A delivery that cannot be priced refuses the total and the settlement; so does an empty
     // site; nothing is written.
     void settlementRefusals_data() {

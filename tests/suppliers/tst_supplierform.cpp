@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppContext.h"
+#include "common/PrintGate.h"
 #include "dialogs/GeneralChooser.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
@@ -171,6 +172,30 @@ private slots:
         exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号) VALUES (1, 7, 'X')"));
         d.press(QStringLiteral("TobarGYSH"), 1);
         QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("8"));
+    }
+
+    // A supplier chosen in the list filters the four grids; the register's 打印 lists every
+    // supplier whatever the grid shows.
+    void supplierListFiltersAndPrintListsAll() {
+        TestEnv env;
+        addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
+        addSupplier(2, QStringLiteral("乙"), QStringLiteral("01000"));
+        addPrice(1, 1, QStringLiteral("水泥"), QStringLiteral("325#"), 300);
+        addPrice(2, 1, QStringLiteral("钉子"), QStringLiteral("2寸"), 5);
+        exec(QStringLiteral("INSERT INTO 供应商帐目明细 (工资编号, 姓名, 支取金额) VALUES (1, '乙', 10)"));
+        SupplierDriver d(env);
+        QCOMPARE(d.grid(QStringLiteral("MSFJG"))->rows(), 3);
+        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSF")), 2, 2);
+        QCOMPARE(MaterialsFixture::gridRows(d.grid(QStringLiteral("MSFGYSH"))).size(), 1);
+        QCOMPARE(d.grid(QStringLiteral("MSFJG"))->rows(), 2);
+        QCOMPARE(d.grid(QStringLiteral("MSFJG"))->textMatrix(1, 3), QStringLiteral("钉子"));
+        QCOMPARE(d.grid(QStringLiteral("MSFFK"))->rows(), 2);
+        PrintGate::ScopedPrinterCount printers(1);
+        QString name, text;
+        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
+        d.press(QStringLiteral("TobarGYSH"), 7);
+        QCOMPARE(name, QStringLiteral("GYSmx"));
+        QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
     }
 
     // Vehicles are numbered per supplier; a plate in use is refused; a loaded vehicle saved
