@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace MaterialsFixture;
 
@@ -177,12 +178,20 @@ private slots:
         env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({59}));
         Rights::apply(rightsWith({59}));
         QList<bool> shown;
+        QList<int> treeTabs;
         int current = -1;
         env.dialogs.then([&](QDialog* dlg) {
             auto* tabs = dlg->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
             for (int i = 0; i < tabs->count(); ++i)
                 shown << tabs->isTabVisible(i);
             current = tabs->currentIndex();
+            // the tree leads only to a tab the rights show
+            auto* tree = dlg->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+            for (int node = 0; node < 3; ++node) {
+                QTreeWidgetItem* item = tree->topLevelItem(0)->child(node);
+                emit tree->itemClicked(item, 0);
+                treeTabs << tabs->currentIndex();
+            }
             return int(QDialog::Rejected);
         });
         OpenOptions as;
@@ -190,6 +199,7 @@ private slots:
         QCOMPARE(OpenRegisteredForm(QStringLiteral("借款还款管理"), as), int(QDialog::Rejected));
         QCOMPARE(shown, (QList<bool>{false, true, false}));
         QCOMPARE(current, 1);
+        QCOMPARE(treeTabs, (QList<int>{1, 1, 1}));
     }
 
     // The loan report prints the loans of the period with their total; none found says so.
