@@ -39,11 +39,7 @@ void seed() {
 
 template <class Form> struct Driver {
     Form form;
-    Driver() {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
-    }
+    Driver() { showActive(&form); }
     QLineEdit* txt(const QString& name) { return form.template findChild<QLineEdit*>(name); }
     QLineEdit* txt(int i) { return txt(QStringLiteral("Txt(%1)").arg(i)); }
     QComboBox* cmb(int i) { return form.template findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
