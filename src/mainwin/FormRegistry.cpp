@@ -17,6 +17,7 @@
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
 #include "reports/MaterialReportForm.h"
+#include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
@@ -74,6 +75,7 @@ void registerForms(FormRegistry& r) {
           [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
+    r.add<DiaryForm>(QStringLiteral("施工日志管理"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
