@@ -19,6 +19,7 @@
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/HeadCountForm.h"
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
 #include "staff/WageForm.h"
@@ -78,6 +79,7 @@ void registerForms(FormRegistry& r) {
     r.add<DiaryForm>(QStringLiteral("施工日志管理"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
 }
