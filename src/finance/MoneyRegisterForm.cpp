@@ -53,6 +53,10 @@ ListEntryForm::Setup registerSetup(Kind k) {
     s.noRecordMessage =
         QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+    if (!expense) {
+        s.keptByAdd = {QStringLiteral("项目")};
+        s.addAfterFind = true;
+    }
     return s;
 }
 

@@ -114,6 +114,42 @@ private slots:
         QCOMPARE(d.list(QStringLiteral("HK"))->rows(), 1);
     }
 
+    // A saved record prints on the paper chosen, with its words as stored.
+    void printsOnThePaperChosen_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("loan A4") << "JK"
+                                 << "借出" << 0 << "jkd";
+        QTest::newRow("loan continuous") << "JK"
+                                         << "借出" << 1 << "jkd(zs)";
+        QTest::newRow("repayment A4") << "HK"
+                                      << "收入" << 0 << "hkd";
+        QTest::newRow("repayment continuous") << "HK"
+                                              << "收入" << 1 << "hkd(zs)";
+    }
+    void printsOnThePaperChosen() {
+        QFETCH(QString, tab);
+        QFETCH(QString, kind);
+        QFETCH(int, paper);
+        QFETCH(QString, name);
+        TestEnv env;
+        prepare();
+        LoanDriver d(env);
+        d.press(tab, QStringLiteral("添加"));
+        d.enter(tab, kind, QStringLiteral("66"));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString shown, text;
+        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
+        env.prompts.yes();
+        d.press(tab, QStringLiteral("保存"));
+        QCOMPARE(shown, name);
+        QVERIFY2(text.contains(tab + QStringLiteral("140701001")) &&
+                     text.contains(QStringLiteral("陆拾陆元整")),
+                 qPrintable(text));
+    }
+
     // The words follow the amount up to the save; a cheque needs its bank and account.
     void wordsAndBank() {
         TestEnv env;
