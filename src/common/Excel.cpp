@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <xlsxwriter.h>
 
@@ -117,6 +119,36 @@ bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
     }
     Prompt::information(kExportDone);
     return true;
+}
+
+QPushButton* statusButton(FlexGrid* grid) {
+    auto* status = new QPushButton(QStringLiteral("       系统正在导出数据，请稍后。。。。。。。。。"), grid);
+    status->setObjectName(QStringLiteral("Cmd(6)"));
+    status->setFocusPolicy(Qt::NoFocus);
+    QFont f = status->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    status->setFont(f);
+    status->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 255);"));
+    status->hide();
+    return status;
+}
+
+bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWidget* parent) {
+    const QString path = chooseExportPath(parent);
+    if (path.isEmpty()) return false;
+    const QWidget* over = status->parentWidget();
+    status->resize(over->width() * 2 / 3, 60);
+    status->move((over->width() - status->width()) / 2, (over->height() - status->height()) / 2);
+    status->setText(kExporting);
+    status->show();
+    status->repaint();
+    QString why;
+    const bool done = ExportExcel(cells, path, &why);
+    status->setText(done ? kExportDone : kExportFailed);
+    if (!done) Prompt::failure(kExportFailed, why);
+    QTimer::singleShot(300, status, &QWidget::hide);
+    return done;
 }
 
 } // namespace Excel

@@ -7,6 +7,7 @@
 #include <functional>
 
 class FlexGrid;
+class QPushButton;
 class QWidget;
 
 // Spreadsheet export: a new workbook with the sheet "结果" first and then the default sheets
@@ -53,5 +54,12 @@ void setExportPathChooser(std::function<QString(QWidget*)> chooser);
 // second line. False when cancelled or failed.
 bool dialogSave(const QList<QStringList>& cells, QWidget* parent);
 bool dialogSave(const FlexGrid& grid, QWidget* parent);
+
+// The registers' export: a status button (Cmd(6), light blue, bold) laid over the grid, hidden
+// until an export shows it; exportWithStatus asks for the file, writes the cells, tells the
+// outcome on the button (a failure also in a box, with its reason) and hides it 300 ms later.
+// False when cancelled or failed.
+QPushButton* statusButton(FlexGrid* grid);
+bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWidget* parent);
 
 } // namespace Excel

@@ -243,7 +243,12 @@ void FlexGrid::clear() {
 
 void FlexGrid::sort(int col, bool ascending) {
     emit rowsAboutToMove();
-    m_model->sortRows(std::max(fixedRows(), 1), rows() - 1, col, ascending);
+    int first = std::max(fixedRows(), 1), last = rows() - 1;
+    while (m_sortKeeps && first <= last && m_sortKeeps(first))
+        ++first;
+    while (m_sortKeeps && last >= first && m_sortKeeps(last))
+        --last;
+    m_model->sortRows(first, last, col, ascending);
 }
 
 // ---- format string, widths, heights ----------------------------------------------------

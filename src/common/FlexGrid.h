@@ -3,6 +3,7 @@
 #include "common/FlexGridModel.h"
 
 #include <QTableView>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -99,6 +100,9 @@ public:
     void clear();
     // Sorts the non-fixed rows by a column (numbers as numbers, other texts as text).
     void sort(int col, bool ascending);
+    // Rows at the top or bottom that `keep` names (an opening row, a 合计 row) stay where they
+    // are when the grid sorts; the rows between them are sorted.
+    void setSortKeeps(std::function<bool(int row)> keep) { m_sortKeeps = std::move(keep); }
 
     // Colours. The getters answer what the cell shows.
     QColor cellBackColor(int r, int c) const;
@@ -193,6 +197,7 @@ private:
     bool m_mirroring = false;
     bool m_mirrorPosted = false;
     bool m_sortOnHeaderClick = false;
+    std::function<bool(int row)> m_sortKeeps;
     Merge m_merge = Merge::Never;
     std::set<int> m_mergeRows, m_mergeCols;
     bool m_spansDirty = false;

@@ -194,6 +194,12 @@ void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+bool enteredByUser(const QEvent* e) {
+    if (e->type() != QEvent::FocusIn) return false;
+    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {
     if (box) box->installEventFilter(new NumKeys(box, sign, message));
 }

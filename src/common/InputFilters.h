@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QEvent;
 class QLayout;
 class QLineEdit;
 class QWidget;
@@ -37,6 +38,10 @@ void escapeKeepsForm(QWidget* form);
 // Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to
 // right (nested layouts and panels in place), not in the order they were made; then through
 // `after`.
+// Whether the event is the user entering a widget: a focus-in that is not the focus coming back
+// from a message box, another window or a list.
+bool enteredByUser(const QEvent* e);
+
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 
 // A number box: digits, ".", Backspace and Enter pass (and "-" when allowed); any other

@@ -9,6 +9,7 @@
 #include "contracts/ContractStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/FormParts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -92,15 +93,7 @@ void ContractReportForm::run() {
     const int n = ContractStore::fillReport(m_kind, m_site->currentText(), m_contract->currentText(),
                                             DateUtil::toDbDate(m_from->text().trimmed()),
                                             DateUtil::toDbDate(m_to->text().trimmed()), &err);
-    if (n < 0) {
-        Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), err,
-                        QCoreApplication::applicationName());
-        return;
-    }
-    if (n == 0) {
-        Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
-        return;
-    }
+    if (!FormParts::reportRowsFound(n, err)) return;
     ReportFormulas formulas;
     formulas.add(QStringLiteral("Tjrq"), QStringLiteral("统计日期：%1至%2")
                                              .arg(DateUtil::toDbDate(m_from->text().trimmed()),

@@ -69,7 +69,7 @@ const KindSpec& specOf(RentalSearchKind kind) {
                                                     contractor,
                                                     QStringLiteral("经手人"),
                                                     QStringLiteral("零星材料"),
-                                                    sundry,
+                                                    sundry + QStringList{QStringLiteral("ID")},
                                                     4,
                                                     true};
         m[RentalSearchKind::BulkReturn] = {

@@ -558,6 +558,7 @@ void DocEntryForm::deleteLine() {
     const int r = m_lines->row(), c = m_lines->col();
     if (r < 1) return;
     m_editors->hideAll();
+    if (!mayRemoveLine(r)) return;
     const bool removed = m_lines->removeItem(r);
     if (removed && m_setup.keepLineCount) m_lines->setRows(m_lines->rows() + 1);
     SetGridColor(m_lines);

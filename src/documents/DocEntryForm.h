@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
+class ReportOptions;
 
 // DocEntryForm: the frame of every document form (receipts, issues and direct deliveries of
 // bulk and sundry materials, plans, stocktakes, rentals, fines). It owns the toolbar Toolbar1
@@ -188,6 +189,8 @@ protected:
     virtual void search() {}
     // The lines were filled, emptied or shifted all at once (load, clear, a pick).
     virtual void linesReplaced() {}
+    // 删除行 on the line `row`: false keeps it (after the form's own message).
+    virtual bool mayRemoveLine(int /*row*/) { return true; }
     // 删除行 removed the line `row`; the lines below it moved up one place.
     virtual void lineRemoved(int /*row*/) { linesReplaced(); }
 

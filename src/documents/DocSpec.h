@@ -99,6 +99,9 @@ struct DocSpec {
     // The document's own step for each saved line, inside the save's transaction after the
     // line's rows and stock; false (the reason in *error) fails the save.
     std::function<bool(const QVariantMap& line, QString* error)> eachLine;
+    // Why the stored document `no` may not be deleted (other rows name it), asked inside the
+    // deletion's transaction: the message, or empty. An unset one lets every deletion through.
+    std::function<QString(const QString& no, QString* error)> removable;
 
     const DocField* field(const QString& column) const;
     QString label(const QString& column) const;

@@ -355,8 +355,13 @@ DocOutcome remove(const DocSpec& docSpec, const QString& given) {
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     if (const DocOutcome owner = checkOwner(docSpec, no); !owner) return owner;
-    if (const DocOutcome back = takeBack(docSpec, no); !back) return back;
     QString err;
+    if (docSpec.removable) {
+        const QString why = docSpec.removable(no, &err);
+        if (!err.isEmpty()) return DocOutcome::fail(err);
+        if (!why.isEmpty()) return DocOutcome::refuse(why);
+    }
+    if (const DocOutcome back = takeBack(docSpec, no); !back) return back;
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -231,6 +232,16 @@ bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeVie
         Prompt::failure(failure, r.message);
     }
     return false;
+}
+
+bool reportRowsFound(int rows, const QString& error) {
+    if (rows < 0) {
+        Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), error,
+                        QCoreApplication::applicationName());
+        return false;
+    }
+    if (rows == 0) Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
+    return rows > 0;
 }
 
 } // namespace FormParts

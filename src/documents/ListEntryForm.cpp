@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
+#include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -34,7 +35,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
                                 {[this] { findRecords(); }, [this] { addList(); }, [this] { deleteRecord(); },
                                  [this] { saveList(); }, [this] { printList(); }, [this] { resetForm(); }});
 
-    auto* title = FormParts::title(setup.caption, this);
+    auto* title = FormParts::title(setup.heading.isEmpty() ? setup.caption : setup.heading, this);
 
     m_fields = new QWidget(this);
     auto* rowButtons = new QHBoxLayout;
@@ -52,6 +53,14 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
         rowButtons->addWidget(m_cmd.at(i));
     rowButtons->addSpacing(24);
     rowButtons->addWidget(m_cmd.at(2));
+    if (setup.exportable) {
+        auto* b = new QPushButton(QStringLiteral("导出"), this);
+        b->setObjectName(QStringLiteral("Cmd(5)"));
+        b->setAutoDefault(false);
+        rowButtons->addWidget(b);
+        m_cmd << b;
+        connect(b, &QPushButton::clicked, this, &ListEntryForm::exportList);
+    }
     // Continue adding and modifying are reached through 确认 and a row's choice.
     m_cmd.at(0)->hide();
     m_cmd.at(1)->hide();
@@ -76,6 +85,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { selectRow(row); });
     connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { selectRow(row); });
+    if (setup.exportable) m_status = Excel::statusButton(m_list);
 
     m_notes = new QVBoxLayout;
     auto* main = new QVBoxLayout(this);
@@ -96,8 +106,10 @@ void ListEntryForm::reject() {
 }
 
 void ListEntryForm::arrangeTabOrder() {
-    if (m_fields->layout())
-        InputFilters::tabInReadingOrder(m_fields->layout(), {m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list});
+    if (!m_fields->layout()) return;
+    QList<QWidget*> after{m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list};
+    if (m_cmd.size() > 5) after << m_cmd.at(5);
+    InputFilters::tabInReadingOrder(m_fields->layout(), after);
 }
 
 ListEntryForm::~ListEntryForm() = default;
@@ -175,7 +187,10 @@ void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, 
 void ListEntryForm::resetList() {
     m_filling = true;
     FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
-                         m_setup.docSpec->key, columnOf(m_setup.docSpec->key));
+                         m_setup.docSpec->number, columnOf(m_setup.docSpec->number));
+    // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
+    for (int c = 0; c < m_setup.listWidths.size(); ++c)
+        if (m_setup.listWidths.at(c) == 0) m_list->setColWidth(c, 0);
     m_selected = -1;
     m_filling = false;
 }
@@ -216,7 +231,7 @@ QStringList ListEntryForm::entryCells() const {
 // of the list (which may be sorted, or hold rows not yet saved).
 std::optional<QString> ListEntryForm::freshNumber() {
     QString why;
-    const int keyCol = columnOf(m_setup.docSpec->key);
+    const int keyCol = columnOf(m_setup.docSpec->number);
     if (m_setup.nextNumber) {
         QStringList listed;
         for (int r = 1; r < m_list->rows(); ++r)
@@ -273,6 +288,7 @@ bool ListEntryForm::confirmEntry() {
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
+    if (!acceptEntry()) return false;
     completeEntry();
     if (m_mode == Adding) {
         const auto no = freshNumber();
@@ -385,7 +401,10 @@ bool ListEntryForm::saveList() {
 }
 
 bool ListEntryForm::deleteRecord() {
-    const QString key = m_number ? m_number->text().trimmed() : QString();
+    // The record shown: by its key field when the key is one of its own (a counter), else its number.
+    const QString key = field(m_setup.docSpec->key) ? fieldText(m_setup.docSpec->key).trimmed()
+                        : m_number                  ? m_number->text().trimmed()
+                                                    : QString();
     if (key.isEmpty() && !m_setup.noRecordMessage.isEmpty()) {
         Prompt::message(m_setup.noRecordMessage);
         return false;
@@ -445,4 +464,14 @@ void ListEntryForm::showFound(const std::vector<QStringList>& rows) {
 
 bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& request) {
     return MaterialPicker::pick(code, request, this, MaterialTargets::intoFields(m_fieldSet.pickTargets()));
+}
+
+bool ListEntryForm::exportList() {
+    if (!m_status) return false;
+    QList<QStringList> cells = Excel::gridTexts(*m_list);
+    for (int c = int(m_setup.listWidths.size()) - 1; c >= 0; --c)
+        if (m_setup.listWidths.at(c) == 0)
+            for (QStringList& row : cells)
+                if (c < row.size()) row.removeAt(c);
+    return Excel::exportWithStatus(cells, m_status, this);
 }

@@ -37,6 +37,7 @@ public:
     struct Setup {
         QString name;
         QString caption;
+        QString heading; // the title over the fields; empty: the caption
         const RegisterSpec* docSpec = nullptr;
         QString listFormat; // 序号 first
         QList<int> listWidths;
@@ -45,6 +46,7 @@ public:
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
+        bool exportable = false; // 导出 (Cmd(5)) writes the list to a workbook
         QString continueQuestion = QStringLiteral("是否继续添加?");
         bool printAsksPaper = true;  // false: printTemplate is the one layout printed
         bool keepsSavedList = false; // a saved list stays in MSH, as stored records
@@ -94,6 +96,7 @@ public:
     void removeListRow(); // 清除
     void continueAdding();
     void selectRow(int row);
+    bool exportList(); // 导出
 
 protected:
     QWidget* fieldPanel() const { return m_fields; }
@@ -117,9 +120,13 @@ protected:
     // 批量选取 for a single code: the material into the entry fields declaring `picked`.
     bool pickIntoFields(PickFor code, const MaterialPickRequest& request = {});
 
+    // The list row that 确认 writes the fields into; -1 while no row is being modified.
+    int modifiedRow() const { return m_mode == Modifying ? m_selected : -1; }
+
     // Hooks.
-    virtual void completeEntry() {} // before a confirmed entry goes into the list
-    virtual void startingEntry() {} // the focus for the next record
+    virtual bool acceptEntry() { return true; } // 确认's own checks, after the required fields
+    virtual void completeEntry() {}             // before a confirmed entry goes into the list
+    virtual void startingEntry() {}             // the focus for the next record
     virtual void search() {}
     virtual void openingSteps() {}
     void arrangeTabOrder() override;
@@ -139,7 +146,8 @@ private:
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;
-    QList<QPushButton*> m_cmd; // Cmd(0) … Cmd(4)
+    QList<QPushButton*> m_cmd;       // Cmd(0) … Cmd(4), Cmd(5) when exportable
+    QPushButton* m_status = nullptr; // Cmd(6)
     QWidget* m_fields = nullptr;
     FlexGrid* m_list = nullptr; // MSH
     QVBoxLayout* m_notes = nullptr;

@@ -23,9 +23,9 @@ void setText(QWidget* box, const QString& t) {
     if (auto* e = qobject_cast<QLineEdit*>(box)) {
         e->setText(t);
     } else if (auto* c = qobject_cast<QComboBox*>(box)) {
-        // A text shown in an editable box is no choice from its list.
-        c->setCurrentIndex(-1);
-        c->setEditText(t);
+        // A text shown in an editable box is no choice from its list; a list-only box shows its entry.
+        c->setCurrentIndex(c->isEditable() ? -1 : c->findText(t));
+        if (c->isEditable()) c->setEditText(t);
     }
 }
 
@@ -142,7 +142,8 @@ void MasterRegisterList::startModify() {
 
 bool MasterRegisterList::checkRequired() {
     for (const Required& r : m_setup.required) {
-        if (!text(r.box).isEmpty()) continue;
+        const QString t = text(r.box);
+        if (!(m_setup.trimRequired ? t.trimmed() : t).isEmpty()) continue;
         if (m_setup.refuseAsInformation)
             Prompt::information(r.message);
         else

@@ -90,6 +90,7 @@ public:
         std::vector<QWidget*> clearOnAdd; // emptied on 添加 (the number box always is)
         std::vector<Required> required;   // in the order they are checked on 保存
         bool refuseAsInformation = false; // else a plain message
+        bool trimRequired = false;        // a required input of blanks only counts as empty
 
         // Store calls. `store` saves by the mode (Add: a new record, Change: the chosen one);
         // `saveWithoutMode` lets 保存 reach the store with no entry started.

@@ -41,4 +41,21 @@ std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name
     return StockRowFigures{Sql::text(q.value(0)), figure(1), figure(2)};
 }
 
+QStringList units(const QString& name, const QString& grade, const QString& category) {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? "
+                                            "AND (? OR 类别 = ?) AND 单位 IS NOT NULL ORDER BY 编号"),
+                             {name.trimmed(), grade.trimmed(), int(category.isEmpty()), category});
+    while (q.next())
+        out << Sql::text(q.value(0));
+    return out;
+}
+
+QString subCategory(const QString& name, const QString& grade, const QString& category) {
+    return Sql::text(
+        GetFieldValue(QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
+                                     "ORDER BY 编号 LIMIT 1"),
+                      {name.trimmed(), grade.trimmed(), category}));
+}
+
 } // namespace MaterialLookup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the line grids of the material documents look up in the catalogue 材料规格表 for a
@@ -18,5 +19,9 @@ struct StockRowFigures {
     std::optional<double> quantity, price;
 };
 std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name, const QString& grade);
+// The 单位 of the material's rows of `category` (of any 类别 when it is empty), and the 类别2 of
+// its first row of `category`: what a register's entry takes when its 规格 is chosen.
+QStringList units(const QString& name, const QString& grade, const QString& category = {});
+QString subCategory(const QString& name, const QString& grade, const QString& category);
 
 } // namespace MaterialLookup

@@ -26,20 +26,41 @@ QString gone(const QString& key) {
     return QStringLiteral("数据库中已经没有编号为%1的记录").arg(key);
 }
 
+// What a row says of its stored record in a message: its number.
+QString goneRow(const RegisterSpec& docSpec, const QVariantMap& row) {
+    return gone(row.value(docSpec.number).toString().trimmed());
+}
+
+// The columns a statement writes: a counter key is the database's to give.
+bool written(const RegisterSpec& docSpec, const DocField& f) {
+    return !(docSpec.counterKey() && f.column == docSpec.key);
+}
+
 QVariantList valuesOf(const RegisterSpec& docSpec, const QVariantMap& row, bool forPrint) {
     QVariantList values;
     for (const DocField& f : docSpec.columns)
-        values << (forPrint && docSpec.notPrinted.contains(f.column)
-                       ? QVariant(QStringLiteral(""))
-                       : StoreRows::stored(f, row.value(f.column)));
+        if (written(docSpec, f))
+            values << (forPrint && docSpec.notPrinted.contains(f.column)
+                           ? QVariant(QStringLiteral(""))
+                           : StoreRows::stored(f, row.value(f.column)));
     return values;
 }
 
 QStringList columnsOf(const RegisterSpec& docSpec) {
     QStringList cols;
     for (const DocField& f : docSpec.columns)
-        cols << f.column;
+        if (written(docSpec, f)) cols << f.column;
     return cols;
+}
+
+// Whether a number is stored already (a counter-keyed table may hold it on several rows).
+std::optional<bool> numberStored(const RegisterSpec& docSpec, const QString& no, QString* error) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                 .arg(quoted(docSpec.table), quoted(docSpec.number)),
+                             {no}, &ok, error);
+    if (!ok) return std::nullopt;
+    return q.next();
 }
 
 bool wholeNumber(const QString& key) {
@@ -97,25 +118,27 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
                                .arg(quoted(docSpec.table), sets.join(QLatin1Char(',')), quoted(docSpec.key));
     StoreRows::Inserter inserts(docSpec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& row : rows) {
+        const QString no = row.value(docSpec.number).toString().trimmed();
         const QString key = row.value(docSpec.key).toString().trimmed();
-        if (key.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
-        QString missing;
-        const auto stored = RegisterStore::load(docSpec, key, &missing);
+        if (no.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
         if (isNew) {
-            if (stored) return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(key));
-            if (missing != gone(key)) return DocOutcome::fail(missing);
+            const auto taken = numberStored(docSpec, no, &err);
+            if (!taken) return DocOutcome::fail(err);
+            if (*taken) return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(no));
             if (!inserts.insert(valuesOf(docSpec, row, false), &err)) return DocOutcome::fail(err);
         }
         // A row saved again unchanged in its material and quantity moves no stock.
         bool moves = movesStock;
         if (!isNew) {
+            QString missing = goneRow(docSpec, row);
+            const auto stored = key.isEmpty() ? std::nullopt : RegisterStore::load(docSpec, key, &missing);
             if (!stored) return DocOutcome::fail(missing);
             const StockLine was = StoreRows::stockLine(docSpec.stock, *stored);
             moves = movesStock &&
                     !StoreRows::changedMaterials({was}, {StoreRows::stockLine(docSpec.stock, row)}).isEmpty();
             if (moves && !ReverseDocStock({was}, &err)) return DocOutcome::fail(err);
             if (!Sql::exec(update, valuesOf(docSpec, row, false) << key, &err)) return DocOutcome::fail(err);
-            if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
+            if (Sql::changes() != 1) return DocOutcome::fail(goneRow(docSpec, row));
         }
         if (!copies.insert(valuesOf(docSpec, row, true), &err)) return DocOutcome::fail(err);
         if (!rewriteLedger(docSpec, key, row, &err)) return DocOutcome::fail(err);
@@ -156,12 +179,16 @@ DocOutcome saveShown(const RegisterSpec& docSpec, const QList<QVariantMap>& rows
 
 DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
     const QString key = given.trimmed();
+    // A row never saved has no counter key: there is nothing stored to delete.
+    if (key.isEmpty() && docSpec.counterKey())
+        return DocOutcome::fail(QStringLiteral("数据库中已经没有这条记录"));
     if (key.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     const auto stored = load(docSpec, key, &err);
-    if (!stored) return DocOutcome::fail(err);
+    if (!stored)
+        return DocOutcome::fail(docSpec.counterKey() ? QStringLiteral("数据库中已经没有这条记录") : err);
     StockNotes notes;
     if (docSpec.stock.effect != StockPolicy::Effect::None) {
         // What the stored row added is taken out again (and what it took put back), with the
@@ -175,7 +202,7 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
             {key}, &err))
         return DocOutcome::fail(err);
-    if (Sql::changes() != 1) return DocOutcome::fail(gone(key));
+    if (Sql::changes() != 1) return DocOutcome::fail(gone(stored->value(docSpec.number).toString()));
     if (docSpec.ledgerNo && !MoneyLedger::removeFor(docSpec.ledgerNo(key), &err))
         return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);

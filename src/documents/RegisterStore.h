@@ -16,6 +16,10 @@ struct RegisterSpec {
     QString table;
     DocKind kind = DocKind::BulkReturn; // the numbering of new rows
     QString key = QStringLiteral("编号");
+    // The column the numbering fills. When it is not the key, the key is a counter the database
+    // gives (ID): a new row is inserted without it, a found row is addressed by it, and several
+    // stored rows may share one number.
+    QString number = QStringLiteral("编号");
     QList<DocField> columns; // the key among them
     QStringList notPrinted;  // columns left empty in the print copy
     StockPolicy stock;
@@ -29,6 +33,7 @@ struct RegisterSpec {
     std::function<QString(const QVariantMap& row)> check;
 
     QString label(const QString& column) const;
+    bool counterKey() const { return key != number; }
 };
 
 // The store of the registers. Every save is one Transaction; 保存 inserts (a new list) or

@@ -23,7 +23,8 @@ void SiteFields::followSite() {
     const bool none = site.trimmed().isEmpty();
     m_siteNo = none ? 0 : SiteLists::siteNo(site);
     if (m_boxes.department)
-        CallerControls::refill(m_boxes.department, none ? QStringList() : SiteLists::departments(m_siteNo));
+        CallerControls::refill(m_boxes.department,
+                               none ? QStringList() : SiteLists::departments(m_siteNo, m_options.trades));
     if (m_boxes.stage)
         CallerControls::refill(m_boxes.stage, none ? QStringList() : SiteLists::progressStages(site));
     followDepartment();
@@ -33,11 +34,11 @@ void SiteFields::followDepartment() {
     if (!m_boxes.person) return;
     const QString site = m_boxes.site->currentText();
     const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();
-    CallerControls::refill(
-        m_boxes.person,
-        site.isEmpty() || department.isEmpty()
-            ? QStringList()
-            : SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department), department));
+    CallerControls::refill(m_boxes.person,
+                           site.isEmpty() || department.isEmpty()
+                               ? QStringList()
+                               : SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department),
+                                                    department, m_options.trades));
 }
 
 bool SiteFields::eventFilter(QObject* watched, QEvent* e) {

@@ -29,6 +29,7 @@ public:
         bool siteGetsFocus = false; // ... then the focus goes to the site
         bool listSites = false;     // the site box lists every site (else it is typed or chosen)
         QString noDepartment = QStringLiteral("请选择工地名称和领料部门");
+        bool trades = true; // departments include the trades, persons the staff of a trade
     };
 
     SiteFields(const Boxes& boxes, const Options& options, QObject* parent);

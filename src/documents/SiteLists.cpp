@@ -27,10 +27,11 @@ int siteNo(const QString& site) {
     return GetMaxNo(QStringLiteral("SELECT 工地编号 FROM 工地名称 WHERE 工地名称 = ?"), {site.trimmed()});
 }
 
-QStringList departments(int siteNo) {
-    return column(QStringLiteral("SELECT 承包商名称 FROM 承包商 WHERE 工地编号 = ? ORDER BY 承包商编号"),
-                  {siteNo}) +
-           column(QStringLiteral("SELECT 名称 FROM 工种 GROUP BY 名称 ORDER BY min(编号)"));
+QStringList departments(int siteNo, bool trades) {
+    QStringList out = column(
+        QStringLiteral("SELECT 承包商名称 FROM 承包商 WHERE 工地编号 = ? ORDER BY 承包商编号"), {siteNo});
+    if (trades) out << column(QStringLiteral("SELECT 名称 FROM 工种 GROUP BY 名称 ORDER BY min(编号)"));
+    return out;
 }
 
 int contractorNo(int siteNo, const QString& department) {
@@ -38,13 +39,15 @@ int contractorNo(int siteNo, const QString& department) {
                     {siteNo, department.trimmed()});
 }
 
-QStringList persons(int siteNo, int contractorNo, const QString& department) {
-    return column(
-               QStringLiteral(
+QStringList persons(int siteNo, int contractorNo, const QString& department, bool staff) {
+    QStringList out =
+        column(QStringLiteral(
                    "SELECT 提货人姓名 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? ORDER BY 提货人编号"),
-               {siteNo, contractorNo}) +
-           column(QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ? ORDER BY 编号"),
-                  {department.trimmed()});
+               {siteNo, contractorNo});
+    if (staff)
+        out << column(QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ? ORDER BY 编号"),
+                      {department.trimmed()});
+    return out;
 }
 
 QStringList progressStages(const QString& site) {

@@ -5,6 +5,9 @@
 #include "auth/UserRegisterForm.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractReportForm.h"
+#include "finance/BankBookForm.h"
+#include "finance/CashBookForm.h"
+#include "finance/DayBookReportForm.h"
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
@@ -16,6 +19,9 @@
 #include "materials/BulkReceiptForm.h"
 #include "materials/BulkReturnForm.h"
 #include "materials/DirectDeliveryForm.h"
+#include "purchase/PlanCombinedForm.h"
+#include "purchase/PlanExecutionForm.h"
+#include "purchase/PurchasePlanForm.h"
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
@@ -31,7 +37,9 @@
 #include "stock/UsageChartForm.h"
 #include "sundry/SundryDirectForm.h"
 #include "sundry/SundryIssueForm.h"
+#include "sundry/SundryIssueRegisterForm.h"
 #include "sundry/SundryReceiptForm.h"
+#include "sundry/SundryReturnForm.h"
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
 #include "suppliers/SupplierReportForms.h"
@@ -56,6 +64,9 @@ void registerForms(FormRegistry& r) {
     r.add<DirectDeliveryForm>(QStringLiteral("大材直进直出管理"));
     r.add<SundryIssueForm>(QStringLiteral("零星材料出库管理"));
     r.add<SundryDirectForm>(QStringLiteral("零星材料直进直出管理"));
+    r.add<PurchasePlanForm>(QStringLiteral("采购计划管理"));
+    r.add<PlanExecutionForm>(QStringLiteral("采购计划执行情况查询"));
+    r.add<PlanCombinedForm>(QStringLiteral("采购计划综合查询"));
     MaterialReportForm::registerAll(r);
     r.add<StockQueryForm>(QStringLiteral("原材料库存查询"));
     r.add<StockLedgerForm>(QStringLiteral("原材料库存明细"));
@@ -64,12 +75,21 @@ void registerForms(FormRegistry& r) {
     r.add<StocktakeForm>(QStringLiteral("库存盘点管理"));
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
+    r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    // The older issue register: registered, in no menu.
+    r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
     r.add<SettlementQueryForm>(QStringLiteral("结算查询"));
     r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
     r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
     r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add<CashBookForm>(QStringLiteral("现金管理"));
+    r.add<BankBookForm>(QStringLiteral("银行帐管理"));
+    for (auto k : {DayBookReportForm::Kind::Movements, DayBookReportForm::Kind::CashDetail,
+                   DayBookReportForm::Kind::BankDetail})
+        r.add(DayBookReportForm::nameOf(k),
+              [k](QWidget* parent) -> QDialog* { return new DayBookReportForm(k, parent); });
     r.add(QStringLiteral("其它支出登记"),
           [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Expense, p); });
     r.add(QStringLiteral("入帐登记"),

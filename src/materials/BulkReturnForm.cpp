@@ -229,11 +229,7 @@ void BulkReturnForm::search() {
 }
 
 bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
-    // The focus coming back from a message box or a list is no entering of the box.
-    if (e->type() != QEvent::FocusIn) return ListEntryForm::eventFilter(watched, e);
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return ListEntryForm::eventFilter(watched, e);
+    if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
     if (watched == m_cmb[2]) {
         FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
                   {BulkReturnStore::kCategory});

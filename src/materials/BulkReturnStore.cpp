@@ -1,9 +1,6 @@
 #include "materials/BulkReturnStore.h"
 
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-
-#include <QSqlQuery>
+#include "documents/MaterialLookupStore.h"
 
 namespace BulkReturnStore {
 
@@ -34,21 +31,11 @@ const RegisterSpec& docSpec() {
 }
 
 QStringList units(const QString& name, const QString& grade) {
-    QStringList out;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
-                                  "AND 单位 IS NOT NULL ORDER BY 编号"),
-                   {name.trimmed(), grade.trimmed(), kCategory});
-    while (q.next())
-        out << Sql::text(q.value(0));
-    return out;
+    return MaterialLookup::units(name, grade, kCategory);
 }
 
 QString subCategory(const QString& name, const QString& grade) {
-    return Sql::text(
-        GetFieldValue(QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? AND 类别 = ? "
-                                     "ORDER BY 编号 LIMIT 1"),
-                      {name.trimmed(), grade.trimmed(), kCategory}));
+    return MaterialLookup::subCategory(name, grade, kCategory);
 }
 
 } // namespace BulkReturnStore

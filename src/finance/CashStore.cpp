@@ -1,0 +1,73 @@
+#include "finance/CashStore.h"
+
+#include "common/Numbers.h"
+#include "db/SchemaDef.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace CashStore {
+namespace {
+
+const QString kMissing = QStringLiteral("该工地的现金期初余额不存在！");
+
+StoreOutcome checked(const QString& site) {
+    if (site.isEmpty()) return StoreOutcome::refuse(QStringLiteral("工地名称能为空！"));
+    const QString m =
+        Schema::checkLengths(QStringLiteral("期初金额表"), {QStringLiteral("工地名称")}, {site});
+    return m.isEmpty() ? StoreOutcome::success() : StoreOutcome::refuse(m);
+}
+
+} // namespace
+
+QList<Opening> openings(bool* ok, QString* error) {
+    bool good = false;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 工地名称, 现金余额 FROM 期初金额表 ORDER BY rowid"), {},
+                             &good, error);
+    QList<Opening> out;
+    while (good && q.next())
+        out.append({Sql::text(q.value(0)), q.value(1).toDouble()});
+    if (ok) *ok = good;
+    return out;
+}
+
+StoreOutcome add(const QString& siteText, double amount) {
+    const QString site = siteText.trimmed();
+    if (StoreOutcome c = checked(site); !c) return c;
+    Transaction tx;
+    QString err;
+    bool ok = false;
+    const int n =
+        Sql::scalar(QStringLiteral("SELECT count(*) FROM 期初金额表 WHERE 工地名称 = ?"), {site}, &ok, &err)
+            .toInt();
+    if (!ok) return StoreOutcome::fail(err);
+    if (n > 0) return StoreOutcome::refuse(kExists);
+    if (!Sql::exec(QStringLiteral("INSERT INTO 期初金额表 (现金余额, 工地名称) VALUES (?, ?)"),
+                   {Num::round(amount, 4), site}, &err))
+        return StoreOutcome::fail(err);
+    return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
+}
+
+StoreOutcome update(const QString& siteText, double amount) {
+    const QString site = siteText.trimmed();
+    if (StoreOutcome c = checked(site); !c) return c;
+    Transaction tx;
+    QString err;
+    if (!Sql::exec(QStringLiteral("UPDATE 期初金额表 SET 现金余额 = ? WHERE 工地名称 = ?"),
+                   {Num::round(amount, 4), site}, &err))
+        return StoreOutcome::fail(err);
+    return commitIfChanged(tx, kMissing);
+}
+
+StoreOutcome remove(const QString& siteText) {
+    const QString site = siteText.trimmed();
+    if (site.isEmpty()) return StoreOutcome::refuse(QStringLiteral("工地名称能为空！"));
+    Transaction tx;
+    QString err;
+    if (!Sql::exec(QStringLiteral("DELETE FROM 期初金额表 WHERE 工地名称 = ?"), {site}, &err))
+        return StoreOutcome::fail(err);
+    return commitIfChanged(tx, kMissing);
+}
+
+} // namespace CashStore

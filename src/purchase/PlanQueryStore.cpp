@@ -1,0 +1,128 @@
+#include "purchase/PlanQueryStore.h"
+
+#include "common/Numbers.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+#include "documents/StoreRows.h"
+#include "materials/PlanReceiving.h"
+
+#include <QSqlQuery>
+
+double PlanArrival::outstanding() const {
+    return (Num::Decimal::of(planned) - Num::Decimal::of(arrived)).toDouble();
+}
+
+double PlanArrival::arrivedPrice() const {
+    return arrived == 0 ? 0 : arrivedAmount / arrived;
+}
+
+namespace PlanQueryStore {
+
+namespace {
+
+QList<QPair<QString, QString>> arrivalTables(const QString& category) {
+    if (category == PlanCounting::bulk().category) return PlanCounting::bulk().receivedFrom;
+    if (category == PlanCounting::sundry().category) return PlanCounting::sundry().receivedFrom;
+    return {};
+}
+
+// Adds what the tables of the class hold for the line's material under `where` (品名 and 规格
+// bound after `params`).
+bool addArrivals(PlanArrival& l, const QString& category, const QString& where, const QVariantList& params,
+                 QString* error) {
+    Num::Decimal qty, amount;
+    for (const auto& [table, column] : arrivalTables(category)) {
+        bool ok = false;
+        QSqlQuery q =
+            Sql::query(QStringLiteral("SELECT sum(%1), sum(金额) FROM %2 WHERE %3 AND 品名 = ? AND 规格 = ?")
+                           .arg(QuotedTableName(column), QuotedTableName(table), where),
+                       QVariantList(params) << l.name << l.grade, &ok, error);
+        if (!ok) return false;
+        if (q.next()) {
+            qty += Num::Decimal::of(q.value(0));
+            amount += Num::Decimal::of(q.value(1));
+        }
+    }
+    l.arrived = qty.toDouble();
+    l.arrivedAmount = amount.toDouble();
+    return true;
+}
+
+PlanArrival lineOf(const QSqlQuery& q) {
+    PlanArrival l;
+    l.name = Sql::text(q.value(0));
+    l.grade = Sql::text(q.value(1));
+    l.unit = q.value(2).isNull() ? QStringLiteral("无") : Sql::text(q.value(2));
+    l.planned = Num::normalise15(q.value(3).toDouble());
+    l.price = Num::normalise15(q.value(4).toDouble());
+    l.amount = Num::normalise15(q.value(5).toDouble());
+    return l;
+}
+
+} // namespace
+
+std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString& category, QString* error) {
+    const QString no = planNo.trimmed();
+    bool ok = false;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, 数量, 计划单价, 计划金额 FROM 采购计划表 "
+                                  "WHERE 编号 = ? ORDER BY 序号"),
+                   {no}, &ok, error);
+    if (!ok) return std::nullopt;
+    QList<PlanArrival> out;
+    while (q.next())
+        out << lineOf(q);
+    for (PlanArrival& l : out)
+        if (!addArrivals(l, category, QStringLiteral("计划编号 = ?"), {no}, error)) return std::nullopt;
+    return out;
+}
+
+std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString& category, QString* error) {
+    bool ok = false;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, sum(数量), avg(计划单价), sum(计划金额) "
+                                  "FROM 采购计划表 WHERE 工地名称 = ? AND 物资类别 = ? "
+                                  "GROUP BY 品名, 规格, 单位 ORDER BY min(编号), min(序号)"),
+                   {site.trimmed(), category}, &ok, error);
+    if (!ok) return std::nullopt;
+    QList<PlanArrival> out;
+    while (q.next())
+        out << lineOf(q);
+    for (PlanArrival& l : out)
+        if (!addArrivals(l, category, QStringLiteral("工地名称 = ?"), {site.trimmed()}, error))
+            return std::nullopt;
+    return out;
+}
+
+bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error) {
+    bool made = false;
+    if (layout == PrintLayout::Merged)
+        made = CreateFindTableAs(
+            QStringLiteral("SELECT 工地名称, 物资类别, 序号, 品名, 规格, 单位, 数量, 计划单价, "
+                           "计划金额, 到货数量, 未到货数量 FROM 采购计划表 WHERE 0"),
+            {}, FindTable(), error);
+    else
+        made = CreateFindTable(QStringLiteral("采购计划表"), FindTable(), error);
+    if (!made) return false;
+    if (layout != PrintLayout::Execution)
+        for (const char* column : {"到货平均单价", "到货金额"})
+            if (!Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL")
+                               .arg(QuotedTableName(FindTable()), QString::fromUtf8(column)),
+                           {}, error))
+                return false;
+    if (rows.isEmpty()) return true;
+    Transaction tx;
+    if (!tx.ok()) return false;
+    const QStringList columns = rows.first().keys();
+    StoreRows::Inserter insert(FindTable(), columns);
+    for (const QVariantMap& r : rows) {
+        QVariantList values;
+        for (const QString& c : columns)
+            values << r.value(c);
+        if (!insert.insert(values, error)) return false;
+    }
+    return tx.commit(error);
+}
+
+} // namespace PlanQueryStore

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// What the plan views read: a plan's lines (or the merged lines of every plan of a site and
+// class) with what has arrived against each, summed afresh from the receipts and direct
+// deliveries of the class ("大材": 材料入库表 and 大材直进直出表 by 总量; "零星材料": 零星材料入库表
+// and 零星材料直进直出表 by 数量; any other class: nothing), and the print tables of the views.
+//
+//   if (auto lines = PlanQueryStore::planLines(no, kind)) for (const PlanArrival& l : *lines) ...
+struct PlanArrival {
+    QString name, grade, unit; // unit "无" when the plan gives none
+    double planned = 0, price = 0, amount = 0;
+    double arrived = 0;         // ArrivedQty
+    double arrivedAmount = 0;   // ArrivedAmount: 金额 of the same rows
+    double outstanding() const; // planned − arrived, exact
+    // The average price paid; 0 when nothing arrived.
+    double arrivedPrice() const;
+};
+
+namespace PlanQueryStore {
+
+// The plan's lines in 序号 order, each with the deliveries that name the plan and carry its
+// 品名 and 规格; nullopt on a database error.
+std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString& category,
+                                            QString* error = nullptr);
+
+// Every line of the site's plans of the class, grouped by 品名, 规格 and 单位: quantities and
+// amounts summed, the planned price averaged; the arrivals are every delivery of the material on
+// the site, whatever plan it names. Empty when the site has no plan of the class.
+std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString& category,
+                                              QString* error = nullptr);
+
+// The print table of a view, re-created and filled with `rows` (values by column):
+//   Execution  the columns of 采购计划表 (jhFind)
+//   Single     those and 到货平均单价, 到货金额 (jhZh)
+//   Merged     工地名称, 物资类别, 序号, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 到货数量, 未到货数量,
+//              到货平均单价, 到货金额 (jhhb)
+enum class PrintLayout { Execution, Single, Merged };
+bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error = nullptr);
+
+} // namespace PlanQueryStore

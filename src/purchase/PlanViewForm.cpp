@@ -1,0 +1,282 @@
+#include "purchase/PlanViewForm.h"
+
+#include "common/Calculator.h"
+#include "common/FlexGrid.h"
+#include "common/FormSize.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kListFormat =
+    QStringLiteral("^序号|^计划编号|^工地名称|^计划名称|^物资类别|^计划日期|^计划人|备注");
+
+// The header as the list shows a plan: field, list column, label.
+struct HeaderCell {
+    const char* name;
+    int listCol;
+    const char* label;
+    int row, col;
+};
+const HeaderCell kHeader[] = {
+    {"Txt(0)", 1, "计划单号：", 0, 0}, {"Cmb(0)", 2, "工地(项目)名称：", 0, 2},
+    {"Txt(1)", 3, "计划名称：", 0, 4}, {"Cmb(1)", 4, "采购材料类别：", 1, 0},
+    {"Txt(2)", 5, "计划日期：", 1, 2}, {"Txt(3)", 6, "计划人：", 1, 4},
+    {"Txt(4)", 7, "备注：", 2, 0},
+};
+
+} // namespace
+
+PlanViewForm::PlanViewForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
+    setObjectName(setup.name);
+    setWindowTitle(setup.caption);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    for (const QString& c : setup.buttons) {
+        QAction* a = m_toolbar->addAction(c);
+        a->setObjectName(c);
+        connect(a, &QAction::triggered, this, [this, c] {
+            m_prev->hide();
+            m_next->hide();
+            pressed(c);
+            if (c == QStringLiteral("计算器")) Calculator::run();
+            if (c == QStringLiteral("退出")) reject();
+        });
+    }
+    FormParts::raiseButtons(m_toolbar);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Picture1(0)"));
+    auto* header = new QWidget(m_panel);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    QList<HeaderField> fields;
+    for (const HeaderCell& h : kHeader) {
+        const QString name = QString::fromUtf8(h.name);
+        fields << HeaderField{.name = name,
+                              .kind = name.startsWith(QLatin1String("Cmb")) ? HeaderField::Kind::Combo
+                                                                            : HeaderField::Kind::Text,
+                              .label = QString::fromUtf8(h.label),
+                              .row = h.row,
+                              .col = h.col,
+                              .span = name == QStringLiteral("Txt(4)") ? 5 : 1,
+                              .labelName = QStringLiteral("Label") + name};
+    }
+    m_fields.build(header, grid, fields);
+    for (const HeaderField& f : fields)
+        m_fields.widgetOf(f)->setEnabled(false);
+    m_lines = new FlexGrid(m_panel);
+    m_lines->setObjectName(QStringLiteral("MSH"));
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(FormParts::title(setup.heading, m_panel));
+    panelLayout->addWidget(header);
+    panelLayout->addWidget(m_lines, 1);
+
+    m_listPanel = new QWidget(this);
+    m_listPanel->setObjectName(QStringLiteral("Picture2"));
+    m_listPanel->setAutoFillBackground(true);
+    m_list = new FlexGrid(m_listPanel);
+    m_list->setObjectName(QStringLiteral("MSF"));
+    m_list->setSelection(FlexGrid::Selection::Row);
+    m_list->setSortOnHeaderClick(true);
+    connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
+    auto* listLayout = new QVBoxLayout(m_listPanel);
+    listLayout->addWidget(FormParts::title(QStringLiteral("数据显示区"), m_listPanel));
+    for (const QString& n : setup.listNotes)
+        listLayout->addWidget(new QLabel(n, m_listPanel));
+    listLayout->addWidget(m_list, 1);
+    auto* stack = new QGridLayout;
+    stack->addWidget(m_panel, 0, 0);
+    stack->addWidget(m_listPanel, 0, 0);
+
+    m_prev = FormParts::fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), this);
+    m_next = FormParts::fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), this);
+    connect(m_prev, &QPushButton::clicked, this, &PlanViewForm::stepPrevious);
+    connect(m_next, &QPushButton::clicked, this, &PlanViewForm::stepNext);
+    m_toolbar2 = new QToolBar(this);
+    m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    QAction* result = m_toolbar2->addAction(QStringLiteral("查询结果"));
+    result->setObjectName(QStringLiteral("查询结果"));
+    connect(result, &QAction::triggered, this, &PlanViewForm::showListPanel);
+    FormParts::raiseButtons(m_toolbar2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_toolbar);
+    top->addStretch(1);
+    top->addWidget(m_prev);
+    top->addWidget(m_next);
+    top->addWidget(m_toolbar2);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(stack, 1);
+    InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsForm(this);
+    FormSize::fitOnScreen(this, QSize(1000, 640));
+}
+
+QAction* PlanViewForm::button(const QString& caption) const {
+    return m_toolbar->findChild<QAction*>(caption);
+}
+
+void PlanViewForm::setEnabledButtons(const QStringList& on, const QStringList& off) {
+    for (const QString& c : on)
+        if (QAction* a = button(c)) a->setEnabled(true);
+    for (const QString& c : off)
+        if (QAction* a = button(c)) a->setEnabled(false);
+}
+
+QString PlanViewForm::field(const QString& name) const {
+    return CallerControls::text(m_fields.widget(name)).trimmed();
+}
+
+void PlanViewForm::setField(const QString& name, const QString& text) {
+    CallerControls::setText(m_fields.widget(name), text);
+}
+
+void PlanViewForm::resetView() {
+    clearPlanArea();
+    m_lines->clear();
+    m_lines->setRows(1);
+    m_lines->setFixedRows(1);
+    m_lines->setFixedCols(0);
+    QStringList titles;
+    for (const QString& h : m_setup.lineHeaders)
+        titles << QLatin1Char('^') + h;
+    m_lines->setFormatString(titles.join(QLatin1Char('|')));
+    for (int c = 0; c < m_setup.lineWidths.size(); ++c)
+        m_lines->setColWidthForFont(c, m_setup.lineWidths.at(c));
+    m_lines->setRows(m_setup.lineRows + 1);
+    for (int r = 1; r < m_lines->rows(); ++r)
+        m_lines->setTextMatrix(r, 0, QString::number(r));
+    SetGridColor(m_lines);
+    FormParts::resetList(m_list, kListFormat, m_setup.listWidths, QStringLiteral("采购计划表"),
+                         QStringLiteral("编号"), 1);
+    m_panel->setEnabled(false);
+    m_listPanel->hide();
+    m_toolbar2->hide();
+    m_prev->hide();
+    m_next->hide();
+}
+
+void PlanViewForm::clearPlanArea() {
+    for (const HeaderCell& h : kHeader)
+        setField(QString::fromUtf8(h.name), QString());
+    for (int r = 1; r < m_lines->rows(); ++r) {
+        for (int c = 1; c < m_lines->cols(); ++c)
+            m_lines->setTextMatrix(r, c, QString());
+        m_lines->setRowForeColor(r, QColor());
+    }
+}
+
+int PlanViewForm::usedLines() const {
+    int n = 0;
+    while (n + 1 < m_lines->rows() && !m_lines->textMatrix(n + 1, 1).trimmed().isEmpty())
+        ++n;
+    return n;
+}
+
+void PlanViewForm::showLines(const QList<PlanArrival>& lines, int arrivedCol) {
+    if (lines.size() + 1 > m_lines->rows()) {
+        // A plan longer than the grid is shown whole.
+        const int from = m_lines->rows();
+        m_lines->setRows(int(lines.size()) + 1);
+        for (int r = from; r < m_lines->rows(); ++r)
+            m_lines->setTextMatrix(r, 0, QString::number(r));
+        SetGridColor(m_lines);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const int r = i + 1;
+        showLine(r, lines.at(i));
+        // At the precision shown: the cells are what the user compares.
+        if (Num::val(m_lines->textMatrix(r, 4)) < Num::val(m_lines->textMatrix(r, arrivedCol)))
+            m_lines->setRowForeColor(r, QColor(255, 0, 0));
+    }
+}
+
+bool PlanViewForm::findPlans() {
+    const bool ran =
+        DocSearch::search(m_setup.searchKind, this, [this](const std::vector<QStringList>& rows) {
+            CallerControls::fillGrid(m_list, rows, true);
+        });
+    if (!ran) return false;
+    m_listPanel->show();
+    m_listPanel->raise();
+    m_toolbar2->show();
+    return true;
+}
+
+void PlanViewForm::showListPanel() {
+    if (m_listPanel->isHidden()) {
+        m_listPanel->show();
+        m_listPanel->raise();
+    }
+}
+
+bool PlanViewForm::loadListRow(int row) {
+    if (row < 1 || row >= m_list->rows()) return false;
+    clearPlanArea();
+    for (const HeaderCell& h : kHeader)
+        setField(QString::fromUtf8(h.name), m_list->textMatrix(row, h.listCol));
+    QString err;
+    const QString no = field(QStringLiteral("Txt(0)"));
+    const auto lines = PlanQueryStore::planLines(no, field(QStringLiteral("Cmb(1)")), &err);
+    if (!lines || lines->isEmpty()) {
+        // Never half a plan: the area is emptied and says why.
+        clearPlanArea();
+        Prompt::failure(QStringLiteral("读取单据出现错误！"),
+                        lines ? QStringLiteral("数据库中已经没有单据%1").arg(no) : err);
+        return false;
+    }
+    showLines(*lines, 7);
+    m_listPanel->hide();
+    m_panel->setEnabled(true);
+    m_list->setRow(row);
+    m_listRow = row;
+    m_listRows = m_list->rows();
+    m_listNo = no;
+    if (m_list->rows() > 2) {
+        m_prev->show();
+        m_next->show();
+    }
+    afterLoad();
+    return true;
+}
+
+void PlanViewForm::step(int delta) {
+    // From where the shown plan stands in the list now: a header click may have sorted it.
+    for (int r = 1; r < m_list->rows(); ++r)
+        if (!m_listNo.isEmpty() && m_list->textMatrix(r, 1).trimmed() == m_listNo) {
+            m_listRow = r;
+            break;
+        }
+    if (delta < 0 && m_listRow <= 1) {
+        Prompt::message(QStringLiteral("已经到了第一条！"));
+        return;
+    }
+    if (delta > 0 && m_listRow >= m_listRows - 1) {
+        Prompt::message(QStringLiteral("已经到了最后一条！"));
+        return;
+    }
+    loadListRow(m_listRow + delta);
+}
+
+QVariantMap PlanViewForm::printHeader() const {
+    return {{QStringLiteral("编号"), field(QStringLiteral("Txt(0)"))},
+            {QStringLiteral("日期"), field(QStringLiteral("Txt(2)"))},
+            {QStringLiteral("工地名称"), field(QStringLiteral("Cmb(0)"))},
+            {QStringLiteral("计划名称"), field(QStringLiteral("Txt(1)"))},
+            {QStringLiteral("物资类别"), field(QStringLiteral("Cmb(1)"))},
+            {QStringLiteral("备注"), field(QStringLiteral("Txt(4)"))},
+            {QStringLiteral("计划人"), field(QStringLiteral("Txt(3)"))}};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dialogs/RentalSearch.h"
+#include "documents/ListEntryForm.h"
+
+class QComboBox;
+class QLineEdit;
+
+// The entry both sundry-material registers share (the return register 零星材料退库登记 and the
+// older issue register 零星材料出库登记): 编号, date, material (品名 with the picker, 规格, 单位),
+// 数量, site, department, receiver, maker, stage, remark and the hidden 二级类别, each record one
+// row of the list; they differ in their table, texts, lists, picker and search.
+class SundryRegisterForm : public ListEntryForm {
+    Q_OBJECT
+public:
+    struct Variant {
+        Setup setup;
+        QString dateLabel; // beside the date
+        QString departmentLabel;
+        QString noDepartment; // the receiver entered without site or department
+        bool trades = true;   // the departments include the trades, the receivers the staff
+        QString namesSql;     // the 品名 list
+        PickFor pick = PickFor::SundryReturn;
+        bool pickStock = false; // the picker writes the material's stock into 数量
+        RentalSearchKind search = RentalSearchKind::SundryReturn;
+        QStringList notes;
+        bool keyField = false; // a hidden ID field carries the row's stored key
+    };
+
+    explicit SundryRegisterForm(const Variant& variant, QWidget* parent = nullptr);
+
+protected:
+    void completeEntry() override;
+    void startingEntry() override;
+    void search() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The quantity box entered with its material named.
+    virtual void enteringQuantity() {}
+
+    QLineEdit* txt(int i) const { return m_txt[i]; }
+    QComboBox* cmb(int i) const { return m_cmb[i]; }
+
+private:
+    void gradeChosen();
+
+    Variant m_variant;
+    QLineEdit* m_txt[7] = {};
+    QComboBox* m_cmb[7] = {};
+};

@@ -1,0 +1,100 @@
+#include "sundry/SundryRegisterStore.h"
+
+#include "common/Numbers.h"
+#include "db/Sql.h"
+#include "documents/MaterialLookupStore.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The columns both registers store, in the order of their tables.
+QList<DocField> registerColumns(const QString& department) {
+    return {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("编号")},
+            {QStringLiteral("日期"), FieldType::Date, QStringLiteral("日期")},
+            {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
+            {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
+            {QStringLiteral("数量"), FieldType::Number, QStringLiteral("数量")},
+            {QStringLiteral("经手人"), FieldType::Text, QStringLiteral("领料人")},
+            {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
+            {QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")},
+            {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
+            {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
+            {QStringLiteral("承包商名称"), FieldType::Text, department},
+            {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
+            {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
+}
+
+RegisterSpec registerSpec(const QString& table, DocKind kind, const QString& department,
+                          StockPolicy::Effect effect) {
+    RegisterSpec r;
+    r.table = table;
+    r.kind = kind;
+    r.columns = registerColumns(department);
+    r.notPrinted = {QStringLiteral("类别2")};
+    r.stock.effect = effect;
+    r.stock.category = SundryRegisterStore::kCategory;
+    r.stock.quantity = QStringLiteral("数量");
+    return r;
+}
+
+} // namespace
+
+namespace SundryRegisterStore {
+
+const RegisterSpec& returnSpec() {
+    static const RegisterSpec s = registerSpec(QStringLiteral("零星材料退库表"), DocKind::SundryReturn,
+                                               QStringLiteral("退库部门"), StockPolicy::Effect::AddIn);
+    return s;
+}
+
+const RegisterSpec& issueSpec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r = registerSpec(QStringLiteral("零星材料出库表"), DocKind::SundryIssue,
+                                      QStringLiteral("领料部门"), StockPolicy::Effect::TakeOut);
+        // Rows of one number may belong to an issue document: each is rewritten by its own ID,
+        // its 单价 and 金额 kept.
+        r.key = QStringLiteral("ID");
+        r.columns << DocField{QStringLiteral("ID"), FieldType::Text, QStringLiteral("ID")};
+        return r;
+    }();
+    return s;
+}
+
+QStringList units(const QString& name, const QString& grade) {
+    return MaterialLookup::units(name, grade);
+}
+
+QString subCategory(const QString& name, const QString& grade) {
+    return MaterialLookup::subCategory(name, grade, kCategory);
+}
+
+std::optional<double> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
+                                int exceptRow) {
+    const QString n = name.trimmed(), g = grade.trimmed();
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral(
+            "SELECT coalesce(数量, 0) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
+        {kCategory, n, g}, &ok);
+    if (!ok || !q.next()) return std::nullopt;
+    Num::Decimal free = Num::Decimal::of(q.value(0));
+    const auto same = [&](const QVariant& rn, const QVariant& rg) {
+        return rn.toString().trimmed().compare(n, Qt::CaseInsensitive) == 0 &&
+               rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;
+    };
+    for (int i = 0; i < list.size(); ++i) {
+        const QVariantMap& row = list.at(i);
+        const QString id = row.value(QStringLiteral("ID")).toString().trimmed();
+        if (!id.isEmpty()) {
+            QSqlQuery s =
+                Sql::query(QStringLiteral("SELECT 品名, 规格, 数量 FROM 零星材料出库表 WHERE ID = ?"), {id});
+            if (s.next() && same(s.value(0), s.value(1))) free = free + Num::Decimal::of(s.value(2));
+        }
+        if (i != exceptRow && same(row.value(QStringLiteral("品名")), row.value(QStringLiteral("规格"))))
+            free = free - Num::Decimal::of(row.value(QStringLiteral("数量")));
+    }
+    return free.toDouble();
+}
+
+} // namespace SundryRegisterStore
