@@ -1,6 +1,7 @@
 #include "sitelog/DiaryForm.h"
 
 #include "app/AppPaths.h"
+#include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
@@ -86,6 +87,7 @@ DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
     auto* dtp = StaffParts::datePicker(m_txtRq, QStringLiteral("DTP"), this);
+    dtp->setDate(Clock::today());
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Cmd(0)"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
@@ -185,7 +187,9 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
         left->addWidget(new QLabel(i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期"), this),
                         4 + i, 0);
         left->addWidget(m_txtRq[i], 4 + i, 1);
-        left->addWidget(StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this), 4 + i, 2);
+        QDateEdit* picker = StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this);
+        picker->setDate(Clock::today());
+        left->addWidget(picker, 4 + i, 2);
     }
     left->addWidget(find, 6, 1, 1, 2);
 
@@ -232,6 +236,7 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     head->addWidget(new QLabel(QStringLiteral("日期："), this));
     const char* units[] = {"年", "月", "日", "星期"};
     for (int i = 1; i <= 4; ++i) {
+        m_txtRz[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
         if (i == 4) head->addWidget(new QLabel(QString::fromUtf8(units[3]), this));
         head->addWidget(m_txtRz[i]);
         if (i < 4) head->addWidget(new QLabel(QString::fromUtf8(units[i - 1]), this));
@@ -253,7 +258,11 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
         weather->addWidget(m_cmbRz[6 + 2 * r], 1 + r, 5);
         weather->addWidget(m_txtRz[5 + r], 1 + r, 6);
     }
-    weather->setColumnStretch(6, 1);
+    for (int c : {1, 2})
+        weather->setColumnStretch(c, 2);
+    for (int c : {3, 5})
+        weather->setColumnStretch(c, 1);
+    weather->setColumnStretch(6, 3);
 
     auto* page = new QVBoxLayout;
     page->addWidget(title);
