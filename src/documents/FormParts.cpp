@@ -66,22 +66,33 @@ void EntryDialog::done(int r) {
 
 namespace FormParts {
 
-QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std::function<void()>>& steps) {
+QToolBar* toolbar(QDialog* form, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
+                  const QList<std::function<void()>>& steps) {
     auto* bar = new QToolBar(form);
-    bar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& c :
-         {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
-          QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")}) {
+    bar->setObjectName(name);
+    for (const QString& c : captions) {
         QAction* a = bar->addAction(c);
         a->setObjectName(c);
         buttons->append(a);
     }
-    for (int i = 0; i < steps.size() && i < 6; ++i)
-        QObject::connect(buttons->at(i), &QAction::triggered, form, steps.at(i));
-    QObject::connect(buttons->at(6), &QAction::triggered, bar, [] { Calculator::run(); });
-    QObject::connect(buttons->at(7), &QAction::triggered, form, &QDialog::reject);
+    for (int i = 0; i < steps.size() && i < captions.size(); ++i)
+        if (steps.at(i))
+            QObject::connect(buttons->at(buttons->size() - captions.size() + i), &QAction::triggered, form,
+                             steps.at(i));
     raiseButtons(bar);
     return bar;
+}
+
+QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std::function<void()>>& steps) {
+    QList<std::function<void()>> all = steps.mid(0, 6);
+    while (all.size() < 6)
+        all << std::function<void()>();
+    all << [] { Calculator::run(); } << [form] { form->reject(); };
+    return toolbar(form, QStringLiteral("Toolbar1"),
+                   {QStringLiteral("查找"), QStringLiteral("添加"), QStringLiteral("删除"),
+                    QStringLiteral("保存"), QStringLiteral("打印"), QStringLiteral("重置"),
+                    QStringLiteral("计算器"), QStringLiteral("退出")},
+                   buttons, all);
 }
 
 void raiseButtons(QToolBar* bar) {

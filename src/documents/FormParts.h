@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 
@@ -48,6 +49,10 @@ template <class ByRow> void shiftRowsUp(ByRow& byRow, int removed) {
     byRow.swap(moved);
 }
 
+// A toolbar of the given name whose actions, named by their captions, are appended to *buttons;
+// a step given for a caption runs when it is pressed.
+QToolBar* toolbar(QDialog* form, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
+                  const QList<std::function<void()>>& steps = {});
 // Toolbar1 with "查找", "添加", "删除", "保存", "打印", "重置", "计算器", "退出" (each action named by
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.

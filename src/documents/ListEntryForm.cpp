@@ -332,7 +332,7 @@ void ListEntryForm::removeListRow() {
 }
 
 void ListEntryForm::findRecords() {
-    setButtons(-1, 0, 1, 1, 1);
+    setButtons(-1, m_setup.addAfterFind ? 1 : 0, 1, 1, 1);
     search();
 }
 
@@ -348,7 +348,8 @@ void ListEntryForm::listFilled() {
 bool ListEntryForm::addList() {
     m_newList = true;
     m_mode = Adding;
-    clearFields();
+    for (const Binding& b : m_bindings)
+        if (!m_setup.keptByAdd.contains(b.column)) CallerControls::setText(b.widget, QString());
     setButtons(0, 0, 0, 1, 0);
     setRowButtons(-1, -1, 0, 1, 1);
     m_cmd.at(2)->show();

@@ -59,6 +59,8 @@ public:
         std::function<DocOutcome(bool isNew, const QList<QVariantMap>& rows)> save;
         std::function<DocOutcome(const QString& key)> remove;
         std::function<std::optional<QString>(const QStringList& listed, QString* why)> nextNumber;
+        QStringList keptByAdd;     // the columns whose fields 添加 leaves as they are
+        bool addAfterFind = false; // 添加 stays on after 查找
     };
 
     // What a field does when the next record is begun (continue adding) or the entry cancelled.

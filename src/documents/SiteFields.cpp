@@ -48,7 +48,7 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
         return QObject::eventFilter(watched, e);
     if (entering) entering();
     const QString site = m_boxes.site->currentText();
-    const QString department = m_boxes.department->currentText();
+    const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();
     if (watched == m_boxes.site) {
         if (m_options.listSites) CallerControls::refill(m_boxes.site, SiteLists::sites());
     } else if (watched == m_boxes.department) {

@@ -14,9 +14,9 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/SiteFields.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +111,7 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     connect(m_find, &QToolButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { showRow(row); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) { showRow(row); });
-    m_cmb[4]->installEventFilter(this);
+    new SiteFields({.site = m_cmb[4]}, {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
     if (!loan()) FillCombo(m_cmb[1], QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
     reset();
 }
@@ -294,17 +294,4 @@ void LoanTab::methodChosen() {
     m_bank->setEnabled(bank);
     m_bankNo->setEnabled(bank);
     m_find->setEnabled(bank);
-}
-
-bool LoanTab::eventFilter(QObject* watched, QEvent* e) {
-    // The site list is read again on entering the box; the site shown stays.
-    if (watched == m_cmb[4] && e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const QString shown = m_cmb[4]->currentText();
-            FillCombo(m_cmb[4], QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
-            m_cmb[4]->setEditText(shown);
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }

@@ -33,9 +33,6 @@ public:
     void refresh();
     void showRow(int row);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     bool loan() const { return m_kind == Loans::DocKind::Loan; }
     Loans::Record record() const;

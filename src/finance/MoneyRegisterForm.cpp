@@ -6,9 +6,9 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FieldList.h"
+#include "documents/SiteFields.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -53,6 +53,10 @@ ListEntryForm::Setup registerSetup(Kind k) {
     s.noRecordMessage =
         QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+    if (!expense) {
+        s.keptByAdd = {QStringLiteral("项目")};
+        s.addAfterFind = true;
+    }
     return s;
 }
 
@@ -169,7 +173,9 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
-    if (!expense) m_site->installEventFilter(this);
+    // the income site list is read again on entering the box, the site shown kept
+    if (!expense)
+        new SiteFields({.site = m_site}, {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
     resetForm();
 }
 
@@ -208,17 +214,4 @@ void MoneyRegisterForm::search() {
                                                    : RegisterSearchKind::Income,
                            this, [this](const std::vector<QStringList>& rows) { showFound(rows); });
     listFilled();
-}
-
-bool MoneyRegisterForm::eventFilter(QObject* watched, QEvent* e) {
-    // The income site list is read again on entering the box; the site shown stays.
-    if (watched == m_site && e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const QString shown = m_site->currentText();
-            FillCombo(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
-            m_site->setEditText(shown);
-        }
-    }
-    return ListEntryForm::eventFilter(watched, e);
 }

@@ -19,7 +19,6 @@ protected:
     void startingEntry() override;
     void search() override;
     void openingSteps() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool paidInCash() const;

@@ -20,7 +20,9 @@
 #include "purchase/PlanExecutionForm.h"
 #include "purchase/PurchasePlanForm.h"
 #include "reports/MaterialReportForm.h"
+#include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/HeadCountForm.h"
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
 #include "staff/WageForm.h"
@@ -76,8 +78,10 @@ void registerForms(FormRegistry& r) {
           [](QWidget* p) -> QDialog* { return new MoneyRegisterForm(MoneyRecords::Kind::Income, p); });
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
+    r.add<DiaryForm>(QStringLiteral("施工日志管理"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
+    r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
 }

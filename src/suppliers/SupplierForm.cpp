@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,20 +144,20 @@ void SupplierForm::onFocus(QWidget* w, std::function<void()> f) {
 }
 
 bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && !m_inFocusStep) {
-        if (auto it = m_focusSteps.constFind(watched); it != m_focusSteps.constEnd()) {
-            m_inFocusStep = true;
-            (*it)();
-            m_inFocusStep = false;
-        }
-    }
-    if (e->type() == QEvent::FocusOut && watched == m_txt[7] && !m_inFocusStep &&
-        m_txt[7]->text().size() > 4) {
-        m_inFocusStep = true;
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+        return EntryDialog::eventFilter(watched, e);
+    // A message box or a list coming and going is no entering or leaving of a box.
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    if (m_inFocusStep || why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+        return EntryDialog::eventFilter(watched, e);
+    m_inFocusStep = true;
+    if (e->type() == QEvent::FocusIn) {
+        if (auto it = m_focusSteps.constFind(watched); it != m_focusSteps.constEnd()) (*it)();
+    } else if (watched == m_txt[7] && m_txt[7]->text().size() > 4) {
         Prompt::message(QStringLiteral("数字位数不能大于4位！"));
         m_txt[7]->setFocus();
-        m_inFocusStep = false;
     }
+    m_inFocusStep = false;
     return EntryDialog::eventFilter(watched, e);
 }
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,10 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
 
 bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
     if (m_guard || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+        return QWidget::eventFilter(watched, e);
+    // A message box coming and going moves no focus within the tab: it proposes and caps nothing.
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+    if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
         return QWidget::eventFilter(watched, e);
     m_guard = true;
     if (watched == m_cmb[4] && e->type() == QEvent::FocusIn) {

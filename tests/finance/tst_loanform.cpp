@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace MaterialsFixture;
 
@@ -113,6 +114,42 @@ private slots:
         QCOMPARE(d.list(QStringLiteral("HK"))->rows(), 1);
     }
 
+    // A saved record prints on the paper chosen, with its words as stored.
+    void printsOnThePaperChosen_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("loan A4") << "JK"
+                                 << "借出" << 0 << "jkd";
+        QTest::newRow("loan continuous") << "JK"
+                                         << "借出" << 1 << "jkd(zs)";
+        QTest::newRow("repayment A4") << "HK"
+                                      << "收入" << 0 << "hkd";
+        QTest::newRow("repayment continuous") << "HK"
+                                              << "收入" << 1 << "hkd(zs)";
+    }
+    void printsOnThePaperChosen() {
+        QFETCH(QString, tab);
+        QFETCH(QString, kind);
+        QFETCH(int, paper);
+        QFETCH(QString, name);
+        TestEnv env;
+        prepare();
+        LoanDriver d(env);
+        d.press(tab, QStringLiteral("添加"));
+        d.enter(tab, kind, QStringLiteral("66"));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString shown, text;
+        env.dialogs.then(paperChosen(paper)).then(previewRead(&shown, &text));
+        env.prompts.yes();
+        d.press(tab, QStringLiteral("保存"));
+        QCOMPARE(shown, name);
+        QVERIFY2(text.contains(tab + QStringLiteral("140701001")) &&
+                     text.contains(QStringLiteral("陆拾陆元整")),
+                 qPrintable(text));
+    }
+
     // The words follow the amount up to the save; a cheque needs its bank and account.
     void wordsAndBank() {
         TestEnv env;
@@ -177,12 +214,20 @@ private slots:
         env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), rightsWith({59}));
         Rights::apply(rightsWith({59}));
         QList<bool> shown;
+        QList<int> treeTabs;
         int current = -1;
         env.dialogs.then([&](QDialog* dlg) {
             auto* tabs = dlg->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
             for (int i = 0; i < tabs->count(); ++i)
                 shown << tabs->isTabVisible(i);
             current = tabs->currentIndex();
+            // the tree leads only to a tab the rights show
+            auto* tree = dlg->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+            for (int node = 0; node < 3; ++node) {
+                QTreeWidgetItem* item = tree->topLevelItem(0)->child(node);
+                emit tree->itemClicked(item, 0);
+                treeTabs << tabs->currentIndex();
+            }
             return int(QDialog::Rejected);
         });
         OpenOptions as;
@@ -190,6 +235,7 @@ private slots:
         QCOMPARE(OpenRegisteredForm(QStringLiteral("借款还款管理"), as), int(QDialog::Rejected));
         QCOMPARE(shown, (QList<bool>{false, true, false}));
         QCOMPARE(current, 1);
+        QCOMPARE(treeTabs, (QList<int>{1, 1, 1}));
     }
 
     // The loan report prints the loans of the period with their total; none found says so.

@@ -133,7 +133,11 @@ class TstMoneyRegister : public QObject {
         d.save();
         QCOMPARE(ledger(), ledgerChanged);
 
-        if (K == Kind::Income) d.find();
+        if (K == Kind::Income) {
+            d.find();
+            // after a search the income register may start a new list at once, its item kept
+            QVERIFY(d.action(QStringLiteral("添加"))->isEnabled());
+        }
         clickCell(d.list(), 2, 1);
         QCOMPARE(d.txt(0)->text(), QStringLiteral("6"));
         env.prompts.clear();

@@ -13,6 +13,13 @@ namespace StaffFixture {
 
 using namespace MasterFixture;
 
+// The form shown as the active window, as a user has it, so that editors take and leave the focus.
+inline void showActive(QWidget* form) {
+    form->show();
+    QApplication::setActiveWindow(form);
+    if (!QTest::qWaitForWindowActive(form)) qWarning("form not active");
+}
+
 // The file finder answered with the file.
 inline void answerFinder(TestEnv& env, const QString& file) {
     env.dialogs.then([file](QDialog*) {

@@ -33,11 +33,7 @@ void seedPeople() {
 
 struct Driver {
     AttendanceForm form;
-    Driver() {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
-    }
+    Driver() { showActive(&form); }
     QComboBox* kq(int i) { return form.findChild<QComboBox*>(QStringLiteral("CmbKq(%1)").arg(i)); }
     QComboBox* hz(int i) { return form.findChild<QComboBox*>(QStringLiteral("CmbHz(%1)").arg(i)); }
     QComboBox* del(int i) { return form.findChild<QComboBox*>(QStringLiteral("CmbDel(%1)").arg(i)); }

@@ -19,11 +19,7 @@ namespace {
 
 struct Driver {
     StaffForm form;
-    Driver() {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
-    }
+    Driver() { showActive(&form); }
     QLineEdit* txt(int i) { return form.findChild<QLineEdit*>(QStringLiteral("TxtYG(%1)").arg(i)); }
     QComboBox* cmb(int i) { return form.findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
     void press(const QString& caption) { trigger(&form, QStringLiteral("TobarYG"), caption); }

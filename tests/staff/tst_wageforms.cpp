@@ -7,8 +7,10 @@
 #include "staff/SettlementForm.h"
 #include "staff/WageForm.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 using namespace StaffFixture;
 
@@ -39,11 +41,7 @@ void seed() {
 
 template <class Form> struct Driver {
     Form form;
-    Driver() {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        if (!QTest::qWaitForWindowActive(&form)) qWarning("form not active");
-    }
+    Driver() { showActive(&form); }
     QLineEdit* txt(const QString& name) { return form.template findChild<QLineEdit*>(name); }
     QLineEdit* txt(int i) { return txt(QStringLiteral("Txt(%1)").arg(i)); }
     QComboBox* cmb(int i) { return form.template findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
@@ -91,9 +89,26 @@ private slots:
         click(&d.form, QStringLiteral("Cmd(3)"));
         QCOMPARE(d.list()->rows(), 2);
         QCOMPARE(d.list()->textMatrix(1, 8), QStringLiteral("壹仟捌佰元整"));
-        env.prompts.no(); // 是否打印工资单
+        // The slip of the saved payment, on continuous paper.
+        PrintGate::ScopedPrinterCount printers(1);
+        QString layout, slip;
+        env.dialogs
+            .then([](QDialog* dlg) {
+                dlg->findChild<QRadioButton*>(QStringLiteral("针式241标准系列纸张"))->setChecked(true);
+                dlg->findChild<QAbstractButton*>(QStringLiteral("确定"))->click();
+                return dlg->result();
+            })
+            .then([&](QDialog* dlg) {
+                layout = dlg->objectName();
+                slip = qobject_cast<ReportPreviewDialog*>(dlg)->report().text();
+                return int(QDialog::Accepted);
+            });
+        env.prompts.yes(); // 是否打印工资单
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印工资单"));
+        QCOMPARE(layout, QStringLiteral("fkdgz(zs)"));
+        QVERIFY2(slip.contains(QStringLiteral("壹仟捌佰元整")) && slip.contains(QStringLiteral("20.5")),
+                 qPrintable(slip));
         QCOMPARE(rows(QStringLiteral(
                      "SELECT 工资编号, 日期, 姓名, 类别, 支取金额, 借款归还, 天数, 银行 FROM 工资表")),
                  QStringList{QStringLiteral("1|2014-07-01|甲|木工|1800|300|20.5|无")});

@@ -174,6 +174,21 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("8"));
     }
 
+    // 付款限额 takes digits only and is not left with more than four characters.
+    void paymentLimitKeys() {
+        TestEnv env;
+        SupplierDriver d(env);
+        d.press(QStringLiteral("TobarGYSH"), 1);
+        QLineEdit* limit = d.line(QStringLiteral("Txt(7)"));
+        limit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(limit, QStringLiteral("10a0.5"));
+        QCOMPARE(limit->text(), QStringLiteral("100.5"));
+        d.line(QStringLiteral("Txt(8)"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{QStringLiteral("必须为数字"), QStringLiteral("数字位数不能大于4位！")}));
+        QVERIFY(limit->hasFocus());
+    }
+
     // A supplier chosen in the list filters the four grids; the register's 打印 lists every
     // supplier whatever the grid shows.
     void supplierListFiltersAndPrintListsAll() {

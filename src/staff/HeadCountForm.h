@@ -1,0 +1,46 @@
+#pragma once
+
+#include "staff/HeadCountStore.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// 员工考勤登记 (caption "班组考勤登记"): the teams' daily head-counts, one row of 员工考核表 at a
+// time, browsed with << < > >>, added and corrected.
+class HeadCountForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { Browsing, Adding, Editing };
+
+    explicit HeadCountForm(QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    int current() const { return m_current; }
+
+    void display();
+    void move(int to);
+    void startAdd();
+    void startEdit();
+    bool save();
+    void cancel();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void reload();
+    void setMode(Mode m);
+
+    QLineEdit* m_text[5] = {}; // Text1 … Text4 (Text1 编号, Text2 小工人数, Text3 日期, Text4 大工人数)
+    QComboBox* m_site = nullptr;
+    QComboBox* m_contractor = nullptr; // Combo1
+    QComboBox* m_trade = nullptr;      // Combo2
+    QList<QPushButton*> m_cmd;         // Command1 … Command9
+    QList<HeadCountStore::Row> m_rows;
+    int m_current = -1;
+    Mode m_mode = Browsing;
+};
