@@ -1,34 +1,16 @@
 #include "PlanFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "Workbooks.h"
 
 #include "app/AppContext.h"
 #include "purchase/PlanStore.h"
 
 #include <QDir>
-#include <xlsxwriter.h>
 
 using namespace PlanFixture;
 
 namespace {
-
-// A workbook with one sheet; a cell that reads as a plain number is written as a number.
-QString writeBook(const QString& path, const QString& sheetName, const QList<QStringList>& rows) {
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QString& t = rows[r][c];
-            bool number = false;
-            const double v = t.toDouble(&number);
-            if (t.isEmpty()) continue;
-            if (number && r > 0)
-                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v, nullptr);
-            else
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(), nullptr);
-        }
-    return workbook_close(book) == LXW_NO_ERROR ? path : QString();
-}
 
 const QStringList kTitles = {"序号", "二级类别", "品名", "规格", "单位", "计划数量", "单价", "金额"};
 
