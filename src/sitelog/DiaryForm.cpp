@@ -87,7 +87,9 @@ DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
     auto* dtp = StaffParts::datePicker(m_txtRq, QStringLiteral("DTP"), this);
+    dtp->blockSignals(true);
     dtp->setDate(Clock::today());
+    dtp->blockSignals(false);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Cmd(0)"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
@@ -188,7 +190,10 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
                         4 + i, 0);
         left->addWidget(m_txtRq[i], 4 + i, 1);
         QDateEdit* picker = StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this);
+        // Open on today, the box beside it left empty.
+        picker->blockSignals(true);
         picker->setDate(Clock::today());
+        picker->blockSignals(false);
         left->addWidget(picker, 4 + i, 2);
     }
     left->addWidget(find, 6, 1, 1, 2);
@@ -408,10 +413,8 @@ bool DiaryForm::exportPage() {
         Prompt::failure(QStringLiteral("施工日志生成失败！"), r.error);
         return false;
     }
-    if (!WordDocument::open(r.path)) {
-        Prompt::failure(QStringLiteral("施工日志生成失败！"), r.path);
-        return false;
-    }
+    // Written is done: a desktop without a word processor only keeps it from showing.
+    if (!WordDocument::open(r.path)) Prompt::failure(QStringLiteral("无法打开施工日志文件！"), r.path);
     return true;
 }
 
@@ -426,8 +429,10 @@ void DiaryForm::openEmpty() {
     const QString copy = QDir(AppPaths::contractDir()).filePath(QStringLiteral("空施工日志.docx"));
     QDir().mkpath(AppPaths::contractDir());
     QFile::remove(copy);
-    if (!QFile::copy(blank, copy) || !WordDocument::open(copy))
+    if (!QFile::copy(blank, copy))
         Prompt::failure(QStringLiteral("施工日志生成失败！"), copy);
+    else if (!WordDocument::open(copy))
+        Prompt::failure(QStringLiteral("无法打开施工日志文件！"), copy);
 }
 
 void DiaryForm::deletePage() {

@@ -150,6 +150,22 @@ private slots:
                  qPrintable(env.prompts.last()));
     }
 
+    // A desktop without a word processor: the page is saved and written, and the user told it
+    // could not be shown.
+    void documentWrittenButNotShown() {
+        TestEnv env;
+        addSites();
+        env.desktop.result = false;
+        Driver d(env);
+        d.add(kSite, QStringLiteral("2014-07-01"));
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts().size(), 1);
+        QVERIFY(env.prompts.last().startsWith(QStringLiteral("无法打开施工日志文件！")));
+        QVERIFY(QFile::exists(AppPaths::contractDir() + QStringLiteral("/施工日志一号工地2014-07-01.docx")));
+        QCOMPARE(d.listed(), QStringList{QStringLiteral("2014-07-01")});
+    }
+
     // 添加 for a day that has its page shows that page, so that saving keeps what it held.
     void addingAStoredDayShowsItsPage() {
         TestEnv env;
