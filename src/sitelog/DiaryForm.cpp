@@ -1,7 +1,6 @@
 #include "sitelog/DiaryForm.h"
 
 #include "app/AppPaths.h"
-#include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
@@ -87,9 +86,6 @@ DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
     auto* dtp = StaffParts::datePicker(m_txtRq, QStringLiteral("DTP"), this);
-    dtp->blockSignals(true);
-    dtp->setDate(Clock::today());
-    dtp->blockSignals(false);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Cmd(0)"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
@@ -189,12 +185,7 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
         left->addWidget(new QLabel(i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期"), this),
                         4 + i, 0);
         left->addWidget(m_txtRq[i], 4 + i, 1);
-        QDateEdit* picker = StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this);
-        // Open on today, the box beside it left empty.
-        picker->blockSignals(true);
-        picker->setDate(Clock::today());
-        picker->blockSignals(false);
-        left->addWidget(picker, 4 + i, 2);
+        left->addWidget(StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this), 4 + i, 2);
     }
     left->addWidget(find, 6, 1, 1, 2);
 

@@ -80,7 +80,7 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     FormParts::fitColumn(m_cmb[0], QStringLiteral("员工表"), QStringLiteral("工种"));
     FormParts::fitColumn(m_cmb[1], QStringLiteral("员工表"), QStringLiteral("工资类型"));
 
-    m_dtp = StaffParts::datePicker(m_txt[5], QStringLiteral("DTP"), this, true);
+    m_dtp = StaffParts::datePicker(m_txt[5], QStringLiteral("DTP"), this);
 
     auto* fields = new QGridLayout;
     const auto put = [&](const char* label, QWidget* w, int row, int col, int span = 1) {

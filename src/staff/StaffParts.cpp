@@ -1,5 +1,6 @@
 #include "staff/StaffParts.h"
 
+#include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FormQueries.h"
 
@@ -45,16 +46,16 @@ void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList(
     new FocusFill(box, sql, std::move(params));
 }
 
-QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent, bool blankFirst) {
+QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(blankFirst ? QStringLiteral(" ") : QStringLiteral("yyyy-MM-dd"));
+    // The box beside it stays as it is until a date is picked.
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setDate(Clock::today());
     picker->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(picker, &QDateEdit::userDateChanged, box, [picker, box](const QDate& d) {
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        box->setText(DateUtil::shortDate(d));
-    });
+    QObject::connect(picker, &QDateEdit::userDateChanged, box,
+                     [box](const QDate& d) { box->setText(DateUtil::shortDate(d)); });
     return picker;
 }
 

@@ -21,8 +21,8 @@ namespace StaffParts {
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params = {});
 
 // A date picker beside a date box: a date the user picks is written into the box as
-// "yyyy-MM-dd"; it shows nothing until then when `blankFirst`.
-QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent, bool blankFirst = false);
+// "yyyy-MM-dd"; the picker opens on today.
+QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent);
 
 // An editable combo box of the form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
