@@ -31,7 +31,7 @@ using ContractStore::Op;
 namespace {
 
 // What the four tabs differ in.
-struct Spec {
+struct TabLayout {
     QString table, heading, txt, cmb, site, dateName, gridName, gridTitle, bar, format;
     std::vector<int> widths;
     QStringList txtLabels, cmbLabels;
@@ -44,7 +44,7 @@ struct Spec {
     QList<std::pair<QString, QString>> required;
 };
 
-const Spec& spec(ContractDealTab::Kind k) {
+const TabLayout& layoutOf(ContractDealTab::Kind k) {
     static const QString bgFill = QStringLiteral("请把合同变更信息填写完整！");
     static const QString spFill = QStringLiteral("请把信息填写完整！");
     static const QString jyFill = QStringLiteral("请把奖励信息填写完整！");
@@ -52,7 +52,7 @@ const Spec& spec(ContractDealTab::Kind k) {
     static const QString fkPay = QStringLiteral("请把合同付款信息填写完整！");
     static const QString bgDone = QStringLiteral("您已成功删除该合同变更！");
     static const QString bgFail = QStringLiteral("删除合同变更失败！");
-    static const Spec specs[] = {
+    static const TabLayout layouts[] = {
         {QStringLiteral("合同变更表"),
          QStringLiteral("合同变更登记"),
          QStringLiteral("TxtBG"),
@@ -195,14 +195,14 @@ const Spec& spec(ContractDealTab::Kind k) {
           {"TxtFK(2)", fkPay},
           {"TxtFK(3)", fkPay}}},
     };
-    return specs[k];
+    return layouts[k];
 }
 
 } // namespace
 
 ContractDealTab::ContractDealTab(Kind kind, int* mode, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_mode(mode) {
-    const Spec& s = spec(kind);
+    const TabLayout& s = layoutOf(kind);
     setObjectName(QStringLiteral("Picture1(%1)").arg(QList<int>{3, 2, 4, 6}[kind]));
     auto* heading = new QLabel(s.heading, this);
     heading->setAlignment(Qt::AlignCenter);
@@ -292,14 +292,14 @@ ContractDealTab::ContractDealTab(Kind kind, int* mode, QWidget* parent)
 }
 
 QString ContractDealTab::table() const {
-    return spec(m_kind).table;
+    return layoutOf(m_kind).table;
 }
 
 QString ContractDealTab::txtName(int i) const {
-    return QStringLiteral("%1(%2)").arg(spec(m_kind).txt).arg(i);
+    return QStringLiteral("%1(%2)").arg(layoutOf(m_kind).txt).arg(i);
 }
 QString ContractDealTab::cmbName(int i) const {
-    return QStringLiteral("%1(%2)").arg(spec(m_kind).cmb).arg(i);
+    return QStringLiteral("%1(%2)").arg(layoutOf(m_kind).cmb).arg(i);
 }
 QLineEdit* ContractDealTab::txt(int i) const {
     return qobject_cast<QLineEdit*>(control(txtName(i)));
@@ -318,11 +318,11 @@ void ContractDealTab::resetAll() {
     clearInputs();
     setButtons(m_bar, {1, 0, 0, 0, 1, 1, 1});
     m_label->clear();
-    fill(m_grid, spec(m_kind).format, spec(m_kind).widths, {});
+    fill(m_grid, layoutOf(m_kind).format, layoutOf(m_kind).widths, {});
 }
 
 void ContractDealTab::clearInputs() {
-    const Spec& s = spec(m_kind);
+    const TabLayout& s = layoutOf(m_kind);
     for (int i = 0; i < s.txtLabels.size(); ++i)
         txt(i)->clear();
     for (int i = 0; i < s.cmbLabels.size(); ++i)
@@ -351,7 +351,7 @@ void ContractDealTab::showContract(const QString& no) {
     if (rows.isEmpty()) return;
     cmb(0)->setEditText(no);
     txt(0)->setText(ContractStore::partyBName(no));
-    fill(m_grid, spec(m_kind).format, spec(m_kind).widths, rows);
+    fill(m_grid, layoutOf(m_kind).format, layoutOf(m_kind).widths, rows);
 }
 
 void ContractDealTab::showSettled(bool settled) {
@@ -410,7 +410,7 @@ void ContractDealTab::chooseContract() {
     m_label->clear();
     const QString no = cmb(0)->currentText().trimmed();
     if (no.isEmpty()) {
-        Prompt::message(spec(m_kind).emptyContract);
+        Prompt::message(layoutOf(m_kind).emptyContract);
         cmb(0)->setFocus();
         return;
     }
@@ -429,12 +429,12 @@ void ContractDealTab::chooseContract() {
 
 void ContractDealTab::loadHistory() {
     const QList<QStringList> rows = historyOf(cmb(0)->currentText().trimmed());
-    fill(m_grid, spec(m_kind).format, spec(m_kind).widths, rows);
+    fill(m_grid, layoutOf(m_kind).format, layoutOf(m_kind).widths, rows);
 }
 
 void ContractDealTab::pickRow(int row) {
     if (row < 1 || row >= m_grid->rows()) return;
-    const Spec& s = spec(m_kind);
+    const TabLayout& s = layoutOf(m_kind);
     for (int c = 0; c < s.pick.size() && c < m_grid->cols(); ++c) {
         QWidget* w = control(s.pick[c]);
         const QString cell = m_grid->textMatrix(row, c).trimmed();
@@ -520,7 +520,7 @@ void ContractDealTab::click(int button) {
 }
 
 bool ContractDealTab::check() {
-    for (const auto& [name, message] : spec(m_kind).required)
+    for (const auto& [name, message] : layoutOf(m_kind).required)
         if (!filled({control(name)}, message)) return false;
     if (m_site->currentText().trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("工地名称不能为空！"));
@@ -567,7 +567,7 @@ void ContractDealTab::save() {
     if (!told(write(mode == 1 ? ContractStore::Insert : ContractStore::Update),
               QStringLiteral("保存数据库失败！")))
         return;
-    const Spec& s = spec(m_kind);
+    const TabLayout& s = layoutOf(m_kind);
     if (s.savedBox == 1) Prompt::message(QStringLiteral("您已成功保存该数据！"));
     if (s.savedBox == 2)
         Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
@@ -587,7 +587,7 @@ void ContractDealTab::save() {
 
 void ContractDealTab::remove() {
     *m_mode = 3;
-    const Spec& s = spec(m_kind);
+    const TabLayout& s = layoutOf(m_kind);
     if (!told(write(ContractStore::Delete), s.deleteFailed)) {
         *m_mode = 2; // a failed delete leaves the record shown, not a delete pending
         return;
