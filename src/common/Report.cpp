@@ -819,6 +819,8 @@ bool Report::writePdf(const QString& path) {
 
 QString PaperTemplate(const QString& baseName) {
     const QString base = normaliseName(baseName);
+    // A document laid out only for continuous paper prints that layout on either paper.
+    if (base.endsWith(QStringLiteral("(zs)"))) return base;
     return app().paperType == 1 ? base + QStringLiteral("(zs)") : base;
 }
 

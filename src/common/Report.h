@@ -213,5 +213,6 @@ private:
 bool OpenReport(const QString& templateName, const ReportFormulas& formulas = {},
                 const ReportOptions& options = {});
 
-// The layout of a two-layout document for the paper chosen: "rkdBig" or "rkdBig(zs)".
+// The layout of a two-layout document for the paper chosen: "rkdBig" or "rkdBig(zs)"; a name
+// already ending in "(zs)" (a document with that one layout) stays as it is.
 QString PaperTemplate(const QString& baseName);

@@ -39,6 +39,16 @@ QString ValueText(const QVariant& v) {
     return v.toString();
 }
 
+void SqlConditions::add(const QString& term, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    terms << term;
+    params << value.trimmed();
+}
+
+QString SqlConditions::where() const {
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
 bool SqlRuns(const QString& sql, const QVariantList& params) {
     bool ok = false;
     Sql::query(sql, params, &ok);

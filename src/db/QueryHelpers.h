@@ -38,6 +38,23 @@ QString ValueText(const QVariant& v);
 // Every row of the statement, each column as ValueText shows it; no rows on a failure.
 QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params = {});
 
+// The conditions of a search from the fields a user filled: each one only when its value is not
+// blank, the value trimmed and bound, all joined by AND.
+//   SqlConditions c;
+//   c.equal(QStringLiteral("工地名称"), site);
+//   c.atLeast(QStringLiteral("日期"), from);
+//   Sql::query(QStringLiteral("SELECT * FROM 罚款表") + c.where(), c.params);
+struct SqlConditions {
+    QStringList terms;
+    QVariantList params;
+    void equal(const QString& column, const QString& value) { add(column + QStringLiteral(" = ?"), value); }
+    void atLeast(const QString& expr, const QString& value) { add(expr + QStringLiteral(" >= ?"), value); }
+    void atMost(const QString& expr, const QString& value) { add(expr + QStringLiteral(" <= ?"), value); }
+    void add(const QString& term, const QString& value);
+    // " WHERE …", or empty when nothing was filled.
+    QString where() const;
+};
+
 // A look-up of one value by a key: the value when found; the message for a missing row
 // (empty when the table has none) when not; ok false with the reason on a database error or
 // a table not in the look-up's list.

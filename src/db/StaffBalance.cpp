@@ -27,9 +27,21 @@ std::optional<double> GetQkJe(const QString& site, const QString& name, QString*
     return balance;
 }
 
-bool AddStaffDebt(const QString& name, const Num::Decimal& change, QString* error) {
+namespace {
+
+bool addDebt(const QString& rows, const QVariantList& keys, const Num::Decimal& change, QString* error) {
     if (change.isZero()) return true;
     return Sql::exec(
-        QStringLiteral("UPDATE 员工表 SET 欠款金额 = round(coalesce(欠款金额, 0) + ?, 4) WHERE 姓名 = ?"),
-        {change.toDouble(), name.trimmed()}, error);
+        QStringLiteral("UPDATE 员工表 SET 欠款金额 = round(coalesce(欠款金额, 0) + ?, 4) WHERE ") + rows,
+        QVariantList{change.toDouble()} + keys, error);
+}
+
+} // namespace
+
+bool AddStaffDebt(const QString& name, const Num::Decimal& change, QString* error) {
+    return addDebt(QStringLiteral("姓名 = ?"), {name.trimmed()}, change, error);
+}
+
+bool AddStaffDebt(const QString& trade, const QString& name, const Num::Decimal& change, QString* error) {
+    return addDebt(QStringLiteral("工种 = ? AND 姓名 = ?"), {trade.trimmed(), name.trimmed()}, change, error);
 }

@@ -15,3 +15,5 @@ std::optional<double> GetQkJe(const QString& site, const QString& name, QString*
 // Adds `change` to the running debt 员工表.欠款金额 of every staff row named `name` (trimmed),
 // inside the caller's transaction: the stored figure is added to, never overwritten.
 bool AddStaffDebt(const QString& name, const Num::Decimal& change, QString* error = nullptr);
+// The same for the staff rows of one trade (员工表.工种, trimmed) and name: a fine names both.
+bool AddStaffDebt(const QString& trade, const QString& name, const Num::Decimal& change, QString* error);

@@ -100,6 +100,11 @@ void DocEntryForm::buildFrame() {
     m_lineBar->addWidget(m_deleteLine);
     panelLayout->addLayout(m_lineBar);
     panelLayout->addWidget(m_lines, 1);
+    if (m_setup.noLines) {
+        m_lines->hide();
+        m_deleteLine->hide();
+        panelLayout->addStretch(1);
+    }
 
     // The list panel lies over the entry panel while it is shown.
     m_listPanel = new QWidget(this);
@@ -196,6 +201,18 @@ bool DocEntryForm::needsMet(int row, int col, bool opening, bool* propose) {
 
 void DocEntryForm::addLineButton(QWidget* button) {
     m_lineBar->insertWidget(m_lineBar->count() - 1, button);
+}
+
+void DocEntryForm::addListFields(QWidget* fields) {
+    auto* layout = static_cast<QVBoxLayout*>(m_listPanel->layout());
+    layout->insertWidget(layout->indexOf(m_list), fields);
+}
+
+void DocEntryForm::openListPanel() {
+    m_listPanel->setVisible(true);
+    m_listPanel->raise();
+    m_toolbar2->setVisible(true);
+    m_listPanel->setEnabled(true);
 }
 
 void DocEntryForm::arrangeTabOrder() {
@@ -319,6 +336,7 @@ void DocEntryForm::resetForm() {
 }
 
 int DocEntryForm::usedLines() const {
+    if (m_setup.noLines) return 1;
     int n = 0;
     for (int r = 1; r < m_lines->rows() && !cell(r, m_setup.keyColumn).trimmed().isEmpty(); ++r)
         ++n;
@@ -326,6 +344,7 @@ int DocEntryForm::usedLines() const {
 }
 
 int DocEntryForm::gapRow() const {
+    if (m_setup.noLines) return 0;
     if (m_lines->rows() < 2 || cell(1, m_setup.keyColumn).trimmed().isEmpty()) return 1;
     bool empty = false;
     for (int r = 1; r < m_lines->rows(); ++r) {
@@ -345,7 +364,9 @@ DocRecord DocEntryForm::formRecord() const {
         if (c == docSpec.key) doc.no = t;
         if (f) doc.header.insert(c, fieldValue(f->type, t));
     }
-    const int n = usedLines();
+    // The one row of a document without lines carries only its header.
+    if (m_setup.noLines) doc.lines << QVariantMap();
+    const int n = m_setup.noLines ? 0 : usedLines();
     for (int r = 1; r <= n; ++r) {
         QVariantMap line;
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
@@ -536,8 +557,8 @@ bool DocEntryForm::deleteDocument() {
 bool DocEntryForm::printDocument() {
     m_editors->commit();
     const DocRecord doc = formRecord();
-    if (doc.lines.isEmpty() && !m_setup.printsEmpty) {
-        Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
+    if ((doc.lines.isEmpty() || (m_setup.noLines && doc.no.isEmpty())) && !m_setup.printsEmpty) {
+        Prompt::message(m_setup.nothingToPrint);
         return false;
     }
     QString err;
@@ -589,8 +610,6 @@ bool DocEntryForm::searchDocuments(DocSearchKind kind, const std::function<void(
         if (listed) listed();
     });
     if (!ran) return false;
-    m_listPanel->setVisible(true);
-    m_toolbar2->setVisible(true);
-    m_listPanel->setEnabled(true);
+    openListPanel();
     return true;
 }

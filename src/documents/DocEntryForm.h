@@ -85,7 +85,10 @@ public:
         QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
         QString printQuestion;    // asked after a save
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
-        bool onePaper = false;    // the print has one layout: no paper is asked for
+        // A document of one row (fines): no line grid; its header fields are the whole row.
+        bool noLines = false;
+        QString nothingToPrint = QStringLiteral("没有查询的数据系统无法打印！");
+        bool onePaper = false; // the print has one layout: no paper is asked for
         // A saved document is only viewed and printed (stocktakes): a load leaves 删除 and 保存 off.
         bool savedOnce = false;
         QString deleteTitle;      // the title of the delete question; empty: the usual one
@@ -156,6 +159,10 @@ protected:
     void addLineButton(QWidget* button);
     void arrangeTabOrder() override;
     QVBoxLayout* notesLayout() const { return m_notes; }
+    // A panel of the form's own find fields, above the list MSF.
+    void addListFields(QWidget* fields);
+    // The list panel and its toolbar shown, as after a search.
+    void openListPanel();
     // Builds the header fields into the header panel's grid (again for more fields), each bound
     // to its column and checked on saving as it declares.
     void addHeaderFields(const QList<HeaderField>& fields);

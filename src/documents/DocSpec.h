@@ -59,6 +59,9 @@ struct StockPolicy {
 };
 
 struct DocRecord;
+namespace MoneyLedger {
+struct Entry;
+}
 
 // The document's row in the money ledger 资金流水表, keyed by its number.
 struct LedgerPolicy {
@@ -76,6 +79,9 @@ struct LedgerPolicy {
     QString amount = QStringLiteral("金额");          // the line column summed into the row
     bool credit = true;                               // 贷方金额 (money paid out); false: 借方金额
     std::function<QString(const DocRecord&)> summary; // 摘要
+    // The document's own touches on its row, after the policy's values (fixed texts, an amount
+    // kept in the header, a re-save's summary).
+    std::function<void(const DocRecord&, bool isNew, MoneyLedger::Entry&)> adjust;
 };
 
 struct DocSpec {
@@ -99,6 +105,12 @@ struct DocSpec {
     // The document's own step for each saved line, inside the save's transaction after the
     // line's rows and stock; false (the reason in *error) fails the save.
     std::function<bool(const QVariantMap& line, QString* error)> eachLine;
+    // The document's own step once all its rows are written, inside the save's transaction;
+    // false (the reason in *error) fails the save.
+    std::function<bool(const DocRecord& doc, QString* error)> saved;
+    // The document's own step when its stored rows are taken back (a re-save or a delete),
+    // inside that transaction before they go: it reads what is stored, not what a form shows.
+    std::function<bool(const QString& no, QString* error)> takenBack;
     // Why the stored document `no` may not be deleted (other rows name it), asked inside the
     // deletion's transaction: the message, or empty. An unset one lets every deletion through.
     std::function<QString(const QString& no, QString* error)> removable;

@@ -89,7 +89,7 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
     return {};
 }
 
-MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc) {
+MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, bool isNew) {
     const LedgerPolicy& l = docSpec.ledger;
     const double amount = doc.total(l.amount);
     MoneyLedger::Entry e;
@@ -100,6 +100,7 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc) {
     e.no = doc.no;
     e.account = doc.text(l.account);
     e.site = doc.text(l.site);
+    if (l.adjust) l.adjust(doc, isNew, e);
     return e;
 }
 
@@ -184,6 +185,7 @@ DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
         }
         if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
     }
+    if (docSpec.takenBack && !docSpec.takenBack(no, &err)) return DocOutcome::fail(err);
     if (!Sql::exec(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
             {no}, &err))
@@ -306,7 +308,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
                              (isNew || hadLedgerRow || !storedPaid);
     MoneyLedger::Entry ledger;
     if (writeLedger) {
-        ledger = ledgerEntry(docSpec, doc);
+        ledger = ledgerEntry(docSpec, doc, isNew);
         if (const QString m = MoneyLedger::tooLong(ledger); !m.isEmpty()) return DocOutcome::refuse(m);
     }
 
@@ -344,6 +346,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
             return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
+    if (docSpec.saved && !docSpec.saved(doc, &err)) return DocOutcome::fail(err);
     if (writeLedger && !MoneyLedger::append(ledger, &err)) return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }

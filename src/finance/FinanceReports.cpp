@@ -4,8 +4,6 @@
 #include "mainwin/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
 
-#include <QCoreApplication>
-
 using namespace MaterialReports;
 
 namespace {
@@ -21,23 +19,11 @@ Box box(const QString& name, const QString& label, const QString& column, ListSo
     return b;
 }
 
-Definition base(const QString& name, const QString& caption, int functionId) {
-    Definition d;
-    d.formName = name;
-    d.caption = caption;
-    d.functionId = functionId;
-    d.startDateBox = QStringLiteral("Txt(0)");
-    d.endDateBox = QStringLiteral("Txt(1)");
-    d.noRowMessage = kNoRecord;
-    d.failureTitle = QCoreApplication::applicationName();
-    return d;
-}
-
 // Other expenses, or money received: the item box is labelled "支出项目" in both.
 Definition moneyReport(bool income) {
-    Definition d =
-        base(QStringLiteral("其它支出明细报表"),
-             income ? QStringLiteral("收款明细报表") : QStringLiteral("其它支出明细报表"), income ? 86 : 85);
+    Definition d = periodReport(QStringLiteral("其它支出明细报表"),
+                                income ? QStringLiteral("收款明细报表") : QStringLiteral("其它支出明细报表"),
+                                income ? 86 : 85);
     d.kind = income ? QStringLiteral("入帐") : QStringLiteral("其它支出");
     d.runButton = QStringLiteral("cmd");
     d.closeButton = QStringLiteral("cmd1");
@@ -59,7 +45,7 @@ Definition moneyReport(bool income) {
 }
 
 Definition loanReport() {
-    Definition d = base(QStringLiteral("借款还款明细报表"), QStringLiteral("借款还款明细报表"), 107);
+    Definition d = periodReport(QStringLiteral("借款还款明细报表"), QStringLiteral("借款还款明细报表"), 107);
     d.runButton = QStringLiteral("cmd1(1)");
     d.closeButton = QStringLiteral("cmd1(0)");
     for (const bool loan : {true, false}) {

@@ -25,9 +25,11 @@
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
+#include "staff/FineForm.h"
 #include "staff/HeadCountForm.h"
 #include "staff/SettlementForm.h"
 #include "staff/StaffForm.h"
+#include "staff/StaffReports.h"
 #include "staff/WageForm.h"
 #include "stock/LossForm.h"
 #include "stock/SiteSummaryForm.h"
@@ -102,6 +104,8 @@ void registerForms(FormRegistry& r) {
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
+    r.add<FineForm>(QStringLiteral("罚款单"));
+    StaffReports::registerAll(r);
 }
 
 } // namespace

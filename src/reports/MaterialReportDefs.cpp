@@ -1,5 +1,7 @@
 #include "reports/MaterialReportDefs.h"
 
+#include <QCoreApplication>
+
 namespace MaterialReports {
 
 namespace {
@@ -327,6 +329,18 @@ QList<Definition> build() {
 const QList<Definition>& all() {
     static const QList<Definition> defs = build();
     return defs;
+}
+
+Definition periodReport(const QString& name, const QString& caption, int functionId) {
+    Definition d;
+    d.formName = name;
+    d.caption = caption;
+    d.functionId = functionId;
+    d.startDateBox = QStringLiteral("Txt(0)");
+    d.endDateBox = QStringLiteral("Txt(1)");
+    d.noRowMessage = kNoRecord;
+    d.failureTitle = QCoreApplication::applicationName();
+    return d;
 }
 
 const Definition* find(const QString& formName) {

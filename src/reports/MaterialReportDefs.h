@@ -26,6 +26,9 @@ enum class ListSource {
     Handlers,        // the distinct 经手人 of the report's source table
     PaidFlags,       // "已付", "未付"
     Categories, // the 名称 of the 综合项目表 rows whose 类别 is the report's kind ("入帐" …)
+    Trades,     // every 名称 of 工种
+    TradeStaff, // the distinct 姓名 of 员工表, of the trade in the department box when it holds one
+    Items,      // the box's own fixed items
 };
 
 enum class Chooser { None, Site, BulkSupplier, SundrySupplier, Contractor };
@@ -44,6 +47,7 @@ struct Box {
     bool typeAhead = false; // 品名 boxes that search product names as the user types
     bool focusColour = true;
     QString missingMessage{}; // a SitePersons box: the message when site or department is missing
+    QStringList items{};      // an Items box's list
 };
 
 // One display mode ("报表显示方式"): its template, and for the two-table reports the grouped
@@ -67,6 +71,7 @@ struct Mode {
     QString groupBy{};
     QString orderBy{};
     QList<View> views;
+    QString dateColumn = QStringLiteral("日期"); // the column the date range selects on
 };
 
 struct Definition {
@@ -90,6 +95,10 @@ struct Definition {
 };
 
 const QList<Definition>& all();
+
+// The frame of a report over one table outside the material reports (money, staff): its names,
+// the date boxes Txt(0) and Txt(1), the no-record message, failures under the program's title.
+Definition periodReport(const QString& name, const QString& caption, int functionId);
 // The definition of a form name; nullptr for none.
 const Definition* find(const QString& formName);
 

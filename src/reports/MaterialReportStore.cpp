@@ -177,12 +177,13 @@ Outcome run(const Request& r) {
         where << QStringLiteral("付款标志 = ?");
         params << (r.paid == 1 ? QStringLiteral("已付") : QStringLiteral("未付"));
     }
+    const QString dateColumn = QStringLiteral("substr(%1, 1, 10)").arg(QuotedTableName(m.dateColumn));
     if (!start.isEmpty()) {
-        where << QStringLiteral("substr(日期, 1, 10) >= ?");
+        where << dateColumn + QStringLiteral(" >= ?");
         params << DateUtil::toDbDate(start);
     }
     if (!end.isEmpty()) {
-        where << QStringLiteral("substr(日期, 1, 10) <= ?");
+        where << dateColumn + QStringLiteral(" <= ?");
         params << DateUtil::toDbDate(end);
     }
 
@@ -295,6 +296,18 @@ ListAnswer list(const Definition& def, const Mode& mode, const Box& box, const P
         break;
     case ListSource::PaidFlags:
         a.items = {QStringLiteral("已付"), QStringLiteral("未付")};
+        break;
+    case ListSource::Trades:
+        a.items = column(QStringLiteral("SELECT 名称 FROM 工种 ORDER BY 编号"));
+        break;
+    case ListSource::TradeStaff:
+        a.items =
+            dept.isEmpty()
+                ? column(QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"))
+                : column(QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ? ORDER BY 编号"), {dept});
+        break;
+    case ListSource::Items:
+        a.items = box.items;
         break;
     }
     a.items = unique(a.items);

@@ -2,6 +2,7 @@
 
 #include "common/DateUtil.h"
 #include "common/Numbers.h"
+#include "db/QueryHelpers.h"
 #include "db/Sql.h"
 
 #include <QSqlQuery>
@@ -58,31 +59,19 @@ DocOutcome remove(const QString& no) {
 }
 
 std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) {
-    QStringList where;
-    QVariantList params;
-    const auto equal = [&](const char* column, const QString& value) {
-        if (value.trimmed().isEmpty()) return;
-        where << QString::fromUtf8(column) + QStringLiteral(" = ?");
-        params << value.trimmed();
-    };
-    equal("工地名称", c.site);
-    equal("编号", c.no);
-    equal("类别", c.category);
-    equal("品名", c.name);
-    equal("规格", c.grade);
-    equal("报损人", c.person);
-    if (!c.from.isEmpty()) {
-        where << QStringLiteral("日期 >= ?");
-        params << c.from;
-    }
-    if (!c.to.isEmpty()) {
-        where << QStringLiteral("日期 <= ?");
-        params << c.to;
-    }
-    QString sql = QStringLiteral("SELECT %1 FROM 材料报损表").arg(columns().join(QLatin1Char(',')));
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    SqlConditions where;
+    where.equal(QStringLiteral("工地名称"), c.site);
+    where.equal(QStringLiteral("编号"), c.no);
+    where.equal(QStringLiteral("类别"), c.category);
+    where.equal(QStringLiteral("品名"), c.name);
+    where.equal(QStringLiteral("规格"), c.grade);
+    where.equal(QStringLiteral("报损人"), c.person);
+    where.atLeast(QStringLiteral("日期"), c.from);
+    where.atMost(QStringLiteral("日期"), c.to);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM 材料报损表").arg(columns().join(QLatin1Char(','))) + where.where();
     bool ok = false;
-    QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 日期, rowid"), params, &ok, error);
+    QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 日期, rowid"), where.params, &ok, error);
     if (!ok) return std::nullopt;
     std::vector<QStringList> rows;
     const QList<DocField>& fields = docSpec().columns;

@@ -1,0 +1,113 @@
+#include "staff/FineStore.h"
+
+#include "common/Numbers.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+#include "db/StaffBalance.h"
+#include "documents/MoneyLedgerStore.h"
+
+#include <QSqlQuery>
+
+namespace FineStore {
+
+namespace {
+
+bool isDeduction(const QString& payWay) {
+    return payWay.trimmed() != kCash;
+}
+
+DocSpec makeSpec() {
+    DocSpec s;
+    s.table = QStringLiteral("罚款表");
+    s.kind = DocKind::Fine;
+    s.maker = QStringLiteral("经办人");
+    s.order = QString();
+    s.header = {{QStringLiteral("编号"), FieldType::Text, QString()},
+                {QStringLiteral("工地名称"), FieldType::Text, QString()},
+                {QStringLiteral("部门"), FieldType::Text, QString()},
+                {QStringLiteral("姓名"), FieldType::Text, QStringLiteral("被罚款人")},
+                {QStringLiteral("备注"), FieldType::Text, QStringLiteral("罚款事由")},
+                {QStringLiteral("金额"), FieldType::Number, QStringLiteral("罚款金额")},
+                {QStringLiteral("大写"), FieldType::Text, QString()},
+                {QStringLiteral("付款方式"), FieldType::Text, QStringLiteral("罚款支付方式")},
+                {QStringLiteral("日期"), FieldType::Date, QStringLiteral("罚款日期")},
+                {QStringLiteral("经办人"), FieldType::Text, QStringLiteral("经办制单人")}};
+
+    // A cash fine is money received into the cash book.
+    LedgerPolicy& l = s.ledger;
+    l.enabled = true;
+    l.flag = l.method = QStringLiteral("付款方式");
+    l.paidValue = l.cash = kCash;
+    l.bank = l.account = QString();
+    l.credit = false;
+    l.adjust = [](const DocRecord& doc, bool isNew, MoneyLedger::Entry& e) {
+        const Num::Decimal amount = Num::Decimal::of(doc.header.value(QStringLiteral("金额")));
+        e.debit = amount.toDouble();
+        e.method = QStringLiteral("现金");
+        e.account = QStringLiteral("无");
+        e.summary = QStringLiteral("员工") + doc.text(QStringLiteral("姓名")) +
+                    (isNew ? QStringLiteral("罚款:") : QStringLiteral("罚款")) + amount.text();
+    };
+
+    // The two ways are all there is: the debt and the outstanding balance must read a fine alike.
+    s.check = [](const DocRecord& doc) {
+        return payWays().contains(doc.text(QStringLiteral("付款方式")))
+                   ? QString()
+                   : QStringLiteral("罚款支付方式只能是“现金现付”或“工资或结算扣款”！");
+    };
+    s.saved = [](const DocRecord& doc, QString* error) {
+        if (!isDeduction(doc.text(QStringLiteral("付款方式")))) return true;
+        return AddStaffDebt(doc.text(QStringLiteral("部门")), doc.text(QStringLiteral("姓名")),
+                            Num::Decimal::of(doc.header.value(QStringLiteral("金额"))), error);
+    };
+    s.takenBack = [](const QString& no, QString* error) {
+        bool ok = false;
+        QSqlQuery q = Sql::query(
+            QStringLiteral("SELECT 部门, 姓名, 金额, 付款方式 FROM 罚款表 WHERE 编号 = ?"), {no}, &ok, error);
+        if (!ok) return false;
+        if (!q.next() || !isDeduction(Sql::text(q.value(3)))) return true;
+        return AddStaffDebt(Sql::text(q.value(0)), Sql::text(q.value(1)), -Num::Decimal::of(q.value(2)),
+                            error);
+    };
+    return s;
+}
+
+} // namespace
+
+QStringList payWays() {
+    return {kCash, kDeduction};
+}
+
+const DocSpec& spec() {
+    static const DocSpec s = makeSpec();
+    return s;
+}
+
+std::optional<std::vector<QStringList>> find(const Query& q, QString* error) {
+    SqlConditions where;
+    where.equal(QStringLiteral("工地名称"), q.site);
+    where.equal(QStringLiteral("部门"), q.trade);
+    where.equal(QStringLiteral("姓名"), q.name);
+    where.equal(QStringLiteral("付款方式"), q.payWay);
+    where.equal(QStringLiteral("经办人"), q.handler);
+    where.atLeast(QStringLiteral("substr(日期, 1, 10)"), q.from);
+    where.atMost(QStringLiteral("substr(日期, 1, 10)"), q.to);
+    const QString sql =
+        QStringLiteral("SELECT 编号, 工地名称, 部门, 姓名, 备注, 金额, 大写, 付款方式, 日期, 经办人 "
+                       "FROM 罚款表") +
+        where.where() + QStringLiteral(" ORDER BY 日期, rowid");
+    bool ok = false;
+    QSqlQuery rows = Sql::query(sql, where.params, &ok, error);
+    if (!ok) return std::nullopt;
+    std::vector<QStringList> out;
+    while (rows.next()) {
+        QStringList r;
+        for (int c = 0; c < 10; ++c)
+            r << (c == 5 && !rows.value(c).isNull() ? Num::Decimal::of(rows.value(c)).text()
+                                                    : Sql::text(rows.value(c)));
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace FineStore

@@ -1,0 +1,307 @@
+#include "FineFixture.h"
+#include "TestRegistry.h"
+
+#include "common/ChineseAmount.h"
+#include "common/FlexGrid.h"
+#include "common/InputFilters.h"
+#include "common/PrintGate.h"
+#include "documents/DocStore.h"
+#include "mainwin/FormRegistry.h"
+#include "staff/FineForm.h"
+#include "staff/FineStore.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace FineFixture;
+
+namespace {
+
+struct FineDriver {
+    FineForm form;
+    FineDriver() { showActive(&form); }
+    QLineEdit* txt(int i) { return form.findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
+    QComboBox* cmb(int i) { return form.findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
+    QLineEdit* maker() { return form.findChild<QLineEdit*>(QStringLiteral("Cmb(4)")); }
+    QComboBox* find(int i) { return form.findChild<QComboBox*>(QStringLiteral("Cmbfind(%1)").arg(i)); }
+    FlexGrid* list() { return form.findChild<FlexGrid*>(QStringLiteral("MSF")); }
+    void press(const QString& caption) { trigger(&form, QStringLiteral("Toolbar1"), caption); }
+    void payWay(const QString& way) { cmb(3)->setCurrentIndex(cmb(3)->findText(way)); }
+    void amount(const QString& text) {
+        txt(2)->clear();
+        QTest::keyClicks(txt(2), text);
+    }
+    // 添加 and every field of a fine filled in.
+    void enter(const QString& trade, const QString& name, const QString& amountText, const QString& way) {
+        press(QStringLiteral("添加"));
+        type(cmb(0), kSite);
+        type(cmb(1), trade);
+        type(cmb(2), name);
+        type(txt(1), QStringLiteral("迟到"));
+        amount(amountText);
+        payWay(way);
+    }
+    // 查找, 查询 with no condition, and the list row loaded by a double-click.
+    void loadListed(int row) {
+        press(QStringLiteral("查找"));
+        click(&form, QStringLiteral("Button1"));
+        QVERIFY(row < list()->rows());
+        QVERIFY(form.loadListRow(row));
+    }
+};
+
+QString ledger() {
+    return rows(
+               QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 "
+                              "FROM 资金流水表"))
+        .join(QLatin1Char('\n'));
+}
+
+// Nothing of a refused or failed save is left: no fine, no debt, no ledger row.
+void nothingStored() {
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 罚款表")), 0);
+    QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 0.0);
+    QCOMPARE(ledger(), QString());
+}
+
+DocRecord storedFine(const QString& no) {
+    return *DocStore::load(FineStore::spec(), no);
+}
+
+} // namespace
+
+class TstFines : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A fine deducted from pay raises the running debt of its person of its trade, and the
+    // outstanding balance counts it; an edit of the amount moves the debt by the difference and
+    // a deletion takes it off again.
+    void aDeductionFineRaisesTheDebtUntilDeleted() {
+        TestEnv env;
+        seed();
+        QVERIFY(FormRegistry::instance().has(QStringLiteral("罚款单")));
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kDeduction);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("FAK140701001"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("2014-07-01"));
+        QCOMPARE(d.maker()->text(), QStringLiteral("vorel"));
+        QCOMPARE(d.txt(3)->text(), AmountInWords(QStringLiteral("50")));
+        env.prompts.no(); // 是否打印罚款单
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("是否打印罚款单"));
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 编号, 工地名称, 部门, 姓名, 备注, 金额, 付款方式, 日期, 经办人 FROM 罚款表")),
+                 QStringList{QStringLiteral(
+                     "FAK140701001|一号楼|木工|张三|迟到|50|工资或结算扣款|2014-07-01|vorel")});
+        QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 50.0);
+        QCOMPARE(debt(kMason, QStringLiteral("张三")), 0.0); // the namesake of another trade
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), 50.0);
+        QCOMPARE(ledger(), QString());
+
+        d.loadListed(1);
+        QVERIFY(!d.cmb(3)->isEnabled());
+        d.amount(QStringLiteral("80"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 80.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), 80.0);
+
+        QVERIFY(d.form.loadListRow(1));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("80")); // read from the fine, not the stale list
+        env.prompts.yes();                                // 您确认要删除该条记录吗！
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 罚款表")), 0);
+        QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 0.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+    }
+
+    // A cash fine is money received: one ledger row, rewritten by an edit, and no debt.
+    void aCashFineIsOneLedgerRow() {
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kCash);
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(ledger(), QStringLiteral("2014-07-01|员工张三罚款:50|50|0|现金|FAK140701001|无|一号楼"));
+        QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 0.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+
+        d.loadListed(1);
+        d.amount(QStringLiteral("80"));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(ledger(), QStringLiteral("2014-07-01|员工张三罚款80|80|0|现金|FAK140701001|无|一号楼"));
+        QVERIFY(d.form.loadListRow(1));
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(ledger(), QString());
+    }
+
+    // A deduction fine moved to another person (or trade) gives the old person's debt back.
+    void anEditedFineMovesItsDebt_data() {
+        QTest::addColumn<QString>("trade");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QStringList>("debts"); // 张三 木工, 李四 木工, 张三 瓦工
+        QTest::newRow("amount") << kCarpenter << QStringLiteral("张三") << 80.0
+                                << QStringList{"80", "0", "0"};
+        QTest::newRow("person") << kCarpenter << QStringLiteral("李四") << 50.0
+                                << QStringList{"0", "50", "0"};
+        QTest::newRow("trade") << kMason << QStringLiteral("张三") << 50.0 << QStringList{"0", "0", "50"};
+        QTest::newRow("both") << kCarpenter << QStringLiteral("李四") << 30.5
+                              << QStringList{"0", "30.5", "0"};
+    }
+    void anEditedFineMovesItsDebt() {
+        QFETCH(QString, trade);
+        QFETCH(QString, name);
+        QFETCH(double, amount);
+        QFETCH(QStringList, debts);
+        TestEnv env;
+        seed();
+        addFine(QStringLiteral("FAK140701001"), QStringLiteral("2014-07-01"), kSite, kCarpenter,
+                QStringLiteral("张三"), 50, FineStore::kDeduction);
+        QVERIFY(AddStaffDebt(kCarpenter, QStringLiteral("张三"), Num::Decimal::of(50.0), nullptr));
+        DocRecord fine = storedFine(QStringLiteral("FAK140701001"));
+        fine.header[QStringLiteral("部门")] = trade;
+        fine.header[QStringLiteral("姓名")] = name;
+        fine.header[QStringLiteral("金额")] = amount;
+        const DocOutcome r = DocStore::save(FineStore::spec(), fine, false);
+        QVERIFY2(r, qPrintable(r.message));
+        const auto text = [](double v) { return Num::Decimal::of(v).text(); };
+        QCOMPARE((QStringList{text(debt(kCarpenter, QStringLiteral("张三"))),
+                              text(debt(kCarpenter, QStringLiteral("李四"))),
+                              text(debt(kMason, QStringLiteral("张三")))}),
+                 debts);
+        QCOMPARE(owed(kSite, name), amount);
+        if (name != QStringLiteral("张三")) QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+        QVERIFY(DocStore::remove(FineStore::spec(), QStringLiteral("FAK140701001")));
+        for (const auto& [t, n] : {std::pair{kCarpenter, QStringLiteral("张三")},
+                                   {kCarpenter, QStringLiteral("李四")},
+                                   {kMason, QStringLiteral("张三")}})
+            QCOMPARE(debt(t, n), 0.0);
+    }
+
+    // A fine deleted after it was listed cannot be saved back: no debt for a fine that is gone.
+    void aFineDeletedMeanwhileIsNotSavedAgain() {
+        TestEnv env;
+        seed();
+        addFine(QStringLiteral("FAK140701001"), QStringLiteral("2014-07-01"), kSite, kCarpenter,
+                QStringLiteral("张三"), 50, FineStore::kDeduction);
+        FineDriver d;
+        d.loadListed(1);
+        QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 罚款表")));
+        d.amount(QStringLiteral("80"));
+        d.press(QStringLiteral("保存"));
+        QVERIFY2(env.prompts.last().startsWith(QStringLiteral("保存信息出现错误！")),
+                 qPrintable(env.prompts.last()));
+        nothingStored();
+    }
+
+    // Every field must be filled, in the order the voucher reads; the one left empty gets the focus.
+    void anEmptyFieldIsRefused_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* f : {"Cmb(0)", "Txt(1)", "Cmb(1)", "Txt(2)", "Cmb(2)", "Cmb(3)", "Txt(4)"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void anEmptyFieldIsRefused() {
+        QFETCH(QString, field);
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kDeduction);
+        QWidget* w = d.form.findChild<QWidget*>(field);
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable())
+            box->setCurrentIndex(-1);
+        else if (box)
+            box->setEditText(QString());
+        else
+            qobject_cast<QLineEdit*>(w)->clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("输入项不能为空！")});
+        QCOMPARE(QApplication::focusWidget() == w || QApplication::focusWidget()->parentWidget() == w, true);
+        nothingStored();
+    }
+
+    // The amount takes digits and a point only; a date that is none is refused on saving; the
+    // store takes no payment way but the two.
+    void badInputIsRefused() {
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("1a2.5"), FineStore::kDeduction);
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("12.5"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字!")});
+        env.prompts.clear();
+        d.txt(4)->setText(QStringLiteral("2014-13-40"));
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        nothingStored();
+
+        DocRecord fine = d.form.formRecord();
+        fine.header[QStringLiteral("日期")] = QStringLiteral("2014-07-01");
+        fine.header[QStringLiteral("付款方式")] = QStringLiteral("月底扣");
+        const DocOutcome r = DocStore::save(FineStore::spec(), fine, true);
+        QVERIFY(!r);
+        QCOMPARE(r.message, QStringLiteral("罚款支付方式只能是“现金现付”或“工资或结算扣款”！"));
+        nothingStored();
+    }
+
+    // 查询 lists the matching fines oldest first, numbered from 1; none matching says so.
+    void theQueryListsTheMatchingFines() {
+        TestEnv env;
+        seed();
+        addFine(QStringLiteral("FAK140602001"), QStringLiteral("2014-06-02"), kSite, kCarpenter,
+                QStringLiteral("张三"), 50, FineStore::kDeduction);
+        addFine(QStringLiteral("FAK140601001"), QStringLiteral("2014-06-01"), kSite2, kCarpenter,
+                QStringLiteral("李四"), 12.5, FineStore::kCash);
+        FineDriver d;
+        d.press(QStringLiteral("查找"));
+        click(&d.form, QStringLiteral("Button1"));
+        QCOMPARE(gridRows(d.list(), 10),
+                 (QStringList{
+                     QStringLiteral("1|FAK140601001|二号楼|木工|李四|迟到|12.5||现金现付|2014-06-01"),
+                     QStringLiteral("2|FAK140602001|一号楼|木工|张三|迟到|50||工资或结算扣款|2014-06-02")}));
+        type(d.find(3), FineStore::kCash);
+        click(&d.form, QStringLiteral("Button1"));
+        QCOMPARE(gridRows(d.list(), 2), QStringList{QStringLiteral("1|FAK140601001")});
+        type(d.find(2), QStringLiteral("张三"));
+        click(&d.form, QStringLiteral("Button1"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("系统没有查询到记录！"));
+        QCOMPARE(d.list()->rows(), 1);
+    }
+
+    // The voucher prints the saved fine, one layout for either paper; a cleared form has nothing
+    // to print.
+    void theVoucherPrintsTheFine_data() {
+        QTest::addColumn<int>("paper");
+        QTest::newRow("A4") << 0;
+        QTest::newRow("continuous") << 1;
+    }
+    void theVoucherPrintsTheFine() {
+        QFETCH(int, paper);
+        TestEnv env;
+        seed();
+        PrintGate::ScopedPrinterCount printers(1);
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kCash);
+        QString name, text;
+        env.dialogs.then(MaterialsFixture::paperChosen(paper))
+            .then(MaterialsFixture::previewRead(&name, &text));
+        env.prompts.yes();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(name, QStringLiteral("fakd(zs)"));
+        QVERIFY2(text.contains(QStringLiteral("FAK140701001")) && text.contains(QStringLiteral("50.00")) &&
+                     text.contains(AmountInWords(QStringLiteral("50"))),
+                 qPrintable(text));
+        env.prompts.clear();
+        d.press(QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("罚款单中没有数据，请查实！")});
+    }
+};
+
+CORVANE_TEST(TstFines)
+#include "tst_fines.moc"
