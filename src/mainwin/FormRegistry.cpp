@@ -11,6 +11,8 @@
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
+#include "machines/MachineRentalForm.h"
+#include "machines/MachineReport.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -58,6 +60,8 @@ void registerForms(FormRegistry& r) {
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
     r.add<CategoryForm>(QStringLiteral("支出项目登记"));
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<MachineRentalForm>(QStringLiteral("租赁机械设备管理"));
+    MachineReport::registerForm(r);
     r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
