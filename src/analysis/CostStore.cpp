@@ -202,6 +202,22 @@ std::optional<Budgets> budgets(const QString& site) {
                    Decimal::of(q.value(3))};
 }
 
+QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today) {
+    const auto money = [](int box, const Figure& f) {
+        return SheetFigure{box, f, f ? moneyText(f.value) : QString()};
+    };
+    QList<SheetFigure> out{money(1, byIssue ? bulkCostByIssue(site) : bulkCostByReceipt(site)),
+                           money(2, byIssue ? sundryCostByIssue(site) : sundryCostByReceipt(site)),
+                           money(3, rentalCost(site, today)),
+                           money(4, transportCost(site)),
+                           money(5, otherExpenseCost(site)),
+                           money(6, subcontractCost(site)),
+                           money(7, wageCost(site))};
+    const Figure d = depreciationCost(site, today);
+    out << SheetFigure{13, d, d ? d.value.text() : QString()};
+    return out;
+}
+
 QString moneyText(Decimal v) {
     return Num::format(v.rounded(2).toDouble(), QStringLiteral("###0.00"));
 }

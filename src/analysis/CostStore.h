@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -55,6 +56,16 @@ struct Budgets {
     Num::Decimal material, labour, machine, other;
 };
 std::optional<Budgets> budgets(const QString& site);
+
+// The eight cost boxes of a sheet, in computing order: 1 bulk and 2 sundry materials (by issue or by
+// receipt), 3 rental, 4 transport, 5 other expenses, 6 subcontracts, 7 wages, 13 depreciation; each
+// with the text its box shows ("###0.00", depreciation as plain text), empty when it failed.
+struct SheetFigure {
+    int box = 0;
+    Figure figure;
+    QString text;
+};
+QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today);
 
 // How a cost box writes its figure: "###0.00" (1000000.25, -12.50, 0.00).
 QString moneyText(Num::Decimal v);
