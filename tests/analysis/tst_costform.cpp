@@ -193,7 +193,14 @@ private slots:
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
     }
 
-    // The sheet opens the budget comparison; the menu and the toolbar open the sheet.
+    // The toolbar's 工地成本 opens the sheet with the menu item's right.
+    void openedFromTheToolbar() {
+        TestEnv env;
+        opensWithItsRightOnly(env, QStringLiteral("工地成本"), QStringLiteral("收支平衡查询"),
+                              QStringLiteral("工程成本统计"), 90);
+    }
+
+    // The sheet opens the budget comparison; the menu opens the sheet.
     void opened() {
         TestEnv env;
         monthOfCosts();
