@@ -256,6 +256,8 @@ private slots:
         QTest::newRow("no start of the rental") << "start" << QStringList{"明细第2行的起租日期不能为空！"};
         QTest::newRow("a cheque without its bank")
             << "bank" << QStringList{"付款方式为支票时银行和银行帐号不能为空！"};
+        QTest::newRow("an account too long for the ledger")
+            << "longAccount" << QStringList{"资金流水的银行帐号不能超过25个字符！"};
     }
     void badInputRefused() {
         QFETCH(QString, broken);
@@ -263,11 +265,13 @@ private slots:
         TestEnv env;
         prepare();
         RentalDriver d(env);
-        const bool paid = broken == "method" || broken == "bank";
+        const bool cheque = broken == "bank" || broken == "longAccount";
+        const bool paid = broken == "method" || cheque;
         d.start(paid               ? QStringLiteral("已付")
                 : broken == "flag" ? QString()
                                    : QStringLiteral("未付"),
-                broken == "bank" ? QStringLiteral("支票") : QString());
+                cheque ? QStringLiteral("支票") : QString());
+        if (broken == "longAccount") d.bank(QStringLiteral("工行"), QString(26, QLatin1Char('6')));
         if (broken != "noLine")
             d.line(1, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000",
                    "2");
