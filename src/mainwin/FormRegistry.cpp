@@ -1,5 +1,6 @@
 #include "mainwin/FormRegistry.h"
 
+#include "analysis/BudgetCompareForm.h"
 #include "analysis/CostStatForm.h"
 #include "analysis/DealingsForm.h"
 #include "auth/ChangePasswordForm.h"
@@ -53,6 +54,8 @@ namespace {
 // The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
     r.add<CostStatForm>(QStringLiteral("收支平衡查询"));
+    // Opened from the cost statistics, in no menu.
+    r.add<BudgetCompareForm>(QStringLiteral("FrmCbDb"));
     r.add<DealingsForm>(QStringLiteral("frmDwWl"));
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
