@@ -14,6 +14,9 @@
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
+#include "lending/LendingForm.h"
+#include "lending/LendingQueryForm.h"
+#include "lending/ReturnForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -83,6 +86,9 @@ void registerForms(FormRegistry& r) {
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    r.add<LendingForm>(QStringLiteral("借用登记"));
+    r.add<ReturnForm>(QStringLiteral("归还登记"));
+    r.add<LendingQueryForm>(QStringLiteral("借用查询"));
     // The older issue register: registered, in no menu.
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));
