@@ -9,13 +9,8 @@ using namespace MaterialReports;
 namespace {
 
 Box box(int index, const char* label, const char* column, ListSource list, Role role = Role::Other) {
-    Box b;
-    b.name = QStringLiteral("cmb(%1)").arg(index);
-    b.label = QString::fromUtf8(label);
-    b.column = QString::fromUtf8(column);
-    b.list = list;
-    b.role = role;
-    return b;
+    return makeBox(QStringLiteral("cmb(%1)").arg(index), QString::fromUtf8(label), QString::fromUtf8(column),
+                   list, role);
 }
 
 // Site, trade and the staff of that trade: the boxes both reports start with.
