@@ -48,8 +48,10 @@ public:
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
         bool exportable = false; // 导出 (Cmd(5)) writes the list to a workbook
         QString continueQuestion = QStringLiteral("是否继续添加?");
-        bool printAsksPaper = true;  // false: printTemplate is the one layout printed
-        bool keepsSavedList = false; // a saved list stays in MSH, as stored records
+        QString confirmCaption = QStringLiteral("确认"); // Cmd(3)
+        bool printAsksPaper = true;                      // false: printTemplate is the one layout printed
+        bool keepsSavedList = false;                     // a saved list stays in MSH, as stored records
+        bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
         // 删除 with no record chosen; empty: the store's own refusal.
         QString noRecordMessage;
         // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.
@@ -101,6 +103,9 @@ public:
 protected:
     QWidget* fieldPanel() const { return m_fields; }
     QVBoxLayout* notesLayout() const { return m_notes; }
+    // The number (Txt(0) "机器编号：", given by the numbering) and the date (Txt(1) "发生日期：" with
+    // its calendar Command1(0), in column `dateCol`) that head a register's entry, both required.
+    static QList<HeaderField> numberAndDate(const QString& required, int dateCol = 2);
     // Builds the entry fields into the field panel's grid, each bound to its column: a field
     // with a `required` message must be filled before 确认 (the message is then told).
     void addEntryFields(const QList<HeaderField>& fields);
