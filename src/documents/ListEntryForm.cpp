@@ -118,22 +118,6 @@ QAction* ListEntryForm::button(Button b) const {
     return m_buttons.value(int(b) - 1);
 }
 
-QList<HeaderField> ListEntryForm::numberAndDate(const QString& required, int dateCol) {
-    return {{.column = QStringLiteral("编号"),
-             .name = QStringLiteral("Txt(0)"),
-             .label = QStringLiteral("机器编号："),
-             .required = required,
-             .role = HeaderField::Role::Number},
-            {.column = QStringLiteral("日期"),
-             .name = QStringLiteral("Txt(1)"),
-             .kind = HeaderField::Kind::Date,
-             .label = QStringLiteral("发生日期："),
-             .col = dateCol,
-             .required = required,
-             .button = QStringLiteral("Command1(0)"),
-             .role = HeaderField::Role::Date}};
-}
-
 void ListEntryForm::addEntryFields(const QList<HeaderField>& fields) {
     auto* grid = qobject_cast<QGridLayout*>(m_fields->layout());
     if (!grid) {

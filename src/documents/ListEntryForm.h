@@ -103,9 +103,6 @@ public:
 protected:
     QWidget* fieldPanel() const { return m_fields; }
     QVBoxLayout* notesLayout() const { return m_notes; }
-    // The number (Txt(0) "机器编号：", given by the numbering) and the date (Txt(1) "发生日期：" with
-    // its calendar Command1(0), in column `dateCol`) that head a register's entry, both required.
-    static QList<HeaderField> numberAndDate(const QString& required, int dateCol = 2);
     // Builds the entry fields into the field panel's grid, each bound to its column: a field
     // with a `required` message must be filled before 确认 (the message is then told).
     void addEntryFields(const QList<HeaderField>& fields);

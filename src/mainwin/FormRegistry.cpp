@@ -1,5 +1,6 @@
 #include "mainwin/FormRegistry.h"
 
+#include "analysis/CostStatForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -52,6 +53,7 @@ namespace {
 
 // The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
+    r.add<CostStatForm>(QStringLiteral("收支平衡查询"));
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));

@@ -19,7 +19,6 @@
 SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
     : ListEntryForm(variant.setup, parent), m_variant(variant) {
     using K = HeaderField::Kind;
-    using R = HeaderField::Role;
     const QString filled = QStringLiteral("填写项不能为空，请检查！");
     const auto text = [&](const char* column, int i, const char* label, int row, int col) {
         return HeaderField{.column = QString::fromUtf8(column),
@@ -43,15 +42,10 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                            .clearedOnCancel = true};
     };
     // Declared in the order 确认 checks them; laid out as the form shows them.
-    HeaderField number = text("编号", 0, "机器编号：", 0, 0);
-    number.role = R::Number;
-    number.clearedOnCancel = false;
-    HeaderField date = text("日期", 1, "", 0, 4);
-    date.label = variant.dateLabel;
-    date.kind = K::Date;
-    date.button = QStringLiteral("Command1(0)");
-    date.role = R::Date;
-    date.clearedOnCancel = false;
+    HeaderField number = registerNumberField(0, 0, filled);
+    number.clearedForNext = true;
+    HeaderField date = registerDateField(0, 4, filled, variant.dateLabel);
+    date.clearedForNext = true;
     HeaderField qty = text("数量", 2, "数量", 2, 0);
     HeaderField maker = text("制单人", 4, "制单人", 3, 2);
     HeaderField name = combo("品名", 0, QStringLiteral("品名"), 1, 0);
