@@ -345,6 +345,30 @@ private slots:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
     }
 
+    // The report's chooser buttons: the carrier picked goes into its box; closed without a pick,
+    // the box is left empty.
+    void reportChoosers() {
+        TestEnv env;
+        prepare();
+        TripReportForm form;
+        auto* carrier = form.findChild<QComboBox*>(QStringLiteral("Cmb(1)"));
+        QString caption;
+        env.dialogs.then([&caption](QDialog* dlg) {
+            caption = dlg->windowTitle();
+            return chooserPicks(QStringLiteral("顺达运输"))(dlg);
+        });
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(1)"))->click();
+        QCOMPARE(caption, QStringLiteral("供应商选取"));
+        QCOMPARE(carrier->currentText(), QStringLiteral("顺达运输"));
+        env.dialogs.reject();
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(1)"))->click();
+        QCOMPARE(carrier->currentText(), QString());
+        auto* site = form.findChild<QComboBox*>(QStringLiteral("Cmb(0)"));
+        env.dialogs.then(chooserPicks(QStringLiteral("二号工地")));
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(0)"))->click();
+        QCOMPARE(site->currentText(), QStringLiteral("二号工地"));
+    }
+
     // Both forms open from their menu items, each with its own right only.
     void menuItems_data() {
         QTest::addColumn<QString>("opener");
