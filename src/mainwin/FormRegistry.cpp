@@ -53,6 +53,8 @@
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
 #include "suppliers/SupplierReportForms.h"
+#include "transport/TripRegisterForm.h"
+#include "transport/TripReportForm.h"
 
 #include <QDialog>
 
@@ -123,6 +125,8 @@ void registerForms(FormRegistry& r) {
     r.add<SettlementForm>(QStringLiteral("工资结算"));
     r.add<FineForm>(QStringLiteral("罚款单"));
     StaffReports::registerAll(r);
+    r.add<TripRegisterForm>(QStringLiteral("运输登记"));
+    r.add<TripReportForm>(QStringLiteral("运力明细报表"));
 }
 
 } // namespace
