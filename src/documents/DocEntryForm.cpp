@@ -495,7 +495,8 @@ bool DocEntryForm::saveDocument() {
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
-    if (Prompt::question(m_setup.printQuestion)) OpenReport(m_setup.printTemplate, {}, printOptions());
+    if (!m_setup.printTemplate.isEmpty() && Prompt::question(m_setup.printQuestion))
+        OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
     return true;
@@ -534,6 +535,7 @@ bool DocEntryForm::deleteDocument() {
 }
 
 bool DocEntryForm::printDocument() {
+    if (m_setup.printTemplate.isEmpty()) return false;
     m_editors->commit();
     const DocRecord doc = formRecord();
     if (doc.lines.isEmpty() && !m_setup.printsEmpty) {

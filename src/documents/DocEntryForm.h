@@ -82,7 +82,8 @@ public:
         int listNoColumn = 1;                            // the MSF column holding the document number
         QString listNote;                                // the note above the list
         QString listButton = QStringLiteral("查询结果"); // Toolbar2's one button, back to the list
-        QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
+        QString
+            printTemplate; // "rkdBig": A4, and "rkdBig(zs)" for continuous paper; empty: 打印 does nothing
         QString printQuestion;    // asked after a save
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         bool onePaper = false;    // the print has one layout: no paper is asked for

@@ -31,6 +31,9 @@ struct RegisterSpec {
     std::function<MoneyLedger::Entry(const QVariantMap& row)> ledgerRow;
     // The register's own refusal of a row before anything is written: the message, or empty.
     std::function<QString(const QVariantMap& row)> check;
+    // A deletion takes the stored row's stock effect back as a document's deletion does
+    // (ReverseDocStock: a material without a stock row changes nothing), not through UpdateKc.
+    bool deleteReversesDirectly = false;
 
     QString label(const QString& column) const;
     bool counterKey() const { return key != number; }

@@ -22,6 +22,9 @@
 #include "purchase/PlanCombinedForm.h"
 #include "purchase/PlanExecutionForm.h"
 #include "purchase/PurchasePlanForm.h"
+#include "rental/RentalDocForm.h"
+#include "rental/RentalRegisterForm.h"
+#include "rental/RentalReportForm.h"
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
@@ -102,6 +105,10 @@ void registerForms(FormRegistry& r) {
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
+    r.add<RentalDocForm>(QStringLiteral("租赁材料管理"));
+    // The register: registered, in no menu.
+    r.add<RentalRegisterForm>(QStringLiteral("租赁材料登记"));
+    RentalReportForm::registerAll(r);
 }
 
 } // namespace
