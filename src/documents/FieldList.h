@@ -53,6 +53,31 @@ struct HeaderField {
     std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
 };
 
+// A list register's record number and date as every register shows them: the number "Txt(0)"
+// given by the numbering, the date "Txt(1)" of today with its calendar button "Command1(0)";
+// both must be filled (`required` is said) and stay when the entry is cancelled.
+inline HeaderField registerNumberField(int row, int col, const QString& required) {
+    return {.column = QStringLiteral("编号"),
+            .name = QStringLiteral("Txt(0)"),
+            .label = QStringLiteral("机器编号："),
+            .row = row,
+            .col = col,
+            .required = required,
+            .role = HeaderField::Role::Number};
+}
+inline HeaderField registerDateField(int row, int col, const QString& required,
+                                     const QString& label = QStringLiteral("发生日期：")) {
+    return {.column = QStringLiteral("日期"),
+            .name = QStringLiteral("Txt(1)"),
+            .kind = HeaderField::Kind::Date,
+            .label = label,
+            .row = row,
+            .col = col,
+            .required = required,
+            .button = QStringLiteral("Command1(0)"),
+            .role = HeaderField::Role::Date};
+}
+
 // The widgets of a field list, built into a panel's grid of label / field pairs.
 class FieldSet {
 public:

@@ -65,29 +65,14 @@ ListEntryForm::Setup registerSetup(Kind k) {
 MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     : ListEntryForm(registerSetup(kind), parent), m_kind(kind) {
     using K = HeaderField::Kind;
-    using R = HeaderField::Role;
     const bool expense = kind == Kind::Expense;
     const QString filled = QStringLiteral("填写项不能为空，请检查！");
     const QString noBank = QStringLiteral("银行或帐号不能为空!");
     const auto notCash = [this] { return !paidInCash(); };
     // Declared in the order 确认 checks them, laid out in three rows of three and the remark.
     addEntryFields({
-        {.column = QStringLiteral("编号"),
-         .name = QStringLiteral("Txt(0)"),
-         .label = QStringLiteral("机器编号："),
-         .row = 0,
-         .col = 0,
-         .required = filled,
-         .role = R::Number},
-        {.column = QStringLiteral("日期"),
-         .name = QStringLiteral("Txt(1)"),
-         .kind = K::Date,
-         .label = QStringLiteral("发生日期："),
-         .row = 0,
-         .col = 4,
-         .required = filled,
-         .button = QStringLiteral("Command1(0)"),
-         .role = R::Date},
+        registerNumberField(0, 0, filled),
+        registerDateField(0, 4, filled),
         {.column = expense ? QStringLiteral("费用") : QStringLiteral("金额"),
          .name = QStringLiteral("Txt(2)"),
          .label = expense ? QStringLiteral("支出金额：") : QStringLiteral("收款金额："),

@@ -1,5 +1,8 @@
 #include "mainwin/FormRegistry.h"
 
+#include "analysis/BudgetCompareForm.h"
+#include "analysis/CostStatForm.h"
+#include "analysis/DealingsForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -11,6 +14,11 @@
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
+#include "lending/LendingForm.h"
+#include "lending/LendingQueryForm.h"
+#include "lending/ReturnForm.h"
+#include "machines/MachineRentalForm.h"
+#include "machines/MachineReport.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -53,6 +61,10 @@ namespace {
 
 // The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
+    r.add<CostStatForm>(QStringLiteral("收支平衡查询"));
+    // Opened from the cost statistics, in no menu.
+    r.add<BudgetCompareForm>(QStringLiteral("FrmCbDb"));
+    r.add<DealingsForm>(QStringLiteral("frmDwWl"));
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
@@ -61,6 +73,8 @@ void registerForms(FormRegistry& r) {
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
     r.add<CategoryForm>(QStringLiteral("支出项目登记"));
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<MachineRentalForm>(QStringLiteral("租赁机械设备管理"));
+    MachineReport::registerForm(r);
     r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));
@@ -79,6 +93,9 @@ void registerForms(FormRegistry& r) {
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    r.add<LendingForm>(QStringLiteral("借用登记"));
+    r.add<ReturnForm>(QStringLiteral("归还登记"));
+    r.add<LendingQueryForm>(QStringLiteral("借用查询"));
     // The older issue register: registered, in no menu.
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));

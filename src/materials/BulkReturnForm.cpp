@@ -55,27 +55,12 @@ ListEntryForm::Setup returnSetup() {
 
 BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), parent) {
     using K = HeaderField::Kind;
-    using R = HeaderField::Role;
     const QString filled = QStringLiteral("填写项不能为空，请检查！");
     // Declared in the order 确认 checks them; laid out in the Enter order of the entry fields:
     // 工地名称, 领料部门, 品名, 规格, 单位, 总量, 工程进度, 退库人, 备注, then 确认.
     addEntryFields({
-        {.column = QStringLiteral("编号"),
-         .name = QStringLiteral("Txt(0)"),
-         .label = QStringLiteral("机器编号："),
-         .row = 0,
-         .col = 0,
-         .required = filled,
-         .role = R::Number},
-        {.column = QStringLiteral("日期"),
-         .name = QStringLiteral("Txt(1)"),
-         .kind = K::Date,
-         .label = QStringLiteral("发生日期："),
-         .row = 0,
-         .col = 2,
-         .required = filled,
-         .button = QStringLiteral("Command1(0)"),
-         .role = R::Date},
+        registerNumberField(0, 0, filled),
+        registerDateField(0, 2, filled),
         {.column = QStringLiteral("总量"),
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("总量"),

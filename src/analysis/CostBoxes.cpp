@@ -1,0 +1,103 @@
+#include "analysis/CostBoxes.h"
+
+#include "analysis/CostStore.h"
+#include "common/Clock.h"
+#include "common/FormQueries.h"
+#include "common/Prompt.h"
+#include "masterdata/MasterData.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace CostBoxes {
+
+Choice choice(QWidget* form) {
+    Choice c;
+    c.site = new QComboBox(form);
+    c.site->setObjectName(QStringLiteral("Cmb"));
+    FillCombo(c.site, QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+    c.site->setCurrentIndex(-1);
+    c.method = new QComboBox(form);
+    c.method->setObjectName(QStringLiteral("CmbFs"));
+    c.method->addItems({QStringLiteral("按出库"), QStringLiteral("按入库")});
+    c.method->setCurrentIndex(-1);
+    c.method->setMinimumWidth(120);
+    c.row = new QHBoxLayout;
+    c.row->addWidget(new QLabel(QStringLiteral("请选择工地名称"), form));
+    c.row->addWidget(c.site, 1);
+    c.row->addStretch(1);
+    c.row->addWidget(new QLabel(QStringLiteral("请选择材料统计方式："), form));
+    c.row->addWidget(c.method);
+    return c;
+}
+
+QString Choice::chosenSite() const {
+    const QString s = site->currentText().trimmed();
+    if (s.isEmpty()) {
+        method->setCurrentIndex(-1);
+        Prompt::message(QStringLiteral("请选择工地名称"), MasterData::kAppTitle);
+        site->setFocus();
+    }
+    return s;
+}
+
+bool Choice::byIssue() const {
+    return method->currentText() == QStringLiteral("按出库");
+}
+
+QLabel* sheetTitle(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; text-decoration: underline;"));
+    return l;
+}
+
+QLabel* sheetCell(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setFrameShape(QFrame::Box);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, int index, const QString& array) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
+    b->setAlignment(Qt::AlignCenter);
+    return b;
+}
+
+void clear(QLineEdit* box) {
+    box->clear();
+    box->setPlaceholderText({});
+    box->setToolTip({});
+    box->setStyleSheet({});
+}
+
+void markFailed(QLineEdit* box, const QString& reason) {
+    box->clear();
+    box->setPlaceholderText(kFailed);
+    box->setToolTip(reason);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: #ffe0e0; }"));
+}
+
+bool computeInto(const QHash<int, QLineEdit*>& boxes, const QString& site, bool byIssue, QString* why) {
+    bool complete = true;
+    for (const CostStore::SheetFigure& f : CostStore::costSheet(site, byIssue, Clock::today())) {
+        QLineEdit* b = boxes.value(f.box);
+        if (!b) continue;
+        if (f.figure) {
+            clear(b);
+            b->setText(f.text);
+            continue;
+        }
+        markFailed(b, f.figure.error);
+        if (complete && why) *why = f.figure.error;
+        complete = false;
+    }
+    return complete;
+}
+
+} // namespace CostBoxes

@@ -1,0 +1,449 @@
+#include "assets/AssetStore.h"
+
+#include "common/DateUtil.h"
+#include "db/Numbering.h"
+#include "db/QueryHelpers.h"
+#include "db/SchemaDef.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+#include "dialogs/SearchCondition.h"
+#include "documents/MoneyLedgerStore.h"
+#include "documents/StoreRows.h"
+
+#include <QSqlQuery>
+
+using Num::Decimal;
+
+namespace AssetStore {
+
+namespace {
+
+const QStringList kAssetColumns = {"编号",     "日期", "票据号码", "资产名称", "规格",     "供应商名称",
+                                   "单位",     "数量", "单价",     "金额",     "付款标志", "付款方式",
+                                   "已提折旧", "备注", "状态",     "银行",     "银行帐号", "工地名称"};
+const QStringList kAssetLabels = {"资产编号", "购置日期", "发票号码", "资产名称", "规格",     "供应商",
+                                  "单位",     "数量",     "单价",     "金额",     "付款标志", "付款方式",
+                                  "已提折旧", "备注",     "状态",     "银行",     "银行帐号", "工地名称"};
+const QStringList kUseColumns = {"编号", "工地名称", "资产编号", "资产名称", "规格",   "单位",
+                                 "数量", "日折旧额", "进场日期", "出场日期", "折旧额", "备注"};
+const QString kOpen = QStringLiteral("(出场日期 IS NULL OR 出场日期 = '')");
+
+QString gone(const QString& no) {
+    return QStringLiteral("数据库中已经没有编号为%1的记录").arg(no);
+}
+
+double number(const QString& typed) {
+    return Decimal::parse(typed.trimmed()).toDouble();
+}
+
+QVariant orNull(const QString& t) {
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QDate day(const QVariant& v) {
+    return v.isNull() ? QDate() : DateUtil::parseDate(v.toString()).value_or(QDate());
+}
+
+StoreOutcome failed(const QString& err) {
+    return StoreOutcome::fail(err);
+}
+
+// The whole row, then the statement that writes it: all columns for a new row, every column
+// but the key (and those left out) for the stored one.
+bool writeRow(const QString& table, const QStringList& cols, const QVariantList& vals, bool isNew,
+              const QStringList& keep, QString* err) {
+    if (isNew) return StoreRows::insert(table, cols, vals, err);
+    QStringList sets;
+    QVariantList params;
+    for (int i = 1; i < cols.size(); ++i) {
+        if (keep.contains(cols.at(i))) continue;
+        sets << cols.at(i) + QStringLiteral(" = ?");
+        params << vals.at(i);
+    }
+    params << vals.at(0);
+    if (!Sql::exec(QStringLiteral("UPDATE %1 SET %2 WHERE 编号 = ?").arg(table, sets.join(QLatin1Char(','))),
+                   params, err))
+        return false;
+    if (Sql::changes() == 1) return true;
+    *err = gone(vals.at(0).toString());
+    return false;
+}
+
+// The slip copy: the user's scratch table holds the one row just saved.
+bool slipCopy(const QString& table, const QStringList& cols, const QVariantList& vals, QString* err) {
+    return CreateFindTable(table, FindTable(), err) && StoreRows::insert(FindTable(), cols, vals, err);
+}
+
+std::optional<bool> taken(const QString& table, const QString& no, QString* err) {
+    bool ok = false;
+    const QVariant v =
+        Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE 编号 = ?").arg(table), {no}, &ok, err);
+    if (!ok) return std::nullopt;
+    return v.isValid();
+}
+
+Decimal openQuantity(const QString& assetNo, const QString& except, bool* ok, QString* err) {
+    return Decimal::of(
+        Sql::scalar(QStringLiteral("SELECT sum(数量) FROM 固定资产折旧表 WHERE 资产编号 = ? AND %1 "
+                                   "AND 编号 <> ?")
+                        .arg(kOpen),
+                    {assetNo, except.isEmpty() ? QStringLiteral("") : except}, ok, err));
+}
+
+struct UseFigures {
+    Decimal quantity, daily, stored;
+    QDate arrived, left;
+};
+
+// The uses the condition picks, with what each charges up to `today`.
+bool sumUses(const QString& where, const QVariantList& params, const QDate& today, Decimal* sum,
+             QString* err) {
+    bool ok = false;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 数量, 日折旧额, 进场日期, 出场日期, 折旧额 FROM 固定资产折旧表 "
+                                  "WHERE ") +
+                       where,
+                   params, &ok, err);
+    if (!ok) return false;
+    *sum = {};
+    while (q.next())
+        *sum += useDepreciation(Decimal::of(q.value(0)), Decimal::of(q.value(1)), day(q.value(2)),
+                                day(q.value(3)), Decimal::of(q.value(4)), today);
+    return true;
+}
+
+// 状态 and 已提折旧 of the asset from all its uses: in use while an open use binds units, and
+// the depreciation its closed uses charged. An asset no longer registered is left alone.
+bool settleAsset(const QString& assetNo, QString* err) {
+    if (assetNo.isEmpty()) return true;
+    bool ok = false;
+    const Decimal open = openQuantity(assetNo, {}, &ok, err);
+    if (!ok) return false;
+    Decimal booked;
+    if (!sumUses(QStringLiteral("资产编号 = ? AND NOT ") + kOpen, {assetNo}, QDate(), &booked, err))
+        return false;
+    return Sql::exec(QStringLiteral("UPDATE 固定资产管理表 SET 状态 = ?, 已提折旧 = ? WHERE 编号 = ?"),
+                     {open.sign() > 0 ? 1 : 0, booked.toDouble(), assetNo}, err);
+}
+
+QString numberText(const QVariant& v) {
+    return Decimal::of(v).text();
+}
+
+} // namespace
+
+// ---- purchases ---------------------------------------------------------------------------------
+
+QList<QStringList> purchaseRows() {
+    return RowsAsText(QStringLiteral("SELECT %1 FROM 固定资产管理表 ORDER BY 状态, 编号")
+                          .arg(kAssetColumns.join(QLatin1Char(','))));
+}
+
+std::optional<QString> nextAssetNo(QString* why) {
+    return NewDocNo(DocKind::FixedAsset, why);
+}
+
+StoreOutcome savePurchase(const Purchase& p, bool isNew) {
+    const QString no = p.no.trimmed();
+    if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("资产编号不能为空！"));
+    const QString date = DateUtil::toDbDate(p.date);
+    const bool paid = p.paid.trimmed() == kPaid;
+    const QString method = p.method.trimmed(), account = p.account.trimmed(), site = p.site.trimmed();
+    const QVariantList vals = {no,
+                               orNull(date),
+                               p.invoice.trimmed(),
+                               p.name.trimmed(),
+                               p.grade.trimmed(),
+                               p.supplier.trimmed(),
+                               p.unit.trimmed(),
+                               number(p.quantity),
+                               number(p.price),
+                               number(p.amount),
+                               p.paid.trimmed(),
+                               method,
+                               0.0,
+                               p.remark.trimmed(),
+                               0,
+                               p.bank.trimmed(),
+                               account,
+                               site};
+    if (const QString m = Schema::checkLengths(kAssets, kAssetColumns, vals, kAssetLabels); !m.isEmpty())
+        return StoreOutcome::refuse(m);
+    if (paid)
+        if (const QString m = MoneyLedger::missingBank(method, p.bank.trimmed(), account); !m.isEmpty())
+            return StoreOutcome::refuse(m);
+    const MoneyLedger::Entry entry{
+        date,    QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
+        0,       vals.at(9).toDouble(),
+        method,  no,
+        account, site};
+    if (paid)
+        if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
+
+    Transaction tx;
+    if (!tx.ok()) return failed(QStringLiteral("无法开始事务"));
+    QString err;
+    bool writeLedger = paid;
+    if (isNew) {
+        const auto t = taken(kAssets, no, &err);
+        if (!t) return failed(err);
+        if (*t) return StoreOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(no));
+    } else {
+        // A purchase the supplier settlement paid has its payment in the settlement's row.
+        bool ok = false;
+        const bool storedPaid =
+            Sql::text(Sql::scalar(QStringLiteral("SELECT 付款标志 FROM 固定资产管理表 WHERE 编号 = ?"), {no},
+                                  &ok, &err))
+                .trimmed() == kPaid;
+        if (!ok) return failed(err);
+        const int had = MoneyLedger::countFor(no, &err);
+        if (had < 0) return failed(err);
+        writeLedger = paid && (had > 0 || !storedPaid);
+    }
+    if (!writeRow(kAssets, kAssetColumns, vals, isNew, {QStringLiteral("已提折旧"), QStringLiteral("状态")},
+                  &err))
+        return failed(err);
+    if (!slipCopy(kAssets, kAssetColumns, vals, &err)) return failed(err);
+    if (!isNew && (writeLedger || !paid) && !MoneyLedger::removeFor(no, &err)) return failed(err);
+    if (writeLedger && !MoneyLedger::append(entry, &err)) return failed(err);
+    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+}
+
+StoreOutcome removePurchase(const QString& given) {
+    const QString no = given.trimmed();
+    if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("资产编号不能为空！"));
+    Transaction tx;
+    if (!tx.ok()) return failed(QStringLiteral("无法开始事务"));
+    QString err;
+    bool ok = false;
+    const Decimal open = openQuantity(no, {}, &ok, &err);
+    if (!ok) return failed(err);
+    if (open.sign() > 0) return StoreOutcome::refuse(QStringLiteral("该固定资产已经使用，不能删除！"));
+    if (!Sql::exec(QStringLiteral("DELETE FROM 固定资产管理表 WHERE 编号 = ?"), {no}, &err))
+        return failed(err);
+    if (Sql::changes() != 1) return failed(gone(no));
+    if (!MoneyLedger::removeFor(no, &err)) return failed(err);
+    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+}
+
+// ---- uses --------------------------------------------------------------------------------------
+
+std::optional<Asset> asset(const QString& no) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 编号, 资产名称, 规格, 单位, 数量 FROM 固定资产管理表 WHERE 编号 = ?"),
+        {no.trimmed()}, &ok);
+    if (!ok || !q.next()) return std::nullopt;
+    return Asset{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)),
+                 Decimal::of(q.value(4))};
+}
+
+Decimal freeQuantity(const QString& assetNo, const QString& except, QString* error) {
+    const auto a = asset(assetNo);
+    if (!a) return {};
+    bool ok = false;
+    QString err;
+    const Decimal open = openQuantity(a->no, except.trimmed(), &ok, &err);
+    if (!ok && error) *error = err;
+    return a->quantity - open;
+}
+
+int proposedQuantity(Decimal free) {
+    return Num::toInt32HalfEven(free.toDouble()).value_or(0);
+}
+
+QList<QStringList> useRows() {
+    return RowsAsText(QStringLiteral("SELECT %1 FROM 固定资产折旧表 ORDER BY 编号")
+                          .arg(kUseColumns.join(QLatin1Char(','))));
+}
+
+std::optional<QString> nextUseNo(QString* why) {
+    return NewDocNo(DocKind::Depreciation, why);
+}
+
+Decimal depreciationFor(const QString& quantity, const QString& daily, const QString& arrived,
+                        const QString& left) {
+    const auto a = DateUtil::parseDate(arrived), l = DateUtil::parseDate(left);
+    if (!a || !l) return {};
+    return useDepreciation(Decimal::parse(quantity), Decimal::parse(daily), *a, *l, {}, QDate());
+}
+
+StoreOutcome saveUse(const Use& u, bool isNew) {
+    const QString no = u.no.trimmed(), assetNo = u.asset.trimmed();
+    if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("编号不能为空！"));
+    const auto arrived = DateUtil::parseDate(u.arrived);
+    if (!arrived) return StoreOutcome::refuse(QStringLiteral("进场日期不能为空！"));
+    std::optional<QDate> left;
+    if (!u.left.trimmed().isEmpty()) {
+        left = DateUtil::parseDate(u.left);
+        if (!left)
+            return StoreOutcome::refuse(
+                QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"));
+        if (*left < *arrived) return StoreOutcome::refuse(QStringLiteral("出场日期不能早于进场日期！"));
+    }
+    const QVariantList vals = {no,
+                               u.site.trimmed(),
+                               assetNo,
+                               u.name.trimmed(),
+                               u.grade.trimmed(),
+                               u.unit.trimmed(),
+                               number(u.quantity),
+                               number(u.daily),
+                               DateUtil::shortDate(*arrived),
+                               left ? QVariant(DateUtil::shortDate(*left)) : QVariant(),
+                               number(u.depreciation),
+                               u.remark.trimmed()};
+    if (const QString m = Schema::checkLengths(kUses, kUseColumns, vals); !m.isEmpty())
+        return StoreOutcome::refuse(m);
+
+    Transaction tx;
+    if (!tx.ok()) return failed(QStringLiteral("无法开始事务"));
+    QString err;
+    QString before; // the asset the stored use named
+    if (isNew) {
+        const auto t = taken(kUses, no, &err);
+        if (!t) return failed(err);
+        if (*t) return StoreOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(no));
+    } else {
+        bool ok = false;
+        const QVariant v = Sql::scalar(QStringLiteral("SELECT 资产编号 FROM 固定资产折旧表 WHERE 编号 = ?"),
+                                       {no}, &ok, &err);
+        if (!ok) return failed(err);
+        if (!v.isValid()) return failed(gone(no));
+        before = Sql::text(v).trimmed();
+    }
+    // An open use binds its units; a closed one may not hold more units than the asset has. A
+    // use of an asset no longer registered is kept as it is.
+    const auto a = asset(assetNo);
+    if (!a && isNew)
+        return StoreOutcome::refuse(QStringLiteral("没有编号为%1的固定资产，请查实！").arg(assetNo));
+    if (a) {
+        const Decimal want = Decimal::parse(u.quantity);
+        const Decimal room = left ? a->quantity : freeQuantity(assetNo, no, &err);
+        if (!err.isEmpty()) return failed(err);
+        if (want > room)
+            return StoreOutcome::refuse(
+                room.sign() <= 0 ? kAllInUse
+                                 : QStringLiteral("数量不能大于该固定资产可用的数量%1！").arg(room.text()));
+    }
+    if (!writeRow(kUses, kUseColumns, vals, isNew, {}, &err)) return failed(err);
+    if (!slipCopy(kUses, kUseColumns, vals, &err)) return failed(err);
+    if (!settleAsset(assetNo, &err)) return failed(err);
+    if (before != assetNo && !settleAsset(before, &err)) return failed(err);
+    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+}
+
+StoreOutcome removeUse(const QString& given) {
+    const QString no = given.trimmed();
+    if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("编号不能为空！"));
+    Transaction tx;
+    if (!tx.ok()) return failed(QStringLiteral("无法开始事务"));
+    QString err;
+    bool ok = false;
+    const QVariant v =
+        Sql::scalar(QStringLiteral("SELECT 资产编号 FROM 固定资产折旧表 WHERE 编号 = ?"), {no}, &ok, &err);
+    if (!ok) return failed(err);
+    if (!v.isValid()) return failed(gone(no));
+    if (!Sql::exec(QStringLiteral("DELETE FROM 固定资产折旧表 WHERE 编号 = ?"), {no}, &err))
+        return failed(err);
+    if (!settleAsset(Sql::text(v).trimmed(), &err)) return failed(err);
+    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+}
+
+// ---- depreciation ------------------------------------------------------------------------------
+
+Decimal useDepreciation(Decimal quantity, Decimal daily, const QDate& arrived, const QDate& left,
+                        Decimal stored, const QDate& today) {
+    if (!stored.isZero()) return stored;
+    const QDate end = left.isValid() ? left : today;
+    if (!arrived.isValid() || !end.isValid()) return {};
+    return quantity.times(daily).times(Decimal::of(double(arrived.daysTo(end))), Decimal::kMoney);
+}
+
+Decimal siteDepreciation(const QString& site, const QDate& today, const QString& assetNo, QString* error) {
+    QString where = QStringLiteral("工地名称 = ?");
+    QVariantList params{site};
+    if (!assetNo.isEmpty()) {
+        where += QStringLiteral(" AND 资产编号 = ?");
+        params << assetNo;
+    }
+    Decimal sum;
+    QString err;
+    if (!sumUses(where, params, today, &sum, &err) && error) *error = err;
+    return sum;
+}
+
+// ---- statistics and the detail report ----------------------------------------------------------
+
+Statistics statistics(const QString& site, const QString& assetNo, const QDate& today) {
+    SearchCondition c;
+    if (!site.trimmed().isEmpty()) c.equal(QStringLiteral("工地名称"), site.trimmed());
+    if (!assetNo.trimmed().isEmpty()) c.equal(QStringLiteral("资产编号"), assetNo.trimmed());
+    const QVariantList params = c.params();
+    Statistics s;
+    bool ok = false;
+    QSqlQuery a = Sql::query(
+        QStringLiteral("SELECT 编号, 日期, 资产名称, 规格, 单位, 数量, 金额 FROM 固定资产管理表") +
+            (c.isEmpty()
+                 ? QString()
+                 : QStringLiteral(" WHERE 编号 IN (SELECT 资产编号 FROM 固定资产折旧表%1)").arg(c.where())) +
+            QStringLiteral(" ORDER BY 编号"),
+        params, &ok);
+    Decimal total;
+    while (ok && a.next()) {
+        Decimal sum;
+        sumUses(QStringLiteral("资产编号 = ?"), {a.value(0)}, today, &sum, nullptr);
+        QStringList row{QString::number(s.assets.size() + 1)};
+        for (int i = 0; i < 5; ++i)
+            row << Sql::text(a.value(i));
+        row << numberText(a.value(5)) << numberText(a.value(6)) << sum.text();
+        s.assets << row;
+        total += sum;
+    }
+    if (!s.assets.isEmpty())
+        s.assets << QStringList{QStringLiteral("合计:"), {}, {}, {}, {}, {}, {}, {}, total.text()};
+
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 编号, 工地名称, 资产编号, 资产名称, 进场日期, 出场日期, 数量, 日折旧额, "
+                       "折旧额 FROM 固定资产折旧表") +
+            c.where() + QStringLiteral(" ORDER BY 编号"),
+        params, &ok);
+    total = {};
+    while (ok && q.next()) {
+        const Decimal d = useDepreciation(Decimal::of(q.value(6)), Decimal::of(q.value(7)), day(q.value(4)),
+                                          day(q.value(5)), Decimal::of(q.value(8)), today);
+        QStringList row{QString::number(s.uses.size() + 1)};
+        for (int i = 0; i < 6; ++i)
+            row << Sql::text(q.value(i));
+        row << numberText(q.value(6)) << numberText(q.value(7)) << d.text();
+        s.uses << row;
+        total += d;
+    }
+    if (!s.uses.isEmpty())
+        s.uses << QStringList{QStringLiteral("合计:"), {}, {}, {}, {}, {}, {}, {}, {}, total.text()};
+    return s;
+}
+
+int fillReport(const QString& supplier, const QString& site, const QString& name, const QString& from,
+               const QString& to, QString* error) {
+    SearchCondition c;
+    const QStringList columns = {QStringLiteral("供应商名称"), QStringLiteral("工地名称"),
+                                 QStringLiteral("资产名称")};
+    const QStringList values = {supplier, site, name};
+    for (int i = 0; i < columns.size(); ++i)
+        if (!values.at(i).trimmed().isEmpty()) c.equal(columns.at(i), values.at(i).trimmed());
+    if (!from.trimmed().isEmpty()) c.dateFrom(QStringLiteral("日期"), from.trimmed());
+    if (!to.trimmed().isEmpty()) c.dateTo(QStringLiteral("日期"), to.trimmed());
+    const QString select = QStringLiteral("SELECT 编号, 日期, 票据号码, 供应商名称, 资产名称, 规格, 单位, "
+                                          "数量, 单价, 金额, 已提折旧, 备注, 状态, "
+                                          "工地名称 FROM 固定资产管理表") +
+                           c.where() + QStringLiteral(" ORDER BY 日期, 编号");
+    if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return -1;
+    bool ok = false;
+    const QVariant n = Sql::scalar(
+        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
+    return ok ? n.toInt() : -1;
+}
+
+} // namespace AssetStore

@@ -1,0 +1,224 @@
+#include "CostFixture.h"
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "analysis/BudgetCompareForm.h"
+#include "analysis/CostBoxes.h"
+#include "analysis/CostStatForm.h"
+#include "common/PrintGate.h"
+#include "common/ReportPreviewDialog.h"
+#include "mainwin/FormOpener.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+
+using namespace CostFixture;
+
+namespace {
+
+struct Sheet : FormDriver<CostStatForm> {
+    using FormDriver::FormDriver;
+    void pick(const QString& site, const QString& method) {
+        if (!site.isEmpty()) chooseItem(w<QComboBox>(QStringLiteral("Cmb")), site);
+        chooseItem(w<QComboBox>(QStringLiteral("CmbFs")), method);
+    }
+    // Boxes 1 to 13 joined by "|".
+    QString boxes() {
+        QStringList out;
+        for (int i = 1; i <= 13; ++i)
+            out << txt(i)->text();
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+struct Budget : FormDriver<BudgetCompareForm> {
+    using FormDriver::FormDriver;
+    QString cells() {
+        QStringList out;
+        for (int i = 0; i < 20; ++i)
+            out << w<QLineEdit>(QStringLiteral("Txtys(%1)").arg(i))->text();
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+// Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
+const QString kByIssue =
+    QStringLiteral("252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200|100000|3800|vorel|5000|185");
+
+} // namespace
+
+class TstCostForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Picking a method computes the whole sheet; the other method changes the material boxes only.
+    void monthOfEveryKind() {
+        TestEnv env;
+        monthOfCosts();
+        Sheet d(env);
+        QCOMPARE(d.form.windowTitle(), QStringLiteral("工程成本统计"));
+        QCOMPARE(d.txt(11)->text(), QStringLiteral("vorel"));
+        d.pick(kSite, QStringLiteral("按出库"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(d.txt(0)->text(), kSite);
+        QCOMPARE(d.boxes(), kByIssue);
+        d.pick({}, QStringLiteral("按入库"));
+        QCOMPARE(d.boxes(),
+                 QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548|100000|3452|"
+                                "vorel|5000|185"));
+    }
+
+    // The chart: the eight shares of the total in their order, labelled with their percentages.
+    void chartOfShares() {
+        TestEnv env;
+        monthOfCosts();
+        Sheet d(env);
+        QVERIFY(d.form.chartPanel()->isHidden());
+        d.pick(kSite, QStringLiteral("按出库"));
+        QVERIFY(!d.form.chartPanel()->isHidden());
+        QStringList labels;
+        for (QBarSet* s : d.form.chartSeries()->barSets())
+            labels << s->label();
+        QCOMPARE(labels, (QStringList{"大材支出:0.26%", "零星材料支出:0.12%", "租赁材料支出:0.10%",
+                                      "固定资产折旧支出:0.19%", "运力支出:0.05%", "其它支出:0.08%",
+                                      "分包商支出:98.75%", "员工工资支出0.44%"}));
+        QCOMPARE(d.form.chartSeries()->barSets().at(6)->at(0), 95000.0 / 96200.0);
+        click(d.w<QAbstractButton>(QStringLiteral("VsNetBut1")));
+        QVERIFY(d.form.chartPanel()->isHidden());
+        press(&d.form, QStringLiteral("显示分析"));
+        QVERIFY(!d.form.chartPanel()->isHidden());
+    }
+
+    // A site without any record: every cost 0.00, no chart; changing the site empties every figure.
+    void emptySiteAndSiteChange() {
+        TestEnv env;
+        monthOfCosts();
+        addSite(3, QStringLiteral("三号工地"));
+        Sheet d(env);
+        d.pick({}, QStringLiteral("按出库"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择工地名称")});
+        QCOMPARE(d.boxes(), QStringLiteral("||||||||||vorel||"));
+        d.pick(kSite, QStringLiteral("按出库"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), QStringLiteral("三号工地"));
+        QCOMPARE(d.boxes(), QStringLiteral("||||||||||vorel||"));
+        QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbFs"))->currentIndex(), -1);
+        d.form.chartPanel()->hide();
+        d.pick({}, QStringLiteral("按出库"));
+        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0|0|vorel|0|0"));
+        QVERIFY(d.form.chartPanel()->isHidden());
+    }
+
+    // A routine that fails marks its box and the total says it is incomplete.
+    void failedRoutineMarked() {
+        TestEnv env;
+        monthOfCosts();
+        exec(QStringLiteral("DROP TABLE 运力明细表"));
+        Sheet d(env);
+        d.pick(kSite, QStringLiteral("按出库"));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY(env.prompts.last().startsWith(CostBoxes::kIncomplete));
+        QCOMPARE(d.txt(4)->text(), QString());
+        QCOMPARE(d.txt(4)->placeholderText(), CostBoxes::kFailed);
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("96150"));
+        QCOMPARE(d.txt(8)->toolTip(), CostBoxes::kIncomplete);
+        // The chart stops at the box it cannot read and is not shown.
+        QVERIFY(d.form.chartPanel()->isHidden());
+        QCOMPARE(d.form.chartSeries()->barSets().at(3)->label(), QStringLiteral("固定资产折旧支出:0.19%"));
+        QCOMPARE(d.form.chartSeries()->barSets().at(4)->label(), QStringLiteral("运力支出:"));
+        // The next site's computation takes the mark away.
+        exec(QStringLiteral("CREATE TABLE 运力明细表 (工地名称 TEXT, 金额 REAL)"));
+        d.pick(kSite, QStringLiteral("按出库"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("0.00"));
+        QCOMPARE(d.txt(4)->placeholderText(), QString());
+    }
+
+    // The project amount takes digits only; leaving it updates the profit, not the total.
+    void projectAmountTyped() {
+        TestEnv env;
+        monthOfCosts();
+        Sheet d(env);
+        d.pick(kSite, QStringLiteral("按出库"));
+        d.txt(9)->setFocus();
+        d.txt(9)->clear();
+        QTest::keyClicks(d.txt(9), QStringLiteral("20a00"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
+        d.txt(5)->setFocus();
+        QCOMPARE(d.txt(10)->text(), QStringLiteral("-94200"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("96200"));
+    }
+
+    // The statement prints the boxes as they stand; a text too long for its column is refused.
+    void printStatement() {
+        TestEnv env;
+        monthOfCosts();
+        PrintGate::ScopedPrinterCount printers(1);
+        Sheet d(env);
+        d.pick(kSite, QStringLiteral("按出库"));
+        QString name, text;
+        env.dialogs.then(previewRead(&name, &text));
+        press(&d.form, QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(name, QStringLiteral("szph"));
+        for (const QString& s :
+             {kSite, QStringLiteral("95000.00"), QStringLiteral("96200"), QStringLiteral("3800"),
+              QStringLiteral("制表日期：2014-07-01"), QStringLiteral("制表人：vorel")})
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
+        d.txt(11)->setText(QString(21, QLatin1Char('x')));
+        press(&d.form, QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("报表打印出错，请检查！")});
+    }
+
+    // The budget comparison: the groups against the four budgets, the rates where a budget exists.
+    void budgetRates() {
+        TestEnv env;
+        monthOfCosts();
+        Budget d(env);
+        QCOMPARE(d.form.windowTitle(), QStringLiteral("预算与实际成本对比分析"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), kSite);
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbFs")), QStringLiteral("按出库"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(d.cells(),
+                 QStringLiteral("464.5|95420|185|130.5|400|100000|0|0|64.5|-4580|185|130.5|16.13%|-4.58%|||"
+                                "96200|100400|-4200|-4.18%"));
+        // Another site empties every cell and the method.
+        chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), kSite);
+        QCOMPARE(d.cells(), QString(19, QLatin1Char('|')));
+        QCOMPARE(d.txt(1)->text(), QString());
+        // Printed: the boxes and cells as they stand.
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbFs")), QStringLiteral("按入库"));
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("420.00"));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString name, text;
+        env.dialogs.then(previewRead(&name, &text));
+        press(&d.form, QStringLiteral("打印"));
+        QCOMPARE(name, QStringLiteral("ysfx"));
+        for (const QString& s : {QStringLiteral("420.00"), QStringLiteral("812.5"), QStringLiteral("103.13%"),
+                                 QStringLiteral("制表人：vorel")})
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
+    }
+
+    // The toolbar's 工地成本 opens the sheet with the menu item's right.
+    void openedFromTheToolbar() {
+        TestEnv env;
+        opensWithItsRightOnly(env, QStringLiteral("工地成本"), QStringLiteral("收支平衡查询"),
+                              QStringLiteral("工程成本统计"), 90);
+    }
+
+    // The sheet opens the budget comparison; the menu opens the sheet.
+    void opened() {
+        TestEnv env;
+        monthOfCosts();
+        {
+            Sheet d(env);
+            env.dialogs.reject();
+            press(&d.form, QStringLiteral("预算分析"));
+            QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("FrmCbDb")});
+        }
+        env.dialogs.clear();
+        opensWithItsRightOnly(env, QStringLiteral("hgfhf"), QStringLiteral("收支平衡查询"),
+                              QStringLiteral("工程成本统计"), 90);
+    }
+};
+
+CORVANE_TEST(TstCostForm)
+#include "tst_costform.moc"
