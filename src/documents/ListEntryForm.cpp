@@ -198,7 +198,7 @@ void ListEntryForm::resetList() {
 void ListEntryForm::resetForm() {
     clearFields();
     setRowButtons(0, 0, 0, 0, 0);
-    setButtons(1, 1, 0, 0, 0);
+    setButtons(1, 1, 0, 0, m_setup.printAlways ? 1 : 0);
     resetList();
     m_mode = Idle;
     m_newList = false;
@@ -366,7 +366,7 @@ bool ListEntryForm::addList() {
     m_mode = Adding;
     for (const Binding& b : m_bindings)
         if (!m_setup.keptByAdd.contains(b.column)) CallerControls::setText(b.widget, QString());
-    setButtons(0, 0, 0, 1, 0);
+    setButtons(0, 0, 0, 1, m_setup.printAlways ? 1 : 0);
     setRowButtons(-1, -1, 0, 1, 1);
     m_cmd.at(2)->show();
     resetList();

@@ -36,6 +36,17 @@ struct RegisterSpec {
     // A deletion takes the stored row's stock effect back as a document's deletion does
     // (ReverseDocStock: a material without a stock row changes nothing), not through UpdateKc.
     bool deleteReversesDirectly = false;
+    // A yes/no column that the list shows in two words (付款标志 "已付" / "未付"): stored 1 or 0;
+    // a row holding neither word is refused with `refused`. Empty `column`: none.
+    struct YesNo {
+        QString column;
+        QString yes;
+        QString no;
+        QString refused;
+    } yesNo;
+    // With `yesNo` set: a record keeps its ledger row only while its flag says yes, and one the
+    // supplier settlement marked paid (stored yes, no row of its own) is given none on a re-save.
+    bool ledgerWhenYes = false;
 
     QString label(const QString& column) const;
     bool counterKey() const { return key != number; }

@@ -54,6 +54,8 @@
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
 #include "suppliers/SupplierReportForms.h"
+#include "transport/TripRegisterForm.h"
+#include "transport/TripReportForm.h"
 
 #include <QDialog>
 
@@ -126,6 +128,8 @@ void registerForms(FormRegistry& r) {
     // The register: registered, in no menu.
     r.add<RentalRegisterForm>(QStringLiteral("租赁材料登记"));
     RentalReportForm::registerAll(r);
+    r.add<TripRegisterForm>(QStringLiteral("运输登记"));
+    r.add<TripReportForm>(QStringLiteral("运力明细报表"));
 }
 
 } // namespace
