@@ -43,7 +43,6 @@ public:
         QList<int> listWidths;
         QStringList listColumns; // the register column of each list column ("" for 序号)
         QString printTemplate;   // with a "(zs)" layout; empty: the register prints nothing
-        QString confirmCaption = QStringLiteral("确认"); // Cmd(3)
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
