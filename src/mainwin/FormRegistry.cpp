@@ -1,6 +1,7 @@
 #include "mainwin/FormRegistry.h"
 
 #include "analysis/CostStatForm.h"
+#include "assets/AssetForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -99,6 +100,7 @@ void registerForms(FormRegistry& r) {
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
     r.add<DiaryForm>(QStringLiteral("施工日志管理"));
+    r.add<AssetForm>(QStringLiteral("固定资产管理"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
