@@ -78,6 +78,11 @@ BudgetCompareForm::BudgetCompareForm(QWidget* parent) : QueryDialog(parent) {
         m_txt.insert(b, CostBoxes::box(this, b));
     for (int i = 0; i < 20; ++i)
         m_ys.insert(i, CostBoxes::box(this, i, QStringLiteral("Txtys")));
+    // The statement is computed, never typed: its boxes show and print what the routines wrote.
+    for (QLineEdit* b : m_txt.values() + m_ys.values()) {
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::ClickFocus);
+    }
 
     auto* sheet = new QGridLayout;
     sheet->setSpacing(0);

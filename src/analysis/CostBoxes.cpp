@@ -23,10 +23,11 @@ Choice choice(QWidget* form) {
     c.method->setObjectName(QStringLiteral("CmbFs"));
     c.method->addItems({QStringLiteral("按出库"), QStringLiteral("按入库")});
     c.method->setCurrentIndex(-1);
+    c.method->setMinimumWidth(120);
     c.row = new QHBoxLayout;
     c.row->addWidget(new QLabel(QStringLiteral("请选择工地名称"), form));
     c.row->addWidget(c.site, 1);
-    c.row->addSpacing(40);
+    c.row->addStretch(1);
     c.row->addWidget(new QLabel(QStringLiteral("请选择材料统计方式："), form));
     c.row->addWidget(c.method);
     return c;

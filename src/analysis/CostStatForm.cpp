@@ -78,8 +78,11 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     m_choice = CostBoxes::choice(this);
     connect(m_choice.site, &QComboBox::activated, this, &CostStatForm::siteChosen);
     connect(m_choice.method, &QComboBox::activated, this, &CostStatForm::compute);
-    for (int i = 0; i <= 13; ++i)
+    for (int i = 0; i <= 13; ++i) {
         m_txt.insert(i, CostBoxes::box(this, i));
+        // Tab stops at the advance payment, the project amount, the profit and the maker only.
+        if (i < 9 || i == 13) m_txt[i]->setFocusPolicy(Qt::ClickFocus);
+    }
     InputFilters::NumKeyOnly(m_txt[9], InputFilters::Sign::Refused, InputFilters::Message::Plain);
     m_txt[9]->installEventFilter(this);
     m_date = new QDateEdit(Clock::today(), this);

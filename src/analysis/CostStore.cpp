@@ -1,5 +1,6 @@
 #include "analysis/CostStore.h"
 
+#include "assets/AssetStore.h"
 #include "common/DateUtil.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
@@ -152,29 +153,10 @@ Figure wageCost(const QString& site) {
 }
 
 Figure depreciationCost(const QString& site, const QDate& today) {
+    // The fixed assets keep the one rule of what a use on a site charges.
     Figure f;
-    bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral(
-            "SELECT 折旧额, 数量, 日折旧额, 进场日期, 出场日期 FROM 固定资产折旧表 WHERE 工地名称 = ?"),
-        {site.trimmed()}, &ok, &f.error);
-    if (!ok) return f;
-    while (q.next()) {
-        const Decimal fixed = Decimal::of(q.value(0));
-        if (!fixed.isZero()) {
-            f.value += fixed;
-            continue;
-        }
-        const auto in = dateOf(q.value(3));
-        if (!in) continue;
-        // An asset that has left the site stops costing on the day it left.
-        QDate end = today;
-        if (const auto out = dateOf(q.value(4)); out && *out < today) end = *out;
-        f.value += Decimal::of(q.value(1))
-                       .times(Decimal::of(q.value(2)))
-                       .times(Decimal::of(double(in->daysTo(end))));
-    }
-    f.ok = true;
+    f.value = AssetStore::siteDepreciation(site.trimmed(), today, {}, &f.error);
+    f.ok = f.error.isEmpty();
     return f;
 }
 

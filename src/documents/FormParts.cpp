@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -100,6 +101,47 @@ void raiseButtons(QToolBar* bar) {
     // Drawn as buttons, not as bare words.
     for (QAction* a : bar->actions())
         if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setAutoRaise(false);
+}
+
+FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption) {
+    FoundList f;
+    f.panel = new QWidget(form);
+    f.panel->setObjectName(QStringLiteral("Picture2"));
+    f.panel->setAutoFillBackground(true);
+    f.list = new FlexGrid(f.panel);
+    f.list->setObjectName(QStringLiteral("MSF"));
+    f.list->setSelection(FlexGrid::Selection::Row);
+    f.list->setSortOnHeaderClick(true);
+    auto* layout = new QVBoxLayout(f.panel);
+    layout->addWidget(title(QStringLiteral("数据显示区"), f.panel));
+    for (const QString& n : notes)
+        layout->addWidget(new QLabel(n, f.panel));
+    layout->addWidget(f.list, 1);
+    f.previous = fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), form);
+    f.next = fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), form);
+    f.toolbar2 = new QToolBar(form);
+    f.toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    f.back = f.toolbar2->addAction(backCaption);
+    f.back->setObjectName(backCaption);
+    raiseButtons(f.toolbar2);
+    return f;
+}
+
+QGridLayout* overlay(QWidget* entryPanel, const FoundList& found) {
+    auto* stack = new QGridLayout;
+    stack->addWidget(entryPanel, 0, 0);
+    stack->addWidget(found.panel, 0, 0);
+    return stack;
+}
+
+QHBoxLayout* toolbarRow(QToolBar* toolbar, const FoundList& found) {
+    auto* top = new QHBoxLayout;
+    top->addWidget(toolbar);
+    top->addStretch(1);
+    top->addWidget(found.previous);
+    top->addWidget(found.next);
+    top->addWidget(found.toolbar2);
+    return top;
 }
 
 QLabel* title(const QString& text, QWidget* parent) {

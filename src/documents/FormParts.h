@@ -12,6 +12,7 @@ class FlexGrid;
 class QAction;
 class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,23 @@ QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std:
 void raiseButtons(QToolBar* bar);
 // The form's big title.
 QLabel* title(const QString& text, QWidget* parent);
+// The list of found records of a document form: the panel "Picture2" (the title 数据显示区, the
+// notes, the list "MSF" of whole rows sorted by a header click) that lies over the entry panel,
+// and 上一条 / 下一条 with the way back to the list ("Toolbar2") at the toolbar's right end.
+// The form connects the list's double click, the stepping and the way back.
+struct FoundList {
+    QWidget* panel = nullptr;
+    FlexGrid* list = nullptr;
+    QPushButton* previous = nullptr;
+    QPushButton* next = nullptr;
+    QToolBar* toolbar2 = nullptr;
+    QAction* back = nullptr;
+};
+FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption);
+// The entry panel and the found list in one cell, the list over it while it is shown.
+QGridLayout* overlay(QWidget* entryPanel, const FoundList& found);
+// The form's toolbar with the found list's stepping and its way back at its right end.
+QHBoxLayout* toolbarRow(QToolBar* toolbar, const FoundList& found);
 // A button of the form's own (删除行, 上一条 …) that takes no focus, so that a click leaves an
 // open line editor and the field in use alone.
 QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent);

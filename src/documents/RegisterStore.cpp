@@ -40,8 +40,9 @@ QVariantList valuesOf(const RegisterSpec& docSpec, const QVariantMap& row, bool 
     QVariantList values;
     for (const DocField& f : docSpec.columns)
         if (written(docSpec, f))
-            values << (forPrint && docSpec.notPrinted.contains(f.column)
-                           ? QVariant(QStringLiteral(""))
+            values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
+                       : forPrint && docSpec.printedAs.contains(f.column)
+                           ? docSpec.printedAs.value(f.column)
                            : StoreRows::stored(f, row.value(f.column)));
     return values;
 }
@@ -215,6 +216,37 @@ std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error) {
                                    {}, &ok, error);
     if (!ok) return std::nullopt;
     return v.isNull() ? 1 : v.toLongLong() + 1;
+}
+
+std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString& name, const QString& grade,
+                                      const QList<QVariantMap>& list, int exceptRow, bool stored) {
+    const StockPolicy& s = docSpec.stock;
+    const QString n = name.trimmed(), g = grade.trimmed();
+    bool ok = false;
+    QSqlQuery q = Sql::query(
+        QStringLiteral(
+            "SELECT coalesce(数量, 0) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
+        {s.category, n, g}, &ok);
+    if (!ok || !q.next()) return std::nullopt;
+    Num::Decimal free = Num::Decimal::of(q.value(0));
+    const auto same = [&](const QVariant& rn, const QVariant& rg) {
+        return rn.toString().trimmed().compare(n, Qt::CaseInsensitive) == 0 &&
+               rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;
+    };
+    const QString storedRow = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                                  .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
+                                       quoted(docSpec.table), quoted(docSpec.key));
+    for (int i = 0; i < list.size(); ++i) {
+        const QVariantMap& row = list.at(i);
+        const QString key = row.value(docSpec.key).toString().trimmed();
+        if (stored && !key.isEmpty()) {
+            QSqlQuery r = Sql::query(storedRow, {key});
+            if (r.next() && same(r.value(0), r.value(1))) free += Num::Decimal::of(r.value(2));
+        }
+        if (i != exceptRow && same(row.value(s.name), row.value(s.grade)))
+            free -= Num::Decimal::of(row.value(s.quantity));
+    }
+    return free;
 }
 
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error) {

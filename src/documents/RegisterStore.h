@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/DocStore.h"
 #include "documents/MoneyLedgerStore.h"
 
@@ -22,6 +23,7 @@ struct RegisterSpec {
     QString number = QStringLiteral("编号");
     QList<DocField> columns; // the key among them
     QStringList notPrinted;  // columns left empty in the print copy
+    QVariantMap printedAs;   // columns the print copy always gives this value
     StockPolicy stock;
     // Whole numbers (one more than the highest stored) in place of the dated numbers of `kind`.
     bool wholeNumbers = false;
@@ -58,6 +60,14 @@ std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key,
 // The next whole number of a register of `wholeNumbers`: the highest stored + 1, 1 for an empty
 // table; nullopt on a failure.
 std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error = nullptr);
+
+// What a list that takes its material out of stock may take of a material at most: the stock
+// of its row of the spec's 类别, plus what the list's stored rows took of it (their save puts
+// that back first), less what the list's other rows take (`exceptRow`: the row being entered
+// or changed, -1 for a new one). `stored`: the list's rows are stored records, found by their
+// keys. Nullopt when the material has no stock row of that 类别.
+std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString& name, const QString& grade,
+                                      const QList<QVariantMap>& list, int exceptRow, bool stored);
 
 // The print copy: the scratch table re-created empty with the table's columns, a row per list row.
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error = nullptr);

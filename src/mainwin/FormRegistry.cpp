@@ -1,6 +1,8 @@
 #include "mainwin/FormRegistry.h"
 
+#include "analysis/BudgetCompareForm.h"
 #include "analysis/CostStatForm.h"
+#include "analysis/DealingsForm.h"
 #include "assets/AssetForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
@@ -13,6 +15,9 @@
 #include "finance/FinanceReports.h"
 #include "finance/LoanForm.h"
 #include "finance/MoneyRegisterForm.h"
+#include "lending/LendingForm.h"
+#include "lending/LendingQueryForm.h"
+#include "lending/ReturnForm.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -53,6 +58,9 @@ namespace {
 // The forms of the program by their Chinese names, sorted by folder; one line each.
 void registerForms(FormRegistry& r) {
     r.add<CostStatForm>(QStringLiteral("收支平衡查询"));
+    // Opened from the cost statistics, in no menu.
+    r.add<BudgetCompareForm>(QStringLiteral("FrmCbDb"));
+    r.add<DealingsForm>(QStringLiteral("frmDwWl"));
     r.add<ChangePasswordForm>(QStringLiteral("密码修改"));
     r.add<OperationPasswordRegisterForm>(QStringLiteral("重要功能操作密码设置"));
     r.add<UserRegisterForm>(QStringLiteral("用户管理"));
@@ -79,6 +87,9 @@ void registerForms(FormRegistry& r) {
     r.add<LossForm>(QStringLiteral("材料报损管理"));
     r.add<SundryReceiptForm>(QStringLiteral("零星材料入库管理"));
     r.add<SundryReturnForm>(QStringLiteral("零星材料退库登记"));
+    r.add<LendingForm>(QStringLiteral("借用登记"));
+    r.add<ReturnForm>(QStringLiteral("归还登记"));
+    r.add<LendingQueryForm>(QStringLiteral("借用查询"));
     // The older issue register: registered, in no menu.
     r.add<SundryIssueRegisterForm>(QStringLiteral("零星材料出库登记"));
     r.add<SupplierForm>(QStringLiteral("供应商管理"));

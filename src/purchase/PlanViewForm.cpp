@@ -84,39 +84,19 @@ PlanViewForm::PlanViewForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
     panelLayout->addWidget(header);
     panelLayout->addWidget(m_lines, 1);
 
-    m_listPanel = new QWidget(this);
-    m_listPanel->setObjectName(QStringLiteral("Picture2"));
-    m_listPanel->setAutoFillBackground(true);
-    m_list = new FlexGrid(m_listPanel);
-    m_list->setObjectName(QStringLiteral("MSF"));
-    m_list->setSelection(FlexGrid::Selection::Row);
-    m_list->setSortOnHeaderClick(true);
+    const FormParts::FoundList found =
+        FormParts::foundList(this, setup.listNotes, QStringLiteral("查询结果"));
+    m_listPanel = found.panel;
+    m_list = found.list;
+    m_prev = found.previous;
+    m_next = found.next;
+    m_toolbar2 = found.toolbar2;
     connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
-    auto* listLayout = new QVBoxLayout(m_listPanel);
-    listLayout->addWidget(FormParts::title(QStringLiteral("数据显示区"), m_listPanel));
-    for (const QString& n : setup.listNotes)
-        listLayout->addWidget(new QLabel(n, m_listPanel));
-    listLayout->addWidget(m_list, 1);
-    auto* stack = new QGridLayout;
-    stack->addWidget(m_panel, 0, 0);
-    stack->addWidget(m_listPanel, 0, 0);
-
-    m_prev = FormParts::fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), this);
-    m_next = FormParts::fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), this);
     connect(m_prev, &QPushButton::clicked, this, &PlanViewForm::stepPrevious);
     connect(m_next, &QPushButton::clicked, this, &PlanViewForm::stepNext);
-    m_toolbar2 = new QToolBar(this);
-    m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    QAction* result = m_toolbar2->addAction(QStringLiteral("查询结果"));
-    result->setObjectName(QStringLiteral("查询结果"));
-    connect(result, &QAction::triggered, this, &PlanViewForm::showListPanel);
-    FormParts::raiseButtons(m_toolbar2);
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_toolbar);
-    top->addStretch(1);
-    top->addWidget(m_prev);
-    top->addWidget(m_next);
-    top->addWidget(m_toolbar2);
+    connect(found.back, &QAction::triggered, this, &PlanViewForm::showListPanel);
+    auto* stack = FormParts::overlay(m_panel, found);
+    auto* top = FormParts::toolbarRow(m_toolbar, found);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(stack, 1);

@@ -57,16 +57,26 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
     HeaderField unit = combo("单位", 6, QStringLiteral("单位"), 1, 4);
     unit.picked = MaterialValue::Unit;
     if (variant.pickStock) qty.picked = MaterialValue::Stock;
+    HeaderField stage = combo("进度标志", 2, QStringLiteral("工程进度"), 3, 4);
+    if (!variant.hiddenColumn.isEmpty())
+        stage = {.column = variant.hiddenColumn,
+                 .name = QStringLiteral("Cmb(2)"),
+                 .kind = K::Combo,
+                 .row = 5,
+                 .col = 2,
+                 .hidden = true,
+                 .clearedForNext = true,
+                 .clearedOnCancel = true};
     QList<HeaderField> entry{number,
                              date,
                              qty,
                              maker,
                              name,
                              grade,
-                             combo("进度标志", 2, QStringLiteral("工程进度"), 3, 4),
+                             stage,
                              combo("工地名称", 3, QStringLiteral("工地名称"), 2, 2),
                              combo("承包商名称", 4, variant.departmentLabel, 2, 4),
-                             combo("经手人", 5, QStringLiteral("领料人"), 3, 0),
+                             combo("经手人", 5, variant.receiverLabel, 3, 0),
                              unit,
                              {.column = QStringLiteral("备注"),
                               .name = QStringLiteral("Txt(5)"),
@@ -74,14 +84,15 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                               .row = 4,
                               .col = 0,
                               .span = 5,
-                              .clearedForNext = true},
-                             {.column = QStringLiteral("类别2"),
-                              .name = QStringLiteral("Txt(6)"),
-                              .row = 5,
-                              .col = 0,
-                              .hidden = true,
-                              .clearedForNext = true,
-                              .picked = MaterialValue::SubCategory}};
+                              .clearedForNext = true}};
+    if (variant.subCategory)
+        entry << HeaderField{.column = QStringLiteral("类别2"),
+                             .name = QStringLiteral("Txt(6)"),
+                             .row = 5,
+                             .col = 0,
+                             .hidden = true,
+                             .clearedForNext = true,
+                             .picked = MaterialValue::SubCategory};
     if (variant.keyField)
         entry << HeaderField{.column = QStringLiteral("ID"),
                              .name = QStringLiteral("ID"),
@@ -91,7 +102,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                              .clearedForNext = true};
     addEntryFields(entry);
     for (int i : {0, 1, 2, 4, 5, 6})
-        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
+        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i)); // Txt(6) may be absent
     for (int i = 0; i < 7; ++i)
         m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
     FormParts::readOnlyBox(m_txt[4]); // the signed-in user's, kept on a rewrite
@@ -99,7 +110,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
     for (QWidget* w :
          {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[1]), static_cast<QWidget*>(m_txt[2])})
         w->installEventFilter(this);
-    new SiteFields({m_cmb[3], m_cmb[4], m_cmb[5], m_cmb[2]},
+    new SiteFields({m_cmb[3], m_cmb[4], m_cmb[5], variant.hiddenColumn.isEmpty() ? m_cmb[2] : nullptr},
                    {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"),
                     .siteGetsFocus = true,
                     .listSites = true,
@@ -119,7 +130,8 @@ void SundryRegisterForm::gradeChosen() {
     const QStringList units = SundryRegisterStore::units(m_cmb[0]->currentText(), m_cmb[1]->currentText());
     CallerControls::refill(m_cmb[6], units);
     m_cmb[6]->setEditText(units.value(0));
-    m_txt[6]->setText(SundryRegisterStore::subCategory(m_cmb[0]->currentText(), m_cmb[1]->currentText()));
+    if (m_txt[6])
+        m_txt[6]->setText(SundryRegisterStore::subCategory(m_cmb[0]->currentText(), m_cmb[1]->currentText()));
 }
 
 void SundryRegisterForm::completeEntry() {
@@ -146,7 +158,7 @@ bool SundryRegisterForm::eventFilter(QObject* watched, QEvent* e) {
                   {m_cmb[0]->currentText().trimmed()});
     } else if (watched == m_txt[2]) {
         if (m_cmb[0]->currentText().isEmpty() || m_cmb[1]->currentText().isEmpty())
-            Prompt::message(QStringLiteral("出库物资的品名和规格不能为空！"));
+            Prompt::message(m_variant.noMaterial);
         else
             enteringQuantity();
     }

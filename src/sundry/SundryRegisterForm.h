@@ -25,6 +25,12 @@ public:
         RentalSearchKind search = RentalSearchKind::SundryReturn;
         QStringList notes;
         bool keyField = false; // a hidden ID field carries the row's stored key
+        QString receiverLabel = QStringLiteral("领料人");
+        QString noMaterial = QStringLiteral("出库物资的品名和规格不能为空！"); // 数量 entered first
+        // Cmb(2) is the site's progress stage (进度标志); a column named here makes it a hidden
+        // box carrying that column instead.
+        QString hiddenColumn;
+        bool subCategory = true; // the hidden 类别2 box Txt(6), filled with the 规格
     };
 
     explicit SundryRegisterForm(const Variant& variant, QWidget* parent = nullptr);

@@ -71,30 +71,8 @@ QString subCategory(const QString& name, const QString& grade) {
 
 std::optional<double> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
                                 int exceptRow) {
-    const QString n = name.trimmed(), g = grade.trimmed();
-    bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral(
-            "SELECT coalesce(数量, 0) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
-        {kCategory, n, g}, &ok);
-    if (!ok || !q.next()) return std::nullopt;
-    Num::Decimal free = Num::Decimal::of(q.value(0));
-    const auto same = [&](const QVariant& rn, const QVariant& rg) {
-        return rn.toString().trimmed().compare(n, Qt::CaseInsensitive) == 0 &&
-               rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;
-    };
-    for (int i = 0; i < list.size(); ++i) {
-        const QVariantMap& row = list.at(i);
-        const QString id = row.value(QStringLiteral("ID")).toString().trimmed();
-        if (!id.isEmpty()) {
-            QSqlQuery s =
-                Sql::query(QStringLiteral("SELECT 品名, 规格, 数量 FROM 零星材料出库表 WHERE ID = ?"), {id});
-            if (s.next() && same(s.value(0), s.value(1))) free = free + Num::Decimal::of(s.value(2));
-        }
-        if (i != exceptRow && same(row.value(QStringLiteral("品名")), row.value(QStringLiteral("规格"))))
-            free = free - Num::Decimal::of(row.value(QStringLiteral("数量")));
-    }
-    return free.toDouble();
+    const auto free = RegisterStore::available(issueSpec(), name, grade, list, exceptRow, true);
+    return free ? std::optional<double>(free->toDouble()) : std::nullopt;
 }
 
 } // namespace SundryRegisterStore

@@ -121,6 +121,10 @@ private slots:
         QCOMPARE(d.txt(4)->placeholderText(), CostBoxes::kFailed);
         QCOMPARE(d.txt(8)->text(), QStringLiteral("96150"));
         QCOMPARE(d.txt(8)->toolTip(), CostBoxes::kIncomplete);
+        // The chart stops at the box it cannot read and is not shown.
+        QVERIFY(d.form.chartPanel()->isHidden());
+        QCOMPARE(d.form.chartSeries()->barSets().at(3)->label(), QStringLiteral("固定资产折旧支出:0.19%"));
+        QCOMPARE(d.form.chartSeries()->barSets().at(4)->label(), QStringLiteral("运力支出:"));
         // The next site's computation takes the mark away.
         exec(QStringLiteral("CREATE TABLE 运力明细表 (工地名称 TEXT, 金额 REAL)"));
         d.pick(kSite, QStringLiteral("按出库"));
@@ -193,7 +197,14 @@ private slots:
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
     }
 
-    // The sheet opens the budget comparison; the menu and the toolbar open the sheet.
+    // The toolbar's 工地成本 opens the sheet with the menu item's right.
+    void openedFromTheToolbar() {
+        TestEnv env;
+        opensWithItsRightOnly(env, QStringLiteral("工地成本"), QStringLiteral("收支平衡查询"),
+                              QStringLiteral("工程成本统计"), 90);
+    }
+
+    // The sheet opens the budget comparison; the menu opens the sheet.
     void opened() {
         TestEnv env;
         monthOfCosts();

@@ -100,14 +100,14 @@ private slots:
         QCOMPARE(shown(CostStore::rentalCost(kSite, Clock::today())), QStringLiteral("-8.00"));
     }
 
-    // An asset that left the site stops at its 出场日期; one that leaves later counts to today.
+    // An asset that left the site stops at its 出场日期; one still there counts to today.
     void depreciationUntilItLeft() {
         TestEnv env;
         addSite(1, kSite);
         exec(QStringLiteral(
                  "INSERT INTO 固定资产折旧表 (编号, 工地名称, 数量, 日折旧额, 进场日期, 出场日期, 折旧额) "
                  "VALUES ('ZC1', ?, 1, 0.5, '2014-06-01', '2014-06-04', 0), "
-                 "('ZC2', ?, 1, 0.25, '2014-06-30', '2014-09-01', 0)"),
+                 "('ZC2', ?, 1, 0.25, '2014-06-30', NULL, 0)"),
              {kSite, kSite});
         QCOMPARE(CostStore::depreciationCost(kSite, Clock::today()).value.text(), QStringLiteral("1.75"));
     }

@@ -60,13 +60,14 @@ template <class Form> struct RegisterDriver : FormDriver<Form> {
         cmb(1)->setFocus();
         chooseItem(cmb(1), grade);
         txt(2)->setFocus();
-        txt(2)->setText(qty);
+        if (!qty.isNull()) txt(2)->setText(qty); // a null quantity keeps what the box proposed
         cmb(3)->setFocus();
         cmb(3)->setEditText(QStringLiteral("一号工地"));
         cmb(4)->setFocus();
         chooseItem(cmb(4), QStringLiteral("张氏班组"));
         cmb(5)->setFocus();
         chooseItem(cmb(5), QStringLiteral("张大"));
+        if (cmb(2)->isHidden()) return; // no progress stage (a hidden box of its own)
         cmb(2)->setFocus();
         chooseItem(cmb(2), QStringLiteral("基础"));
     }

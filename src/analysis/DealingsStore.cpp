@@ -1,0 +1,278 @@
+#include "analysis/DealingsStore.h"
+
+#include "common/Numbers.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+
+using Num::Decimal;
+
+namespace DealingsStore {
+
+namespace {
+
+// One "AND column = ?" per condition that is given.
+QString conditions(const QString& person, const QString& personColumn, const QString& site,
+                   QVariantList* params) {
+    QString where;
+    if (!person.isEmpty()) {
+        where += QStringLiteral(" AND %1 = ?").arg(personColumn);
+        *params << person;
+    }
+    if (!site.isEmpty()) {
+        where += QStringLiteral(" AND 工地名称 = ?");
+        *params << site;
+    }
+    return where;
+}
+
+bool fail(Listing& l, const QString& why) {
+    l.ok = false;
+    l.error = why;
+    return false;
+}
+
+// A section: its title row, its shaded heading row and one numbered row per record; nothing when
+// the query finds no record. `cell` turns a record into its cells after the number.
+bool section(Listing& l, const QString& title, const QStringList& headings, const QString& sql,
+             const QVariantList& params, const std::function<QStringList(const QSqlQuery&)>& cells = {}) {
+    bool ok = false;
+    QString why;
+    QSqlQuery q = Sql::query(sql, params, &ok, &why);
+    if (!ok) return fail(l, why);
+    int no = 0;
+    while (q.next()) {
+        if (no == 0) {
+            l.rows << QStringList{title};
+            if (!headings.isEmpty()) {
+                l.shaded << int(l.rows.size());
+                l.rows << headings;
+            }
+        }
+        QStringList row{QString::number(++no)};
+        if (cells) {
+            row << cells(q);
+        } else {
+            for (int c = 0; c < q.record().count(); ++c)
+                row << ValueText(q.value(c));
+        }
+        l.rows << row;
+    }
+    return true;
+}
+
+QStringList split(const char* headings) {
+    return QString::fromUtf8(headings).split(QLatin1Char('|'));
+}
+
+} // namespace
+
+Listing supplierDealings(const QString& supplier, const QString& site) {
+    Listing l;
+    l.format = QStringLiteral(
+        "^序号|^单位名称|^工地名称|^应付款(实际应付款,含结算未付款)|^已付(不含结算已付款,含预付)|^未付");
+    l.widths = {800, 3000, 2700, 3000, 3000, 1800};
+    struct Due {
+        QString name, site;
+        Decimal payable, paid;
+    };
+    QList<Due> dues; // in the order the pairs are first met
+    QHash<QString, int> index;
+    const auto add = [&](const QString& sql, const std::function<void(Due&, Decimal)>& apply) {
+        QVariantList params;
+        const QString where = conditions(supplier.trimmed(), QStringLiteral("姓名"), site.trimmed(), &params);
+        bool ok = false;
+        QString why;
+        QSqlQuery q = Sql::query(sql + where, params, &ok, &why);
+        if (!ok) return fail(l, why);
+        while (q.next()) {
+            const QString name = q.value(1).toString().trimmed(), at = q.value(0).toString().trimmed();
+            const QString key = name + QChar(0) + at;
+            if (!index.contains(key)) {
+                index.insert(key, int(dues.size()));
+                dues << Due{name, at, {}, {}};
+            }
+            apply(dues[index.value(key)], Decimal::of(q.value(2)));
+        }
+        return true;
+    };
+    for (const char* table : {"材料入库表", "大材直进直出表", "零星材料入库表", "零星材料直进直出表"})
+        if (!add(QStringLiteral("SELECT 工地名称, 姓名, 金额 FROM %1 WHERE 付款标志 = '未付'")
+                     .arg(QString::fromUtf8(table)),
+                 [](Due& d, Decimal v) { d.payable += v; }))
+            return l;
+    if (!add(
+            QStringLiteral("SELECT 工地名称, 姓名, 支取金额 FROM 供应商帐目明细 WHERE 付款类别 = '结算付款'"),
+            [](Due& d, Decimal v) { d.payable -= v; }) ||
+        !add(QStringLiteral("SELECT 工地名称, 姓名, 支取金额 FROM 供应商帐目明细 WHERE 结算标志 = 0"),
+             [](Due& d, Decimal v) { d.paid += v; }))
+        return l;
+    // The totals add the rows' amounts at two decimals.
+    Decimal payable, paid, open;
+    for (int i = 0; i < dues.size(); ++i) {
+        const Due& d = dues.at(i);
+        l.rows << QStringList{QString::number(i + 1), d.name,        d.site,
+                              d.payable.text(),       d.paid.text(), (d.payable - d.paid).text()};
+        payable += d.payable.rounded(2);
+        paid += d.paid.rounded(2);
+        open += (d.payable - d.paid).rounded(2);
+    }
+    l.rows << QStringList{QStringLiteral("合计："), QString(),   QString(),
+                          payable.text(),           paid.text(), open.text()};
+    return l;
+}
+
+Listing contractDossier(const QString& contractNo) {
+    Listing l;
+    l.format = QStringLiteral(
+        "^序号|^合同编号|^工地名称|^合同名称|^分包项目|^总量|^单价|>合同金额|^质保金|^开始时间|^"
+        "结束时间|^签订日期|^付款限额|^结算标志");
+    l.widths = {1000, 1800, 2500, 2000, 1000, 1800, 1400, 1300, 1800, 2100, 1200, 2100, 2100, 800};
+    const QString no = contractNo.trimmed();
+    bool ok = false;
+    QString why;
+    QSqlQuery c = Sql::query(
+        QStringLiteral("SELECT 编号, 工程名称, 合同名称, 分包项目, 总量, 单价, 合同金额, 质保金, "
+                       "开始时间, 结束时间, 签订日期, 付款限额, 结算标志 FROM 合同表 WHERE 编号 = ?"),
+        {no}, &ok, &why);
+    if (!ok) {
+        fail(l, why);
+        return l;
+    }
+    if (!c.next()) {
+        l.found = false;
+        return l;
+    }
+    QStringList contract{QStringLiteral("1")};
+    for (int i = 0; i < 12; ++i)
+        contract << ValueText(c.value(i));
+    contract << (c.value(12).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+    l.rows << QStringList{QStringLiteral("合同")} << contract;
+
+    // A claim whose item is gone stays listed, with its item fields empty.
+    const bool listed =
+        section(
+            l, QStringLiteral("合同变更"),
+            split("序号|合同编号|单据编号|变更内容|变更性质|数量|单位|单价|金额|变更日期|项目经理|工地名称"),
+            QStringLiteral(
+                "SELECT 合同编号, 机器编号, 变更内容, 变更性质, 数量, 单位, 单价, 金额, 登记日期, 项目经理, "
+                "工地名称 FROM 合同变更表 WHERE 合同编号 = ?"),
+            {no}) &&
+        section(
+            l, QStringLiteral("合同索赔"),
+            split("序号|合同编号|单据编号|索赔项目名称|单位|成本单价|数量|金额|索赔日期|项目经理|工地名称"),
+            QStringLiteral(
+                "SELECT c.合同编号, c.机器编号, p.项目名称, p.计量单位, p.成本单价, c.数量, c.金额, "
+                "c.登记日期, "
+                "c.项目经理, c.工地名称 FROM 合同索赔表 c LEFT JOIN 项目表 p ON c.项目编号 = p.编号 "
+                "WHERE c.合同编号 = ?"),
+            {no}) &&
+        section(l, QStringLiteral("合同奖励"),
+                split("序号|合同编号|单据编号|奖励原因|金额|登记日期|项目经理|工地名称"),
+                QStringLiteral(
+                    "SELECT 合同编号, 机器编号, 奖励原因, 金额, 登记日期, 项目经理, 工地名称 FROM 合同奖励表 "
+                    "WHERE 合同编号 = ?"),
+                {no}) &&
+        section(l, QStringLiteral("合同付款"),
+                split("序号|合同编号|单据编号|分包商|付款方式|金额|付款日期|工地名称"),
+                QStringLiteral(
+                    "SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 发生日期, 工地名称 FROM 合同付款表 "
+                    "WHERE 合同编号 = ?"),
+                {no});
+    if (!listed) return l;
+    // Payments carry no category, so none is counted as paid after the settlement.
+    const Decimal paidAfter;
+    section(l, QStringLiteral("合同结算"),
+            split("序号|合同编号|分包商|合同金额|质保金|变更增项金额|变更减项金额|索赔金额|奖励金额|"
+                  "合同已付款金额|合同结算金额|"
+                  "结算日期|结算后付款|未付金额"),
+            QStringLiteral(
+                "SELECT 合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, 合同索赔金额, "
+                "合同奖励金额, 合同付款金额, 合同结算金额, 结算日期 FROM 合同结算表 WHERE 合同编号 = ?"),
+            {no}, [&](const QSqlQuery& q) {
+                QStringList cells;
+                for (int i = 0; i < 11; ++i)
+                    cells << ValueText(q.value(i));
+                cells << paidAfter.text()
+                      << (q.value(9).isNull() ? QString() : (Decimal::of(q.value(9)) - paidAfter).text());
+                return cells;
+            });
+    return l;
+}
+
+Listing staffDealings(const QString& name, const QString& site) {
+    Listing l;
+    l.format = QStringLiteral("^|^ |^ |^ |^ |^ |^ |> ||||||");
+    l.widths = {1000, 1800, 1900, 1500, 1000, 1800, 1400, 1300, 1800, 2100, 1200, 2100, 2100, 800};
+    const QString person = name.trimmed(), at = site.trimmed();
+    struct Kind {
+        const char* title;
+        const char* table;
+        const char* person;
+        const char* columns;
+        const char* headings;
+    };
+    // clang-format off
+    const Kind kinds[] = {
+        {"借款", "借款表", "借款人", "编号, 日期, 借款人, 借款金额, 借款方式, 经办人, 工地名称", ""},
+        {"借款还款", "还款表", "还款人", "编号, 日期, 还款人, 还款类别, 还款金额, 还款方式, 经办人, 工地名称",
+         "序号|单据编号|日期|还款人|还款类别|还款金额|还款方式|经办人|工地名称"},
+        {"罚款", "罚款表", "姓名", "编号, 部门, 姓名, 备注, 金额, 日期, 经办人, 工地名称",
+         "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称"},
+        {"工资记录", "工资表", "姓名", "工资编号, 姓名, 日期, 基本工资, 借款归还, 奖金, 扣款, 支取金额, 应付年份, 应付月份, 工地名称",
+         "序号|单据编号|姓名|支取日期|基本工资|借款还款|奖金|扣款|支取金额|应付年份|应付月份|工地名称"},
+        {"工资结算", "员工工资结算表", "姓名",
+         "编号, 姓名, 结算日期, 基本工资, 欠款金额, 应付金额, 已付金额, 结算扣款, 结算奖励, 结算金额, 工地名称",
+         "序号|单据编号|姓名|结算日期|基本工资|欠款还款|应付金额|已付金额|结算扣款|结算奖励|结算金额|工地名称"},
+    };
+    // clang-format on
+    for (const Kind& k : kinds) {
+        QVariantList params{person};
+        QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(QString::fromUtf8(k.columns), QString::fromUtf8(k.table), QString::fromUtf8(k.person));
+        if (!at.isEmpty()) {
+            sql += QStringLiteral(" AND 工地名称 = ?");
+            params << at;
+        }
+        const int before = int(l.rows.size());
+        const QStringList headings = *k.headings ? split(k.headings) : QStringList();
+        if (!section(l, QString::fromUtf8(k.title), headings, sql, params)) return l;
+        // The loans' headings stand in the grid's header row.
+        if (!*k.headings && l.rows.size() > before)
+            l.header = split("序号|编号|日期|借款人|借款金额|借款方式|经办人|工地名称");
+    }
+    return l;
+}
+
+QStringList unitNames(const QString& type) {
+    QString sql;
+    if (type == QStringLiteral("分包商"))
+        sql = QStringLiteral("SELECT DISTINCT 分包商名称 FROM 分包商");
+    else if (type == QStringLiteral("供应商"))
+        sql = QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商");
+    else if (type == QStringLiteral("员工"))
+        sql = QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表");
+    else
+        return {};
+    QStringList out;
+    for (const QStringList& r : RowsAsText(sql))
+        if (!r.value(0).isEmpty()) out << r.value(0);
+    return out;
+}
+
+QStringList contractNumbers(const QString& party) {
+    QStringList out;
+    for (const QStringList& r :
+         RowsAsText(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 乙方编号 IN (SELECT 编号 FROM "
+                                   "分包商 WHERE 分包商名称 = ?)"),
+                    {party.trimmed()}))
+        out << r.value(0);
+    return out;
+}
+
+} // namespace DealingsStore

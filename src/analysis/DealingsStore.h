@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// What the business owes and has paid one counterparty, as the rows of the dealings grid: a
+// supplier's unpaid deliveries and open payments per site, a subcontract's whole record, a staff
+// member's money records. Names, sites and numbers are compared trimmed.
+namespace DealingsStore {
+
+struct Listing {
+    QString format;          // the grid's format string (its header row)
+    std::vector<int> widths; // column widths in twips
+    QStringList header;      // when not empty, the header row's texts in place of the format's
+    QList<QStringList> rows; // the rows below the header
+    QList<int> shaded;       // the rows (of `rows`) that head a section, painted grey
+    bool found = true;       // the dossier: the contract exists
+    bool ok = true;
+    QString error;
+};
+
+// Per supplier and site: 应付款 (unpaid deliveries less settlement payments), 已付 (payments no
+// settlement has closed) and 未付, then the totals row "合计：". Empty conditions are no condition.
+Listing supplierDealings(const QString& supplier, const QString& site);
+// The contract with its variations, claims, rewards, payments and settlement.
+Listing contractDossier(const QString& contractNo);
+// Loans, repayments, fines, wage payments and settlements of a person (at one site when given).
+Listing staffDealings(const QString& name, const QString& site);
+
+// The names the unit-name list offers for a unit type ("分包商", "供应商", "员工"); none for
+// another type.
+QStringList unitNames(const QString& type);
+// The numbers of the contracts whose second party is the named subcontractor.
+QStringList contractNumbers(const QString& party);
+
+} // namespace DealingsStore

@@ -1,0 +1,97 @@
+#include "lending/LendingForm.h"
+
+#include "common/FlexGrid.h"
+#include "common/Prompt.h"
+#include "documents/FormParts.h"
+#include "lending/LendingStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+SundryRegisterForm::Variant lendingVariant() {
+    SundryRegisterForm::Variant v;
+    ListEntryForm::Setup& s = v.setup;
+    s.name = QStringLiteral("借用登记");
+    s.caption = QStringLiteral("借用登记");
+    s.heading = QStringLiteral("借(领)用登记");
+    s.docSpec = &LendingStore::lendingSpec();
+    s.listFormat = QStringLiteral(
+        "^序号|^编号|^日期|^品名|^规格|>数量|^领料人|^制单人|^归还标志|^备注|^工地名称|^借(领)用部门|^单位");
+    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1500, 2000, 1500};
+    s.listColumns = {QString()};
+    for (const DocField& f : s.docSpec->columns)
+        s.listColumns << f.column;
+    s.printTemplate = QStringLiteral("jy");
+    s.printQuestion = QStringLiteral("是否打印借用单");
+    s.emptyListMessage = QStringLiteral("列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，"
+                                        "再点击这里的保存按钮进行保存！");
+    s.exportable = true;
+    s.keepsSavedList = true;
+    s.save = [](bool isNew, const QList<QVariantMap>& rows) {
+        return LendingStore::save(isNew, rows, FormParts::ask);
+    };
+    s.remove = [](const QString& no) { return LendingStore::remove(no); };
+    v.dateLabel = QStringLiteral("发生日期：");
+    v.departmentLabel = QStringLiteral("借用部门");
+    v.receiverLabel = QStringLiteral("借用人");
+    v.noDepartment = QStringLiteral("请选择工地名称和借(领)用部门");
+    v.noMaterial = QStringLiteral("借用物资的品名和规格不能为空！");
+    v.namesSql = QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号");
+    v.pick = PickFor::Lending;
+    v.pickStock = true;
+    v.search = RentalSearchKind::Lending;
+    v.hiddenColumn = QStringLiteral("归还标志");
+    v.subCategory = false;
+    return v;
+}
+
+} // namespace
+
+LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(), parent) {
+    // Runs after the frame has shown the chosen line in the fields.
+    const auto chosen = [this] { lockMaterial(!isNewList() && entryMode() == Modifying); };
+    connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
+    connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
+}
+
+void LendingForm::lockMaterial(bool locked) {
+    cmb(0)->setEnabled(!locked);
+    cmb(1)->setEnabled(!locked);
+    if (QToolButton* pick = fields().button(QStringLiteral("CmdLoad"))) pick->setEnabled(!locked);
+}
+
+std::optional<Num::Decimal> LendingForm::available() const {
+    const int row = modifiedRow();
+    return LendingStore::available(cmb(0)->currentText(), cmb(1)->currentText(), listRows(),
+                                   row < 1 ? -1 : row - 1, !isNewList());
+}
+
+void LendingForm::enteringQuantity() {
+    const auto most = available();
+    if (!most || most->sign() <= 0) {
+        Prompt::message(QStringLiteral("库存中没有该中物资或已借出，请核实！"));
+        return;
+    }
+    // The most that may be lent goes into an empty box, never over a quantity given.
+    if (txt(2)->text().trimmed().isEmpty()) txt(2)->setText(most->text());
+}
+
+bool LendingForm::acceptEntry() {
+    const auto most = available();
+    if (most && Num::Decimal::of(Num::val(txt(2)->text().trimmed())) <= *most) return true;
+    Prompt::message(QStringLiteral("出库数量不能大于库存!"));
+    return false;
+}
+
+void LendingForm::completeEntry() {
+    SundryRegisterForm::completeEntry();
+    if (cmb(2)->currentText().isEmpty()) cmb(2)->setEditText(QStringLiteral("0"));
+}
+
+void LendingForm::startingEntry() {
+    lockMaterial(false);
+    SundryRegisterForm::startingEntry();
+}

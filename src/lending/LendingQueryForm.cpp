@@ -1,0 +1,142 @@
+#include "lending/LendingQueryForm.h"
+
+#include "common/DatePicker.h"
+#include "common/Excel.h"
+#include "common/FlexGrid.h"
+#include "common/FormSize.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/SearchStore.h"
+#include "lending/LendingQueryStore.h"
+#include "stock/StockLedgerForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFormat =
+    QStringLiteral("^序号|^编号|^借用日期|^品名|^规格|^借用数量|^已还数量|^借用人|^最终归还人|"
+                   "^归还标志|^工地名称|^借(领)用部门|^制单人");
+const QList<int> kLoadWidths{1500, 1300, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
+const QList<int> kResetWidths{1000, 2000, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
+} // namespace
+
+LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
+    setObjectName(QStringLiteral("借用查询"));
+    setWindowTitle(QStringLiteral("借(领)用查询"));
+    QList<QAction*> actions;
+    QToolBar* bar = toolbar({QStringLiteral("查询"), QStringLiteral("清空"), QStringLiteral("数据导出"),
+                             QStringLiteral("明细"), QStringLiteral("退出")},
+                            &actions);
+    connect(actions.at(0), &QAction::triggered, this, &LendingQueryForm::query);
+    connect(actions.at(1), &QAction::triggered, this, &LendingQueryForm::clearAll);
+    connect(actions.at(2), &QAction::triggered, this, [this] { Excel::dialogSave(*m_grid, this); });
+    connect(actions.at(3), &QAction::triggered, this, &LendingQueryForm::showHistory);
+    connect(actions.at(4), &QAction::triggered, this, &QDialog::reject);
+
+    const QStringList labels{"工地名称", "借(领)用部门", "借用单编号", "品名",
+                             "规格",     "借用人",       "归还人",     "归还标志"};
+    auto* conditions = new QGridLayout;
+    for (int i = 0; i < labels.size(); ++i) {
+        QComboBox* b = criteriaBox(i);
+        conditions->addWidget(label(labels.at(i)), i / 5, (i % 5) * 2);
+        conditions->addWidget(b, i / 5, (i % 5) * 2 + 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_date[i] = new QLineEdit(this);
+        m_date[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i + 1));
+        auto* pick = new QPushButton(QStringLiteral("…"), this);
+        pick->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
+        pick->setAutoDefault(false);
+        pick->setFocusPolicy(Qt::TabFocus);
+        connect(pick, &QPushButton::clicked, this,
+                [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(m_date[i], 1);
+        cell->addWidget(pick);
+        conditions->addWidget(label(i == 0 ? QStringLiteral("借用日期") : QStringLiteral("归还日期")), 1,
+                              6 + i * 2);
+        conditions->addLayout(cell, 1, 7 + i * 2);
+    }
+
+    m_grid = new FlexGrid(this);
+    m_grid->setObjectName(QStringLiteral("MSF"));
+    m_grid->setSelection(FlexGrid::Selection::Row);
+    m_grid->setSortOnHeaderClick(true);
+    resetGrid(kLoadWidths);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addLayout(conditions);
+    layout->addWidget(m_grid, 1);
+
+    CallerControls::refill(box(0), SearchStore::sites());
+    CallerControls::refill(box(1),
+                           SearchStore::list(QStringLiteral("SELECT DISTINCT 承包商名称 FROM 承包商")));
+    CallerControls::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
+    CallerControls::refill(box(3), LendingQueryStore::sundryNames());
+    // Borrowers and returners: every pick-up person, then every member of staff.
+    const QStringList people = LendingQueryStore::pickupPersons() + SearchStore::staffNames();
+    CallerControls::refill(box(5), people);
+    CallerControls::refill(box(6), people);
+    clearConditions();
+    FormSize::fitOnScreen(this, QSize(1100, 620));
+}
+
+void LendingQueryForm::resetGrid(const QList<int>& widths) {
+    m_grid->clear();
+    m_grid->setRows(1);
+    m_grid->setFormatString(kFormat);
+    m_grid->setColWidthsForFont(std::vector<int>(widths.begin(), widths.end()));
+}
+
+void LendingQueryForm::clearConditions() {
+    for (QComboBox* b : std::as_const(criteria))
+        b->setEditText(QString());
+    for (QLineEdit* d : m_date)
+        d->clear();
+}
+
+void LendingQueryForm::clearAll() {
+    clearConditions();
+    resetGrid(kResetWidths);
+}
+
+bool LendingQueryForm::query() {
+    resetGrid(kResetWidths);
+    const auto t = [this](int i) { return box(i)->currentText(); };
+    const LendingQueryStore::Criteria c{
+        t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), m_date[0]->text(), m_date[1]->text()};
+    std::vector<QStringList> rows;
+    QString why;
+    if (!LendingQueryStore::query(c, &rows, &why)) {
+        Prompt::failure(QStringLiteral("显示明细表出错，请稍后在试！"), why);
+        return false;
+    }
+    CallerControls::fillGrid(m_grid, rows, true);
+    clearConditions();
+    return true;
+}
+
+void LendingQueryForm::showHistory() {
+    const int r = m_grid->row();
+    if (r < 1 || r >= m_grid->rows()) return;
+    StockLedgerForm::open(this, QStringLiteral("零星材料"), m_grid->textMatrix(r, 3),
+                          m_grid->textMatrix(r, 4));
+}
+
+void LendingQueryForm::entered(QComboBox* b) {
+    const QString site = box(0)->currentText().trimmed();
+    const QString department = box(1)->currentText().trimmed();
+    if (b == box(1) && !site.isEmpty()) {
+        CallerControls::refill(b, SearchStore::contractorsAndTrades(site));
+    } else if (b == box(2) && (!site.isEmpty() || !department.isEmpty())) {
+        CallerControls::refill(b, LendingQueryStore::loanNumbers(site, department));
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "documents/FieldList.h"
+#include "documents/FormParts.h"
+#include "lending/LendingStore.h"
+
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// 归还登记: the open loans of 借用表 listed (what is still out of each); a loan picked from the
+// list fills the fields, and 归还 books one return of it: the quantity brought back now goes
+// back into the sundry stock and onto the loan's 已还数量, and the flag "已还" closes the loan.
+// The loan's number, material, site, department and borrower are shown, never edited.
+class ReturnForm : public EntryDialog {
+    Q_OBJECT
+public:
+    enum Button { Find = 1, Add, Delete, Return, Print, Reset, Calc, Exit };
+
+    explicit ReturnForm(QWidget* parent = nullptr);
+
+    QAction* button(Button b) const { return m_buttons.value(int(b) - 1); }
+    FlexGrid* list() const { return m_list; }
+
+    void setUp(); // opening and 重置
+    void loadOpenLoans();
+    void pickLine(int row);
+    void findLoans();
+    bool returnLoan(); // 归还
+    bool printSlip();  // 打印
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void arrangeTabOrder() override;
+
+private:
+    QLineEdit* txt(int i) const;
+    QComboBox* cmb(int i) const;
+    LendingStore::Return entry() const;
+    void removeLine(const QString& no);
+    void resetList();
+    void fill(const std::vector<QStringList>& rows);
+
+    FieldSet m_fields;
+    QWidget* m_panel = nullptr;
+    QList<QAction*> m_buttons;
+    FlexGrid* m_list = nullptr; // MSH
+    QPushButton* m_status = nullptr;
+    bool m_filling = false;
+    bool m_slipSaved = false; // the scratch table holds the return this form saved last
+};
