@@ -4,6 +4,7 @@
 #include "analysis/CostStatForm.h"
 #include "analysis/DealingsForm.h"
 #include "assets/AssetForm.h"
+#include "assets/AssetReportForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -112,6 +113,7 @@ void registerForms(FormRegistry& r) {
     FinanceReports::registerAll(r);
     r.add<DiaryForm>(QStringLiteral("施工日志管理"));
     r.add<AssetForm>(QStringLiteral("固定资产管理"));
+    r.add<AssetReportForm>(QStringLiteral("固定资产报表"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
