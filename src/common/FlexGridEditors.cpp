@@ -1,11 +1,19 @@
 #include "common/FlexGridEditors.h"
 
+#include "common/Clock.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace {
+const char* const kBlank = "blankCell"; // a date picker opened on an empty cell, no date picked since
+} // namespace
 
 FlexGridEditors::FlexGridEditors(FlexGrid* grid) : QObject(grid), m_grid(grid) {
     connect(grid, &FlexGrid::cellClicked, this, [this](int row, int col) {
@@ -31,6 +39,19 @@ QLineEdit* FlexGridEditors::addLineEdit(int col, const QString& objectName, Opti
     auto* edit = new QLineEdit(m_grid);
     edit->setObjectName(objectName);
     edit->setFrame(false);
+    addEditor(col, edit, options);
+    return edit;
+}
+
+QDateEdit* FlexGridEditors::addDateEdit(int col, const QString& objectName, Options options) {
+    auto* edit = new QDateEdit(Clock::today(), m_grid);
+    edit->setObjectName(objectName);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+    // An empty cell gets a date only when one is picked: moving through it leaves it empty.
+    const auto picked = [edit] { edit->setProperty(kBlank, false); };
+    connect(edit, &QDateEdit::dateChanged, edit, picked);
+    connect(edit->calendarWidget(), &QCalendarWidget::clicked, edit, picked);
     addEditor(col, edit, options);
     return edit;
 }
@@ -71,6 +92,8 @@ const FlexGridEditors::Entry* FlexGridEditors::entryOf(const QWidget* editor, in
 QString FlexGridEditors::editorText(const QWidget* editor) const {
     if (auto* box = qobject_cast<const QComboBox*>(editor)) return box->currentText();
     if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text();
+    if (auto* date = qobject_cast<const QDateEdit*>(editor))
+        return date->property(kBlank).toBool() ? QString() : DateUtil::shortDate(date->date());
     return {};
 }
 
@@ -94,6 +117,12 @@ bool FlexGridEditors::open(int row, int col) {
         box->setEditText(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(text);
+    else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        // A date picked once must not be written over a line's own date by a mere visit.
+        const auto day = DateUtil::parseDate(text);
+        if (day) date->setDate(*day);
+        date->setProperty(kBlank, !day);
+    }
     m_current = editor;
     m_kept = false;
     m_editRow = row;
@@ -200,6 +229,19 @@ void FlexGridEditors::choose(QComboBox* combo, int index) {
     if (chosen) chosen(row, col, item);
 }
 
+void FlexGridEditors::clearDate(QWidget* editor) {
+    int col = -1;
+    if (!entryOf(editor, &col) || m_editRow < 0) return;
+    const int row = m_editRow;
+    hideEditor(editor);
+    if (!m_grid->textMatrix(row, col).isEmpty()) {
+        m_grid->setTextMatrix(row, col, QString());
+        emit cellChanged(row, col);
+    }
+    if (written) written(row, col);
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 void FlexGridEditors::moveOn() {
     const int row = m_editRow, col = m_editCol;
     auto next = m_editors.upper_bound(col);
@@ -219,7 +261,13 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter takes the date shown, also into an empty cell.
+            if (qobject_cast<QDateEdit*>(editor)) editor->setProperty(kBlank, false);
             if (commitEditor(editor, true)) moveOn();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && qobject_cast<QDateEdit*>(editor)) {
+            clearDate(editor);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {

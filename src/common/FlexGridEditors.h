@@ -8,6 +8,7 @@
 
 class FlexGrid;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 
@@ -41,6 +42,10 @@ public:
     // Editors made here are children of the grid, hidden, named as the form names them.
     QComboBox* addCombo(int col, const QString& objectName, Options options = {});
     QLineEdit* addLineEdit(int col, const QString& objectName, Options options = {});
+    // A date picker writing "yyyy-MM-dd": it opens on the cell's date, or on the date it held
+    // last when the cell holds none (today at first), which it writes only once a date is picked
+    // or Enter takes it; Delete empties the cell.
+    QDateEdit* addDateEdit(int col, const QString& objectName, Options options = {});
     // A form's own QComboBox or QLineEdit; it becomes a child of the grid. One editor may serve
     // several columns (the attendance counts): it writes back into the column it was opened on.
     void addEditor(int col, QWidget* editor, Options options = {});
@@ -89,6 +94,7 @@ private:
     void keep(QWidget* editor);
     void hideEditor(QWidget* editor);
     void moveOn();
+    void clearDate(QWidget* editor);
     void choose(QComboBox* combo, int index);
 
     FlexGrid* m_grid;

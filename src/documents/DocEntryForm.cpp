@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,9 @@ void DocEntryForm::buildFrame() {
             break;
         case LineColumn::Editor::Text:
             ed = m_editors->addLineEdit(c, lc.editorName);
+            break;
+        case LineColumn::Editor::Date:
+            ed = m_editors->addDateEdit(c, lc.editorName);
             break;
         }
         if (ed && !lc.column.isEmpty()) FormParts::fitColumn(ed, m_setup.docSpec->table, lc.column);
@@ -330,8 +334,7 @@ DocRecord DocEntryForm::formRecord() const {
             const QString& col = m_setup.lineColumns.at(c).column;
             const DocField* f = col.isEmpty() ? nullptr : docSpec.field(col);
             if (!f) continue;
-            const QString t = cell(r, c).trimmed();
-            line.insert(col, f->type == FieldType::Number ? QVariant(Num::val(t)) : QVariant(t));
+            line.insert(col, fieldValue(f->type, cell(r, c).trimmed()));
         }
         doc.lines << line;
     }
@@ -473,7 +476,8 @@ bool DocEntryForm::saveDocument() {
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
-    if (Prompt::question(m_setup.printQuestion)) OpenReport(m_setup.printTemplate, {}, printOptions());
+    if (!m_setup.printQuestion.isEmpty() && Prompt::question(m_setup.printQuestion))
+        OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
     return true;
@@ -512,6 +516,7 @@ bool DocEntryForm::deleteDocument() {
 }
 
 bool DocEntryForm::printDocument() {
+    if (m_setup.printTemplate.isEmpty()) return false;
     m_editors->commit();
     const DocRecord doc = formRecord();
     if (doc.lines.isEmpty() && !m_setup.printsEmpty) {

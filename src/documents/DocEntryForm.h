@@ -40,7 +40,7 @@ public:
     enum Button { Find = 1, Add, Delete, Save, Print, Reset, Calc, Exit };
 
     struct LineColumn {
-        enum class Editor { None, Combo, ComboStaying, Text };
+        enum class Editor { None, Combo, ComboStaying, Text, Date };
         QString header;   // grid title; centred
         int width = 1000; // twips
         QString column;   // the DocSpec line column it is stored in; empty: not stored
@@ -82,8 +82,9 @@ public:
         int listNoColumn = 1;                            // the MSF column holding the document number
         QString listNote;                                // the note above the list
         QString listButton = QStringLiteral("查询结果"); // Toolbar2's one button, back to the list
-        QString printTemplate;    // "rkdBig": A4, and "rkdBig(zs)" for continuous paper
-        QString printQuestion;    // asked after a save
+        QString
+            printTemplate; // "rkdBig": A4, and "rkdBig(zs)" for continuous paper; empty: 打印 prints nothing
+        QString printQuestion;    // asked after a save; empty: none
         bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
         bool onePaper = false;    // the print has one layout: no paper is asked for
         // A saved document is only viewed and printed (stocktakes): a load leaves 删除 and 保存 off.

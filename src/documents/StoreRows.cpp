@@ -14,6 +14,8 @@ namespace StoreRows {
 QVariant stored(const DocField& f, const QVariant& v) {
     if (f.type == FieldType::Number) return Num::Decimal::of(v).toDouble();
     const QString s = v.toString();
+    // A date left open (a rental not yet ended) is no date at all.
+    if (f.type == FieldType::Date && s.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QString));
     return s.isNull() ? QStringLiteral("") : s;
 }
 

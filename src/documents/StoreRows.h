@@ -12,7 +12,8 @@
 // The row-level steps shared by the document and register stores.
 namespace StoreRows {
 
-// A value as its column stores it: texts never NULL, numbers 0 when missing (at six places).
+// A value as its column stores it: texts never NULL, numbers 0 when missing (at six places), an
+// empty date NULL.
 QVariant stored(const DocField& f, const QVariant& v);
 
 // The places a number column of `table` keeps: four for money (a currency column), else six.

@@ -10,17 +10,6 @@ using namespace MaterialReports;
 
 namespace {
 
-Box box(const QString& name, const QString& label, const QString& column, ListSource list,
-        Role role = Role::Other) {
-    Box b;
-    b.name = name;
-    b.label = label;
-    b.column = column;
-    b.list = list;
-    b.role = role;
-    return b;
-}
-
 Definition base(const QString& name, const QString& caption, int functionId) {
     Definition d;
     d.formName = name;
@@ -45,12 +34,12 @@ Definition moneyReport(bool income) {
                                    : QStringLiteral("工地名称, 项目, 费用, 日期, 经办人, 事由");
     d.modes = {{QString(),
                 income ? QStringLiteral("入帐表") : QStringLiteral("其它支出表"),
-                {box(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
-                     ListSource::Sites, Role::Site),
-                 box(QStringLiteral("cmb(1)"), QStringLiteral("支出项目"), QStringLiteral("项目"),
-                     ListSource::Categories),
-                 box(QStringLiteral("cmb(2)"), QStringLiteral("经办人"), QStringLiteral("经办人"),
-                     ListSource::Staff)},
+                {makeBox(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
+                         ListSource::Sites, Role::Site),
+                 makeBox(QStringLiteral("cmb(1)"), QStringLiteral("支出项目"), QStringLiteral("项目"),
+                         ListSource::Categories),
+                 makeBox(QStringLiteral("cmb(2)"), QStringLiteral("经办人"), QStringLiteral("经办人"),
+                         ListSource::Staff)},
                 columns,
                 QString(),
                 QStringLiteral("日期"),
@@ -63,14 +52,14 @@ Definition loanReport() {
     d.runButton = QStringLiteral("cmd1(1)");
     d.closeButton = QStringLiteral("cmd1(0)");
     for (const bool loan : {true, false}) {
-        Box site = box(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
-                       ListSource::Sites, Role::Site);
+        Box site = makeBox(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
+                           ListSource::Sites, Role::Site);
         site.chooser = Chooser::Site;
         d.modes.append(
             {loan ? QStringLiteral("借款") : QStringLiteral("还款"),
              loan ? QStringLiteral("借款表") : QStringLiteral("还款表"),
-             {site, box(QStringLiteral("cmb(1)"), QStringLiteral("借还款人"),
-                        loan ? QStringLiteral("借款人") : QStringLiteral("还款人"), ListSource::None)},
+             {site, makeBox(QStringLiteral("cmb(1)"), QStringLiteral("借还款人"),
+                            loan ? QStringLiteral("借款人") : QStringLiteral("还款人"), ListSource::None)},
              QStringLiteral("*"),
              QString(),
              QStringLiteral("日期, 编号"),

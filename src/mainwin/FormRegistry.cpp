@@ -19,6 +19,8 @@
 #include "lending/LendingForm.h"
 #include "lending/LendingQueryForm.h"
 #include "lending/ReturnForm.h"
+#include "machines/MachineRentalForm.h"
+#include "machines/MachineReport.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
 #include "masterdata/NameRegisterForm.h"
@@ -70,6 +72,8 @@ void registerForms(FormRegistry& r) {
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
     r.add<CategoryForm>(QStringLiteral("支出项目登记"));
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
+    r.add<MachineRentalForm>(QStringLiteral("租赁机械设备管理"));
+    MachineReport::registerForm(r);
     r.add<BulkIssueForm>(QStringLiteral("大材出库登记"));
     r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
     r.add<BulkReturnForm>(QStringLiteral("建材退库登记"));

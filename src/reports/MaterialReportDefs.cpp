@@ -11,13 +11,7 @@ QString s(const char* text) {
 }
 
 Box box(const char* name, const char* label, const char* column, L list, Role role = Role::Other) {
-    Box b;
-    b.name = s(name);
-    b.label = s(label);
-    b.column = s(column);
-    b.list = list;
-    b.role = role;
-    return b;
+    return makeBox(s(name), s(label), s(column), list, role);
 }
 Box chooser(Box b, Chooser c) {
     b.chooser = c;
@@ -323,6 +317,16 @@ QList<Definition> build() {
 #undef AVG
 
 } // namespace
+
+Box makeBox(const QString& name, const QString& label, const QString& column, ListSource list, Role role) {
+    Box b;
+    b.name = name;
+    b.label = label;
+    b.column = column;
+    b.list = list;
+    b.role = role;
+    return b;
+}
 
 const QList<Definition>& all() {
     static const QList<Definition> defs = build();

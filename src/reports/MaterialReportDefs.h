@@ -15,6 +15,7 @@ enum class ListSource {
     Sites,           // every 工地名称 of the site table
     BulkSuppliers,   // 供应商名称 of the bulk-material suppliers (类别 like "1____")
     SundrySuppliers, // 供应商名称 of the sundry-material suppliers (类别 like "_1___")
+    RentalFirms,     // 供应商名称 of the rental firms (类别 like "___1_")
     Staff,           // every 姓名 of 员工表
     SubCategories,   // the distinct 类别2 of the report's kind of material
     ProductNames,    // the distinct 品名 of the report's kind of material
@@ -28,7 +29,7 @@ enum class ListSource {
     Categories, // the 名称 of the 综合项目表 rows whose 类别 is the report's kind ("入帐" …)
 };
 
-enum class Chooser { None, Site, BulkSupplier, SundrySupplier, Contractor };
+enum class Chooser { None, Site, BulkSupplier, SundrySupplier, Contractor, RentalFirm };
 
 // The role a box plays for the other boxes' lists.
 enum class Role { Other, Site, Department, ProductName, Grade };
@@ -41,6 +42,7 @@ struct Box {
     Role role = Role::Other;
     bool editable = true;
     Chooser chooser = Chooser::None;
+    QString button{};       // objectName of its chooser button; empty: "cmd(0)" for the site, else "cmd(1)"
     bool typeAhead = false; // 品名 boxes that search product names as the user types
     bool focusColour = true;
     QString missingMessage{}; // a SitePersons box: the message when site or department is missing
@@ -78,6 +80,7 @@ struct Definition {
     bool pickedSubCategory = false;   // the picker fills the 二级类别 box too
     bool paidOptions = false;         // "全部" / "已付款" / "未付款"
     QString startDateBox, endDateBox; // "Txt(2)" / "Txt(3)" or "Txt(0)" / "Txt(1)"
+    bool startEmpty = false;          // the start date box opens empty, the end date box on today
     QString runButton, closeButton;
     QList<Mode> modes;
     PriceFill priceFill = PriceFill::None;
@@ -88,6 +91,10 @@ struct Definition {
     QString failureTitle;  // title of "建立查询表失败，请稍后再试！"
     bool closeBox = false; // title-bar close button
 };
+
+// A box of a definition made outside the table of the material reports (money, machine rental).
+Box makeBox(const QString& name, const QString& label, const QString& column, ListSource list,
+            Role role = Role::Other);
 
 const QList<Definition>& all();
 // The definition of a form name; nullptr for none.

@@ -51,6 +51,7 @@ QString chooserCaption(Chooser c) {
         return QStringLiteral("分包商选取");
     case Chooser::BulkSupplier:
     case Chooser::SundrySupplier:
+    case Chooser::RentalFirm:
         return QStringLiteral("供应商选取");
     case Chooser::None:
         break;
@@ -66,6 +67,8 @@ ChooserMode chooserMode(Chooser c) {
         return ChooserMode::SundrySupplier;
     case Chooser::Contractor:
         return ChooserMode::Contractor;
+    case Chooser::RentalFirm:
+        return ChooserMode::RentalFirm;
     case Chooser::Site:
     case Chooser::None:
         break;
@@ -123,9 +126,10 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
         grid->addWidget(r.label, index, 0);
         grid->addWidget(r.combo, index, 1);
         if (b.chooser != Chooser::None) {
-            r.chooser = DialogWidgets::button(b.role == Role::Site ? QStringLiteral("cmd(0)")
-                                                                   : QStringLiteral("cmd(1)"),
-                                              chooserCaption(b.chooser), this);
+            const QString name = !b.button.isEmpty()    ? b.button
+                                 : b.role == Role::Site ? QStringLiteral("cmd(0)")
+                                                        : QStringLiteral("cmd(1)");
+            r.chooser = DialogWidgets::button(name, chooserCaption(b.chooser), this);
             r.chooser->setFocusPolicy(Qt::ClickFocus);
             connect(r.chooser, &QPushButton::clicked, this, [this, index] { choose(index); });
             grid->addWidget(r.chooser, index, 2);
@@ -146,7 +150,7 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
     const QString today = DateUtil::shortDate(Clock::today());
     const int dateRow = int(m_rows.size());
     for (int i = 0; i < 2; ++i) {
-        auto* box = new QLineEdit(today, this);
+        auto* box = new QLineEdit(i == 0 && def.startEmpty ? QString() : today, this);
         box->setObjectName(i == 0 ? def.startDateBox : def.endDateBox);
         InputFilters::focusColour(box);
         box->installEventFilter(this);

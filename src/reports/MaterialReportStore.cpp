@@ -237,6 +237,10 @@ ListAnswer list(const Definition& def, const Mode& mode, const Box& box, const P
         a.items = column(
             QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE '_1___' ORDER BY 编号"));
         break;
+    case ListSource::RentalFirms:
+        a.items = column(
+            QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE '___1_' ORDER BY 编号"));
+        break;
     case ListSource::Staff:
         a.items = column(QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
         break;

@@ -6,8 +6,12 @@
 #include "../materials/MaterialsFixture.h"
 
 #include "common/Report.h"
+#include "mainwin/FormRegistry.h"
 #include "reports/MaterialReportDefs.h"
 #include "reports/MaterialReportStore.h"
+
+#include <QTest>
+#include <memory>
 
 namespace ReportsFixture {
 
@@ -146,5 +150,39 @@ inline QString renderText(const MaterialReportStore::Outcome& o) {
     if (!report.render()) return QStringLiteral("render failed: ") + report.errorReason();
     return report.text();
 }
+
+// A report form shown and active, as the menu opens it.
+struct ReportDriver {
+    TestEnv& env;
+    std::unique_ptr<QDialog> form;
+
+    ReportDriver(TestEnv& e, const QString& name)
+        : env(e), form(FormRegistry::instance().create(name, nullptr)) {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (!QTest::qWaitForWindowActive(form.get())) qWarning("form not active");
+    }
+    template <class T = QWidget> T* w(const QString& name) { return form->findChild<T*>(name); }
+    QComboBox* box(const QString& name) { return w<QComboBox>(name); }
+    QLineEdit* date(int i) { return w<QLineEdit>(QStringLiteral("Txt(%1)").arg(i)); }
+    void enter(QComboBox* b) {
+        form->setFocus();
+        b->setFocus(Qt::TabFocusReason);
+    }
+    QStringList items(QComboBox* b) {
+        QStringList out;
+        for (int i = 0; i < b->count(); ++i)
+            out << b->itemText(i);
+        return out;
+    }
+    // The run button pressed; the preview's template and text.
+    QString run(const QString& button, QString* text = nullptr) {
+        QString name, shown;
+        env.dialogs.then(MaterialsFixture::previewRead(&name, &shown));
+        MaterialsFixture::click(w(button));
+        if (text) *text = shown;
+        return name;
+    }
+};
 
 } // namespace ReportsFixture
