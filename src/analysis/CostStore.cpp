@@ -4,6 +4,8 @@
 #include "common/DateUtil.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
+#include "machines/MachineRentalStore.h"
+#include "transport/TripStore.h"
 
 #include <QSqlQuery>
 
@@ -107,16 +109,15 @@ Figure sundryCostByReceipt(const QString& site) {
 }
 
 Figure rentalCost(const QString& site, const QDate& today) {
-    Figure f = amountsAt(QStringLiteral("设备租赁表"), QStringLiteral("金额"), site);
-    if (!f) return f;
+    Figure f;
+    const auto machines = MachineRentalStore::siteRent(site, &f.error);
+    if (!machines) return f;
+    f.value = *machines;
     bool ok = false;
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 日期, 业务类型, 总量, 日租金 FROM 租赁明细表 WHERE 工地名称 = ?"),
                    {site.trimmed()}, &ok, &f.error);
-    if (!ok) {
-        f.ok = false;
-        return f;
-    }
+    if (!ok) return f;
     while (q.next()) {
         const auto day = dateOf(q.value(0));
         const QString kind = q.value(1).toString().trimmed();
@@ -129,11 +130,16 @@ Figure rentalCost(const QString& site, const QDate& today) {
         else if (kind == QStringLiteral("还"))
             f.value -= rent;
     }
+    f.ok = true;
     return f;
 }
 
 Figure transportCost(const QString& site) {
-    return amountsAt(QStringLiteral("运力明细表"), QStringLiteral("金额"), site);
+    Figure f;
+    const auto trips = TripStore::siteCost(site, {}, {}, &f.error);
+    f.ok = trips.has_value();
+    f.value = trips.value_or(Decimal());
+    return f;
 }
 
 Figure otherExpenseCost(const QString& site) {

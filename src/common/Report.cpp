@@ -541,6 +541,9 @@ struct Report::Private {
         o["int"] =
             formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
         o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::text15(Num::val(v))); });
+        o["paid"] = formatLambda([](const QString& v) {
+            return Num::val(v) != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
+        });
         o["longdate"] = formatLambda([](const QString& v) {
             const auto d = DateUtil::parseDate(v);
             return d ? DateUtil::longDate(*d) : v;

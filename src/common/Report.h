@@ -66,6 +66,7 @@
 //   {{#int}}{{数量}}{{/int}}         no decimals
 //   {{#words}}{{totals.金额}}{{/words}}  the amount in words    1234.5 -> 壹仟贰佰叁拾肆点伍元整
 //   {{#longdate}}{{日期}}{{/longdate}}   2014年7月1日
+//   {{#paid}}{{付款标志}}{{/paid}}       a yes/no column      1 -> 已付, 0 -> 未付
 // An empty value stays empty through every format. A field that is neither a column, a formula
 // nor one of the names above is a template error (so a misspelt column is never printed empty).
 // Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per

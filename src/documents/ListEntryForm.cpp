@@ -41,7 +41,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addStretch(1);
     const QStringList captions = {QStringLiteral("继续增加"), QStringLiteral("修改"), QStringLiteral("清除"),
-                                  QStringLiteral("确认"), QStringLiteral("取消")};
+                                  setup.confirmCaption, QStringLiteral("取消")};
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QPushButton(captions.at(i), this);
         b->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
@@ -198,7 +198,7 @@ void ListEntryForm::resetList() {
 void ListEntryForm::resetForm() {
     clearFields();
     setRowButtons(0, 0, 0, 0, 0);
-    setButtons(1, 1, 0, 0, 0);
+    setButtons(1, 1, 0, 0, m_setup.printAlways ? 1 : 0);
     resetList();
     m_mode = Idle;
     m_newList = false;
@@ -366,7 +366,7 @@ bool ListEntryForm::addList() {
     m_mode = Adding;
     for (const Binding& b : m_bindings)
         if (!m_setup.keptByAdd.contains(b.column)) CallerControls::setText(b.widget, QString());
-    setButtons(0, 0, 0, 1, 0);
+    setButtons(0, 0, 0, 1, m_setup.printAlways ? 1 : 0);
     setRowButtons(-1, -1, 0, 1, 1);
     m_cmd.at(2)->show();
     resetList();

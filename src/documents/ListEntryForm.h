@@ -48,8 +48,10 @@ public:
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");
         bool exportable = false; // 导出 (Cmd(5)) writes the list to a workbook
         QString continueQuestion = QStringLiteral("是否继续添加?");
-        bool printAsksPaper = true;  // false: printTemplate is the one layout printed
-        bool keepsSavedList = false; // a saved list stays in MSH, as stored records
+        QString confirmCaption = QStringLiteral("确认"); // Cmd(3)
+        bool printAsksPaper = true;                      // false: printTemplate is the one layout printed
+        bool keepsSavedList = false;                     // a saved list stays in MSH, as stored records
+        bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
         // 删除 with no record chosen; empty: the store's own refusal.
         QString noRecordMessage;
         // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.

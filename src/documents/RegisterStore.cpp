@@ -69,27 +69,50 @@ bool wholeNumber(const QString& key) {
     return digits.match(key).hasMatch();
 }
 
-// Every row's own rules and lengths (its ledger row's too), before anything is written.
-QString tooLong(const RegisterSpec& docSpec, const QList<QVariantMap>& rows) {
+// The yes/no column's word as the column stores it (1 / 0); a word that is neither gives 0 and
+// the refusal.
+QString storeYesNo(const RegisterSpec& docSpec, QVariantMap* row) {
+    const RegisterSpec::YesNo& f = docSpec.yesNo;
+    if (f.column.isEmpty()) return {};
+    const QString word = row->value(f.column).toString().trimmed();
+    row->insert(f.column, word == f.yes ? 1 : 0);
+    return word == f.yes || word == f.no ? QString() : f.refused;
+}
+
+// Whether the record (as stored, its flag 1 / 0) keeps a ledger row.
+bool keepsLedger(const RegisterSpec& docSpec, const QVariantMap& row) {
+    if (!docSpec.ledgerRow) return false;
+    return !docSpec.ledgerWhenYes || row.value(docSpec.yesNo.column).toInt() != 0;
+}
+
+// Every row's own rules and lengths (its ledger row's too), before anything is written; its
+// yes/no word becomes what the column stores.
+QString tooLong(const RegisterSpec& docSpec, QList<QVariantMap>& rows) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
     for (int i = 0; i < rows.size(); ++i) {
-        const QVariantMap& row = rows.at(i);
-        QString m;
-        if (docSpec.wholeNumbers && !wholeNumber(row.value(docSpec.key).toString().trimmed()))
+        QVariantMap& row = rows[i];
+        QString m = storeYesNo(docSpec, &row);
+        if (m.isEmpty() && docSpec.wholeNumbers && !wholeNumber(row.value(docSpec.key).toString().trimmed()))
             m = QStringLiteral("编号必须是整数！");
         if (m.isEmpty() && docSpec.check) m = docSpec.check(row);
         if (m.isEmpty()) m = StoreRows::tooLong(docSpec.table, docSpec.columns, row, label);
-        if (m.isEmpty() && docSpec.ledgerRow) m = MoneyLedger::tooLong(docSpec.ledgerRow(row));
+        if (m.isEmpty() && keepsLedger(docSpec, row)) m = MoneyLedger::tooLong(docSpec.ledgerRow(row));
         if (!m.isEmpty()) return QStringLiteral("第%1行：").arg(i + 1) + m;
     }
     return {};
 }
 
 // The record's ledger row written afresh: whatever it had is replaced by the row its values make.
-bool rewriteLedger(const RegisterSpec& docSpec, const QString& key, const QVariantMap& row, QString* error) {
+// A record saved again that was paid without a row of its own (by the supplier settlement) keeps
+// having none.
+bool rewriteLedger(const RegisterSpec& docSpec, const QString& key, const QVariantMap& row,
+                   const QVariantMap* stored, QString* error) {
     if (!docSpec.ledgerRow) return true;
-    return MoneyLedger::removeFor(docSpec.ledgerNo(key), error) &&
-           MoneyLedger::append(docSpec.ledgerRow(row), error);
+    int had = 0;
+    if (!MoneyLedger::removeFor(docSpec.ledgerNo(key), error, &had)) return false;
+    if (!keepsLedger(docSpec, row)) return true;
+    if (docSpec.ledgerWhenYes && stored && had == 0 && keepsLedger(docSpec, *stored)) return true;
+    return MoneyLedger::append(docSpec.ledgerRow(row), error);
 }
 
 DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bool isNew,
@@ -130,9 +153,10 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
         }
         // A row saved again unchanged in its material and quantity moves no stock.
         bool moves = movesStock;
+        std::optional<QVariantMap> stored;
         if (!isNew) {
             QString missing = goneRow(docSpec, row);
-            const auto stored = key.isEmpty() ? std::nullopt : RegisterStore::load(docSpec, key, &missing);
+            stored = key.isEmpty() ? std::nullopt : RegisterStore::load(docSpec, key, &missing);
             if (!stored) return DocOutcome::fail(missing);
             const StockLine was = StoreRows::stockLine(docSpec.stock, *stored);
             moves = movesStock &&
@@ -142,7 +166,8 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
             if (Sql::changes() != 1) return DocOutcome::fail(goneRow(docSpec, row));
         }
         if (!copies.insert(valuesOf(docSpec, row, true), &err)) return DocOutcome::fail(err);
-        if (!rewriteLedger(docSpec, key, row, &err)) return DocOutcome::fail(err);
+        if (!rewriteLedger(docSpec, key, row, stored ? &*stored : nullptr, &err))
+            return DocOutcome::fail(err);
         if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes))
             return DocOutcome::stockRefused(notes);
     }
@@ -254,8 +279,10 @@ bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
     Transaction tx;
     if (!tx.ok()) return false;
     StoreRows::Inserter copies(FindTable(), columnsOf(docSpec));
-    for (const QVariantMap& row : rows)
+    for (QVariantMap row : rows) {
+        storeYesNo(docSpec, &row);
         if (!copies.insert(valuesOf(docSpec, row, true), error)) return false;
+    }
     return tx.commit(error);
 }
 

@@ -33,6 +33,17 @@ struct RegisterSpec {
     std::function<MoneyLedger::Entry(const QVariantMap& row)> ledgerRow;
     // The register's own refusal of a row before anything is written: the message, or empty.
     std::function<QString(const QVariantMap& row)> check;
+    // A yes/no column that the list shows in two words (付款标志 "已付" / "未付"): stored 1 or 0;
+    // a row holding neither word is refused with `refused`. Empty `column`: none.
+    struct YesNo {
+        QString column;
+        QString yes;
+        QString no;
+        QString refused;
+    } yesNo;
+    // With `yesNo` set: a record keeps its ledger row only while its flag says yes, and one the
+    // supplier settlement marked paid (stored yes, no row of its own) is given none on a re-save.
+    bool ledgerWhenYes = false;
 
     QString label(const QString& column) const;
     bool counterKey() const { return key != number; }

@@ -2,6 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
 #include "documents/FormParts.h"
 #include "lending/LendingStore.h"
 
@@ -55,6 +56,10 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     const auto chosen = [this] { lockMaterial(!isNewList() && entryMode() == Modifying); };
     connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
+    // The names offered narrow to those containing what is typed.
+    connect(cmb(0)->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        CallerControls::refill(cmb(0), LendingStore::namesContaining(typed));
+    });
 }
 
 void LendingForm::lockMaterial(bool locked) {
@@ -89,6 +94,10 @@ bool LendingForm::acceptEntry() {
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
     if (cmb(2)->currentText().isEmpty()) cmb(2)->setEditText(QStringLiteral("0"));
+}
+
+void LendingForm::openingSteps() {
+    lockMaterial(false);
 }
 
 void LendingForm::startingEntry() {

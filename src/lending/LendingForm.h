@@ -19,6 +19,7 @@ protected:
     void enteringQuantity() override;
     void completeEntry() override;
     void startingEntry() override;
+    void openingSteps() override;
 
 private:
     std::optional<Num::Decimal> available() const;

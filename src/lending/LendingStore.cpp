@@ -93,6 +93,13 @@ std::optional<Decimal> available(const QString& name, const QString& grade, cons
     return RegisterStore::available(lendingSpec(), name, grade, list, exceptRow, listStored);
 }
 
+QStringList namesContaining(const QString& typed) {
+    return SearchStore::list(
+        QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? AND 品名 LIKE ? ESCAPE '\\' "
+                       "ORDER BY 编号"),
+        {kCategory, Sql::likeContains(typed)});
+}
+
 DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion& ask) {
     const RegisterSpec& lending = lendingSpec();
     QList<QVariantMap> rows;

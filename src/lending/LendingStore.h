@@ -27,6 +27,9 @@ const RegisterSpec& lendingSpec();
 std::optional<Num::Decimal> available(const QString& name, const QString& grade,
                                       const QList<QVariantMap>& list, int exceptRow, bool listStored);
 
+// The sundry product names that contain the text typed (the 品名 box's search as it is typed).
+QStringList namesContaining(const QString& typed);
+
 // A new list: each row a new open loan (已还数量 0), its quantity taken out of stock. A found
 // list: each row rewrites its stored loan, which keeps its material, its 归还标志 and what was
 // returned on it; the stock moves by the difference of the quantities. A quantity below what

@@ -53,6 +53,8 @@
 #include "suppliers/SettlementQueryForm.h"
 #include "suppliers/SupplierForm.h"
 #include "suppliers/SupplierReportForms.h"
+#include "transport/TripRegisterForm.h"
+#include "transport/TripReportForm.h"
 
 #include <QDialog>
 
@@ -123,6 +125,8 @@ void registerForms(FormRegistry& r) {
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
     r.add<WageForm>(QStringLiteral("工资表登记"));
     r.add<SettlementForm>(QStringLiteral("工资结算"));
+    r.add<TripRegisterForm>(QStringLiteral("运输登记"));
+    r.add<TripReportForm>(QStringLiteral("运力明细报表"));
 }
 
 } // namespace

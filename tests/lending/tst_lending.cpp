@@ -121,6 +121,37 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("第1行：已保存的借用记录不能更改品名和规格！"));
     }
 
+    // 重置 frees the material boxes a found loan had locked.
+    void resetUnlocksTheMaterial() {
+        TestEnv env;
+        prepare();
+        storedLoan(QStringLiteral("JY140701001"), 10, 0);
+        LendingDriver d(env);
+        d.find();
+        d.clickRow(1);
+        QVERIFY(!d.cmb(0)->isEnabled());
+        d.press(QStringLiteral("重置"));
+        QVERIFY(d.cmb(0)->isEnabled() && d.cmb(1)->isEnabled());
+    }
+
+    // The names offered narrow as a name is typed; a wildcard is a plain character.
+    void typingNarrowsTheNames() {
+        TestEnv env;
+        prepare();
+        exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (903, '零星材料', '扳手'), "
+                            "(904, '大材', '铁板')"));
+        LendingDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.cmb(0)->lineEdit()->insert(QStringLiteral("铁")); // as an input method commits it
+        const QStringList offered = itemsOf(d.cmb(0));
+        QVERIFY(offered.contains(QStringLiteral("铁钉")));
+        QCOMPARE(offered.filter(QStringLiteral("铁")), offered);
+        QVERIFY(!offered.contains(QStringLiteral("铁板"))); // not a sundry material
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("铁"));
+        QTest::keyClicks(d.cmb(0)->lineEdit(), QStringLiteral("%"));
+        QCOMPARE(itemsOf(d.cmb(0)), QStringList());
+    }
+
     // Deleting a loan gives back only what is still out of it.
     void deleteGivesBackWhatIsOut() {
         TestEnv env;
@@ -177,6 +208,24 @@ private slots:
              QStringLiteral("未还"), QStringLiteral("借用部门：张氏班组")},
             &text);
         QVERIFY(!text.contains(QStringLiteral("已还")));
+    }
+
+    // Yes to the question after a save prints the loans just saved.
+    void printAfterSave() {
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        LendingDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.enter(QStringLiteral("3"));
+        d.confirm(false);
+        QString text;
+        printShows(
+            env, 0, QStringLiteral("jy"), [&] { d.save(true); },
+            {QStringLiteral("JY140701001"), QStringLiteral("3"), QStringLiteral("未还"),
+             QStringLiteral("张大")},
+            &text);
+        QCOMPARE(loans().size(), 1);
     }
 
     // 导出 writes the list with its header into the sheet 结果 of a new workbook.

@@ -191,8 +191,13 @@ private slots:
         QCOMPARE(ledgerRows().value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("16300"));
 
         d.search();
+        // One list row per document, whatever its number of lines.
+        QCOMPARE(gridRows(d.list()),
+                 QStringList{"1|SBZL140701001|一号工地|2014-07-01|华建租赁|已付|现金|||李四|vorel"});
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0"));
         d.load(1);
         QCOMPARE(d.txt(0)->text(), kNo1);
+        QVERIFY(!d.txt(0)->isEnabled());
         QCOMPARE(d.cell(2, Col::End), QStringLiteral("2014-08-31"));
         // A visit to a date cell leaves it as it was: a date stays, an open end stays open; Delete
         // empties a date.

@@ -1,0 +1,208 @@
+#include "transport/TripRegisterForm.h"
+
+#include "common/ComboBoxes.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "dialogs/RegisterSearch.h"
+#include "dialogs/SearchStore.h"
+#include "documents/FieldList.h"
+#include "transport/TripStore.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+ListEntryForm::Setup registerSetup() {
+    ListEntryForm::Setup s;
+    s.name = QStringLiteral("运输登记");
+    s.caption = QStringLiteral("运输登记");
+    s.heading = QStringLiteral("运力登记");
+    s.docSpec = &TripStore::spec();
+    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^运输人|^始发地|^目的地|^数量|^运力工具|^备注|^"
+                                  "工地名称|^单价|^金额|^付款标志");
+    s.listWidths = {800, 800, 1600, 1000, 2000, 2000, 1400, 2000, 2000, 1000, 1500, 2000, 1000};
+    for (const char* c : {"", "编号", "日期", "姓名", "始发地", "目的地", "数量", "运力工具", "备注",
+                          "工地名称", "单价", "金额", "付款标志"})
+        s.listColumns << QString::fromUtf8(c);
+    s.printTemplate = QStringLiteral("YShDj");
+    s.printQuestion = QStringLiteral("是否打印运输单");
+    s.personFormula = QStringLiteral("JbPerson");
+    s.emptyListMessage = QStringLiteral(
+        "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
+    s.continueQuestion = QStringLiteral("是否继续增加?");
+    s.confirmCaption = QStringLiteral("确定");
+    s.keepsSavedList = true;
+    s.printAlways = true;
+    s.noRecordMessage =
+        QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
+    s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+    return s;
+}
+
+} // namespace
+
+TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(registerSetup(), parent) {
+    using K = HeaderField::Kind;
+    const QString filled = QStringLiteral("填写项不能为空，请检查！");
+    // Declared in the order 确定 looks for an empty one: the texts, then the boxes.
+    addEntryFields({
+        registerNumberField(0, 0, filled),
+        registerDateField(0, 2, filled),
+        {.column = QStringLiteral("始发地"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("始发地"),
+         .row = 1,
+         .col = 2,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("目的地"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("目的地"),
+         .row = 2,
+         .col = 2,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("数量"),
+         .name = QStringLiteral("Txt(4)"),
+         .label = QStringLiteral("数量"),
+         .row = 2,
+         .col = 4,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("姓名"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("运输单位或运输人"),
+         .row = 1,
+         .col = 0,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("运力工具"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("运输工具"),
+         .row = 1,
+         .col = 4,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称"),
+         .row = 3,
+         .col = 6,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("单价"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("单价"),
+         .row = 3,
+         .col = 0,
+         .required = filled,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("付款标志"),
+         .name = QStringLiteral("Cmb(4)"),
+         .kind = K::List,
+         .label = QStringLiteral("付款标志"),
+         .row = 3,
+         .col = 4,
+         .required = filled,
+         .items = {TripStore::kPaid, TripStore::kUnpaid},
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("金额"),
+         .name = QStringLiteral("Txt(6)"),
+         .label = QStringLiteral("金额"),
+         .row = 3,
+         .col = 2,
+         .clearedOnCancel = true},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(5)"),
+         .label = QStringLiteral("备注："),
+         .row = 4,
+         .col = 0,
+         .span = 7,
+         .clearedForNext = true,
+         .clearedOnCancel = true},
+    });
+    for (int i = 0; i < 7; ++i)
+        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
+    for (int i = 0; i < 5; ++i) {
+        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
+        m_cmb[i]->installEventFilter(this);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(fieldPanel()->layout())) {
+        auto* note =
+            new QLabel(QStringLiteral("注：长期合作的运输单位或运输人，在原材料供应商管理中登记"), this);
+        note->setWordWrap(true);
+        grid->addWidget(note, 2, 0, 1, 2);
+    }
+    InputFilters::NumKeyOnly(m_txt[4], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+    InputFilters::NumKeyOnly(m_cmb[3], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+bool TripRegisterForm::eventFilter(QObject* watched, QEvent* e) {
+    const bool leaving = e->type() == QEvent::FocusOut &&
+                         static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+                         static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason;
+    if (InputFilters::enteredByUser(e)) {
+        // each list read afresh on entering its box, the text shown kept
+        if (watched == m_cmb[0]) {
+            m_carrierEntered = m_cmb[0]->currentText().trimmed();
+            ComboBoxes::replaceItems(m_cmb[0], TripStore::carriers());
+        } else if (watched == m_cmb[1]) {
+            ComboBoxes::replaceItems(m_cmb[1], TripStore::vehicleKinds(m_cmb[0]->currentText()));
+        } else if (watched == m_cmb[2]) {
+            ComboBoxes::replaceItems(m_cmb[2], SearchStore::sites());
+        }
+    } else if (leaving && watched == m_cmb[0]) {
+        carrierLeft();
+    } else if (leaving && watched == m_cmb[3]) {
+        priceLeft();
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}
+
+void TripRegisterForm::carrierLeft() {
+    const QString carrier = m_cmb[0]->currentText().trimmed();
+    // a price typed or loaded for the carrier shown stays; another carrier's prices replace it
+    const QString kept = carrier == m_carrierEntered ? m_cmb[3]->currentText() : QString();
+    ComboBoxes::replaceItems(m_cmb[3], TripStore::vehiclePrices(carrier));
+    m_cmb[3]->setEditText(kept);
+    m_carrierEntered = carrier;
+}
+
+void TripRegisterForm::priceLeft() {
+    const QString qty = m_txt[4]->text().trimmed(), price = m_cmb[3]->currentText().trimmed();
+    if (qty.isEmpty() || price.isEmpty()) return;
+    m_txt[6]->setText(Num::productText(qty, price, Num::Decimal::kScale));
+}
+
+void TripRegisterForm::completeEntry() {
+    if (m_txt[5]->text().isEmpty()) m_txt[5]->setText(QStringLiteral("无"));
+}
+
+void TripRegisterForm::startingEntry() {
+    m_cmb[0]->setFocus();
+}
+
+void TripRegisterForm::search() {
+    RegisterSearch::search(RegisterSearchKind::Transport, this,
+                           [this](const std::vector<QStringList>& rows) { showFound(rows); });
+    listFilled();
+}

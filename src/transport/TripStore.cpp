@@ -1,0 +1,134 @@
+#include "transport/TripStore.h"
+
+#include "common/DateUtil.h"
+#include "db/ScratchTable.h"
+#include "db/Sql.h"
+#include "dialogs/SearchCondition.h"
+#include "dialogs/SearchStore.h"
+#include "documents/RegisterStore.h"
+
+namespace TripStore {
+namespace {
+
+const QString kTable = QStringLiteral("运力明细表");
+
+QString text(const QVariantMap& row, const QString& column) {
+    return row.value(column).toString().trimmed();
+}
+
+// What 确定 asks of a trip, asked again by the store: every field but the remark and the
+// amount, and a date that is one.
+QString checkRow(const QVariantMap& row) {
+    for (const char* c : {"日期", "姓名", "始发地", "目的地", "运力工具", "工地名称"})
+        if (text(row, QString::fromUtf8(c)).isEmpty()) return QStringLiteral("填写项不能为空，请检查！");
+    if (!DateUtil::isDate(text(row, QStringLiteral("日期"))))
+        return QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+    return {};
+}
+
+RegisterSpec makeSpec() {
+    RegisterSpec s;
+    s.table = kTable;
+    s.wholeNumbers = true;
+    const auto field = [](const char* column, FieldType type = FieldType::Text, const char* label = "") {
+        return DocField{QString::fromUtf8(column), type, QString::fromUtf8(label)};
+    };
+    s.columns = {field("编号"),
+                 field("日期", FieldType::Date, "发生日期"),
+                 field("姓名", FieldType::Text, "运输人"),
+                 field("始发地"),
+                 field("目的地"),
+                 field("数量", FieldType::Number),
+                 field("运力工具"),
+                 field("备注"),
+                 field("工地名称"),
+                 field("单价", FieldType::Number),
+                 field("金额", FieldType::Number),
+                 field("付款标志")};
+    s.yesNo = {QStringLiteral("付款标志"), kPaid, kUnpaid, QStringLiteral("付款标志只能是已付或未付！")};
+    s.ledgerWhenYes = true;
+    s.ledgerNo = ledgerNo;
+    s.ledgerRow = ledgerEntry;
+    s.check = checkRow;
+    return s;
+}
+
+} // namespace
+
+const RegisterSpec& spec() {
+    static const RegisterSpec s = makeSpec();
+    return s;
+}
+
+QString ledgerNo(const QString& no) {
+    return QStringLiteral("YSh:") + no.trimmed();
+}
+
+MoneyLedger::Entry ledgerEntry(const QVariantMap& row) {
+    MoneyLedger::Entry e;
+    e.date = text(row, QStringLiteral("日期"));
+    e.summary =
+        QStringLiteral("运输商：") + text(row, QStringLiteral("姓名")) + QStringLiteral("运输付款(现金)");
+    e.credit = row.value(QStringLiteral("金额")).toDouble();
+    e.method = QStringLiteral("现金");
+    e.no = ledgerNo(text(row, QStringLiteral("编号")));
+    e.account = QStringLiteral("无");
+    e.site = text(row, QStringLiteral("工地名称"));
+    return e;
+}
+
+QStringList carriers() {
+    return SearchStore::suppliersFlagged(5);
+}
+
+QStringList vehicleKinds(const QString& carrier) {
+    return SearchStore::list(QStringLiteral("SELECT v.运输工具 FROM 运输工具表 v JOIN 原材料供应商 s ON "
+                                            "v.供应商编号 = s.编号 WHERE s.供应商名称 = ? ORDER BY v.编号"),
+                             {carrier});
+}
+
+QStringList vehiclePrices(const QString& carrier) {
+    QStringList prices;
+    for (const QString& p :
+         SearchStore::list(QStringLiteral("SELECT v.运力平均单价 FROM 运输工具表 v JOIN 原材料供应商 s ON "
+                                          "v.供应商编号 = s.编号 WHERE s.供应商名称 = ? ORDER BY v.编号"),
+                           {carrier.trimmed()}))
+        prices << Num::text15(Num::val(p));
+    return prices;
+}
+
+std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, const QString& to,
+                                     QString* error) {
+    SearchCondition c;
+    c.equal(QStringLiteral("工地名称"), site.trimmed());
+    if (!from.isEmpty()) c.dateFrom(QStringLiteral("日期"), from);
+    if (!to.isEmpty()) c.dateTo(QStringLiteral("日期"), to);
+    bool ok = false;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 金额 FROM 运力明细表") + c.where(), c.params(), &ok, error);
+    if (!ok) return std::nullopt;
+    // summed as decimals, so that many trips leave no binary residue
+    Num::Decimal sum;
+    while (q.next())
+        sum += Num::Decimal::of(q.value(0));
+    return sum;
+}
+
+int fillReport(const QString& site, const QString& carrier, const QString& from, const QString& to,
+               QString* error) {
+    SearchCondition c;
+    if (!site.trimmed().isEmpty()) c.equal(QStringLiteral("工地名称"), site.trimmed());
+    if (!carrier.trimmed().isEmpty()) c.equal(QStringLiteral("姓名"), carrier.trimmed());
+    if (!from.isEmpty()) c.dateFrom(QStringLiteral("日期"), from);
+    if (!to.isEmpty()) c.dateTo(QStringLiteral("日期"), to);
+    if (!CreateFindTableAs(QStringLiteral("SELECT * FROM 运力明细表") + c.where() +
+                               QStringLiteral(" ORDER BY 工地名称, 姓名, 日期, 编号"),
+                           c.params(), FindTable(), error))
+        return -1;
+    bool ok = false;
+    const QVariant n = Sql::scalar(
+        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
+    return ok ? n.toInt() : -1;
+}
+
+} // namespace TripStore
