@@ -5,6 +5,7 @@
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "machines/MachineRentalStore.h"
+#include "transport/TripStore.h"
 
 #include <QSqlQuery>
 
@@ -134,7 +135,11 @@ Figure rentalCost(const QString& site, const QDate& today) {
 }
 
 Figure transportCost(const QString& site) {
-    return amountsAt(QStringLiteral("运力明细表"), QStringLiteral("金额"), site);
+    Figure f;
+    const auto trips = TripStore::siteCost(site, {}, {}, &f.error);
+    f.ok = trips.has_value();
+    f.value = trips.value_or(Decimal());
+    return f;
 }
 
 Figure otherExpenseCost(const QString& site) {

@@ -219,6 +219,42 @@ private slots:
         QVERIFY(d.form.isVisible());
     }
 
+    // "-" is taken in the quantity and refused in the unit price.
+    void numberKeys() {
+        TestEnv env;
+        prepare();
+        TripDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.txt(4)->setFocus();
+        QTest::keyClicks(d.txt(4), QStringLiteral("-2.5"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("-2.5"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        d.cmb(3)->setFocus();
+        QTest::keyClicks(d.cmb(3), QStringLiteral("3-"));
+        QCOMPARE(d.cmb(3)->currentText(), QStringLiteral("3"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
+    }
+
+    // Yes to "是否打印运输单" shows the slip of the trips just saved, on the paper chosen.
+    void slipAfterSave() {
+        TestEnv env;
+        prepare();
+        TripDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.enter(QStringLiteral("顺达运输"), QStringLiteral("自卸车"), QStringLiteral("2"),
+                QStringLiteral("30"), QStringLiteral("未付"));
+        d.confirm(false);
+        PrintGate::ScopedPrinterCount printers(1);
+        QString name, text;
+        env.dialogs.then(paperChosen(0)).then(previewRead(&name, &text));
+        d.save(true);
+        QCOMPARE(name, QStringLiteral("YShDj"));
+        QVERIFY2(text.contains(QStringLiteral("未付")) && text.contains(QStringLiteral("60.00")) &&
+                     text.contains(QStringLiteral("经办人：vorel")),
+                 qPrintable(text));
+        QCOMPARE(trips(), QStringList{"1|2014-07-01|顺达运输|60|0"});
+    }
+
     // 打印 and 保存 of an empty list, 删除 with no trip chosen: the register's own messages.
     void emptyListMessages() {
         TestEnv env;
@@ -307,6 +343,30 @@ private slots:
         QCOMPARE(name, QStringLiteral("ylmx"));
         for (const QString& part : shown)
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+    }
+
+    // The report's chooser buttons: the carrier picked goes into its box; closed without a pick,
+    // the box is left empty.
+    void reportChoosers() {
+        TestEnv env;
+        prepare();
+        TripReportForm form;
+        auto* carrier = form.findChild<QComboBox*>(QStringLiteral("Cmb(1)"));
+        QString caption;
+        env.dialogs.then([&caption](QDialog* dlg) {
+            caption = dlg->windowTitle();
+            return chooserPicks(QStringLiteral("顺达运输"))(dlg);
+        });
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(1)"))->click();
+        QCOMPARE(caption, QStringLiteral("供应商选取"));
+        QCOMPARE(carrier->currentText(), QStringLiteral("顺达运输"));
+        env.dialogs.reject();
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(1)"))->click();
+        QCOMPARE(carrier->currentText(), QString());
+        auto* site = form.findChild<QComboBox*>(QStringLiteral("Cmb(0)"));
+        env.dialogs.then(chooserPicks(QStringLiteral("二号工地")));
+        form.findChild<QAbstractButton*>(QStringLiteral("cmd(0)"))->click();
+        QCOMPARE(site->currentText(), QStringLiteral("二号工地"));
     }
 
     // Both forms open from their menu items, each with its own right only.
