@@ -132,7 +132,14 @@ QWidget* AssetForm::buildPurchases() {
     m_cmb[5] = combo(g, QStringLiteral("CmbZC(5)"), QStringLiteral("工地名称"), 5, 0);
     g->addWidget(new QLabel(QStringLiteral("如果不是新购置的工地可以不用填写"), page), 5, 2, 1, 2);
     m_txt[6] = text(g, QStringLiteral("TxtZC(6)"), QStringLiteral("备注："), 6, 0, 5);
-    m_txt[6]->setMaxLength(100);
+    // Each text box takes no more than its column holds.
+    const std::pair<QLineEdit*, const char*> limits[] = {{m_txt[1], "票据号码"},
+                                                         {m_txt[2], "规格"},
+                                                         {m_txt[6], "备注"},
+                                                         {m_bank, "银行"},
+                                                         {m_account, "银行帐号"}};
+    for (const auto& [box, column] : limits)
+        MasterData::limitTo(box, S::kAssets, QString::fromUtf8(column));
     DayBookFrame::refillOnEntry(m_cmb[0], [] { return S::assetSuppliers(); });
     DayBookFrame::refillOnEntry(m_cmb[5], [] { return SiteLists::sites(); });
     connect(m_cmb[4], &QComboBox::currentTextChanged, this, &AssetForm::paymentChosen);

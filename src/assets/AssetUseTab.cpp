@@ -63,7 +63,9 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
     g->addWidget(m_picker, 3, 2);
     m_txt[5] = text(g, QStringLiteral("TxtZJ(5)"), QStringLiteral("折旧额："), 3, 3);
     m_txt[6] = text(g, QStringLiteral("TxtZJ(6)"), QStringLiteral("备注："), 4, 0, 5);
-    m_txt[6]->setMaxLength(100);
+    const std::pair<int, const char*> limits[] = {{1, "规格"}, {2, "单位"}, {6, "备注"}};
+    for (const auto& [i, column] : limits)
+        MasterData::limitTo(m_txt[i], S::kUses, QString::fromUtf8(column));
     for (int i = 3; i <= 5; ++i)
         InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     DayBookFrame::refillOnEntry(m_cmb[0], [] { return SiteLists::sites(); });
