@@ -199,6 +199,20 @@ private slots:
         d.press(QStringLiteral("TobarZC"), 3);
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号 FROM 固定资产管理表")),
                  QStringList{QStringLiteral("ZC001")});
+
+        // Changed and saved again, it keeps its state; the slip shows what was saved.
+        clickCell(list, 1, 0);
+        d.type(QStringLiteral("TxtZC(6)"), QStringLiteral("run"));
+        PrintGate::ScopedPrinterCount printers(1);
+        QString name, text;
+        env.dialogs.then(previewRead(&name, &text));
+        env.prompts.no().yes();
+        d.press(QStringLiteral("TobarZC"), 4);
+        QCOMPARE(name, QStringLiteral("gdzcdj(zs)"));
+        QVERIFY2(text.contains(QStringLiteral("ZC001")) && text.contains(QStringLiteral("贰佰元整")),
+                 qPrintable(text));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 备注, 状态 FROM 固定资产管理表")),
+                 QStringList{QStringLiteral("run|1")});
     }
 
     // Opened from the menu on the tab of its item; a user without the use tab's right does not see it.
