@@ -3,6 +3,8 @@
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostStatForm.h"
 #include "analysis/DealingsForm.h"
+#include "assets/AssetForm.h"
+#include "assets/AssetReportForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -119,6 +121,8 @@ void registerForms(FormRegistry& r) {
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
     r.add<DiaryForm>(QStringLiteral("施工日志管理"));
+    r.add<AssetForm>(QStringLiteral("固定资产管理"));
+    r.add<AssetReportForm>(QStringLiteral("固定资产报表"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
