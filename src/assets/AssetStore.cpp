@@ -144,6 +144,23 @@ std::optional<QString> nextAssetNo(QString* why) {
     return NewDocNo(DocKind::FixedAsset, why);
 }
 
+namespace {
+QStringList firstColumn(const QString& sql) {
+    QStringList out;
+    for (const QStringList& r : RowsAsText(sql))
+        out << r.value(0);
+    return out;
+}
+} // namespace
+
+QStringList assetNumbers() {
+    return firstColumn(QStringLiteral("SELECT 编号 FROM 固定资产管理表"));
+}
+
+QStringList assetSuppliers() {
+    return firstColumn(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE '__1__'"));
+}
+
 StoreOutcome savePurchase(const Purchase& p, bool isNew) {
     const QString no = p.no.trimmed();
     if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("资产编号不能为空！"));

@@ -200,6 +200,26 @@ bool enteredByUser(const QEvent* e) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+namespace {
+class EnterStep : public QObject {
+public:
+    EnterStep(QWidget* w, std::function<void()> step) : QObject(w), m_step(std::move(step)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (enteredByUser(e)) m_step();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+} // namespace
+
+void onEnter(QWidget* w, std::function<void()> step) {
+    w->installEventFilter(new EnterStep(w, std::move(step)));
+}
+
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {
     if (box) box->installEventFilter(new NumKeys(box, sign, message));
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QEvent;
 class QLayout;
@@ -41,6 +42,8 @@ void escapeKeepsForm(QWidget* form);
 // Whether the event is the user entering a widget: a focus-in that is not the focus coming back
 // from a message box, another window or a list.
 bool enteredByUser(const QEvent* e);
+// Runs `step` each time the user enters the widget (enteredByUser).
+void onEnter(QWidget* w, std::function<void()> step);
 
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 

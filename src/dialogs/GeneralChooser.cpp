@@ -59,6 +59,7 @@ QString GeneralChooserDialog::addForm(ChooserMode mode) {
     case ChooserMode::BulkSupplier:
     case ChooserMode::SundrySupplier:
     case ChooserMode::RentalFirm:
+    case ChooserMode::AssetSupplier:
         return QStringLiteral("供应商管理");
     case ChooserMode::Site:
         return QStringLiteral("建筑工地参数设置");

@@ -45,6 +45,7 @@ enum class ChooserMode {
     RentalFirm = 6,
     Contractor = 7,
     Carrier = 8,
+    AssetSupplier = 9, // 类别 LIKE '__1__' (machinery and fixed assets), as 1; 添加 opens 供应商管理
 };
 
 struct ChooserOptions {

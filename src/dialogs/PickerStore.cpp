@@ -106,6 +106,7 @@ bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows
         {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '___1_'", "供应商名称"},
         {"SELECT 承包商编号, 承包商名称 FROM 承包商", "", "承包商名称"},
         {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '____1'", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '__1__'", "供应商名称"},
     };
     if (mode < 0 || mode >= int(std::size(lists))) return true;
     const List& l = lists[mode];

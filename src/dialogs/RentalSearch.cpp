@@ -58,7 +58,7 @@ const KindSpec& specOf(RentalSearchKind kind) {
             QStringLiteral("业务类型"),
             {},
             QStringLiteral("租赁材料"),
-            split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2"),
+            split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2,ID"),
             8};
         m[RentalSearchKind::SundryIssueRegister] = {QStringLiteral("零星材料出库查询"),
                                                     QStringLiteral("零星材料出库表"),

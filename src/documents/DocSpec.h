@@ -27,7 +27,8 @@ enum class FieldType { Text, Number, Date };
 struct DocField {
     QString column; // the column of the document's table
     FieldType type = FieldType::Text;
-    QString label; // the field's name in messages; empty: the column's
+    QString label;   // the field's name in messages; empty: the column's
+    int places = -1; // the decimals a number keeps (0: a whole number); -1: its column's
 };
 
 // The field's name in messages: its label, or its column when it has none (or is unknown).
@@ -56,6 +57,10 @@ struct StockPolicy {
     QString name = QStringLiteral("品名");
     QString grade = QStringLiteral("规格");
     bool allowNewMaterial = false; // a missing material may be created (after asking)
+    // The effect chosen by each row's value of a column (rentals: 业务类型 "租" adds, any other
+    // takes out): a value listed has its effect, any other `effect`. Empty: `effect` for every row.
+    QString effectColumn;
+    QHash<QString, Effect> effectByValue;
 };
 
 struct DocRecord;
@@ -94,6 +99,9 @@ struct DocSpec {
     QList<DocField> lines;
     // Columns left empty in the print copy of a line (the scratch table).
     QStringList notPrinted;
+    // Columns no form writes that a re-save carries over from the stored document's first row
+    // to every row it writes again (the supplier settlement's marks on rentals).
+    QStringList keptOnResave;
     StockPolicy stock;
     LedgerPolicy ledger;
     // A line whose `positive` number column is 0 or below is refused with `positiveMessage`

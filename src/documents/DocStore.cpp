@@ -72,6 +72,11 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
         add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
     for (const DocField& f : docSpec.lines)
         add(f, line.value(f.column));
+    for (const QString& c : docSpec.keptOnResave)
+        if (doc.header.contains(c)) {
+            r.columns << c;
+            r.values << doc.header.value(c);
+        }
     return r;
 }
 
@@ -120,12 +125,13 @@ QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
     const StockPolicy& s = docSpec.stock;
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %8")
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9 FROM %6 WHERE %7 = ? ORDER BY %8")
                                  .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
                                       quoted(s.price.isEmpty() ? s.quantity : s.price),
                                       quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn),
                                       quoted(docSpec.table), quoted(docSpec.key),
-                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
+                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order),
+                                      quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn)),
                              {no}, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
@@ -135,6 +141,7 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         QVariantMap line{{s.name, q.value(0)}, {s.grade, q.value(1)}, {s.quantity, q.value(2)}};
         if (!s.price.isEmpty()) line.insert(s.price, q.value(3));
         if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
+        if (!s.effectColumn.isEmpty()) line.insert(s.effectColumn, q.value(5));
         lines << StoreRows::stockLine(s, line);
     }
     return lines;
@@ -148,13 +155,13 @@ int countRows(const QString& table, const QString& column, const QString& no, QS
     return ok ? n.toInt() : -1;
 }
 
-// A line as its stock sees it: with the document's 类别 where the header holds it.
+// A line as its stock sees it: with the document's 类别 and the column choosing its effect
+// where the header holds them.
 QVariantMap stockInput(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line) {
-    const QString& c = docSpec.stock.categoryColumn;
-    if (c.isEmpty() || line.contains(c)) return line;
-    QVariantMap withCategory = line;
-    withCategory.insert(c, doc.header.value(c));
-    return withCategory;
+    QVariantMap withHeader = line;
+    for (const QString& c : {docSpec.stock.categoryColumn, docSpec.stock.effectColumn})
+        if (!c.isEmpty() && !line.contains(c)) withHeader.insert(c, doc.header.value(c));
+    return withHeader;
 }
 
 // A count set the stock without keeping what it was: nothing can take it back.
@@ -285,6 +292,14 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         QString maker;
         if (const DocOutcome owner = checkOwner(docSpec, doc.no, &maker); !owner) return owner;
         if (!docSpec.maker.isEmpty()) doc.header.insert(docSpec.maker, maker);
+        for (const QString& c : docSpec.keptOnResave) {
+            bool ok = false;
+            const QVariant v = Sql::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                               .arg(quoted(c), quoted(docSpec.table), quoted(docSpec.key)),
+                                           {doc.no}, &ok, &err);
+            if (!ok) return DocOutcome::fail(err);
+            doc.header.insert(c, v);
+        }
         if (docSpec.ledger.enabled) {
             const int n = MoneyLedger::countFor(doc.no, &err);
             if (n < 0) return DocOutcome::fail(err);

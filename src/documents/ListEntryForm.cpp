@@ -174,7 +174,7 @@ int ListEntryForm::columnOf(const QString& column) const {
 }
 
 void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    FormParts::setStates(m_buttons, {find, add, del, save, print});
+    FormParts::setStates(m_buttons, {find, add, del, save, m_setup.printTemplate.isEmpty() ? 0 : print});
 }
 
 void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, int cancel) {
@@ -389,7 +389,7 @@ bool ListEntryForm::saveList() {
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     m_unsaved = false;
-    if (Prompt::question(m_setup.printQuestion)) print();
+    if (!m_setup.printTemplate.isEmpty() && Prompt::question(m_setup.printQuestion)) print();
     setButtons(1, 1, 0, 0, 1);
     setRowButtons(0, 0, 0, 0, 0);
     if (!m_setup.keepsSavedList) {

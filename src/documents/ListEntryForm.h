@@ -42,7 +42,7 @@ public:
         QString listFormat; // 序号 first
         QList<int> listWidths;
         QStringList listColumns; // the register column of each list column ("" for 序号)
-        QString printTemplate;   // with a "(zs)" layout
+        QString printTemplate;   // with a "(zs)" layout; empty: the register prints nothing
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");

@@ -216,12 +216,17 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
     if (!stored)
         return DocOutcome::fail(docSpec.counterKey() ? QStringLiteral("数据库中已经没有这条记录") : err);
     StockNotes notes;
-    if (docSpec.stock.effect != StockPolicy::Effect::None) {
+    if (docSpec.stock.effect != StockPolicy::Effect::None && docSpec.deleteReversesDirectly) {
+        if (!ReverseDocStock({StoreRows::stockLine(docSpec.stock, *stored)}, &err))
+            return DocOutcome::fail(err);
+    } else if (docSpec.stock.effect != StockPolicy::Effect::None) {
         // What the stored row added is taken out again (and what it took put back), with the
         // stock update's own warnings.
         StockPolicy back = docSpec.stock;
-        back.effect = docSpec.stock.effect == StockPolicy::Effect::TakeOut ? StockPolicy::Effect::AddIn
-                                                                           : StockPolicy::Effect::TakeOut;
+        back.effect = StoreRows::effectOf(docSpec.stock, *stored) == StockPolicy::Effect::TakeOut
+                          ? StockPolicy::Effect::AddIn
+                          : StockPolicy::Effect::TakeOut;
+        back.effectColumn.clear();
         if (!StoreRows::moveStock(back, *stored, &notes)) return DocOutcome::stockRefused(notes);
     }
     if (!Sql::exec(

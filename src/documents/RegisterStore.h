@@ -33,6 +33,9 @@ struct RegisterSpec {
     std::function<MoneyLedger::Entry(const QVariantMap& row)> ledgerRow;
     // The register's own refusal of a row before anything is written: the message, or empty.
     std::function<QString(const QVariantMap& row)> check;
+    // A deletion takes the stored row's stock effect back as a document's deletion does
+    // (ReverseDocStock: a material without a stock row changes nothing), not through UpdateKc.
+    bool deleteReversesDirectly = false;
     // A yes/no column that the list shows in two words (付款标志 "已付" / "未付"): stored 1 or 0;
     // a row holding neither word is refused with `refused`. Empty `column`: none.
     struct YesNo {

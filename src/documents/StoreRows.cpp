@@ -8,6 +8,7 @@
 #include "db/Stock.h"
 
 #include <QSqlError>
+#include <tuple>
 
 namespace StoreRows {
 
@@ -33,9 +34,9 @@ int placesOf(const QString& table, const QString& column) {
 QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values) {
     for (const DocField& f : fields)
         if (f.type == FieldType::Number && values.contains(f.column))
-            values.insert(
-                f.column,
-                Num::Decimal::of(values.value(f.column)).rounded(placesOf(table, f.column)).toDouble());
+            values.insert(f.column, Num::Decimal::of(values.value(f.column))
+                                        .rounded(f.places >= 0 ? f.places : placesOf(table, f.column))
+                                        .toDouble());
     return values;
 }
 
@@ -83,8 +84,13 @@ QString tooLong(const QString& table, const QList<DocField>& fields, const QVari
     return Schema::checkLengths(table, cols, vals, labels);
 }
 
-StockDirection direction(const StockPolicy& s) {
-    switch (s.effect) {
+StockPolicy::Effect effectOf(const StockPolicy& s, const QVariantMap& line) {
+    if (s.effectColumn.isEmpty()) return s.effect;
+    return s.effectByValue.value(Sql::text(line.value(s.effectColumn)).trimmed(), s.effect);
+}
+
+StockDirection direction(const StockPolicy& s, const QVariantMap& line) {
+    switch (effectOf(s, line)) {
     case StockPolicy::Effect::Receive:
         return StockDirection::Receipt;
     case StockPolicy::Effect::AddIn:
@@ -103,7 +109,7 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes)
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
     const double qty = line.value(s.quantity).toDouble();
     const QString unit = line.value(s.unit).toString();
-    switch (s.effect) {
+    switch (effectOf(s, line)) {
     case StockPolicy::Effect::None:
         return true;
     case StockPolicy::Effect::Receive:
@@ -125,7 +131,7 @@ StockLine stockLine(const StockPolicy& s, const QVariantMap& line) {
     l.name = Sql::text(line.value(s.name));
     l.grade = Sql::text(line.value(s.grade));
     l.quantity = Num::Decimal::of(line.value(s.quantity)).toDouble();
-    l.direction = direction(s);
+    l.direction = direction(s, line);
     l.price = l.direction == StockDirection::Receipt ? Num::Decimal::of(line.value(s.price)).toDouble() : 0.0;
     return l;
 }
@@ -135,14 +141,15 @@ QStringList materialOf(const StockLine& line) {
 }
 
 QSet<QStringList> changedMaterials(const QList<StockLine>& before, const QList<StockLine>& after) {
-    // Each material's moves in line order, as exact decimals.
-    using Moves = QList<std::pair<qint64, qint64>>;
+    // Each material's moves in line order, as exact decimals, with their direction.
+    using Moves = QList<std::tuple<qint64, qint64, int>>;
     const auto movesOf = [](const QList<StockLine>& lines) {
         QHash<QStringList, Moves> out;
         for (const StockLine& l : lines)
             out[materialOf(l)].append(
                 {Num::Decimal::of(l.quantity).units(),
-                 l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units() : 0});
+                 l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units() : 0,
+                 int(l.direction)});
         return out;
     };
     const QHash<QStringList, Moves> was = movesOf(before), now = movesOf(after);

@@ -46,7 +46,9 @@ QString tooLong(const QString& table, const QList<DocField>& fields, const QVari
 bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes);
 // The 类别 of the row's stock: its category column's value, or the policy's category.
 QString categoryOf(const StockPolicy& s, const QVariantMap& line);
-StockDirection direction(const StockPolicy& s);
+// The effect of one row: by its effect column's value, or the policy's.
+StockPolicy::Effect effectOf(const StockPolicy& s, const QVariantMap& line);
+StockDirection direction(const StockPolicy& s, const QVariantMap& line = {});
 StockLine stockLine(const StockPolicy& s, const QVariantMap& line);
 
 // The materials (类别, 品名, 规格) whose lines move stock differently in `after` than in `before`:

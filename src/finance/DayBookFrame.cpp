@@ -41,11 +41,11 @@ private:
 } // namespace
 
 Frame build(QDialog* form, const QString& root, const QStringList& items, const QList<QWidget*>& pages,
-            const QStringList& captions) {
+            const QStringList& captions, const QStringList& formButtons) {
     auto* top = new QToolBar(form);
     top->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* quit = top->addAction(QStringLiteral("退出"));
-    quit->setObjectName(QStringLiteral("退出"));
+    for (const QString& c : formButtons)
+        top->addAction(c)->setObjectName(c);
     QObject::connect(top, &QToolBar::actionTriggered, form, &QDialog::reject);
 
     auto* panel = new QGroupBox(QStringLiteral("功能选择区"), form);
@@ -59,7 +59,8 @@ Frame build(QDialog* form, const QString& root, const QStringList& items, const 
         it->setData(0, Qt::UserRole, QStringLiteral("bh%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     }
     tree->expandAll();
-    (new QVBoxLayout(panel))->addWidget(tree);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(tree);
 
     auto* tabs = new QTabWidget(form);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -84,7 +85,7 @@ Frame build(QDialog* form, const QString& root, const QStringList& items, const 
     InputFilters::enterAsTab(form);
     InputFilters::escapeKeepsForm(form);
     FormSize::fitOnScreen(form, QSize(1180, 720));
-    return {tree, tabs};
+    return {tree, tabs, panelLayout};
 }
 
 QToolBar* registerBar(const QString& name, const QStringList& captions, QWidget* parent,

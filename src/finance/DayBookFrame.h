@@ -11,6 +11,7 @@ class QDialog;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The frame the cash form 现金管理 and the bank form 银行帐管理 share: the toolbar Toolbar1
@@ -21,11 +22,13 @@ namespace DayBookFrame {
 struct Frame {
     QTreeWidget* tree;
     QTabWidget* tabs;
+    QVBoxLayout* panel; // the 功能选择区, where a list may go under the tree
 };
 
 // `items` are the tree texts of tabs 0, 1 …; a tree item selects its tab only while it is shown.
+// Every button of Toolbar1 (`formButtons`, by caption) closes the form.
 Frame build(QDialog* form, const QString& root, const QStringList& items, const QList<QWidget*>& pages,
-            const QStringList& captions);
+            const QStringList& captions, const QStringList& formButtons = {QStringLiteral("退出")});
 
 // A register's toolbar with the buttons given, each action named by its caption.
 QToolBar* registerBar(const QString& name, const QStringList& captions, QWidget* parent,

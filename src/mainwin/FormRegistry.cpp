@@ -3,6 +3,8 @@
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostStatForm.h"
 #include "analysis/DealingsForm.h"
+#include "assets/AssetForm.h"
+#include "assets/AssetReportForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "auth/OperationPasswordRegisterForm.h"
 #include "auth/UserRegisterForm.h"
@@ -30,6 +32,9 @@
 #include "purchase/PlanCombinedForm.h"
 #include "purchase/PlanExecutionForm.h"
 #include "purchase/PurchasePlanForm.h"
+#include "rental/RentalDocForm.h"
+#include "rental/RentalRegisterForm.h"
+#include "rental/RentalReportForm.h"
 #include "reports/MaterialReportForm.h"
 #include "sitelog/DiaryForm.h"
 #include "staff/AttendanceForm.h"
@@ -118,6 +123,8 @@ void registerForms(FormRegistry& r) {
     r.add<LoanForm>(QStringLiteral("借款还款管理"));
     FinanceReports::registerAll(r);
     r.add<DiaryForm>(QStringLiteral("施工日志管理"));
+    r.add<AssetForm>(QStringLiteral("固定资产管理"));
+    r.add<AssetReportForm>(QStringLiteral("固定资产报表"));
     r.add<StaffForm>(QStringLiteral("员工登记"));
     r.add<AttendanceForm>(QStringLiteral("员工考勤管理"));
     r.add<HeadCountForm>(QStringLiteral("员工考勤登记"));
@@ -125,6 +132,10 @@ void registerForms(FormRegistry& r) {
     r.add<SettlementForm>(QStringLiteral("工资结算"));
     r.add<FineForm>(QStringLiteral("罚款单"));
     StaffReports::registerAll(r);
+    r.add<RentalDocForm>(QStringLiteral("租赁材料管理"));
+    // The register: registered, in no menu.
+    r.add<RentalRegisterForm>(QStringLiteral("租赁材料登记"));
+    RentalReportForm::registerAll(r);
     r.add<TripRegisterForm>(QStringLiteral("运输登记"));
     r.add<TripReportForm>(QStringLiteral("运力明细报表"));
 }

@@ -22,16 +22,24 @@ DocSpec makeSpec() {
     s.kind = DocKind::Fine;
     s.maker = QStringLiteral("经办人");
     s.order = QString();
-    s.header = {{QStringLiteral("编号"), FieldType::Text, QString()},
-                {QStringLiteral("工地名称"), FieldType::Text, QString()},
-                {QStringLiteral("部门"), FieldType::Text, QString()},
-                {QStringLiteral("姓名"), FieldType::Text, QStringLiteral("被罚款人")},
-                {QStringLiteral("备注"), FieldType::Text, QStringLiteral("罚款事由")},
-                {QStringLiteral("金额"), FieldType::Number, QStringLiteral("罚款金额")},
-                {QStringLiteral("大写"), FieldType::Text, QString()},
-                {QStringLiteral("付款方式"), FieldType::Text, QStringLiteral("罚款支付方式")},
-                {QStringLiteral("日期"), FieldType::Date, QStringLiteral("罚款日期")},
-                {QStringLiteral("经办人"), FieldType::Text, QStringLiteral("经办制单人")}};
+    const auto field = [](const char* column, FieldType type = FieldType::Text, const char* label = "") {
+        DocField f;
+        f.column = QString::fromUtf8(column);
+        f.type = type;
+        f.label = QString::fromUtf8(label);
+        return f;
+    };
+    using T = FieldType;
+    s.header = {field("编号"),
+                field("工地名称"),
+                field("部门"),
+                field("姓名", T::Text, "被罚款人"),
+                field("备注", T::Text, "罚款事由"),
+                field("金额", T::Number, "罚款金额"),
+                field("大写"),
+                field("付款方式", T::Text, "罚款支付方式"),
+                field("日期", T::Date, "罚款日期"),
+                field("经办人", T::Text, "经办制单人")};
 
     // A cash fine is money received into the cash book.
     LedgerPolicy& l = s.ledger;

@@ -6,9 +6,11 @@
 #include "db/QueryHelpers.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
+#include "db/Transaction.h"
 #include "documents/MoneyLedgerStore.h"
 #include "documents/StoreRows.h"
 #include "masterdata/MasterDataStore.h"
+#include "rental/RentStore.h"
 
 #include <QSqlQuery>
 
@@ -70,31 +72,25 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
     return ok;
 }
 
-// The start of a rented quantity's unpaid days: its own day, or the day it was last settled.
-const QString kRentStart =
-    QStringLiteral("CASE WHEN 结算标志 <> 0 AND 结算日期 > 日期 THEN 结算日期 ELSE 日期 END");
+// The rent of the rented materials still unpaid, up to today: from the last settlement on.
+RentStore::Result rentDue(const QString& supplier, const QString& site) {
+    // Owed by a firm at a site: without either there is nothing of theirs to count.
+    if (supplier.trimmed().isEmpty() || site.trimmed().isEmpty()) {
+        RentStore::Result none;
+        none.ok = true;
+        return none;
+    }
+    RentStore::Request r;
+    r.firm = supplier;
+    r.site = site;
+    r.end = Clock::today();
+    return RentStore::compute(r);
+}
 
 bool rent(const QString& supplier, const QString& site, Decimal* out) {
-    bool ran = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 业务类型, CAST(round(julianday(?) - julianday(%1)) AS INTEGER), "
-                                  "日租金, 总量 FROM 租赁明细表 WHERE 姓名 = ? AND 工地名称 = ? AND 日期 IS "
-                                  "NOT NULL AND 日租金 IS NOT NULL AND 总量 IS NOT NULL")
-                       .arg(kRentStart),
-                   {DateUtil::shortDate(Clock::today()), supplier, site}, &ran);
-    if (!ran) return false;
-    Decimal sum;
-    while (q.next()) {
-        const Decimal days = Decimal::of(q.value(1));
-        const Decimal amount =
-            days.times(Decimal::of(q.value(2))).times(Decimal::of(q.value(3)), Decimal::kMoney);
-        if (Sql::text(q.value(0)) == QStringLiteral("租"))
-            sum += amount;
-        else if (Sql::text(q.value(0)) == QStringLiteral("还"))
-            sum -= amount;
-    }
-    *out = sum;
-    return true;
+    const RentStore::Result due = rentDue(supplier, site);
+    *out = due.balance;
+    return due.ok;
 }
 
 QString summary(const QString& supplier, const QString& method) {
@@ -288,7 +284,6 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
                    "付款标志 = '未付' AND 工地名称 = ?")
             .arg(QString::fromUtf8(table), QString::fromUtf8(quantity), price);
     };
-    const QString rentDays = QStringLiteral("round(julianday(?) - julianday(%1))").arg(kRentStart);
     const QStringList parts = {
         delivery("大材直进直出表", "总量"),
         delivery("材料入库表", "总量"),
@@ -302,22 +297,35 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
             "供应商名称 = ? AND 付款标志 = '未付' AND 工地名称 = ?"),
         QStringLiteral(
             "SELECT 姓名, 编号, 日期, 运力工具, '', '', 单价, 数量, 金额 FROM 运力明细表 WHERE 姓名 = ? AND "
-            "付款标志 = 0 AND 工地名称 = ?"),
-        QStringLiteral("SELECT 姓名, 编号, 日期, 品名, 规格, 单位, 日租金, 总量, (CASE 业务类型 WHEN '还' "
-                       "THEN -1 ELSE 1 "
-                       "END) * %1 * 日租金 * 总量 FROM 租赁明细表 WHERE 姓名 = ? AND 工地名称 = ?")
-            .arg(rentDays)};
+            "付款标志 = 0 AND 工地名称 = ?")};
     QVariantList params;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i == parts.size() - 1) params << DateUtil::shortDate(Clock::today());
+    for (int i = 0; i < parts.size(); ++i)
         params << supplier << site;
+    if (!CreateFindTableAs(
+            QStringLiteral("SELECT * FROM (SELECT '' AS 供应商名称, '' AS 编号, '' AS 日期, '' AS 品名, "
+                           "'' AS 规格, '' AS 单位, 0.0 AS 单价, 0.0 AS 数量, 0.0 AS 金额 WHERE 0 "
+                           "UNION ALL ") +
+                parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
+            params, FindTable(), error))
+        return false;
+    // The rented materials with the rent the total counts, a return's taken off.
+    const RentStore::Result due = rentDue(supplier, site);
+    if (!due.ok) {
+        if (error) *error = due.error;
+        return false;
     }
-    return CreateFindTableAs(
-        QStringLiteral("SELECT * FROM (SELECT '' AS 供应商名称, '' AS 编号, '' AS 日期, '' AS 品名, "
-                       "'' AS 规格, '' AS 单位, 0.0 AS 单价, 0.0 AS 数量, 0.0 AS 金额 WHERE 0 "
-                       "UNION ALL ") +
-            parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
-        params, FindTable(), error);
+    Transaction tx;
+    StoreRows::Inserter rows(FindTable(),
+                             {QStringLiteral("供应商名称"), QStringLiteral("编号"), QStringLiteral("日期"),
+                              QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位"),
+                              QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额")});
+    for (const RentStore::Movement& m : due.rows)
+        if (!rows.insert({m.firm, m.no, DateUtil::shortDate(m.storedDate), m.name, m.grade, m.unit,
+                          m.dailyRent.toDouble(), m.quantity.toDouble(),
+                          (m.type == QStringLiteral("还") ? -m.amount : m.amount).toDouble()},
+                         error))
+            return false;
+    return tx.commit(error);
 }
 
 bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error) {

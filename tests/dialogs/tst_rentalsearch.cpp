@@ -206,8 +206,9 @@ private slots:
                 cells << (kind == 9 && columns.at(i) == QStringLiteral("数量") ? QStringLiteral("6")
                                                                                : v.toString());
             }
-            // The older issue register's rows end with their stored ID (A was inserted first).
-            if (kind == 4)
+            // The older issue register's and the rental register's rows end with their stored ID
+            // (A was inserted first).
+            if (kind == 4 || kind == 1)
                 cells << (r.letter == QStringLiteral("A") ? QStringLiteral("1") : QStringLiteral("2"));
             expected << cells.join(QLatin1Char('|'));
         }

@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(loan(QStringLiteral("JY140701001")), QStringLiteral("10|4|未还||"));
     }
 
+    // 查找 lists only open loans, with what is still out; a loan picked from it is returned.
+    void foundLoanReturned() {
+        TestEnv env;
+        prepare(4);
+        storedLoan(QStringLiteral("JY140701001"), 10, 4);
+        storedLoan(QStringLiteral("JY140701002"), 3, 3, QStringLiteral("已还"));
+        ReturnDriver d(env);
+        QString title;
+        env.dialogs.then([&title](QDialog* dlg) {
+            title = dlg->windowTitle();
+            dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd1(0)"))->click();
+            return int(QDialog::Rejected);
+        });
+        d.press(QStringLiteral("查找"));
+        QCOMPARE(title, QStringLiteral("借用物资查询"));
+        QCOMPARE(d.list()->rows(), 2);
+        QCOMPARE(d.list()->textMatrix(1, 5), QStringLiteral("6"));
+        d.giveBack(1, QString(), QStringLiteral("已还"));
+        QCOMPARE(loan(QStringLiteral("JY140701001")), QStringLiteral("10|10|已还|张大|2014-07-02"));
+        QCOMPARE(nails(), QStringLiteral("10"));
+        QCOMPARE(d.list()->rows(), 1);
+    }
+
     // The returner list: the department's pick-up persons, then its trade's staff.
     void returnerList() {
         TestEnv env;

@@ -1,0 +1,52 @@
+#include "assets/AssetParts.h"
+
+#include "contracts/ContractFormParts.h"
+#include "masterdata/MasterData.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace MasterRegister;
+
+namespace AssetParts {
+
+QToolBar* registerBar(QWidget* page, const QString& name, MasterRegisterList* const* list,
+                      std::function<void()> reload) {
+    return ContractParts::toolbar(
+        page, name,
+        {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
+         QStringLiteral("查询"), QStringLiteral("刷新")},
+        [page, name, list, reload](int b) {
+            if (b == 1) (*list)->startAdd();
+            if (b == 3) (*list)->remove();
+            if (b == 4) (*list)->save();
+            if (b != 6) return;
+            (*list)->setMode(MasterRegisterList::None);
+            reload();
+            ContractParts::setButtons(page->findChild<QToolBar*>(name), {1, 0, 0, 1, 1, 1});
+        });
+}
+
+void bindButtons(MasterRegisterList::Setup& s, QToolBar* bar, bool deleteOnChoose) {
+    for (Role r : {AddRole, ModifyRole, DeleteRole, SaveRole})
+        s.buttons[r] = ContractParts::button(bar, r == AddRole      ? 1
+                                                  : r == ModifyRole ? 2
+                                                  : r == DeleteRole ? 3
+                                                                    : 4);
+    s.onChoose = {{AddRole, ModifyRole, SaveRole}, {}};
+    if (deleteOnChoose) s.onChoose.on.push_back(DeleteRole);
+    s.onAdd = {{SaveRole}, {AddRole, ModifyRole, DeleteRole}};
+}
+
+QGridLayout* head(QWidget* page, QVBoxLayout* v, QToolBar* bar, const QString& title) {
+    v->addWidget(bar);
+    v->addWidget(MasterData::titleLabel(title, page));
+    auto* fields = new QWidget(page);
+    auto* g = new QGridLayout(fields);
+    v->addWidget(fields);
+    return g;
+}
+
+} // namespace AssetParts

@@ -1,0 +1,260 @@
+#include "rental/RentalDocForm.h"
+
+#include "common/FlexGrid.h"
+#include "common/FlexGridEditors.h"
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/GeneralChooser.h"
+#include "documents/MaterialTargets.h"
+#include "rental/RentalStore.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPushButton>
+
+namespace {
+
+enum Col { Sub, Name, Grade, Unit, Qty, Total, Rent };
+
+DocEntryForm::Setup rentalSetup() {
+    using E = DocEntryForm::LineColumn::Editor;
+    DocEntryForm::Setup s;
+    s.name = QStringLiteral("租赁材料管理");
+    s.caption = QStringLiteral("租赁材料管理");
+    s.heading = QStringLiteral("租赁材料登记");
+    s.docSpec = &RentalStore::docSpec();
+    s.lineColumns = {
+        {QStringLiteral("二级类别"), 1900, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("数量"), 1500, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("总量"), 2000, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("日租金"), 1800, QStringLiteral("日租金"), E::Text, QStringLiteral("TxtIn(2)"),
+         true}};
+    s.keyColumn = Name;
+    s.listFormat =
+        QStringLiteral("^序号|^单据编号|^工地名称|^租赁商|^业务类型|^发生日期|^经办人|^制单人|^备注");
+    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 1600, 1600, 2000};
+    s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
+    s.lineGapMessage = QStringLiteral("明细必须顺序填写不能空行或隔行填写！");
+    s.uniqueColumns = {Name, Grade};
+    return s;
+}
+
+} // namespace
+
+RentalDocForm::RentalDocForm(QWidget* parent) : DocEntryForm(rentalSetup(), parent) {
+    buildHeader();
+    wireLines();
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+void RentalDocForm::buildHeader() {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    // Declared in the order a save checks them.
+    addHeaderFields({
+        {.column = QStringLiteral("工地名称"),
+         .name = QStringLiteral("Cmb(0)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 1,
+         .col = 0,
+         .required = QStringLiteral("工地名称不能为空！"),
+         .button = QStringLiteral("cmdgd(0)"),
+         .choose =
+             [](QWidget* w) {
+                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
+             }},
+        {.column = QStringLiteral("姓名"),
+         .name = QStringLiteral("Cmb(1)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("租赁商"),
+         .row = 1,
+         .col = 2,
+         .required = QStringLiteral("租赁商不能为空！"),
+         .button = QStringLiteral("cmdgd(1)"),
+         .choose =
+             [](QWidget* w) {
+                 GeneralChooser::pickInto(ChooserMode::RentalFirm, w,
+                                          {.caption = QStringLiteral("供应商选取")});
+             }},
+        {.column = QStringLiteral("业务类型"),
+         .name = QStringLiteral("Cmb(2)"),
+         .kind = K::List,
+         .label = QStringLiteral("业务类型"),
+         .row = 1,
+         .col = 4,
+         .required = QStringLiteral("业务类型不能为空！"),
+         .items = {RentalStore::kRent, RentalStore::kReturn}},
+        {.column = QStringLiteral("日期"),
+         .name = QStringLiteral("Txt(1)"),
+         .kind = K::Date,
+         .label = QStringLiteral("发生日期："),
+         .row = 0,
+         .col = 2,
+         .required = QStringLiteral("日期不能为空！"),
+         .button = QStringLiteral("Command1(0)"),
+         .role = R::Date},
+        {.column = QStringLiteral("制单人"),
+         .name = QStringLiteral("Txt(3)"),
+         .label = QStringLiteral("制单人"),
+         .row = 2,
+         .col = 2,
+         .required = QStringLiteral("经办或制单人不能为空！"),
+         .role = R::Maker},
+        {.column = QStringLiteral("编号"),
+         .name = QStringLiteral("Txt(0)"),
+         .label = QStringLiteral("单据编号："),
+         .row = 0,
+         .col = 0,
+         .role = R::Number},
+        {.column = QStringLiteral("经办人"),
+         .name = QStringLiteral("Cmb(3)"),
+         .kind = K::Combo,
+         .label = QStringLiteral("经办人"),
+         .row = 2,
+         .col = 0},
+        {.column = QStringLiteral("备注"),
+         .name = QStringLiteral("Txt(2)"),
+         .label = QStringLiteral("备注："),
+         .row = 3,
+         .col = 0,
+         .span = 5},
+    });
+    m_firm = headerCombo(QStringLiteral("Cmb(1)"));
+    m_handler = headerCombo(QStringLiteral("Cmb(3)"));
+    m_handler->installEventFilter(this);
+    auto* pick = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
+    addLineButton(pick);
+    connect(pick, &QPushButton::clicked, this, &RentalDocForm::pickMaterials);
+}
+
+void RentalDocForm::wireLines() {
+    for (int c : {Qty, Total, Rent})
+        InputFilters::NumKeyOnly(editors()->editorFor(c), InputFilters::Sign::Allowed,
+                                 InputFilters::Message::Plain);
+    using Need = LineRules::Need;
+
+    lineRules(Sub).list = [](int, QComboBox* box) {
+        CallerControls::refill(box, RentalStore::subCategories());
+    };
+
+    LineRules& name = lineRules(Name);
+    name.list = [this](int row, QComboBox* box) {
+        CallerControls::refill(box, RentalStore::names(cell(row, Sub)));
+    };
+    name.accepts = [this](int row, QString& text) {
+        m_materialChanged = text.trimmed() != cell(row, Name).trimmed();
+        return true;
+    };
+    // A line without its item holds nothing: no number is left for the next item put there.
+    name.computes = [this](int row) {
+        if (cell(row, Name).trimmed().isEmpty()) {
+            for (int c = Sub; c <= Rent; ++c)
+                setCell(row, c, QString());
+        } else if (m_materialChanged) {
+            fillRent(row);
+        }
+    };
+
+    LineRules& grade = lineRules(Grade);
+    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名"), .beforeOpening = true};
+    grade.list = [this](int row, QComboBox* box) {
+        CallerControls::refill(box, RentalStore::grades(cell(row, Name)));
+    };
+    grade.accepts = [this](int row, QString& text) {
+        if (text.trimmed().isEmpty()) {
+            Prompt::message(QStringLiteral("规格不能为空！"));
+            return false;
+        }
+        m_materialChanged = text.trimmed() != cell(row, Grade).trimmed();
+        return true;
+    };
+    grade.computes = [this](int row) {
+        fillTotal(row);
+        if (m_materialChanged) fillRent(row);
+    };
+
+    LineRules& unit = lineRules(Unit);
+    unit.needs << Need{
+        .columns = {Grade}, .message = QStringLiteral("请选择品名和规格"), .beforeOpening = true};
+    unit.list = [this](int row, QComboBox* box) {
+        CallerControls::refill(box, RentalStore::units(cell(row, Name), cell(row, Grade)));
+    };
+    unit.computes = [this](int row) { fillTotal(row); };
+
+    // Numbers only on a line that names its item.
+    for (int c : {Qty, Total, Rent})
+        lineRules(c).accepts = [this](int row, QString& text) {
+            if (cell(row, Name).trimmed().isEmpty()) text.clear();
+            return true;
+        };
+    lineRules(Qty).computes = [this](int row) { fillTotal(row); };
+    lineRules(Total).proposes = [this](int row, QWidget* editor) {
+        const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty));
+        if (total && cell(row, Total).trimmed().isEmpty()) CallerControls::setText(editor, *total);
+    };
+    LineRules& rent = lineRules(Rent);
+    rent.needs << Need{
+        .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
+    rent.proposes = [this](int row, QWidget* editor) {
+        if (!cell(row, Rent).trimmed().isEmpty()) return;
+        const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
+        CallerControls::setText(editor, r ? Num::text15(*r) : QString());
+    };
+}
+
+void RentalDocForm::fillTotal(int row) {
+    if (const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty)))
+        setCell(row, Total, *total);
+}
+
+void RentalDocForm::fillRent(int row) {
+    if (m_firm->currentText().trimmed().isEmpty() || cell(row, Grade).trimmed().isEmpty()) return;
+    const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
+    setCell(row, Rent, r ? Num::text15(*r) : QString());
+}
+
+void RentalDocForm::pickMaterials() {
+    using V = MaterialValue;
+    QList<MaterialTargets::Column> columns{
+        {Sub, V::SubCategory}, {Name, V::Name}, {Grade, V::Grade}, {Unit, V::Unit}};
+    // A return proposes giving back all that is out.
+    if (headerText(QStringLiteral("业务类型")) == RentalStore::kReturn) columns.append({Qty, V::Stock});
+    QList<int> free;
+    for (int r = 1; r < lineGrid()->rows(); ++r)
+        if (cell(r, Name).trimmed().isEmpty()) free << r;
+    MaterialPicker::pick(PickFor::RentalDocument, {}, this,
+                         MaterialTargets::intoGrid(lineGrid(), Name, columns));
+    for (int r : free)
+        if (!cell(r, Name).trimmed().isEmpty()) {
+            fillTotal(r);
+            if (cell(r, Rent).trimmed().isEmpty()) fillRent(r);
+        }
+    linesReplaced();
+}
+
+void RentalDocForm::search() {
+    searchDocuments(DocSearchKind::RentalDocument);
+}
+
+void RentalDocForm::startedNew() {
+    headerField(QStringLiteral("工地名称"))->setFocus();
+}
+
+bool RentalDocForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_handler && e->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            editors()->hideAll();
+            CallerControls::refill(m_handler, RentalStore::staff());
+        }
+    }
+    return DocEntryForm::eventFilter(watched, e);
+}

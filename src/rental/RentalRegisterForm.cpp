@@ -1,0 +1,240 @@
+#include "rental/RentalRegisterForm.h"
+
+#include "common/InputFilters.h"
+#include "common/Numbers.h"
+#include "common/Prompt.h"
+#include "dialogs/CallerControls.h"
+#include "dialogs/RentalSearch.h"
+#include "rental/RentalStore.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kRequired = QStringLiteral("填写项不能为空，请检查！");
+
+ListEntryForm::Setup registerSetup() {
+    ListEntryForm::Setup s;
+    s.name = QStringLiteral("租赁材料登记");
+    s.caption = QStringLiteral("租赁材料登记");
+    s.docSpec = &RentalStore::registerSpec();
+    // Each row carries the ID of its stored row, unseen.
+    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^出租单位|^业务类型|^品名|>规格|^单位|^数量|^总量|^"
+                                  "日租金|^工地名称|^二级类别|ID");
+    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 1500, 1000, 0};
+    s.listColumns = {QString(),
+                     QStringLiteral("编号"),
+                     QStringLiteral("日期"),
+                     QStringLiteral("姓名"),
+                     QStringLiteral("业务类型"),
+                     QStringLiteral("品名"),
+                     QStringLiteral("规格"),
+                     QStringLiteral("单位"),
+                     QStringLiteral("数量"),
+                     QStringLiteral("总量"),
+                     QStringLiteral("日租金"),
+                     QStringLiteral("工地名称"),
+                     QStringLiteral("类别2"),
+                     QStringLiteral("ID")};
+    s.continueQuestion = QStringLiteral("是否继续增加?");
+    s.confirmCaption = QStringLiteral("确定");
+    s.keptByAdd = {QStringLiteral("工地名称")};
+    return s;
+}
+
+} // namespace
+
+RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(registerSetup(), parent) {
+    using K = HeaderField::Kind;
+    using R = HeaderField::Role;
+    const auto text = [](int i, const char* column, const char* label, int row, int col) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = QStringLiteral("Txt(%1)").arg(i),
+                           .label = QString::fromUtf8(label),
+                           .row = row,
+                           .col = col,
+                           .required = kRequired,
+                           .clearedForNext = true,
+                           .clearedOnCancel = true};
+    };
+    const auto combo = [](int i, const char* column, const char* label, int row, int col) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = QStringLiteral("Cmb(%1)").arg(i),
+                           .kind = K::Combo,
+                           .label = QString::fromUtf8(label),
+                           .row = row,
+                           .col = col,
+                           .required = kRequired,
+                           .clearedOnCancel = true};
+    };
+    // Declared in the order 确定 checks them.
+    HeaderField number = text(0, "编号", "机器编号：", 0, 0);
+    number.role = R::Number;
+    number.clearedForNext = number.clearedOnCancel = false;
+    HeaderField date{.column = QStringLiteral("日期"),
+                     .name = QStringLiteral("Txt(1)"),
+                     .kind = K::Date,
+                     .label = QStringLiteral("发生日期："),
+                     .row = 0,
+                     .col = 2,
+                     .required = kRequired,
+                     .button = QStringLiteral("Command1(0)"),
+                     .role = R::Date};
+    HeaderField rent = text(4, "日租金", "日租金", 3, 2);
+    rent.required.clear();
+    HeaderField sub = text(5, "类别2", "二级类别", 4, 0);
+    sub.required.clear();
+    sub.picked = MaterialValue::SubCategory;
+    HeaderField name = combo(2, "品名", "品名", 1, 2), grade = combo(3, "规格", "规格", 1, 4),
+                unit = combo(4, "单位", "单位", 2, 0);
+    name.picked = MaterialValue::Name;
+    grade.picked = MaterialValue::Grade;
+    unit.picked = MaterialValue::Unit;
+    for (HeaderField* f : {&name, &grade, &unit})
+        f->clearedForNext = true;
+    HeaderField type = combo(1, "业务类型", "业务类型", 1, 0);
+    type.kind = K::List;
+    type.items = {RentalStore::kRent, RentalStore::kReturn};
+    HeaderField site = combo(5, "工地名称", "工地名称", 3, 4);
+    site.clearedOnCancel = false;
+    addEntryFields({number,
+                    date,
+                    text(2, "数量", "数量", 2, 2),
+                    text(3, "总量", "总量", 3, 0),
+                    combo(0, "姓名", "出租单位", 0, 4),
+                    type,
+                    name,
+                    grade,
+                    unit,
+                    site,
+                    rent,
+                    sub,
+                    {.column = QStringLiteral("ID"),
+                     .name = QStringLiteral("ID"),
+                     .row = 5,
+                     .col = 0,
+                     .hidden = true,
+                     .clearedForNext = true,
+                     .clearedOnCancel = true}});
+    for (int i = 0; i < 6; ++i) {
+        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
+        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
+    }
+    m_cmb[4]->addItems(
+        {QStringLiteral("根"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("块")});
+    m_cmb[4]->setEditText(QString());
+    for (int i : {2, 3, 4})
+        InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]), static_cast<QWidget*>(m_cmb[3]),
+          static_cast<QWidget*>(m_cmb[5]), static_cast<QWidget*>(m_txt[3]), static_cast<QWidget*>(m_txt[4])})
+        w->installEventFilter(this);
+    connect(m_cmb[3], &QComboBox::activated, this, &RentalRegisterForm::gradeChosen);
+    connect(m_txt[3], &QLineEdit::textChanged, this, [this] { m_totalFrom = totalInputs(); });
+    connect(m_txt[4], &QLineEdit::textChanged, this, [this] { m_rentFrom = rentInputs(); });
+
+    auto* pick = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("批量选取"), fieldPanel());
+    qobject_cast<QGridLayout*>(fieldPanel()->layout())->addWidget(pick, 4, 2);
+    connect(pick, &QPushButton::clicked, this, [this] { pickIntoFields(PickFor::RentalRegister); });
+    notesLayout()->addWidget(new QLabel(QStringLiteral("注：如果没有二级类别不用输入"), this));
+    InputFilters::focusColourAll(this);
+    resetForm();
+}
+
+QString RentalRegisterForm::totalInputs() const {
+    return QStringList{m_cmb[4]->currentText(), m_cmb[3]->currentText(), m_txt[2]->text()}.join(QChar(1));
+}
+
+QString RentalRegisterForm::rentInputs() const {
+    return QStringList{m_cmb[0]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText()}.join(
+        QChar(1));
+}
+
+void RentalRegisterForm::enteringTotal() {
+    // A total given stands until what it follows from changes.
+    if (!m_txt[3]->text().trimmed().isEmpty() && m_totalFrom == totalInputs()) return;
+    if (m_cmb[4]->currentText().trimmed() != QStringLiteral("根")) {
+        m_txt[3]->setText(m_txt[2]->text());
+    } else if (const auto total = RentalStore::lengthTotal(m_cmb[4]->currentText(), m_cmb[3]->currentText(),
+                                                           m_txt[2]->text())) {
+        m_txt[3]->setText(*total);
+    }
+    m_totalFrom = totalInputs();
+}
+
+void RentalRegisterForm::enteringRent() {
+    if (m_cmb[0]->currentText().trimmed().isEmpty() || m_cmb[2]->currentText().trimmed().isEmpty()) {
+        Prompt::message(QStringLiteral("出租单位和品名不能为空!"));
+        return;
+    }
+    if (!m_txt[4]->text().trimmed().isEmpty() && m_rentFrom == rentInputs()) return;
+    const auto rent =
+        RentalStore::dailyRent(m_cmb[0]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText());
+    if (rent)
+        m_txt[4]->setText(Num::text15(*rent));
+    else
+        Prompt::message(QStringLiteral("此供应商该品种尚未设置日租金,请设置该租金!"));
+}
+
+void RentalRegisterForm::nameLeft() {
+    const QString name = m_cmb[2]->currentText();
+    if (name.trimmed().isEmpty() || RentalStore::catalogueHasName(name)) return;
+    if (!Prompt::question(QStringLiteral("在原材料参数登记中的品名设置没有") + name +
+                          QStringLiteral("该种物资请核实！,是否在物资品名库中新建该物资目录！")))
+        return;
+    QString err;
+    if (RentalStore::addCatalogueName(name, &err))
+        Prompt::message(QStringLiteral("在物资库中新建该种物资成功！"));
+    else
+        Prompt::failure(
+            QStringLiteral("在物资库中新建该种物资失败！，请手工在原材料参数设置中设置后再操作！"), err);
+}
+
+void RentalRegisterForm::gradeChosen() {
+    // The class of the chosen material, from its rental stock row; none found leaves the box.
+    const QString sub = RentalStore::subCategoryOf(m_cmb[2]->currentText(), m_cmb[3]->currentText());
+    if (!sub.isEmpty()) m_txt[5]->setText(sub);
+}
+
+void RentalRegisterForm::startingEntry() {
+    m_cmb[m_cmb[0]->currentText().isEmpty() ? 0 : 2]->setFocus();
+}
+
+void RentalRegisterForm::search() {
+    RentalSearch::search(RentalSearchKind::RentalRegister, this,
+                         [this](const RentalSearchResult& r) { showFound(r.rows); });
+    listFilled();
+}
+
+bool RentalRegisterForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_cmb[2] && e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) nameLeft();
+    }
+    if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
+    if (watched == m_cmb[0]) {
+        CallerControls::refill(m_cmb[0], RentalStore::firms());
+    } else if (watched == m_cmb[2]) {
+        CallerControls::refill(m_cmb[2], RentalStore::catalogueNames());
+    } else if (watched == m_cmb[3]) {
+        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
+            CallerControls::refill(m_cmb[3], {});
+            Prompt::message(QStringLiteral("请选择品名"));
+            m_cmb[2]->setFocus();
+        } else {
+            CallerControls::refill(m_cmb[3], RentalStore::grades(m_cmb[2]->currentText()));
+        }
+    } else if (watched == m_cmb[5]) {
+        CallerControls::refill(m_cmb[5], RentalStore::sites());
+    } else if (watched == m_txt[3]) {
+        enteringTotal();
+    } else if (watched == m_txt[4]) {
+        enteringRent();
+    }
+    return ListEntryForm::eventFilter(watched, e);
+}

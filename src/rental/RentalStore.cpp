@@ -1,0 +1,163 @@
+#include "rental/RentalStore.h"
+
+#include "common/Numbers.h"
+#include "db/QueryHelpers.h"
+#include "db/Sql.h"
+#include "dialogs/SearchStore.h"
+
+namespace RentalStore {
+
+namespace {
+
+using T = FieldType;
+
+DocField num(const char* column, const char* label, int places = -1) {
+    return {QString::fromUtf8(column), T::Number, QString::fromUtf8(label), places};
+}
+DocField text(const char* column, const char* label) {
+    return {QString::fromUtf8(column), T::Text, QString::fromUtf8(label)};
+}
+
+StockPolicy rentalStock() {
+    StockPolicy s;
+    s.effect = StockPolicy::Effect::TakeOut;
+    s.effectColumn = QStringLiteral("业务类型");
+    s.effectByValue = {{kRent, StockPolicy::Effect::AddIn}};
+    s.category = kCategory;
+    s.quantity = QStringLiteral("总量");
+    s.price.clear();
+    s.allowNewMaterial = true;
+    return s;
+}
+
+} // namespace
+
+const DocSpec& docSpec() {
+    static const DocSpec s = [] {
+        DocSpec d;
+        d.table = kTable;
+        d.kind = DocKind::MaterialRental;
+        d.order = QStringLiteral("ID");
+        d.header = {
+            text("编号", "单据编号"),     {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
+            text("业务类型", "业务类型"), text("姓名", "租赁商"),
+            text("工地名称", "工地名称"), text("经办人", "经办人"),
+            text("制单人", "制单人"),     text("备注", "备注")};
+        d.lines = {text("类别2", "二级类别"), text("品名", "品名"),   text("规格", "规格"),
+                   text("单位", "单位"),      num("数量", "数量", 0), num("总量", "总量"),
+                   num("日租金", "日租金")};
+        d.stock = rentalStock();
+        d.keptOnResave = {QStringLiteral("结算标志"), QStringLiteral("结算日期")};
+        return d;
+    }();
+    return s;
+}
+
+const RegisterSpec& registerSpec() {
+    static const RegisterSpec s = [] {
+        RegisterSpec r;
+        r.table = kTable;
+        r.kind = DocKind::MaterialRental;
+        r.key = QStringLiteral("ID");
+        r.number = QStringLiteral("编号");
+        r.columns = {{QStringLiteral("ID"), T::Number, QStringLiteral("ID")},
+                     text("编号", "机器编号"),
+                     {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
+                     text("姓名", "出租单位"),
+                     text("业务类型", "业务类型"),
+                     text("品名", "品名"),
+                     text("规格", "规格"),
+                     text("单位", "单位"),
+                     num("数量", "数量", 0),
+                     num("总量", "总量"),
+                     num("日租金", "日租金"),
+                     text("工地名称", "工地名称"),
+                     text("类别2", "二级类别")};
+        r.stock = rentalStock();
+        r.deleteReversesDirectly = true;
+        return r;
+    }();
+    return s;
+}
+
+QStringList subCategories() {
+    return SearchStore::list(
+        QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? AND 类别2 <> '' "
+                       "ORDER BY 类别2"),
+        {kCategory});
+}
+
+QStringList names(const QString& subCategory) {
+    if (subCategory.trimmed().isEmpty())
+        return SearchStore::list(
+            QStringLiteral("SELECT 品名 FROM 材料规格表 WHERE 类别 = ? GROUP BY 品名 ORDER BY min(编号)"),
+            {kCategory});
+    return SearchStore::list(
+        QStringLiteral("SELECT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? GROUP BY 品名 "
+                       "ORDER BY min(编号)"),
+        {kCategory, subCategory.trimmed()});
+}
+
+QStringList catalogueNames() {
+    return SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
+                             {kCategory});
+}
+
+QStringList grades(const QString& name) {
+    return SearchStore::list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
+                             {name.trimmed()});
+}
+
+QStringList units(const QString& name, const QString& grade) {
+    return SearchStore::list(QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ?"),
+                             {name.trimmed(), grade.trimmed()});
+}
+
+QStringList firms() {
+    return SearchStore::list(
+        QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE substr(类别, 4, 1) = '1' ORDER BY 编号"));
+}
+
+QStringList sites() {
+    return SearchStore::sites();
+}
+
+QStringList staff() {
+    return SearchStore::list(QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+}
+
+QString subCategoryOf(const QString& name, const QString& grade) {
+    return Sql::text(
+        GetFieldValue(QStringLiteral("SELECT 类别2 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND "
+                                     "规格 = ? ORDER BY 编号 LIMIT 1"),
+                      {kCategory, name.trimmed(), grade.trimmed()}));
+}
+
+std::optional<double> dailyRent(const QString& firm, const QString& name, const QString& grade) {
+    const QVariant v = GetFieldValue(
+        QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s ON s.编号 = p.供应商编号 "
+                       "WHERE s.供应商名称 = ? AND p.品名 = ? AND p.规格 = ? ORDER BY p.编号 LIMIT 1"),
+        {firm.trimmed(), name.trimmed(), grade.trimmed()});
+    const double rent = Num::val(Sql::text(v));
+    if (rent == 0) return std::nullopt;
+    return rent;
+}
+
+std::optional<QString> lengthTotal(const QString& unit, const QString& grade, const QString& quantity) {
+    if (unit.trimmed() != QStringLiteral("根") || grade.trimmed().isEmpty() || quantity.trimmed().isEmpty())
+        return std::nullopt;
+    return Num::productText(quantity, grade, Num::Decimal::kScale);
+}
+
+bool catalogueHasName(const QString& name) {
+    return RecordExists(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
+                        {kCategory, name.trimmed()});
+}
+
+bool addCatalogueName(const QString& name, QString* error) {
+    const int no = GetMaxNo(QStringLiteral("SELECT max(编号) FROM 材料品名表")) + 1;
+    return Sql::exec(QStringLiteral("INSERT INTO 材料品名表 (编号, 类别, 品名) VALUES (?, ?, ?)"),
+                     {no, kCategory, name.trimmed()}, error);
+}
+
+} // namespace RentalStore
