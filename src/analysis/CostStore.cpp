@@ -5,6 +5,7 @@
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "machines/MachineRentalStore.h"
+#include "rental/RentStore.h"
 #include "transport/TripStore.h"
 
 #include <QSqlQuery>
@@ -112,24 +113,17 @@ Figure rentalCost(const QString& site, const QDate& today) {
     Figure f;
     const auto machines = MachineRentalStore::siteRent(site, &f.error);
     if (!machines) return f;
-    f.value = *machines;
-    bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 日期, 业务类型, 总量, 日租金 FROM 租赁明细表 WHERE 工地名称 = ?"),
-                   {site.trimmed()}, &ok, &f.error);
-    if (!ok) return f;
-    while (q.next()) {
-        const auto day = dateOf(q.value(0));
-        const QString kind = q.value(1).toString().trimmed();
-        if (!day || q.value(2).isNull() || q.value(3).isNull()) continue;
-        const Decimal rent = Decimal::of(double(day->daysTo(today)))
-                                 .times(Decimal::of(q.value(3)))
-                                 .times(Decimal::of(q.value(2)));
-        if (kind == QStringLiteral("租"))
-            f.value += rent;
-        else if (kind == QStringLiteral("还"))
-            f.value -= rent;
+    // The rent of rented materials is the rent routine's, settled rent included: it is all cost.
+    RentStore::Request r;
+    r.site = site.trimmed();
+    r.end = today;
+    r.withSettled = true;
+    const RentStore::Result rent = RentStore::compute(r);
+    if (!rent.ok) {
+        f.error = rent.error;
+        return f;
     }
+    f.value = *machines + rent.balance;
     f.ok = true;
     return f;
 }

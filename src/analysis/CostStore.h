@@ -33,8 +33,9 @@ Figure sundryCostByIssue(const QString& site);
 Figure bulkCostByReceipt(const QString& site);
 Figure sundryCostByReceipt(const QString& site);
 
-// Machine rental plus the rent of rented materials: every rent-in accrues 日租金 × 总量 a day
-// from its date to `today`, every return stops it from its own date.
+// Machine rental plus the rent of rented materials: every rent-in up to `today` accrues
+// 日租金 × 总量 a day from its date to `today`, every return stops it from its own date; rent
+// the supplier settlement has paid counts too.
 Figure rentalCost(const QString& site, const QDate& today);
 Figure transportCost(const QString& site);
 Figure otherExpenseCost(const QString& site);

@@ -32,7 +32,6 @@ const QColor kChosen(255, 224, 192);    // 0xC0E0FF
 const QColor kNotChosen(192, 255, 255); // 0xFFFFC0
 
 const QString kWaitCaption = QStringLiteral("系统正在查询，请稍后。。。。。。。。");
-const QString kCostForm = QStringLiteral("收支平衡查询");
 
 // A page of rows takes at most this long before the window gets its turn again.
 constexpr int kTurnMs = 20;

@@ -88,7 +88,7 @@ Result compute(const Request& r) {
         m.name = Sql::text(q.value(2));
         m.quantity = Decimal::of(q.value(3));
         m.dailyRent = Decimal::of(q.value(4));
-        m.date = rentStart(m.storedDate, q.value(5).toInt() != 0, dateOf(q.value(6)));
+        m.date = rentStart(m.storedDate, !r.withSettled && q.value(5).toInt() != 0, dateOf(q.value(6)));
         if (!m.date.isValid()) continue;
         if (r.start && m.date <= *r.start) {
             carried[{m.type, m.name, m.dailyRent.units()}] += m.quantity;

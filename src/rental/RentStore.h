@@ -23,7 +23,8 @@
 //
 // With a settlement start S the movements up to S are carried forward as one row per 业务类型,
 // 品名 and 日租金, dated S. Rent the supplier settlement has paid is not charged again: a movement
-// marked settled (结算标志) is charged from its 结算日期 when that is later than its own day.
+// marked settled (结算标志) is charged from its 结算日期 when that is later than its own day
+// (unless the request asks for the settled rent too, withSettled).
 // Only reads: the rent scratch table of a report is written by writeTable().
 namespace RentStore {
 
@@ -34,6 +35,9 @@ struct Request {
     QDate end;                  // the settlement end E, required
     // The discount period, both or neither.
     std::optional<QDate> discountStart, discountEnd;
+    // The rent the supplier settlement has paid counted as well: what the rentals cost (a site's
+    // cost), not what is still owed.
+    bool withSettled = false;
 };
 
 // The discount window: from the discount start to the earlier of its end and E.

@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(shown(CostStore::sundryCostByReceipt(kSite)), QStringLiteral("0.00"));
     }
 
-    // Rent accrues to today; a rent-in of today adds 0, one after today a negative amount.
+    // Rent accrues to today; a rent-in of today adds 0, one after today nothing yet (not a
+    // negative amount), settled rent all the same.
     void rentToToday() {
         TestEnv env;
         addSite(1, kSite);
@@ -97,7 +98,11 @@ private slots:
                  "4, 1, ?), ('ZL3', '2014-06-01', '其它', '钢管', 4, 1, ?), ('ZL4', NULL, '租', '钢管', "
                  "4, 1, ?)"),
              {kSite, kSite, kSite, kSite});
-        QCOMPARE(shown(CostStore::rentalCost(kSite, Clock::today())), QStringLiteral("-8.00"));
+        exec(QStringLiteral(
+                 "INSERT INTO 租赁明细表 (编号, 日期, 业务类型, 品名, 总量, 日租金, 工地名称, 结算标志, "
+                 "结算日期) VALUES ('ZL5', '2014-06-21', '租', '钢管', 2, 1, ?, 1, '2014-06-26')"),
+             {kSite});
+        QCOMPARE(shown(CostStore::rentalCost(kSite, Clock::today())), QStringLiteral("20.00"));
     }
 
     // An asset that left the site stops at its 出场日期; one still there counts to today.

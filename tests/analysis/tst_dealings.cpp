@@ -95,6 +95,22 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
+    // A settlement payment lowers what is owed; while no settlement closed it, it counts as paid too.
+    void settlementPayment() {
+        TestEnv env;
+        addSite(1, kSite);
+        exec(
+            QStringLiteral(
+                "INSERT INTO 供应商帐目明细 (工资编号, 姓名, 日期, 支取金额, 类别, 备注, 大写, 供应商类别, "
+                "工地名称, 付款类别, 结算标志) VALUES (1, '宏达砂石场', '2014-06-10', 150, '现金', '无', '', "
+                "'大材', ?, '结算付款', 0)"),
+            {kSite});
+        Dealings d(env);
+        d.run(QStringLiteral("供应商"), {});
+        QCOMPARE(d.rows().mid(1),
+                 (QStringList{"1|宏达砂石场|一号工地|-150|150|-300", "合计：|||-150|150|-300"}));
+    }
+
     // The subcontract's record section by section; a claim whose item is gone stays listed.
     void subcontractDossier() {
         TestEnv env;

@@ -158,15 +158,22 @@ private slots:
                                        << "4200"; // 400·0.5·21
         QTest::newRow("settled after E") << "2014-04-10"
                                          << "0";
+        // What the rentals cost (a site's cost) counts the paid rent too.
+        QTest::newRow("settled, as a cost") << "+2014-03-10"
+                                            << "9200";
     }
     void settledRentIsNotChargedAgain() {
         QFETCH(QString, settled);
         QFETCH(QString, balance);
         TestEnv env;
         ::workedExample();
+        const bool asCost = settled.startsWith(QLatin1Char('+'));
         if (!settled.isEmpty())
-            exec(QStringLiteral("UPDATE 租赁明细表 SET 结算标志 = 1, 结算日期 = ?"), {settled});
-        const RentStore::Result r = RentStore::compute(request("", "2014-03-31"));
+            exec(QStringLiteral("UPDATE 租赁明细表 SET 结算标志 = 1, 结算日期 = ?"),
+                 {settled.mid(asCost ? 1 : 0)});
+        RentStore::Request req = request("", "2014-03-31");
+        req.withSettled = asCost;
+        const RentStore::Result r = RentStore::compute(req);
         QVERIFY(r.ok);
         QCOMPARE(r.balance.text(), balance);
     }

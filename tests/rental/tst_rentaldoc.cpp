@@ -207,6 +207,22 @@ private slots:
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
     }
+
+    // The menu item opens the form under its right only; the register is opened by its name.
+    void opensWithItsRight() {
+        TestEnv env;
+        MaterialsFixture::opensWithItsRightOnly(env, QStringLiteral("munfileZLnew"),
+                                                QStringLiteral("租赁材料管理"),
+                                                QStringLiteral("租赁材料管理"), 83);
+        env.signInAdmin();
+        QString shown;
+        env.dialogs.then([&shown](QDialog* dlg) {
+            shown = dlg->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(OpenRegisteredForm(QStringLiteral("租赁材料登记")), int(QDialog::Rejected));
+        QCOMPARE(shown, QStringLiteral("租赁材料登记"));
+    }
 };
 
 CORVANE_TEST(TstRentalDoc)
