@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 using Num::Decimal;
 
@@ -129,7 +130,7 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     m_panel->setObjectName(QStringLiteral("Pic"));
     m_chart = new QChartView(m_panel);
     m_chart->setObjectName(QStringLiteral("MSChart1"));
-    m_chart->setMinimumHeight(320);
+    m_chart->setMinimumHeight(220);
     m_chart->setRenderHint(QPainter::Antialiasing);
     QChart* chart = m_chart->chart();
     chart->setTitle(QStringLiteral("工地（项目）成本分析"));
@@ -140,6 +141,13 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     m_rowAxis = new QBarCategoryAxis;
     chart->addAxis(m_rowAxis, Qt::AlignBottom);
     m_series->attachAxis(m_rowAxis);
+    // The shares are parts of the whole: the bars stand on a scale of 0 to 1.
+    auto* shareAxis = new QValueAxis;
+    shareAxis->setRange(0, 1);
+    shareAxis->setTickCount(6);
+    shareAxis->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(shareAxis, Qt::AlignLeft);
+    m_series->attachAxis(shareAxis);
     auto* close = new QToolButton(m_panel);
     close->setObjectName(QStringLiteral("VsNetBut1"));
     close->setText(QStringLiteral("×"));

@@ -1,7 +1,6 @@
 #include "analysis/CostStore.h"
 
 #include "assets/AssetStore.h"
-#include "common/DateUtil.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "machines/MachineRentalStore.h"
@@ -87,11 +86,6 @@ Figure costByReceipt(const MaterialKind& k, const QString& site) {
     const QString sql = QStringLiteral("SELECT 金额 FROM %1 WHERE 工地名称 = ?") + accounted;
     return plus(sumOf(sql.arg(QString::fromUtf8(k.receipts)), {site.trimmed()}),
                 sumOf(sql.arg(QString::fromUtf8(k.direct)), {site.trimmed()}));
-}
-
-std::optional<QDate> dateOf(const QVariant& v) {
-    if (v.isNull()) return std::nullopt;
-    return DateUtil::parseDate(v.toString());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QValueAxis>
 
 using namespace CostFixture;
 
@@ -83,6 +84,12 @@ private slots:
                                       "固定资产折旧支出:0.19%", "运力支出:0.05%", "其它支出:0.08%",
                                       "分包商支出:98.75%", "员工工资支出0.44%"}));
         QCOMPARE(d.form.chartSeries()->barSets().at(6)->at(0), 95000.0 / 96200.0);
+        // The bars stand on a scale of the whole, or they are not drawn at all.
+        const QList<QAbstractAxis*> axes = d.form.chartSeries()->attachedAxes();
+        QCOMPARE(axes.size(), 2);
+        auto* scale = qobject_cast<QValueAxis*>(axes.at(1));
+        QVERIFY(scale);
+        QCOMPARE(scale->max(), 1.0);
         click(d.w<QAbstractButton>(QStringLiteral("VsNetBut1")));
         QVERIFY(d.form.chartPanel()->isHidden());
         press(&d.form, QStringLiteral("显示分析"));
