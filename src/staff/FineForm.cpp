@@ -139,6 +139,8 @@ void FineForm::buildFindPanel() {
     connect(close, &QPushButton::clicked, panel, [panel] { panel->parentWidget()->hide(); });
     grid->addWidget(query, 2, 4);
     grid->addWidget(close, 2, 5);
+    for (int c : {1, 3, 5})
+        grid->setColumnStretch(c, 1);
     addListFields(panel);
 }
 
