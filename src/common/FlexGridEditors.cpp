@@ -266,6 +266,14 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
             if (commitEditor(editor, true)) moveOn();
             return true;
         }
+        // Tab takes the cell and stays in the grid rather than going on into the header, where
+        // the typing meant for the next cell would replace a header field; a date editor keeps
+        // Tab for stepping between year, month and day.
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
+            !qobject_cast<QDateEdit*>(editor)) {
+            if (commitEditor(editor, true)) m_grid->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         if (key->key() == Qt::Key_Delete && qobject_cast<QDateEdit*>(editor)) {
             clearDate(editor);
             return true;

@@ -139,6 +139,38 @@ private slots:
         QCOMPARE(f.editors->editCol(), 0);
     }
 
+    // Tab takes the cell and leaves the focus in the grid: the typing that follows never lands
+    // in a header field (the key goes where a user's would, to the focused widget).
+    void tabStaysInTheGrid_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text box") << 1 << "12"
+                                  << "12";
+        QTest::newRow("combo box") << 2 << "吨"
+                                   << "吨";
+    }
+    void tabStaysInTheGrid() {
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        f.header->setText(QStringLiteral("2014-07-01"));
+        QVERIFY(f.editors->open(1, col));
+        QWidget* ed = f.editors->openEditor();
+        QVERIFY(ed);
+        type(ed, text);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCOMPARE(f.grid->textMatrix(1, col), written);
+        QVERIFY(!ed->isVisible());
+        QVERIFY(!f.header->hasFocus());
+        QVERIFY(f.grid->hasFocus());
+        QCOMPARE(f.header->text(), QStringLiteral("2014-07-01"));
+    }
+
     void leavingWritesBack() {
         LineForm f;
         QVERIFY(QTest::qWaitForWindowActive(&f.form));
