@@ -212,6 +212,8 @@ private slots:
 
     void unregisteredFormStaysDisabled() {
         TestEnv env;
+        // Taken out for this test only: the stand-in puts the form back on leaving.
+        const FormRegistry::Scoped standIn(QStringLiteral("采购计划管理"), {});
         FormRegistry::instance().remove(QStringLiteral("采购计划管理"));
         MainWindow w;
         signInWith(env, w, {23});

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/InstallSettings.h"
+#include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/MenuTable.h"
 
@@ -222,6 +223,18 @@ private slots:
         QCOMPARE(keys, (QStringList{"dcrk=大材入库单", "lxrk=零星材料入库单", "dczj=大材直进直出单",
                                     "lxzj=零星材料直进直出单", "dcck=大材出库单", "lxck=零星材料出库单",
                                     "dctk=大材退库单", "lxtk=零星材料退库单"}));
+    }
+
+    // Every form the menus and the toolbar open is built: none stays greyed for want of its form.
+    void everyFormIsRegistered() {
+        QStringList missing;
+        for (const MenuEntry& e : menuEntries())
+            if (e.command == Command::OpenForm && !FormRegistry::instance().has(e.call.form))
+                missing << e.name + QLatin1Char('=') + e.call.form;
+        for (const ToolButton& b : toolButtons())
+            if (b.action == ToolAction::OpenForm && !FormRegistry::instance().has(b.call.form))
+                missing << b.caption + QLatin1Char('=') + b.call.form;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 
     void tabRightsBindTheirTabs() {
