@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class FlexGrid;
@@ -94,6 +95,10 @@ std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& option
 // The picked name into the field (line edit or combo box); the field is left alone without
 // a pick. True on a pick.
 bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options = {});
+// A field's chooser button: the pick of `mode` written into the field it stands beside.
+inline std::function<void(QWidget*)> pickerFor(ChooserMode mode, const ChooserOptions& options = {}) {
+    return [mode, options](QWidget* field) { pickInto(mode, field, options); };
+}
 // Mode 0: the bank name and the account number into their fields (either may be null).
 bool pickBankInto(QWidget* bankNameField, QWidget* accountField, const ChooserOptions& options = {});
 

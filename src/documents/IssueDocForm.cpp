@@ -79,10 +79,7 @@ void IssueDocForm::buildHeader() {
          .col = 4,
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd"),
-         .choose =
-             [](QWidget* w) {
-                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
-             }},
+         .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
         {.column = QStringLiteral("承包商名称"),
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,

@@ -67,10 +67,7 @@ void RentalDocForm::buildHeader() {
          .col = 0,
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd(0)"),
-         .choose =
-             [](QWidget* w) {
-                 GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = QStringLiteral("工地项目选取")});
-             }},
+         .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
         {.column = QStringLiteral("姓名"),
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
@@ -80,10 +77,7 @@ void RentalDocForm::buildHeader() {
          .required = QStringLiteral("租赁商不能为空！"),
          .button = QStringLiteral("cmdgd(1)"),
          .choose =
-             [](QWidget* w) {
-                 GeneralChooser::pickInto(ChooserMode::RentalFirm, w,
-                                          {.caption = QStringLiteral("供应商选取")});
-             }},
+             GeneralChooser::pickerFor(ChooserMode::RentalFirm, {.caption = QStringLiteral("供应商选取")})},
         {.column = QStringLiteral("业务类型"),
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,

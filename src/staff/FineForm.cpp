@@ -75,9 +75,7 @@ FineForm::FineForm(QWidget* parent) : DocEntryForm(fineSetup(), parent) {
     number.role = R::Number;
     HeaderField site = field("工地名称", "Cmb(0)", "工地名称", 1, 0, K::Combo);
     site.button = QStringLiteral("cmdLoad");
-    site.choose = [](QWidget* box) {
-        GeneralChooser::pickInto(ChooserMode::Site, box, {.caption = QStringLiteral("工地选取")});
-    };
+    site.choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地选取")});
     HeaderField reason = field("备注", "Txt(1)", "罚款事由：", 3, 0);
     reason.span = 3;
     HeaderField payWay = field("付款方式", "Cmb(3)", "罚款支付方式：", 4, 2, K::List);
