@@ -76,7 +76,7 @@ std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key,
 std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error = nullptr);
 
 // What a list that takes its material out of stock may take of a material at most: the stock
-// of its row of the spec's 类别, plus what the list's stored rows took of it (their save puts
+// of its row of the register's 类别, plus what the list's stored rows took of it (their save puts
 // that back first), less what the list's other rows take (`exceptRow`: the row being entered
 // or changed, -1 for a new one). `stored`: the list's rows are stored records, found by their
 // keys. Nullopt when the material has no stock row of that 类别.

@@ -100,7 +100,7 @@ QString table(Kind k) {
     return k == Kind::Expense ? QStringLiteral("其它支出表") : QStringLiteral("入帐表");
 }
 
-const RegisterSpec& spec(Kind k) {
+const RegisterSpec& registerSpec(Kind k) {
     static const RegisterSpec expense = makeSpec(Kind::Expense), income = makeSpec(Kind::Income);
     return k == Kind::Expense ? expense : income;
 }
@@ -110,7 +110,7 @@ QString ledgerNo(Kind k, int no) {
 }
 
 std::optional<int> nextNo(Kind k, QString* error) {
-    const auto n = RegisterStore::nextWholeNo(spec(k), error);
+    const auto n = RegisterStore::nextWholeNo(registerSpec(k), error);
     return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
@@ -124,16 +124,17 @@ bool save(Kind k, const QList<Record>& rows, bool newList, QString* error) {
     QList<QVariantMap> maps;
     for (const Record& r : rows)
         maps << rowOf(k, r);
-    return outcome(newList ? RegisterStore::saveNew(spec(k), maps) : RegisterStore::saveShown(spec(k), maps),
+    return outcome(newList ? RegisterStore::saveNew(registerSpec(k), maps)
+                           : RegisterStore::saveShown(registerSpec(k), maps),
                    error);
 }
 
 bool remove(Kind k, int no, QString* error) {
-    return outcome(RegisterStore::remove(spec(k), QString::number(no)), error);
+    return outcome(RegisterStore::remove(registerSpec(k), QString::number(no)), error);
 }
 
 std::optional<Record> load(Kind k, int no, QString* error) {
-    const auto row = RegisterStore::load(spec(k), QString::number(no), error);
+    const auto row = RegisterStore::load(registerSpec(k), QString::number(no), error);
     if (!row) return std::nullopt;
     const Columns c = columnsOf(k);
     const auto text = [&row](const QString& col) { return Sql::text(row->value(col)); };

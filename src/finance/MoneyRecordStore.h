@@ -29,7 +29,7 @@ struct Record {
 
 QString table(Kind k);
 // The register of the kind, as its form and RegisterStore take it.
-const RegisterSpec& spec(Kind k);
+const RegisterSpec& registerSpec(Kind k);
 // The ledger's 单据编号 of record `no`: "QtZc:5" / "SK5".
 QString ledgerNo(Kind k, int no);
 

@@ -23,7 +23,7 @@ ListEntryForm::Setup registerSetup(Kind k) {
     ListEntryForm::Setup s;
     s.name = expense ? QStringLiteral("其它支出登记") : QStringLiteral("入帐登记");
     s.caption = expense ? QStringLiteral("其它支出登记") : QStringLiteral("收款登记");
-    s.docSpec = &MoneyRecords::spec(k);
+    s.docSpec = &MoneyRecords::registerSpec(k);
     s.listFormat = expense
                        ? QStringLiteral("^序号|^编号|^发生日期|^支出金额|^事由|^工地名称|^项目名称|^付款方式|"
                                         "^银行|^银行帐号|^经办人")

@@ -26,7 +26,7 @@ DocEntryForm::Setup fineSetup() {
     DocEntryForm::Setup s;
     s.name = QStringLiteral("罚款单");
     s.caption = QStringLiteral("罚款单");
-    s.docSpec = &FineStore::spec();
+    s.docSpec = &FineStore::docSpec();
     s.noLines = true;
     s.listFormat =
         QStringLiteral("^序号|^编号|^工地名称|^部门|^姓名|^备注|^罚款金额|^大写|^付款方式|^日期|^经办制单人");

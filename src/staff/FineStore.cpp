@@ -86,7 +86,7 @@ QStringList payWays() {
     return {kCash, kDeduction};
 }
 
-const DocSpec& spec() {
+const DocSpec& docSpec() {
     static const DocSpec s = makeSpec();
     return s;
 }

@@ -21,7 +21,7 @@ inline const QString kNoFine = QStringLiteral("系统没有查询到记录！");
 // The payment ways, as the form lists them.
 QStringList payWays();
 
-const DocSpec& spec();
+const DocSpec& docSpec();
 
 // The find panel's conditions; each one that is not blank narrows the list.
 struct Query {

@@ -88,13 +88,13 @@ HeaderField entryField(const char* column, const char* name, const char* label, 
                        .clearedOnCancel = true};
 }
 
-ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& spec) {
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc) {
     ListEntryForm::Setup s;
     s.name = name;
     s.caption = name;
-    s.docSpec = &spec;
+    s.docSpec = &desc;
     s.listColumns = {QString()};
-    for (const DocField& f : spec.columns)
+    for (const DocField& f : desc.columns)
         s.listColumns << f.column;
     s.printQuestion = QStringLiteral("是否打印工资单");
     s.continueQuestion = QStringLiteral("是否继续添加");

@@ -38,7 +38,7 @@ HeaderField entryField(const char* column, const char* name, const char* label, 
 
 // What the two wage registers' lists share: the list columns of the register's own columns, the
 // wage slip's question and the empty list's message; the form adds the rest.
-ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& spec);
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc);
 
 // A date box's text as stored ("2014-6-1" → "2014-06-01"); empty stays empty.
 QString dbDate(const QLineEdit* box);

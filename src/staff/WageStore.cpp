@@ -33,24 +33,24 @@ QString given(const QString& t) {
     return t == QStringLiteral("无") ? QString() : t;
 }
 
-QStringList columnsOf(const RegisterSpec& spec) {
+QStringList columnsOf(const RegisterSpec& desc) {
     QStringList c;
-    for (const DocField& f : spec.columns)
+    for (const DocField& f : desc.columns)
         c << f.column;
     return c;
 }
 
-QVariantList valuesOf(const RegisterSpec& spec, const QVariantMap& row) {
+QVariantList valuesOf(const RegisterSpec& desc, const QVariantMap& row) {
     QVariantList v;
-    for (const DocField& f : spec.columns)
+    for (const DocField& f : desc.columns)
         v << StoreRows::stored(f, row.value(f.column));
     return v;
 }
 
 // The row's own refusal: a text too long for its column, a payment not in cash without its bank.
-QString refusal(const RegisterSpec& spec, const QVariantMap& row) {
-    const QString longText = StoreRows::tooLong(spec.table, spec.columns, row,
-                                                [&spec](const QString& c) { return spec.label(c); });
+QString refusal(const RegisterSpec& desc, const QVariantMap& row) {
+    const QString longText = StoreRows::tooLong(desc.table, desc.columns, row,
+                                                [&desc](const QString& c) { return desc.label(c); });
     if (!longText.isEmpty()) return longText;
     return MoneyLedger::missingBank(text(row, QStringLiteral("付款方式")),
                                     given(text(row, QStringLiteral("银行"))),
@@ -58,12 +58,12 @@ QString refusal(const RegisterSpec& spec, const QVariantMap& row) {
 }
 
 // Inserts the row, or rewrites the stored row of its number.
-StoreOutcome writeRow(const RegisterSpec& spec, const QVariantMap& row, const QVariant& key, bool isNew) {
-    const QStringList cols = columnsOf(spec);
-    QVariantList values = valuesOf(spec, row);
+StoreOutcome writeRow(const RegisterSpec& desc, const QVariantMap& row, const QVariant& key, bool isNew) {
+    const QStringList cols = columnsOf(desc);
+    QVariantList values = valuesOf(desc, row);
     QString err;
     if (isNew) {
-        if (!StoreRows::insert(spec.table, cols, values, &err)) return StoreOutcome::fail(err);
+        if (!StoreRows::insert(desc.table, cols, values, &err)) return StoreOutcome::fail(err);
         return StoreOutcome::success();
     }
     QStringList sets;
@@ -71,7 +71,7 @@ StoreOutcome writeRow(const RegisterSpec& spec, const QVariantMap& row, const QV
         sets << c + QStringLiteral(" = ?");
     values << key;
     if (!Sql::exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(spec.table, sets.join(u", "), spec.key),
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(desc.table, sets.join(u", "), desc.key),
             values, &err))
         return StoreOutcome::fail(err);
     return StoreOutcome::success();
@@ -92,12 +92,12 @@ StoreOutcome debt(const QString& name, Decimal change) {
 }
 
 // The saved rows of the list in the user's scratch table, for the print offered after the save.
-void printCopy(const RegisterSpec& spec, const QVariantList& keys) {
+void printCopy(const RegisterSpec& desc, const QVariantList& keys) {
     QStringList marks;
     for (qsizetype i = 0; i < keys.size(); ++i)
         marks << QStringLiteral("?");
     CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
-                          .arg(spec.table, spec.key, marks.join(u", ")),
+                          .arg(desc.table, desc.key, marks.join(u", ")),
                       keys);
 }
 
@@ -159,22 +159,22 @@ Decimal paymentAmount(const QString& base, const QString& days, const QString& b
 }
 
 DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
-    const RegisterSpec& spec = paymentSpec();
+    const RegisterSpec& desc = paymentSpec();
     QList<QVariantMap> rows;
     QVariantList keys;
     for (QVariantMap row : input) {
-        const qint64 no = std::llround(number(row, spec.key));
+        const qint64 no = std::llround(number(row, desc.key));
         if (no <= 0) return StoreOutcome::refuse(kNoNumber);
-        row.insert(spec.key, double(no));
+        row.insert(desc.key, double(no));
         // The words always say the amount stored.
         row.insert(QStringLiteral("大写"), AmountInWords(number(row, QStringLiteral("支取金额"))));
-        if (const QString bad = refusal(spec, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+        if (const QString bad = refusal(desc, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
         rows << row;
         keys << no;
     }
     const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
         for (const QVariantMap& row : rows) {
-            const qint64 no = std::llround(number(row, spec.key));
+            const qint64 no = std::llround(number(row, desc.key));
             bool ok = false;
             QString err;
             QSqlQuery old = Sql::query(QStringLiteral("SELECT 姓名, 借款归还 FROM 工资表 WHERE 工资编号 = ?"),
@@ -188,7 +188,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
             if (stored)
                 if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
                     return d;
-            if (StoreOutcome w = writeRow(spec, row, no, isNew); !w) return w;
+            if (StoreOutcome w = writeRow(desc, row, no, isNew); !w) return w;
             const QString name = text(row, QStringLiteral("姓名"));
             const QString method = text(row, QStringLiteral("付款方式"));
             if (StoreOutcome d = debt(name, -Decimal::of(row.value(QStringLiteral("借款归还")))); !d)
@@ -206,7 +206,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
         }
         return StoreSteps::commit(tx);
     });
-    if (r) printCopy(spec, keys);
+    if (r) printCopy(desc, keys);
     return r;
 }
 
@@ -327,15 +327,15 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
 }
 
 DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
-    const RegisterSpec& spec = settlementSpec();
+    const RegisterSpec& desc = settlementSpec();
     for (const QVariantMap& row : input) {
-        if (text(row, spec.key).isEmpty()) return StoreOutcome::refuse(kNoNumber);
-        if (const QString bad = refusal(spec, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
+        if (text(row, desc.key).isEmpty()) return StoreOutcome::refuse(kNoNumber);
+        if (const QString bad = refusal(desc, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
     }
     QVariantList keys;
     const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
         for (QVariantMap row : input) {
-            const QString no = text(row, spec.key);
+            const QString no = text(row, desc.key);
             const QString site = row.value(QStringLiteral("工地名称")).toString();
             const QString name = text(row, QStringLiteral("姓名"));
             bool ok = false;
@@ -370,7 +370,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             if (stored)
                 if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
                     return d;
-            if (StoreOutcome w = writeRow(spec, row, no, !stored); !w) return w;
+            if (StoreOutcome w = writeRow(desc, row, no, !stored); !w) return w;
             if (StoreOutcome d = debt(name, -Decimal::of(f->debt)); !d) return d;
             const QString method = text(row, QStringLiteral("付款方式"));
             const MoneyLedger::Entry e{text(row, QStringLiteral("结算日期")),
@@ -386,7 +386,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
         }
         return StoreSteps::commit(tx);
     });
-    if (r) printCopy(spec, keys);
+    if (r) printCopy(desc, keys);
     return r;
 }
 

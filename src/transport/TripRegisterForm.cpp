@@ -22,7 +22,7 @@ ListEntryForm::Setup registerSetup() {
     s.name = QStringLiteral("运输登记");
     s.caption = QStringLiteral("运输登记");
     s.heading = QStringLiteral("运力登记");
-    s.docSpec = &TripStore::spec();
+    s.docSpec = &TripStore::registerSpec();
     s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^运输人|^始发地|^目的地|^数量|^运力工具|^备注|^"
                                   "工地名称|^单价|^金额|^付款标志");
     s.listWidths = {800, 800, 1600, 1000, 2000, 2000, 1400, 2000, 2000, 1000, 1500, 2000, 1000};

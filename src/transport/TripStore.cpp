@@ -55,7 +55,7 @@ RegisterSpec makeSpec() {
 
 } // namespace
 
-const RegisterSpec& spec() {
+const RegisterSpec& registerSpec() {
     static const RegisterSpec s = makeSpec();
     return s;
 }

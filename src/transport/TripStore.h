@@ -15,7 +15,7 @@ struct RegisterSpec;
 // written, changed and removed with the trip in the same transaction; the supplier settlement
 // counts the unpaid ones (付款标志 0) of a carrier at a site as owed and marks them paid.
 //
-//   RegisterStore::saveNew(TripStore::spec(), rows);     // rows keyed by column, 付款标志 "已付"
+//   RegisterStore::saveNew(TripStore::registerSpec(), rows);     // rows keyed by column, 付款标志 "已付"
 //   TripStore::siteCost(QStringLiteral("一号工地"), QStringLiteral("2014-07-01"), {});
 namespace TripStore {
 
@@ -23,7 +23,7 @@ const QString kPaid = QStringLiteral("已付");
 const QString kUnpaid = QStringLiteral("未付");
 
 // The register of the trips as its form and RegisterStore take it.
-const RegisterSpec& spec();
+const RegisterSpec& registerSpec();
 // "YSh:" + the trip's number.
 QString ledgerNo(const QString& no);
 // The ledger row of a paid trip as its values make it.

@@ -66,11 +66,11 @@ void seedStock() {
 
 // A value for every field: the number, today, the signed-in maker, paid in cash (so that the
 // ledger gets its row), numbers and texts of their own.
-QVariant headerValue(const DocSpec& spec, const DocField& f) {
-    if (f.column == spec.key) return QStringLiteral("RT0001");
-    if (f.column == spec.maker) return QStringLiteral("vorel");
-    if (spec.ledger.enabled && f.column == spec.ledger.flag) return spec.ledger.paidValue;
-    if (spec.ledger.enabled && f.column == spec.ledger.method) return spec.ledger.cash;
+QVariant headerValue(const DocSpec& desc, const DocField& f) {
+    if (f.column == desc.key) return QStringLiteral("RT0001");
+    if (f.column == desc.maker) return QStringLiteral("vorel");
+    if (desc.ledger.enabled && f.column == desc.ledger.flag) return desc.ledger.paidValue;
+    if (desc.ledger.enabled && f.column == desc.ledger.method) return desc.ledger.cash;
     switch (f.type) {
     case FieldType::Date:
         return QStringLiteral("2014-07-01");
@@ -82,45 +82,45 @@ QVariant headerValue(const DocSpec& spec, const DocField& f) {
     return f.column + QStringLiteral("甲");
 }
 
-QVariant lineValue(const DocSpec& spec, const DocField& f, const Material& m, int line) {
-    const StockPolicy& s = spec.stock;
+QVariant lineValue(const DocSpec& desc, const DocField& f, const Material& m, int line) {
+    const StockPolicy& s = desc.stock;
     if (f.column == s.name) return m.name;
     if (f.column == s.grade) return m.grade;
     if (f.column == s.unit) return m.unit;
     if (f.column == QStringLiteral("类别2")) return m.subCategory;
     if (f.column == s.quantity) return 2.5 + line;
     if (f.column == s.price) return 12.0;
-    if (f.column == spec.ledger.amount) return (2.5 + line) * 12.0;
+    if (f.column == desc.ledger.amount) return (2.5 + line) * 12.0;
     if (f.type == FieldType::Number) return 1.0 + line;
     if (f.type == FieldType::Date) return QStringLiteral("2014-07-01");
     return f.column + QString::number(line);
 }
 
-DocRecord recordOf(const DocSpec& spec) {
+DocRecord recordOf(const DocSpec& desc) {
     DocRecord r;
-    r.no = headerValue(spec, *spec.field(spec.key)).toString();
-    for (const DocField& f : spec.header)
-        r.header.insert(f.column, headerValue(spec, f));
+    r.no = headerValue(desc, *desc.field(desc.key)).toString();
+    for (const DocField& f : desc.header)
+        r.header.insert(f.column, headerValue(desc, f));
     for (int i = 0; i < 2; ++i) {
         QVariantMap line;
-        for (const DocField& f : spec.lines)
-            line.insert(f.column, lineValue(spec, f, kMaterials[i], i));
+        for (const DocField& f : desc.lines)
+            line.insert(f.column, lineValue(desc, f, kMaterials[i], i));
         r.lines << line;
     }
     return r;
 }
 
 // A value as the record holds it, numbers compared as numbers.
-QString comparable(const DocSpec& spec, const QString& column, const QVariant& v) {
-    const DocField* f = spec.field(column);
+QString comparable(const DocSpec& desc, const QString& column, const QVariant& v) {
+    const DocField* f = desc.field(column);
     if (f && f->type == FieldType::Number) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
 
-QStringList fieldsOf(const DocSpec& spec, const QList<DocField>& fields, const QVariantMap& values) {
+QStringList fieldsOf(const DocSpec& desc, const QList<DocField>& fields, const QVariantMap& values) {
     QStringList out;
     for (const DocField& f : fields)
-        out << f.column + QLatin1Char('=') + comparable(spec, f.column, values.value(f.column));
+        out << f.column + QLatin1Char('=') + comparable(desc, f.column, values.value(f.column));
     return out;
 }
 
@@ -144,9 +144,9 @@ struct Snapshot {
     QStringList stock, ledger, document;
 };
 
-Snapshot snapshot(const DocSpec& spec) {
+Snapshot snapshot(const DocSpec& desc) {
     return {tableRows(QStringLiteral("材料规格表")), tableRows(QStringLiteral("资金流水表")),
-            tableRows(spec.table)};
+            tableRows(desc.table)};
 }
 
 } // namespace
@@ -165,39 +165,39 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         seedStock();
-        const DocSpec& spec = everySpec().at(index).second();
-        const Snapshot before = snapshot(spec);
-        const DocRecord doc = recordOf(spec);
+        const DocSpec& desc = everySpec().at(index).second();
+        const Snapshot before = snapshot(desc);
+        const DocRecord doc = recordOf(desc);
 
-        const DocOutcome saved = DocStore::save(spec, doc, true);
+        const DocOutcome saved = DocStore::save(desc, doc, true);
         QVERIFY2(saved, qPrintable(saved.message));
         QString error;
-        const auto loaded = DocStore::load(spec, doc.no, &error);
+        const auto loaded = DocStore::load(desc, doc.no, &error);
         QVERIFY2(loaded, qPrintable(error));
         QCOMPARE(loaded->no, doc.no);
-        QCOMPARE(fieldsOf(spec, spec.header, loaded->header), fieldsOf(spec, spec.header, doc.header));
+        QCOMPARE(fieldsOf(desc, desc.header, loaded->header), fieldsOf(desc, desc.header, doc.header));
         QCOMPARE(loaded->lines.size(), doc.lines.size());
         for (int i = 0; i < doc.lines.size(); ++i)
-            QCOMPARE(fieldsOf(spec, spec.lines, loaded->lines.at(i)),
-                     fieldsOf(spec, spec.lines, doc.lines.at(i)));
-        const Snapshot afterSave = snapshot(spec);
-        QCOMPARE(afterSave.stock == before.stock, spec.stock.effect == StockPolicy::Effect::None);
-        QCOMPARE(afterSave.ledger == before.ledger, !spec.ledger.enabled);
+            QCOMPARE(fieldsOf(desc, desc.lines, loaded->lines.at(i)),
+                     fieldsOf(desc, desc.lines, doc.lines.at(i)));
+        const Snapshot afterSave = snapshot(desc);
+        QCOMPARE(afterSave.stock == before.stock, desc.stock.effect == StockPolicy::Effect::None);
+        QCOMPARE(afterSave.ledger == before.ledger, !desc.ledger.enabled);
 
-        const DocOutcome again = DocStore::save(spec, *loaded, false);
+        const DocOutcome again = DocStore::save(desc, *loaded, false);
         QVERIFY2(again, qPrintable(again.message));
-        const Snapshot afterAgain = snapshot(spec);
+        const Snapshot afterAgain = snapshot(desc);
         QCOMPARE(afterAgain.stock, afterSave.stock);
         QCOMPARE(afterAgain.ledger, afterSave.ledger);
         QCOMPARE(afterAgain.document, afterSave.document);
-        const auto reloaded = DocStore::load(spec, doc.no, &error);
+        const auto reloaded = DocStore::load(desc, doc.no, &error);
         QVERIFY2(reloaded, qPrintable(error));
-        QCOMPARE(fieldsOf(spec, spec.header, reloaded->header), fieldsOf(spec, spec.header, loaded->header));
+        QCOMPARE(fieldsOf(desc, desc.header, reloaded->header), fieldsOf(desc, desc.header, loaded->header));
 
-        const DocOutcome removed = DocStore::remove(spec, doc.no);
+        const DocOutcome removed = DocStore::remove(desc, doc.no);
         QVERIFY2(removed, qPrintable(removed.message));
-        QVERIFY(!DocStore::load(spec, doc.no));
-        const Snapshot afterRemove = snapshot(spec);
+        QVERIFY(!DocStore::load(desc, doc.no));
+        const Snapshot afterRemove = snapshot(desc);
         QCOMPARE(afterRemove.stock, before.stock);
         QCOMPARE(afterRemove.ledger, before.ledger);
         QCOMPARE(afterRemove.document, before.document);

@@ -114,12 +114,13 @@ private slots:
             QVERIFY(!err.isEmpty());
         }
         // a number that is no whole number never reaches the table or the ledger key
-        const DocOutcome o = RegisterStore::saveNew(
-            MoneyRecords::spec(Kind::Expense), {{{QStringLiteral("编号"), QStringLiteral("12a")},
-                                                 {QStringLiteral("日期"), QStringLiteral("2026-03-05")},
-                                                 {QStringLiteral("工地名称"), QStringLiteral("一号工地")},
-                                                 {QStringLiteral("项目"), QStringLiteral("办公费")},
-                                                 {QStringLiteral("付款方式"), QStringLiteral("现金")}}});
+        const DocOutcome o =
+            RegisterStore::saveNew(MoneyRecords::registerSpec(Kind::Expense),
+                                   {{{QStringLiteral("编号"), QStringLiteral("12a")},
+                                     {QStringLiteral("日期"), QStringLiteral("2026-03-05")},
+                                     {QStringLiteral("工地名称"), QStringLiteral("一号工地")},
+                                     {QStringLiteral("项目"), QStringLiteral("办公费")},
+                                     {QStringLiteral("付款方式"), QStringLiteral("现金")}}});
         QVERIFY(!o.ok);
         QCOMPARE(o.message, QStringLiteral("第1行：编号必须是整数！"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 其它支出表")), 1);

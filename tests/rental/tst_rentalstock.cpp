@@ -44,7 +44,7 @@ DocOutcome save(const DocRecord& d, bool isNew, int* asked = nullptr) {
     });
 }
 
-const auto& spec() {
+const auto& rentalDocSpec() {
     return RentalStore::docSpec();
 }
 
@@ -80,7 +80,7 @@ private slots:
             (QStringList{"ZL140701001|租|0.1|0|vorel|李四", "ZL140701002|租|0.2|0|vorel|李四",
                          "ZL140701003|还|0.3|0|vorel|李四"}));
         // Deleting the return brings what it gave back out again.
-        QVERIFY(DocStore::remove(spec(), QStringLiteral("ZL140701003")));
+        QVERIFY(DocStore::remove(rentalDocSpec(), QStringLiteral("ZL140701003")));
         QCOMPARE(rentalStock(kTube, QStringLiteral("6m")), QStringLiteral("0.6"));
     }
 

@@ -67,7 +67,7 @@ void nothingStored() {
 }
 
 DocRecord storedFine(const QString& no) {
-    return *DocStore::load(FineStore::spec(), no);
+    return *DocStore::load(FineStore::docSpec(), no);
 }
 
 } // namespace
@@ -169,7 +169,7 @@ private slots:
         fine.header[QStringLiteral("部门")] = trade;
         fine.header[QStringLiteral("姓名")] = name;
         fine.header[QStringLiteral("金额")] = amount;
-        const DocOutcome r = DocStore::save(FineStore::spec(), fine, false);
+        const DocOutcome r = DocStore::save(FineStore::docSpec(), fine, false);
         QVERIFY2(r, qPrintable(r.message));
         const auto text = [](double v) { return Num::Decimal::of(v).text(); };
         QCOMPARE((QStringList{text(debt(kCarpenter, QStringLiteral("张三"))),
@@ -178,7 +178,7 @@ private slots:
                  debts);
         QCOMPARE(owed(kSite, name), amount);
         if (name != QStringLiteral("张三")) QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
-        QVERIFY(DocStore::remove(FineStore::spec(), QStringLiteral("FAK140701001")));
+        QVERIFY(DocStore::remove(FineStore::docSpec(), QStringLiteral("FAK140701001")));
         for (const auto& [t, n] : {std::pair{kCarpenter, QStringLiteral("张三")},
                                    {kCarpenter, QStringLiteral("李四")},
                                    {kMason, QStringLiteral("张三")}})
@@ -244,7 +244,7 @@ private slots:
         DocRecord fine = d.form.formRecord();
         fine.header[QStringLiteral("日期")] = QStringLiteral("2014-07-01");
         fine.header[QStringLiteral("付款方式")] = QStringLiteral("月底扣");
-        const DocOutcome r = DocStore::save(FineStore::spec(), fine, true);
+        const DocOutcome r = DocStore::save(FineStore::docSpec(), fine, true);
         QVERIFY(!r);
         QCOMPARE(r.message, QStringLiteral("罚款支付方式只能是“现金现付”或“工资或结算扣款”！"));
         nothingStored();

@@ -49,12 +49,12 @@ inline QStringList ledger() {
 }
 
 inline QString saveNew(const QList<QVariantMap>& rows) {
-    const DocOutcome r = RegisterStore::saveNew(TripStore::spec(), rows);
+    const DocOutcome r = RegisterStore::saveNew(TripStore::registerSpec(), rows);
     return r.ok ? QString() : r.message;
 }
 
 inline QString saveShown(const QList<QVariantMap>& rows) {
-    const DocOutcome r = RegisterStore::saveShown(TripStore::spec(), rows);
+    const DocOutcome r = RegisterStore::saveShown(TripStore::registerSpec(), rows);
     return r.ok ? QString() : r.message;
 }
 

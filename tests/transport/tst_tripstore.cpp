@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(saveShown({trip(1, "2014-07-05", sd, 66, "已付")}), QString());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 2);
 
-        QVERIFY(RegisterStore::remove(TripStore::spec(), QStringLiteral("1")).ok);
+        QVERIFY(RegisterStore::remove(TripStore::registerSpec(), QStringLiteral("1")).ok);
         QCOMPARE(trips(), (QStringList{"2|2014-07-02|顺达运输|45|1", "3|2014-07-03|顺达运输|90.5|0"}));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 单据编号 = 'YSh:1'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 1);

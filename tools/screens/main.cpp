@@ -414,8 +414,8 @@ int main(int argc, char* argv[]) {
         shoot(&date, QStringLiteral("25-date"));
     }
     {
-        QLineEdit spec;
-        SymbolPickerDialog symbols(&spec, &window);
+        QLineEdit grade;
+        SymbolPickerDialog symbols(&grade, &window);
         shoot(&symbols, QStringLiteral("26-symbols"));
     }
     shootReport(QStringLiteral("rkdBig"));
