@@ -111,19 +111,14 @@ void DocEntryForm::buildFrame() {
     }
 
     // The list panel lies over the entry panel while it is shown.
-    const FormParts::FoundList found = FormParts::foundList(
-        this, m_setup.listNote.isEmpty() ? QStringList() : QStringList{m_setup.listNote}, m_setup.listButton);
-    m_listPanel = found.panel;
-    m_list = found.list;
-    m_prev = found.previous;
-    m_next = found.next;
-    m_toolbar2 = found.toolbar2;
-    connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
-    connect(m_prev, &QPushButton::clicked, this, &DocEntryForm::stepPrevious);
-    connect(m_next, &QPushButton::clicked, this, &DocEntryForm::stepNext);
-    connect(found.back, &QAction::triggered, this, &DocEntryForm::showListPanel);
-    auto* stack = FormParts::overlay(m_panel, found);
-    auto* top = FormParts::toolbarRow(m_toolbar, found);
+    m_found = FormParts::foundList(
+        this, m_setup.listNote.isEmpty() ? QStringList() : QStringList{m_setup.listNote}, m_setup.listButton,
+        {.open = [this](int row) { loadListRow(row); },
+         .previous = [this] { stepPrevious(); },
+         .next = [this] { stepNext(); },
+         .back = [this] { showListPanel(); }});
+    auto* stack = FormParts::overlay(m_panel, m_found);
+    auto* top = FormParts::toolbarRow(m_toolbar, m_found);
 
     m_notes = new QVBoxLayout;
     auto* main = new QVBoxLayout(this);
@@ -186,15 +181,15 @@ void DocEntryForm::addLineButton(QWidget* button) {
 }
 
 void DocEntryForm::addListFields(QWidget* fields) {
-    auto* layout = static_cast<QVBoxLayout*>(m_listPanel->layout());
-    layout->insertWidget(layout->indexOf(m_list), fields);
+    auto* layout = static_cast<QVBoxLayout*>(m_found.panel->layout());
+    layout->insertWidget(layout->indexOf(m_found.list), fields);
 }
 
 void DocEntryForm::openListPanel() {
-    m_listPanel->setVisible(true);
-    m_listPanel->raise();
-    m_toolbar2->setVisible(true);
-    m_listPanel->setEnabled(true);
+    m_found.panel->setVisible(true);
+    m_found.panel->raise();
+    m_found.toolbar2->setVisible(true);
+    m_found.panel->setEnabled(true);
 }
 
 void DocEntryForm::arrangeTabOrder() {
@@ -284,7 +279,7 @@ void DocEntryForm::resetLines() {
 }
 
 void DocEntryForm::resetList() {
-    FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
+    FormParts::resetList(m_found.list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
                          m_setup.docSpec->key, m_setup.listNoColumn);
 }
 
@@ -310,10 +305,10 @@ void DocEntryForm::resetForm() {
     resetList();
     m_new = false;
     m_panel->setEnabled(false);
-    m_listPanel->hide();
-    m_toolbar2->hide();
-    m_prev->hide();
-    m_next->hide();
+    m_found.panel->hide();
+    m_found.toolbar2->hide();
+    m_found.previous->hide();
+    m_found.next->hide();
     openingSteps();
 }
 
@@ -386,16 +381,16 @@ void DocEntryForm::applyOwnerRule(const QString& maker) {
 }
 
 void DocEntryForm::findDocuments() {
-    m_prev->hide();
-    m_next->hide();
+    m_found.previous->hide();
+    m_found.next->hide();
     setButtons(-1, 0, -1, -1, 1);
     search();
 }
 
 void DocEntryForm::showListPanel() {
-    if (m_listPanel->isHidden()) {
-        m_listPanel->show();
-        m_listPanel->raise();
+    if (m_found.panel->isHidden()) {
+        m_found.panel->show();
+        m_found.panel->raise();
     }
 }
 
@@ -406,8 +401,8 @@ void DocEntryForm::failedLoad() {
 }
 
 bool DocEntryForm::loadListRow(int row) {
-    if (row < 1 || row >= m_list->rows()) return false;
-    const QString no = m_list->textMatrix(row, m_setup.listNoColumn).trimmed();
+    if (row < 1 || row >= m_found.list->rows()) return false;
+    const QString no = m_found.list->textMatrix(row, m_setup.listNoColumn).trimmed();
     QString err;
     const auto doc = DocStore::load(*m_setup.docSpec, no, &err);
     if (!doc) {
@@ -420,23 +415,23 @@ bool DocEntryForm::loadListRow(int row) {
     applyOwnerRule(m_setup.docSpec->maker.isEmpty() ? QString() : doc->text(m_setup.docSpec->maker));
     if (m_number) m_number->setEnabled(false);
     loaded(*doc);
-    m_listPanel->hide();
+    m_found.panel->hide();
     m_panel->setEnabled(true);
-    m_list->setRow(row);
+    m_found.list->setRow(row);
     m_listRow = row;
-    m_listRows = m_list->rows();
+    m_listRows = m_found.list->rows();
     m_listNo = no;
-    if (m_list->rows() > 2) {
-        m_prev->show();
-        m_next->show();
+    if (m_found.list->rows() > 2) {
+        m_found.previous->show();
+        m_found.next->show();
     }
     return true;
 }
 
 void DocEntryForm::step(int delta) {
     // From where the shown document stands in the list now: a header click may have sorted it.
-    for (int r = 1; r < m_list->rows(); ++r)
-        if (!m_listNo.isEmpty() && m_list->textMatrix(r, m_setup.listNoColumn).trimmed() == m_listNo) {
+    for (int r = 1; r < m_found.list->rows(); ++r)
+        if (!m_listNo.isEmpty() && m_found.list->textMatrix(r, m_setup.listNoColumn).trimmed() == m_listNo) {
             m_listRow = r;
             break;
         }
@@ -469,14 +464,14 @@ bool DocEntryForm::addDocument() {
     m_panel->setEnabled(true);
     m_new = true;
     clearDocument();
-    m_prev->hide();
-    m_next->hide();
+    m_found.previous->hide();
+    m_found.next->hide();
     setButtons(0, 0, 0, 1, 0);
     if (m_number) m_number->setText(*no);
     if (m_date) m_date->setText(DateUtil::shortDate(Clock::today()));
     if (m_maker) m_maker->setText(app().currentUser.personName);
-    m_toolbar2->hide();
-    m_listPanel->hide();
+    m_found.toolbar2->hide();
+    m_found.panel->hide();
     startedNew();
     return true;
 }
@@ -589,7 +584,7 @@ bool DocEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& reque
 
 bool DocEntryForm::searchDocuments(DocSearchKind kind, const std::function<void()>& listed) {
     const bool ran = DocSearch::search(kind, this, [this, &listed](const std::vector<QStringList>& rows) {
-        CallerControls::fillGrid(m_list, rows, true);
+        CallerControls::fillGrid(m_found.list, rows, true);
         if (listed) listed();
     });
     if (!ran) return false;

@@ -113,7 +113,7 @@ public:
 
     QAction* button(Button b) const;
     FlexGrid* lineGrid() const { return m_lines; }
-    FlexGrid* listGrid() const { return m_list; }
+    FlexGrid* listGrid() const { return m_found.list; }
     FlexGridEditors* editors() const { return m_editors; }
     bool isNewDocument() const { return m_new; }
     int listRow() const { return m_listRow; }
@@ -219,18 +219,14 @@ private:
 
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;
-    QToolBar* m_toolbar2 = nullptr;
     QList<QAction*> m_buttons;
     QWidget* m_panel = nullptr; // Picture1(0)
     QWidget* m_header = nullptr;
-    QWidget* m_listPanel = nullptr; // Picture2
-    FlexGrid* m_lines = nullptr;    // MSH
-    FlexGrid* m_list = nullptr;     // MSF
+    FormParts::FoundList m_found; // Picture2 with MSF, the stepping and Toolbar2
+    FlexGrid* m_lines = nullptr;  // MSH
     FlexGridEditors* m_editors = nullptr;
     QPushButton* m_deleteLine = nullptr;
     QHBoxLayout* m_lineBar = nullptr;
-    QPushButton* m_prev = nullptr;
-    QPushButton* m_next = nullptr;
     QVBoxLayout* m_notes = nullptr;
     QList<QPair<QWidget*, QString>> m_bindings;
     FieldSet m_fields;

@@ -103,7 +103,8 @@ void raiseButtons(QToolBar* bar) {
         if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setAutoRaise(false);
 }
 
-FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption) {
+FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption,
+                    const FoundSteps& steps) {
     FoundList f;
     f.panel = new QWidget(form);
     f.panel->setObjectName(QStringLiteral("Picture2"));
@@ -124,6 +125,11 @@ FoundList foundList(QWidget* form, const QStringList& notes, const QString& back
     f.back = f.toolbar2->addAction(backCaption);
     f.back->setObjectName(backCaption);
     raiseButtons(f.toolbar2);
+    QObject::connect(f.list, &FlexGrid::cellDoubleClicked, form,
+                     [open = steps.open](int row, int) { open(row); });
+    QObject::connect(f.previous, &QPushButton::clicked, form, steps.previous);
+    QObject::connect(f.next, &QPushButton::clicked, form, steps.next);
+    QObject::connect(f.back, &QAction::triggered, form, steps.back);
     return f;
 }
 

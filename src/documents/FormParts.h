@@ -65,7 +65,7 @@ QLabel* title(const QString& text, QWidget* parent);
 // The list of found records of a document form: the panel "Picture2" (the title 数据显示区, the
 // notes, the list "MSF" of whole rows sorted by a header click) that lies over the entry panel,
 // and 上一条 / 下一条 with the way back to the list ("Toolbar2") at the toolbar's right end.
-// The form connects the list's double click, the stepping and the way back.
+// The list's double click opens a row; the buttons run the steps given.
 struct FoundList {
     QWidget* panel = nullptr;
     FlexGrid* list = nullptr;
@@ -74,7 +74,12 @@ struct FoundList {
     QToolBar* toolbar2 = nullptr;
     QAction* back = nullptr;
 };
-FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption);
+struct FoundSteps {
+    std::function<void(int row)> open;
+    std::function<void()> previous, next, back;
+};
+FoundList foundList(QWidget* form, const QStringList& notes, const QString& backCaption,
+                    const FoundSteps& steps);
 // The entry panel and the found list in one cell, the list over it while it is shown.
 QGridLayout* overlay(QWidget* entryPanel, const FoundList& found);
 // The form's toolbar with the found list's stepping and its way back at its right end.

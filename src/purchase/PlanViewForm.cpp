@@ -47,8 +47,8 @@ PlanViewForm::PlanViewForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
         QAction* a = m_toolbar->addAction(c);
         a->setObjectName(c);
         connect(a, &QAction::triggered, this, [this, c] {
-            m_prev->hide();
-            m_next->hide();
+            m_found.previous->hide();
+            m_found.next->hide();
             pressed(c);
             if (c == QStringLiteral("计算器")) Calculator::run();
             if (c == QStringLiteral("退出")) reject();
@@ -84,19 +84,13 @@ PlanViewForm::PlanViewForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
     panelLayout->addWidget(header);
     panelLayout->addWidget(m_lines, 1);
 
-    const FormParts::FoundList found =
-        FormParts::foundList(this, setup.listNotes, QStringLiteral("查询结果"));
-    m_listPanel = found.panel;
-    m_list = found.list;
-    m_prev = found.previous;
-    m_next = found.next;
-    m_toolbar2 = found.toolbar2;
-    connect(m_list, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { loadListRow(row); });
-    connect(m_prev, &QPushButton::clicked, this, &PlanViewForm::stepPrevious);
-    connect(m_next, &QPushButton::clicked, this, &PlanViewForm::stepNext);
-    connect(found.back, &QAction::triggered, this, &PlanViewForm::showListPanel);
-    auto* stack = FormParts::overlay(m_panel, found);
-    auto* top = FormParts::toolbarRow(m_toolbar, found);
+    m_found = FormParts::foundList(this, setup.listNotes, QStringLiteral("查询结果"),
+                                   {.open = [this](int row) { loadListRow(row); },
+                                    .previous = [this] { stepPrevious(); },
+                                    .next = [this] { stepNext(); },
+                                    .back = [this] { showListPanel(); }});
+    auto* stack = FormParts::overlay(m_panel, m_found);
+    auto* top = FormParts::toolbarRow(m_toolbar, m_found);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(stack, 1);
@@ -140,13 +134,13 @@ void PlanViewForm::resetView() {
     for (int r = 1; r < m_lines->rows(); ++r)
         m_lines->setTextMatrix(r, 0, QString::number(r));
     SetGridColor(m_lines);
-    FormParts::resetList(m_list, kListFormat, m_setup.listWidths, QStringLiteral("采购计划表"),
+    FormParts::resetList(m_found.list, kListFormat, m_setup.listWidths, QStringLiteral("采购计划表"),
                          QStringLiteral("编号"), 1);
     m_panel->setEnabled(false);
-    m_listPanel->hide();
-    m_toolbar2->hide();
-    m_prev->hide();
-    m_next->hide();
+    m_found.panel->hide();
+    m_found.toolbar2->hide();
+    m_found.previous->hide();
+    m_found.next->hide();
 }
 
 void PlanViewForm::clearPlanArea() {
@@ -187,27 +181,27 @@ void PlanViewForm::showLines(const QList<PlanArrival>& lines, int arrivedCol) {
 bool PlanViewForm::findPlans() {
     const bool ran =
         DocSearch::search(m_setup.searchKind, this, [this](const std::vector<QStringList>& rows) {
-            CallerControls::fillGrid(m_list, rows, true);
+            CallerControls::fillGrid(m_found.list, rows, true);
         });
     if (!ran) return false;
-    m_listPanel->show();
-    m_listPanel->raise();
-    m_toolbar2->show();
+    m_found.panel->show();
+    m_found.panel->raise();
+    m_found.toolbar2->show();
     return true;
 }
 
 void PlanViewForm::showListPanel() {
-    if (m_listPanel->isHidden()) {
-        m_listPanel->show();
-        m_listPanel->raise();
+    if (m_found.panel->isHidden()) {
+        m_found.panel->show();
+        m_found.panel->raise();
     }
 }
 
 bool PlanViewForm::loadListRow(int row) {
-    if (row < 1 || row >= m_list->rows()) return false;
+    if (row < 1 || row >= m_found.list->rows()) return false;
     clearPlanArea();
     for (const HeaderCell& h : kHeader)
-        setField(QString::fromUtf8(h.name), m_list->textMatrix(row, h.listCol));
+        setField(QString::fromUtf8(h.name), m_found.list->textMatrix(row, h.listCol));
     QString err;
     const QString no = field(QStringLiteral("Txt(0)"));
     const auto lines = PlanQueryStore::planLines(no, field(QStringLiteral("Cmb(1)")), &err);
@@ -219,15 +213,15 @@ bool PlanViewForm::loadListRow(int row) {
         return false;
     }
     showLines(*lines, 7);
-    m_listPanel->hide();
+    m_found.panel->hide();
     m_panel->setEnabled(true);
-    m_list->setRow(row);
+    m_found.list->setRow(row);
     m_listRow = row;
-    m_listRows = m_list->rows();
+    m_listRows = m_found.list->rows();
     m_listNo = no;
-    if (m_list->rows() > 2) {
-        m_prev->show();
-        m_next->show();
+    if (m_found.list->rows() > 2) {
+        m_found.previous->show();
+        m_found.next->show();
     }
     afterLoad();
     return true;
@@ -235,8 +229,8 @@ bool PlanViewForm::loadListRow(int row) {
 
 void PlanViewForm::step(int delta) {
     // From where the shown plan stands in the list now: a header click may have sorted it.
-    for (int r = 1; r < m_list->rows(); ++r)
-        if (!m_listNo.isEmpty() && m_list->textMatrix(r, 1).trimmed() == m_listNo) {
+    for (int r = 1; r < m_found.list->rows(); ++r)
+        if (!m_listNo.isEmpty() && m_found.list->textMatrix(r, 1).trimmed() == m_listNo) {
             m_listRow = r;
             break;
         }

@@ -36,7 +36,7 @@ public:
 
     QAction* button(const QString& caption) const;
     FlexGrid* lineGrid() const { return m_lines; }
-    FlexGrid* listGrid() const { return m_list; }
+    FlexGrid* listGrid() const { return m_found.list; }
 
     // 查找 / 查询 through the document search; true when a search ran.
     bool findPlans();
@@ -76,13 +76,9 @@ private:
 
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;
-    QToolBar* m_toolbar2 = nullptr;
     QWidget* m_panel = nullptr;
-    QWidget* m_listPanel = nullptr;
+    FormParts::FoundList m_found; // Picture2 with MSF, the stepping and Toolbar2
     FlexGrid* m_lines = nullptr;
-    FlexGrid* m_list = nullptr;
-    QPushButton* m_prev = nullptr;
-    QPushButton* m_next = nullptr;
     FieldSet m_fields;
     int m_listRow = 0;
     int m_listRows = 0;
