@@ -124,15 +124,26 @@ QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
 
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
     const StockPolicy& s = docSpec.stock;
+    const QString table = quoted(docSpec.table);
+    // A receipt's rows carry the average each line met, kept beside them under their counter key.
+    const QString before =
+        s.rowId.isEmpty() ? QStringLiteral("NULL")
+                          : QStringLiteral("(SELECT a.均价 FROM %1 a WHERE a.表名 = ? AND a.行ID = %2.%3)")
+                                .arg(quoted(PriorAverageTable()), table, quoted(s.rowId));
+    const QString order = quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order) +
+                          (s.rowId.isEmpty() ? QString() : QStringLiteral(", ") + quoted(s.rowId));
+    QVariantList params;
+    if (!s.rowId.isEmpty()) params << docSpec.table;
+    params << no;
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9 FROM %6 WHERE %7 = ? ORDER BY %8")
-                                 .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
-                                      quoted(s.price.isEmpty() ? s.quantity : s.price),
-                                      quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn),
-                                      quoted(docSpec.table), quoted(docSpec.key),
-                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order),
-                                      quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn)),
-                             {no}, &ok, error);
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9, %10 FROM %6 WHERE %7 = ? ORDER BY %8")
+                       .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
+                            quoted(s.price.isEmpty() ? s.quantity : s.price),
+                            quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn), table,
+                            quoted(docSpec.key), order,
+                            quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn), before),
+                   params, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
@@ -142,9 +153,39 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         if (!s.price.isEmpty()) line.insert(s.price, q.value(3));
         if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
         if (!s.effectColumn.isEmpty()) line.insert(s.effectColumn, q.value(5));
-        lines << StoreRows::stockLine(s, line);
+        StockLine l = StoreRows::stockLine(s, line);
+        if (!q.value(6).isNull()) l.before = Num::Decimal::of(q.value(6)).toDouble();
+        lines << l;
     }
     return lines;
+}
+
+// The prices of the material's receipt lines stored in the document's table besides its own.
+OtherReceiptPrices otherReceipts(const DocSpec& docSpec, const QString& no) {
+    const StockPolicy& s = docSpec.stock;
+    if (s.rowId.isEmpty()) return {};
+    return [&docSpec, &s, no](const StockLine& line, std::optional<PriceRange>* range, QString* error) {
+        range->reset();
+        bool ok = false;
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %3 = ? AND %4 = ? "
+                                                "AND %5 <> ? AND %1 > 0")
+                                     .arg(quoted(s.price), quoted(docSpec.table), quoted(s.name),
+                                          quoted(s.grade), quoted(docSpec.key)),
+                                 {line.name, line.grade, no}, &ok, error);
+        if (!ok) return false;
+        if (q.next() && !q.value(0).isNull())
+            *range = PriceRange{Num::Decimal::of(q.value(0)), Num::Decimal::of(q.value(1))};
+        return true;
+    };
+}
+
+// Each receipt line's average before, kept under the row it was saved as.
+bool keepBefore(const DocSpec& docSpec, const QVariant& rowId, const std::optional<Num::Decimal>& before,
+                QString* error) {
+    if (!before) return true;
+    return Sql::exec(QStringLiteral("INSERT OR REPLACE INTO %1 (表名, 行ID, 均价) VALUES (?, ?, ?)")
+                         .arg(quoted(PriorAverageTable())),
+                     {docSpec.table, rowId, before->toDouble()}, error);
 }
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
@@ -190,9 +231,16 @@ DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
             const QSet<QStringList> changed = materials(lines);
             lines.removeIf([&](const StockLine& l) { return !changed.contains(StoreRows::materialOf(l)); });
         }
-        if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
+        if (!ReverseDocStock(lines, &err, otherReceipts(docSpec, no))) return DocOutcome::fail(err);
     }
     if (docSpec.takenBack && !docSpec.takenBack(no, &err)) return DocOutcome::fail(err);
+    if (!docSpec.stock.rowId.isEmpty() &&
+        !Sql::exec(
+            QStringLiteral("DELETE FROM %1 WHERE 表名 = ? AND 行ID IN (SELECT %2 FROM %3 WHERE %4 = ?)")
+                .arg(quoted(PriorAverageTable()), quoted(docSpec.stock.rowId), quoted(docSpec.table),
+                     quoted(docSpec.key)),
+            {docSpec.table, no}, &err))
+        return DocOutcome::fail(err);
     if (!Sql::exec(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
             {no}, &err))
@@ -233,9 +281,13 @@ std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QS
 
 std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+    // In the order the lines were saved, as the stock reads them back.
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3%4")
                                  .arg(quoted(docSpec.table), quoted(docSpec.key),
-                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
+                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order),
+                                      docSpec.stock.rowId.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(", ") + quoted(docSpec.stock.rowId)),
                              {no}, &ok, error);
     if (!ok) return std::nullopt;
     DocRecord doc;
@@ -341,13 +393,20 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     // Decision 15: a re-save moves only the materials whose lines changed; an unchanged one
     // leaves every quantity and price exactly as they were.
     std::optional<QSet<QStringList>> changed;
+    // The averages before of the receipt lines of materials left unchanged, in line order: the
+    // lines are written again as they were and keep them.
+    QHash<QStringList, QList<std::optional<double>>> keptBefore;
     if (!isNew) {
         const auto compare = [&](const QList<StockLine>& stored) {
             changed = StoreRows::changedMaterials(stored, stock);
+            for (const StockLine& l : stored)
+                if (!changed->contains(StoreRows::materialOf(l)))
+                    keptBefore[StoreRows::materialOf(l)] << l.before;
             return *changed;
         };
         if (const DocOutcome back = takeBack(docSpec, doc.no, compare); !back) return back;
     }
+    const bool keepsBefore = movesStock && !docSpec.stock.rowId.isEmpty();
 
     const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
     const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
@@ -356,8 +415,18 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         const QVariantMap& line = doc.lines.at(i);
         if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
-        if (movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i)))) &&
-            !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
+        const bool moves = movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i))));
+        if (keepsBefore && stock.at(i).direction == StockDirection::Receipt) {
+            const StockLine& l = stock.at(i);
+            std::optional<Num::Decimal> before;
+            if (moves) {
+                if (!WeighingPrice(l.kind, l.name, l.grade, &before, &err)) return DocOutcome::fail(err);
+            } else if (auto& kept = keptBefore[StoreRows::materialOf(l)]; !kept.isEmpty()) {
+                if (const auto b = kept.takeFirst()) before = Num::Decimal::of(*b);
+            }
+            if (!keepBefore(docSpec, rows.lastId(), before, &err)) return DocOutcome::fail(err);
+        }
+        if (moves && !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
             return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }

@@ -357,9 +357,14 @@ private slots:
         QList<StockLine> stored;
         for (int i = 0; i + 1 < lines.size(); i += 2)
             stored << StockLine{kBulk, kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt};
+        // Each line keeps the average it met, as the document stores do.
         const auto save = [&] {
-            for (const auto& l : stored)
+            for (auto& l : stored) {
+                std::optional<Num::Decimal> before;
+                if (!WeighingPrice(kBulk, l.name, l.grade, &before)) return false;
+                l.before = before ? std::optional<double>(before->toDouble()) : std::nullopt;
                 if (!receiveLine(l.name, l.quantity, l.price)) return false;
+            }
             return true;
         };
         QVERIFY(save());
@@ -380,7 +385,7 @@ private slots:
         TestEnv env;
         addStock(kSteel, 10.0, 5.0);
         QVERIFY(receiveLine(kSteel, 10, 6));
-        QVERIFY(ReverseDocStock({{kBulk, kSteel, kSpec, 10, 6, StockDirection::Receipt}}));
+        QVERIFY(ReverseDocStock({{kBulk, kSteel, kSpec, 10, 6, StockDirection::Receipt, 5.0}}));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
     }
