@@ -569,7 +569,8 @@ std::optional<Settlement> settlement(const QString& contractNo) {
     auto s = [&](int i) { return Sql::text(q.value(i)); };
     Settlement out{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
                    s(10), s(11).left(10), s(12),
-                   s(13), s(14)};
+                   s(13), s(14),          {},
+                   {}};
     // The account a settlement not paid in cash went through is in its ledger row.
     if (out.state.trimmed() != kIou && out.state.trimmed() != kCash) {
         QSqlQuery a =

@@ -3,9 +3,9 @@
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
+#include "db/ReceiptAverages.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
-#include "db/Stock.h"
 
 #include <QDir>
 #include <QFile>

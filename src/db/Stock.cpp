@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "common/Numbers.h"
 #include "db/QueryHelpers.h"
+#include "db/ReceiptAverages.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
@@ -223,6 +224,42 @@ bool WeighingPrice(const QString& kind, const QString& name, const QString& grad
 
 namespace {
 
+// The new average of a receipt line taken back from `row`, or empty when the price stays.
+using ReceiptPrice = std::function<bool(qsizetype line, const StockRow& row, Decimal newQuantity,
+                                        std::optional<Decimal>* price, QString* error)>;
+
+// Takes the lines back, last first, so that each receipt line meets the average it left behind.
+bool reverse(const QList<StockLine>& lines, const ReceiptPrice& receiptPrice, QString* error) {
+    Transaction tx;
+    if (!tx.ok()) {
+        if (error) *error = QStringLiteral("无法开始事务");
+        return false;
+    }
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const StockLine& line = lines.at(i);
+        const auto found = findRow(line.kind, line.name, line.grade, error);
+        if (!found) return false;
+        if (!*found) continue;
+        const StockRow& row = **found;
+        const Decimal quantity = Decimal::of(line.quantity);
+        const Decimal newQuantity =
+            line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
+        std::optional<Decimal> newPrice;
+        if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price &&
+            !receiptPrice(i, row, newQuantity, &newPrice, error))
+            return false;
+        if (!writeRow(row.no, newQuantity, newPrice, error)) return false;
+    }
+    return tx.commit(error);
+}
+
+// (Q·P − q·p)/(Q − q) at the average's places.
+std::optional<Decimal> deweighted(const StockRow& row, const StockLine& line, Decimal newQuantity) {
+    return Decimal::weighted(
+        {{row.quantity, *row.price}, {-Decimal::of(line.quantity), Decimal::of(line.price)}}, newQuantity,
+        Decimal::kPrice);
+}
+
 // The range of the prices above 0 among `prices`, at the average's places.
 std::optional<PriceRange> spanOf(const QList<std::optional<Decimal>>& prices) {
     std::optional<PriceRange> span;
@@ -239,26 +276,27 @@ std::optional<PriceRange> spanOf(const QList<std::optional<Decimal>>& prices) {
 
 } // namespace
 
-bool ReverseDocStock(const QList<StockLine>& lines, QString* error, const OtherReceiptPrices& others) {
-    Transaction tx;
-    if (!tx.ok()) {
-        if (error) *error = QStringLiteral("无法开始事务");
-        return false;
-    }
-    // Last line first, so that each receipt line meets the average it left behind.
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const StockLine& line = lines.at(i);
-        const auto found = findRow(line.kind, line.name, line.grade, error);
-        if (!found) return false;
-        if (!*found) continue;
-        const StockRow& row = **found;
-        const Decimal quantity = Decimal::of(line.quantity);
-        const Decimal newQuantity =
-            line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
-        std::optional<Decimal> newPrice;
-        if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price) {
+bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
+    return reverse(
+        lines,
+        [&lines](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
+                 QString*) {
+            const auto before = deweighted(row, lines.at(i), newQuantity);
+            if (before && before->sign() > 0) *price = before;
+            return true;
+        },
+        error);
+}
+
+bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<double>>& before,
+                         const OtherReceiptPrices& others, QString* error) {
+    return reverse(
+        lines,
+        [&](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
+            QString* err) {
+            const StockLine& line = lines.at(i);
             QList<std::optional<Decimal>> fed{row.price};
-            if (line.before) fed << Decimal::of(*line.before);
+            if (const auto b = before.value(i)) fed << Decimal::of(*b);
             for (qsizetype j = 0; j < i; ++j) {
                 const StockLine& earlier = lines.at(j);
                 if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&
@@ -266,15 +304,12 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error, const OtherR
                     fed << Decimal::of(earlier.price);
             }
             std::optional<PriceRange> other;
-            if (others && !others(line, &other, error)) return false;
+            if (others && !others(line, &other, err)) return false;
             if (other) fed << other->low << other->high;
             const auto span = spanOf(fed);
-            const auto exact =
-                Decimal::weighted({{row.quantity, *row.price}, {-quantity, Decimal::of(line.price)}},
-                                  newQuantity, Decimal::kPrice);
-            if (span && exact) newPrice = std::clamp(*exact, span->low, span->high);
-        }
-        if (!writeRow(row.no, newQuantity, newPrice, error)) return false;
-    }
-    return tx.commit(error);
+            const auto exact = deweighted(row, line, newQuantity);
+            if (span && exact) *price = std::clamp(*exact, span->low, span->high);
+            return true;
+        },
+        error);
 }

@@ -75,30 +75,7 @@ struct StockLine {
     double quantity = 0;
     double price = 0; // the line's unit price (used by Receipt only)
     StockDirection direction = StockDirection::Out;
-    // A Receipt line's: the average the stock had just before the line was saved; empty for a
-    // line that met no priced stock or was saved before the average was recorded.
-    std::optional<double> before;
 };
-
-// The table of our own beside the catalogue's that keeps each receipt line's average before
-// (表名 and 行ID name the line's row), and the statement that makes it where it is missing.
-QString PriorAverageTable();
-QString PriorAverageTableStatement();
-
-// The average a receipt of the material would weigh in now: its price while it holds a
-// quantity at a price above 0; empty when the receipt would take the line's price (or the
-// material has no stock row). false with the reason in *error when the read fails.
-bool WeighingPrice(const QString& kind, const QString& name, const QString& grade,
-                   std::optional<Num::Decimal>* price, QString* error = nullptr);
-
-// The lowest and highest unit price above 0 of the material's receipt lines still stored
-// besides the document's own (*range empty when there is none); false with the reason in
-// *error when the read fails.
-struct PriceRange {
-    Num::Decimal low, high;
-};
-using OtherReceiptPrices =
-    std::function<bool(const StockLine& line, std::optional<PriceRange>* range, QString* error)>;
 
 // Before a save opens its transaction: asks through `ask` about each material of `lines` (once
 // per material) that has no stock row. When `mayCreate`, the question is whether to create it,
@@ -110,14 +87,10 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
 
 // Takes the stock effect of a saved document's lines back before it is edited or
 // deleted, last line first. A receipt line leaves the stock Q at average P as Q − q at
-// (Q·P − q·p)/(Q − q) rounded to three decimals, held within the range of the prices that can
-// still be in stock: P, the line's `before`, the prices of the document's earlier receipt lines
-// of the material and those `others` finds (each above 0). Once goods have left, the exact
-// de-weight can fall outside every price that fed the stock; with nothing moved in between it
-// is exact. While Q − q ≤ 0 or the stock has no price, the price stays: a reversal never
-// writes 0 or a negative price, which the receipt rule would read as "no price".
+// (Q·P − q·p)/(Q − q) rounded to three decimals while Q − q > 0 and that average is above 0;
+// otherwise the price stays: a reversal never writes 0 or a negative price, which the receipt
+// rule would read as "no price".
 // In lines are taken out and Out lines put back, price untouched. Quantities are exact, so
 // what was received and taken back cancels to 0. A line whose material has no stock row
 // changes nothing; no message arises. false with the reason in *error when a statement fails.
-bool ReverseDocStock(const QList<StockLine>& lines, QString* error = nullptr,
-                     const OtherReceiptPrices& others = {});
+bool ReverseDocStock(const QList<StockLine>& lines, QString* error = nullptr);

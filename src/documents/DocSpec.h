@@ -57,9 +57,6 @@ struct StockPolicy {
     QString name = QStringLiteral("品名");
     QString grade = QStringLiteral("规格");
     bool allowNewMaterial = false; // a missing material may be created (after asking)
-    // The counter column of the rows of a document that receives (Receive): each line's average
-    // before is kept under it, so that taking the line back stays within the prices fed.
-    QString rowId;
     // The effect chosen by each row's value of a column (rentals: 业务类型 "租" adds, any other
     // takes out): a value listed has its effect, any other `effect`. Empty: `effect` for every row.
     QString effectColumn;

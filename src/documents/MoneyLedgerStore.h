@@ -38,8 +38,7 @@ bool removeFor(const QString& no, QString* error, int* removed = nullptr);
 int countFor(const QString& no, QString* error);
 
 // A payment that is not in cash names the bank and the account it went through: the message
-// when one of them is missing or "无" (an empty `bank` column means the record keeps none), else
-// empty. append refuses a row paid other than in cash without its account the same way.
+// when one of them is missing (an empty `bank` column means the record keeps none), else empty.
 QString missingBank(const QString& method, const QString& bank, const QString& account, bool keepsBank = true,
                     const QString& cash = QStringLiteral("现金"));
 

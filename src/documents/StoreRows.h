@@ -30,8 +30,6 @@ class Inserter {
 public:
     Inserter(const QString& table, const QStringList& columns);
     bool insert(const QVariantList& values, QString* error);
-    // The counter key of the row inserted last.
-    QVariant lastId() const { return m_query.lastInsertId(); }
 
 private:
     QSqlQuery m_query;

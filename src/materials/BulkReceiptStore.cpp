@@ -42,7 +42,6 @@ const DocSpec& docSpec() {
         d.stock.effect = StockPolicy::Effect::Receive;
         d.stock.category = kCategory;
         d.stock.allowNewMaterial = true;
-        d.stock.rowId = QStringLiteral("ID");
         d.positive = QStringLiteral("总量");
         d.positiveMessage = QStringLiteral("入库明细第%1行的总量必须大于0！");
         d.ledger.enabled = true;

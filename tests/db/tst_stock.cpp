@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "common/Prompt.h"
+#include "db/ReceiptAverages.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
@@ -358,11 +359,13 @@ private slots:
         for (int i = 0; i + 1 < lines.size(); i += 2)
             stored << StockLine{kBulk, kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt};
         // Each line keeps the average it met, as the document stores do.
+        QList<std::optional<double>> met;
         const auto save = [&] {
-            for (auto& l : stored) {
+            met.clear();
+            for (const auto& l : stored) {
                 std::optional<Num::Decimal> before;
                 if (!WeighingPrice(kBulk, l.name, l.grade, &before)) return false;
-                l.before = before ? std::optional<double>(before->toDouble()) : std::nullopt;
+                met << (before ? std::optional<double>(before->toDouble()) : std::nullopt);
                 if (!receiveLine(l.name, l.quantity, l.price)) return false;
             }
             return true;
@@ -372,7 +375,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             Transaction tx;
             QString err;
-            QVERIFY2(ReverseDocStock(stored, &err), qPrintable(err));
+            QVERIFY2(ReverseReceiptStock(stored, met, {}, &err), qPrintable(err));
             QVERIFY(save());
             QVERIFY(tx.commit());
             QCOMPARE(stockOf(kSteel).quantity.toDouble(), saved.quantity.toDouble());
@@ -385,7 +388,7 @@ private slots:
         TestEnv env;
         addStock(kSteel, 10.0, 5.0);
         QVERIFY(receiveLine(kSteel, 10, 6));
-        QVERIFY(ReverseDocStock({{kBulk, kSteel, kSpec, 10, 6, StockDirection::Receipt, 5.0}}));
+        QVERIFY(ReverseDocStock({{kBulk, kSteel, kSpec, 10, 6, StockDirection::Receipt}}));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
     }

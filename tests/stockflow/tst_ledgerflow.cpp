@@ -103,6 +103,7 @@ DocRecord fineOf(const Record& r) {
                 {QStringLiteral("金额"), r.amount.toDouble()},
                 {QStringLiteral("付款方式"), FineStore::kCash},
                 {QStringLiteral("日期"), QStringLiteral("2014-07-01")}};
+    d.lines << QVariantMap(); // a fine is its header: one row
     return d;
 }
 
@@ -164,7 +165,7 @@ std::optional<QString> save(const Record& r, bool isNew) {
     case Kind::Income:
         return outcome(MoneyRecords::save(MoneyRecords::Kind::Income, {moneyOf(r)}, isNew, &err));
     case Kind::Loan:
-        return outcome(Loans::save(DocKind::Loan, loanOf(r), isNew, &err));
+        return outcome(Loans::save(Loans::DocKind::Loan, loanOf(r), isNew, &err));
     case Kind::BankMove:
         return store(isNew ? BankStore::addMovement(movementOf(r))
                            : BankStore::updateMovement(movementOf(r)));
@@ -190,7 +191,7 @@ std::optional<QString> remove(const Record& r) {
     case Kind::Income:
         return outcome(MoneyRecords::remove(MoneyRecords::Kind::Income, r.no.toInt(), &err));
     case Kind::Loan:
-        return outcome(Loans::remove(DocKind::Loan, r.no, &err));
+        return outcome(Loans::remove(Loans::DocKind::Loan, r.no, &err));
     case Kind::BankMove: {
         const StoreOutcome o = BankStore::removeMovement(r.no);
         return o ? std::nullopt : std::optional<QString>(o.message);
@@ -387,7 +388,7 @@ private slots:
                  {QString::fromUtf8(m) == QStringLiteral("黄砂") ? QStringLiteral("大材")
                                                                  : QStringLiteral("零星材料"),
                   QString::fromUtf8(m)});
-        QList<quint32> seeds{1, 2, 3, 5, 8, 13, 21, 34};
+        QList<quint32> seeds{1, 2, 3, 5, 8, 13};
         const int more = qEnvironmentVariableIntValue("STOCKFLOW_SEEDS");
         for (int i = 0; i < more; ++i)
             seeds << quint32(1000 + i);

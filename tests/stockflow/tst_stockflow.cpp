@@ -357,7 +357,7 @@ private:
                                      Kind::SundryReceipt, Kind::SundryIssue, Kind::SundryReturn};
         const int pick = int(m_rng.bounded(100));
         if (m_docs.isEmpty() || pick < 35) {
-            const Kind kind = kinds[m_rng.bounded(std::size(kinds))];
+            const Kind kind = kinds[m_rng.bounded(quint32(std::size(kinds)))];
             Doc d = newDoc(kind);
             if (d.lines.isEmpty()) d = newDoc(Kind::Receipt);
             m_what = QStringLiteral("new %1").arg(int(d.kind));
