@@ -223,12 +223,8 @@ private slots:
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
         QCOMPARE(figures(QStringLiteral("HT001")).settled, 65800.0);
-        Settlement s;
-        s.contract = QStringLiteral("HT001");
-        s.name = kSub;
-        s.date = QStringLiteral("2014-08-01");
-        s.state = QStringLiteral("现金");
-        s.site = kSite;
+        Settlement s =
+            settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("现金"));
         s.note = QStringLiteral("无");
         QVERIFY(saveSettlement(s, Insert));
         QCOMPARE(
@@ -290,12 +286,8 @@ private slots:
         world();
         QVERIFY(BankStore::addAccount(
             {QStringLiteral("ZH001"), QStringLiteral("6222001"), QStringLiteral("工商银行"), 0}));
-        Settlement s;
-        s.contract = QStringLiteral("HT001");
-        s.name = kSub;
-        s.date = QStringLiteral("2014-08-01");
-        s.state = QStringLiteral("支票");
-        s.site = kSite;
+        Settlement s =
+            settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("支票"));
         s.bank = bank;
         s.account = account;
         const StoreOutcome r = saveSettlement(s, Insert);
@@ -320,7 +312,7 @@ private slots:
         QVERIFY(inCash);
         QVERIFY(inCash->lines.isEmpty());
         // Shown again with the account it went through.
-        const auto shown = settlement(QStringLiteral("HT001"));
+        const auto shown = ContractStore::settlement(QStringLiteral("HT001"));
         QVERIFY(shown);
         QCOMPARE(shown->account, QStringLiteral("6222001"));
         QCOMPARE(shown->bank, QStringLiteral("工商银行"));

@@ -1,3 +1,4 @@
+#include "FlowRows.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -32,10 +33,8 @@ const QStringList kMethods{QStringLiteral("现金"), QStringLiteral("支票"), Q
 const QStringList kAccounts{QStringLiteral("6222001"), QStringLiteral("6222002")};
 const QStringList kBanks{QStringLiteral("工商银行"), QStringLiteral("建设银行")};
 
-void exec(const QString& sql, const QVariantList& params = {}) {
-    QString err;
-    QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err));
-}
+using FlowRows::exec;
+using FlowRows::ledgerRows;
 
 enum class Kind { BulkReceipt, SundryReceipt, Fine, Expense, Income, Loan, BankMove };
 
@@ -200,44 +199,14 @@ std::optional<QString> remove(const Record& r) {
     return QStringLiteral("unknown kind");
 }
 
-// Every ledger row exactly as stored, in a stable order.
-QStringList ledgerRows() {
-    QSqlQuery q = Sql::query(QStringLiteral(
-        "SELECT quote(日期) || '|' || quote(摘要) || '|' || quote(借方金额) || '|' || quote(贷方金额) || '|' "
-        "|| "
-        "quote(交易方式) || '|' || quote(单据编号) || '|' || quote(银行帐号) || '|' || quote(工地名称) "
-        "FROM 资金流水表"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    out.sort();
-    return out;
-}
-
-class Sequence {
+class Sequence : public FlowRows::SeededSteps {
 public:
-    explicit Sequence(quint32 seed) : m_rng(seed), m_seed(seed) {}
-
-    void run(int steps) {
-        for (m_step = 0; m_step < steps; ++m_step) {
-            step();
-            if (QTest::currentTestFailed()) return;
-            check();
-            if (QTest::currentTestFailed()) return;
-        }
-    }
+    using SeededSteps::SeededSteps;
+    void run(int steps) { runSteps(steps); }
 
 private:
-    QRandomGenerator m_rng;
-    quint32 m_seed;
     QList<Record> m_records;
-    int m_step = 0;
-    int m_next = 1;
-    QString m_what;
 
-    QString where() const {
-        return QStringLiteral("seed %1, step %2 (%3)").arg(m_seed).arg(m_step).arg(m_what);
-    }
     Decimal amount() { return Decimal::fromUnits((1 + qint64(m_rng.bounded(5000000u))) * 10000); }
     template <typename T> const T& any(const QList<T>& list) {
         return list.at(int(m_rng.bounded(list.size())));
@@ -302,7 +271,7 @@ private:
                  qPrintable(where() + QStringLiteral(": a refused save wrote the ledger")));
     }
 
-    void step() {
+    void step() override {
         const int pick = int(m_rng.bounded(100));
         if (m_records.isEmpty() || pick < 35) {
             Record r = newRecord();
@@ -338,7 +307,7 @@ private:
         }
     }
 
-    void check() {
+    void check() override {
         static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
         QSqlQuery q = Sql::query(
             QStringLiteral("SELECT 日期, 交易方式, 银行帐号, 单据编号, "

@@ -1,3 +1,4 @@
+#include "FlowRows.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -49,10 +50,8 @@ struct Line {
     Decimal price;
 };
 
-void exec(const QString& sql, const QVariantList& params = {}) {
-    QString err;
-    QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err));
-}
+using FlowRows::exec;
+using FlowRows::ledgerRows;
 
 void setStock(const Material& m, const QVariant& qty, const QVariant& price) {
     exec(QStringLiteral("DELETE FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
@@ -216,24 +215,10 @@ QStringList snapshot(const QList<Material>& ms) {
     return out;
 }
 
-// Every ledger row exactly as stored (type and value of each column), in a stable order.
-QStringList ledgerRows() {
-    QSqlQuery q = Sql::query(QStringLiteral(
-        "SELECT quote(日期) || '|' || quote(摘要) || '|' || quote(借方金额) || '|' || quote(贷方金额) || '|' "
-        "|| "
-        "quote(交易方式) || '|' || quote(单据编号) || '|' || quote(银行帐号) || '|' || quote(工地名称) "
-        "FROM 资金流水表"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    out.sort();
-    return out;
-}
-
 // A seeded sequence of steps against a model of what the documents hold.
-class Sequence {
+class Sequence : public FlowRows::SeededSteps {
 public:
-    Sequence(quint32 seed, QList<Material> materials) : m_rng(seed), m_seed(seed), m_materials(materials) {}
+    Sequence(quint32 seed, QList<Material> materials) : SeededSteps(seed), m_materials(materials) {}
 
     void run(int steps) {
         for (const Material& m : m_materials) {
@@ -243,31 +228,18 @@ public:
             m_opening[key(m)] = q;
             m_low[key(m)] = m_high[key(m)] = p;
         }
-        for (m_step = 0; m_step < steps; ++m_step) {
-            step();
-            if (QTest::currentTestFailed()) return;
-            check();
-            if (QTest::currentTestFailed()) return;
-        }
+        runSteps(steps);
     }
 
 private:
-    QRandomGenerator m_rng;
-    quint32 m_seed;
     QList<Material> m_materials;
     // The quantity each material opened with, and the lowest and highest price that ever fed it
     // (the opening price and every receipt line's, free lines at 0 included).
     std::map<QString, Decimal> m_opening, m_low, m_high;
     QList<Doc> m_docs;
-    int m_step = 0;
-    int m_next = 1;
-    QString m_what;
 
     static QString key(const Material& m) {
         return m.kind + QLatin1Char('|') + m.name + QLatin1Char('|') + m.grade;
-    }
-    QString where() const {
-        return QStringLiteral("seed %1, step %2 (%3)").arg(m_seed).arg(m_step).arg(m_what);
     }
 
     // A positive amount below `top` with up to `places` decimals.
@@ -350,7 +322,7 @@ private:
         QVERIFY2(r.ok, qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
     }
 
-    void step() {
+    void step() override {
         static const Kind kinds[] = {Kind::Receipt,       Kind::Receipt,     Kind::Receipt,
                                      Kind::Issue,         Kind::Issue,       Kind::Direct,
                                      Kind::Return,        Kind::Loss,        Kind::SundryReceipt,
@@ -411,7 +383,7 @@ private:
         }
     }
 
-    void check() {
+    void check() override {
         for (const Material& m : m_materials) {
             const QVariant stored = stockValue("数量", m);
             const Decimal want = expected(m);
