@@ -2,12 +2,14 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "assets/AssetStore.h"
 #include "common/Numbers.h"
 #include "db/Sql.h"
 #include "documents/DocStore.h"
 #include "finance/BankStore.h"
 #include "finance/LoanStore.h"
 #include "finance/MoneyRecordStore.h"
+#include "machines/MachineRentalStore.h"
 #include "materials/BulkReceiptStore.h"
 #include "staff/FineStore.h"
 #include "sundry/SundryReceiptStore.h"
@@ -18,8 +20,9 @@
 #include <QTest>
 
 // The money ledger through the stores of the paying records, driven as their forms drive them:
-// receipts (bulk and sundry), cash fines, expenses, income, loans and bank movements, saved,
-// saved again, edited, deleted, and now and then paid other than in cash without an account.
+// receipts (bulk and sundry), machine rentals, asset purchases, cash fines, expenses, income,
+// loans and bank movements, saved, saved again, edited, deleted, and now and then paid other
+// than in cash without an account.
 // Every row paid other than in cash names an account of 银行帐户, every row's date is a date
 // only, each record has exactly its rows, and an unchanged re-save changes no row.
 namespace {
@@ -36,7 +39,8 @@ const QStringList kBanks{QStringLiteral("工商银行"), QStringLiteral("建设�
 using FlowRows::exec;
 using FlowRows::ledgerRows;
 
-enum class Kind { BulkReceipt, SundryReceipt, Fine, Expense, Income, Loan, BankMove };
+enum class Kind { BulkReceipt, SundryReceipt, Fine, Expense, Income, Loan, BankMove, MachineRental, Asset };
+constexpr quint32 kKinds = 9;
 
 struct Record {
     Kind kind = Kind::Expense;
@@ -58,12 +62,18 @@ struct Record {
             return {no, no + QLatin1Char(':')};
         case Kind::BulkReceipt:
         case Kind::SundryReceipt:
+        case Kind::MachineRental:
+        case Kind::Asset:
             return paid ? QList<QString>{no} : QList<QString>{};
         default:
             return {no};
         }
     }
     bool takesMethod() const { return kind != Kind::Fine && kind != Kind::BankMove; }
+    bool hasPaidFlag() const {
+        return kind == Kind::BulkReceipt || kind == Kind::SundryReceipt || kind == Kind::MachineRental ||
+               kind == Kind::Asset;
+    }
 };
 
 const DocSpec& receiptSpec(Kind k) {
@@ -104,6 +114,42 @@ DocRecord fineOf(const Record& r) {
                 {QStringLiteral("日期"), QStringLiteral("2014-07-01")}};
     d.lines << QVariantMap(); // a fine is its header: one row
     return d;
+}
+
+DocRecord rentalOf(const Record& r) {
+    DocRecord d;
+    d.no = r.no;
+    d.header = {{QStringLiteral("日期"), QStringLiteral("2014-07-01")},
+                {QStringLiteral("工地名称"), kSite},
+                {QStringLiteral("供应商名称"), QStringLiteral("甲租赁")},
+                {QStringLiteral("付款标志"), r.paid ? QStringLiteral("已付") : QStringLiteral("未付")},
+                {QStringLiteral("付款方式"), r.method},
+                {QStringLiteral("银行"), r.bank},
+                {QStringLiteral("银行账号"), r.account},
+                {QStringLiteral("经办人"), QStringLiteral("李四")}};
+    d.lines << QVariantMap{{QStringLiteral("设备名称"), QStringLiteral("塔吊")},
+                           {QStringLiteral("数量"), 1.0},
+                           {QStringLiteral("单价"), r.amount.toDouble()},
+                           {QStringLiteral("计价数量"), 1.0},
+                           {QStringLiteral("起租日期"), QStringLiteral("2014-07-01")},
+                           {QStringLiteral("金额"), r.amount.toDouble()}};
+    return d;
+}
+
+AssetStore::Purchase assetOf(const Record& r) {
+    AssetStore::Purchase p;
+    p.no = r.no;
+    p.date = QStringLiteral("2014-07-01");
+    p.supplier = QStringLiteral("甲供应商");
+    p.name = QStringLiteral("发电机");
+    p.quantity = QStringLiteral("1");
+    p.price = p.amount = r.amount.text();
+    p.paid = r.paid ? AssetStore::kPaid : QStringLiteral("未付");
+    p.method = r.method;
+    p.bank = r.bank;
+    p.account = r.account;
+    p.site = kSite;
+    return p;
 }
 
 MoneyRecords::Record moneyOf(const Record& r) {
@@ -168,6 +214,10 @@ std::optional<QString> save(const Record& r, bool isNew) {
     case Kind::BankMove:
         return store(isNew ? BankStore::addMovement(movementOf(r))
                            : BankStore::updateMovement(movementOf(r)));
+    case Kind::MachineRental:
+        return doc(DocStore::save(MachineRentalStore::docSpec(), rentalOf(r), isNew));
+    case Kind::Asset:
+        return store(AssetStore::savePurchase(assetOf(r), isNew));
     }
     return QStringLiteral("unknown kind");
 }
@@ -193,6 +243,14 @@ std::optional<QString> remove(const Record& r) {
         return outcome(Loans::remove(Loans::DocKind::Loan, r.no, &err));
     case Kind::BankMove: {
         const StoreOutcome o = BankStore::removeMovement(r.no);
+        return o ? std::nullopt : std::optional<QString>(o.message);
+    }
+    case Kind::MachineRental: {
+        const DocOutcome o = DocStore::remove(MachineRentalStore::docSpec(), r.no);
+        return o ? std::nullopt : std::optional<QString>(o.message);
+    }
+    case Kind::Asset: {
+        const StoreOutcome o = AssetStore::removePurchase(r.no);
         return o ? std::nullopt : std::optional<QString>(o.message);
     }
     }
@@ -222,7 +280,7 @@ private:
     }
     Record newRecord() {
         Record r;
-        r.kind = Kind(m_rng.bounded(7));
+        r.kind = Kind(m_rng.bounded(kKinds));
         const int n = m_next++;
         switch (r.kind) {
         case Kind::Expense:
@@ -297,7 +355,7 @@ private:
                 r.amount = amount();
             else
                 pay(r);
-            if (r.kind == Kind::BulkReceipt || r.kind == Kind::SundryReceipt) r.paid = m_rng.bounded(3) != 0;
+            if (r.hasPaidFlag()) r.paid = m_rng.bounded(3) != 0;
             saved(r, false);
         } else {
             m_what = QStringLiteral("delete %1").arg(r.no);
@@ -362,8 +420,8 @@ private slots:
         for (int i = 0; i < more; ++i)
             seeds << quint32(1000 + i);
         for (const quint32 seed : seeds) {
-            for (const char* table : {"材料入库表", "零星材料入库表", "罚款表", "其它支出表", "入帐表",
-                                      "借款表", "银行存款表", "资金流水表"})
+            for (const char* table : {"材料入库表", "零星材料入库表", "设备租赁表", "固定资产管理表",
+                                      "罚款表", "其它支出表", "入帐表", "借款表", "银行存款表", "资金流水表"})
                 exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
             Sequence s(seed);
             s.run(30 + int(seed % 16));
