@@ -294,6 +294,41 @@ private slots:
         QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
     }
 
+    // A contract naming a party that is not registered: the lookup's message, then the save's
+    // failure; nothing is written, and the 甲方 is not looked up once the 乙方 failed.
+    void contractWithAnUnknownParty_data() {
+        QTest::addColumn<QString>("partyA");
+        QTest::addColumn<QString>("partyB");
+        QTest::newRow("乙方") << kOwn << "宏大劳务";
+        QTest::newRow("甲方") << "砚澄建设" << kSub;
+        QTest::newRow("both") << "砚澄建设"
+                              << "宏大劳务";
+    }
+    void contractWithAnUnknownParty() {
+        QFETCH(QString, partyA);
+        QFETCH(QString, partyB);
+        TestEnv env;
+        world();
+        exec(QStringLiteral("DELETE FROM 合同表"));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(2);
+        d.press(QStringLiteral("Tobar2"), 1);
+        d.choose(QStringLiteral("Cmb(0)"), QStringLiteral("分包合同"));
+        d.choose(QStringLiteral("Cmb(1)"), kSite);
+        d.combo(QStringLiteral("Cmb(2)"))->setEditText(partyA);
+        d.combo(QStringLiteral("Cmb(3)"))->setEditText(partyB);
+        d.choose(QStringLiteral("Cmb(4)"), QStringLiteral("瓦工"));
+        typeInto(d.line(QStringLiteral("Txt(4)")), QStringLiteral("2.5"));
+        typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
+        d.w<ContractDateBox>(QStringLiteral("DTP(1)"))->setDay(QDate(2014, 12, 31));
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar2"), 4);
+        QCOMPARE(env.prompts.texts(), (QStringList{"数据库中不存在信息，请核实！", "保存数据库失败！"}));
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同表")), QStringList{QStringLiteral("0")});
+        QVERIFY(env.desktop.urls().isEmpty());
+        QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("HT001"));
+    }
+
     // A claim is priced from its item; one whose item is not in the catalogue is not saved.
     void claimFromItsItem() {
         TestEnv env;
