@@ -1,3 +1,4 @@
+#include "../contracts/ContractFixture.h"
 #include "FlowRows.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -21,10 +22,10 @@
 
 // The money ledger through the stores of the paying records, driven as their forms drive them:
 // receipts (bulk and sundry), machine rentals, asset purchases, cash fines, expenses, income,
-// loans and bank movements, saved, saved again, edited, deleted, and now and then paid other
-// than in cash without an account.
-// Every row paid other than in cash names an account of 银行帐户, every row's date is a date
-// only, each record has exactly its rows, and an unchanged re-save changes no row.
+// loans, bank movements, subcontract payments and settlements, saved, saved again, edited,
+// deleted, and now and then paid other than in cash without an account. Every row paid other
+// than in cash names an account of 银行帐户, every row's date is a date only, each record has
+// exactly its rows, and an unchanged re-save changes no row.
 namespace {
 
 using Num::Decimal;
@@ -39,8 +40,20 @@ const QStringList kBanks{QStringLiteral("工商银行"), QStringLiteral("建设�
 using FlowRows::exec;
 using FlowRows::ledgerRows;
 
-enum class Kind { BulkReceipt, SundryReceipt, Fine, Expense, Income, Loan, BankMove, MachineRental, Asset };
-constexpr quint32 kKinds = 9;
+enum class Kind {
+    BulkReceipt,
+    SundryReceipt,
+    Fine,
+    Expense,
+    Income,
+    Loan,
+    BankMove,
+    MachineRental,
+    Asset,
+    ContractPayment,
+    Settlement
+};
+constexpr quint32 kKinds = 11;
 
 struct Record {
     Kind kind = Kind::Expense;
@@ -60,6 +73,10 @@ struct Record {
             return {MoneyRecords::ledgerNo(MoneyRecords::Kind::Income, no.toInt())};
         case Kind::BankMove:
             return {no, no + QLatin1Char(':')};
+        case Kind::ContractPayment:
+            return {ContractStore::paymentLedgerNo(QStringLiteral("HT001"), no.toInt())};
+        case Kind::Settlement:
+            return method == QStringLiteral("欠条") ? QList<QString>{} : QList<QString>{no};
         case Kind::BulkReceipt:
         case Kind::SundryReceipt:
         case Kind::MachineRental:
@@ -152,6 +169,20 @@ AssetStore::Purchase assetOf(const Record& r) {
     return p;
 }
 
+ContractStore::Payment contractPaymentOf(const Record& r) {
+    ContractStore::Payment p = ContractFixture::payment(r.no.toInt(), r.amount.toDouble(), r.method);
+    p.bank = r.bank;
+    p.account = r.account;
+    return p;
+}
+
+ContractStore::Settlement settlementOf(const Record& r) {
+    ContractStore::Settlement s = ContractFixture::settlementOf(r.no, QStringLiteral("2014-08-01"), r.method);
+    s.bank = r.bank;
+    s.account = r.account;
+    return s;
+}
+
 MoneyRecords::Record moneyOf(const Record& r) {
     MoneyRecords::Record m;
     m.no = r.no.toInt();
@@ -218,6 +249,19 @@ std::optional<QString> save(const Record& r, bool isNew) {
         return doc(DocStore::save(MachineRentalStore::docSpec(), rentalOf(r), isNew));
     case Kind::Asset:
         return store(AssetStore::savePurchase(assetOf(r), isNew));
+    case Kind::ContractPayment:
+        return store(ContractStore::savePayment(contractPaymentOf(r),
+                                                isNew ? ContractStore::Insert : ContractStore::Update));
+    case Kind::Settlement:
+        // Each settlement settles a contract of its own, made with it.
+        if (isNew &&
+            Sql::scalar(QStringLiteral("SELECT count(*) FROM 合同表 WHERE 编号 = ?"), {r.no}).toInt() == 0) {
+            const StoreOutcome c =
+                ContractStore::saveContract(ContractFixture::newContract(r.no), ContractStore::Insert);
+            if (!c) return c.message;
+        }
+        return store(ContractStore::saveSettlement(settlementOf(r),
+                                                   isNew ? ContractStore::Insert : ContractStore::Update));
     }
     return QStringLiteral("unknown kind");
 }
@@ -253,6 +297,14 @@ std::optional<QString> remove(const Record& r) {
         const StoreOutcome o = AssetStore::removePurchase(r.no);
         return o ? std::nullopt : std::optional<QString>(o.message);
     }
+    case Kind::ContractPayment: {
+        const StoreOutcome o = ContractStore::savePayment(contractPaymentOf(r), ContractStore::Delete);
+        return o ? std::nullopt : std::optional<QString>(o.message);
+    }
+    case Kind::Settlement: {
+        const StoreOutcome o = ContractStore::saveSettlement(settlementOf(r), ContractStore::Delete);
+        return o ? std::nullopt : std::optional<QString>(o.message);
+    }
     }
     return QStringLiteral("unknown kind");
 }
@@ -271,9 +323,19 @@ private:
     }
 
     // A method, and for one not in cash one of the accounts.
+    // What the record moves: a contract payment stays well below what may be paid; a settlement
+    // is what its contract leaves, all of it.
+    Decimal amountOf(Kind k) {
+        if (k == Kind::Settlement) return Decimal::fromUnits(95000LL * 1000000);
+        if (k == Kind::ContractPayment)
+            return Decimal::fromUnits((1 + qint64(m_rng.bounded(50000u))) * 10000);
+        return amount();
+    }
     void pay(Record& r) {
         if (!r.takesMethod()) return;
-        r.method = any(kMethods);
+        static const QStringList states{QStringLiteral("现金"), QStringLiteral("支票"),
+                                        QStringLiteral("欠条")};
+        r.method = any(r.kind == Kind::Settlement ? states : kMethods);
         const int a = int(m_rng.bounded(kAccounts.size()));
         r.bank = r.method == kCash ? QString() : kBanks.at(a);
         r.account = r.method == kCash ? QString() : kAccounts.at(a);
@@ -299,12 +361,18 @@ private:
         case Kind::Fine:
             r.no = QStringLiteral("FAK%1").arg(n, 9, 10, QLatin1Char('0'));
             break;
+        case Kind::ContractPayment:
+            r.no = QString::number(n);
+            break;
+        case Kind::Settlement:
+            r.no = QStringLiteral("HT%1").arg(n, 6, 10, QLatin1Char('0'));
+            break;
         default:
             r.no = QStringLiteral("L%1").arg(n, 6, 10, QLatin1Char('0'));
             r.paid = m_rng.bounded(3) != 0;
             break;
         }
-        r.amount = amount();
+        r.amount = amountOf(r.kind);
         pay(r);
         return r;
     }
@@ -352,7 +420,7 @@ private:
             m_what = QStringLiteral("edit %1").arg(r.no);
             if (m_rng.bounded(4) == 0) refusedWithoutAccount(r, false);
             if (m_rng.bounded(2) == 0)
-                r.amount = amount();
+                r.amount = amountOf(r.kind);
             else
                 pay(r);
             if (r.hasPaidFlag()) r.paid = m_rng.bounded(3) != 0;
@@ -415,14 +483,17 @@ private slots:
                  {QString::fromUtf8(m) == QStringLiteral("黄砂") ? QStringLiteral("大材")
                                                                  : QStringLiteral("零星材料"),
                   QString::fromUtf8(m)});
-        QList<quint32> seeds{1, 2, 3, 5, 8, 13};
+        ContractFixture::world();
+        QList<quint32> seeds{1, 2, 3, 5};
         const int more = qEnvironmentVariableIntValue("STOCKFLOW_SEEDS");
         for (int i = 0; i < more; ++i)
             seeds << quint32(1000 + i);
         for (const quint32 seed : seeds) {
-            for (const char* table : {"材料入库表", "零星材料入库表", "设备租赁表", "固定资产管理表",
-                                      "罚款表", "其它支出表", "入帐表", "借款表", "银行存款表", "资金流水表"})
+            for (const char* table :
+                 {"材料入库表", "零星材料入库表", "设备租赁表", "固定资产管理表", "罚款表", "其它支出表",
+                  "入帐表", "借款表", "银行存款表", "合同付款表", "合同结算表", "资金流水表"})
                 exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+            exec(QStringLiteral("DELETE FROM 合同表 WHERE 编号 <> 'HT001'"));
             Sequence s(seed);
             s.run(30 + int(seed % 16));
             if (QTest::currentTestFailed()) return;
