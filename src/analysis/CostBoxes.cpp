@@ -4,7 +4,7 @@
 #include "common/Clock.h"
 #include "common/FormQueries.h"
 #include "common/Prompt.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ QString Choice::chosenSite() const {
     const QString s = site->currentText().trimmed();
     if (s.isEmpty()) {
         method->setCurrentIndex(-1);
-        Prompt::message(QStringLiteral("请选择工地名称"), MasterData::kAppTitle);
+        Prompt::message(QStringLiteral("请选择工地名称"), MasterDataUi::kAppTitle);
         site->setFocus();
     }
     return s;

@@ -4,8 +4,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/SearchCondition.h"
 #include "dialogs/SearchStore.h"
 
@@ -225,10 +225,10 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
 void DocSearchDialog::loadLists() {
     using namespace SearchStore;
     const KindSpec& s = specOf(m_kind);
-    CallerControls::refill(box(Number), list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + s.table));
-    CallerControls::refill(box(Site), m_kind == DocSearchKind::Stocktake ? staffNames() : sites());
-    CallerControls::refill(box(Handler), staffNames());
-    CallerControls::refill(box(Maker), makers());
+    FieldAccess::refill(box(Number), list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + s.table));
+    FieldAccess::refill(box(Site), m_kind == DocSearchKind::Stocktake ? staffNames() : sites());
+    FieldAccess::refill(box(Handler), staffNames());
+    FieldAccess::refill(box(Maker), makers());
     QStringList flags{QStringLiteral("已付"), QStringLiteral("未付")};
     QStringList parties;
     switch (m_kind) {
@@ -260,8 +260,8 @@ void DocSearchDialog::loadLists() {
     case DocSearchKind::SundryIssue:
         break; // filled when entered
     }
-    CallerControls::refill(box(Party), parties);
-    CallerControls::refill(box(Flag), dependentLists(m_kind) ? QStringList{} : flags);
+    FieldAccess::refill(box(Party), parties);
+    FieldAccess::refill(box(Flag), dependentLists(m_kind) ? QStringList{} : flags);
 }
 
 bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -272,16 +272,16 @@ bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event) {
             box(Site)->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("请选择工地名称！"));
         } else if (b == box(Party)) {
-            CallerControls::refill(b, SearchStore::contractorsAndTrades(site));
+            FieldAccess::refill(b, SearchStore::contractorsAndTrades(site));
         } else if (b == box(Flag)) {
-            CallerControls::refill(b, SearchStore::progressStages(site));
+            FieldAccess::refill(b, SearchStore::progressStages(site));
         } else if (b == box(Handler)) {
             const QString party = box(Party)->currentText().trimmed();
             if (party.isEmpty()) {
                 box(Party)->setFocus(Qt::OtherFocusReason);
                 Prompt::information(QStringLiteral("请选择领料部门或分包商！"));
             } else {
-                CallerControls::refill(b, SearchStore::pickupPersonsAndStaff(site, party));
+                FieldAccess::refill(b, SearchStore::pickupPersonsAndStaff(site, party));
             }
         }
     }

@@ -8,8 +8,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/SearchCondition.h"
 #include "dialogs/SearchStore.h"
 
@@ -242,31 +242,30 @@ RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* par
     switch (kind) {
     case RegisterSearchKind::Wages:
     case RegisterSearchKind::WageSettlement:
-        CallerControls::refill(box(0), staffNames());
-        CallerControls::refill(box(1), trades());
+        FieldAccess::refill(box(0), staffNames());
+        FieldAccess::refill(box(1), trades());
         shown = qt;
         break;
     case RegisterSearchKind::Income:
     case RegisterSearchKind::Expenses:
-        CallerControls::refill(
-            box(0),
-            list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"),
-                 {kind == RegisterSearchKind::Income ? QStringLiteral("入帐") : QStringLiteral("其它支出")}));
-        CallerControls::refill(box(1), distinctStaffNames());
+        FieldAccess::refill(box(0), list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"),
+                                         {kind == RegisterSearchKind::Income ? QStringLiteral("入帐")
+                                                                             : QStringLiteral("其它支出")}));
+        FieldAccess::refill(box(1), distinctStaffNames());
         shown = qt;
         break;
     case RegisterSearchKind::Transport:
-        CallerControls::refill(box(0), suppliersFlagged(5));
-        CallerControls::refill(box(1), list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表")));
+        FieldAccess::refill(box(0), suppliersFlagged(5));
+        FieldAccess::refill(box(1), list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表")));
         shown = qt;
         break;
     case RegisterSearchKind::SubcontractParty:
-        CallerControls::refill(box(3), list(QStringLiteral("SELECT 分包商名称 FROM 分包商")));
-        CallerControls::refill(box(2), list(QStringLiteral("SELECT 法人代表 FROM 分包商")));
+        FieldAccess::refill(box(3), list(QStringLiteral("SELECT 分包商名称 FROM 分包商")));
+        FieldAccess::refill(box(2), list(QStringLiteral("SELECT 法人代表 FROM 分包商")));
         shown = fbs;
         break;
     case RegisterSearchKind::ClaimItem:
-        CallerControls::refill(box(4), list(QStringLiteral("SELECT 项目名称 FROM 项目表")));
+        FieldAccess::refill(box(4), list(QStringLiteral("SELECT 项目名称 FROM 项目表")));
         shown = xm;
         break;
     case RegisterSearchKind::Stock:
@@ -292,7 +291,7 @@ bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
             box(5)->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("请选择类别！"));
         } else {
-            CallerControls::refill(
+            FieldAccess::refill(
                 box(6), list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category}));
         }
     } else if (watched == box(7)) {
@@ -300,14 +299,14 @@ bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
             box(6)->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("请选择品名！"));
         } else {
-            CallerControls::refill(
+            FieldAccess::refill(
                 box(7), list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
                              {category, name}));
         }
     } else if (watched == box(8)) {
-        CallerControls::refill(box(8), list(QStringLiteral("SELECT 名称 FROM 库房信息表")));
+        FieldAccess::refill(box(8), list(QStringLiteral("SELECT 名称 FROM 库房信息表")));
     } else if (watched == box(9)) {
-        CallerControls::refill(box(9), sites());
+        FieldAccess::refill(box(9), sites());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -315,8 +314,8 @@ bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
 bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
     const KindSpec& s = specOf(m_kind);
     SearchCondition c;
-    const auto value = [](QWidget* w) { return CallerControls::text(w).trimmed(); };
-    const auto used = [](QWidget* w) { return !CallerControls::text(w).isEmpty(); };
+    const auto value = [](QWidget* w) { return FieldAccess::text(w).trimmed(); };
+    const auto used = [](QWidget* w) { return !FieldAccess::text(w).isEmpty(); };
     QString order;
     if (general(m_kind)) {
         if (used(text(0))) {

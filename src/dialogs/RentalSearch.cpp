@@ -8,8 +8,8 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/SearchCondition.h"
 #include "dialogs/SearchStore.h"
 
@@ -214,22 +214,22 @@ bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     const QString department = m_boxes[1]->currentText().trimmed();
     const bool rental = m_kind == RentalSearchKind::RentalRegister;
     if (watched == m_boxes[0]) {
-        CallerControls::refill(m_boxes[0], rental ? SearchStore::allSuppliers() : SearchStore::sites());
+        FieldAccess::refill(m_boxes[0], rental ? SearchStore::allSuppliers() : SearchStore::sites());
     } else if (watched == m_boxes[1] && !rental) {
         if (site.isEmpty()) {
             m_boxes[0]->setFocus(Qt::OtherFocusReason);
             Prompt::information(QStringLiteral("工地名称不能为空!"), kAppTitle);
         } else {
-            CallerControls::refill(m_boxes[1], SearchStore::contractorsAndTrades(site));
+            FieldAccess::refill(m_boxes[1], SearchStore::contractorsAndTrades(site));
         }
     } else if (watched == m_boxes[2]) {
-        CallerControls::refill(
+        FieldAccess::refill(
             m_boxes[2],
             SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {s.category}));
     } else if (watched == m_boxes[3]) {
-        CallerControls::refill(m_boxes[3], site.isEmpty() || department.isEmpty()
-                                               ? QStringList{}
-                                               : SearchStore::pickupPersonsAndStaff(site, department));
+        FieldAccess::refill(m_boxes[3], site.isEmpty() || department.isEmpty()
+                                            ? QStringList{}
+                                            : SearchStore::pickupPersonsAndStaff(site, department));
     }
     return QDialog::eventFilter(watched, event);
 }

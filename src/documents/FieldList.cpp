@@ -2,7 +2,7 @@
 
 #include "common/DatePicker.h"
 #include "common/InputFilters.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 
 #include <QComboBox>
@@ -69,7 +69,7 @@ bool FieldSet::checkRequired() const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
         QWidget* w = widgetOf(f);
-        if (CallerControls::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
+        if (FieldAccess::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
     }
     for (const HeaderField& f : m_fields)
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;

@@ -7,8 +7,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>
@@ -141,7 +141,7 @@ void LoanForm::refillCondition(int i) {
     case 1:
     case 2:
         if (type.isEmpty()) {
-            CallerControls::refill(m_cond[i], {});
+            FieldAccess::refill(m_cond[i], {});
             m_cond[i]->setEditText(QString());
             Prompt::message(i == 1 ? QStringLiteral("请选择查询单句类型！")
                                    : QStringLiteral("请选择查询单据类型！"));
@@ -149,9 +149,9 @@ void LoanForm::refillCondition(int i) {
         }
         if (i == 1) {
             if (type == QStringLiteral("借款单"))
-                CallerControls::refill(m_cond[1], {QStringLiteral("借出"), QStringLiteral("借入")});
+                FieldAccess::refill(m_cond[1], {QStringLiteral("借出"), QStringLiteral("借入")});
             else if (type == QStringLiteral("还款单"))
-                CallerControls::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
+                FieldAccess::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
         } else {
             FillCombo(m_cond[2], type == QStringLiteral("借款单")
                                      ? QStringLiteral("SELECT 编号 FROM 借款表 ORDER BY 编号")

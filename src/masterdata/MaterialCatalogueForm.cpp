@@ -10,13 +10,13 @@
 #include "common/Prompt.h"
 #include "common/SymbolPicker.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "masterdata/CatalogueImport.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -36,7 +36,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace MasterData;
+using namespace MasterDataUi;
 using namespace MasterRegister;
 using ListMode = MasterRegisterList::Mode;
 
@@ -431,7 +431,7 @@ void MaterialCatalogueForm::InitCatalogue() {
     m_lists[PM]->reset();
     m_lists[SL]->reset();
     LoadKfGrid();
-    CallerControls::refill(m_slCmb[2], CatalogueStore::warehouseNames());
+    FieldAccess::refill(m_slCmb[2], CatalogueStore::warehouseNames());
     for (QLineEdit* e : {m_kf[0], m_kf[1], m_pmTxt[0], m_pmTxt[1], m_sl[0], m_sl[1], m_sl[2], m_sl[4]})
         e->clear();
     for (QComboBox* c : {m_pmCmb[0], m_pmCmb[1], m_slCmb[0], m_slCmb[1], m_slCmb[2], m_slCmb[3], m_slCmb[4]})
@@ -487,15 +487,15 @@ bool MaterialCatalogueForm::eventFilter(QObject* watched, QEvent* e) {
 void MaterialCatalogueForm::fillOnFocus(QComboBox* box) {
     const QString kind = m_slCmb[0]->currentText().trimmed();
     if (box == m_pmCmb[1]) {
-        CallerControls::refill(box, CatalogueStore::subKinds(m_pmCmb[0]->currentText()));
+        FieldAccess::refill(box, CatalogueStore::subKinds(m_pmCmb[0]->currentText()));
     } else if (box == m_slCmb[2]) {
-        CallerControls::refill(box, CatalogueStore::warehouseNames());
+        FieldAccess::refill(box, CatalogueStore::warehouseNames());
     } else if (m_slCmb[0]->currentText().isEmpty()) {
         Prompt::information(kNeedKind);
     } else if (box == m_slCmb[3]) {
-        CallerControls::refill(box, CatalogueStore::subKinds(kind));
+        FieldAccess::refill(box, CatalogueStore::subKinds(kind));
     } else if (box == m_slCmb[1]) {
-        CallerControls::refill(box, CatalogueStore::productNamesOf(kind, m_slCmb[3]->currentText()));
+        FieldAccess::refill(box, CatalogueStore::productNamesOf(kind, m_slCmb[3]->currentText()));
     }
 }
 
@@ -601,7 +601,7 @@ void MaterialCatalogueForm::searchItems() {
         // What the search writes into the list is no choice of a row.
         const QSignalBlocker quiet(m_grid[SL]);
         RegisterSearch::search(RegisterSearchKind::Stock, this, [this](const std::vector<QStringList>& rows) {
-            CallerControls::fillGrid(m_grid[SL], rows, false);
+            FieldAccess::fillGrid(m_grid[SL], rows, false);
         });
     }
     m_lists[SL]->takeCurrentRow();

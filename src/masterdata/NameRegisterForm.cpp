@@ -6,7 +6,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using namespace MasterData;
+using namespace MasterDataUi;
 using namespace MasterRegister;
 
 NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(parent), m_setup(s) {

@@ -12,7 +12,7 @@
 #include "common/Prompt.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffReportForm.h"
 #include "staff/StaffStore.h"
@@ -230,7 +230,7 @@ void StaffForm::importSheet() {
     if (!path.isEmpty()) {
         const StoreOutcome r = StaffStore::importWorkbook(path);
         if (r.ok)
-            Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
+            Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
         else
             Prompt::failure(StaffStore::kImportFailed, r.message);
     }

@@ -6,7 +6,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "dialogs/MaterialPicker.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierPaymentTab.h"
 #include "suppliers/SupplierSettleTab.h"
 
@@ -67,7 +67,7 @@ void idleButtons(QToolBar* bar) {
 }
 
 QGridLayout* fieldsOf(QWidget* page, QVBoxLayout* v, const QString& title) {
-    v->addWidget(MasterData::titleLabel(title, page));
+    v->addWidget(MasterDataUi::titleLabel(title, page));
     auto* box = new QWidget(page);
     auto* g = new QGridLayout(box);
     v->addWidget(box);
@@ -208,7 +208,7 @@ QWidget* SupplierForm::buildRegister() {
         m_txt[i] = text(g, QStringLiteral("Txt(%1)").arg(i), QString::fromUtf8(labels[i]),
                         i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2);
         if (i != 7)
-            MasterData::limitTo(m_txt[i], QStringLiteral("原材料供应商"), QString::fromUtf8(columns[i]));
+            MasterDataUi::limitTo(m_txt[i], QStringLiteral("原材料供应商"), QString::fromUtf8(columns[i]));
     }
     m_txt[0]->setEnabled(false);
     g->addWidget(new QLabel(QStringLiteral("%（占材料价款的百分比）"), page), 6, 4);
@@ -345,7 +345,7 @@ QWidget* SupplierForm::buildVehicles() {
         m_gj[i] =
             text(g, QStringLiteral("TxtGJ(%1)").arg(i), i == 5 ? QString() : QString::fromUtf8(labels[i - 1]),
                  1 + (i - 1) / 2, ((i - 1) % 2) * 2);
-        MasterData::limitTo(m_gj[i], QStringLiteral("运输工具表"), QString::fromUtf8(columns[i - 1]));
+        MasterDataUi::limitTo(m_gj[i], QStringLiteral("运输工具表"), QString::fromUtf8(columns[i - 1]));
     }
     m_gj[1]->setEnabled(false);
     g->addWidget(new QLabel(QStringLiteral("如：吨/立方米："), page), 2, 4);
@@ -479,7 +479,7 @@ QWidget* SupplierForm::buildPrices() {
     g->addWidget(m_priceLabel, 3, 0);
     m_jgTxt[1] = text(g, QStringLiteral("TxtJG(1)"), QString(), 3, 0);
     m_jgTxt[2] = text(g, QStringLiteral("TxtJG(2)"), QStringLiteral("备注："), 4, 0, 3);
-    MasterData::limitTo(m_jgTxt[2], QStringLiteral("材料价格表"), QStringLiteral("备注"));
+    MasterDataUi::limitTo(m_jgTxt[2], QStringLiteral("材料价格表"), QStringLiteral("备注"));
     InputFilters::NumKeyOnly(m_jgTxt[1], InputFilters::Sign::Refused, InputFilters::Message::Plain);
     for (int i = 1; i <= 3; ++i)
         m_jg[i]->lineEdit()->setMaxLength(i == 1 ? 60 : i == 2 ? 30 : 20);

@@ -1,4 +1,4 @@
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace CallerControls {
+namespace FieldAccess {
 
 QWidget* find(QWidget* form, const QString& name) {
     if (!form) return nullptr;
@@ -78,4 +78,4 @@ void refill(QComboBox* box, const QStringList& items) {
     ComboBoxes::replaceItems(box, items);
 }
 
-} // namespace CallerControls
+} // namespace FieldAccess
