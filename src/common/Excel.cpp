@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/SpreadsheetReader.h"
+#include "db/SchemaDef.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <filesystem>
 #include <xlsxwriter.h>
@@ -82,9 +84,11 @@ bool dialogSave(const FlexGrid& grid, QWidget* parent) {
 }
 
 bool writesAsNumber(const QString& text) {
-    if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text)) return false;
+    // Plain: an optional minus, ASCII digits and a fraction; "+1", "1e5", " 1", ".5" stay text.
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!plain.match(text).hasMatch()) return false;
     QStringView digits(text);
-    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) digits = digits.mid(1);
+    if (digits.startsWith(QLatin1Char('-'))) digits = digits.mid(1);
     // A leading zero before another digit marks a code ("007"), not an amount ("0.5").
     if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit()) return false;
     int count = 0;
@@ -202,6 +206,13 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
             if (!textColumns.contains(int(c)) && Excel::writesAsNumber(text)) {
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
                                            writer.formatFor(decimalsOf(text)));
+            } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
+                // Cut short or changed it would be a different text: nothing is written instead.
+                reason = QStringLiteral("第%1行第%2列含有Excel不能保存的字符（U+%3）")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(int(text.at(bad).unicode()), 4, 16, QLatin1Char('0'));
+                break;
             } else if (text.size() > kMaxTextLength) {
                 reason = QStringLiteral("第%1行第%2列的内容超过Excel单元格的上限（%3个字符）")
                              .arg(r + 1)

@@ -150,7 +150,7 @@ bool Cursor::open(const Item& item, const Statement& statement) {
         return false;
     }
     for (const QVariant& b : statement.binds)
-        q->addBindValue(b);
+        q->addBindValue(Sql::bindable(b));
     if (!q->exec()) {
         m_error = q->lastError().text();
         return false;

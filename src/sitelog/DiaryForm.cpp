@@ -418,9 +418,7 @@ void DiaryForm::openEmpty() {
     }
     // The blank page is opened as a copy: the template beside the program stays as it is.
     const QString copy = QDir(AppPaths::contractDir()).filePath(QStringLiteral("空施工日志.docx"));
-    QDir().mkpath(AppPaths::contractDir());
-    QFile::remove(copy);
-    if (!QFile::copy(blank, copy))
+    if (!AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir()) || !AppPaths::copyOwnerOnly(blank, copy))
         Prompt::failure(QStringLiteral("施工日志生成失败！"), copy);
     else if (!WordDocument::open(copy))
         Prompt::failure(QStringLiteral("无法打开施工日志文件！"), copy);

@@ -109,6 +109,11 @@ private slots:
         QTest::newRow("thousands separator") << "1,234" << false;
         QTest::newRow("blank around") << " 12" << false;
         QTest::newRow("text") << "Φ12" << false;
+        QTest::newRow("plus sign") << "+1" << false;
+        QTest::newRow("point first") << ".5" << false;
+        QTest::newRow("point last") << "5." << false;
+        QTest::newRow("blank after") << "12 " << false;
+        QTest::newRow("full-width digits") << "１２" << false;
         QTest::newRow("empty") << "" << false;
     }
     void numberRule() {
@@ -150,6 +155,41 @@ private slots:
         QList<QStringList> other;
         QVERIFY(book.readSheet(QStringLiteral("sheet1"), &other));
         QVERIFY(other.isEmpty());
+    }
+
+    // A text that only looks like a number, or starts with a byte-order mark, comes back as the
+    // same text; one XML cannot hold is not cut short or changed: the export fails and says where.
+    void textsComeBackExactly() {
+        TestEnv env;
+        const QStringList texts{"+1", "1e5", " 1", ".5", "\uFEFFplain", "\U00020000", "-0.5"};
+        const QString path = env.path("texts.xlsx");
+        QString why;
+        QVERIFY2(ExportExcel({texts}, path, &why), qPrintable(why));
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QList<QStringList> back;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readSheet(QStringLiteral("结果"), &back) &&
+                book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(back.value(0), texts);
+        QCOMPARE(kindsOf(cells.at(0)),
+                 (QStringList{"text", "text", "text", "text", "text", "text", "number"}));
+    }
+
+    void charactersXmlCannotHoldFailTheExport_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+        QTest::newRow("control character") << QStringLiteral("a\u0002");
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) + QLatin1Char('x');
+    }
+    void charactersXmlCannotHoldFailTheExport() {
+        QFETCH(QString, text);
+        TestEnv env;
+        const QString path = env.path("bad.xlsx");
+        QString why;
+        QVERIFY(!ExportExcel({{"品名"}, {"一", text}}, path, &why));
+        QVERIFY2(why.startsWith(QStringLiteral("第2行第2列含有Excel不能保存的字符")), qPrintable(why));
+        QVERIFY(!QFile::exists(path));
     }
 
     // A grid with its fixed row and no data rows gives the titles in row 1.
