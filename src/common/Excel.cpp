@@ -183,10 +183,15 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     const QString partial =
         QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
+    // The workbook opens the file it is given for writing and keeps its mode: owner-only from the start.
+    if (!AppPaths::makeOwnerOnly(partial, error)) return false;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
-    if (!wb) return fail(error, QStringLiteral("无法创建工作簿"));
+    if (!wb) {
+        QFile::remove(partial);
+        return fail(error, QStringLiteral("无法创建工作簿"));
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
     for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
         workbook_add_worksheet(wb, name);

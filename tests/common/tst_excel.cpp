@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 using Kind = SpreadsheetReader::Cell::Kind;
@@ -164,7 +165,12 @@ private slots:
         const QStringList texts{"+1", "1e5", " 1", ".5", "\uFEFFplain", "\U00020000", "-0.5"};
         const QString path = env.path("texts.xlsx");
         QString why;
-        QVERIFY2(ExportExcel({texts}, path, &why), qPrintable(why));
+        const mode_t umaskBefore = ::umask(022);
+        const bool done = ExportExcel({texts}, path, &why);
+        ::umask(umaskBefore);
+        QVERIFY2(done, qPrintable(why));
+        // Owner-only like everything else the program writes.
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
         QList<QStringList> back;
