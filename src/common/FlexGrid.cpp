@@ -793,13 +793,8 @@ namespace {
 
 void paintRows(FlexGrid* g, bool oddRowsToo) {
     if (!g || g->rows() <= g->fixedRows()) return;
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    for (int r = g->fixedRows(); r < g->rows(); ++r) {
-        if (r % 2 == 0)
-            g->setRowBackColor(r, face);
-        else if (oddRowsToo)
-            g->setRowBackColor(r, Qt::white);
-    }
+    g->gridModel()->paintAlternateRows(QApplication::palette().color(QPalette::Button),
+                                       oddRowsToo ? QColor(Qt::white) : QColor());
     const int lastCol = g->cols() > g->fixedCols() ? g->cols() - 1 : g->col();
     g->setCurrentCell(g->rows() - 1, lastCol);
 }

@@ -7,6 +7,8 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/SpreadsheetReader.h"
+#include "db/ScratchTable.h"
+#include "db/Transaction.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/QueryPanelView.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +95,44 @@ struct Panel {
 
 QColor back(QPushButton* b) {
     return b->palette().color(QPalette::Button);
+}
+
+// `n` receipt lines that differ in supplier, date (some without one), quantity and amount.
+void seedReceipts(int n) {
+    const QVariantList suppliers = {"钢材公司", "水泥厂", "Ace", "", QVariant()};
+    const QVariantList dates = {"2014-05-02", QVariant(), "2014-05-01", "2014-05-03 00:00:00"};
+    QVERIFY(Sql::cnn().transaction());
+    for (int i = 0; i < n; ++i)
+        QueryFixture::insert("材料入库表", "编号,姓名,日期,品名,数量,总量,付款标志,单价,金额,单位,采购人",
+                             {QStringLiteral("B%1").arg(i % 500, 5, 10, QLatin1Char('0')),
+                              suppliers.at(i % suppliers.size()), dates.at((i / 7) % dates.size()), "钢筋",
+                              (i * 37) % 11 + (i % 2 ? 0.5 : 0.0), 2, i % 3 ? "未付" : "已付", 1,
+                              i % 13 == 0 ? QVariant() : QVariant((i * 53) % 1000 / 4.0), "吨", "张三"});
+    QVERIFY(Sql::cnn().commit());
+}
+
+QPointF headerPoint(FlexGrid* g, int c) {
+    double x = 0;
+    for (int k = 0; k < c; ++k)
+        x += g->colWidth(k);
+    return {x + g->colWidth(c) / 2.0, g->rowHeightTwips(0) / 2.0};
+}
+
+void pressHeader(FlexGrid* g, int c) {
+    const QPointF at = headerPoint(g, c);
+    SortGrid(g, at.y(), at.x());
+}
+
+// What a grid shows: every cell's text and the back colour of its first data column.
+QStringList shown(FlexGrid* g) {
+    QStringList out;
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->cols(); ++c)
+            cells << g->textMatrix(r, c);
+        out << cells.join(QLatin1Char('|')) + QLatin1Char('#') + g->cellBackColor(r, 1).name();
+    }
+    return out;
 }
 
 } // namespace
@@ -572,6 +613,99 @@ private slots:
         p.view->ResetFind();
         QVERIFY(!p.view->running());
         QVERIFY(p.frame3->isEnabled());
+    }
+
+    // A save goes through while the grid shows a large result, during the run and after it, with
+    // the view scrolled into the middle: the grid holds no read open between its pages.
+    void saveWhileALargeResultIsShown() {
+        TestEnv env;
+        QueryFixture::seed();
+        seedReceipts(3000);
+        Panel p;
+        p.choose(3);
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QVERIFY(p.view->running());
+        auto save = [](int no) {
+            QString why;
+            {
+                Transaction tx;
+                QVERIFY(tx.ok());
+                QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO 其它支出表 (编号, 事由, 日期, 费用) VALUES "
+                                                  "(?, '打印', '2014-07-01', 1)"),
+                                   {no}, &why),
+                         qPrintable(why));
+                QVERIFY2(CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &why), qPrintable(why));
+                QVERIFY2(DropFindTable(FindTable(), &why), qPrintable(why));
+                QVERIFY2(tx.commit(&why), qPrintable(why));
+            }
+            QCOMPARE(
+                Sql::scalar(QStringLiteral("select count(*) from 其它支出表 where 编号 = ?"), {no}).toInt(),
+                1);
+        };
+        save(99); // while the first rows are all the run has found
+        for (int turn = 0; turn < 3 && p.view->running(); ++turn) {
+            QApplication::processEvents();
+            QScrollBar* bar = p.view->grid()->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            QApplication::processEvents();
+            save(100 + turn);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
+        QCOMPARE(p.view->grid()->rows(), 1 + 3003);
+        QScrollBar* bar = p.view->grid()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        const int middle = p.view->grid()->topRow();
+        QVERIFY(middle > 1000);
+        QCOMPARE(p.view->grid()->textMatrix(middle, 0), QString::number(middle));
+        save(200);
+        QCOMPARE(p.view->grid()->textMatrix(3003, 1), QStringLiteral("DR003"));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // A header click on a large result sorts it in the database exactly as the grid sorts the
+    // same rows it holds: blanks, numbers, Latin, Han; equal rows in the order shown before;
+    // colours and running numbers with their rows.
+    void headerSortOfALargeResult_data() {
+        QTest::addColumn<QList<int>>("presses"); // header columns pressed in turn
+        QTest::newRow("supplier") << QList<int>{2};
+        QTest::newRow("supplier, descending") << QList<int>{2, 2};
+        QTest::newRow("date, then code") << QList<int>{3, 1};
+        QTest::newRow("quantity, then amount descending") << QList<int>{6, 11, 11};
+        QTest::newRow("amount, then back by number") << QList<int>{11, 0};
+    }
+    void headerSortOfALargeResult() {
+        QFETCH(QList<int>, presses);
+        TestEnv env;
+        seedReceipts(1200);
+        Panel p;
+        p.choose(3);
+        p.run();
+        FlexGrid* grid = p.view->grid();
+        QCOMPARE(grid->rows(), 1201);
+        // The same rows held by a grid of their own.
+        FlexGrid held;
+        held.resize(1366, 400);
+        held.show();
+        held.setRows(1);
+        held.setFixedRows(1);
+        held.setFormatString(grid->formatString());
+        for (int c = 0; c < grid->cols(); ++c)
+            held.setTextMatrix(0, c, grid->textMatrix(0, c));
+        for (int r = 1; r < grid->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->cols(); ++c)
+                cells << grid->textMatrix(r, c);
+            held.addRow(cells);
+        }
+        SetGridColor(&held);
+        QCOMPARE(shown(grid), shown(&held));
+        for (int c : presses) {
+            pressHeader(grid, c);
+            pressHeader(&held, c);
+        }
+        QVERIFY(p.view->grid()->gridModel()->rowSource());
+        QCOMPARE(shown(grid), shown(&held));
     }
 
     // The short page layouts read only columns their tables have.
