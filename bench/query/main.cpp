@@ -119,12 +119,7 @@ double bare(const Query::Statement& st, int* rows) {
             sink += size_t(q.value(c).isNull());
         ++n;
     }
-    QSqlQuery s(Sql::cnn());
-    s.prepare(QStringLiteral("select sum(数量),sum(总量) from 材料入库表") + st.where);
-    for (const QVariant& b : st.binds)
-        s.addBindValue(b);
-    s.exec();
-    s.next();
+    bareTotals(st);
     *rows = n + int(sink % 1);
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -62,11 +62,14 @@ int gridCollation(void*, int n1, const void* s1, int n2, const void* s2) {
 Key keyOf(QStringView s) {
     Key k;
     k.text = s;
-    const QString t = s.trimmed().toString();
+    const QStringView t = s.trimmed();
     if (t.isEmpty()) return k;
-    if (Num::isNumber(t)) {
+    // Only a digit, a sign or a point can begin a number: most texts need no closer look.
+    const QChar first = t.at(0);
+    const bool mayBeNumber = first.isDigit() || first == u'+' || first == u'-' || first == u'.';
+    if (mayBeNumber && Num::isNumber(t.toString())) {
         k.kind = 1;
-        k.number = Num::val(t);
+        k.number = Num::val(t.toString());
         return k;
     }
     k.kind = 2;

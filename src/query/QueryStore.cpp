@@ -354,8 +354,10 @@ bool Results::walk(int limit) {
                QStringLiteral(" order by rowid");
         binds << m_lastRowid;
     } else if (m_phase == Phase::Nulls) {
+        // In the order column's index order, so that index finds them.
         sql += QStringLiteral(" from ") + m_item->table +
-               where(order + QStringLiteral(" is null and rowid > ?")) + QStringLiteral(" order by rowid");
+               where(order + QStringLiteral(" is null and rowid > ?")) + QStringLiteral(" order by ") +
+               order + QStringLiteral(", rowid");
         binds << m_lastRowid;
     } else {
         sql += QStringLiteral(", ") + order + QStringLiteral(" from ") + m_item->table;
@@ -546,21 +548,35 @@ bool Results::sort(int col, bool ascending) {
     if (!TextOrder::registerOn(Sql::cnn(), cellTextByCode)) return false;
     std::erase_if(m_sortKeys, [col](const auto& k) { return k.first == col; });
     m_sortKeys.insert(m_sortKeys.begin(), {col, ascending});
+    // The statement's own order closes every key: rows equal in all keys keep it.
+    const QString& by = m_item->orderBy;
+    auto baseOrder = [&by](bool up) {
+        const QString dir = up ? QString() : QStringLiteral(" desc");
+        return (by.isEmpty() ? QString() : by + dir + QStringLiteral(", ")) + QStringLiteral("rowid") + dir;
+    };
     QStringList keys;
     for (const auto& [c, up] : m_sortKeys) {
         const Column& column = m_item->columns.at(c);
-        keys << (column.field.isEmpty() ? QStringLiteral("pos_")
-                                        : QStringLiteral("grid_key(%1, %2) collate grid")
-                                              .arg(column.field)
-                                              .arg(int(column.render))) +
-                    (up ? QString() : QStringLiteral(" desc"));
+        if (column.field.isEmpty()) {
+            keys << baseOrder(up);
+            continue;
+        }
+        const QString key = QStringLiteral("grid_key(%1, %2)").arg(column.field).arg(int(column.render));
+        // A stored number shows as itself: it needs no text made to sort by.
+        const bool plain = column.render == Render::Plain || column.render == Render::Trimmed;
+        keys << (plain ? QStringLiteral("case when typeof(%1) in ('integer', 'real') then %1 else %2 end")
+                             .arg(column.field, key)
+                       : key) +
+                    QStringLiteral(" collate grid") + (up ? QString() : QStringLiteral(" desc"));
     }
-    const QString order =
-        m_item->orderBy.isEmpty() ? QStringLiteral("rowid") : m_item->orderBy + QStringLiteral(", rowid");
-    const QString sql =
-        QStringLiteral("select rid_, pos_ from (select rowid as rid_, row_number() over (order by ") + order +
-        QStringLiteral(") - 1 as pos_, * from ") + m_item->table + m_statement.where +
-        QStringLiteral(") order by ") + keys.join(QStringLiteral(", ")) + QStringLiteral(", pos_");
+    const QString sql = QStringLiteral("select rowid from ") + m_item->table + m_statement.where +
+                        QStringLiteral(" order by ") + keys.join(QStringLiteral(", ")) +
+                        QStringLiteral(", ") + baseOrder(true);
+    // Each row keeps its place in the statement's order, for its running number and colour.
+    std::vector<std::pair<qint64, qint32>> placeOf(m_rowids.size());
+    for (size_t i = 0; i < m_rowids.size(); ++i)
+        placeOf[i] = {m_rowids[i], qint32(position(int(i)))};
+    std::sort(placeOf.begin(), placeOf.end());
     // Forward only: a scrollable query would keep a copy of every row it read.
     QSqlQuery q(Sql::cnn());
     q.setForwardOnly(true);
@@ -575,9 +591,12 @@ bool Results::sort(int col, bool ascending) {
     std::vector<qint32> positions;
     rowids.reserve(m_rowids.size());
     positions.reserve(m_rowids.size());
+    qint32 added = qint32(placeOf.size()); // rows stored since the run come after the others
     while (q.next()) {
-        rowids.push_back(q.value(0).toLongLong());
-        positions.push_back(q.value(1).toInt());
+        const qint64 id = q.value(0).toLongLong();
+        rowids.push_back(id);
+        const auto at = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair<qint64, qint32>{id, 0});
+        positions.push_back(at != placeOf.end() && at->first == id ? at->second : added++);
     }
     q.finish();
     m_rowids.swap(rowids);

@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -30,19 +31,6 @@ QStringList column(FlexGrid* g, int c) {
     for (int r = g->fixedRows(); r < g->rows(); ++r)
         out << g->textMatrix(r, c);
     return out;
-}
-
-// The twips point in the middle of a header cell, as a press there reports it.
-QPointF headerPoint(FlexGrid* g, int c) {
-    double x = 0;
-    for (int k = 0; k < c; ++k)
-        x += g->colWidth(k);
-    return {x + g->colWidth(c) / 2.0, g->rowHeightTwips(0) / 2.0};
-}
-
-void pressHeader(FlexGrid* g, int c) {
-    const QPointF p = headerPoint(g, c);
-    SortGrid(g, p.y(), p.x());
 }
 
 // Texts a script line cannot spell.

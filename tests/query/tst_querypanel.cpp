@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "QueryFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -109,18 +110,6 @@ void seedReceipts(int n) {
                               (i * 37) % 11 + (i % 2 ? 0.5 : 0.0), 2, i % 3 ? "未付" : "已付", 1,
                               i % 13 == 0 ? QVariant() : QVariant((i * 53) % 1000 / 4.0), "吨", "张三"});
     QVERIFY(Sql::cnn().commit());
-}
-
-QPointF headerPoint(FlexGrid* g, int c) {
-    double x = 0;
-    for (int k = 0; k < c; ++k)
-        x += g->colWidth(k);
-    return {x + g->colWidth(c) / 2.0, g->rowHeightTwips(0) / 2.0};
-}
-
-void pressHeader(FlexGrid* g, int c) {
-    const QPointF at = headerPoint(g, c);
-    SortGrid(g, at.y(), at.x());
 }
 
 // What a grid shows: every cell's text and the back colour of its first data column.
