@@ -193,6 +193,8 @@ void QueryPanelView::build() {
     grid->addWidget(lab(Field::Combo1_1), 1, 2);
     grid->addWidget(wid(Field::Combo1_1), 1, 3);
     place(grid, 1, 2, lab(Field::Combo1_3), wid(Field::Combo1_3));
+    // Until an item chooses, the place shows the site alone: two labels there draw over each other.
+    setFieldShown(Field::Combo1_1, false);
     place(grid, 1, 4, lab(Field::Combo2), wid(Field::Combo2));
     place(grid, 1, 6, lab(Field::Text1_1), wid(Field::Text1_1));
     grid->addWidget(m_cd1[1], 1, 8);
@@ -422,6 +424,7 @@ void QueryPanelView::ChooseQueryItem(int index) {
 
     for (const Query::ConditionList& list : item->lists) {
         QComboBox* box = combo(list.field);
+        if (list.reveals) setFieldShown(list.field, true);
         if (!list.sql.isEmpty()) {
             bool any = false;
             setList(box, Query::listOf(list.sql, {}, &any));

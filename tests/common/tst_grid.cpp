@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <memory>
 
@@ -531,6 +532,53 @@ private slots:
         const int bottom = g.topRow();
         wheel(-120);
         QCOMPARE(g.topRow(), bottom);
+    }
+
+    // A cell whose text is cut at its edge shows the whole text as a tooltip when the pointer
+    // rests on it, in the scrolling cells and in the fixed ones alike; a text that fits shows none.
+    void elidedTextAsTooltip_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("tip");
+        const QString whole = QStringLiteral("供应商:宏达建材有限公司付款(支票)");
+        QTest::newRow("cut 摘要") << 1 << 1 << whole;
+        QTest::newRow("fitting amount") << 1 << 2 << QString();
+        QTest::newRow("empty cell") << 2 << 1 << QString();
+        QTest::newRow("cut fixed row") << 0 << 1 << QStringLiteral("摘要（付款单位及付款方式的说明）");
+        QTest::newRow("cut fixed column") << 1 << 0 << QStringLiteral("2014-07-01 第一笔");
+    }
+    void elidedTextAsTooltip() {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, tip);
+        FlexGrid g;
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setFormatString(QStringLiteral("日期|摘要（付款单位及付款方式的说明）|金额"));
+        g.addRow({QStringLiteral("2014-07-01 第一笔"), QStringLiteral("供应商:宏达建材有限公司付款(支票)"),
+                  QStringLiteral("12.50")});
+        g.addRow({QStringLiteral("2014-07-02"), QString(), QStringLiteral("3")});
+        g.setColWidth(0, 900);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 1500);
+        g.resize(400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QRect cell = g.cellRect(row, col);
+        QVERIFY(!cell.isEmpty());
+        QWidget* under = g.childAt(cell.center());
+        QVERIFY(under);
+        const QPoint local = under->mapFrom(&g, cell.center());
+        QHelpEvent help(QEvent::ToolTip, local, under->mapToGlobal(local));
+        QApplication::sendEvent(under, &help);
+        if (tip.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+        }
     }
 };
 

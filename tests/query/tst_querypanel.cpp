@@ -471,6 +471,65 @@ private slots:
         QCOMPARE(p.view->grid()->textMatrix(0, 1), QString());
     }
 
+    // The sundry receipts without sundry names in the catalogue end their set-up before the
+    // supplier condition: it stays hidden, as do its label and the lists after it. The bulk
+    // receipts go on without bulk names.
+    void receiptItemsWithoutNames_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("supplierShown");
+        QTest::newRow("sundry, names") << 6 << QString() << true;
+        QTest::newRow("sundry, no names") << 6 << QStringLiteral("零星材料") << false;
+        QTest::newRow("bulk, no names") << 3 << QStringLiteral("大材") << true;
+    }
+    void receiptItemsWithoutNames() {
+        QFETCH(int, item);
+        QFETCH(QString, kind);
+        QFETCH(bool, supplierShown);
+        TestEnv env;
+        QueryFixture::seed();
+        if (!kind.isEmpty())
+            QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 材料品名表 WHERE 类别 = ?"), {kind}));
+        Panel p;
+        p.choose(item == 6 ? 3 : 6); // the other item first, so nothing is left shown by chance
+        p.choose(item);
+        QCOMPARE(p.view->chosenItem(), item);
+        auto* gd = p.get<QComboBox>(QStringLiteral("CmbGD"));
+        auto* label = p.get<QLabel>(QStringLiteral("LabGd"));
+        QCOMPARE(gd->isVisible(), supplierShown);
+        QCOMPARE(label->isVisible(), supplierShown);
+        QCOMPARE(gd->count() > 0, supplierShown);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(3)"))->count() > 0, supplierShown);
+        QCOMPARE(p.view->grid()->textMatrix(0, 1).isEmpty(), !supplierShown);
+        if (supplierShown)
+            QCOMPARE(label->text(), item == 6 ? QStringLiteral("供应商名称") : QStringLiteral("采购经办人"));
+    }
+
+    // No two labels of the condition rows shown at once stand on each other: at start-up, and
+    // for every item (部门 and 工地名称 share one place).
+    void conditionLabelsDoNotOverlap() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        auto check = [&p](const QString& when) {
+            QList<QRect> seen;
+            for (QLabel* l : p.get<QWidget>(QStringLiteral("FindRows"))->findChildren<QLabel*>()) {
+                if (!l->isVisible()) continue;
+                const QRect r(l->mapTo(&p.host, QPoint(0, 0)), l->size());
+                for (const QRect& other : seen)
+                    QVERIFY2(!r.intersects(other), qPrintable(when + QStringLiteral(": ") + l->text()));
+                seen << r;
+            }
+        };
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+        check(QStringLiteral("start"));
+        for (const Query::Item& item : Query::items()) {
+            if (!item.runsQuery()) continue;
+            p.choose(item.index);
+            check(item.caption);
+        }
+    }
+
     void conditionLists() {
         TestEnv env;
         QueryFixture::seed();
