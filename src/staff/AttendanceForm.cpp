@@ -14,6 +14,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 
@@ -206,6 +207,11 @@ QWidget* AttendanceForm::entryTab() {
     layout->addWidget(bar);
     layout->addWidget(frame);
     layout->addWidget(m_panel, 1);
+    m_work = new UnsavedWork(this);
+    m_work->watch(frame);
+    m_work->watch(m_panel, true);
+    m_work->canSave = [this] { return m_kq[1]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     resetEntryGrid();
     m_grid->setRows(2);
     return tab;
@@ -219,8 +225,13 @@ void AttendanceForm::resetEntryGrid() {
     m_grid->setColWidthsForFont(kEntryWidths);
 }
 
+void AttendanceForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void AttendanceForm::setEntryState(Mode m) {
     m_mode = m;
+    m_work->markClean();
     FormParts::setStates(m_kq, {m == Idle, m != Idle, m != Adding, 1});
     m_nameLabel->setVisible(m == Editing);
     m_cmbKq[2]->setVisible(m == Editing);
@@ -281,6 +292,8 @@ bool AttendanceForm::confirm() {
     for (const AttendanceStore::Line& l : lines)
         m_grid->addRow({l.trade, l.name, Num::text15(l.present), Num::text15(l.leave), Num::text15(l.sick),
                         Num::text15(l.overtime)});
+    // A stored day found is not yet changed; a new day's list is work to save.
+    if (m_mode == Editing) m_work->markClean();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "common/Prompt.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffReportForm.h"
@@ -120,8 +121,16 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    m_work = new UnsavedWork(this);
+    m_work->watch(this);
+    m_work->canSave = [this] { return m_mode != Idle && m_buttons[3]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     reset();
     FormSize::fitOnScreen(this, QSize(900, 600));
+}
+
+void StaffForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }
 
 void StaffForm::setButtons(std::initializer_list<int> states) {
@@ -152,6 +161,7 @@ void StaffForm::reset() {
     setButtons({1, 1, 0, 0, 1, 1});
     loadGrid();
     m_mode = Idle;
+    m_work->markClean();
 }
 
 void StaffForm::startAdd() {
@@ -178,6 +188,7 @@ void StaffForm::loadRow(int row) {
     m_txt[0]->setEnabled(false);
     setButtons({1, 1, 1, 1, 1, 1});
     m_mode = Editing;
+    m_work->markClean();
 }
 
 bool StaffForm::checkInput() {

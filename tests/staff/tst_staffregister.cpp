@@ -322,6 +322,45 @@ private slots:
         QVERIFY(!form.run());
         QCOMPARE(env.prompts.last(), InputFilters::dateMessage());
     }
+
+    // 退出 over a person typed in asks whether to save: 取消 stays with the name, 是 stores the
+    // person and closes; a register opened or just saved closes at once.
+    void closingOverTypedWorkAsks_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("opened") << false << false << -1 << true << 0;
+        QTest::newRow("just saved") << true << true << -1 << true << 1;
+        QTest::newRow("typed, stay") << true << false << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, save") << true << false << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingOverTypedWorkAsks() {
+        QFETCH(bool, typed);
+        QFETCH(bool, saveFirst);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, stored);
+        TestEnv env;
+        Driver d;
+        if (typed) d.enter(QStringLiteral("张三"), QStringLiteral("木工"));
+        if (saveFirst) {
+            env.prompts.no();
+            d.press(QStringLiteral("保存"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // 继续添加?
+        d.press(QStringLiteral("退出"));
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(staffCount(), stored);
+        if (!closed) QCOMPARE(d.txt(1)->text(), QStringLiteral("张三"));
+    }
 };
 
 CORVANE_TEST(TstStaffRegister)
