@@ -5,6 +5,7 @@
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -99,7 +100,7 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
     m_tree->expandAll();
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    resize(1300, 740);
+    FormSize::fitOnScreen(this, QSize(1300, 690));
     m_loading = false;
 }
 
@@ -713,8 +714,9 @@ void ContractForm::saveContract() {
     k.note = t(6);
     k.retention = Num::val(t(7));
     k.limit = int(Num::val(t(18)));
+    // A contract the store turns down (a party not registered) is a failed save, and said so.
     if (!told(ContractStore::saveContract(k, m_mode == 1 ? ContractStore::Insert : ContractStore::Update),
-              QStringLiteral("保存数据库失败！")))
+              QStringLiteral("保存数据库失败！"), true))
         return;
     Prompt::message(QStringLiteral("您已成功保存该数据！"), appTitle());
     m_mode = 0;

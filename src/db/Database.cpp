@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
+#include "db/ReceiptAverages.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 
@@ -58,6 +59,7 @@ bool buildFile(const QString& path, QString* error) {
                 ok = runOn(db,
                            QStringLiteral("CREATE TABLE \"%1\" (hash TEXT NOT NULL)").arg(dbKeyTableName()),
                            {}, error);
+            if (ok) ok = runOn(db, PriorAverageTableStatement(), {}, error);
             if (ok) {
                 const QString h = PasswordHash::hash(settings().dbPassword);
                 ok = !h.isEmpty();
@@ -92,8 +94,10 @@ bool checkKey(QSqlDatabase& db, QString* error) {
     return true;
 }
 
-// A file made before an index or trigger was declared gets it now; one that has it is left alone.
+// A file made before an index, a trigger or a table of our own was declared gets it now; one
+// that has it is left alone.
 bool addMissingIndexes(QSqlDatabase& db, QString* error) {
+    if (!runOn(db, PriorAverageTableStatement(), {}, error)) return false;
     for (const auto& t : Schema::tables()) {
         for (const QString& stmt : Schema::indexStatements(t))
             if (!runOn(db, stmt, {}, error)) return false;

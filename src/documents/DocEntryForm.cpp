@@ -455,6 +455,7 @@ void DocEntryForm::stepNext() {
 }
 
 bool DocEntryForm::addDocument() {
+    if (!mayAdd()) return false;
     QString why;
     const auto no = NewDocNo(m_setup.docSpec->kind, &why);
     if (!no) {

@@ -192,6 +192,8 @@ protected:
     // After the declared fields and the line gap, before the store's own refusal.
     virtual bool checkDocument() { return true; }
     virtual bool confirmSave(const DocRecord&) { return true; }
+    // Before 添加 starts a document: false leaves the form as it was (after the form's message).
+    virtual bool mayAdd() { return true; }
     virtual void startedNew() {}
     virtual void loaded(const DocRecord&) {}
     virtual void search() {}

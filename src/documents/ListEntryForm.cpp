@@ -61,10 +61,10 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
         m_cmd << b;
         connect(b, &QPushButton::clicked, this, &ListEntryForm::exportList);
     }
-    // Continue adding and modifying are reached through 确认 and a row's choice.
-    m_cmd.at(0)->hide();
+    // Modifying is reached through a row's choice; 继续增加 is the way on after 取消.
     m_cmd.at(1)->hide();
     m_cmd.at(2)->hide();
+    connect(m_cmd.at(0), &QPushButton::clicked, this, &ListEntryForm::continueAdding);
     connect(m_cmd.at(2), &QPushButton::clicked, this, &ListEntryForm::removeListRow);
     connect(m_cmd.at(3), &QPushButton::clicked, this, &ListEntryForm::confirmEntry);
     connect(m_cmd.at(4), &QPushButton::clicked, this, &ListEntryForm::cancelEntry);
@@ -107,7 +107,7 @@ void ListEntryForm::reject() {
 
 void ListEntryForm::arrangeTabOrder() {
     if (!m_fields->layout()) return;
-    QList<QWidget*> after{m_cmd.at(3), m_cmd.at(4), m_cmd.at(2), m_list};
+    QList<QWidget*> after{m_cmd.at(3), m_cmd.at(0), m_cmd.at(4), m_cmd.at(2), m_list};
     if (m_cmd.size() > 5) after << m_cmd.at(5);
     InputFilters::tabInReadingOrder(m_fields->layout(), after);
 }
@@ -330,7 +330,9 @@ void ListEntryForm::cancelEntry() {
     m_mode = Idle;
     for (const Binding& b : m_bindings)
         if (b.role.clearedOnCancel) CallerControls::setText(b.widget, QString());
-    setRowButtons(-1, -1, 0, 0, 0);
+    // A new list goes on with its next row; a found list takes no new rows (its save only
+    // rewrites stored records).
+    setRowButtons(m_newList ? 1 : -1, -1, 0, 0, 0);
 }
 
 void ListEntryForm::removeListRow() {

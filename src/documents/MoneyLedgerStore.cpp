@@ -44,6 +44,11 @@ bool append(const Entry& e, QString* error) {
         if (error) *error = m;
         return false;
     }
+    // A row paid other than in cash belongs to an account's bank book: without one it is in no book.
+    if (const QString m = missingBank(e.method, QStringLiteral("-"), e.account); !m.isEmpty()) {
+        if (error) *error = m;
+        return false;
+    }
     return StoreRows::insert(kTable, columns(), values(e), error);
 }
 
@@ -68,8 +73,12 @@ QString missingBank(const QString& method, const QString& bank, const QString& a
                     const QString& cash) {
     const QString m = method.trimmed();
     if (m.isEmpty() || m == cash) return {};
-    const bool bankMissing = keepsBank && bank.trimmed().isEmpty();
-    if (!bankMissing && !account.trimmed().isEmpty()) return {};
+    // "无" is what a cash record keeps in place of a bank: no bank at all.
+    const auto none = [](const QString& s) {
+        return s.trimmed().isEmpty() || s.trimmed() == QStringLiteral("无");
+    };
+    const bool bankMissing = keepsBank && none(bank);
+    if (!bankMissing && !none(account)) return {};
     return QStringLiteral("付款方式为%1时银行和银行帐号不能为空！").arg(m);
 }
 

@@ -196,8 +196,8 @@ void LoanTab::refresh() {
 }
 
 bool LoanTab::save() {
-    if (m_mode != Adding && m_mode != Shown) return false;
-    if (m_txt[0]->text().isEmpty()) {
+    // With no record begun or shown (after 刷新) the number box is empty: it is said so.
+    if (m_txt[0]->text().isEmpty() || (m_mode != Adding && m_mode != Shown)) {
         Prompt::message(QStringLiteral("编号不能为空！"));
         m_txt[0]->setFocus();
         return false;

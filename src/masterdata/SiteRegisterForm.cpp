@@ -117,9 +117,12 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
             m_siteName->setEnabled(false);
             list->startAdd();
         });
-        connect(m_buttons[l][1], &QPushButton::clicked, this, [this, list] {
+        connect(m_buttons[l][1], &QPushButton::clicked, this, [this, l, list] {
             m_siteName->setEnabled(false);
-            list->save();
+            // A new site refused for any of its fields is still being entered: its name stays
+            // open, or the click meant for it would leave the typing in the refused field.
+            if (!list->save() && l == Sites && list->mode() == MasterRegisterList::Add)
+                m_siteName->setEnabled(true);
         });
         connect(m_buttons[l][2], &QPushButton::clicked, this, [this, l] {
             m_siteName->setEnabled(false);

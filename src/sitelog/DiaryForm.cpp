@@ -9,12 +9,12 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/WordDocument.h"
+#include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
 #include "sitelog/DiaryStore.h"
 #include "staff/StaffParts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +86,7 @@ DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     m_cmbGd->setEditText(QString());
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
-    auto* dtp = StaffParts::datePicker(m_txtRq, QStringLiteral("DTP"), this);
+    auto* dtp = DialogWidgets::datePickButton(QStringLiteral("DTP"), m_txtRq, this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Cmd(0)"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
@@ -185,7 +186,8 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
         left->addWidget(new QLabel(i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期"), this),
                         4 + i, 0);
         left->addWidget(m_txtRq[i], 4 + i, 1);
-        left->addWidget(StaffParts::datePicker(m_txtRq[i], QStringLiteral("DTP(%1)").arg(i), this), 4 + i, 2);
+        left->addWidget(DialogWidgets::datePickButton(QStringLiteral("DTP(%1)").arg(i), m_txtRq[i], this),
+                        4 + i, 2);
     }
     left->addWidget(find, 6, 1, 1, 2);
 

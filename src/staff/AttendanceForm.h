@@ -8,7 +8,6 @@ class FlexGrid;
 class FlexGridEditors;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,7 +62,6 @@ private:
     QComboBox* m_cmbKq[3] = {};
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_txtKq = nullptr;
-    QDateEdit* m_dtpKq = nullptr;
     QWidget* m_frame = nullptr;
     QWidget* m_panel = nullptr;
     FlexGrid* m_grid = nullptr;

@@ -11,6 +11,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
@@ -18,12 +19,12 @@
 #include "staff/StaffStore.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,8 +82,6 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     FormParts::fitColumn(m_cmb[0], QStringLiteral("员工表"), QStringLiteral("工种"));
     FormParts::fitColumn(m_cmb[1], QStringLiteral("员工表"), QStringLiteral("工资类型"));
 
-    m_dtp = StaffParts::datePicker(m_txt[5], QStringLiteral("DTP"), this);
-
     auto* fields = new QGridLayout;
     const auto put = [&](const char* label, QWidget* w, int row, int col, int span = 1) {
         fields->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
@@ -94,7 +93,10 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     put("部门：", m_cmb[0], 1, 0);
     put("电话", m_txt[3], 1, 2);
     put("住址", m_txt[4], 1, 4);
-    put("到岗日期", FormParts::withButton(m_txt[5], m_dtp, this), 2, 0);
+    put("到岗日期",
+        FormParts::withButton(m_txt[5], DialogWidgets::datePickButton(QStringLiteral("DTP"), m_txt[5], this),
+                              this),
+        2, 0);
     put("工资类型", m_cmb[1], 2, 2);
     put("基本工资", m_txt[6], 2, 4);
     put("欠款金额", m_txt[7], 3, 0);
@@ -148,7 +150,6 @@ void StaffForm::reset() {
     for (QComboBox* c : m_cmb)
         c->setEditText(QString());
     m_txt[0]->setEnabled(false);
-    m_dtp->setDisplayFormat(QStringLiteral(" "));
     setButtons({1, 1, 0, 0, 1, 1});
     loadGrid();
     m_mode = Idle;
@@ -157,8 +158,7 @@ void StaffForm::reset() {
 void StaffForm::startAdd() {
     reset();
     m_mode = Adding;
-    m_dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dtp->setDate(Clock::today());
+    m_txt[5]->setText(DateUtil::shortDate(Clock::today()));
     QString why;
     m_txt[0]->setText(StaffStore::nextNo(&why).value_or(QString()));
     if (!why.isEmpty()) Prompt::warning(why);

@@ -5,7 +5,6 @@
 class FlexGrid;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QToolBar;
 
@@ -38,7 +37,6 @@ private:
     FlexGrid* m_grid = nullptr;
     QLineEdit* m_txt[9] = {};
     QComboBox* m_cmb[2] = {};
-    QDateEdit* m_dtp = nullptr;
     QToolBar* m_bar = nullptr;
     QList<QAction*> m_buttons;
     Mode m_mode = Idle;

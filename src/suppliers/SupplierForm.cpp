@@ -3,6 +3,7 @@
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -98,6 +99,8 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
     m_list = grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
+    // However narrow the window, the list shows the suppliers' names.
+    m_list->fitWidthToColumns();
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });
@@ -131,7 +134,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     tree->expandAll();
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    resize(1200, 720);
+    FormSize::fitOnScreen(this, QSize(1200, 690));
 }
 
 int SupplierForm::editMode() const {

@@ -680,6 +680,23 @@ private slots:
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
     }
 
+    // Plans enforced on a database without a plan of bulk materials: 添加 says where plans are
+    // made and where the flow is set, instead of starting a receipt that cannot be saved.
+    void planModeWithoutAPlan() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        ReceiptDriver d(env);
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(
+            env.prompts.texts(),
+            QStringList{QStringLiteral(
+                "没有大材的采购计划，无法按采购计划入库！请先在计划管理-》计划登记修改删除中编制采购计划，"
+                "或在参数设置-》材料入库流程设置中改为不根据采购计划入库。")});
+        QCOMPARE(d.txt(0)->text(), QString());
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
+    }
+
     // A receipt saved outside plan mode can be changed and saved again once plans are enforced.
     void receiptWithoutPlanSavedAgainInPlanMode() {
         TestEnv env;

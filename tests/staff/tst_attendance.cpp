@@ -2,6 +2,8 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
+#include "common/Clock.h"
+#include "common/DatePicker.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace StaffFixture;
 
@@ -107,6 +110,47 @@ private slots:
                                         "2014-06-05|木工|乙|1|0|0|0.5|2014|6|5"}));
         QCOMPARE(d.form.mode(), AttendanceForm::Idle);
         QCOMPARE(d.date()->text(), QString());
+    }
+
+    // Going on after a save keeps the site and the department; a day picked in the date dialog is
+    // the day stored.
+    void theNextRecordKeepsSiteAndDepartment() {
+        TestEnv env;
+        seedPeople();
+        Driver d;
+        d.open(true, QStringLiteral("2014-6-5"), QStringLiteral("木工"));
+        env.prompts.yes();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(d.form.mode(), AttendanceForm::Adding);
+        QCOMPARE(d.kq(0)->currentText(), kSite);
+        QCOMPARE(d.kq(1)->currentText(), QStringLiteral("木工"));
+        QCOMPARE(d.date()->text(), QStringLiteral("2014-07-01"));
+        env.dialogs.then([](QDialog* dlg) {
+            qobject_cast<DatePickerDialog*>(dlg)->pick(QDate(2014, 6, 30));
+            return dlg->result();
+        });
+        QTest::mouseClick(d.form.findChild<QToolButton*>(QStringLiteral("DTPKqdj")), Qt::LeftButton);
+        QCOMPARE(d.date()->text(), QStringLiteral("2014-06-30"));
+        click(&d.form, QStringLiteral("Cmd(0)"));
+        QCOMPARE(gridRows(d.grid()), (QStringList{"木工|甲|1|0|0|0", "木工|乙|1|0|0|0"}));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(
+            stored(QStringLiteral("姓名 = '甲'")),
+            (QStringList{"2014-06-05|木工|甲|1|0|0|0|2014|6|5", "2014-06-30|木工|甲|1|0|0|0|2014|6|30"}));
+    }
+
+    // The summary's and the deletion's year lists run on to the year after today.
+    void theYearListsReachTheCurrentYear() {
+        TestEnv env;
+        Clock::set(QDate(2031, 3, 1));
+        Driver d;
+        for (QComboBox* years : {d.hz(2), d.del(2)}) {
+            QVERIFY(years->findText(QStringLiteral("2031")) >= 0);
+            QCOMPARE(years->itemText(years->count() - 1), QStringLiteral("2032"));
+        }
+        QCOMPARE(d.hz(2)->itemText(0), QStringLiteral("2007"));
+        QCOMPARE(d.del(2)->itemText(0), QStringLiteral("2008"));
     }
 
     void aPersonRecordedAlreadyStopsTheWholeDay() {

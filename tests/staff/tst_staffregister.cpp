@@ -2,6 +2,7 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
+#include "common/DatePicker.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace StaffFixture;
 
@@ -72,6 +74,37 @@ private slots:
         QCOMPARE(
             count(QStringLiteral("SELECT count(*) FROM 员工表 WHERE 编号 = 'YG002' AND 到岗日期 IS NULL")),
             1);
+    }
+
+    // The day 到岗日期 shows is the day stored: the one 添加 proposes, or one picked in the date
+    // dialog of the button beside it.
+    void theHireDateShownIsStored_data() {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("proposed by 添加") << QDate() << "2014-07-01";
+        QTest::newRow("picked") << QDate(2014, 6, 2) << "2014-06-02";
+    }
+    void theHireDateShownIsStored() {
+        QFETCH(QDate, picked);
+        QFETCH(QString, day);
+        TestEnv env;
+        Driver d;
+        d.press(QStringLiteral("添加"));
+        type(d.txt(1), QStringLiteral("张三"));
+        type(d.cmb(0), QStringLiteral("木工"));
+        QCOMPARE(d.txt(5)->text(), QStringLiteral("2014-07-01"));
+        if (picked.isValid()) {
+            env.dialogs.then([picked](QDialog* dlg) {
+                qobject_cast<DatePickerDialog*>(dlg)->pick(picked);
+                return dlg->result();
+            });
+            QTest::mouseClick(d.form.findChild<QToolButton*>(QStringLiteral("DTP")), Qt::LeftButton);
+        }
+        QCOMPARE(d.txt(5)->text(), day);
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(rows(QStringLiteral("SELECT 到岗日期 FROM 员工表")), QStringList{day});
+        QCOMPARE(d.grid()->textMatrix(1, 6), day);
     }
 
     void refusesWhatCannotBeSaved_data() {
