@@ -7,6 +7,7 @@
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -385,7 +386,11 @@ bool AttendanceForm::SaveDb() {
 void AttendanceForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (path.isEmpty()) return;
-    const StoreOutcome r = AttendanceStore::importWorkbook(path);
+    StoreOutcome r = StoreOutcome::success();
+    {
+        ImportProgressDialog progress(this);
+        r = AttendanceStore::importWorkbook(path, nullptr, progress.step());
+    }
     if (r.ok)
         Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
     else

@@ -7,6 +7,7 @@
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -239,7 +240,11 @@ bool StaffForm::remove() {
 void StaffForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (!path.isEmpty()) {
-        const StoreOutcome r = StaffStore::importWorkbook(path);
+        StoreOutcome r = StoreOutcome::success();
+        {
+            ImportProgressDialog progress(this);
+            r = StaffStore::importWorkbook(path, nullptr, progress.step());
+        }
         if (r.ok)
             Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
         else

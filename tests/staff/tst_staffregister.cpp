@@ -1,3 +1,4 @@
+#include "ProgressWatch.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
@@ -258,6 +259,57 @@ private slots:
         QCOMPARE(env.prompts.texts(),
                  QStringList{StaffStore::kImportFailed + QStringLiteral("\n工作表“员工表”第3行：") + reason});
         QCOMPARE(staffCount(), 1);
+    }
+
+    // The import shows its progress over the register; 取消 there, while the workbook is read or
+    // at its last row, stores nothing.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 never, 1 while reading, 2 at the last row
+        QTest::newRow("never") << 0;
+        QTest::newRow("while reading") << 1;
+        QTest::newRow("at the last row") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        const QString file =
+            writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
+                      {kTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
+        ProgressWatch watch(cancel == 0   ? ProgressWatch::Pick()
+                            : cancel == 1 ? ProgressWatch::atTheStart
+                                          : ProgressWatch::atTheEnd);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QVERIFY(watch.owners.contains(&d.form));
+        if (cancel == 0) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+            QCOMPARE(staffCount(), 2);
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{StaffStore::kImportFailed + QStringLiteral("\n导入已取消")});
+            QCOMPARE(staffCount(), 0);
+        }
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("blank rows only") << QList<QStringList>{kTitles, {"", " "}, {}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        const QString file = writeBook(env.path(QStringLiteral("empty.xlsx")), StaffStore::kSheet, sheet);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{StaffStore::kImportFailed + QStringLiteral("\n工作表“员工表”中没有员工信息")});
+        QCOMPARE(staffCount(), 0);
     }
 
     void aSheetMissingIsRefused() {
