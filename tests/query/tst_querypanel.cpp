@@ -683,7 +683,6 @@ private slots:
                                    {no}, &why),
                          qPrintable(why));
                 QVERIFY2(CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &why), qPrintable(why));
-                QVERIFY2(DropFindTable(FindTable(), &why), qPrintable(why));
                 QVERIFY2(tx.commit(&why), qPrintable(why));
             }
             QCOMPARE(
