@@ -41,6 +41,9 @@ int decimalsOf(const QString& text) {
     return dot < 0 ? 0 : int(text.size() - dot - 1);
 }
 
+bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
+                   const QSet<int>& mergedRows, QString* error);
+
 class Writer {
 public:
     explicit Writer(lxw_workbook* wb) : m_wb(wb) {}
@@ -75,6 +78,16 @@ QList<QStringList> gridTexts(const FlexGrid& grid) {
         out << row;
     }
     return out;
+}
+
+Rows gridRows(const FlexGrid& grid) {
+    return {grid.rows(), [&grid](int r) {
+                QStringList row;
+                row.reserve(grid.cols());
+                for (int c = 0; c < grid.cols(); ++c)
+                    row << grid.textMatrix(r, c);
+                return row;
+            }};
 }
 
 bool dialogSave(const FlexGrid& grid, QWidget* parent) {
@@ -164,6 +177,18 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
                  const QSet<int>& mergedRows, QString* error) {
+    return writeWorkbook({int(cells.size()), [&cells](int r) { return cells.at(r); }}, path, textColumns,
+                         mergedRows, error);
+}
+
+bool ExportExcel(const Excel::Rows& rows, const QString& path, const QSet<int>& textColumns, QString* error) {
+    return writeWorkbook(rows, path, textColumns, {}, error);
+}
+
+namespace {
+
+bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
+                   const QSet<int>& mergedRows, QString* error) {
     if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
     const QFileInfo target(path);
     if (target.isDir())
@@ -171,7 +196,7 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         return fail(error, QStringLiteral("目录不存在：") + QDir::toNativeSeparators(folder));
-    if (cells.size() > kMaxRows)
+    if (cells.count > kMaxRows)
         return fail(error, QStringLiteral("行数超过Excel的上限（%1行）").arg(kMaxRows));
 
     // Written beside the target and moved over it only when complete: a failure leaves an
@@ -189,8 +214,8 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
 
     Writer writer(wb);
     QString reason;
-    for (qsizetype r = 0; r < cells.size() && reason.isEmpty(); ++r) {
-        const QStringList& row = cells.at(r);
+    for (int r = 0; r < cells.count && reason.isEmpty(); ++r) {
+        const QStringList row = cells.row(r);
         if (row.size() > kMaxColumns) {
             reason = QStringLiteral("列数超过Excel的上限（%1列）").arg(kMaxColumns);
             break;
@@ -239,8 +264,10 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     return true;
 }
 
+} // namespace
+
 bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error) {
-    return ExportExcel(Excel::gridTexts(grid), path, error);
+    return ExportExcel(Excel::gridRows(grid), path, {}, error);
 }
 
 bool OpenExcel(const QString& path) {

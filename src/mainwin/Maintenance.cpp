@@ -57,7 +57,7 @@ bool restoreDatabase() {
         return false;
     }
     LoadFlowFlag();
-    Prompt::warning(QStringLiteral("数据库恢复成功！"));
+    Prompt::information(QStringLiteral("数据库恢复成功！"));
     return true;
 }
 
@@ -67,7 +67,7 @@ bool compactDatabase() {
         Prompt::failure(QStringLiteral("数据库压缩修复失败！"), error);
         return false;
     }
-    Prompt::warning(QStringLiteral("数据库压缩修复成功！"));
+    Prompt::information(QStringLiteral("数据库压缩修复成功！"));
     return true;
 }
 

@@ -51,7 +51,7 @@ private slots:
                QStringLiteral(" new1 "));
         d.confirm();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("密码修改成功！")});
-        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Warning);
+        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Information);
         QVERIFY(d.form.isVisible());
         QCOMPARE(d.box("Text3")->text(), QStringLiteral(" new1 "));
         QVERIFY(signsIn(QStringLiteral("010002"), QStringLiteral("new1")));

@@ -278,7 +278,7 @@ private slots:
         w.completeSignIn(QString(117, QLatin1Char('1')));
         // A value left by another item never reaches the form.
         app().itemKind =
-            itemKind == QLatin1String("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
+            itemKind == QStringLiteral("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
         app().contractReportKind = reportKind == 1 ? 5 : 1;
         if (itemKind.isEmpty()) app().itemKind.clear();
         if (reportKind == 0) app().contractReportKind = 0;

@@ -79,6 +79,7 @@ private slots:
                      QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
                                     "则建议您备份当前的数据库！"),
                      QStringLiteral("您确信要恢复数据库吗？"), QStringLiteral("数据库恢复成功！")}));
+        QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         QVERIFY(Sql::isOpen());
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
@@ -243,6 +244,7 @@ private slots:
         const int users = rows(QStringLiteral("用户表"));
         QVERIFY(Maintenance::compactDatabase());
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库压缩修复成功！")});
+        QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("用户表")), users);
     }
