@@ -22,8 +22,8 @@ QString unknownAccount(const QString& method, const QString& account) {
     if (m.isEmpty() || m == QStringLiteral("现金")) return {};
     bool ok = false;
     QString err;
-    const QVariant n =
-        Sql::scalar(QStringLiteral("SELECT count(*) FROM 银行帐户 WHERE 帐户 = ?"), {orEmpty(account)}, &ok, &err);
+    const QVariant n = Sql::scalar(QStringLiteral("SELECT count(*) FROM 银行帐户 WHERE 帐户 = ?"),
+                                   {orEmpty(account)}, &ok, &err);
     if (!ok) return err.isEmpty() ? QStringLiteral("银行帐户查询失败！") : err;
     if (n.toInt() > 0) return {};
     return QStringLiteral("数据库中不存在银行帐号%1，请核实！").arg(account);
