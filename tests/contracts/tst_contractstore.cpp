@@ -145,6 +145,7 @@ private slots:
 
     void paymentLedgerRows() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         world();
         Payment p = payment(3, 5000);
         p.name = QStringLiteral(" 宏达劳务 ");
