@@ -279,9 +279,8 @@ private slots:
         QTest::newRow("no bank") << QString() << QStringLiteral("6222001")
                                  << QStringLiteral("付款方式为支票时银行和银行帐号不能为空！");
         // An account of no bank book: the settlement rolls back whole with its ledger row.
-        QTest::newRow("account not registered")
-            << QStringLiteral("工商银行") << QStringLiteral("6222999")
-            << QStringLiteral("数据库中不存在银行帐号6222999，请核实！");
+        QTest::newRow("account not registered") << QStringLiteral("工商银行") << QStringLiteral("6222999")
+                                                << QStringLiteral("数据库中不存在银行帐号6222999，请核实！");
     }
     void chequeSettlementNeedsItsAccount() {
         QFETCH(QString, bank);
