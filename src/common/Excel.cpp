@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
@@ -112,14 +111,9 @@ bool writesAsNumber(const QString& text) {
 
 QString chooseExportPath(QWidget* parent) {
     if (g_chooser) return g_chooser(parent);
-    QFileDialog dialog(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
-                       QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"));
-    dialog.setObjectName(QStringLiteral("保存文件的路径及文件名..."));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (DialogRunner::exec(&dialog) != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return DialogRunner::savePath(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
+                                  QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"),
+                                  QStringLiteral("xlsx"));
 }
 
 void setExportPathChooser(std::function<QString(QWidget*)> chooser) {

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -95,13 +94,8 @@ bool ReportPreviewDialog::printOnPaper() {
 QString ReportPreviewDialog::choosePdfPath() {
     const QString suggested = QDir(AppPaths::dataDir()).filePath(m_report.name() + QStringLiteral(".pdf"));
     if (g_pdfChooser) return g_pdfChooser(suggested);
-    QFileDialog dialog(this, QStringLiteral("保存为PDF文件"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
-    dialog.setObjectName(QStringLiteral("保存为PDF文件"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (DialogRunner::exec(&dialog) != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return DialogRunner::savePath(this, QStringLiteral("保存为PDF文件"), suggested,
+                                  QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
 }
 
 void ReportPreviewDialog::setPdfPathChooser(std::function<QString(const QString&)> chooser) {

@@ -385,9 +385,7 @@ private slots:
                                        {kTitles,
                                         {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "甲", "1"},
                                         {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "乙", "1"}});
-        ProgressWatch watch(cancel == 0   ? ProgressWatch::Pick()
-                            : cancel == 1 ? ProgressWatch::atTheStart
-                                          : ProgressWatch::atTheEnd);
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
         Driver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));

@@ -275,9 +275,7 @@ private slots:
         const QString file =
             writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
                       {kTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
-        ProgressWatch watch(cancel == 0   ? ProgressWatch::Pick()
-                            : cancel == 1 ? ProgressWatch::atTheStart
-                                          : ProgressWatch::atTheEnd);
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
         Driver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));

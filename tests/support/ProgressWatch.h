@@ -27,6 +27,12 @@ struct ProgressWatch {
     ProgressWatch(const ProgressWatch&) = delete;
     ProgressWatch& operator=(const ProgressWatch&) = delete;
 
+    // A table's case: 0 lets the import run, 1 cancels at the start, 2 at the end.
+    static Pick forCase(int cancel) {
+        if (cancel == 0) return {};
+        return cancel == 1 ? Pick(atTheStart) : Pick(atTheEnd);
+    }
+
     // The first step: the opening of the workbook.
     static bool atTheStart(ImportProgressDialog*, int step) { return step == 1; }
     // The last step of the rows: the dialog at its end.
