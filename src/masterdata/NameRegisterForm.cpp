@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QGridLayout>
@@ -165,3 +166,7 @@ CategoryForm::CategoryForm(const QString& itemKind, QWidget* parent)
            NameListStore::categories(itemKind.trimmed()),
            income(itemKind) ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true, false},
           parent) {}
+
+void NameRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}

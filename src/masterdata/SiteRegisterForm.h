@@ -36,6 +36,7 @@ public:
 
 protected:
     void done(int r) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
