@@ -192,7 +192,8 @@ bool MasterRegisterList::save() {
     }
     if (m_setup.refresh) m_setup.refresh();
     m_work->markClean();
-    if (m_setup.askContinue && !m_closing && Prompt::question(MasterDataUi::kContinue, m_setup.continueTitle)) {
+    if (m_setup.askContinue && !m_closing &&
+        Prompt::question(MasterDataUi::kContinue, m_setup.continueTitle)) {
         startAdd();
         return true;
     }
