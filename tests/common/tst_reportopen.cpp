@@ -36,8 +36,11 @@ DialogScript::Step recordPreview(QList<Shown>& out) {
     return [&out](QDialog* d) {
         auto* p = qobject_cast<ReportPreviewDialog*>(d);
         if (!p) return int(QDialog::Rejected);
-        out << Shown{p->objectName(), p->isMaximized(), p->size(),
-                     p->screen()->availableGeometry().size(), p->printer()->pageLayout().pageSize(),
+        out << Shown{p->objectName(),
+                     p->isMaximized(),
+                     p->size(),
+                     p->screen()->availableGeometry().size(),
+                     p->printer()->pageLayout().pageSize(),
                      p->report().text()};
         return int(QDialog::Accepted);
     };
