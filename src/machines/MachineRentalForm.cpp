@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ListStore.h"
 #include "machines/MachineRentalStore.h"
 
 #include <QComboBox>
@@ -221,7 +222,7 @@ bool MachineRentalForm::eventFilter(QObject* watched, QEvent* e) {
         // The focus coming back from a message box or the box's own list is no entering of it.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            FillCombo(m_handler, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+            FillCombo(m_handler, ListStore::staff());
     }
     return DocEntryForm::eventFilter(watched, e);
 }
