@@ -1,5 +1,7 @@
 #include "common/ComboBoxes.h"
 
+#include "common/Clock.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 namespace ComboBoxes {
 
@@ -71,6 +74,20 @@ int listWidthForEntries(const QComboBox* box) {
 
 void widenListsToEntries(QObject* application) {
     if (application) application->installEventFilter(new ListWidener(application));
+}
+
+QStringList yearItems(int first, int last) {
+    QStringList years;
+    for (int y = first; y <= std::max(last, Clock::today().year() + 1); ++y)
+        years << QString::number(y);
+    return years;
+}
+
+QStringList monthItems() {
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << QString::number(m);
+    return months;
 }
 
 } // namespace ComboBoxes

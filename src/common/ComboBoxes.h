@@ -21,4 +21,10 @@ void widenListsToEntries(QObject* application);
 // The width a box's drop-down list needs to show its longest entry whole.
 int listWidthForEntries(const QComboBox* box);
 
+// The entries of a year list: `first` … the later of `last` and next year (by Clock), so that a
+// list never runs out before the year being booked.
+QStringList yearItems(int first, int last);
+// "1" … "12".
+QStringList monthItems();
+
 } // namespace ComboBoxes

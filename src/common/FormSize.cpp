@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace FormSize {
 
@@ -18,6 +19,8 @@ constexpr int kTitleBar = 32;
 constexpr int kBorder = 2;
 constexpr int kPanel = 32;
 
+std::optional<QRect> g_testScreen;
+
 const QScreen* screenOf(const QWidget* form) {
     return form->screen() ? form->screen() : QGuiApplication::primaryScreen();
 }
@@ -26,9 +29,10 @@ const QScreen* screenOf(const QWidget* form) {
 // one all the same, so that a form never hides under it.
 QRect freeArea(const QWidget* form) {
     const QScreen* s = screenOf(form);
-    if (!s) return {};
-    QRect free = s->availableGeometry();
-    if (free == s->geometry()) free.setTop(free.top() + kPanel);
+    if (!s && !g_testScreen) return {};
+    const QRect whole = g_testScreen ? *g_testScreen : s->geometry();
+    QRect free = g_testScreen ? *g_testScreen : s->availableGeometry();
+    if (free == whole) free.setTop(free.top() + kPanel);
     return free;
 }
 
@@ -61,6 +65,14 @@ void fitOnScreen(QWidget* form, QSize preferred) {
         size = size.boundedTo(free.size() - QSize(2 * kBorder, kTitleBar + kBorder));
     form->resize(size);
     centre(form);
+}
+
+ScreenForTests::ScreenForTests(const QRect& screen) {
+    g_testScreen = screen;
+}
+
+ScreenForTests::~ScreenForTests() {
+    g_testScreen.reset();
 }
 
 } // namespace FormSize

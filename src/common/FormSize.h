@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -19,5 +20,14 @@ int scaledPixels(const QWidget* w, int twips);
 void fitOnScreen(QWidget* form, QSize preferred);
 // Centres a form, its title bar included, on its screen.
 void centre(QWidget* form);
+
+// Tests only: while it lives, forms are fitted and centred on a screen of this geometry.
+class ScreenForTests {
+public:
+    explicit ScreenForTests(const QRect& screen);
+    ~ScreenForTests();
+    ScreenForTests(const ScreenForTests&) = delete;
+    ScreenForTests& operator=(const ScreenForTests&) = delete;
+};
 
 } // namespace FormSize

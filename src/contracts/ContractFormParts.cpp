@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -87,6 +88,19 @@ ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label,
     return d;
 }
 
+void beside(QGridLayout* g, QWidget* input, QWidget* button) {
+    const int at = g->indexOf(input);
+    if (at < 0) return;
+    int row = 0, col = 0, rows = 1, cols = 1;
+    g->getItemPosition(at, &row, &col, &rows, &cols);
+    delete g->takeAt(at);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(input, 1);
+    pair->addWidget(button);
+    g->addLayout(pair, row, col, rows, cols);
+}
+
 QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
                   std::function<void(int)> click) {
     auto* bar = new QToolBar(page);
@@ -138,10 +152,11 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
     g->setRow(0);
 }
 
-bool told(const StoreOutcome& r, const QString& failed) {
+bool told(const StoreOutcome& r, const QString& failed, bool refusalFails) {
     if (r) return true;
     if (r.refused) {
         Prompt::message(r.message);
+        if (refusalFails) Prompt::message(failed);
     } else {
         Prompt::failure(QStringLiteral("保存信息出现错误！"), r.message);
         Prompt::message(failed);

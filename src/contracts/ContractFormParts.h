@@ -43,6 +43,8 @@ QLineEdit* text(QGridLayout* g, const QString& name, const QString& label, int r
 QComboBox* combo(QGridLayout* g, const QString& name, const QString& label, int row, int col,
                  const QStringList& items = {}, bool editable = true);
 ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label, int row, int col);
+// A chooser button put right beside the input it fills, in the input's cell.
+void beside(QGridLayout* g, QWidget* input, QWidget* button);
 // A toolbar whose buttons run `click` with their number (from 1); each button's objectName is
 // its caption without blanks.
 QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
@@ -55,9 +57,10 @@ FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const 
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
 
-// A store's answer in the form's words: a refusal says why; a failure says "保存信息出现错误！"
-// with its reason, then `failed`. True when it went through.
-bool told(const StoreOutcome& r, const QString& failed);
+// A store's answer in the form's words: a refusal says why (then `failed` too when
+// `refusalFails`); a failure says "保存信息出现错误！" with its reason, then `failed`. True when
+// it went through.
+bool told(const StoreOutcome& r, const QString& failed, bool refusalFails = false);
 
 // The first empty box of `boxes` gets `message` and the focus; false then.
 bool filled(const QList<QWidget*>& boxes, const QString& message);

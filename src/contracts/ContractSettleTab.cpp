@@ -71,6 +71,16 @@ ContractSettleTab::ContractSettleTab(int* mode, QWidget* parent) : QWidget(paren
     m_date = date(g, QStringLiteral("DTPJS"), QStringLiteral("结算日期："), 12, 0);
     m_state = combo(g, QStringLiteral("CmbJsZt"), QStringLiteral("结算金额付款状态："), 12, 3,
                     {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("欠条")});
+    m_bank = text(g, QStringLiteral("TxtJS(10)"), QStringLiteral("银行："), 13, 0);
+    m_account = text(g, QStringLiteral("TxtJS(11)"), QStringLiteral("银行帐号："), 13, 3);
+    m_findBank = new QPushButton(QStringLiteral("…"), inputs);
+    m_findBank->setObjectName(QStringLiteral("CmdFindJS"));
+    m_findBank->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_findBank, 13, 5);
+    connect(m_findBank, &QPushButton::clicked, this,
+            [this] { GeneralChooser::pickBankInto(m_bank, m_account); });
+    connect(m_state, &QComboBox::currentTextChanged, this, &ContractSettleTab::stateChosen);
+    stateChosen();
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("PicJS"));
@@ -89,6 +99,8 @@ ContractSettleTab::ContractSettleTab(int* mode, QWidget* parent) : QWidget(paren
 void ContractSettleTab::resetAll() {
     for (QLineEdit* t : m_txt)
         t->clear();
+    m_bank->clear();
+    m_account->clear();
     m_contract->setEditText(QString());
     m_state->setEditText(QString());
     m_site->setEditText(QString());
@@ -141,6 +153,15 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Only a settlement paid other than in cash (or by an IOU) goes through a bank account.
+void ContractSettleTab::stateChosen() {
+    const QString state = m_state->currentText().trimmed();
+    const bool bank = !state.isEmpty() && state != QStringLiteral("现金") && state != QStringLiteral("欠条");
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_findBank)})
+        w->setEnabled(bank);
+}
+
 void ContractSettleTab::settledState() {
     setButtons(m_bar, {0, 1, 1, 0, 1, 0});
 }
@@ -189,6 +210,8 @@ void ContractSettleTab::showSettlement() {
     m_date->setDay(QDate::fromString(s->date, QStringLiteral("yyyy-MM-dd")));
     showSettled(true);
     m_state->setEditText(s->state);
+    m_bank->setText(s->bank);
+    m_account->setText(s->account);
     settledState();
     fillStatement();
 }
@@ -258,6 +281,10 @@ void ContractSettleTab::save(int mode) {
     s.date = m_date->day();
     s.state = m_state->currentText();
     s.site = m_site->currentText();
+    if (m_bank->isEnabled()) {
+        s.bank = m_bank->text();
+        s.account = m_account->text();
+    }
     const StoreOutcome r =
         ContractStore::saveSettlement(s, mode == 1 ? ContractStore::Insert : ContractStore::Update);
     if (!told(r, QStringLiteral("保存数据库失败！"))) return;

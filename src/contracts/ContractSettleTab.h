@@ -8,6 +8,7 @@ class FlexGrid;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolBar;
 
 // The settlement tab of 分包合同管理 (合同结算表): a site and one of its contracts; a settled
@@ -37,12 +38,16 @@ private:
     void exportStatement();
     void printDetail(int which);
     void settledState();
+    void stateChosen();
 
     int* m_mode;
     QComboBox* m_site = nullptr;
     QComboBox* m_contract = nullptr;
     QComboBox* m_state = nullptr;
     std::array<QLineEdit*, 10> m_txt{};
+    QLineEdit* m_bank = nullptr;    // a settlement paid other than in cash: the bank and account,
+    QLineEdit* m_account = nullptr; // chosen from the bank accounts
+    QPushButton* m_findBank = nullptr;
     ContractDateBox* m_date = nullptr;
     QLabel* m_label = nullptr;
     QToolBar* m_bar = nullptr;

@@ -567,14 +567,31 @@ std::optional<Settlement> settlement(const QString& contractNo) {
     if (!ok || !q.next()) return std::nullopt;
     auto d = [&](int i) { return q.value(i).toDouble(); };
     auto s = [&](int i) { return Sql::text(q.value(i)); };
-    return Settlement{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
-                      s(10), s(11).left(10), s(12),
-                      s(13), s(14)};
+    Settlement out{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
+                   s(10), s(11).left(10), s(12),
+                   s(13), s(14),          {},
+                   {}};
+    // The account a settlement not paid in cash went through is in its ledger row.
+    if (out.state.trimmed() != kIou && out.state.trimmed() != kCash) {
+        QSqlQuery a =
+            Sql::query(QStringLiteral("SELECT l.银行帐号, b.开户行 FROM 资金流水表 l LEFT JOIN 银行帐户 b "
+                                      "ON b.帐户 = l.银行帐号 WHERE l.单据编号 = ? LIMIT 1"),
+                       {out.contract});
+        if (a.next()) {
+            out.account = Sql::text(a.value(0));
+            out.bank = Sql::text(a.value(1));
+        }
+    }
+    return out;
 }
 
 StoreOutcome saveSettlement(const Settlement& s, Op op) {
     const QString no = t(s.contract);
     if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("请选择合同号"));
+    const bool paid = op != Delete && t(s.state) != kIou;
+    if (paid)
+        if (const QString m = MoneyLedger::missingBank(t(s.state), t(s.bank), t(s.account)); !m.isEmpty())
+            return StoreOutcome::refuse(m);
     const QString site = siteOf(no);
     CreateFindTable(kSettlements);
     return inTransaction([&](Transaction& tx) {
@@ -631,14 +648,14 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
         if (StoreOutcome r = copyToScratch(kSettlements, QStringLiteral("合同编号 = ?"), {no}); !r) return r;
         if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0 WHERE 编号 = ?"), {no}); !r)
             return r;
-        if (t(s.state) != kIou) {
+        if (paid) {
             MoneyLedger::Entry e;
             e.date = s.date;
             e.summary = QStringLiteral("分包商%1结算(%2)").arg(t(s.name), t(s.state));
             e.credit = money(f.settled);
             e.method = t(s.state);
             e.no = no;
-            e.account = QStringLiteral("无");
+            e.account = t(s.state) == kCash ? QStringLiteral("无") : t(s.account);
             e.site = site;
             if (!MoneyLedger::append(e, &err)) return StoreOutcome::refuse(err);
         }
@@ -844,7 +861,7 @@ bool makeDocument(const DocumentValues& v, QString* error) {
         return false;
     }
     removeDocument(v.no);
-    QDir().mkpath(AppPaths::contractDir());
+    AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir());
     const WordDocument::Fields fields{
         {QStringLiteral("Htbh"), t(v.no)},      {QStringLiteral("Jf"), t(v.partyA)},
         {QStringLiteral("Dz1"), t(v.addressA)}, {QStringLiteral("Yzbh1"), t(v.postA)},

@@ -152,11 +152,15 @@ struct Settlement {
     QString name; // the subcontractor
     Figures figures;
     QString note, date, state, site, words;
+    // A settlement paid other than in cash: the bank and account it was paid through, kept in
+    // its ledger row (the settlement table has no place for them).
+    QString bank, account;
 };
 std::optional<Settlement> settlement(const QString& contractNo);
 // Insert (refused when the contract is settled already), update (the settlement made again)
 // or delete; the figures are taken from the database inside the transaction. A settlement
-// whose state is "欠条" moves no money and writes no ledger row.
+// whose state is "欠条" moves no money and writes no ledger row; one paid other than in cash
+// needs its bank and account, and its ledger row names that account.
 StoreOutcome saveSettlement(const Settlement& s, Op op);
 
 // The settlement statement: rows of eight cells; `merged` marks the rows shown merged.

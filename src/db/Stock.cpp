@@ -3,12 +3,14 @@
 #include "app/AppContext.h"
 #include "common/Numbers.h"
 #include "db/QueryHelpers.h"
+#include "db/ReceiptAverages.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
 
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 using Num::Decimal;
@@ -200,15 +202,41 @@ bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QStrin
     return true;
 }
 
-bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
+QString PriorAverageTable() {
+    return QStringLiteral("入库前均价");
+}
+
+QString PriorAverageTableStatement() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (表名 TEXT NOT NULL COLLATE NOCASE, "
+                          "行ID INTEGER NOT NULL, 均价 REAL NOT NULL, PRIMARY KEY (表名, 行ID))")
+        .arg(PriorAverageTable());
+}
+
+bool WeighingPrice(const QString& kind, const QString& name, const QString& grade,
+                   std::optional<Decimal>* price, QString* error) {
+    price->reset();
+    const auto found = findRow(kind, name, grade, error);
+    if (!found) return false;
+    if (*found && !(*found)->quantity.isZero() && (*found)->price && (*found)->price->sign() > 0)
+        *price = (*found)->price;
+    return true;
+}
+
+namespace {
+
+// The new average of a receipt line taken back from `row`, or empty when the price stays.
+using ReceiptPrice = std::function<bool(qsizetype line, const StockRow& row, Decimal newQuantity,
+                                        std::optional<Decimal>* price, QString* error)>;
+
+// Takes the lines back, last first, so that each receipt line meets the average it left behind.
+bool reverse(const QList<StockLine>& lines, const ReceiptPrice& receiptPrice, QString* error) {
     Transaction tx;
     if (!tx.ok()) {
         if (error) *error = QStringLiteral("无法开始事务");
         return false;
     }
-    // Last line first, so that each receipt line meets the average it left behind.
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const StockLine& line = *it;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const StockLine& line = lines.at(i);
         const auto found = findRow(line.kind, line.name, line.grade, error);
         if (!found) return false;
         if (!*found) continue;
@@ -217,13 +245,71 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
         const Decimal newQuantity =
             line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
         std::optional<Decimal> newPrice;
-        if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price) {
-            const auto before =
-                Decimal::weighted({{row.quantity, *row.price}, {-quantity, Decimal::of(line.price)}},
-                                  newQuantity, Decimal::kPrice);
-            if (before && before->sign() > 0) newPrice = before;
-        }
+        if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price &&
+            !receiptPrice(i, row, newQuantity, &newPrice, error))
+            return false;
         if (!writeRow(row.no, newQuantity, newPrice, error)) return false;
     }
     return tx.commit(error);
+}
+
+// (Q·P − q·p)/(Q − q) at the average's places.
+std::optional<Decimal> deweighted(const StockRow& row, const StockLine& line, Decimal newQuantity) {
+    return Decimal::weighted(
+        {{row.quantity, *row.price}, {-Decimal::of(line.quantity), Decimal::of(line.price)}}, newQuantity,
+        Decimal::kPrice);
+}
+
+// The range of the prices above 0 among `prices`, at the average's places.
+std::optional<PriceRange> spanOf(const QList<std::optional<Decimal>>& prices) {
+    std::optional<PriceRange> span;
+    for (const auto& p : prices) {
+        if (!p || p->sign() <= 0) continue;
+        const Decimal v = p->rounded(Decimal::kPrice);
+        if (!span)
+            span = PriceRange{v, v};
+        else
+            span = PriceRange{std::min(span->low, v), std::max(span->high, v)};
+    }
+    return span;
+}
+
+} // namespace
+
+bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
+    return reverse(
+        lines,
+        [&lines](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
+                 QString*) {
+            const auto before = deweighted(row, lines.at(i), newQuantity);
+            if (before && before->sign() > 0) *price = before;
+            return true;
+        },
+        error);
+}
+
+bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<double>>& before,
+                         const OtherReceiptPrices& others, QString* error) {
+    return reverse(
+        lines,
+        [&](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
+            QString* err) {
+            const StockLine& line = lines.at(i);
+            QList<std::optional<Decimal>> fed{row.price};
+            if (const auto b = before.value(i)) fed << Decimal::of(*b);
+            for (qsizetype j = 0; j < i; ++j) {
+                const StockLine& earlier = lines.at(j);
+                if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&
+                    earlier.name == line.name && earlier.grade == line.grade)
+                    fed << Decimal::of(earlier.price);
+            }
+            std::optional<PriceRange> other;
+            if (others && !others(line, &other, err)) return false;
+            if (other) fed << other->low << other->high;
+            const auto span = spanOf(fed);
+            const auto exact = deweighted(row, line, newQuantity);
+            if (span && exact) *price = std::clamp(*exact, span->low, span->high);
+            return true;
+        },
+        error);
 }

@@ -8,6 +8,7 @@
 #include "app/AppContext.h"
 #include "app/InstallSettings.h"
 #include "common/Numbers.h"
+#include "db/ReceiptAverages.h"
 #include "db/SchemaDef.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
@@ -122,17 +123,38 @@ QString missingBank(const DocSpec& docSpec, const DocRecord& doc) {
                                     !l.bank.isEmpty(), l.cash);
 }
 
-QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows) {
+// The counter column under which a receiving document's lines keep the average they met; empty
+// for a document that does not re-weight the price.
+QString rowIdOf(const DocSpec& docSpec) {
+    static const QString id = QStringLiteral("ID");
+    const TableDef* t = Schema::table(docSpec.table);
+    return docSpec.stock.effect == StockPolicy::Effect::Receive && t && t->column(id) ? id : QString();
+}
+
+// The stored lines as their stock sees them, and (*before, by line) the average each receipt
+// line met when it was saved.
+QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows,
+                             QList<std::optional<double>>* before) {
     const StockPolicy& s = docSpec.stock;
+    const QString table = quoted(docSpec.table), rowId = rowIdOf(docSpec);
+    const QString average =
+        rowId.isEmpty() ? QStringLiteral("NULL")
+                        : QStringLiteral("(SELECT a.均价 FROM %1 a WHERE a.表名 = ? AND a.行ID = %2.%3)")
+                              .arg(quoted(PriorAverageTable()), table, quoted(rowId));
+    const QString order = quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order) +
+                          (rowId.isEmpty() ? QString() : QStringLiteral(", ") + quoted(rowId));
+    QVariantList params;
+    if (!rowId.isEmpty()) params << docSpec.table;
+    params << no;
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9 FROM %6 WHERE %7 = ? ORDER BY %8")
-                                 .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
-                                      quoted(s.price.isEmpty() ? s.quantity : s.price),
-                                      quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn),
-                                      quoted(docSpec.table), quoted(docSpec.key),
-                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order),
-                                      quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn)),
-                             {no}, &ok, error);
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9, %10 FROM %6 WHERE %7 = ? ORDER BY %8")
+                       .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
+                            quoted(s.price.isEmpty() ? s.quantity : s.price),
+                            quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn), table,
+                            quoted(docSpec.key), order,
+                            quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn), average),
+                   params, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
@@ -143,8 +165,38 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
         if (!s.effectColumn.isEmpty()) line.insert(s.effectColumn, q.value(5));
         lines << StoreRows::stockLine(s, line);
+        before->append(q.value(6).isNull() ? std::nullopt
+                                           : std::optional<double>(Num::Decimal::of(q.value(6)).toDouble()));
     }
     return lines;
+}
+
+// The prices of the material's receipt lines stored in the document's table besides its own.
+OtherReceiptPrices otherReceipts(const DocSpec& docSpec, const QString& no) {
+    const StockPolicy& s = docSpec.stock;
+    if (rowIdOf(docSpec).isEmpty()) return {};
+    return [&docSpec, &s, no](const StockLine& line, std::optional<PriceRange>* range, QString* error) {
+        range->reset();
+        bool ok = false;
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %3 = ? AND %4 = ? "
+                                                "AND %5 <> ? AND %1 > 0")
+                                     .arg(quoted(s.price), quoted(docSpec.table), quoted(s.name),
+                                          quoted(s.grade), quoted(docSpec.key)),
+                                 {line.name, line.grade, no}, &ok, error);
+        if (!ok) return false;
+        if (q.next() && !q.value(0).isNull())
+            *range = PriceRange{Num::Decimal::of(q.value(0)), Num::Decimal::of(q.value(1))};
+        return true;
+    };
+}
+
+// Each receipt line's average before, kept under the row it was saved as.
+bool keepBefore(const DocSpec& docSpec, const QVariant& rowId, const std::optional<Num::Decimal>& before,
+                QString* error) {
+    if (!before) return true;
+    return Sql::exec(QStringLiteral("INSERT OR REPLACE INTO %1 (表名, 行ID, 均价) VALUES (?, ?, ?)")
+                         .arg(quoted(PriorAverageTable())),
+                     {docSpec.table, rowId, before->toDouble()}, error);
 }
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
@@ -177,22 +229,41 @@ QString gone(const QString& no) {
 // Takes the stored document back inside the open transaction: the stock effect of its stored
 // lines (only of the materials `materials` picks from them, when given), its rows and its
 // ledger rows. A document with no row is a failure.
-DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
-                    const std::function<QSet<QStringList>(const QList<StockLine>&)>& materials = {}) {
+using Befores = QList<std::optional<double>>;
+DocOutcome
+takeBack(const DocSpec& docSpec, const QString& no,
+         const std::function<QSet<QStringList>(const QList<StockLine>&, const Befores&)>& materials = {}) {
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     if (docSpec.stock.effect != StockPolicy::Effect::None) {
         int rows = 0;
-        QList<StockLine> lines = storedStock(docSpec, no, &err, &rows);
+        Befores before;
+        QList<StockLine> lines = storedStock(docSpec, no, &err, &rows, &before);
         if (rows < 0) return DocOutcome::fail(err);
         if (materials) {
-            const QSet<QStringList> changed = materials(lines);
-            lines.removeIf([&](const StockLine& l) { return !changed.contains(StoreRows::materialOf(l)); });
+            const QSet<QStringList> changed = materials(lines, before);
+            QList<StockLine> kept;
+            Befores keptBefore;
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (changed.contains(StoreRows::materialOf(lines.at(i)))) {
+                    kept << lines.at(i);
+                    keptBefore << before.at(i);
+                }
+            lines = kept;
+            before = keptBefore;
         }
-        if (!ReverseDocStock(lines, &err)) return DocOutcome::fail(err);
+        if (!ReverseReceiptStock(lines, before, otherReceipts(docSpec, no), &err))
+            return DocOutcome::fail(err);
     }
     if (docSpec.takenBack && !docSpec.takenBack(no, &err)) return DocOutcome::fail(err);
+    if (const QString rowId = rowIdOf(docSpec);
+        !rowId.isEmpty() &&
+        !Sql::exec(
+            QStringLiteral("DELETE FROM %1 WHERE 表名 = ? AND 行ID IN (SELECT %2 FROM %3 WHERE %4 = ?)")
+                .arg(quoted(PriorAverageTable()), quoted(rowId), quoted(docSpec.table), quoted(docSpec.key)),
+            {docSpec.table, no}, &err))
+        return DocOutcome::fail(err);
     if (!Sql::exec(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
             {no}, &err))
@@ -233,10 +304,13 @@ std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QS
 
 std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                 .arg(quoted(docSpec.table), quoted(docSpec.key),
-                                      quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order)),
-                             {no}, &ok, error);
+    // In the order the lines were saved, as the stock reads them back.
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3%4")
+            .arg(quoted(docSpec.table), quoted(docSpec.key),
+                 quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order),
+                 rowIdOf(docSpec).isEmpty() ? QString() : QStringLiteral(", ") + quoted(rowIdOf(docSpec))),
+        {no}, &ok, error);
     if (!ok) return std::nullopt;
     DocRecord doc;
     doc.no = no;
@@ -341,13 +415,20 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     // Decision 15: a re-save moves only the materials whose lines changed; an unchanged one
     // leaves every quantity and price exactly as they were.
     std::optional<QSet<QStringList>> changed;
+    // The averages before of the receipt lines of materials left unchanged, in line order: the
+    // lines are written again as they were and keep them.
+    QHash<QStringList, QList<std::optional<double>>> keptBefore;
     if (!isNew) {
-        const auto compare = [&](const QList<StockLine>& stored) {
+        const auto compare = [&](const QList<StockLine>& stored, const Befores& before) {
             changed = StoreRows::changedMaterials(stored, stock);
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                if (!changed->contains(StoreRows::materialOf(stored.at(i))))
+                    keptBefore[StoreRows::materialOf(stored.at(i))] << before.at(i);
             return *changed;
         };
         if (const DocOutcome back = takeBack(docSpec, doc.no, compare); !back) return back;
     }
+    const bool keepsBefore = movesStock && !rowIdOf(docSpec).isEmpty();
 
     const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
     const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
@@ -355,9 +436,21 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
         if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
+        const QVariant rowId =
+            keepsBefore ? Sql::scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant();
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
-        if (movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i)))) &&
-            !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
+        const bool moves = movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i))));
+        if (keepsBefore && stock.at(i).direction == StockDirection::Receipt) {
+            const StockLine& l = stock.at(i);
+            std::optional<Num::Decimal> before;
+            if (moves) {
+                if (!WeighingPrice(l.kind, l.name, l.grade, &before, &err)) return DocOutcome::fail(err);
+            } else if (auto& kept = keptBefore[StoreRows::materialOf(l)]; !kept.isEmpty()) {
+                if (const auto b = kept.takeFirst()) before = Num::Decimal::of(*b);
+            }
+            if (!keepBefore(docSpec, rowId, before, &err)) return DocOutcome::fail(err);
+        }
+        if (moves && !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
             return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }

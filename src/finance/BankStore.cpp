@@ -75,6 +75,8 @@ StoreOutcome checkMovement(const Movement& m) {
     if (t(m.no).isEmpty()) return StoreOutcome::refuse(QStringLiteral("单据编号不能为空！"));
     if (t(m.kind) != kDeposit && t(m.kind) != kWithdrawal)
         return StoreOutcome::refuse(QStringLiteral("类别只能是存款或取款！"));
+    // Its bank row belongs to the account's book.
+    if (t(m.account).isEmpty()) return StoreOutcome::refuse(QStringLiteral("填写项目不能为空！"));
     const QString m1 = Schema::checkLengths(
         kMovements, movementColumns(), movementValues(m),
         {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("金额"), QStringLiteral("发生日期"),

@@ -1,7 +1,7 @@
 #include "finance/DayBookPanel.h"
 
 #include "app/AppContext.h"
-#include "common/Clock.h"
+#include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
@@ -82,12 +82,8 @@ DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book
         row->addWidget(new QLabel(QStringLiteral("银行名称"), frm));
         row->addWidget(m_bankName);
     }
-    // The year lists of the first release ran out long ago: they run on to this year.
-    QStringList years, months;
-    for (int y = 2007; y <= std::max(cash ? 2010 : 2015, Clock::today().year()); ++y)
-        years << QString::number(y);
-    for (int m = 1; m <= 12; ++m)
-        months << QString::number(m);
+    const QStringList years = ComboBoxes::yearItems(2007, cash ? 2010 : 2015);
+    const QStringList months = ComboBoxes::monthItems();
     const QStringList labels = cash ? QStringList{QStringLiteral("年份："), QStringLiteral("月份：")}
                                     : QStringList{QString(), QString()};
     const QStringList units{QStringLiteral("年"), QStringLiteral("月")};

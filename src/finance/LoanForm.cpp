@@ -3,6 +3,7 @@
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
@@ -81,7 +82,7 @@ LoanForm::LoanForm(QWidget* parent) : EntryDialog(parent) {
     layout->addWidget(splitter, 1);
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    resize(1200, 720);
+    FormSize::fitOnScreen(this, QSize(1200, 690));
 }
 
 QWidget* LoanForm::buildQuery() {

@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/SiteStore.h"
 
@@ -117,9 +118,12 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
             m_siteName->setEnabled(false);
             list->startAdd();
         });
-        connect(m_buttons[l][1], &QPushButton::clicked, this, [this, list] {
+        connect(m_buttons[l][1], &QPushButton::clicked, this, [this, l, list] {
             m_siteName->setEnabled(false);
-            list->save();
+            // A new site refused for any of its fields is still being entered: its name stays
+            // open, or the click meant for it would leave the typing in the refused field.
+            if (!list->save() && l == Sites && list->mode() == MasterRegisterList::Add)
+                m_siteName->setEnabled(true);
         });
         connect(m_buttons[l][2], &QPushButton::clicked, this, [this, l] {
             m_siteName->setEnabled(false);
@@ -594,4 +598,8 @@ void SiteRegisterForm::listDelete(List l) {
     const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->setup().numberBox);
     if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || no->text().trimmed().isEmpty()) return;
     m_lists[l]->remove();
+}
+
+void SiteRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }

@@ -464,6 +464,16 @@ void BulkReceiptForm::clearExtra() {
     m_material.clear();
 }
 
+bool BulkReceiptForm::mayAdd() {
+    // Without a plan of its class a receipt in plan mode could never be saved: the clerk is told
+    // where plans are made and where the flow is set, instead of being held in the plan box.
+    if (!m_planMode || m_plan->count() > 0) return true;
+    Prompt::message(QStringLiteral("没有%1的采购计划，无法按采购计划入库！请先在计划管理-》计划登记修改删除中"
+                                   "编制采购计划，或在参数设置-》材料入库流程设置中改为不根据采购计划入库。")
+                        .arg(m_variant.plans.category));
+    return false;
+}
+
 void BulkReceiptForm::startedNew() {
     // A new document names its own site and plan, whatever a load had fixed: in plan mode it is
     // not saved without one, and a site left fixed from a load could not be corrected.

@@ -69,6 +69,7 @@ protected:
 
     void openingSteps() override;
     void clearExtra() override;
+    bool mayAdd() override;
     bool confirmSave(const DocRecord& doc) override;
     void startedNew() override;
     void loaded(const DocRecord& doc) override;

@@ -1,22 +1,25 @@
 #include "staff/AttendanceForm.h"
 
 #include "common/Clock.h"
+#include "common/ComboBoxes.h"
 #include "common/DateUtil.h"
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +29,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,13 +50,6 @@ void namesOnFocus(QComboBox* names, QComboBox* department) {
             const QString t = department->currentText().trimmed();
             return QVariantList{t, t};
         });
-}
-
-QStringList numbers(int from, int to) {
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QString::number(i);
-    return out;
 }
 
 bool refuse(const QString& message, QWidget* focus) {
@@ -148,7 +145,6 @@ QWidget* AttendanceForm::entryTab() {
     namesOnFocus(m_cmbKq[2], m_cmbKq[1]);
     m_txtKq = new QLineEdit(frame);
     m_txtKq->setObjectName(QStringLiteral("TxtKq"));
-    m_dtpKq = StaffParts::datePicker(m_txtKq, QStringLiteral("DTPKqdj"), frame);
     m_nameLabel = new QLabel(QStringLiteral("姓名"), frame);
     QPushButton* ok = button(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), frame);
     QPushButton* clear = button(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), frame);
@@ -164,7 +160,10 @@ QWidget* AttendanceForm::entryTab() {
     fields->addWidget(new QLabel(QStringLiteral("部门"), frame), 0, 2);
     fields->addWidget(m_cmbKq[1], 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("考勤日期："), frame), 1, 0);
-    fields->addWidget(FormParts::withButton(m_txtKq, m_dtpKq, frame), 1, 1);
+    fields->addWidget(
+        FormParts::withButton(
+            m_txtKq, DialogWidgets::datePickButton(QStringLiteral("DTPKqdj"), m_txtKq, frame), frame),
+        1, 1);
     fields->addWidget(m_nameLabel, 1, 2);
     fields->addWidget(m_cmbKq[2], 1, 3);
     fields->addWidget(ok, 0, 4);
@@ -209,6 +208,11 @@ QWidget* AttendanceForm::entryTab() {
     layout->addWidget(bar);
     layout->addWidget(frame);
     layout->addWidget(m_panel, 1);
+    m_work = new UnsavedWork(this);
+    m_work->watch(frame);
+    m_work->watch(m_panel, true);
+    m_work->canSave = [this] { return m_kq[1]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     resetEntryGrid();
     m_grid->setRows(2);
     return tab;
@@ -222,8 +226,13 @@ void AttendanceForm::resetEntryGrid() {
     m_grid->setColWidthsForFont(kEntryWidths);
 }
 
+void AttendanceForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void AttendanceForm::setEntryState(Mode m) {
     m_mode = m;
+    m_work->markClean();
     FormParts::setStates(m_kq, {m == Idle, m != Idle, m != Adding, 1});
     m_nameLabel->setVisible(m == Editing);
     m_cmbKq[2]->setVisible(m == Editing);
@@ -242,7 +251,6 @@ void AttendanceForm::startAdd() {
     setEntryState(Adding);
     m_cmbKq[0]->setEditText(QString());
     m_cmbKq[1]->setEditText(QString());
-    m_dtpKq->setDate(Clock::today());
     m_txtKq->setText(DateUtil::shortDate(Clock::today()));
     m_cmbKq[0]->setFocus();
 }
@@ -285,6 +293,8 @@ bool AttendanceForm::confirm() {
     for (const AttendanceStore::Line& l : lines)
         m_grid->addRow({l.trade, l.name, Num::text15(l.present), Num::text15(l.leave), Num::text15(l.sick),
                         Num::text15(l.overtime)});
+    // A stored day found is not yet changed; a new day's list is work to save.
+    if (m_mode == Editing) m_work->markClean();
     return true;
 }
 
@@ -336,12 +346,18 @@ bool AttendanceForm::save() {
     if (m_txtKq->text().trimmed().isEmpty()) return refuse(kNoDate, m_txtKq);
     if (!DateUtil::isDate(m_txtKq->text())) return refuse(kBadDate, m_txtKq);
     if (!SaveDb()) return false;
+    const QString site = m_cmbKq[0]->currentText(), department = m_cmbKq[1]->currentText();
     emptyGridCells();
     for (int i = 0; i < 2; ++i)
         m_cmbKq[i]->setEditText(QString());
     m_txtKq->clear();
     setEntryState(Idle);
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"))) startAdd();
+    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"))) {
+        // The next record is most often the same site and department on another day.
+        startAdd();
+        m_cmbKq[0]->setEditText(site);
+        m_cmbKq[1]->setEditText(department);
+    }
     return true;
 }
 
@@ -370,7 +386,11 @@ bool AttendanceForm::SaveDb() {
 void AttendanceForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (path.isEmpty()) return;
-    const StoreOutcome r = AttendanceStore::importWorkbook(path);
+    StoreOutcome r = StoreOutcome::success();
+    {
+        ImportProgressDialog progress(this);
+        r = AttendanceStore::importWorkbook(path, nullptr, progress.step());
+    }
     if (r.ok)
         Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
     else
@@ -384,7 +404,7 @@ QWidget* AttendanceForm::summaryTab() {
     auto* frame = new QGroupBox(
         QStringLiteral("考勤查询汇总条件(说明：查询汇总出来的每天考勤包括正常出勤加上加班)"), tab);
     frame->setObjectName(QStringLiteral("Frm2"));
-    const QStringList items[4] = {{}, {}, numbers(2007, 2015), numbers(1, 12)};
+    const QStringList items[4] = {{}, {}, ComboBoxes::yearItems(2007, 2015), ComboBoxes::monthItems()};
     const char* labels[4] = {"工地名称", "部门", "汇总时间：", "年"};
     auto* fields = new QGridLayout(frame);
     for (int i = 0; i < 4; ++i) {
@@ -481,7 +501,7 @@ QWidget* AttendanceForm::deletionTab() {
     auto* del = new QGroupBox(QStringLiteral("删除条件"), tab);
     del->setObjectName(QStringLiteral("Frm"));
     auto* delGrid = new QGridLayout(del);
-    const QStringList items[4] = {{}, {}, numbers(2008, 2020), numbers(1, 12)};
+    const QStringList items[4] = {{}, {}, ComboBoxes::yearItems(2008, 2020), ComboBoxes::monthItems()};
     const char* labels[7] = {"工地名称", "部门", "删除年份", "删除月份", "工地名称", "部门", "姓名"};
     for (int i = 0; i < 7; ++i)
         m_cmbDel[i] =
@@ -515,8 +535,8 @@ QWidget* AttendanceForm::deletionTab() {
         QWidget* w = m_txt[i];
         if (i < 2) {
             w = FormParts::withButton(
-                m_txt[i], StaffParts::datePicker(m_txt[i], QStringLiteral("DTPfind(%1)").arg(i), query),
-                query);
+                m_txt[i],
+                DialogWidgets::datePickButton(QStringLiteral("DTPfind(%1)").arg(i), m_txt[i], query), query);
         } else {
             m_txt[i]->setReadOnly(true);
         }

@@ -8,13 +8,13 @@ class FlexGrid;
 class FlexGridEditors;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
+class UnsavedWork;
 
 // 员工考勤管理: per-person attendance. The tree on the left selects one of the tabs the user's
 // rights leave: 员工考勤登记 (a day of a site entered or corrected, and the import), 月考勤汇总
@@ -45,6 +45,7 @@ public:
     // The deletion and the totals.
     bool deleteRows();
     bool queryTotals();
+    void reject() override;
 
 private:
     QWidget* entryTab();
@@ -63,13 +64,13 @@ private:
     QComboBox* m_cmbKq[3] = {};
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_txtKq = nullptr;
-    QDateEdit* m_dtpKq = nullptr;
     QWidget* m_frame = nullptr;
     QWidget* m_panel = nullptr;
     FlexGrid* m_grid = nullptr;
     FlexGridEditors* m_editors = nullptr;
     QLabel* m_head = nullptr;
     QString m_daySite, m_dayDate;
+    UnsavedWork* m_work = nullptr; // what was typed into the day's fields and lines
     // 月考勤汇总
     QComboBox* m_cmbHz[4] = {};
     QLabel* m_labHz = nullptr;

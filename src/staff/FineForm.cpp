@@ -5,13 +5,13 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "staff/FineStore.h"
 #include "staff/StaffParts.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +125,8 @@ void FineForm::buildFindPanel() {
     for (int i = 0; i < 2; ++i) {
         m_findDate[i] = new QLineEdit(panel);
         m_findDate[i]->setObjectName(QStringLiteral("Txtfind(%1)").arg(i));
-        QDateEdit* picker = StaffParts::datePicker(m_findDate[i], QStringLiteral("DTP(%1)").arg(i), panel);
+        QToolButton* picker =
+            DialogWidgets::datePickButton(QStringLiteral("DTP(%1)").arg(i), m_findDate[i], panel);
         grid->addWidget(
             new QLabel(i == 0 ? QStringLiteral("开始日期：") : QStringLiteral("结束日期："), panel), 2,
             i * 2);

@@ -48,13 +48,14 @@ DocSpec makeSpec() {
     l.paidValue = l.cash = kCash;
     l.bank = l.account = QString();
     l.credit = false;
-    l.adjust = [](const DocRecord& doc, bool isNew, MoneyLedger::Entry& e) {
+    // One summary for a new fine and a re-saved one: an unchanged re-save rewrites its row as it was.
+    l.adjust = [](const DocRecord& doc, bool, MoneyLedger::Entry& e) {
         const Num::Decimal amount = Num::Decimal::of(doc.header.value(QStringLiteral("金额")));
         e.debit = amount.toDouble();
         e.method = QStringLiteral("现金");
         e.account = QStringLiteral("无");
-        e.summary = QStringLiteral("员工") + doc.text(QStringLiteral("姓名")) +
-                    (isNew ? QStringLiteral("罚款:") : QStringLiteral("罚款")) + amount.text();
+        e.summary = QStringLiteral("员工") + doc.text(QStringLiteral("姓名")) + QStringLiteral("罚款:") +
+                    amount.text();
     };
 
     // The two ways are all there is: the debt and the outstanding balance must read a fine alike.

@@ -7,22 +7,25 @@
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffReportForm.h"
 #include "staff/StaffStore.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,8 +83,6 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     FormParts::fitColumn(m_cmb[0], QStringLiteral("员工表"), QStringLiteral("工种"));
     FormParts::fitColumn(m_cmb[1], QStringLiteral("员工表"), QStringLiteral("工资类型"));
 
-    m_dtp = StaffParts::datePicker(m_txt[5], QStringLiteral("DTP"), this);
-
     auto* fields = new QGridLayout;
     const auto put = [&](const char* label, QWidget* w, int row, int col, int span = 1) {
         fields->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
@@ -93,7 +94,10 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     put("部门：", m_cmb[0], 1, 0);
     put("电话", m_txt[3], 1, 2);
     put("住址", m_txt[4], 1, 4);
-    put("到岗日期", FormParts::withButton(m_txt[5], m_dtp, this), 2, 0);
+    put("到岗日期",
+        FormParts::withButton(m_txt[5], DialogWidgets::datePickButton(QStringLiteral("DTP"), m_txt[5], this),
+                              this),
+        2, 0);
     put("工资类型", m_cmb[1], 2, 2);
     put("基本工资", m_txt[6], 2, 4);
     put("欠款金额", m_txt[7], 3, 0);
@@ -118,8 +122,16 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    m_work = new UnsavedWork(this);
+    m_work->watch(this);
+    m_work->canSave = [this] { return m_mode != Idle && m_buttons[3]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     reset();
     FormSize::fitOnScreen(this, QSize(900, 600));
+}
+
+void StaffForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }
 
 void StaffForm::setButtons(std::initializer_list<int> states) {
@@ -147,17 +159,16 @@ void StaffForm::reset() {
     for (QComboBox* c : m_cmb)
         c->setEditText(QString());
     m_txt[0]->setEnabled(false);
-    m_dtp->setDisplayFormat(QStringLiteral(" "));
     setButtons({1, 1, 0, 0, 1, 1});
     loadGrid();
     m_mode = Idle;
+    m_work->markClean();
 }
 
 void StaffForm::startAdd() {
     reset();
     m_mode = Adding;
-    m_dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dtp->setDate(Clock::today());
+    m_txt[5]->setText(DateUtil::shortDate(Clock::today()));
     QString why;
     m_txt[0]->setText(StaffStore::nextNo(&why).value_or(QString()));
     if (!why.isEmpty()) Prompt::warning(why);
@@ -178,6 +189,7 @@ void StaffForm::loadRow(int row) {
     m_txt[0]->setEnabled(false);
     setButtons({1, 1, 1, 1, 1, 1});
     m_mode = Editing;
+    m_work->markClean();
 }
 
 bool StaffForm::checkInput() {
@@ -228,7 +240,11 @@ bool StaffForm::remove() {
 void StaffForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (!path.isEmpty()) {
-        const StoreOutcome r = StaffStore::importWorkbook(path);
+        StoreOutcome r = StoreOutcome::success();
+        {
+            ImportProgressDialog progress(this);
+            r = StaffStore::importWorkbook(path, nullptr, progress.step());
+        }
         if (r.ok)
             Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
         else

@@ -5,9 +5,9 @@
 class FlexGrid;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QToolBar;
+class UnsavedWork;
 
 // 员工登记 (caption " 员工登记"): one 员工表 row at a time in the fields above, every stored row
 // in the grid MSF below; its toolbar imports the sheet 员工表 and opens the staff report.
@@ -29,6 +29,7 @@ public:
     void refresh();
     void print();
     void loadRow(int row);
+    void reject() override;
 
 private:
     bool checkInput();
@@ -38,8 +39,8 @@ private:
     FlexGrid* m_grid = nullptr;
     QLineEdit* m_txt[9] = {};
     QComboBox* m_cmb[2] = {};
-    QDateEdit* m_dtp = nullptr;
     QToolBar* m_bar = nullptr;
     QList<QAction*> m_buttons;
     Mode m_mode = Idle;
+    UnsavedWork* m_work = nullptr;
 };

@@ -1,11 +1,9 @@
 #include "staff/StaffParts.h"
 
-#include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FormQueries.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -44,19 +42,6 @@ private:
 
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params) {
     new FocusFill(box, sql, std::move(params));
-}
-
-QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    // The box beside it stays as it is until a date is picked.
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setDate(Clock::today());
-    picker->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(picker, &QDateEdit::userDateChanged, box,
-                     [box](const QDate& d) { box->setText(DateUtil::shortDate(d)); });
-    return picker;
 }
 
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items) {

@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QEvent;
-class QDateEdit;
 class QLineEdit;
 class QWidget;
 
@@ -19,10 +18,6 @@ namespace StaffParts {
 // The box refills its list from the statement each time the user enters it (not when the focus
 // comes back from a message box or its own list); its text stays. `params` are read at each entry.
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params = {});
-
-// A date picker beside a date box: a date the user picks is written into the box as
-// "yyyy-MM-dd"; the picker opens on today.
-QDateEdit* datePicker(QLineEdit* box, const QString& name, QWidget* parent);
 
 // An editable combo box of the form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});

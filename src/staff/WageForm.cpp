@@ -1,6 +1,7 @@
 #include "staff/WageForm.h"
 
 #include "common/ChineseAmount.h"
+#include "common/ComboBoxes.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList numbers(int from, int to) {
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QString::number(i);
-    return out;
-}
 
 ListEntryForm::Setup wageSetup() {
     ListEntryForm::Setup s =
@@ -75,8 +69,8 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     site.clearedForNext = site.clearedOnCancel = false;
     addEntryFields({number, date, site, combo("姓名", "Cmb(0)", "姓名", 1, 0, true),
                     combo("类别", "Cmb(2)", "部门", 1, 2, true),
-                    combo("应付年份", "Cmb(4)", "应付年月", 1, 4, false, numbers(2007, 2020)),
-                    combo("应付月份", "Cmb(5)", "月", 1, 6, false, numbers(1, 12)),
+                    combo("应付年份", "Cmb(4)", "应付年月", 1, 4, false, ComboBoxes::yearItems(2007, 2020)),
+                    combo("应付月份", "Cmb(5)", "月", 1, 6, false, ComboBoxes::monthItems()),
                     combo("付款方式", "Cmb(1)", "付款方式", 2, 0, true,
                           {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                            QStringLiteral("网银")}),

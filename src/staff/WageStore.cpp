@@ -112,6 +112,7 @@ const RegisterSpec& paymentSpec() {
         RegisterSpec r;
         r.table = QStringLiteral("工资表");
         r.key = QStringLiteral("工资编号");
+        r.number = r.key;
         r.wholeNumbers = true;
         r.columns = {{QStringLiteral("工资编号"), T::Number, QStringLiteral("编号")},
                      {QStringLiteral("日期"), T::Date, QStringLiteral("付款日期")},

@@ -43,11 +43,7 @@ BulkReceiptForm::Variant sundryDirectVariant() {
          {"工地名称", "供应商名称", "付款标志", "付款方式", "采购经办人", "银行帐号", "制单人"})
         v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
     // Where the material goes may be left open.
-    v.adjustFields = [](QList<HeaderField>& fields) {
-        for (HeaderField& f : fields)
-            if (f.column == QStringLiteral("付款方式")) f.required = QStringLiteral("请选择付款方式！");
-        fields += DirectDeliveryForm::receivingFields({});
-    };
+    v.adjustFields = [](QList<HeaderField>& fields) { fields += DirectDeliveryForm::receivingFields({}); };
     SundryPurchase::apply(v, {2000, 1800, 1500, 2000, 2000, 2000, 1050});
     return v;
 }

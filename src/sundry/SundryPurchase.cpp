@@ -33,6 +33,7 @@ void apply(BulkReceiptForm::Variant& v, const QList<int>& widths) {
         for (HeaderField& f : fields) {
             if (f.column == QStringLiteral("采购人")) f.column = QStringLiteral("经手人");
             if (f.column == QStringLiteral("原始单号")) f.column = QStringLiteral("发票号码");
+            if (f.column == QStringLiteral("付款方式")) f.required = QStringLiteral("请选择付款方式！");
         }
         if (own) own(fields);
     };

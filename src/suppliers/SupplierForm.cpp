@@ -3,6 +3,7 @@
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -131,7 +132,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     tree->expandAll();
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    resize(1200, 720);
+    FormSize::fitOnScreen(this, QSize(1200, 690));
 }
 
 int SupplierForm::editMode() const {

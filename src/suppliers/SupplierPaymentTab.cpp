@@ -22,8 +22,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -55,16 +55,16 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     m_txt[0] = text(g, QStringLiteral("TxtFK(0)"), QStringLiteral("机器编号:"), 0, 2);
     m_txt[0]->setEnabled(false);
     m_cmb[1] = combo(g, QStringLiteral("CmbFK(1)"), QStringLiteral("供应商名称："), 1, 0);
-    m_pickSupplier = FormParts::fieldButton(QStringLiteral("CmdFkGys"), QStringLiteral("…"), box);
-    g->addWidget(m_pickSupplier, 1, 4);
+    m_pickSupplier = FormParts::pickButton(QStringLiteral("CmdFkGys"), box);
+    beside(g, m_cmb[1], m_pickSupplier);
     m_cmb[3] = combo(g, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2,
                      {QStringLiteral("应付"), QStringLiteral("预付")});
     m_cmb[2] = combo(g, QStringLiteral("CmbFK(2)"), QStringLiteral("付款方式:"), 2, 0, kMethods);
     m_txt[1] = text(g, QStringLiteral("TxtFK(1)"), QStringLiteral("支取金额:"), 2, 2);
     m_txt[2] = text(g, QStringLiteral("TxtFK(2)"), QStringLiteral("大写:"), 3, 0, 3);
     m_txt[3] = text(g, QStringLiteral("TxtFK(3)"), QStringLiteral("银行:"), 4, 0);
-    m_pickBank = FormParts::fieldButton(QStringLiteral("CmdFind"), QStringLiteral("…"), box);
-    g->addWidget(m_pickBank, 4, 4);
+    m_pickBank = FormParts::pickButton(QStringLiteral("CmdFind"), box);
+    beside(g, m_txt[3], m_pickBank);
     m_txt[4] = text(g, QStringLiteral("TxtFK(4)"), QStringLiteral("银行帐号:"), 4, 2);
     m_txt[5] = text(g, QStringLiteral("TxtFK(5)"), QStringLiteral("票据编号:"), 5, 0);
     m_date = date(g, QStringLiteral("DTPFK"), QStringLiteral("发生日期："), 5, 2);
@@ -92,11 +92,11 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { choose(r); });
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { choose(r); });
     connect(m_cmb[2], &QComboBox::activated, this, [this] { methodChosen(); });
-    connect(m_pickSupplier, &QPushButton::clicked, this, [this] {
+    connect(m_pickSupplier, &QToolButton::clicked, this, [this] {
         const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
         m_cmb[1]->setEditText(p ? p->name : QString());
     });
-    connect(m_pickBank, &QPushButton::clicked, this, [this] {
+    connect(m_pickBank, &QToolButton::clicked, this, [this] {
         const auto p = GeneralChooser::choose(ChooserMode::BankAccount);
         m_txt[3]->setText(p ? p->name : QString());
         m_txt[4]->setText(p ? p->no : QString());

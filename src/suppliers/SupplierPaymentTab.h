@@ -9,8 +9,8 @@ class ContractDateBox;
 class FlexGrid;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QToolBar;
+class QToolButton;
 
 // 供应商付款登记, the payments tab of 供应商管理: one payment at a time, proposed and capped by
 // what may still be paid the supplier at the site, saved with its money-ledger row; the history
@@ -48,8 +48,8 @@ private:
     std::array<QComboBox*, 5> m_cmb{};
     std::array<QLineEdit*, 7> m_txt{};
     ContractDateBox* m_date = nullptr;
-    QPushButton* m_pickSupplier = nullptr;
-    QPushButton* m_pickBank = nullptr;
+    QToolButton* m_pickSupplier = nullptr;
+    QToolButton* m_pickBank = nullptr;
     QToolBar* m_bar = nullptr;
     FlexGrid* m_grid = nullptr;
 };

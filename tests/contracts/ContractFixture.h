@@ -63,6 +63,18 @@ inline ContractStore::Contract newContract(const QString& no = QStringLiteral("H
     return c;
 }
 
+// The settlement of a contract by the subcontractor on the site, paid as `state`.
+inline ContractStore::Settlement settlementOf(const QString& contract, const QString& date,
+                                              const QString& state) {
+    ContractStore::Settlement s;
+    s.contract = contract;
+    s.name = kSub;
+    s.date = date;
+    s.state = state;
+    s.site = kSite;
+    return s;
+}
+
 // The site, both parties, the claim item XM001 "返工" at 50 a time, and the contract.
 inline void world() {
     exec(QStringLiteral(

@@ -294,6 +294,41 @@ private slots:
         QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
     }
 
+    // A contract naming a party that is not registered: the lookup's message, then the save's
+    // failure; nothing is written, and the 甲方 is not looked up once the 乙方 failed.
+    void contractWithAnUnknownParty_data() {
+        QTest::addColumn<QString>("partyA");
+        QTest::addColumn<QString>("partyB");
+        QTest::newRow("乙方") << kOwn << "宏大劳务";
+        QTest::newRow("甲方") << "砚澄建设" << kSub;
+        QTest::newRow("both") << "砚澄建设"
+                              << "宏大劳务";
+    }
+    void contractWithAnUnknownParty() {
+        QFETCH(QString, partyA);
+        QFETCH(QString, partyB);
+        TestEnv env;
+        world();
+        exec(QStringLiteral("DELETE FROM 合同表"));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(2);
+        d.press(QStringLiteral("Tobar2"), 1);
+        d.choose(QStringLiteral("Cmb(0)"), QStringLiteral("分包合同"));
+        d.choose(QStringLiteral("Cmb(1)"), kSite);
+        d.combo(QStringLiteral("Cmb(2)"))->setEditText(partyA);
+        d.combo(QStringLiteral("Cmb(3)"))->setEditText(partyB);
+        d.choose(QStringLiteral("Cmb(4)"), QStringLiteral("瓦工"));
+        typeInto(d.line(QStringLiteral("Txt(4)")), QStringLiteral("2.5"));
+        typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
+        d.w<ContractDateBox>(QStringLiteral("DTP(1)"))->setDay(QDate(2014, 12, 31));
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar2"), 4);
+        QCOMPARE(env.prompts.texts(), (QStringList{"数据库中不存在信息，请核实！", "保存数据库失败！"}));
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同表")), QStringList{QStringLiteral("0")});
+        QVERIFY(env.desktop.urls().isEmpty());
+        QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("HT001"));
+    }
+
     // A claim is priced from its item; one whose item is not in the catalogue is not saved.
     void claimFromItsItem() {
         TestEnv env;
@@ -373,6 +408,43 @@ private slots:
         d.press(QStringLiteral("TobarJS"), 3);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
+    }
+
+    // Settled by cheque: the bank and account are chosen from the bank accounts, the settlement is
+    // refused without them, and its ledger row names the account chosen.
+    void chequeSettlementNamesItsAccount() {
+        TestEnv env;
+        world();
+        exec(QStringLiteral("INSERT INTO 银行帐户 (编号, 帐户, 开户行, 帐户余额) VALUES ('ZH001', '6222001', "
+                            "'工商银行', 0)"));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(7);
+        d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
+        d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
+        QVERIFY(!d.line(QStringLiteral("TxtJS(11)"))->isEnabled());
+        QComboBox* state = d.combo(QStringLiteral("CmbJsZt"));
+        state->setCurrentIndex(state->findText(QStringLiteral("支票")));
+        QVERIFY(d.line(QStringLiteral("TxtJS(11)"))->isEnabled());
+        env.prompts.clear();
+        d.press(QStringLiteral("TobarJS"), 1);
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("付款方式为支票时银行和银行帐号不能为空！")});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同结算表")), QStringList{QStringLiteral("0")});
+
+        env.dialogs.then([](QDialog* dlg) {
+            dlg->findChild<FlexGrid*>(QStringLiteral("MSF"))->setCurrentCell(1, 0);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("Cmd1")), Qt::LeftButton);
+            return dlg->result();
+        });
+        QTest::mouseClick(d.w<QPushButton>(QStringLiteral("CmdFindJS")), Qt::LeftButton);
+        QCOMPARE(d.line(QStringLiteral("TxtJS(10)"))->text(), QStringLiteral("工商银行"));
+        QCOMPARE(d.line(QStringLiteral("TxtJS(11)"))->text(), QStringLiteral("6222001"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarJS"), 1);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印结算单")});
+        QCOMPARE(rows(QStringLiteral("SELECT 贷方金额, 交易方式, 银行帐号 FROM 资金流水表")),
+                 QStringList{QStringLiteral("95000|支票|6222001")});
     }
 };
 

@@ -30,13 +30,8 @@ void everything() {
     late.date = QStringLiteral("2014-08-10");
     QVERIFY(savePayment(late, Insert));
     QVERIFY(saveContract(newContract(QStringLiteral("HT002")), Insert));
-    Settlement s;
-    s.contract = QStringLiteral("HT002");
-    s.name = kSub;
-    s.date = QStringLiteral("2014-09-01");
-    s.state = QStringLiteral("现金");
-    s.site = kSite;
-    QVERIFY(saveSettlement(s, Insert));
+    QVERIFY(saveSettlement(
+        settlementOf(QStringLiteral("HT002"), QStringLiteral("2014-09-01"), QStringLiteral("现金")), Insert));
 }
 
 // The report the form shows for the kind and the conditions, as text; empty when none is shown.
@@ -181,6 +176,8 @@ private slots:
                                 QStringLiteral("2014-09-02"),
                                 QStringLiteral("现金"),
                                 kSite,
+                                {},
+                                {},
                                 {}},
                                Update));
         QVERIFY(rendered(QStringLiteral("FbJs")).contains(QStringLiteral("玖万伍仟元整")));

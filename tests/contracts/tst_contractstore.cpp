@@ -7,6 +7,8 @@
 #include "common/ZipArchive.h"
 #include "db/Numbering.h"
 #include "db/ScratchTable.h"
+#include "finance/BankStore.h"
+#include "finance/DayBookStore.h"
 
 #include <QFile>
 
@@ -143,6 +145,7 @@ private slots:
 
     void paymentLedgerRows() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         world();
         Payment p = payment(3, 5000);
         p.name = QStringLiteral(" 宏达劳务 ");
@@ -221,12 +224,8 @@ private slots:
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
         QCOMPARE(figures(QStringLiteral("HT001")).settled, 65800.0);
-        Settlement s;
-        s.contract = QStringLiteral("HT001");
-        s.name = kSub;
-        s.date = QStringLiteral("2014-08-01");
-        s.state = QStringLiteral("现金");
-        s.site = kSite;
+        Settlement s =
+            settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("现金"));
         s.note = QStringLiteral("无");
         QVERIFY(saveSettlement(s, Insert));
         QCOMPARE(
@@ -265,6 +264,62 @@ private slots:
         // The payment's own ledger row is untouched throughout.
         QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表")),
                  QStringList{QStringLiteral("GbsFk:HT001:1")});
+    }
+
+    // A settlement paid by cheque names its bank and account, and its row is in that account's
+    // bank book (not the cash book); without them it is refused and nothing is stored.
+    void chequeSettlementNeedsItsAccount_data() {
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("account chosen")
+            << QStringLiteral("工商银行") << QStringLiteral("6222001") << QString();
+        QTest::newRow("no account") << QStringLiteral("工商银行") << QString()
+                                    << QStringLiteral("付款方式为支票时银行和银行帐号不能为空！");
+        QTest::newRow("no bank") << QString() << QStringLiteral("6222001")
+                                 << QStringLiteral("付款方式为支票时银行和银行帐号不能为空！");
+        // An account of no bank book: the settlement rolls back whole with its ledger row.
+        QTest::newRow("account not registered") << QStringLiteral("工商银行") << QStringLiteral("6222999")
+                                                << QStringLiteral("数据库中不存在银行帐号6222999，请核实！");
+    }
+    void chequeSettlementNeedsItsAccount() {
+        QFETCH(QString, bank);
+        QFETCH(QString, account);
+        QFETCH(QString, refusal);
+        TestEnv env;
+        world();
+        QVERIFY(BankStore::addAccount(
+            {QStringLiteral("ZH001"), QStringLiteral("6222001"), QStringLiteral("工商银行"), 0}));
+        Settlement s =
+            settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("支票"));
+        s.bank = bank;
+        s.account = account;
+        const StoreOutcome r = saveSettlement(s, Insert);
+        QCOMPARE(r.message, refusal);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!r);
+            QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同结算表")),
+                     QStringList{QStringLiteral("0")});
+            QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表")),
+                     QStringList{QStringLiteral("0")});
+            return;
+        }
+        QVERIFY(r);
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 贷方金额, 交易方式, 银行帐号 FROM 资金流水表 WHERE 单据编号 = 'HT001'")),
+                 QStringList{QStringLiteral("95000|支票|6222001")});
+        const QDate day(2014, 8, 1);
+        const auto inBank = DayBook::dayEntries({DayBook::Book::Bank, QStringLiteral("6222001")}, day);
+        QVERIFY(inBank);
+        QCOMPARE(inBank->credit.text(), QStringLiteral("95000"));
+        const auto inCash = DayBook::dayEntries({DayBook::Book::Cash, kSite}, day);
+        QVERIFY(inCash);
+        QVERIFY(inCash->lines.isEmpty());
+        // Shown again with the account it went through.
+        const auto shown = ContractStore::settlement(QStringLiteral("HT001"));
+        QVERIFY(shown);
+        QCOMPARE(shown->account, QStringLiteral("6222001"));
+        QCOMPARE(shown->bank, QStringLiteral("工商银行"));
     }
 
     void iouWritesNoLedgerRow() {

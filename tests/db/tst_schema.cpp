@@ -355,6 +355,7 @@ private slots:
         QStringList ours = created;
         ours.removeAll(QStringLiteral("sqlite_sequence"));
         ours.removeAll(QStringLiteral("系统数据库密钥"));
+        ours.removeAll(QStringLiteral("入库前均价"));
         QCOMPARE(ours, expected);
     }
 

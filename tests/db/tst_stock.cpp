@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "common/Prompt.h"
+#include "db/ReceiptAverages.h"
 #include "db/Sql.h"
 #include "db/Stock.h"
 #include "db/Transaction.h"
@@ -357,9 +358,16 @@ private slots:
         QList<StockLine> stored;
         for (int i = 0; i + 1 < lines.size(); i += 2)
             stored << StockLine{kBulk, kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt};
+        // Each line keeps the average it met, as the document stores do.
+        QList<std::optional<double>> met;
         const auto save = [&] {
-            for (const auto& l : stored)
+            met.clear();
+            for (const auto& l : stored) {
+                std::optional<Num::Decimal> before;
+                if (!WeighingPrice(kBulk, l.name, l.grade, &before)) return false;
+                met << (before ? std::optional<double>(before->toDouble()) : std::nullopt);
                 if (!receiveLine(l.name, l.quantity, l.price)) return false;
+            }
             return true;
         };
         QVERIFY(save());
@@ -367,7 +375,7 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             Transaction tx;
             QString err;
-            QVERIFY2(ReverseDocStock(stored, &err), qPrintable(err));
+            QVERIFY2(ReverseReceiptStock(stored, met, {}, &err), qPrintable(err));
             QVERIFY(save());
             QVERIFY(tx.commit());
             QCOMPARE(stockOf(kSteel).quantity.toDouble(), saved.quantity.toDouble());

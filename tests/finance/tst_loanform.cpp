@@ -153,6 +153,7 @@ private slots:
     // The words follow the amount up to the save; a cheque needs its bank and account.
     void wordsAndBank() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222"));
         prepare();
         LoanDriver d(env);
         d.press(QStringLiteral("JK"), QStringLiteral("添加"));
@@ -169,6 +170,32 @@ private slots:
         d.save(QStringLiteral("JK"));
         QCOMPARE(queryRows(QStringLiteral("SELECT 借款金额, 大写, 银行帐号 FROM 借款表")),
                  QStringList{QStringLiteral("20|贰拾元整|6222")});
+    }
+
+    // 保存 right after 刷新 has no record to save, and says so on either tab.
+    void saveAfterRefreshIsTold_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("index");
+        QTest::newRow("loans") << "JK" << 0;
+        QTest::newRow("repayments") << "HK" << 1;
+    }
+    void saveAfterRefreshIsTold() {
+        QFETCH(QString, tab);
+        QFETCH(int, index);
+        TestEnv env;
+        prepare();
+        LoanDriver d(env);
+        d.w<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(index);
+        d.press(tab, QStringLiteral("添加"));
+        d.enter(tab, index == 0 ? QStringLiteral("借出") : QStringLiteral("收入"), QStringLiteral("100"));
+        d.press(tab, QStringLiteral("刷新"));
+        env.prompts.clear();
+        d.press(tab, QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("编号不能为空！")});
+        QCOMPARE(QApplication::focusWidget(), d.text(tab, 0));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 借款表")) +
+                     count(QStringLiteral("SELECT count(*) FROM 还款表")),
+                 0);
     }
 
     // The query: each grid closed by its total; with a person, the wage deductions follow the

@@ -89,6 +89,7 @@ class TstMoneyRegister : public QObject {
     template <Kind K>
     void enteredChangedDeleted(const QStringList& ledgerNew, const QStringList& ledgerChanged) {
         TestEnv env;
+        registerAccount(QStringLiteral("6222"));
         prepare();
         exec(QStringLiteral(
                  "INSERT INTO %1 (编号, 日期, 工地名称, 项目) VALUES (4, '2014-01-01', '一号工地', '旧')")
@@ -220,6 +221,30 @@ private slots:
              QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")},
             {QStringLiteral("SK5|2014-07-01|工程付款 收款(现金)|99|0|现金|一号工地"),
              QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")});
+    }
+
+    // 取消 in a new list leaves 继续增加 as the way on: the next record takes the next number and
+    // the list is saved with the records listed before.
+    void aCancelledRecordLeavesAWayOn() {
+        TestEnv env;
+        prepare();
+        RegisterDriver<Kind::Expense> d(env);
+        d.press(QStringLiteral("添加"));
+        d.enter(QStringLiteral("办公费"), QStringLiteral("1"), QStringLiteral("现金"),
+                QStringLiteral("一号工地"));
+        d.confirm(true);
+        click(d.w(QStringLiteral("Cmd(4)")));
+        QVERIFY(!d.w(QStringLiteral("Cmd(3)"))->isEnabled());
+        QVERIFY(d.w(QStringLiteral("Cmd(0)"))->isVisible());
+        click(d.w(QStringLiteral("Cmd(0)")));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("2"));
+        d.enter(QStringLiteral("差旅费"), QStringLiteral("2"), QStringLiteral("现金"),
+                QStringLiteral("一号工地"));
+        d.confirm(false);
+        env.prompts.no(); // no print
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 项目 FROM 其它支出表 ORDER BY 编号")),
+                 (QStringList{"1|办公费", "2|差旅费"}));
     }
 
     // 删除 with no record chosen (a search found none) says so; 退出 with confirmed rows unsaved asks, also

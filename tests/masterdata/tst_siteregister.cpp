@@ -166,9 +166,37 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 0);
-        // Only a refused name gives the name box back.
-        QCOMPARE(d.text(1)->isEnabled(), name.isEmpty());
+        // A new site refused for any field keeps its name open.
+        QVERIFY(d.text(1)->isEnabled());
         QCOMPARE(d.text(1)->text(), name);
+    }
+
+    // A new site saved without its planned end: after the message a click into the name box
+    // takes the typing there, not into the end date that had the focus; the corrected site saves.
+    void nameEditableAfterARefusedSave() {
+        TestEnv env;
+        Driver d;
+        d.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d.form));
+        d.press(0);
+        type(d.text(1), QStringLiteral("A区"));
+        d.press(1);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("计划竣工日期不能为空！")});
+        QCOMPARE(QApplication::focusWidget(), d.date(1));
+        QTest::mouseClick(d.text(1), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), d.text(1));
+        QTest::keyClick(d.text(1), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(d.text(1)->text(), QStringLiteral("A区2"));
+        QCOMPARE(d.date(1)->text(), QString());
+        type(d.date(1), QStringLiteral("2015-06-30"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(1);
+        QCOMPARE(env.prompts.texts(), QStringList{kContinue});
+        QCOMPARE(rows(QStringLiteral("SELECT 工地名称, 竣工日期 FROM 工地名称")),
+                 QStringList{QStringLiteral("A区2|2015-06-30")});
+        QVERIFY(!d.text(1)->isEnabled());
     }
 
     // No column cuts its title (nor the margins a cell keeps), whatever the width the register gives it.

@@ -263,6 +263,7 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, refusal);
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         ReceiptDriver d(env);
         d.start(QStringLiteral("甲"), QStringLiteral("已付"));
@@ -366,6 +367,7 @@ private slots:
     // Saving a loaded receipt again without a change gives back quantity and price exactly.
     void unchangedResaveLeavesStockAsItWas() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         ReceiptDriver d(env);
         saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("支票"));
@@ -678,6 +680,23 @@ private slots:
         QCOMPARE(gridRows(d.lines()), QStringList{});
         QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbJH"))->currentText(), QStringLiteral("JH140701002"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DR140701002"));
+    }
+
+    // Plans enforced on a database without a plan of bulk materials: 添加 says where plans are
+    // made and where the flow is set, instead of starting a receipt that cannot be saved.
+    void planModeWithoutAPlan() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        ReceiptDriver d(env);
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(
+            env.prompts.texts(),
+            QStringList{QStringLiteral(
+                "没有大材的采购计划，无法按采购计划入库！请先在计划管理-》计划登记修改删除中编制采购计划，"
+                "或在参数设置-》材料入库流程设置中改为不根据采购计划入库。")});
+        QCOMPARE(d.txt(0)->text(), QString());
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
     }
 
     // A receipt saved outside plan mode can be changed and saved again once plans are enforced.

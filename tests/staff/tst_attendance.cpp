@@ -1,6 +1,9 @@
+#include "ProgressWatch.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
+#include "common/Clock.h"
+#include "common/DatePicker.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace StaffFixture;
 
@@ -106,6 +110,47 @@ private slots:
                                         "2014-06-05|木工|乙|1|0|0|0.5|2014|6|5"}));
         QCOMPARE(d.form.mode(), AttendanceForm::Idle);
         QCOMPARE(d.date()->text(), QString());
+    }
+
+    // Going on after a save keeps the site and the department; a day picked in the date dialog is
+    // the day stored.
+    void theNextRecordKeepsSiteAndDepartment() {
+        TestEnv env;
+        seedPeople();
+        Driver d;
+        d.open(true, QStringLiteral("2014-6-5"), QStringLiteral("木工"));
+        env.prompts.yes();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(d.form.mode(), AttendanceForm::Adding);
+        QCOMPARE(d.kq(0)->currentText(), kSite);
+        QCOMPARE(d.kq(1)->currentText(), QStringLiteral("木工"));
+        QCOMPARE(d.date()->text(), QStringLiteral("2014-07-01"));
+        env.dialogs.then([](QDialog* dlg) {
+            qobject_cast<DatePickerDialog*>(dlg)->pick(QDate(2014, 6, 30));
+            return dlg->result();
+        });
+        QTest::mouseClick(d.form.findChild<QToolButton*>(QStringLiteral("DTPKqdj")), Qt::LeftButton);
+        QCOMPARE(d.date()->text(), QStringLiteral("2014-06-30"));
+        click(&d.form, QStringLiteral("Cmd(0)"));
+        QCOMPARE(gridRows(d.grid()), (QStringList{"木工|甲|1|0|0|0", "木工|乙|1|0|0|0"}));
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(
+            stored(QStringLiteral("姓名 = '甲'")),
+            (QStringList{"2014-06-05|木工|甲|1|0|0|0|2014|6|5", "2014-06-30|木工|甲|1|0|0|0|2014|6|30"}));
+    }
+
+    // The summary's and the deletion's year lists run on to the year after today.
+    void theYearListsReachTheCurrentYear() {
+        TestEnv env;
+        Clock::set(QDate(2031, 3, 1));
+        Driver d;
+        for (QComboBox* years : {d.hz(2), d.del(2)}) {
+            QVERIFY(years->findText(QStringLiteral("2031")) >= 0);
+            QCOMPARE(years->itemText(years->count() - 1), QStringLiteral("2032"));
+        }
+        QCOMPARE(d.hz(2)->itemText(0), QStringLiteral("2007"));
+        QCOMPARE(d.del(2)->itemText(0), QStringLiteral("2008"));
     }
 
     void aPersonRecordedAlreadyStopsTheWholeDay() {
@@ -322,6 +367,61 @@ private slots:
                  QStringLiteral("数据导入失败，没有导入任何数据！\n工作表“员工考勤表”第2行："
                                 "2014-06-05号,一号楼工地,甲的考勤已经存在，请核实！"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 员工考勤表")), 2);
+    }
+
+    // The import shows its progress over the form; 取消 there, while the workbook is read or at
+    // its last row, stores nothing.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 never, 1 while reading, 2 at the last row
+        QTest::newRow("never") << 0;
+        QTest::newRow("while reading") << 1;
+        QTest::newRow("at the last row") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        seedPeople();
+        const QString file = writeBook(env.path(QStringLiteral("kq.xlsx")), AttendanceStore::kSheet,
+                                       {kTitles,
+                                        {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "甲", "1"},
+                                        {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "乙", "1"}});
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QVERIFY(watch.owners.contains(&d.form));
+        if (cancel == 0) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+            QCOMPARE(stored().size(), 2);
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{QStringLiteral("数据导入失败，没有导入任何数据！\n导入已取消")});
+            QCOMPARE(stored(), QStringList());
+        }
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("a first row without a date")
+            << QList<QStringList>{kTitles, {"", "2014", "6", "6", "一号楼", "木工", "甲", "1"}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        seedPeople();
+        const QString file =
+            writeBook(env.path(QStringLiteral("empty.xlsx")), AttendanceStore::kSheet, sheet);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{
+                     QStringLiteral("数据导入失败，没有导入任何数据！\n工作表“员工考勤表”中没有考勤信息")});
+        QCOMPARE(stored(), QStringList());
     }
 
     void aBadRowStoresNothing_data() {

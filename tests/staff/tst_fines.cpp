@@ -134,11 +134,31 @@ private slots:
         d.amount(QStringLiteral("80"));
         env.prompts.no();
         d.press(QStringLiteral("保存"));
-        QCOMPARE(ledger(), QStringLiteral("2014-07-01|员工张三罚款80|80|0|现金|FAK140701001|无|一号楼"));
+        QCOMPARE(ledger(), QStringLiteral("2014-07-01|员工张三罚款:80|80|0|现金|FAK140701001|无|一号楼"));
         QVERIFY(d.form.loadListRow(1));
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
         QCOMPARE(ledger(), QString());
+    }
+
+    // An unchanged re-save writes the ledger row back exactly as it was, its summary included.
+    void anUnchangedCashFineKeepsItsLedgerRow() {
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("李四"), QStringLiteral("4867.66"), FineStore::kCash);
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        const QString exact = QStringLiteral(
+            "SELECT quote(日期) || quote(摘要) || quote(借方金额) || quote(贷方金额) || quote(交易方式) || "
+            "quote(单据编号) || quote(银行帐号) || quote(工地名称) FROM 资金流水表");
+        const QStringList saved = rows(exact);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved.first().contains(QStringLiteral("'员工李四罚款:4867.66'")));
+        d.loadListed(1);
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(rows(exact), saved);
     }
 
     // A deduction fine moved to another person (or trade) gives the old person's debt back.

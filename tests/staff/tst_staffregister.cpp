@@ -1,6 +1,8 @@
+#include "ProgressWatch.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
+#include "common/DatePicker.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace StaffFixture;
 
@@ -71,6 +74,37 @@ private slots:
         QCOMPARE(
             count(QStringLiteral("SELECT count(*) FROM 员工表 WHERE 编号 = 'YG002' AND 到岗日期 IS NULL")),
             1);
+    }
+
+    // The day 到岗日期 shows is the day stored: the one 添加 proposes, or one picked in the date
+    // dialog of the button beside it.
+    void theHireDateShownIsStored_data() {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("proposed by 添加") << QDate() << "2014-07-01";
+        QTest::newRow("picked") << QDate(2014, 6, 2) << "2014-06-02";
+    }
+    void theHireDateShownIsStored() {
+        QFETCH(QDate, picked);
+        QFETCH(QString, day);
+        TestEnv env;
+        Driver d;
+        d.press(QStringLiteral("添加"));
+        type(d.txt(1), QStringLiteral("张三"));
+        type(d.cmb(0), QStringLiteral("木工"));
+        QCOMPARE(d.txt(5)->text(), QStringLiteral("2014-07-01"));
+        if (picked.isValid()) {
+            env.dialogs.then([picked](QDialog* dlg) {
+                qobject_cast<DatePickerDialog*>(dlg)->pick(picked);
+                return dlg->result();
+            });
+            QTest::mouseClick(d.form.findChild<QToolButton*>(QStringLiteral("DTP")), Qt::LeftButton);
+        }
+        QCOMPARE(d.txt(5)->text(), day);
+        env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(rows(QStringLiteral("SELECT 到岗日期 FROM 员工表")), QStringList{day});
+        QCOMPARE(d.grid()->textMatrix(1, 6), day);
     }
 
     void refusesWhatCannotBeSaved_data() {
@@ -227,6 +261,55 @@ private slots:
         QCOMPARE(staffCount(), 1);
     }
 
+    // The import shows its progress over the register; 取消 there, while the workbook is read or
+    // at its last row, stores nothing.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 never, 1 while reading, 2 at the last row
+        QTest::newRow("never") << 0;
+        QTest::newRow("while reading") << 1;
+        QTest::newRow("at the last row") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        const QString file =
+            writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
+                      {kTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QVERIFY(watch.owners.contains(&d.form));
+        if (cancel == 0) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+            QCOMPARE(staffCount(), 2);
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{StaffStore::kImportFailed + QStringLiteral("\n导入已取消")});
+            QCOMPARE(staffCount(), 0);
+        }
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("blank rows only") << QList<QStringList>{kTitles, {"", " "}, {}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        const QString file = writeBook(env.path(QStringLiteral("empty.xlsx")), StaffStore::kSheet, sheet);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{StaffStore::kImportFailed + QStringLiteral("\n工作表“员工表”中没有员工信息")});
+        QCOMPARE(staffCount(), 0);
+    }
+
     void aSheetMissingIsRefused() {
         TestEnv env;
         const QString file =
@@ -288,6 +371,45 @@ private slots:
         type(last, QStringLiteral("2014-02-30"));
         QVERIFY(!form.run());
         QCOMPARE(env.prompts.last(), InputFilters::dateMessage());
+    }
+
+    // 退出 over a person typed in asks whether to save: 取消 stays with the name, 是 stores the
+    // person and closes; a register opened or just saved closes at once.
+    void closingOverTypedWorkAsks_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("opened") << false << false << -1 << true << 0;
+        QTest::newRow("just saved") << true << true << -1 << true << 1;
+        QTest::newRow("typed, stay") << true << false << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, save") << true << false << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingOverTypedWorkAsks() {
+        QFETCH(bool, typed);
+        QFETCH(bool, saveFirst);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, stored);
+        TestEnv env;
+        Driver d;
+        if (typed) d.enter(QStringLiteral("张三"), QStringLiteral("木工"));
+        if (saveFirst) {
+            env.prompts.no();
+            d.press(QStringLiteral("保存"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // 继续添加?
+        d.press(QStringLiteral("退出"));
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(staffCount(), stored);
+        if (!closed) QCOMPARE(d.txt(1)->text(), QStringLiteral("张三"));
     }
 };
 

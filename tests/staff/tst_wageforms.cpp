@@ -1,6 +1,7 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
+#include "common/Clock.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
 #include "mainwin/FormRegistry.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace StaffFixture;
@@ -55,7 +57,40 @@ template <class Form> struct Driver {
         emit box->activated(i);
     }
     FlexGrid* list() { return form.template findChild<FlexGrid*>(QStringLiteral("MSH")); }
+    QPushButton* cmd(int i) {
+        return form.template findChild<QPushButton*>(QStringLiteral("Cmd(%1)").arg(i));
+    }
+    // 添加 with the site chosen.
+    void startList() {
+        press(QStringLiteral("添加"));
+        choose(cmb(3), kSite);
+    }
+    // A cash payment to the monthly worker 丙, its amount worked out on entering the field.
+    void enterPayment() {
+        choose(cmb(0), QStringLiteral("丙"));
+        choose(cmb(1), QStringLiteral("现金"));
+        txt(2)->setFocus();
+    }
+    // The payment entered and confirmed, "是否继续添加" answered.
+    void confirmPayment(TestEnv& env, bool goOn) {
+        enterPayment();
+        if (goOn)
+            env.prompts.yes();
+        else
+            env.prompts.no();
+        click(&form, QStringLiteral("Cmd(3)"));
+    }
 };
+
+// A payment stored before, number 57.
+void storePayment57() {
+    QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工资表 (工资编号, 日期, 姓名, 支取金额) "
+                                     "VALUES (57, '2014-06-30', '丙', 100)")));
+}
+
+QStringList storedNumbers() {
+    return rows(QStringLiteral("SELECT 工资编号 FROM 工资表 WHERE 工资编号 > 57 ORDER BY 工资编号"));
+}
 
 } // namespace
 
@@ -140,6 +175,73 @@ private slots:
         type(d.cmb(5), QStringLiteral("7"));
         d.txt(QStringLiteral("TxtDay"))->setFocus();
         QCOMPARE(env.prompts.last(), QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
+    }
+
+    // Each line of a new list takes the number after the line above it, the first the number
+    // after the highest stored, and the whole list is saved.
+    void aListOfThreeLinesTakesConsecutiveNumbers() {
+        TestEnv env;
+        seed();
+        storePayment57();
+        Driver<WageForm> d;
+        d.startList();
+        for (int line = 0; line < 3; ++line) {
+            QCOMPARE(d.txt(0)->text(), QString::number(58 + line));
+            d.confirmPayment(env, line < 2);
+        }
+        QCOMPARE(d.list()->rows(), 4);
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(d.list()->textMatrix(r, 1), QString::number(57 + r));
+        env.prompts.no(); // 是否打印工资单
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("是否打印工资单"));
+        QCOMPARE(storedNumbers(), (QStringList{"58", "59", "60"}));
+        QCOMPARE(rows(QStringLiteral("SELECT 单据编号 FROM 资金流水表 ORDER BY 单据编号")),
+                 (QStringList{"GZ58", "GZ59", "GZ60"}));
+    }
+
+    // 取消 leaves 继续增加 as the way on: the lines listed stay, the next one takes the next
+    // number, and the list is saved whole.
+    void aCancelledLineLeavesAWayOn_data() {
+        QTest::addColumn<int>("listed");
+        QTest::newRow("the first line cancelled") << 0;
+        QTest::newRow("a later line cancelled") << 1;
+    }
+    void aCancelledLineLeavesAWayOn() {
+        QFETCH(int, listed);
+        TestEnv env;
+        seed();
+        storePayment57();
+        Driver<WageForm> d;
+        d.startList();
+        for (int line = 0; line < listed; ++line)
+            d.confirmPayment(env, true);
+        d.enterPayment();
+        click(&d.form, QStringLiteral("Cmd(4)"));
+        QVERIFY(!d.cmd(3)->isEnabled() && !d.cmd(4)->isEnabled());
+        QVERIFY(d.cmd(0)->isVisible());
+        QVERIFY(d.cmd(0)->isEnabled());
+        QCOMPARE(d.list()->rows(), 1 + listed);
+        click(&d.form, QStringLiteral("Cmd(0)"));
+        QCOMPARE(d.txt(0)->text(), QString::number(58 + listed));
+        QCOMPARE(d.cmb(3)->currentText(), kSite);
+        d.confirmPayment(env, false);
+        QCOMPARE(d.list()->rows(), 2 + listed);
+        env.prompts.no(); // 是否打印工资单
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(storedNumbers().size(), listed + 1);
+        QCOMPARE(storedNumbers().last(), QString::number(58 + listed));
+    }
+
+    // The year list runs on to the year after today, whatever year today is.
+    void theYearListReachesTheCurrentYear() {
+        TestEnv env;
+        Clock::set(QDate(2031, 3, 1));
+        Driver<WageForm> d;
+        QComboBox* years = d.cmb(4);
+        QCOMPARE(years->itemText(0), QStringLiteral("2007"));
+        QVERIFY(years->findText(QStringLiteral("2031")) >= 0);
+        QCOMPARE(years->itemText(years->count() - 1), QStringLiteral("2032"));
     }
 
     void aSettlementIsFiguredFromTheDatabase() {

@@ -1,7 +1,10 @@
+#include "FlowRows.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "common/Numbers.h"
+#include "db/Database.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "documents/DocStore.h"
 #include "documents/RegisterStore.h"
@@ -9,23 +12,29 @@
 #include "materials/BulkReceiptStore.h"
 #include "materials/BulkReturnStore.h"
 #include "materials/DirectDeliveryStore.h"
+#include "stock/LossStore.h"
+#include "sundry/SundryIssueStore.h"
+#include "sundry/SundryReceiptStore.h"
+#include "sundry/SundryRegisterStore.h"
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <map>
 
-// The stock of bulk materials through the stores, driven as the forms drive them: receipts,
-// issues, direct deliveries (documents) and the returns register, saved, saved again, edited
-// and deleted. Quantities must be exactly the sum of the documents, prices must stay within
-// the prices received.
+// The stock of bulk and sundry materials through the stores, driven as the forms drive them:
+// receipts, issues, direct deliveries (documents), the returns and losses registers, saved, saved
+// again, edited and deleted. Quantities must be exactly the sum of the documents, prices must stay
+// within the prices that fed them, an unchanged re-save changes nothing.
 namespace {
 
 using Num::Decimal;
 
 const QString kBulk = QStringLiteral("大材");
+const QString kSundry = QStringLiteral("零星材料");
 const QString kLedger = QStringLiteral("资金流水表");
 
 Decimal dec(const char* text) {
@@ -34,6 +43,7 @@ Decimal dec(const char* text) {
 
 struct Material {
     QString name, grade;
+    QString kind = kBulk; // 类别
 };
 
 struct Line {
@@ -42,32 +52,31 @@ struct Line {
     Decimal price;
 };
 
-void exec(const QString& sql, const QVariantList& params = {}) {
-    QString err;
-    QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err));
-}
+using FlowRows::exec;
+using FlowRows::ledgerRows;
 
 void setStock(const Material& m, const QVariant& qty, const QVariant& price) {
     exec(QStringLiteral("DELETE FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-         {kBulk, m.name, m.grade});
+         {m.kind, m.name, m.grade});
     exec(QStringLiteral(
              "INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
              "VALUES ((SELECT coalesce(max(编号), 0) + 1 FROM 材料规格表), ?, ?, ?, '吨', ?, ?, '地材')"),
-         {kBulk, m.name, m.grade, qty, price});
+         {m.kind, m.name, m.grade, qty, price});
 }
 
 QVariant stockValue(const char* column, const Material& m) {
     return Sql::scalar(QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?")
                            .arg(QString::fromUtf8(column)),
-                       {kBulk, m.name, m.grade});
+                       {m.kind, m.name, m.grade});
 }
 
-// A line as the forms hand it over: typed texts read as numbers, 金额 = 总量 × 单价 at money places.
+// A line as the forms hand it over: typed texts read as numbers, 金额 = 总量 × 单价 at money places;
+// a bulk line holds one truck (数量) of 总量, a sundry line its quantity in 数量.
 QVariantMap lineOf(const Line& l) {
     const QString qty = l.qty.text(), price = l.price.text();
     return {{QStringLiteral("品名"), l.m.name},
             {QStringLiteral("规格"), l.m.grade},
-            {QStringLiteral("数量"), 1.0},
+            {QStringLiteral("数量"), l.m.kind == kBulk ? 1.0 : Num::val(qty)},
             {QStringLiteral("吨位"), Num::val(qty)},
             {QStringLiteral("总量"), Num::val(qty)},
             {QStringLiteral("单位"), QStringLiteral("吨")},
@@ -77,7 +86,28 @@ QVariantMap lineOf(const Line& l) {
             {QStringLiteral("类别2"), QStringLiteral("地材")}};
 }
 
-enum class Kind { Receipt, Issue, Direct, Return };
+enum class Kind { Receipt, Issue, Direct, Return, Loss, SundryReceipt, SundryIssue, SundryReturn };
+
+bool receives(Kind k) {
+    return k == Kind::Receipt || k == Kind::SundryReceipt;
+}
+bool addsIn(Kind k) {
+    return k == Kind::Return || k == Kind::SundryReturn;
+}
+bool takesOut(Kind k) {
+    return k == Kind::Issue || k == Kind::SundryIssue || k == Kind::Loss;
+}
+bool isRegister(Kind k) {
+    return k == Kind::Return || k == Kind::SundryReturn || k == Kind::Loss;
+}
+bool pays(Kind k) {
+    return receives(k) || k == Kind::Direct;
+}
+// The 类别 of the materials a kind moves; empty: either.
+QString categoryOf(Kind k) {
+    if (k == Kind::Loss) return {};
+    return k == Kind::SundryReceipt || k == Kind::SundryIssue || k == Kind::SundryReturn ? kSundry : kBulk;
+}
 
 struct Doc {
     Kind kind = Kind::Receipt;
@@ -104,6 +134,10 @@ const DocSpec& specOf(Kind k) {
         return BulkIssueStore::docSpec();
     case Kind::Direct:
         return directSpec();
+    case Kind::SundryReceipt:
+        return SundryReceiptStore::docSpec();
+    case Kind::SundryIssue:
+        return SundryIssueStore::docSpec();
     default:
         return BulkReceiptStore::docSpec();
     }
@@ -120,34 +154,47 @@ DocRecord recordOf(const Doc& d) {
                 {QStringLiteral("承包商名称"), QStringLiteral("一队")},
                 {QStringLiteral("施工单位"), QStringLiteral("一队")},
                 {QStringLiteral("提货人姓名"), QStringLiteral("李四")},
+                {QStringLiteral("经手人"), QStringLiteral("李四")},
                 {QStringLiteral("领料人"), QStringLiteral("李四")}};
     for (const Line& l : d.lines)
         r.lines << lineOf(l);
     return r;
 }
 
-QVariantMap returnRow(const Doc& d) {
+// The one row of a register: a return (bulk or sundry) or a loss.
+QVariantMap registerRow(const Doc& d) {
     const Line& l = d.lines.first();
-    return {{QStringLiteral("编号"), d.no},
-            {QStringLiteral("日期"), QStringLiteral("2014-07-01")},
-            {QStringLiteral("工地名称"), QStringLiteral("一号工地")},
-            {QStringLiteral("承包商名称"), QStringLiteral("一队")},
-            {QStringLiteral("品名"), l.m.name},
-            {QStringLiteral("规格"), l.m.grade},
-            {QStringLiteral("数量"), Num::val(l.qty.text())},
-            {QStringLiteral("总量"), Num::val(l.qty.text())},
-            {QStringLiteral("单位"), QStringLiteral("吨")}};
+    QVariantMap row{{QStringLiteral("编号"), d.no},
+                    {QStringLiteral("日期"), QStringLiteral("2014-07-01")},
+                    {QStringLiteral("工地名称"), QStringLiteral("一号工地")},
+                    {QStringLiteral("承包商名称"), QStringLiteral("一队")},
+                    {QStringLiteral("品名"), l.m.name},
+                    {QStringLiteral("规格"), l.m.grade},
+                    {QStringLiteral("数量"), Num::val(l.qty.text())},
+                    {QStringLiteral("总量"), Num::val(l.qty.text())},
+                    {QStringLiteral("单位"), QStringLiteral("吨")}};
+    if (d.kind == Kind::Loss) {
+        row.insert(QStringLiteral("类别"), l.m.kind);
+        row.insert(QStringLiteral("报损人"), QStringLiteral("李四"));
+    }
+    return row;
+}
+
+const RegisterSpec& registerSpecOf(Kind k) {
+    return k == Kind::SundryReturn ? SundryRegisterStore::returnSpec() : BulkReturnStore::docSpec();
 }
 
 DocOutcome save(const Doc& d, bool isNew) {
-    if (d.kind == Kind::Return)
-        return isNew ? RegisterStore::saveNew(BulkReturnStore::docSpec(), {returnRow(d)})
-                     : RegisterStore::saveShown(BulkReturnStore::docSpec(), {returnRow(d)});
+    if (d.kind == Kind::Loss) return LossStore::save(registerRow(d));
+    if (isRegister(d.kind))
+        return isNew ? RegisterStore::saveNew(registerSpecOf(d.kind), {registerRow(d)})
+                     : RegisterStore::saveShown(registerSpecOf(d.kind), {registerRow(d)});
     return DocStore::save(specOf(d.kind), recordOf(d), isNew);
 }
 
 DocOutcome remove(const Doc& d) {
-    if (d.kind == Kind::Return) return RegisterStore::remove(BulkReturnStore::docSpec(), d.no);
+    if (d.kind == Kind::Loss) return LossStore::remove(d.no);
+    if (isRegister(d.kind)) return RegisterStore::remove(registerSpecOf(d.kind), d.no);
     return DocStore::remove(specOf(d.kind), d.no);
 }
 
@@ -171,9 +218,9 @@ QStringList snapshot(const QList<Material>& ms) {
 }
 
 // A seeded sequence of steps against a model of what the documents hold.
-class Sequence {
+class Sequence : public FlowRows::SeededSteps {
 public:
-    Sequence(quint32 seed, QList<Material> materials) : m_rng(seed), m_seed(seed), m_materials(materials) {}
+    Sequence(quint32 seed, QList<Material> materials) : SeededSteps(seed), m_materials(materials) {}
 
     void run(int steps) {
         for (const Material& m : m_materials) {
@@ -183,36 +230,18 @@ public:
             m_opening[key(m)] = q;
             m_low[key(m)] = m_high[key(m)] = p;
         }
-        for (m_step = 0; m_step < steps; ++m_step) {
-            step();
-            if (QTest::currentTestFailed()) return;
-            check();
-            if (QTest::currentTestFailed()) return;
-        }
+        runSteps(steps);
     }
 
 private:
-    QRandomGenerator m_rng;
-    quint32 m_seed;
     QList<Material> m_materials;
+    // The quantity each material opened with, and the lowest and highest price that ever fed it
+    // (the opening price and every receipt line's, free lines at 0 included).
     std::map<QString, Decimal> m_opening, m_low, m_high;
-    // Materials of which a receipt line was taken back after an issue: the issue took part of
-    // that receipt's value at the average, so the de-weighted average conserves the value
-    // rather than staying within the prices received.
-    QSet<QString> m_issued, m_unbounded;
-    // How far a price may stray from the prices received: each receipt line rounds the average
-    // to three places (0.0005 at most), and de-weighting carries what the average holds of that
-    // times the stock before over the stock after.
-    std::map<QString, Decimal> m_slack;
-    std::map<QString, int> m_roundings;
     QList<Doc> m_docs;
-    int m_step = 0;
-    int m_next = 1;
-    QString m_what;
 
-    static QString key(const Material& m) { return m.name + QLatin1Char('|') + m.grade; }
-    QString where() const {
-        return QStringLiteral("seed %1, step %2 (%3)").arg(m_seed).arg(m_step).arg(m_what);
+    static QString key(const Material& m) {
+        return m.kind + QLatin1Char('|') + m.name + QLatin1Char('|') + m.grade;
     }
 
     // A positive amount below `top` with up to `places` decimals.
@@ -224,29 +253,40 @@ private:
         const qint64 n = 1 + qint64(m_rng.bounded(quint32(top * scale)));
         return Decimal::fromUnits(n * (1000000 / scale));
     }
-    const Material& anyMaterial() { return m_materials.at(int(m_rng.bounded(m_materials.size()))); }
+    // A material the kind moves.
+    const Material& anyMaterial(Kind kind) {
+        const QString category = categoryOf(kind);
+        QList<int> fit;
+        for (int i = 0; i < m_materials.size(); ++i)
+            if (category.isEmpty() || m_materials.at(i).kind == category) fit << i;
+        return m_materials.at(fit.at(int(m_rng.bounded(fit.size()))));
+    }
 
     Decimal expected(const Material& m) const {
         Decimal q = m_opening.at(key(m));
         for (const Doc& d : m_docs)
             for (const Line& l : d.lines)
                 if (key(l.m) == key(m)) {
-                    if (d.kind == Kind::Receipt || d.kind == Kind::Return) q += l.qty;
-                    if (d.kind == Kind::Issue) q -= l.qty;
+                    if (receives(d.kind) || addsIn(d.kind)) q += l.qty;
+                    if (takesOut(d.kind)) q -= l.qty;
                 }
         return q;
     }
     Decimal priceNow(const Material& m) const { return Decimal::of(stockValue("单位平均价格", m)); }
 
-    Line receiptLine() {
-        Line l{anyMaterial(), amount(2000, 3), amount(1000, 2)};
-        ++m_roundings[key(l.m)];
-        m_low[key(l.m)] = std::min(m_low[key(l.m)], l.price);
-        m_high[key(l.m)] = std::max(m_high[key(l.m)], l.price);
+    void fed(const Material& m, Decimal price) {
+        m_low[key(m)] = std::min(m_low[key(m)], price);
+        m_high[key(m)] = std::max(m_high[key(m)], price);
+    }
+    // A received line's price: now and then a free line (a stored 0 reads as "no price").
+    Decimal receiptPrice() { return m_rng.bounded(12) == 0 ? Decimal() : amount(1000, 2); }
+    Line receiptLine(Kind kind) {
+        Line l{anyMaterial(kind), amount(2000, 3), receiptPrice()};
+        if (receives(kind)) fed(l.m, l.price);
         return l;
     }
-    std::optional<Line> issueLine() {
-        const Material& m = anyMaterial();
+    std::optional<Line> issueLine(Kind kind) {
+        const Material& m = anyMaterial(kind);
         const Decimal stock = expected(m);
         if (stock.sign() <= 0) return std::nullopt;
         // Within stock: a share of it at three places, at least 0.001.
@@ -258,15 +298,15 @@ private:
         Doc d;
         d.kind = kind;
         d.no = QStringLiteral("S%1").arg(m_next++, 6, 10, QLatin1Char('0'));
-        d.paid = kind != Kind::Issue && kind != Kind::Return && m_rng.bounded(2) == 0;
-        const int n = kind == Kind::Return ? 1 : 1 + int(m_rng.bounded(3));
+        d.paid = pays(kind) && m_rng.bounded(2) == 0;
+        const int n = isRegister(kind) ? 1 : 1 + int(m_rng.bounded(3));
         for (int i = 0; i < n; ++i) {
-            if (kind == Kind::Issue) {
-                if (const auto l = issueLine()) d.lines << *l;
-            } else if (kind == Kind::Return) {
-                d.lines << Line{anyMaterial(), amount(50, 3), Decimal()};
+            if (takesOut(kind)) {
+                if (const auto l = issueLine(kind)) d.lines << *l;
+            } else if (addsIn(kind)) {
+                d.lines << Line{anyMaterial(kind), amount(50, 3), Decimal()};
             } else {
-                d.lines << receiptLine();
+                d.lines << receiptLine(kind);
             }
         }
         return d;
@@ -284,110 +324,68 @@ private:
         QVERIFY2(r.ok, qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
     }
 
-    // Before an edit or a deletion: the receipt lines of the materials whose lines change.
-    void takenBack(const Doc& was) {
-        // A return taken back lowers the stock as an issue does.
-        if (was.kind == Kind::Return)
-            for (const Line& l : was.lines)
-                m_issued.insert(key(l.m));
-        if (was.kind != Kind::Receipt) return;
-        std::map<QString, std::pair<Decimal, int>> taken;
-        for (const Line& l : was.lines) {
-            if (m_issued.contains(key(l.m))) m_unbounded.insert(key(l.m));
-            taken[key(l.m)].first += l.qty;
-            ++taken[key(l.m)].second;
-        }
-        for (const auto& [k, t] : taken) {
-            const auto m = std::find_if(m_materials.cbegin(), m_materials.cend(),
-                                        [&](const Material& x) { return key(x) == k; });
-            const Decimal before = expected(*m), after = before - t.first;
-            if (after.sign() > 0)
-                m_slack[k] = *Decimal::weighted(
-                    {{m_slack[k] + dec("0.0005").times(Decimal::fromUnits(qint64(m_roundings[k]) * 1000000)),
-                      before}},
-                    after, Decimal::kScale);
-        }
-    }
-
-    void step() {
+    void step() override {
+        static const Kind kinds[] = {Kind::Receipt,       Kind::Receipt,     Kind::Receipt,
+                                     Kind::Issue,         Kind::Issue,       Kind::Direct,
+                                     Kind::Return,        Kind::Loss,        Kind::SundryReceipt,
+                                     Kind::SundryReceipt, Kind::SundryIssue, Kind::SundryReturn};
         const int pick = int(m_rng.bounded(100));
         if (m_docs.isEmpty() || pick < 35) {
-            const int k = int(m_rng.bounded(10));
-            const Kind kind = k < 4   ? Kind::Receipt
-                              : k < 7 ? Kind::Issue
-                              : k < 8 ? Kind::Direct
-                                      : Kind::Return;
+            const Kind kind = kinds[m_rng.bounded(quint32(std::size(kinds)))];
             Doc d = newDoc(kind);
             if (d.lines.isEmpty()) d = newDoc(Kind::Receipt);
             m_what = QStringLiteral("new %1").arg(int(d.kind));
-            if (d.kind == Kind::Issue)
-                for (const Line& l : d.lines)
-                    m_issued.insert(key(l.m));
             saved(d, true);
             m_docs << d;
             return;
         }
         const int at = int(m_rng.bounded(m_docs.size()));
         Doc& d = m_docs[at];
-        const Doc was = d;
         if (pick < 60) {
             m_what = QStringLiteral("re-save %1").arg(d.no);
-            const QStringList before = snapshot(m_materials);
-            const int ledger = Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表")).toInt();
+            const QStringList before = snapshot(m_materials), ledger = ledgerRows();
             saved(d, false);
             QVERIFY2(snapshot(m_materials) == before,
                      qPrintable(where() + QStringLiteral(": ") + before.join(QLatin1Char(' ')) +
                                 QStringLiteral(" -> ") + snapshot(m_materials).join(QLatin1Char(' '))));
-            QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表")).toInt(), ledger);
+            QVERIFY2(ledgerRows() == ledger, qPrintable(where() + QStringLiteral(": the ledger changed")));
         } else if (pick < 85) {
             m_what = QStringLiteral("edit %1").arg(d.no);
-            takenBack(was);
             Line& l = d.lines[int(m_rng.bounded(d.lines.size()))];
-            switch (m_rng.bounded(d.kind == Kind::Return ? 2 : 4)) {
+            switch (m_rng.bounded(isRegister(d.kind) ? 2 : 4)) {
             case 0:
-                l.qty = d.kind == Kind::Receipt || d.kind == Kind::Direct ? amount(2000, 3) : amount(20, 3);
+                l.qty = receives(d.kind) || d.kind == Kind::Direct ? amount(2000, 3) : amount(20, 3);
                 break;
             case 1:
-                l.m = anyMaterial();
-                if (d.kind == Kind::Receipt || d.kind == Kind::Direct) {
-                    m_low[key(l.m)] = std::min(m_low[key(l.m)], l.price);
-                    m_high[key(l.m)] = std::max(m_high[key(l.m)], l.price);
-                }
+                l.m = anyMaterial(d.kind);
+                if (receives(d.kind)) fed(l.m, l.price);
                 break;
             case 2:
-                if (d.kind == Kind::Receipt || d.kind == Kind::Direct) {
-                    l.price = amount(1000, 2);
-                    m_low[key(l.m)] = std::min(m_low[key(l.m)], l.price);
-                    m_high[key(l.m)] = std::max(m_high[key(l.m)], l.price);
+                if (receives(d.kind) || d.kind == Kind::Direct) {
+                    l.price = receiptPrice();
+                    if (receives(d.kind)) fed(l.m, l.price);
                 }
                 break;
             default:
                 if (d.lines.size() > 1)
                     d.lines.removeAt(int(m_rng.bounded(d.lines.size())));
-                else if (d.kind == Kind::Issue) {
-                    if (const auto more = issueLine()) d.lines << *more;
+                else if (takesOut(d.kind)) {
+                    if (const auto more = issueLine(d.kind)) d.lines << *more;
                 } else {
-                    d.lines << receiptLine();
+                    d.lines << receiptLine(d.kind);
                 }
                 break;
             }
-            if (d.kind == Kind::Issue)
-                for (const Line& l : d.lines)
-                    m_issued.insert(key(l.m));
-            if (d.kind == Kind::Receipt)
-                for (const Line& l : d.lines)
-                    ++m_roundings[key(l.m)];
             saved(d, false);
         } else {
             m_what = QStringLiteral("delete %1").arg(d.no);
-            takenBack(was);
             const DocOutcome r = remove(d);
             QVERIFY2(r.ok, qPrintable(where() + QStringLiteral(": ") + outcomeText(r)));
             m_docs.removeAt(at);
         }
     }
 
-    void check() {
+    void check() override {
         for (const Material& m : m_materials) {
             const QVariant stored = stockValue("数量", m);
             const Decimal want = expected(m);
@@ -395,19 +393,16 @@ private:
             QVERIFY2(stored.toDouble() == want.toDouble(),
                      qPrintable(where() + QStringLiteral(": %1 holds %2, the documents %3")
                                               .arg(key(m), stored.toString(), want.text())));
+            // Never outside the prices that fed it; 0 only where a free line did.
             const Decimal price = priceNow(m);
-            QVERIFY2(price.sign() > 0, qPrintable(where() + QStringLiteral(": no price for ") + key(m)));
-            if (m_unbounded.contains(key(m))) continue;
-            const Decimal slack = m_slack[key(m)];
-            const Decimal low = m_low.at(key(m)).rounded(Decimal::kPrice) - slack,
-                          high = m_high.at(key(m)).rounded(Decimal::kPrice) + slack;
-            QVERIFY2(low <= price && price <= high,
+            const Decimal low = m_low.at(key(m)), high = m_high.at(key(m));
+            QVERIFY2(low <= price && price <= high && (price.sign() > 0 || low.isZero()),
                      qPrintable(where() + QStringLiteral(": %1 at %2 outside %3..%4")
                                               .arg(key(m), price.text(), low.text(), high.text())));
         }
         int paid = 0;
         for (const Doc& d : m_docs) {
-            if (d.kind == Kind::Issue || d.kind == Kind::Return) continue;
+            if (!pays(d.kind)) continue;
             QSqlQuery q =
                 Sql::query(QStringLiteral("SELECT 贷方金额 FROM 资金流水表 WHERE 单据编号 = ?"), {d.no});
             int rows = 0;
@@ -429,6 +424,8 @@ private:
 const Material kSand{QStringLiteral("黄砂"), QStringLiteral("标准")};
 const Material kConcrete{QStringLiteral("商品混凝土"), QStringLiteral("C30")};
 const Material kStone{QStringLiteral("石子"), QStringLiteral("1-3")};
+const Material kNails{QStringLiteral("铁钉"), QStringLiteral("50mm"), kSundry};
+const Material kWire{QStringLiteral("铁丝"), QStringLiteral("8#"), kSundry};
 
 Doc receipt(const QString& no, const QList<Line>& lines) {
     return Doc{Kind::Receipt, no, lines, false};
@@ -503,8 +500,9 @@ private slots:
         QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 23.0);
     }
 
-    // A reversal whose de-weighted average comes out at or below 0 keeps the price it had, and a
-    // later receipt weighs that price in (a stored 0 would have been read as "no price").
+    // A reversal whose de-weighted average comes out at or below 0 takes the lowest price that fed
+    // the stock, never 0, and a later receipt weighs that price in (a stored 0 would have been
+    // read as "no price").
     void reversalNeverWritesZero() {
         TestEnv env;
         setStock(kStone, 10.0, 1.0);
@@ -515,9 +513,106 @@ private slots:
             bool(save(Doc{Kind::Issue, QStringLiteral("C1"), {{kStone, dec("9.99"), dec("1.5")}}}, true)));
         QVERIFY(bool(remove(d)));
         QCOMPARE(stockValue("数量", kStone).toDouble(), 0.01);
-        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 1.5);
+        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 1.0);
         QVERIFY(bool(save(receipt(QStringLiteral("R2"), {{kStone, dec("1"), dec("999.72")}}), true)));
-        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 989.837); // (0.01·1.5 + 999.72) / 1.01
+        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 989.832); // (0.01·1 + 999.72) / 1.01
+    }
+
+    // Taking a receipt back after goods left keeps the price within the prices that fed the
+    // stock; with nothing moved in between the undo is exact. Steps: "R<n> q@p" a new receipt
+    // (sundry material: a sundry receipt), "I q" an issue, "L q" a loss, "S<n>" receipt n saved
+    // again unchanged, "E<n> q@p" its line edited, "D<n>" receipt n deleted.
+    void takenBackReceiptStaysWithinItsPrices_data() {
+        QTest::addColumn<bool>("sundry");
+        QTest::addColumn<QVariant>("openQty");
+        QTest::addColumn<QVariant>("openPrice");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("after");
+        const QVariant none;
+        QTest::newRow("undo with nothing moved")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "D1"} << "10@5";
+        QTest::newRow("after an issue")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "I 5", "D1"} << "5@5";
+        QTest::newRow("after a loss")
+            << true << QVariant(10.0) << QVariant(4.0) << QStringList{"R1 10@8", "L 2", "D1"} << "8@4";
+        QTest::newRow("re-saved, then after an issue")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "S1", "I 5", "D1"} << "5@5";
+        QTest::newRow("edited after an issue") << false << QVariant(10.0) << QVariant(5.0)
+                                               << QStringList{"R1 10@6", "I 5", "E1 1@6"} << "6@5.167";
+        QTest::newRow("the first of two, goods left between")
+            << false << QVariant(0.0) << none
+            << QStringList{"R1 67.2@317.74", "I 44.546", "R2 48.6@991.72", "D1"} << "4.054@991.72";
+        QTest::newRow("a free line") << false << QVariant(0.0) << none
+                                     << QStringList{"R1 368@0", "R2 66@12.35", "D1"} << "66@12.35";
+    }
+    void takenBackReceiptStaysWithinItsPrices() {
+        QFETCH(bool, sundry);
+        QFETCH(QVariant, openQty);
+        QFETCH(QVariant, openPrice);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, after);
+        TestEnv env;
+        const Material m = sundry ? Material{QStringLiteral("铁钉"), QStringLiteral("50mm"), kSundry}
+                                  : Material{QStringLiteral("钢材"), QStringLiteral("Φ12"), kBulk};
+        setStock(m, openQty, openPrice);
+        std::map<QString, Doc> receipts;
+        int next = 0;
+        for (const QString& step : steps) {
+            const QStringList parts = step.split(QLatin1Char(' '));
+            const QString op = parts.first();
+            const QStringList qp = parts.value(1).split(QLatin1Char('@'));
+            const Line line{m, Decimal::parse(qp.value(0)), Decimal::parse(qp.value(1))};
+            const QString no = QStringLiteral("T%1").arg(++next);
+            DocOutcome r;
+            if (op.startsWith(QLatin1Char('R'))) {
+                receipts[op.mid(1)] = Doc{sundry ? Kind::SundryReceipt : Kind::Receipt, no, {line}, false};
+                r = save(receipts[op.mid(1)], true);
+            } else if (op == QLatin1String("I")) {
+                r = save(Doc{sundry ? Kind::SundryIssue : Kind::Issue, no, {line}, false}, true);
+            } else if (op == QLatin1String("L")) {
+                r = save(Doc{Kind::Loss, no, {line}, false}, true);
+            } else if (op.startsWith(QLatin1Char('S'))) {
+                r = save(receipts.at(op.mid(1)), false);
+            } else if (op.startsWith(QLatin1Char('E'))) {
+                Doc& d = receipts.at(op.mid(1));
+                d.lines = {line};
+                r = save(d, false);
+            } else {
+                r = remove(receipts.at(op.mid(1)));
+            }
+            QVERIFY2(r.ok, qPrintable(step + QStringLiteral(": ") + outcomeText(r)));
+        }
+        QCOMPARE(Decimal::of(stockValue("数量", m)).text() + QLatin1Char('@') +
+                     Decimal::of(stockValue("单位平均价格", m)).text(),
+                 after);
+    }
+
+    // A database made before the averages were kept opens with their table, and a backup made
+    // by it restores with the table; its receipt lines have none, and taking one back is held by
+    // the other prices alone.
+    void olderDatabaseGetsTheAveragesTable() {
+        TestEnv env;
+        setStock(kStone, 10.0, 5.0);
+        const Doc d = receipt(QStringLiteral("R1"), {{kStone, dec("10"), dec("6")}});
+        QVERIFY(bool(save(d, true)));
+        exec(QStringLiteral("DROP TABLE 入库前均价"));
+        const QString path = Sql::cnn().databaseName();
+        const QString older = path + QStringLiteral(".older");
+        exec(QStringLiteral("VACUUM INTO ?"), {older});
+        QString err;
+        Sql::close();
+        QVERIFY2(OpenAndCheck(path, &err), qPrintable(err));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 入库前均价")).toInt(), 0);
+        QVERIFY(bool(save(Doc{Kind::Issue, QStringLiteral("C1"), {{kStone, dec("5"), dec("5.5")}}}, true)));
+        QVERIFY(bool(remove(d)));
+        QCOMPARE(stockValue("数量", kStone).toDouble(), 5.0);
+        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 5.5); // 4.5 below the price it had
+
+        QVERIFY2(RestoreDatabaseFrom(older, &err), qPrintable(err));
+        QCOMPARE(stockValue("数量", kStone).toDouble(), 20.0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 入库前均价")).toInt(), 0);
+        QVERIFY(bool(remove(d)));
+        QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 5.5); // its line has no average before
     }
 
     // A figure stored before with a binary residue is read as the decimal it shows and written
@@ -529,18 +624,57 @@ private slots:
         QCOMPARE(stockValue("数量", kSand).toDouble(), 29.0);
     }
 
+    // A grid filling page by page keeps a read open on Cnn; saves and report fills made meanwhile
+    // switch the scratch table between shapes and still succeed, and the read goes on.
+    void savesWhileAReadIsOpen() {
+        TestEnv env;
+        setStock(kSand, 100.0, 10.0);
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO 材料入库表 (编号, 日期, 工地名称, 品名, 规格, 总量, 单价, 金额) "
+                            "SELECT 'OLD' || i, '2014-06-01', '一号工地', '黄砂', '标准', 1, 10, 10 FROM n"));
+        QSqlQuery read(Sql::cnn());
+        read.setForwardOnly(true);
+        QVERIFY(read.exec(QStringLiteral("SELECT 编号 FROM 材料入库表 ORDER BY rowid")));
+        QVERIFY(read.next());
+
+        for (int round = 0; round < 2; ++round) {
+            const QString n = QString::number(round);
+            DocOutcome r = save(receipt(QStringLiteral("R") + n, {{kSand, dec("5"), dec("10")}}), true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            QString err;
+            QVERIFY2(CreateFindTableAs(
+                         QStringLiteral("SELECT 品名, sum(总量) AS zl FROM 材料入库表 GROUP BY 品名"), {},
+                         FindTable(), &err),
+                     qPrintable(err));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT zl FROM find010001")).toDouble(), 3005.0 + 5 * round);
+            r = save(Doc{Kind::Issue, QStringLiteral("C") + n, {{kSand, dec("2"), dec("10")}}}, true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            r = save(Doc{Kind::Return, QStringLiteral("T") + n, {{kSand, dec("1"), dec("0")}}}, true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM find010001")).toInt(), 1);
+        }
+        QCOMPARE(stockValue("数量", kSand).toDouble(), 100.0 + 2 * (5 - 2 + 1));
+
+        int seen = 1;
+        while (read.next())
+            ++seen;
+        QVERIFY2(!read.lastError().isValid(), qPrintable(read.lastError().text()));
+        QVERIFY(seen >= 3000);
+    }
+
     // Seeded sequences of new documents, re-saves, edits and deletions against the model.
     // STOCKFLOW_SEEDS=n runs n further seeds.
     void randomSequencesKeepTheStockExact() {
         TestEnv env;
-        const QList<Material> materials{kSand, kConcrete, kStone};
+        const QList<Material> materials{kSand, kConcrete, kStone, kNails, kWire};
         QList<quint32> seeds{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 1046};
         const int more = qEnvironmentVariableIntValue("STOCKFLOW_SEEDS");
         for (int i = 0; i < more; ++i)
             seeds << quint32(1000 + i);
         for (const quint32 seed : seeds) {
             for (const char* table :
-                 {"材料入库表", "材料出库表", "材料退库表", "大材直进直出表", "资金流水表"})
+                 {"材料入库表", "材料出库表", "材料退库表", "大材直进直出表", "材料报损表", "零星材料入库表",
+                  "零星材料出库表", "零星材料退库表", "资金流水表", "入库前均价"})
                 exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
             Sequence s(seed, materials);
             s.run(30 + int(seed % 16));

@@ -248,6 +248,60 @@ private slots:
         QCOMPARE(gridRows(d.lines()), QStringList());
     }
 
+    // Receipts bound to plans with no plan of sundry materials to choose: 添加 says so and where
+    // plans are made and the flow is set, and starts nothing; a sundry plan lets it start.
+    void planModeWithoutAPlan_data() {
+        QTest::addColumn<QString>("planClass"); // 物资类别 of the one plan stored; "" none
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("no plan at all") << "" << false;
+        QTest::newRow("a plan of bulk materials only") << "大材" << false;
+        QTest::newRow("a plan of sundry materials") << "零星材料" << true;
+    }
+    void planModeWithoutAPlan() {
+        QFETCH(QString, planClass);
+        QFETCH(bool, starts);
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        if (!planClass.isEmpty())
+            exec(QStringLiteral(
+                     "INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, "
+                     "计划单价, 计划金额) VALUES ('JH140701001', 1, '一号工地', ?, '铁钉', '50mm', "
+                     "'公斤', 10, 3, 30)"),
+                 {planClass});
+        SundryDriver d(env);
+        d.press(QStringLiteral("添加"));
+        if (starts) {
+            QCOMPARE(env.prompts.texts(), QStringList());
+            QCOMPARE(d.txt(0)->text(), kNo1);
+            QVERIFY(d.w(QStringLiteral("CmbJH"))->hasFocus());
+            return;
+        }
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("没有零星材料的采购计划，无法按采购计划入库！请先在计划管理-"
+                                            "》计划登记修改删除中编制采购计划，"
+                                            "或在参数设置-》材料入库流程设置中改为不根据采购计划入库。")});
+        QCOMPARE(d.txt(0)->text(), QString());
+        QVERIFY(!d.w(QStringLiteral("Picture1(0)"))->isEnabled());
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加"}));
+        QCOMPARE(receiptRows(), 0);
+    }
+
+    // A paid receipt without its payment method is refused in this form's words, the focus in
+    // the method; with one it is saved.
+    void paidReceiptNeedsItsMethod() {
+        TestEnv env;
+        prepare();
+        SundryDriver d(env);
+        enterNails(d, QStringLiteral("10"), QStringLiteral("已付"));
+        d.refusedOnSave({QStringLiteral("请选择付款方式！")});
+        QCOMPARE(QApplication::focusWidget(), d.w(QStringLiteral("CmbFkFs")));
+        QCOMPARE(receiptRows(), 0);
+        d.method(QStringLiteral("现金"));
+        d.save();
+        QCOMPARE(receiptRows(), 1);
+    }
+
     void openedFromTheMenu() {
         TestEnv env;
         opensWithItsRightOnly(env, QStringLiteral("lxDj"), QStringLiteral("零星材料入库管理"),

@@ -39,6 +39,42 @@ class TstSupplierTabs : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each chooser button of the payment tab stands right beside the box it fills, before the
+    // next field of its row; the supplier chooser fills the supplier.
+    void choosersBesideTheirBoxes_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("next"); // the field to its right on the same row
+        QTest::newRow("supplier") << "CmdFkGys"
+                                  << "CmbFK(1)"
+                                  << "CmbFK(3)";
+        QTest::newRow("bank") << "CmdFind"
+                              << "TxtFK(3)"
+                              << "TxtFK(4)";
+    }
+    void choosersBesideTheirBoxes() {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, next);
+        TestEnv env;
+        SupplierDriver d(env);
+        d.form.tabs()->setCurrentIndex(3);
+        QApplication::processEvents();
+        QWidget* tab = d.form.tabs()->currentWidget();
+        auto at = [tab](QWidget* w) { return QRect(w->mapTo(tab, QPoint(0, 0)), w->size()); };
+        const QRect b = at(tab->findChild<QWidget*>(button)), f = at(tab->findChild<QWidget*>(box)),
+                    n = at(tab->findChild<QWidget*>(next));
+        QVERIFY(b.left() >= f.right() && b.left() - f.right() <= 8);
+        QVERIFY(b.right() < n.left());
+        QVERIFY(b.top() < f.bottom() && b.bottom() > f.top());
+        if (button == QStringLiteral("CmdFkGys")) {
+            addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
+            env.dialogs.then(MaterialsFixture::chooserPicks(QStringLiteral("甲")));
+            QTest::mouseClick(tab->findChild<QWidget*>(button), Qt::LeftButton);
+            QCOMPARE(d.combo(box)->currentText(), QStringLiteral("甲"));
+        }
+    }
+
     // 添加 numbers the payment and dates it today; entering the amount proposes what may be
     // paid; leaving it above the bound puts the bound back; the save writes the payment and
     // its ledger row and offers the voucher.

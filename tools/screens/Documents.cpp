@@ -6,6 +6,7 @@
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "db/Sql.h"
 #include "dialogs/CallerControls.h"
 #include "documents/DocEntryForm.h"
 #include "documents/ListEntryForm.h"
@@ -196,7 +197,13 @@ void shootDocuments(QWidget* parent, const Hooks& hooks) {
         hooks.save(form, QStringLiteral("50-建材退库登记-found"));
     }
 
-    // In plan mode, as a new database starts: the plan comes first.
+    // In plan mode, as a new database starts: the plan comes first (one plan of bulk materials
+    // to choose; without any the form says where plans are made).
+    if (!Sql::exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, "
+                                  "数量, 计划单价, 计划金额) VALUES ('JH140701001', 1, ?, '大材', ?, ?, "
+                                  "'吨', 100, 85.5, 8550)"),
+                   {QStringLiteral("城南花园二期1号楼工程"), material(0), grade(0)}))
+        hooks.problem(QStringLiteral("sample 采购计划表 not written"));
     app().forcePlanFlag = 1;
     for (const QString& name : {QStringLiteral("建材入库登记"), QStringLiteral("大材直进直出管理")}) {
         std::unique_ptr<QDialog> form(FormRegistry::instance().create(name, parent));

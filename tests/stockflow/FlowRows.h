@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/Sql.h"
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTest>
+
+// What the seeded flow tests of this area read and write besides the stores.
+namespace FlowRows {
+
+inline void exec(const QString& sql, const QVariantList& params = {}) {
+    QString err;
+    QVERIFY2(Sql::exec(sql, params, &err), qPrintable(err));
+}
+
+// Every ledger row exactly as stored (type and value of each column), in a stable order.
+inline QStringList ledgerRows() {
+    QSqlQuery q = Sql::query(QStringLiteral(
+        "SELECT quote(日期) || '|' || quote(摘要) || '|' || quote(借方金额) || '|' || quote(贷方金额) || '|' "
+        "|| "
+        "quote(交易方式) || '|' || quote(单据编号) || '|' || quote(银行帐号) || '|' || quote(工地名称) "
+        "FROM 资金流水表"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    out.sort();
+    return out;
+}
+
+// A seeded sequence of steps, each followed by the check of everything against the model.
+class SeededSteps {
+public:
+    explicit SeededSteps(quint32 seed) : m_rng(seed), m_seed(seed) {}
+    virtual ~SeededSteps() = default;
+
+protected:
+    void runSteps(int steps) {
+        for (m_step = 0; m_step < steps; ++m_step) {
+            step();
+            if (QTest::currentTestFailed()) return;
+            check();
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+    virtual void step() = 0;
+    virtual void check() = 0;
+    QString where() const {
+        return QStringLiteral("seed %1, step %2 (%3)").arg(m_seed).arg(m_step).arg(m_what);
+    }
+
+    QRandomGenerator m_rng;
+    quint32 m_seed;
+    int m_step = 0;
+    int m_next = 1;
+    QString m_what; // the step, for the failure's message
+};
+
+} // namespace FlowRows
