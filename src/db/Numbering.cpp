@@ -161,7 +161,8 @@ std::optional<QString> GetNewBh(const QString& table, const QString& prefix, QSt
 }
 
 std::optional<QString> NextNo(const QString& lastNo, QString* why) {
-    if (lastNo.size() < 9) return noNumber(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
+    if (lastNo.size() < 9)
+        return noNumber(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
     const QString s = serialDigits(Num::val(lastNo.mid(8)) + 1);
     if (s.isEmpty()) return dailyLimit(why);
     return lastNo.left(8) + s;

@@ -138,8 +138,9 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
     QStringList sets;
     for (const QString& c : cols)
         sets << quotedIdent(c) + QStringLiteral(" = ?");
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                               .arg(quotedIdent(docSpec.table), sets.join(QLatin1Char(',')), quotedIdent(docSpec.key));
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(quotedIdent(docSpec.table), sets.join(QLatin1Char(',')), quotedIdent(docSpec.key));
     StoreRows::Inserter inserts(docSpec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& row : rows) {
         const QString no = row.value(docSpec.number).toString().trimmed();
@@ -180,9 +181,9 @@ namespace RegisterStore {
 
 std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
-        {key}, &ok, error);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                 .arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
+                             {key}, &ok, error);
     if (!ok) return std::nullopt;
     if (!q.next()) {
         if (error) *error = goneRecord(key);
@@ -229,9 +230,9 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
         back.effectColumn.clear();
         if (!StoreRows::moveStock(back, *stored, &notes)) return DocOutcome::stockRefused(notes);
     }
-    if (!Sql::exec(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
-            {key}, &err))
+    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                       .arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
+                   {key}, &err))
         return DocOutcome::fail(err);
     if (Sql::changes() != 1) return DocOutcome::fail(goneRecord(stored->value(docSpec.number).toString()));
     if (docSpec.ledgerNo && !MoneyLedger::removeFor(docSpec.ledgerNo(key), &err))
