@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPaid = QStringLiteral("已付");
+const QString kRentPaid = QStringLiteral("已付");
 
 DocEntryForm::Setup rentalSetup() {
     using E = DocEntryForm::LineColumn::Editor;
@@ -85,7 +85,7 @@ void MachineRentalForm::buildHeader() {
          .row = 2,
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
-         .items = {QStringLiteral("未付"), kPaid}},
+         .items = {QStringLiteral("未付"), kRentPaid}},
         {.column = QStringLiteral("付款方式"),
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
@@ -93,7 +93,7 @@ void MachineRentalForm::buildHeader() {
          .row = 2,
          .col = 2,
          .required = QStringLiteral("付款方式不能为空！"),
-         .requiredIf = [this] { return headerText(QStringLiteral("付款标志")) == kPaid; },
+         .requiredIf = [this] { return headerText(QStringLiteral("付款标志")) == kRentPaid; },
          .items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票")}},
         {.column = QStringLiteral("日期"),
          .name = QStringLiteral("Txt(1)"),
