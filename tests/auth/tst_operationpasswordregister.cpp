@@ -153,7 +153,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(int, saved);
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         if (answer >= 0) {
             d.press("添加");
             d.choose(kSite);

@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, saved);
         TestEnv env;
         addSite(1, QStringLiteral("一号楼"));
-        Driver d;
+        HeadCountDriver d;
         if (typed)
             d.add(QStringLiteral("木工"), QStringLiteral("一号楼"), QStringLiteral("张木匠"),
                   QStringLiteral("3"));

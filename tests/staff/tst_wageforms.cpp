@@ -21,7 +21,7 @@ namespace {
 const QString kWageFormSite = QStringLiteral("一号楼");
 const QString kWageFormTrade = QStringLiteral("木工");
 
-void seed() {
+void seedWages() {
     addSite(1, kWageFormSite);
     addDepartment(101, kWageFormTrade);
     addStaff(QStringLiteral("YG001"), QStringLiteral("甲"), kWageFormTrade, QStringLiteral("日工资"), 100);
@@ -101,7 +101,7 @@ class TstWageForms : public QObject {
 private slots:
     void aDailyWageIsPaidFromTheMonthsAttendance() {
         TestEnv env;
-        seed();
+        seedWages();
         QVERIFY(FormRegistry::instance().has(QStringLiteral("工资表登记")));
         WageDriver<WageForm> d;
         d.press(QStringLiteral("添加"));
@@ -155,7 +155,7 @@ private slots:
 
     void aMonthlyWageHasNoDays() {
         TestEnv env;
-        seed();
+        seedWages();
         WageDriver<WageForm> d;
         d.press(QStringLiteral("添加"));
         d.choose(d.cmb(3), kWageFormSite);
@@ -182,7 +182,7 @@ private slots:
     // after the highest stored, and the whole list is saved.
     void aListOfThreeLinesTakesConsecutiveNumbers() {
         TestEnv env;
-        seed();
+        seedWages();
         storePayment57();
         WageDriver<WageForm> d;
         d.startList();
@@ -211,7 +211,7 @@ private slots:
     void aCancelledLineLeavesAWayOn() {
         QFETCH(int, listed);
         TestEnv env;
-        seed();
+        seedWages();
         storePayment57();
         WageDriver<WageForm> d;
         d.startList();
@@ -247,7 +247,7 @@ private slots:
 
     void aSettlementIsFiguredFromTheDatabase() {
         TestEnv env;
-        seed();
+        seedWages();
         QVERIFY(FormRegistry::instance().has(QStringLiteral("工资结算")));
         WageDriver<SettlementForm> d;
         d.press(QStringLiteral("添加"));
