@@ -1,7 +1,9 @@
 #include "db/Sql.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace Sql {
 
@@ -10,11 +12,20 @@ QString connectionName() {
     return QString::fromLatin1(kConnectionName);
 }
 
-bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-    if (!q.prepare(sql)) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
+// Statements kept prepared on Cnn by their text, for exec, scalar and firstRow, whose queries
+// never leave this file: preparing is most of what a small statement costs. Bounded, so that
+// statements built from a search's fields do not pile up.
+struct Kept {
+    QSqlQuery query;
+    qsizetype marks = 0;
+};
+QHash<QString, Kept>& keptStatements() {
+    static QHash<QString, Kept> kept;
+    return kept;
+}
+constexpr qsizetype kMostKept = 256;
+
+bool bindAndRun(QSqlQuery& q, const QVariantList& params, QString* error) {
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
     if (!q.exec()) {
@@ -22,6 +33,44 @@ bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params,
         return false;
     }
     return true;
+}
+
+bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error);
+
+// The kept statement of the text run with the values; *ok false when it failed. Values that do
+// not match its markers go to a statement of their own, which reports the mismatch (a kept one
+// would run with the values bound last time).
+QSqlQuery runKept(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
+    auto& kept = keptStatements();
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery q(cnn());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            if (error) *error = q.lastError().text();
+            *ok = false;
+            return q;
+        }
+        if (kept.size() >= kMostKept) kept.clear();
+        it = kept.insert(sql, Kept{q, q.boundValues().size()});
+    }
+    if (it->marks != params.size()) {
+        QSqlQuery q(cnn());
+        q.setForwardOnly(true);
+        *ok = prepareAndRun(q, sql, params, error);
+        return q;
+    }
+    QSqlQuery q = it->query;
+    *ok = bindAndRun(q, params, error);
+    return q;
+}
+
+bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
+    if (!q.prepare(sql)) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return bindAndRun(q, params, error);
 }
 } // namespace
 
@@ -49,6 +98,7 @@ bool openFile(const QString& path, QString* error) {
 }
 
 void close() {
+    keptStatements().clear();
     if (!QSqlDatabase::contains(connectionName())) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
@@ -58,8 +108,11 @@ void close() {
 }
 
 bool exec(const QString& sql, const QVariantList& params, QString* error) {
-    QSqlQuery q(cnn());
-    return prepareAndRun(q, sql, params, error);
+    bool ok = false;
+    QSqlQuery q = runKept(sql, params, &ok, error);
+    // A statement left on a row would hold its table (a DROP would fail) and its transaction.
+    q.finish();
+    return ok;
 }
 
 QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
@@ -72,16 +125,33 @@ QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QStrin
 
 QVariant scalar(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
     bool r = false;
-    QSqlQuery q = query(sql, params, &r, error);
+    QSqlQuery q = runKept(sql, params, &r, error);
     if (ok) *ok = r;
-    if (r && q.next()) return q.value(0);
-    return {};
+    QVariant v;
+    if (r && q.next()) v = q.value(0);
+    q.finish();
+    return v;
+}
+
+std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params, bool* ok,
+                                     QString* error) {
+    bool r = false;
+    QSqlQuery q = runKept(sql, params, &r, error);
+    if (ok) *ok = r;
+    std::optional<QVariantList> row;
+    if (r && q.next()) {
+        const int n = q.record().count();
+        row.emplace();
+        row->reserve(n);
+        for (int c = 0; c < n; ++c)
+            row->append(q.value(c));
+    }
+    q.finish();
+    return row;
 }
 
 int changes() {
-    QSqlQuery q(cnn());
-    if (q.exec(QStringLiteral("SELECT changes()")) && q.next()) return q.value(0).toInt();
-    return 0;
+    return scalar(QStringLiteral("SELECT changes()")).toInt();
 }
 
 QString likeEscape(const QString& text) {
