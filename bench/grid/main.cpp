@@ -1,17 +1,20 @@
 // Fills a FlexGrid with 100,000 rows × 12 columns of document-list texts, sorts it by a
 // number column and by a text column, and compares time and memory with the bare cost of
-// building the same strings in a std::vector.
+// building the same strings in a std::vector (and of sorting that vector the grid's way). Times
+// are the best of three turns taken in alternation, so a busy machine shows in both sides.
 //
 //   build/bench/bench_grid [rows]
 
 #include "../support/Memory.h"
 #include "common/FlexGrid.h"
+#include "db/TextOrder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -61,52 +64,82 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
-    // The bare cost: the same strings in a std::vector.
-    size_t payload = 0;
-    double bareMs = 0;
-    size_t bareBytes = 0;
-    {
-        const size_t before = heapInUse();
-        QElapsedTimer t;
-        t.start();
-        std::vector<std::vector<QString>> rows;
-        rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            const QStringList texts = rowTexts(i);
-            rows.emplace_back(texts.begin(), texts.end());
-        }
-        bareMs = double(t.nsecsElapsed()) / 1e6;
-        bareBytes = heapInUse() - before;
-        for (const auto& r : rows)
-            for (const QString& s : r)
-                payload += size_t(s.size()) * sizeof(QChar);
-    }
-    malloc_trim(0);
-
     FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     QApplication::processEvents();
 
-    const size_t before = heapInUse();
-    QElapsedTimer t;
-    t.start();
-    grid.setRows(1);
-    grid.setFixedRows(1);
-    grid.setFormatString(QStringLiteral(
-        "^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
-    grid.setRows(n + 1);
-    for (int i = 0; i < n; ++i) {
-        const QStringList texts = rowTexts(i);
-        for (int c = 0; c < kCols; ++c)
-            grid.setTextMatrix(i + 1, c, texts.at(c));
+    // The bare cost: the same strings in a std::vector.
+    size_t payload = 0;
+    double bareMs = 1e300, fillMs = 1e300;
+    size_t bareBytes = 0, gridBytes = 0;
+    std::vector<std::vector<QString>> bareRows;
+    for (int turn = 0; turn < 3; ++turn) {
+        {
+            bareRows.clear();
+            bareRows.shrink_to_fit();
+            malloc_trim(0);
+            const size_t before = heapInUse();
+            QElapsedTimer t;
+            t.start();
+            bareRows.reserve(size_t(n));
+            for (int i = 0; i < n; ++i) {
+                const QStringList texts = rowTexts(i);
+                bareRows.emplace_back(texts.begin(), texts.end());
+            }
+            bareMs = std::min(bareMs, double(t.nsecsElapsed()) / 1e6);
+            bareBytes = heapInUse() - before;
+        }
+        {
+            grid.setRows(1);
+            grid.sync();
+            QApplication::processEvents();
+            malloc_trim(0);
+            const size_t before = heapInUse();
+            QElapsedTimer t;
+            t.start();
+            grid.setRows(1);
+            grid.setFixedRows(1);
+            grid.setFormatString(QStringLiteral(
+                "^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
+            grid.setRows(n + 1);
+            for (int i = 0; i < n; ++i) {
+                const QStringList texts = rowTexts(i);
+                for (int c = 0; c < kCols; ++c)
+                    grid.setTextMatrix(i + 1, c, texts.at(c));
+            }
+            SetGridColor(&grid);
+            grid.sync();
+            QApplication::processEvents();
+            fillMs = std::min(fillMs, double(t.nsecsElapsed()) / 1e6);
+            gridBytes = heapInUse() - before;
+        }
     }
-    SetGridColor(&grid);
-    grid.sync();
-    QApplication::processEvents();
-    const double fillMs = double(t.nsecsElapsed()) / 1e6;
-    const size_t gridBytes = heapInUse() - before;
+    for (const auto& r : bareRows)
+        for (const QString& s : r)
+            payload += size_t(s.size()) * sizeof(QChar);
 
+    // The bare sort: the vector's rows by the same keys, stable.
+    auto bareSort = [&](int col, bool ascending) {
+        QElapsedTimer s;
+        s.start();
+        std::vector<TextOrder::Key> keys(bareRows.size());
+        for (size_t i = 0; i < bareRows.size(); ++i)
+            keys[i] = TextOrder::keyOf(bareRows[i][size_t(col)]);
+        std::vector<int> order(bareRows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return ascending ? TextOrder::less(keys[size_t(a)], keys[size_t(b)])
+                             : TextOrder::less(keys[size_t(b)], keys[size_t(a)]);
+        });
+        std::vector<std::vector<QString>> sorted;
+        sorted.reserve(bareRows.size());
+        for (int i : order)
+            sorted.push_back(std::move(bareRows[size_t(i)]));
+        bareRows.swap(sorted);
+        return double(s.nsecsElapsed()) / 1e6;
+    };
     auto timeSort = [&](int col, bool ascending) {
         QElapsedTimer s;
         s.start();
@@ -115,10 +148,22 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         return double(s.nsecsElapsed()) / 1e6;
     };
-    const double sortNumberMs = timeSort(9, true);
-    const bool numberOk = grid.textMatrix(1, 9).toDouble() <= grid.textMatrix(n, 9).toDouble();
-    const double sortTextMs = timeSort(2, true);
-    const double sortBackMs = timeSort(2, false);
+    double sortNumberMs = 1e300, sortTextMs = 1e300, sortBackMs = 1e300;
+    double bareNumberMs = 1e300, bareTextMs = 1e300, bareBackMs = 1e300;
+    for (int turn = 0; turn < 3; ++turn) {
+        bareNumberMs = std::min(bareNumberMs, bareSort(9, true));
+        sortNumberMs = std::min(sortNumberMs, timeSort(9, true));
+        bareTextMs = std::min(bareTextMs, bareSort(2, true));
+        sortTextMs = std::min(sortTextMs, timeSort(2, true));
+        bareBackMs = std::min(bareBackMs, bareSort(2, false));
+        sortBackMs = std::min(sortBackMs, timeSort(2, false));
+        bareSort(0, true);
+        timeSort(0, true);
+    }
+    const bool numberOk = [&] {
+        timeSort(9, true);
+        return grid.textMatrix(1, 9).toDouble() <= grid.textMatrix(n, 9).toDouble();
+    }();
 
     // The other way the forms fill a list: back to the header row, then one tab text per row.
     QElapsedTimer a;
@@ -159,9 +204,12 @@ int main(int argc, char** argv) {
     std::printf("FlexGrid:     row-by-row fill %5.1f ms (%.2fx the bare time, Rows + 1 and the current row "
                 "per row)\n",
                 growMs, growMs / bareMs);
-    std::printf("sort by 金额 (numbers)   %8.1f ms %s\n", sortNumberMs, numberOk ? "" : "(WRONG ORDER)");
-    std::printf("sort by 供应商 (text)    %8.1f ms\n", sortTextMs);
-    std::printf("sort by 供应商, reversed %8.1f ms\n", sortBackMs);
+    std::printf("sort by 金额 (numbers)   %8.1f ms (%.2fx the bare vector's %.1f ms) %s\n", sortNumberMs,
+                sortNumberMs / bareNumberMs, bareNumberMs, numberOk ? "" : "(WRONG ORDER)");
+    std::printf("sort by 供应商 (text)    %8.1f ms (%.2fx the bare vector's %.1f ms)\n", sortTextMs,
+                sortTextMs / bareTextMs, bareTextMs);
+    std::printf("sort by 供应商, reversed %8.1f ms (%.2fx the bare vector's %.1f ms)\n", sortBackMs,
+                sortBackMs / bareBackMs, bareBackMs);
     std::printf("peak resident (VmHWM) %.1f MB\n", double(vmHwmKb()) / 1024.0);
     return numberOk ? 0 : 1;
 }

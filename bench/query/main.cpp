@@ -1,7 +1,8 @@
 // The query panel's receipts item (大材入库) over 10,000, 100,000 and 500,000 matching receipt
-// lines: the time from "查询" to the first rows shown, to the full grid with its totals, the
-// longest pause of the event loop while the grid fills, and the memory the rows take; against
-// the same statement and totals run bare (every value read, nothing shown).
+// lines: the time from "查询" to the first rows shown, to every row found with its totals, the
+// totals' own time, the longest pause of the event loop meanwhile, the time to the last row
+// after dragging the scroll bar to the end, a header sort, and the memory the rows take; against
+// the same statement and totals run bare (every value read, nothing shown) in the same run.
 //
 //   build/bench/bench_query [rows …]
 
@@ -14,6 +15,7 @@
 #include "db/Sql.h"
 #include "db/Transaction.h"
 #include "mainwin/QueryPanelView.h"
+#include "query/QueryStore.h"
 
 #include "../support/Memory.h"
 
@@ -23,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -72,6 +75,32 @@ bool fill(int matching) {
     return tx.commit();
 }
 
+// The totals' statement alone, as SQLite runs it.
+double bareTotals(const Query::Statement& st) {
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery s(Sql::cnn());
+    s.prepare(QStringLiteral("select sum(数量),sum(总量) from 材料入库表") + st.where);
+    for (const QVariant& b : st.binds)
+        s.addBindValue(b);
+    s.exec();
+    s.next();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The totals as the panel sums them: range by range of the table, every row found first.
+double panelTotals(const Query::Statement& st) {
+    Query::Results r;
+    r.open(*Query::item(3), st, 100);
+    while (!r.allFound())
+        r.step(20);
+    QElapsedTimer t;
+    t.start();
+    while (r.step(20)) {
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 // The statement of the run and its totals, every value read, nothing shown.
 double bare(const Query::Statement& st, int* rows) {
     QElapsedTimer t;
@@ -90,12 +119,7 @@ double bare(const Query::Statement& st, int* rows) {
             sink += size_t(q.value(c).isNull());
         ++n;
     }
-    QSqlQuery s(Sql::cnn());
-    s.prepare(QStringLiteral("select sum(数量),sum(总量) from 材料入库表") + st.where);
-    for (const QVariant& b : st.binds)
-        s.addBindValue(b);
-    s.exec();
-    s.next();
+    bareTotals(st);
     *rows = n + int(sink % 1);
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -103,6 +127,7 @@ double bare(const Query::Statement& st, int* rows) {
 struct Result {
     int rows = 0;
     double firstMs = 0, fullMs = 0, bareMs = 0, maxPauseMs = 0;
+    double totalsMs = 0, bareTotalsMs = 0, lastRowMs = 0, sortTextMs = 0, sortNumberMs = 0;
     double heapMb = 0;
     long hwmMb = 0;
 };
@@ -155,14 +180,41 @@ Result measure(int matching) {
         if (view->running()) loop.exec();
         tick.stop();
         r.fullMs = double(t.nsecsElapsed()) / 1e6;
-        r.heapMb = mb(heapInUse() - heapBefore);
         r.rows = view->grid()->rows() - 1;
+
+        // The scroll bar dragged to the end: the last row painted.
+        QElapsedTimer end;
+        end.start();
+        QScrollBar* bar = view->grid()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        view->grid()->viewport()->repaint();
+        const QString lastRow = view->grid()->textMatrix(r.rows, 0);
+        r.lastRowMs = double(end.nsecsElapsed()) / 1e6;
+        if (lastRow != QString::number(r.rows))
+            std::fprintf(stderr, "last row shows %s\n", qPrintable(lastRow));
+        bar->setValue(bar->maximum() / 2);
+        view->grid()->viewport()->repaint();
+        r.heapMb = mb(heapInUse() - heapBefore);
+
+        auto sortBy = [&](int col) {
+            QElapsedTimer s;
+            s.start();
+            view->grid()->sort(col, true);
+            view->grid()->sync();
+            view->grid()->viewport()->repaint();
+            return double(s.nsecsElapsed()) / 1e6;
+        };
+        r.sortNumberMs = sortBy(11);
+        r.sortTextMs = sortBy(2);
 
         Query::Values v;
         v[Query::Field::Combo1_3] = QStringLiteral("一号工地");
         const Query::Built built = Query::buildStatement(*Query::item(3), v);
         int bareRows = 0;
         r.bareMs = bare(*built.statement, &bareRows);
+        r.bareTotalsMs = bareTotals(*built.statement);
+        r.totalsMs = panelTotals(*built.statement);
+        r.bareTotalsMs = std::min(r.bareTotalsMs, bareTotals(*built.statement));
         if (bareRows != r.rows) std::fprintf(stderr, "rows differ: %d shown, %d bare\n", r.rows, bareRows);
     }
     r.hwmMb = vmHwmKb() / 1024;
@@ -186,12 +238,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 100000, 500000};
-    std::printf("%9s %10s %12s %12s %8s %10s %10s %9s\n", "rows", "first ms", "full ms", "bare ms", "ratio",
-                "pause ms", "heap MB", "peak MB");
+    std::printf("%9s %9s %10s %10s %7s %10s %10s %7s %9s %9s %8s %8s %8s %8s\n", "rows", "first ms",
+                "full ms", "bare ms", "ratio", "totals ms", "bare tot", "ratio", "pause ms", "last ms",
+                "sort# ms", "sortT ms", "heap MB", "peak MB");
     for (int n : sizes) {
         const Result r = measure(n);
-        std::printf("%9d %10.1f %12.1f %12.1f %7.2fx %10.1f %10.1f %9ld\n", r.rows, r.firstMs, r.fullMs,
-                    r.bareMs, r.fullMs / r.bareMs, r.maxPauseMs, r.heapMb, r.hwmMb);
+        std::printf(
+            "%9d %9.1f %10.1f %10.1f %6.2fx %10.1f %10.1f %6.2fx %9.1f %9.1f %8.0f %8.0f %8.1f %8ld\n",
+            r.rows, r.firstMs, r.fullMs, r.bareMs, r.fullMs / r.bareMs, r.totalsMs, r.bareTotalsMs,
+            r.totalsMs / r.bareTotalsMs, r.maxPauseMs, r.lastRowMs, r.sortNumberMs, r.sortTextMs, r.heapMb,
+            r.hwmMb);
         std::fflush(stdout);
     }
     return 0;

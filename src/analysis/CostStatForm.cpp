@@ -249,7 +249,7 @@ bool CostStatForm::printStatement() {
     values << m_date->date().toString(QStringLiteral("yyyy-MM-dd")) << site;
     if (!CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values))
         return false;
-    // The gate and the engine tell their own failures.
+    // The engine tells its own failures.
     OpenReport(QStringLiteral("szph"), {}, ReportOptions().parent(this));
     return true;
 }

@@ -61,7 +61,7 @@ void AppPaths::initFromApplication() {
     QString data = program;
     if (!folderWritable(program)) {
         data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(data);
+        makeOwnerOnlyFolder(data);
     }
     set(program, data);
 }
@@ -80,5 +80,46 @@ bool AppPaths::makeOwnerOnly(const QString& path, QString* error) {
         return false;
     }
     ::close(fd);
+    return true;
+}
+
+bool AppPaths::makeOwnerOnlyFolder(const QString& path, QString* error, const QString& keep) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QFileInfo fi(clean);
+    if (fi.isDir()) {
+        if (!keep.isEmpty() && QDir::cleanPath(keep) == clean) return true;
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(clean);
+        if (::stat(name.constData(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+        if (::chmod(name.constData(), S_IRWXU) == 0) return true;
+    } else {
+        const QString parent = fi.absolutePath();
+        if (parent != clean && !QFileInfo(parent).isDir() && !makeOwnerOnlyFolder(parent, error, keep))
+            return false;
+        // The mode is given at creation; a umask can only take rights away from it.
+        if (::mkdir(QFile::encodeName(clean).constData(), S_IRWXU) == 0 || errno == EEXIST) {
+            if (QFileInfo(clean).isDir()) return true;
+        }
+    }
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("：") + clean;
+    return false;
+}
+
+bool AppPaths::copyOwnerOnly(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error) *error = source.errorString() + QStringLiteral("：") + from;
+        return false;
+    }
+    QFile::remove(to);
+    if (!makeOwnerOnly(to, error)) return false;
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(source.readAll()) < 0 ||
+        !target.flush()) {
+        if (error) *error = target.errorString() + QStringLiteral("：") + to;
+        target.close();
+        QFile::remove(to);
+        return false;
+    }
     return true;
 }

@@ -26,6 +26,13 @@ public:
     // tightened. False with the reason in *error.
     static bool makeOwnerOnly(const QString& path, QString* error = nullptr);
 
+    // Makes the folder and any missing parent, each readable by its owner only from the start
+    // (whatever the umask); an existing folder is tightened unless it is `keep` (the program
+    // folder, which holds the data only when it is writable). False with the reason.
+    static bool makeOwnerOnlyFolder(const QString& path, QString* error = nullptr, const QString& keep = {});
+    // Copies a file to `to` (replacing it) as a file only its owner may read or write.
+    static bool copyOwnerOnly(const QString& from, const QString& to, QString* error = nullptr);
+
     // Decides both folders from the running executable (decision on writable folders).
     static void initFromApplication();
     static void set(const QString& programDir, const QString& dataDir);

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -23,6 +24,7 @@ InstallSettings& settings() {
 
 InstallSettings InstallSettings::load(const QString& iniPath) {
     InstallSettings s;
+    const bool fresh = QFileInfo(iniPath).size() == 0;
     // Owner-only before the first byte: the file holds the database password.
     AppPaths::makeOwnerOnly(iniPath);
     {
@@ -30,7 +32,8 @@ InstallSettings InstallSettings::load(const QString& iniPath) {
         ini.beginGroup(QStringLiteral("Corvane"));
         readOrWrite(ini, QStringLiteral("DbPassword"), s.dbPassword);
         readOrWrite(ini, QStringLiteral("AdminUserName"), s.adminUserName);
-        readOrWrite(ini, QStringLiteral("AdminPassword"), s.adminPassword);
+        if (fresh || ini.contains(QStringLiteral("AdminPassword")))
+            readOrWrite(ini, QStringLiteral("AdminPassword"), s.adminPassword);
         readOrWrite(ini, QStringLiteral("WebSiteUrl"), s.webSiteUrl);
         readOrWrite(ini, QStringLiteral("TutorialUrl"), s.tutorialUrl);
         readOrWrite(ini, QStringLiteral("SupportChatUrl1"), s.supportChatUrl1);
@@ -43,6 +46,13 @@ InstallSettings InstallSettings::load(const QString& iniPath) {
         ini.sync();
     }
     return s;
+}
+
+void InstallSettings::forgetAdminPassword(const QString& iniPath) {
+    QSettings ini(iniPath, QSettings::IniFormat);
+    if (!ini.contains(QStringLiteral("Corvane/AdminPassword"))) return;
+    ini.remove(QStringLiteral("Corvane/AdminPassword"));
+    ini.sync();
 }
 
 QString InstallSettings::resolvedCalculator() const {

@@ -18,8 +18,12 @@ struct InstallSettings {
     QString calculatorCommand; // empty: the first calculator found on PATH
     QString shutdownCommand = QStringLiteral("systemctl poweroff");
 
-    // Reads Corvane.ini (writing the defaults for what is missing).
+    // Reads Corvane.ini (writing the defaults for what is missing; AdminPassword only into a
+    // new file, since it is taken out once the administrator has changed it).
     static InstallSettings load(const QString& iniPath);
+    // Takes AdminPassword out of the file: the first administrator has a password of his own,
+    // and the one the file held must not stay there in the clear.
+    static void forgetAdminPassword(const QString& iniPath);
 
     // The calculator to run: the setting, else the first of gnome-calculator, kcalc,
     // galculator, xcalc on PATH; empty when there is none.

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <memory>
+#include <sys/stat.h>
 
 namespace Startup {
 
@@ -25,7 +26,7 @@ QPointer<CoverForm> g_cover;
 std::unique_ptr<QLockFile> g_lock;
 
 bool ensureFolder(const QString& path) {
-    if (QDir().mkpath(path) && QFileInfo(path).isDir()) return true;
+    if (AppPaths::makeOwnerOnlyFolder(path, nullptr, AppPaths::programDir())) return true;
     Prompt::information(QStringLiteral("无法创建文件夹“%1”，程序不能继续运行，请检查该位置的写入权限！")
                             .arg(QDir::toNativeSeparators(path)));
     return false;
@@ -36,10 +37,14 @@ bool lockDataFolder() {
     const QString path = AppPaths::data(QStringLiteral("Corvane.lock"));
     if (g_lock && g_lock->fileName() == path && g_lock->isLocked()) return true;
     g_lock.reset();
-    QDir().mkpath(AppPaths::dataDir());
+    AppPaths::makeOwnerOnlyFolder(AppPaths::dataDir(), nullptr, AppPaths::programDir());
     auto lock = std::make_unique<QLockFile>(path);
+    // QLockFile makes its file under the process's umask: owner-only from the start as well.
+    const mode_t umaskBefore = ::umask(077);
+    const bool locked = lock->tryLock(0);
+    ::umask(umaskBefore);
     // A lock left by a copy that ended without removing it is taken over (QLockFile checks its process).
-    if (!lock->tryLock(0)) {
+    if (!locked) {
         // A folder the lock cannot be written in is not another copy: the steps after say why.
         if (lock->error() != QLockFile::LockFailedError) return true;
         Prompt::information(

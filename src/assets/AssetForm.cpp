@@ -243,7 +243,7 @@ void AssetForm::purchaseChosen(int row) {
 }
 
 void AssetForm::paymentChosen() {
-    const bool cash = m_cmb[4]->currentText().trimmed() == QLatin1String("现金");
+    const bool cash = m_cmb[4]->currentText().trimmed() == QStringLiteral("现金");
     for (QWidget* w :
          {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_find)})
         w->setEnabled(!cash);

@@ -1,6 +1,7 @@
 #include "auth/CUserModule.h"
 
 #include "app/AppContext.h"
+#include "app/AppPaths.h"
 #include "app/InstallSettings.h"
 #include "common/PasswordHash.h"
 #include "db/SchemaDef.h"
@@ -9,6 +10,15 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+namespace {
+
+// The first administrator's password from the settings file is not needed once it was changed.
+void passwordChanged(const QString& personId) {
+    if (personId == QLatin1String("010001")) InstallSettings::forgetAdminPassword(AppPaths::settingsPath());
+}
+
+} // namespace
 
 namespace {
 
@@ -200,7 +210,9 @@ StoreOutcome CUserModule::SaveUser(const QString& personId, const QString& perso
                 "UPDATE 用户表 SET PersonName = ?, GroupID = ?, PersonPassword = ? WHERE PersonID = ?"),
             {personName, groupId, hash, personId}, &err);
     if (!ran) return StoreOutcome::fail(err);
-    return commitIfChanged(tx, kNoSuchRow);
+    StoreOutcome out = commitIfChanged(tx, kNoSuchRow);
+    if (out && !hash.isEmpty()) passwordChanged(personId);
+    return out;
 }
 
 StoreOutcome CUserModule::SaveGroup(const QString& groupId, const QString& groupName, const QString& rights,
@@ -247,6 +259,8 @@ bool CUserModule::CheckUser(const QString& personId, const QString& password, QS
     q.finish();
     const PasswordMatch m = VerifyPassword(password, stored);
     if (m == PasswordMatch::NoMatch) return false;
+    // Signed in with a password other than the installation's: it has been changed.
+    if (password != settings().adminPassword) passwordChanged(personId);
     if (m == PasswordMatch::MatchUpgrade) {
         const QString hash = HashPassword(password);
         if (!hash.isEmpty())
@@ -287,7 +301,7 @@ QString CUserModule::GetNewId(const QString& group, int kind) {
         const QVariant max =
             Sql::scalar(QStringLiteral("SELECT MAX(PersonID) FROM 用户表 WHERE PersonID LIKE ? "
                                        "ESCAPE '\\'"),
-                        {Sql::likeEscape(group) + QLatin1Char('%')}, &ok);
+                        {Sql::likeStartsWith(group)}, &ok);
         if (!ok) return {};
         const QString serial = max.isNull() ? QStringLiteral("0001")
                                             : Format4(QString::number(max.toString().right(4).toInt() + 1));
@@ -327,6 +341,8 @@ StoreOutcome CUserModule::ChangePassword(const QString& personName, const QStrin
             return StoreOutcome::fail(err);
     }
     if (!tx.commit(&err)) return StoreOutcome::fail(err);
+    for (const QString& id : matched)
+        passwordChanged(id);
     return StoreOutcome::success();
 }
 

@@ -94,7 +94,7 @@ void ChangePasswordForm::confirm() {
     const StoreOutcome r =
         CUserModule::ChangePassword(m_name->text().trimmed(), m_old->text().trimmed(), newPassword);
     if (r.ok) {
-        Prompt::warning(QStringLiteral("密码修改成功！"));
+        Prompt::information(QStringLiteral("密码修改成功！"));
     } else if (r.refused) {
         Prompt::warning(r.message);
         m_old->clear();

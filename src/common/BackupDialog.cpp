@@ -108,8 +108,8 @@ bool BackupDialog::backup() {
         Prompt::failure(QStringLiteral("数据库备份失败！"), why);
         return false;
     }
-    Prompt::warning(QStringLiteral("数据库备份完成，备份到") + QDir::toNativeSeparators(target),
-                    QStringLiteral("完成"));
+    Prompt::information(QStringLiteral("数据库备份完成，备份到") + QDir::toNativeSeparators(target),
+                        QStringLiteral("完成"));
     return true;
 }
 

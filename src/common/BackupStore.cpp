@@ -48,7 +48,8 @@ bool backupTo(const QString& path, QString* error) {
                                QDir::toNativeSeparators(target));
     const QString folder = fi.absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        if (QDir::cleanPath(folder) != QDir::cleanPath(AppPaths::backupDir()) || !QDir().mkpath(folder))
+        if (QDir::cleanPath(folder) != QDir::cleanPath(AppPaths::backupDir()) ||
+            !AppPaths::makeOwnerOnlyFolder(folder))
             return fail(error, QStringLiteral("备份目录不存在：") + QDir::toNativeSeparators(folder));
     }
     const QString live = QFileInfo(Sql::cnn().databaseName()).canonicalFilePath();

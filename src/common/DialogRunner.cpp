@@ -1,6 +1,7 @@
 #include "common/DialogRunner.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 namespace {
 DialogRunner::Handler g_handler;
@@ -16,4 +17,15 @@ int DialogRunner::exec(QDialog* dialog) {
 
 void DialogRunner::setHandler(Handler h) {
     g_handler = std::move(h);
+}
+
+QString DialogRunner::savePath(QWidget* parent, const QString& title, const QString& start,
+                               const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setObjectName(title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (exec(&dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }

@@ -7,13 +7,14 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/SpreadsheetReader.h"
+#include "db/SchemaDef.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <filesystem>
 #include <xlsxwriter.h>
@@ -40,6 +41,9 @@ int decimalsOf(const QString& text) {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     return dot < 0 ? 0 : int(text.size() - dot - 1);
 }
+
+bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
+                   const QSet<int>& mergedRows, QString* error);
 
 class Writer {
 public:
@@ -77,14 +81,26 @@ QList<QStringList> gridTexts(const FlexGrid& grid) {
     return out;
 }
 
+Rows gridRows(const FlexGrid& grid) {
+    return {grid.rows(), [&grid](int r) {
+                QStringList row;
+                row.reserve(grid.cols());
+                for (int c = 0; c < grid.cols(); ++c)
+                    row << grid.textMatrix(r, c);
+                return row;
+            }};
+}
+
 bool dialogSave(const FlexGrid& grid, QWidget* parent) {
     return dialogSave(gridTexts(grid), parent);
 }
 
 bool writesAsNumber(const QString& text) {
-    if (text.isEmpty() || text != text.trimmed() || !Num::isNumber(text)) return false;
+    // Plain: an optional minus, ASCII digits and a fraction; "+1", "1e5", " 1", ".5" stay text.
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!plain.match(text).hasMatch()) return false;
     QStringView digits(text);
-    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) digits = digits.mid(1);
+    if (digits.startsWith(QLatin1Char('-'))) digits = digits.mid(1);
     // A leading zero before another digit marks a code ("007"), not an amount ("0.5").
     if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit()) return false;
     int count = 0;
@@ -95,14 +111,9 @@ bool writesAsNumber(const QString& text) {
 
 QString chooseExportPath(QWidget* parent) {
     if (g_chooser) return g_chooser(parent);
-    QFileDialog dialog(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
-                       QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"));
-    dialog.setObjectName(QStringLiteral("保存文件的路径及文件名..."));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (DialogRunner::exec(&dialog) != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return DialogRunner::savePath(parent, QStringLiteral("保存文件的路径及文件名..."), AppPaths::dataDir(),
+                                  QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"),
+                                  QStringLiteral("xlsx"));
 }
 
 void setExportPathChooser(std::function<QString(QWidget*)> chooser) {
@@ -164,6 +175,18 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
                  const QSet<int>& mergedRows, QString* error) {
+    return writeWorkbook({int(cells.size()), [&cells](int r) { return cells.at(r); }}, path, textColumns,
+                         mergedRows, error);
+}
+
+bool ExportExcel(const Excel::Rows& rows, const QString& path, const QSet<int>& textColumns, QString* error) {
+    return writeWorkbook(rows, path, textColumns, {}, error);
+}
+
+namespace {
+
+bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
+                   const QSet<int>& mergedRows, QString* error) {
     if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
     const QFileInfo target(path);
     if (target.isDir())
@@ -171,7 +194,7 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
         return fail(error, QStringLiteral("目录不存在：") + QDir::toNativeSeparators(folder));
-    if (cells.size() > kMaxRows)
+    if (cells.count > kMaxRows)
         return fail(error, QStringLiteral("行数超过Excel的上限（%1行）").arg(kMaxRows));
 
     // Written beside the target and moved over it only when complete: a failure leaves an
@@ -179,18 +202,23 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     const QString partial =
         QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
+    // The workbook opens the file it is given for writing and keeps its mode: owner-only from the start.
+    if (!AppPaths::makeOwnerOnly(partial, error)) return false;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
-    if (!wb) return fail(error, QStringLiteral("无法创建工作簿"));
+    if (!wb) {
+        QFile::remove(partial);
+        return fail(error, QStringLiteral("无法创建工作簿"));
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
     for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
         workbook_add_worksheet(wb, name);
 
     Writer writer(wb);
     QString reason;
-    for (qsizetype r = 0; r < cells.size() && reason.isEmpty(); ++r) {
-        const QStringList& row = cells.at(r);
+    for (int r = 0; r < cells.count && reason.isEmpty(); ++r) {
+        const QStringList row = cells.row(r);
         if (row.size() > kMaxColumns) {
             reason = QStringLiteral("列数超过Excel的上限（%1列）").arg(kMaxColumns);
             break;
@@ -202,6 +230,13 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
             if (!textColumns.contains(int(c)) && Excel::writesAsNumber(text)) {
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
                                            writer.formatFor(decimalsOf(text)));
+            } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
+                // Cut short or changed it would be a different text: nothing is written instead.
+                reason = QStringLiteral("第%1行第%2列含有Excel不能保存的字符（U+%3）")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(int(text.at(bad).unicode()), 4, 16, QLatin1Char('0'));
+                break;
             } else if (text.size() > kMaxTextLength) {
                 reason = QStringLiteral("第%1行第%2列的内容超过Excel单元格的上限（%3个字符）")
                              .arg(r + 1)
@@ -239,8 +274,10 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
     return true;
 }
 
+} // namespace
+
 bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error) {
-    return ExportExcel(Excel::gridTexts(grid), path, error);
+    return ExportExcel(Excel::gridRows(grid), path, {}, error);
 }
 
 bool OpenExcel(const QString& path) {

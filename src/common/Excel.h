@@ -10,6 +10,14 @@ class FlexGrid;
 class QPushButton;
 class QWidget;
 
+namespace Excel {
+// Rows handed over one at a time, so that a result too large to hold is written as it is read.
+struct Rows {
+    int count = 0;
+    std::function<QStringList(int row)> row;
+};
+} // namespace Excel
+
 // Spreadsheet export: a new workbook with the sheet "结果" first and then the default sheets
 // "Sheet1", "Sheet2", "Sheet3"; grid cell (i, j), fixed rows included, goes to row i + 1,
 // column j + 1 of "结果". A text that is a plain decimal number is written as a number
@@ -28,6 +36,8 @@ bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSe
 // The same, each row of `mergedRows` shown as one cell across its columns (a title row).
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
                  const QSet<int>& mergedRows, QString* error = nullptr);
+bool ExportExcel(const Excel::Rows& rows, const QString& path, const QSet<int>& textColumns,
+                 QString* error = nullptr);
 bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error = nullptr);
 // True when the file is a workbook and the desktop was asked to open it.
 bool OpenExcel(const QString& path);
@@ -40,6 +50,8 @@ inline const QString kExporting = QStringLiteral("系统正在导出数据，请
 
 // Every cell of the grid, fixed rows and columns included, as rows of texts.
 QList<QStringList> gridTexts(const FlexGrid& grid);
+// The same rows, each read from the grid when it is written.
+Rows gridRows(const FlexGrid& grid);
 
 // Whether a grid text goes into the workbook as a number.
 bool writesAsNumber(const QString& text);

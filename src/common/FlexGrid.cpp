@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +90,23 @@ constexpr int kTitlePaddingPx = 14;
 
 int toPx(int twips) {
     return int(std::lround(twips / double(FlexGrid::kTwipsPerPixel)));
+}
+
+// Whether the view draws the text cut in that cell: measured in the text area the style gives
+// an item, less the margins it draws the text within.
+bool textElided(const QTableView* view, const QRect& cell, const QString& text) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(view);
+    opt.rect = cell;
+    opt.text = text;
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, opt.fontMetrics.horizontalAdvance(line));
+    return widest > area.width() - 2 * margin;
 }
 
 } // namespace
@@ -575,9 +595,30 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent*>(e));
         return true;
+    case QEvent::ToolTip:
+        return showCellTip(view, static_cast<QHelpEvent*>(e));
     default:
         return false;
     }
+}
+
+bool FlexGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return showCellTip(this, static_cast<QHelpEvent*>(e));
+    return QTableView::viewportEvent(e);
+}
+
+// A text cut at the cell's edge (a long 摘要) shows whole while the pointer rests on it.
+bool FlexGrid::showCellTip(QTableView* view, QHelpEvent* e) {
+    const QModelIndex i = view->indexAt(e->pos());
+    const QString text = i.isValid() ? i.data(Qt::DisplayRole).toString() : QString();
+    const QRect cell = i.isValid() ? view->visualRect(i) : QRect();
+    if (text.isEmpty() || !textElided(view, cell, text)) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    QToolTip::showText(e->globalPos(), text, view->viewport(), cell);
+    return true;
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e) {
@@ -793,13 +834,8 @@ namespace {
 
 void paintRows(FlexGrid* g, bool oddRowsToo) {
     if (!g || g->rows() <= g->fixedRows()) return;
-    const QColor face = QApplication::palette().color(QPalette::Button);
-    for (int r = g->fixedRows(); r < g->rows(); ++r) {
-        if (r % 2 == 0)
-            g->setRowBackColor(r, face);
-        else if (oddRowsToo)
-            g->setRowBackColor(r, Qt::white);
-    }
+    g->gridModel()->paintAlternateRows(QApplication::palette().color(QPalette::Button),
+                                       oddRowsToo ? QColor(Qt::white) : QColor());
     const int lastCol = g->cols() > g->fixedCols() ? g->cols() - 1 : g->col();
     g->setCurrentCell(g->rows() - 1, lastCol);
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+class QHelpEvent;
 class QKeyEvent;
 class FlexGridHeadModel;
 
@@ -26,7 +27,8 @@ class FlexGridHeadModel;
 //   SetGridColor(g);
 //   connect(g, &FlexGrid::cellDoubleClicked, this, &Form::loadRow);
 //
-// Readers that only need the texts use rows(), cols() and textMatrix(r, c).
+// Readers that only need the texts use rows(), cols() and textMatrix(r, c). A cell too narrow
+// for its text shows the whole text as a tooltip.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -165,6 +167,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;
@@ -180,6 +183,7 @@ private:
     QPointF toTwips(QWidget* from, const QPoint& p) const;
     void scrollRows(int delta);
     void handleFrozenPress(QTableView* view, QMouseEvent* e);
+    bool showCellTip(QTableView* view, QHelpEvent* e);
     std::vector<QTableView*> allViews() const;
 
     FlexGridModel* m_model;

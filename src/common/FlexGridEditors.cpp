@@ -4,6 +4,7 @@
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -225,6 +226,17 @@ void FlexGridEditors::choose(QComboBox* combo, int index) {
         m_grid->setTextMatrix(row, col, item);
         emit cellChanged(row, col);
     }
+    // The focus stays in the grid, on the next cell: hiding the box that holds it would hand it
+    // on to the form's next field, where the next key would replace what that field holds.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == combo || combo->isAncestorOf(focus) || focus->window() != m_grid->window()) {
+        const auto next = m_editors.upper_bound(col);
+        const bool was = m_busy;
+        m_busy = true;
+        m_grid->setCurrentCell(row, next == m_editors.end() ? col : next->first);
+        m_grid->setFocus(Qt::OtherFocusReason);
+        m_busy = was;
+    }
     hideEditor(combo);
     if (chosen) chosen(row, col, item);
 }
@@ -294,6 +306,8 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
         break;
     }
     case QEvent::FocusOut: {
+        // The box's own list opening takes the focus: the box is still in use.
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && box->view()->isVisible()) break;
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (!m_busy && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             editor->isVisible())

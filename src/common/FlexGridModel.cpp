@@ -1,11 +1,14 @@
 #include "common/FlexGridModel.h"
 
 #include "common/Numbers.h"
+#include "db/TextOrder.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QPalette>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -30,39 +33,146 @@ Qt::Alignment toQt(FlexGridModel::Align a, const QString& text) {
     return (Num::isNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-// The order of the header sort: blanks, then numbers by value, then texts.
-struct SortKey {
-    int kind = 0;   // 0 blank, 1 number, 2 text
-    int script = 0; // texts: 0 Latin and the like, 1 Han, so codes come before names
-    double number = 0;
-    const QString* text = nullptr;
-};
+} // namespace
 
-SortKey keyOf(const QString& s) {
-    SortKey k;
-    k.text = &s;
-    const QString t = s.trimmed();
-    if (t.isEmpty()) return k;
-    if (Num::isNumber(t)) {
-        k.kind = 1;
-        k.number = Num::val(t);
-        return k;
-    }
-    k.kind = 2;
-    k.script = t.at(0).script() == QChar::Script_Han ? 1 : 0;
-    return k;
+// ---- packed texts ------------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t kWide = 0x80000000u; // the cells' ends are 32-bit (a row of over 65,535 characters)
 }
 
-} // namespace
+template <class Get> void FlexGridModel::Texts::pack(int n, Get get) {
+    size_t chars = 0;
+    int used = 0; // cells up to the last non-empty one
+    for (int c = 0; c < n; ++c)
+        if (const qsizetype len = get(c).size()) {
+            chars += size_t(len);
+            used = c + 1;
+        }
+    std::free(m_p);
+    m_p = nullptr;
+    if (used == 0) return;
+    const bool wide = chars > 0xFFFF;
+    const size_t endBytes = size_t(used) * (wide ? sizeof(uint32_t) : sizeof(uint16_t));
+    m_p = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) + endBytes + chars * sizeof(char16_t)));
+    if (!m_p) throw std::bad_alloc();
+    m_p[0] = uint32_t(used) | (wide ? kWide : 0);
+    auto* ends = reinterpret_cast<char*>(m_p + 1);
+    auto* out = reinterpret_cast<char16_t*>(ends + endBytes);
+    uint32_t end = 0;
+    for (int c = 0; c < used; ++c) {
+        const QStringView t = get(c);
+        std::memcpy(out + end, t.utf16(), size_t(t.size()) * sizeof(char16_t));
+        end += uint32_t(t.size());
+        if (wide)
+            reinterpret_cast<uint32_t*>(ends)[c] = end;
+        else
+            reinterpret_cast<uint16_t*>(ends)[c] = uint16_t(end);
+    }
+}
+
+FlexGridModel::Texts::Texts(const QStringList& cells, int n) {
+    pack(std::min(n, int(cells.size())), [&](int c) { return QStringView(cells.at(c)); });
+}
+
+FlexGridModel::Texts::Texts(const QString* cells, int n) {
+    pack(n, [&](int c) { return QStringView(cells[c]); });
+}
+
+FlexGridModel::Texts& FlexGridModel::Texts::operator=(Texts&& o) noexcept {
+    std::swap(m_p, o.m_p);
+    return *this;
+}
+
+FlexGridModel::Texts::~Texts() {
+    std::free(m_p);
+}
+
+QStringView FlexGridModel::Texts::at(int c) const {
+    if (c < 0 || c >= count()) return {};
+    const bool wide = m_p[0] & kWide;
+    const int n = count();
+    const auto* ends = reinterpret_cast<const char*>(m_p + 1);
+    auto endOf = [&](int i) -> uint32_t {
+        return wide ? reinterpret_cast<const uint32_t*>(ends)[i] : reinterpret_cast<const uint16_t*>(ends)[i];
+    };
+    const auto* chars =
+        reinterpret_cast<const char16_t*>(ends + size_t(n) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)));
+    const uint32_t begin = c == 0 ? 0 : endOf(c - 1);
+    return QStringView(chars + begin, qsizetype(endOf(c) - begin));
+}
+
+// ---- model -------------------------------------------------------------------------------
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 FlexGridModel::~FlexGridModel() = default;
 
-FlexGridModel::Row FlexGridModel::makeRow() const {
-    Row r;
-    r.cells.resize(size_t(m_cols));
-    return r;
+QStringView FlexGridModel::cell(int r, int c) const {
+    if (r == m_openRow) return m_open[size_t(c)];
+    if (r < int(m_rows.size())) return m_rows[size_t(r)].texts.at(c);
+    return {}; // a source's row is read through text()
+}
+
+// The row's texts unpacked, for writing cell by cell.
+void FlexGridModel::openRow(int r) {
+    if (r == m_openRow) return;
+    packOpenRow();
+    m_open.resize(size_t(m_cols));
+    const Texts& t = m_rows[size_t(r)].texts;
+    for (int c = 0; c < m_cols; ++c)
+        m_open[size_t(c)] = t.at(c).toString();
+    m_openRow = r;
+}
+
+void FlexGridModel::packOpenRow() {
+    if (m_openRow < 0) return;
+    if (m_openRow < int(m_rows.size())) m_rows[size_t(m_openRow)].texts = Texts(m_open.data(), m_cols);
+    m_openRow = -1;
+    m_open.clear();
+}
+
+// Takes the source's rows (or the blank ones) into the model, for a change to one of them.
+void FlexGridModel::materialize() {
+    if (!m_source && m_blankRows == 0) return;
+    packOpenRow();
+    const int n = m_source ? m_source->rowCount() : m_blankRows;
+    m_rows.reserve(m_rows.size() + size_t(n));
+    std::vector<QString> cells(static_cast<size_t>(m_cols));
+    for (int i = 0; i < n; ++i) {
+        Row row;
+        if (m_source) {
+            for (int c = 0; c < m_cols; ++c)
+                cells[size_t(c)] = m_source->text(i, c);
+            row.texts = Texts(cells.data(), m_cols);
+            row.back = qAlpha(m_evenBack) || qAlpha(m_oddBack) ? toRgb(alternateColour(i)) : 0;
+        }
+        m_rows.push_back(std::move(row));
+    }
+    m_source.reset();
+    m_blankRows = 0;
+    m_evenBack = m_oddBack = 0;
+}
+
+QColor FlexGridModel::alternateColour(int i) const {
+    const int painted = m_fixedRows + (m_source ? m_source->paintedRow(i) : i);
+    return fromRgb(painted % 2 == 0 ? m_evenBack : m_oddBack);
+}
+
+void FlexGridModel::setRowSource(std::shared_ptr<FlexGridRowSource> source) {
+    packOpenRow();
+    m_rows.resize(std::min(m_rows.size(), size_t(m_fixedRows)));
+    m_source = std::move(source);
+    m_blankRows = 0;
+    m_evenBack = m_oddBack = 0;
+    touchStructure();
+}
+
+void FlexGridModel::sourceChanged(bool reordered) {
+    if (reordered)
+        touchStructure();
+    else if (rows() > m_fixedRows)
+        touch(rows() - 1, 0);
 }
 
 void FlexGridModel::scheduleFlush() {
@@ -86,13 +196,18 @@ void FlexGridModel::setRows(int n) {
     n = std::max(n, m_fixedRows);
     const int old = rows();
     if (n == old) return;
-    if (n > old) {
-        m_rows.reserve(size_t(n));
-        for (int i = old; i < n; ++i)
-            m_rows.push_back(makeRow());
-    } else {
-        m_rows.resize(size_t(n));
+    if (n == m_fixedRows && (m_source || m_blankRows)) {
+        // Back to the fixed rows: the source's rows go without being read.
+        m_source.reset();
+        m_blankRows = 0;
+        m_evenBack = m_oddBack = 0;
     }
+    materialize();
+    if (m_openRow >= n) {
+        m_openRow = -1;
+        m_open.clear();
+    }
+    m_rows.resize(size_t(n));
     touch(std::min(old, n), 0);
     touch(std::max(old, n) - 1, 0);
 }
@@ -100,11 +215,19 @@ void FlexGridModel::setRows(int n) {
 void FlexGridModel::setCols(int n) {
     n = std::max(n, m_fixedCols);
     if (n == m_cols) return;
-    m_cols = n;
-    for (Row& r : m_rows) {
-        r.cells.resize(size_t(n));
-        if (r.styles) r.styles->resize(size_t(n));
+    packOpenRow();
+    if (n < m_cols) {
+        std::vector<QString> cells(static_cast<size_t>(n));
+        for (Row& r : m_rows) {
+            if (r.texts.count() <= n) continue;
+            for (int c = 0; c < n; ++c)
+                cells[size_t(c)] = r.texts.at(c).toString();
+            r.texts = Texts(cells.data(), n);
+        }
     }
+    m_cols = n;
+    for (Row& r : m_rows)
+        if (r.styles) r.styles->resize(size_t(n));
     m_colAlign.resize(size_t(n), Align::General);
     m_fixedAlign.resize(size_t(n), -1);
     touchStructure();
@@ -114,6 +237,7 @@ void FlexGridModel::setFixedRows(int n) {
     n = std::max(n, 0);
     if (n > rows()) setRows(n);
     if (n == m_fixedRows) return;
+    materialize();
     const int hi = std::max(n, m_fixedRows);
     m_fixedRows = n;
     touch(0, 0);
@@ -132,30 +256,37 @@ void FlexGridModel::setFixedCols(int n) {
 }
 
 QString FlexGridModel::text(int r, int c) const {
-    return valid(r, c) ? m_rows[size_t(r)].cells[size_t(c)] : QString();
+    if (!valid(r, c)) return {};
+    if (r >= int(m_rows.size())) return m_source ? m_source->text(r - int(m_rows.size()), c) : QString();
+    return cell(r, c).toString();
 }
 
 void FlexGridModel::setText(int r, int c, const QString& s) {
     if (!valid(r, c)) return;
-    QString& cell = m_rows[size_t(r)].cells[size_t(c)];
-    if (cell == s) return;
-    cell = s;
+    if (r >= int(m_rows.size())) materialize();
+    if (cell(r, c) == s) return;
+    openRow(r);
+    m_open[size_t(c)] = s;
     touch(r, c);
 }
 
 void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
     if (r < 0 || r >= rows()) return;
-    auto& cells = m_rows[size_t(r)].cells;
-    for (int c = 0; c < m_cols; ++c)
-        cells[size_t(c)] = c < texts.size() ? texts.at(c) : QString();
+    if (r >= int(m_rows.size())) materialize();
+    if (r == m_openRow) {
+        m_openRow = -1;
+        m_open.clear();
+    }
+    m_rows[size_t(r)].texts = Texts(texts, m_cols);
     touch(r, 0);
 }
 
 void FlexGridModel::insertRow(int at, const QStringList& texts) {
+    materialize();
     if (at < 0 || at > rows()) at = rows();
-    Row row = makeRow();
-    for (int c = 0; c < m_cols && c < texts.size(); ++c)
-        row.cells[size_t(c)] = texts.at(c);
+    packOpenRow();
+    Row row;
+    row.texts = Texts(texts, m_cols);
     m_rows.insert(m_rows.begin() + at, std::move(row));
     if (at < m_reportedRows)
         touchStructure();
@@ -165,6 +296,8 @@ void FlexGridModel::insertRow(int at, const QStringList& texts) {
 
 void FlexGridModel::removeRow(int r) {
     if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
+    materialize();
+    packOpenRow();
     m_rows.erase(m_rows.begin() + r);
     if (r < rows())
         touchStructure();
@@ -173,9 +306,15 @@ void FlexGridModel::removeRow(int r) {
 }
 
 void FlexGridModel::clearAll() {
+    m_openRow = -1;
+    m_open.clear();
+    if (m_source) {
+        m_blankRows = m_source->rowCount();
+        m_source.reset();
+    }
+    m_evenBack = m_oddBack = 0;
     for (Row& r : m_rows) {
-        for (QString& s : r.cells)
-            s.clear();
+        r.texts = Texts();
         r.back = r.fore = 0;
         r.styles.reset();
     }
@@ -214,6 +353,7 @@ void FlexGridModel::setFixedAlignment(int c, Align a) {
 }
 
 FlexGridModel::CellStyle* FlexGridModel::styleFor(int r, int c, bool create) {
+    if (r >= int(m_rows.size())) materialize();
     Row& row = m_rows[size_t(r)];
     if (!row.styles) {
         if (!create) return nullptr;
@@ -223,6 +363,7 @@ FlexGridModel::CellStyle* FlexGridModel::styleFor(int r, int c, bool create) {
 }
 
 const FlexGridModel::CellStyle* FlexGridModel::styleAt(int r, int c) const {
+    if (r >= int(m_rows.size())) return nullptr;
     const Row& row = m_rows[size_t(r)];
     return row.styles ? &(*row.styles)[size_t(c)] : nullptr;
 }
@@ -230,6 +371,10 @@ const FlexGridModel::CellStyle* FlexGridModel::styleAt(int r, int c) const {
 QColor FlexGridModel::colourAt(int r, int c, QRgb CellStyle::*field, QRgb Row::*rowField) const {
     if (!valid(r, c)) return {};
     if (const CellStyle* s = styleAt(r, c); s && qAlpha(s->*field)) return fromRgb(s->*field);
+    if (r >= int(m_rows.size()))
+        return rowField == &Row::back && c >= m_fixedCols && m_source
+                   ? alternateColour(r - int(m_rows.size()))
+                   : QColor();
     if (r >= m_fixedRows && c >= m_fixedCols) return fromRgb(m_rows[size_t(r)].*rowField);
     return {};
 }
@@ -258,6 +403,7 @@ void FlexGridModel::setCellFore(int r, int c, const QColor& color) {
 
 void FlexGridModel::setRowColour(int r, const QColor& color, QRgb CellStyle::*field, QRgb Row::*rowField) {
     if (r < 0 || r >= rows()) return;
+    if (r >= int(m_rows.size())) materialize();
     Row& row = m_rows[size_t(r)];
     row.*rowField = toRgb(color);
     if (row.styles)
@@ -272,6 +418,23 @@ void FlexGridModel::setRowBack(int r, const QColor& color) {
 
 void FlexGridModel::setRowFore(int r, const QColor& color) {
     setRowColour(r, color, &CellStyle::fore, &Row::fore);
+}
+
+void FlexGridModel::paintAlternateRows(const QColor& even, const QColor& odd) {
+    if (m_source) {
+        // Held by the source's rows' places, so 500,000 rows need no colour each.
+        if (even.isValid()) m_evenBack = toRgb(even);
+        if (odd.isValid()) m_oddBack = toRgb(odd);
+        if (rows() > m_fixedRows) {
+            touch(m_fixedRows, 0);
+            touch(rows() - 1, 0);
+        }
+        return;
+    }
+    for (int r = m_fixedRows; r < rows(); ++r) {
+        const QColor& c = r % 2 == 0 ? even : odd;
+        if (c.isValid()) setRowBack(r, c);
+    }
 }
 
 void FlexGridModel::setBackColor(const QColor& c) {
@@ -298,21 +461,18 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     first = std::max(first, 0);
     last = std::min(last, rows() - 1);
     if (col < 0 || col >= m_cols || last <= first) return;
+    if (m_source && first == m_fixedRows && last == rows() - 1 && m_source->sort(col, ascending)) {
+        touchStructure();
+        return;
+    }
+    materialize();
+    packOpenRow();
     const int n = last - first + 1;
-    std::vector<SortKey> keys(static_cast<size_t>(n));
+    std::vector<TextOrder::Key> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        keys[size_t(i)] = keyOf(m_rows[size_t(first + i)].cells[size_t(col)]);
+        keys[size_t(i)] = TextOrder::keyOf(m_rows[size_t(first + i)].texts.at(col));
 
-    static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    auto less = [](const SortKey& a, const SortKey& b) {
-        if (a.kind != b.kind) return a.kind < b.kind;
-        if (a.kind == 1) return a.number < b.number;
-        if (a.kind == 2) {
-            if (a.script != b.script) return a.script < b.script;
-            return collator.compare(*a.text, *b.text) < 0;
-        }
-        return false;
-    };
+    using TextOrder::less;
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
@@ -377,10 +537,9 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     const bool fixed = r < m_fixedRows || c < m_fixedCols;
     switch (role) {
     case Qt::DisplayRole:
-        return m_rows[size_t(r)].cells[size_t(c)];
+        return text(r, c);
     case Qt::TextAlignmentRole:
-        return int(
-            toQt(fixed ? fixedAlignment(c) : m_colAlign[size_t(c)], m_rows[size_t(r)].cells[size_t(c)]));
+        return int(toQt(fixed ? fixedAlignment(c) : m_colAlign[size_t(c)], text(r, c)));
     case Qt::BackgroundRole: {
         const QColor set = cellBack(r, c);
         return set.isValid() ? set : (fixed ? backColorFixed() : m_back);

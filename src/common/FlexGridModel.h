@@ -3,8 +3,24 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// Rows the model shows without holding them (a query's result read a page at a time). Rows
+// count from 0 at the first non-fixed row.
+class FlexGridRowSource {
+public:
+    virtual ~FlexGridRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual QString text(int row, int col) = 0;
+    // The row's place before any sort: alternate row colours follow it, as painted colours
+    // follow their rows when a held grid sorts.
+    virtual int paintedRow(int row) const { return row; }
+    // Reorders the rows by a column as the held grid's sort does; false when it cannot.
+    virtual bool sort(int col, bool ascending) = 0;
+};
 
 // The cells behind a FlexGrid: rows of texts with optional colours, every cell (the fixed
 // header rows and columns included) addressable by row and column. Forms use it through
@@ -12,7 +28,12 @@
 //
 // Changes are stored at once and reported to the views in one batch when the event loop
 // next runs (or when FlexGrid needs the views current), so filling 100,000 rows cell by
-// cell costs no view work per cell.
+// cell costs no view work per cell. A row's texts are packed into one allocation (a QString
+// per cell would take several times the characters); the row being written is kept
+// unpacked until another row is written, so a fill cell by cell packs each row once.
+//
+// With a row source the non-fixed rows are read from it; changing one of them copies the
+// source's rows in first, so every call keeps working, at the cost of holding them.
 class FlexGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,7 +43,7 @@ public:
     explicit FlexGridModel(QObject* parent = nullptr);
     ~FlexGridModel() override;
 
-    int rows() const { return int(m_rows.size()); }
+    int rows() const { return int(m_rows.size()) + (m_source ? m_source->rowCount() : m_blankRows); }
     int cols() const { return m_cols; }
     void setRows(int n);
     void setCols(int n);
@@ -44,6 +65,12 @@ public:
     // Empties every cell and every colour; keeps the size.
     void clearAll();
 
+    // Shows the source's rows below the fixed rows in place of the held ones (null: none).
+    void setRowSource(std::shared_ptr<FlexGridRowSource> source);
+    FlexGridRowSource* rowSource() const { return m_source.get(); }
+    // The source has more rows, or its rows changed (reordered: `reordered`).
+    void sourceChanged(bool reordered);
+
     Align colAlignment(int c) const;
     void setColAlignment(int c, Align a);
     // The alignment of a column's fixed cells; unset, they follow the column.
@@ -58,6 +85,9 @@ public:
     void setCellFore(int r, int c, const QColor& color);
     void setRowBack(int r, const QColor& color);
     void setRowFore(int r, const QColor& color);
+    // Every non-fixed row whose row number is even gets `even`, every odd one `odd` (an invalid
+    // colour leaves those rows as they are).
+    void paintAlternateRows(const QColor& even, const QColor& odd);
 
     // The colours cells show when nothing is set.
     QColor backColor() const { return m_back; }
@@ -87,8 +117,27 @@ private:
         QRgb back = 0; // alpha 0: not set
         QRgb fore = 0;
     };
+    // One allocation: the cell count, the end of each cell's text (16 bits while the row holds
+    // fewer than 65,536 characters), then the characters. No allocation while every cell is empty.
+    class Texts {
+    public:
+        Texts() = default;
+        explicit Texts(const QStringList& cells, int n);
+        Texts(const QString* cells, int n);
+        Texts(Texts&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
+        Texts& operator=(Texts&& o) noexcept;
+        Texts(const Texts&) = delete;
+        Texts& operator=(const Texts&) = delete;
+        ~Texts();
+        QStringView at(int c) const;
+        int count() const { return m_p ? int(m_p[0] & 0x7FFFFFFFu) : 0; }
+
+    private:
+        template <class Get> void pack(int n, Get get);
+        uint32_t* m_p = nullptr;
+    };
     struct Row {
-        std::vector<QString> cells;
+        Texts texts;
         QRgb back = 0, fore = 0;
         std::unique_ptr<std::vector<CellStyle>> styles;
     };
@@ -99,12 +148,21 @@ private:
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < m_cols; }
     CellStyle* styleFor(int r, int c, bool create);
     const CellStyle* styleAt(int r, int c) const;
-    Row makeRow() const;
+    QStringView cell(int r, int c) const;
+    void openRow(int r);
+    void packOpenRow();
+    void materialize();
+    QColor alternateColour(int r) const;
     void touch(int r, int c);
     void touchStructure();
     void scheduleFlush();
 
-    std::vector<Row> m_rows;
+    std::vector<Row> m_rows; // with a source (or blank rows) only the fixed rows
+    std::shared_ptr<FlexGridRowSource> m_source;
+    int m_blankRows = 0;                // rows below the fixed ones emptied while a source showed them
+    QRgb m_evenBack = 0, m_oddBack = 0; // the alternate colours of source rows
+    int m_openRow = -1;                 // the row whose texts are in m_open instead of packed
+    std::vector<QString> m_open;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -3,9 +3,12 @@
 #include "common/SpreadsheetReader.h"
 
 #include <QProgressDialog>
+#include <functional>
 
 // The progress of a long import, with "取消": shown only when the import runs longer than a
-// moment. Its step() is the import's progress callback; it answers false once the user cancelled.
+// moment. Its step() is the import's progress callback, for the reading of the workbook (which
+// then runs on a worker thread) and for the checking and storing of its rows; it keeps the
+// interface answering and answers false once the user cancelled.
 //
 //   ImportProgressDialog progress(this);
 //   const StoreOutcome r = CatalogueImport::importWorkbook(path, nullptr, progress.step());
@@ -14,6 +17,12 @@ class ImportProgressDialog : public QProgressDialog {
 public:
     explicit ImportProgressDialog(QWidget* parent,
                                   const QString& label = QStringLiteral("正在导入数据，请稍候……"));
+    ~ImportProgressDialog() override;
 
     SpreadsheetReader::Progress step();
+
+    // Tests only: called with the dialog at each step of an import, before it looks whether
+    // the user cancelled (a test cancels with cancel()); empty removes it.
+    using Hook = std::function<void(ImportProgressDialog*)>;
+    static void setTestHook(Hook hook);
 };

@@ -2,8 +2,9 @@
 
 #include <functional>
 
-// The print gate every print passes: without an installed printer nothing can be previewed.
-// A PDF printer (CUPS-PDF) counts as the virtual printer the message speaks of.
+// The gate of printing on paper: without an installed printer the preview's "打印" stops here.
+// The preview itself and a PDF file need no printer. A PDF printer (CUPS-PDF) counts as the
+// virtual printer the message speaks of.
 //
 //   if (!CanPrint()) return;          // the message has been shown
 //

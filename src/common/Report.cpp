@@ -8,7 +8,6 @@
 #include "common/DialogRunner.h"
 #include "common/Numbers.h"
 #include "common/PaperChoiceDialog.h"
-#include "common/PrintGate.h"
 #include "common/Prompt.h"
 #include "common/ReportPreviewDialog.h"
 #include "db/Sql.h"
@@ -807,6 +806,9 @@ bool Report::paint(QPagedPaintDevice* device) const {
 }
 
 bool Report::writePdf(const QString& path) {
+    QString why;
+    if (!AppPaths::makeOwnerOnly(path, &why))
+        return d->fail(QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName), why);
     QPdfWriter writer(path);
     writer.setPageLayout(pageLayout());
     writer.setResolution(300);
@@ -828,7 +830,6 @@ QString PaperTemplate(const QString& baseName) {
 }
 
 bool OpenReport(const QString& templateName, const ReportFormulas& formulas, const ReportOptions& options) {
-    if (!options.skipsGate() && !CanPrint()) return false;
     QString name = templateName;
     if (options.asksPaper()) {
         PaperChoiceDialog::ask(options.parentWidget());

@@ -9,15 +9,15 @@
 //   OpenReport(QStringLiteral("jcmx"), {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
 //   OpenReport(QStringLiteral("GYSmx"), {}, ReportOptions().table(QStringLiteral("原材料供应商")));
 //   OpenReport(QStringLiteral("fkd"), ReportFormulas().add(QStringLiteral("JbPerson"), name),
-//              ReportOptions().askPaper());                      // gate first, then the paper dialog
+//              ReportOptions().askPaper());                      // the paper dialog first
 //
-// OpenReport asks CanPrint (PrintGate.h), reads the rows, fills the template, and shows the pages
-// in a maximised preview from which the user prints (or prints to a PDF file). A missing template,
-// a template error or an unreadable table is shown as a message naming the template; the preview
-// then does not open. Tests render a Report to text (pageText) or to PDF (writePdf).
+// OpenReport reads the rows, fills the template, and shows the pages in a maximised preview from
+// which the user prints on paper (asking CanPrint, PrintGate.h, first) or saves a PDF file; the
+// preview and the PDF need no printer. A missing template, a template error or an unreadable
+// table is shown as a message naming the template; the preview then does not open. Tests render
+// a Report to text (pageText) or to PDF (writePdf).
 //
 // Testing a print (the preview's objectName is the template's name, report() its pages):
-//   PrintGate::ScopedPrinterCount printers(1);
 //   env.dialogs.then([&](QDialog* d) {
 //       text = qobject_cast<ReportPreviewDialog*>(d)->report().text();   // "品名\t规格\t…" per line
 //       return int(QDialog::Accepted);
@@ -165,9 +165,8 @@ private:
 // How OpenReport finds its data and what it asks first:
 //   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
 //   ReportOptions().rows(rows, columns)                  rows handed over directly
-//   ReportOptions().askPaper()                           a two-layout document: after the gate the
-//                                                        paper dialog; "(zs)" when PaperType is 1
-//   ReportOptions().skipGate()                           the few prints that do not ask for a printer
+//   ReportOptions().askPaper()                           a two-layout document: the paper dialog
+//                                                        first; "(zs)" when PaperType is 1
 class ReportOptions {
 public:
     ReportOptions& table(const QString& name) {
@@ -183,10 +182,6 @@ public:
         m_askPaper = true;
         return *this;
     }
-    ReportOptions& skipGate() {
-        m_skipGate = true;
-        return *this;
-    }
     ReportOptions& parent(QWidget* w) {
         m_parent = w;
         return *this;
@@ -197,7 +192,6 @@ public:
     const std::optional<QList<QVariantMap>>& givenRows() const { return m_rows; }
     const QStringList& columns() const { return m_columns; }
     bool asksPaper() const { return m_askPaper; }
-    bool skipsGate() const { return m_skipGate; }
     QWidget* parentWidget() const { return m_parent; }
 
 private:
@@ -205,12 +199,11 @@ private:
     std::optional<QList<QVariantMap>> m_rows;
     QStringList m_columns;
     bool m_askPaper = false;
-    bool m_skipGate = false;
     QWidget* m_parent = nullptr;
 };
 
-// Shows the report in a maximised preview; false (after the gate's or the engine's message) when
-// nothing was shown.
+// Shows the report in a maximised preview; false (after the engine's message) when nothing was
+// shown.
 bool OpenReport(const QString& templateName, const ReportFormulas& formulas = {},
                 const ReportOptions& options = {});
 

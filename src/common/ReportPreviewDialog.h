@@ -2,18 +2,40 @@
 
 #include "common/Report.h"
 
-#include <QPrintPreviewDialog>
+#include <QDialog>
+#include <QPrinter>
+#include <functional>
 
-// The maximised preview of a laid-out report, from which the user prints. Its objectName is
-// the template's name ("rkdBig(zs)"), so a test can see which layout was shown, and report()
-// gives it the pages.
-class ReportPreviewDialog : public QPrintPreviewDialog {
+class QLabel;
+class QPrintPreviewWidget;
+
+// The maximised preview of a laid-out report. Its toolbar pages and zooms, prints on paper
+// ("打印": needs an installed printer, else the print gate's message) and saves the pages as a
+// PDF file ("保存为PDF": always, printer or not). Its objectName is the template's name
+// ("rkdBig(zs)"), so a test can see which layout was shown, and report() gives it the pages.
+class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreviewDialog(Report report, QWidget* parent = nullptr);
 
     const Report& report() const { return m_report; }
+    QPrinter* printer() { return &m_printer; }
+
+    // The toolbar's two outputs; false when refused, cancelled or failed (after its message).
+    bool printOnPaper();
+    bool saveAsPdf();
+
+    // The file the PDF goes to: a save dialog starting on the report's name in the data folder;
+    // empty when cancelled.
+    QString choosePdfPath();
+    // Tests only: answers choosePdfPath instead of the dialog; an empty hook restores it.
+    static void setPdfPathChooser(std::function<QString(const QString& suggested)> chooser);
 
 private:
+    void showPage();
+
     Report m_report;
+    QPrinter m_printer;
+    QPrintPreviewWidget* m_preview = nullptr;
+    QLabel* m_page = nullptr;
 };

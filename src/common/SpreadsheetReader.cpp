@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <cmath>
 #include <freexl.h>
 
@@ -23,6 +25,8 @@ constexpr qint64 kMaxCells = SpreadsheetReader::kMaxCells;
 constexpr int kMaxRows = SpreadsheetReader::kMaxRows;
 constexpr int kMaxColumns = SpreadsheetReader::kMaxColumns;
 constexpr int kMaxTextChars = SpreadsheetReader::kMaxTextChars;
+// Every so many elements a reading says how far it is and looks whether it is to stop.
+constexpr qint64 kTickMask = 1023;
 
 enum class Format { Unknown, Xls, Xlsx };
 
@@ -105,17 +109,40 @@ QString serialText(double serial, bool date1904, bool timeOnly) {
 
 } // namespace
 
+// How far a reading is and whether it is to stop, shared with the thread that waits for it.
+struct SpreadsheetReader::Meter {
+    std::atomic<qint64> done{0}, total{0};
+    std::atomic<bool> cancel{false};
+};
+
 class SpreadsheetReader::Source {
 public:
+    explicit Source(Meter* meter) : m_meter(meter) {}
     virtual ~Source() = default;
     virtual QStringList sheetNames() const = 0;
     virtual bool readCells(int sheet, CellRows* rows, QString* error) = 0;
+
+protected:
+    // Tells how far the reading is; false once it is to stop.
+    bool going(qint64 done, qint64 total) {
+        m_meter->done.store(done, std::memory_order_relaxed);
+        m_meter->total.store(total, std::memory_order_relaxed);
+        return !m_meter->cancel.load(std::memory_order_relaxed);
+    }
+    static bool cancelled(QString* error) {
+        *error = SpreadsheetReader::cancelledMessage();
+        return false;
+    }
+
+private:
+    Meter* m_meter;
 };
 
 namespace {
 
 class XlsSource : public SpreadsheetReader::Source {
 public:
+    using Source::Source;
     ~XlsSource() override {
         if (m_handle) freexl_close(m_handle);
     }
@@ -169,6 +196,7 @@ public:
         }
         SheetCells cells(*rows);
         for (unsigned int r = 0; r < nRows; ++r) {
+            if (!going(r, nRows)) return cancelled(error);
             for (unsigned short c = 0; c < nCols; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK) {
@@ -380,6 +408,7 @@ QString resolveTarget(const QString& baseDir, const QString& target) {
 
 class XlsxSource : public SpreadsheetReader::Source {
 public:
+    using Source::Source;
     bool open(const QString& path, QString* error) {
         m_path = path;
         if (!m_zip.open(path)) {
@@ -431,12 +460,16 @@ public:
         const QString part = m_sheets.at(sheet).part;
         const std::unique_ptr<QIODevice> entry = m_zip.openEntry(part, SpreadsheetReader::kPartBytes);
         if (!entry) return fail(error);
+        const qint64 total = m_zip.declaredSize(part);
         QXmlStreamReader x(entry.get());
         SheetCells cells(*rows);
         int row = -1, col = -1;
+        qint64 seen = 0;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement()) continue;
+            if ((++seen & kTickMask) == 0 && !going(ZipArchive::unpacked(entry.get()), total))
+                return cancelled(error);
             if (x.name() == QLatin1String("row")) {
                 const QString r = x.attributes().value(QLatin1String("r")).toString();
                 bool ok = true;
@@ -546,13 +579,24 @@ private:
     bool readSharedStrings(const QString& part, QString* error) {
         const std::unique_ptr<QIODevice> entry = m_zip.openEntry(part, SpreadsheetReader::kPartBytes);
         if (!entry) return fail(error);
+        const qint64 total = m_zip.declaredSize(part);
+        const QString tooMany =
+            QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings);
         QXmlStreamReader x(entry.get());
         while (!x.atEnd()) {
             x.readNext();
-            if (!x.isStartElement() || x.name() != QLatin1String("si")) continue;
-            if (m_strings.size() >= SpreadsheetReader::kMaxSharedStrings)
-                return refused(
-                    error, QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings));
+            if (!x.isStartElement()) continue;
+            if (x.name() == QLatin1String("sst")) {
+                // The count the part declares refuses it before its strings are read.
+                bool ok = false;
+                const qint64 unique = x.attributes().value(QLatin1String("uniqueCount")).toLongLong(&ok);
+                if (ok && unique > SpreadsheetReader::kMaxSharedStrings) return refused(error, tooMany);
+                continue;
+            }
+            if (x.name() != QLatin1String("si")) continue;
+            if ((m_strings.size() & kTickMask) == 0 && !going(ZipArchive::unpacked(entry.get()), total))
+                return cancelled(error);
+            if (m_strings.size() >= SpreadsheetReader::kMaxSharedStrings) return refused(error, tooMany);
             QString text;
             bool tooLong = false;
             if (!readStringItem(x, &text, &tooLong)) {
@@ -661,7 +705,7 @@ private:
 
 } // namespace
 
-SpreadsheetReader::SpreadsheetReader() = default;
+SpreadsheetReader::SpreadsheetReader() : m_meter(std::make_unique<Meter>()) {}
 SpreadsheetReader::~SpreadsheetReader() = default;
 
 bool SpreadsheetReader::isWorkbook(const QString& path) {
@@ -686,6 +730,34 @@ bool SpreadsheetReader::fail(const QString& reason) {
 void SpreadsheetReader::close() {
     m_source.reset();
     m_path.clear();
+    m_sheetIndex.clear();
+    m_foldedIndex.clear();
+}
+
+void SpreadsheetReader::setProgress(Progress progress) {
+    m_progress = std::move(progress);
+}
+
+bool SpreadsheetReader::run(const std::function<bool(QString*)>& step) {
+    QString error;
+    if (!m_progress) return step(&error) || fail(error);
+    m_meter->done = 0;
+    m_meter->total = 0;
+    m_meter->cancel = false;
+    if (!m_progress(0, 0)) return fail(cancelledMessage());
+    bool ok = false;
+    const std::unique_ptr<QThread> worker(QThread::create([&] { ok = step(&error); }));
+    worker->start();
+    bool cancelled = false;
+    // The progress is told on this thread while it waits, and still after a cancel until
+    // the step has stopped, so that an interface it keeps answering never freezes.
+    while (!worker->wait(QDeadlineTimer(kProgressMs)))
+        if (!m_progress(m_meter->done, m_meter->total) && !cancelled) {
+            cancelled = true;
+            m_meter->cancel = true;
+        }
+    if (cancelled) return fail(cancelledMessage());
+    return ok || fail(error);
 }
 
 bool SpreadsheetReader::open(const QString& path) {
@@ -696,22 +768,30 @@ bool SpreadsheetReader::open(const QString& path) {
         return fail(QStringLiteral("文件不存在：") + QDir::toNativeSeparators(path));
     if (!fi.isFile() || !fi.isReadable())
         return fail(QStringLiteral("无法打开文件：") + QDir::toNativeSeparators(path));
-    QString error;
-    switch (detect(path)) {
-    case Format::Xls: {
-        auto s = std::make_unique<XlsSource>();
-        if (!s->open(path, &error)) return fail(error);
-        m_source = std::move(s);
-        break;
-    }
-    case Format::Xlsx: {
-        auto s = std::make_unique<XlsxSource>();
-        if (!s->open(path, &error)) return fail(error);
-        m_source = std::move(s);
-        break;
-    }
-    case Format::Unknown:
+    const Format format = detect(path);
+    if (format == Format::Unknown)
         return fail(QStringLiteral("不是Excel工作簿：") + QDir::toNativeSeparators(path));
+    std::unique_ptr<Source> source;
+    const bool opened = run([&](QString* error) {
+        if (format == Format::Xls) {
+            auto s = std::make_unique<XlsSource>(m_meter.get());
+            if (!s->open(path, error)) return false;
+            source = std::move(s);
+        } else {
+            auto s = std::make_unique<XlsxSource>(m_meter.get());
+            if (!s->open(path, error)) return false;
+            source = std::move(s);
+        }
+        return true;
+    });
+    if (!opened) return false;
+    m_source = std::move(source);
+    const QStringList names = m_source->sheetNames();
+    // The first of equal names is the one found, whatever the number of sheets.
+    for (int i = 0; i < names.size(); ++i) {
+        if (!m_sheetIndex.contains(names.at(i))) m_sheetIndex.insert(names.at(i), i);
+        const QString folded = names.at(i).toCaseFolded();
+        if (!m_foldedIndex.contains(folded)) m_foldedIndex.insert(folded, i);
     }
     m_path = path;
     return true;
@@ -721,60 +801,77 @@ QStringList SpreadsheetReader::sheetNames() const {
     return m_source ? m_source->sheetNames() : QStringList();
 }
 
+int SpreadsheetReader::sheetIndex(const QString& sheet) {
+    if (!m_source) {
+        fail(m_error.isEmpty() ? QStringLiteral("工作簿未打开") : m_error);
+        return -1;
+    }
+    int index = m_sheetIndex.value(sheet, -1);
+    if (index < 0) index = m_foldedIndex.value(sheet.toCaseFolded(), -1);
+    if (index < 0) fail(QStringLiteral("工作簿中没有工作表：") + sheet);
+    return index;
+}
+
 bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
     rows->clear();
-    if (!m_source) return fail(m_error.isEmpty() ? QStringLiteral("工作簿未打开") : m_error);
-    const QStringList names = m_source->sheetNames();
-    qsizetype index = names.indexOf(sheet);
-    if (index < 0)
-        for (qsizetype i = 0; i < names.size() && index < 0; ++i)
-            if (names.at(i).compare(sheet, Qt::CaseInsensitive) == 0) index = i;
-    if (index < 0) return fail(QStringLiteral("工作簿中没有工作表：") + sheet);
-    QString error;
-    if (!m_source->readCells(int(index), rows, &error)) {
+    const int index = sheetIndex(sheet);
+    if (index < 0) return false;
+    if (!run([&](QString* error) { return m_source->readCells(index, rows, error); })) {
         rows->clear();
-        return fail(error);
+        return false;
     }
     return true;
+}
+
+bool SpreadsheetReader::readTexts(const QString& sheet, int firstRow, int columns, QList<QStringList>* rows) {
+    rows->clear();
+    const int index = sheetIndex(sheet);
+    if (index < 0) return false;
+    // The texts are made on the worker too: for a large sheet they take as long as a read.
+    const bool ok = run([&](QString* error) {
+        CellRows cells;
+        if (!m_source->readCells(index, &cells, error)) return false;
+        rows->reserve(std::max<qsizetype>(cells.size() - firstRow, 0));
+        for (qsizetype i = firstRow; i < cells.size(); ++i) {
+            QList<Cell> r = std::move(cells[i]);
+            const qsizetype width = columns < 0 ? r.size() : columns;
+            QStringList texts;
+            texts.reserve(width);
+            for (qsizetype c = 0; c < width; ++c)
+                texts << (c < r.size() ? r.at(c).text : QString());
+            if (columns >= 0)
+                for (QString& t : texts)
+                    if (t.isNull()) t = QStringLiteral(""); // an empty cell is the empty text
+            rows->append(std::move(texts));
+        }
+        return true;
+    });
+    if (!ok) rows->clear();
+    return ok;
 }
 
 bool SpreadsheetReader::readSheet(const QString& sheet, QList<QStringList>* rows) {
-    rows->clear();
-    CellRows cells;
-    if (!readCells(sheet, &cells)) return false;
-    rows->reserve(cells.size());
-    for (const auto& r : cells) {
-        QStringList texts;
-        texts.reserve(r.size());
-        for (const auto& c : r)
-            texts << c.text;
-        rows->append(texts);
-    }
-    return true;
+    return readTexts(sheet, 0, -1, rows);
 }
 
 bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet, int columns,
-                                       QList<QStringList>* rows, QString* error) {
+                                       QList<QStringList>* rows, QString* error, const Progress& progress) {
     rows->clear();
     if (path.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("没有选择要导入的文件");
         return false;
     }
     SpreadsheetReader book;
-    QList<QStringList> all;
-    if (!book.open(path) || !book.readSheet(sheet, &all)) {
+    book.setProgress(progress);
+    if (!book.open(path) || !book.readTexts(sheet, 1, columns, rows)) {
         if (error) *error = book.error();
         return false;
     }
-    for (int i = 1; i < all.size(); ++i) {
-        QStringList t = all.at(i).mid(0, columns);
-        while (t.size() < columns)
-            t << QString();
-        for (QString& c : t)
-            if (c.isNull()) c = QStringLiteral("");
-        *rows << t;
-    }
     return true;
+}
+
+QString SpreadsheetReader::nothingToImport(const QString& sheet, const QString& what) {
+    return QStringLiteral("工作表“%1”中没有%2").arg(sheet, what);
 }
 
 QString SpreadsheetReader::rowPlace(const QString& sheet, int sheetRow) {

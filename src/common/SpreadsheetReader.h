@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,10 @@
 // "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
 //
 // A workbook past the limits below is refused while it is read, before it can fill the
-// memory or hold the program up: a hostile file costs at most the reading of kPartBytes.
+// memory or hold the program up: a part that declares more than kPartBytes is refused before it
+// is unpacked, and any other hostile file costs at most the reading of kPartBytes. With a
+// progress set, the reading runs on a worker thread while the progress is told on the caller's,
+// so that the caller's interface keeps answering and can cancel.
 //
 //   SpreadsheetReader book;
 //   QList<QStringList> rows;
@@ -31,6 +35,8 @@ public:
     // An import's progress: told how far it is (done of total steps); false cancels the import.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
     static QString cancelledMessage() { return QStringLiteral("导入已取消"); }
+    // How often a reading with a progress tells it, in milliseconds.
+    static constexpr int kProgressMs = 25;
 
     // What one read may hold.
     static constexpr qint64 kPartBytes = qint64(32) << 20; // one part of an .xlsx, unpacked
@@ -52,6 +58,9 @@ public:
     // Opens the workbook; false with error() for a missing, unreadable or damaged file.
     bool open(const QString& path);
     void close();
+    // Told how far open() and a sheet's reading are, on this thread, every kProgressMs while a
+    // worker thread reads; false cancels the reading, which fails with cancelledMessage().
+    void setProgress(Progress progress);
     QStringList sheetNames() const;
     // The sheet of that name (exact, else ignoring case); false with error() when the
     // workbook has no such sheet or the sheet cannot be read.
@@ -63,16 +72,29 @@ public:
     // texts (an empty cell the empty text); false with *error for no path, a bad file or a
     // missing sheet. rows[i] is the sheet's row i + 2.
     static bool readImportRows(const QString& path, const QString& sheet, int columns,
-                               QList<QStringList>* rows, QString* error);
+                               QList<QStringList>* rows, QString* error, const Progress& progress = {});
+    // What an import says of a sheet without a row to import: 工作表“计划表”中没有计划明细
+    static QString nothingToImport(const QString& sheet, const QString& what);
     // How an import names a row of the sheet in its messages: 工作表“员工表”第3行：
     static QString rowPlace(const QString& sheet, int sheetRow);
 
     class Source;
+    struct Meter;
 
 private:
     bool fail(const QString& reason);
+    // One step of the reading, on a worker thread when a progress is set.
+    bool run(const std::function<bool(QString*)>& step);
+    // The sheet's index, -1 with error() when there is none.
+    int sheetIndex(const QString& sheet);
+    // The sheet's rows from firstRow on as texts; with columns >= 0 each cut or padded to that
+    // many, an empty cell the empty text.
+    bool readTexts(const QString& sheet, int firstRow, int columns, QList<QStringList>* rows);
 
+    std::unique_ptr<Meter> m_meter;
     std::unique_ptr<Source> m_source;
+    Progress m_progress;
+    QHash<QString, int> m_sheetIndex, m_foldedIndex;
     QString m_path;
     QString m_error;
 };

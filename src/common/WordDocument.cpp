@@ -220,10 +220,9 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
     const QString partial =
         QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile::remove(partial);
-    if (!QFile::copy(templatePath, partial))
+    // Owner-only from its first byte (the archive keeps the mode when it is rewritten).
+    if (!AppPaths::copyOwnerOnly(templatePath, partial))
         return failure(QStringLiteral("无法写入：") + QDir::toNativeSeparators(partial));
-    QFile::setPermissions(partial,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     auto abandon = [&](const QString& reason) {
         QFile::remove(partial);

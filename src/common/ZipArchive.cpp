@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
+#include <cstdint>
 #include <zip.h>
 
 namespace {
@@ -11,12 +13,14 @@ class EntryDevice : public QIODevice {
 public:
     EntryDevice(zip_file_t* file, qint64 maxSize) : m_file(file), m_max(maxSize) {
         QIODevice::open(QIODevice::ReadOnly);
+        if (!m_file) refuse();
     }
     ~EntryDevice() override {
         if (m_file) zip_fclose(m_file);
     }
     bool isSequential() const override { return true; }
     bool overLimit() const { return m_overLimit; }
+    qint64 unpacked() const { return m_total; }
     QString failure() const { return m_failure; }
 
 protected:
@@ -33,9 +37,7 @@ protected:
         }
         m_total += got;
         if (m_total > m_max) {
-            m_overLimit = true;
-            m_failure = QStringLiteral("解压后超过%1MB").arg(m_max >> 20);
-            setErrorString(m_failure);
+            refuse();
             return -1;
         }
         return got;
@@ -43,6 +45,12 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    void refuse() {
+        m_overLimit = true;
+        m_failure = QStringLiteral("解压后超过%1MB").arg(m_max >> 20);
+        setErrorString(m_failure);
+    }
+
     zip_file_t* m_file;
     qint64 m_max;
     qint64 m_total = 0;
@@ -105,6 +113,11 @@ std::unique_ptr<QIODevice> ZipArchive::openEntry(const QString& name, qint64 max
         fail(QStringLiteral("缺少内容：") + name);
         return nullptr;
     }
+    // An entry that declares more than the limit is refused before any of it is unpacked.
+    zip_stat_t st;
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size > zip_uint64_t(maxSize))
+        return std::make_unique<EntryDevice>(nullptr, maxSize);
     zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!f) {
         fail(QString::fromLocal8Bit(zip_strerror(m_zip)));
@@ -116,6 +129,19 @@ std::unique_ptr<QIODevice> ZipArchive::openEntry(const QString& name, qint64 max
 bool ZipArchive::overLimit(const QIODevice* entry) {
     const auto* e = dynamic_cast<const EntryDevice*>(entry);
     return e && e->overLimit();
+}
+
+qint64 ZipArchive::unpacked(const QIODevice* entry) {
+    const auto* e = dynamic_cast<const EntryDevice*>(entry);
+    return e ? e->unpacked() : 0;
+}
+
+qint64 ZipArchive::declaredSize(const QString& name) const {
+    zip_stat_t st;
+    if (!m_zip || zip_stat(m_zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(INT64_MAX)));
 }
 
 QString ZipArchive::readFailure(const QIODevice* entry) {

@@ -36,10 +36,15 @@ public:
     // unpacking (the size an entry's header gives is not trusted).
     bool read(const QString& name, QByteArray* data, qint64 maxSize = qint64(512) << 20);
     // One entry as a sequential device, unpacked as it is read, for a parser to stream. Past
-    // maxSize bytes a read fails and overLimit() says so; null with error() when it cannot be
-    // opened. The device must not outlive the archive.
+    // maxSize bytes a read fails and overLimit() says so, at once for an entry whose header
+    // declares more; null with error() when it cannot be opened. The device must not outlive
+    // the archive.
     std::unique_ptr<QIODevice> openEntry(const QString& name, qint64 maxSize);
     static bool overLimit(const QIODevice* entry);
+    // The bytes unpacked so far from an entry opened with openEntry().
+    static qint64 unpacked(const QIODevice* entry);
+    // The unpacked size the archive declares for the entry, -1 when none or no such entry.
+    qint64 declaredSize(const QString& name) const;
     // Why a read of the entry failed (past its limit, damaged), empty when none did.
     static QString readFailure(const QIODevice* entry);
     // Replaces the entry, or adds it when missing (Modify and Create only); written by commit().

@@ -11,6 +11,7 @@
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/UnsavedWork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -202,6 +203,14 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
 
 ContractDealTab::ContractDealTab(Kind kind, int* mode, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_mode(mode) {
+    // What is typed into this tab, asked about while it is the tab in use; watched once it shows.
+    m_work = new UnsavedWork(this);
+    m_work->watch(this);
+    m_work->canSave = [this] { return isVisible() && (*m_mode == 1 || *m_mode == 2); };
+    m_work->save = [this] {
+        save();
+        return *m_mode == 0; // a save that went through empties the tab
+    };
     const TabLayout& s = layoutOf(kind);
     setObjectName(QStringLiteral("Picture1(%1)").arg(QList<int>{3, 2, 4, 6}[kind]));
     auto* heading = new QLabel(s.heading, this);
@@ -330,6 +339,7 @@ void ContractDealTab::clearInputs() {
     m_site->setEditText(QString());
     m_date->blank();
     *m_mode = 0;
+    m_work->markClean();
 }
 
 QList<QStringList> ContractDealTab::historyOf(const QString& no) const {
@@ -452,6 +462,7 @@ void ContractDealTab::pickRow(int row) {
         setButtons(m_bar, {1, 1, 1, 1, 1, 1, 1});
     }
     *m_mode = 2;
+    m_work->markClean();
 }
 
 void ContractDealTab::methodChosen() {

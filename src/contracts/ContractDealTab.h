@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolBar;
+class UnsavedWork;
 
 // One transaction tab of 分包合同管理: variations (合同变更表), claims (合同索赔表), rewards
 // (合同奖励表) or payments (合同付款表). The user picks a site and one of its contracts, whose
@@ -67,6 +68,7 @@ private:
 
     Kind m_kind;
     int* m_mode;
+    UnsavedWork* m_work = nullptr;
     QHash<QString, QWidget*> m_controls;
     QComboBox* m_site = nullptr;
     ContractDateBox* m_date = nullptr;

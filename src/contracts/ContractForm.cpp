@@ -19,6 +19,7 @@
 #include "db/Sql.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/UnsavedWork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,18 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
     }
     m_settle = new ContractSettleTab(&m_mode, m_tabs);
     m_tabs->addTab(m_settle, QStringLiteral("合同结算"));
+    // The parties, the claim items and the contract are typed on the first three tabs.
+    m_work = new UnsavedWork(this);
+    for (int tab = 0; tab < 3; ++tab)
+        m_work->watch(m_tabs->widget(tab));
+    m_work->canSave = [this] { return (m_mode == 1 || m_mode == 2) && m_tabs->currentIndex() < 3; };
+    m_work->save = [this] {
+        const int tab = m_tabs->currentIndex();
+        if (tab == 0) saveParty();
+        if (tab == 1) saveItem();
+        if (tab == 2) saveContract();
+        return m_mode == 0; // a save that went through ends the entry
+    };
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(pane);
@@ -102,6 +115,11 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
     InputFilters::escapeKeepsForm(this);
     FormSize::fitOnScreen(this, QSize(1300, 690));
     m_loading = false;
+}
+
+void ContractForm::enterMode(int mode) {
+    m_mode = mode;
+    if (m_work) m_work->markClean();
 }
 
 QLineEdit* ContractForm::line(const QString& name) const {
@@ -199,7 +217,7 @@ void ContractForm::resetForm() {
     for (ContractDealTab* d : m_deals)
         d->resetAll();
     m_settle->resetAll();
-    m_mode = 0;
+    enterMode(0);
 }
 
 void ContractForm::loadContract() {
@@ -239,7 +257,7 @@ void ContractForm::loadContract() {
     }
     for (ContractDealTab* d : m_deals)
         d->showContract(no);
-    m_mode = 2;
+    enterMode(2);
     m_loading = wasLoading;
 }
 
@@ -305,7 +323,7 @@ void ContractForm::resetParties() {
     setButtons(m_partyBar, {1, 0, 0, 0, 1, 1, 1, -1});
     m_partyBar->setEnabled(true);
     m_limitKnown = false;
-    m_mode = 0;
+    enterMode(0);
 }
 
 void ContractForm::pickParty(int row) {
@@ -316,7 +334,7 @@ void ContractForm::pickParty(int row) {
         setTextOf(w(QString::fromUtf8(names[c])), m_parties->textMatrix(row, c).trimmed());
     m_limitKnown = false;
     setButtons(m_partyBar, {1, 1, 1, 1, 1, 1, -1, -1});
-    m_mode = 2;
+    enterMode(2);
 }
 
 void ContractForm::addParty() {
@@ -330,7 +348,7 @@ void ContractForm::addParty() {
     line(QStringLiteral("Txt1(0)"))->setText(*no);
     combo(QStringLiteral("Cmbzt"))->setFocus();
     setButtons(m_partyBar, {0, -1, -1, 1});
-    m_mode = 1;
+    enterMode(1);
 }
 
 void ContractForm::saveParty() {
@@ -391,7 +409,7 @@ void ContractForm::partiesClick(int b) {
             setTextOf(w(QString::fromUtf8(names[c])), r[c]);
         m_limitKnown = true;
         setButtons(m_partyBar, {1, 1, 1, 1, 1, 1, 1, -1});
-        m_mode = 2;
+        enterMode(2);
         break;
     }
     case 6:
@@ -448,7 +466,7 @@ void ContractForm::resetItems() {
     combo(QStringLiteral("Cmb3"))->setEditText(QString());
     setButtons(m_itemBar, {1, 0, 0, 0, 1, 1, 0});
     m_itemBar->setEnabled(true);
-    m_mode = 0;
+    enterMode(0);
 }
 
 void ContractForm::pickItem(int row) {
@@ -458,7 +476,7 @@ void ContractForm::pickItem(int row) {
     combo(QStringLiteral("Cmb3"))->setEditText(m_items->textMatrix(row, 2).trimmed());
     line(QStringLiteral("Txt2(2)"))->setText(m_items->textMatrix(row, 3).trimmed());
     setButtons(m_itemBar, {1, 1, 1, 1, 1, 1, 0});
-    m_mode = 2;
+    enterMode(2);
 }
 
 void ContractForm::addItem() {
@@ -472,7 +490,7 @@ void ContractForm::addItem() {
     line(QStringLiteral("Txt2(0)"))->setText(*no);
     line(QStringLiteral("Txt2(1)"))->setFocus();
     setButtons(m_itemBar, {0, -1, -1, 1});
-    m_mode = 1;
+    enterMode(1);
 }
 
 void ContractForm::saveItem() {
@@ -501,7 +519,7 @@ void ContractForm::itemsClick(int b) {
         if (Prompt::question(QStringLiteral("您确认要删除吗?"), appTitle()) &&
             !told(ContractStore::removeItem(line(QStringLiteral("Txt2(0)"))->text()),
                   QStringLiteral("删除数据失败，请稍后再试！"))) {
-            m_mode = 2;
+            enterMode(2);
             return;
         }
         fill(m_items, kItemFormat, kItemWidths, ContractStore::itemRows());
@@ -521,7 +539,7 @@ void ContractForm::itemsClick(int b) {
         for (int c = 0; c < 4 && c < r.size(); ++c)
             setTextOf(w(QString::fromUtf8(names[c])), r[c]);
         setButtons(m_itemBar, {1, 1, 1, 1, 1, 1, 1});
-        m_mode = 2;
+        enterMode(2);
         break;
     }
     case 6:
@@ -641,7 +659,7 @@ void ContractForm::resetContract() {
         d->blank();
     setButtons(m_contractBar, {1, 0, 0, 0, 1, 1, 1});
     m_contractBar->setEnabled(true);
-    m_mode = 0;
+    enterMode(0);
 }
 
 void ContractForm::loadSite() {
@@ -719,7 +737,7 @@ void ContractForm::saveContract() {
               QStringLiteral("保存数据库失败！"), true))
         return;
     Prompt::message(QStringLiteral("您已成功保存该数据！"), appTitle());
-    m_mode = 0;
+    enterMode(0);
     if (makeDocument()) WordDocument::open(ContractStore::documentPath(k.no));
     resetContract();
     loadList();
@@ -764,7 +782,7 @@ void ContractForm::contractClick(int b) {
         line(QStringLiteral("Txt(0)"))->setEnabled(true);
         combo(QStringLiteral("Cmb(0)"))->setFocus();
         setButtons(m_contractBar, {0, 0, 0, 1, 1, 1, 0});
-        m_mode = 1;
+        enterMode(1);
         break;
     }
     case 3: {
@@ -774,7 +792,7 @@ void ContractForm::contractClick(int b) {
             return;
         m_mode = 3;
         if (!told(ContractStore::removeContract(no), QStringLiteral("删除合同失败！"))) {
-            m_mode = 2;
+            enterMode(2);
             return;
         }
         Prompt::message(QStringLiteral("您已成功删除该合同！"));

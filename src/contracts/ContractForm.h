@@ -17,6 +17,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class UnsavedWork;
 
 // 分包合同管理: the subcontracts in one window. On the left the function tree and the list of
 // contracts (a chosen one is loaded into every tab); on the right eight tabs: parties, claim
@@ -60,12 +61,15 @@ private:
     bool makeDocument();
     void openDocument();
     void nodeClicked(QTreeWidgetItem* item);
+    // Every change of mode starts from what is stored: nothing typed yet.
+    void enterMode(int mode);
 
     QWidget* w(const QString& name) const { return m_controls.value(name); }
     QLineEdit* line(const QString& name) const;
     QComboBox* combo(const QString& name) const;
 
     int m_mode = 0;
+    UnsavedWork* m_work = nullptr;
     bool m_loading = false;
     bool m_limitKnown = false; // the party's 付款限额 was read by the search
     QHash<QString, QWidget*> m_controls;

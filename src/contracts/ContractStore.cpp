@@ -861,7 +861,7 @@ bool makeDocument(const DocumentValues& v, QString* error) {
         return false;
     }
     removeDocument(v.no);
-    QDir().mkpath(AppPaths::contractDir());
+    AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir());
     const WordDocument::Fields fields{
         {QStringLiteral("Htbh"), t(v.no)},      {QStringLiteral("Jf"), t(v.partyA)},
         {QStringLiteral("Dz1"), t(v.addressA)}, {QStringLiteral("Yzbh1"), t(v.postA)},

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -38,6 +39,16 @@ bool runOn(QSqlDatabase& db, const QString& sql, const QVariantList& params, QSt
     return true;
 }
 
+// Every table of a new file with its indexes and triggers, and the table of the password hash.
+bool createTables(QSqlDatabase& db, QString* error) {
+    for (const auto& t : Schema::tables())
+        for (const auto& stmt : Schema::createStatements(t))
+            if (!runOn(db, stmt, {}, error)) return false;
+    return runOn(db, QStringLiteral("CREATE TABLE \"%1\" (hash TEXT NOT NULL)").arg(dbKeyTableName()), {},
+                 error) &&
+           runOn(db, PriorAverageTableStatement(), {}, error);
+}
+
 bool buildFile(const QString& path, QString* error) {
     const QString name = QStringLiteral("create-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
@@ -47,19 +58,7 @@ bool buildFile(const QString& path, QString* error) {
         if (!db.open()) {
             *error = db.lastError().text();
         } else {
-            ok = runOn(db, QStringLiteral("BEGIN"), {}, error);
-            for (const auto& t : Schema::tables()) {
-                if (!ok) break;
-                for (const auto& stmt : Schema::createStatements(t)) {
-                    ok = runOn(db, stmt, {}, error);
-                    if (!ok) break;
-                }
-            }
-            if (ok)
-                ok = runOn(db,
-                           QStringLiteral("CREATE TABLE \"%1\" (hash TEXT NOT NULL)").arg(dbKeyTableName()),
-                           {}, error);
-            if (ok) ok = runOn(db, PriorAverageTableStatement(), {}, error);
+            ok = runOn(db, QStringLiteral("BEGIN"), {}, error) && createTables(db, error);
             if (ok) {
                 const QString h = PasswordHash::hash(settings().dbPassword);
                 ok = !h.isEmpty();
@@ -149,6 +148,124 @@ QString quotedName(const QString& name) {
            QLatin1Char('"');
 }
 
+// One object of a database's schema: its type, its table, its statement and, for a table, its
+// columns with their declarations.
+struct SchemaObject {
+    QString type, table, sql;
+    QStringList columns;
+};
+using SchemaObjects = QMap<QString, SchemaObject>;
+
+QStringList columnNamesOf(QSqlDatabase& db, const QString& table) {
+    QSqlQuery info(db);
+    QStringList columns;
+    if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
+        while (info.next())
+            columns << info.value(1).toString();
+    return columns;
+}
+
+// Name, type, NOT NULL, default, key and hidden (generated) of each column, in order.
+QStringList columnDeclarationsOf(QSqlDatabase& db, const QString& table) {
+    QSqlQuery info(db);
+    QStringList columns;
+    if (info.exec(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quotedName(table))))
+        while (info.next()) {
+            QStringList parts;
+            for (int i = 1; i <= 6; ++i)
+                parts << (info.value(i).isNull() ? QStringLiteral("<null>") : info.value(i).toString());
+            columns << parts.join(QLatin1Char('\x1f'));
+        }
+    return columns;
+}
+
+SchemaObjects objectsOf(QSqlDatabase& db) {
+    SchemaObjects out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"))) return out;
+    while (q.next())
+        out.insert(q.value(1).toString(),
+                   {q.value(0).toString(), q.value(2).toString(), q.value(3).toString(), {}});
+    for (auto it = out.begin(); it != out.end(); ++it)
+        if (it->type == QLatin1String("table")) it->columns = columnDeclarationsOf(db, it.key());
+    return out;
+}
+
+// What a database of this program holds: every table, index, trigger and view of a new file,
+// with what the program adds to an older file when it opens it.
+const SchemaObjects& programSchema() {
+    static const SchemaObjects objects = [] {
+        SchemaObjects out;
+        const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            QString error;
+            bool ok = db.open() && createTables(db, &error) && addMissingIndexes(db, &error);
+            for (const auto& v : Schema::views())
+                ok = ok && runOn(db, v.sql, {}, &error);
+            if (ok)
+                out = objectsOf(db);
+            else
+                qWarning("program schema: %s", qPrintable(error));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }();
+    return objects;
+}
+
+QString kindName(const QString& type) {
+    if (type == QLatin1String("table")) return QStringLiteral("数据表");
+    if (type == QLatin1String("index")) return QStringLiteral("索引");
+    if (type == QLatin1String("view")) return QStringLiteral("视图");
+    if (type == QLatin1String("trigger")) return QStringLiteral("触发器");
+    return QStringLiteral("对象");
+}
+
+// SQLite's own tables and the indexes it makes for keys.
+bool isSqliteOwn(const QString& name, const SchemaObject& o, const SchemaObjects& program) {
+    if (o.type == QLatin1String("table"))
+        return QStringList{QStringLiteral("sqlite_sequence"), QStringLiteral("sqlite_stat1"),
+                           QStringLiteral("sqlite_stat4")}
+            .contains(name);
+    return o.type == QLatin1String("index") && o.sql.isEmpty() &&
+           name.startsWith(QLatin1String("sqlite_autoindex_")) && program.contains(o.table);
+}
+
+// The schema of the candidate is the program's: its tables with their columns, nothing the
+// program does not make (a trigger of its own could rewrite every later save), every view.
+// An index or trigger of the program that an older file lacks is made after the restore.
+bool checkObjects(QSqlDatabase& db, QString* error) {
+    const SchemaObjects& program = programSchema();
+    if (program.isEmpty()) {
+        *error = QStringLiteral("无法建立本系统的数据库结构");
+        return false;
+    }
+    const SchemaObjects found = objectsOf(db);
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+        const SchemaObject& o = it.value();
+        if (isSqliteOwn(it.key(), o, program)) continue;
+        const auto own = program.constFind(it.key());
+        if (own == program.constEnd() || own->type != o.type) {
+            *error = QStringLiteral("所选文件含有本系统没有的%1“%2”").arg(kindName(o.type), it.key());
+            return false;
+        }
+        const bool same = o.type == QLatin1String("table") ? o.columns == own->columns : o.sql == own->sql;
+        if (!same) {
+            *error = QStringLiteral("所选文件的%1“%2”与本系统不符").arg(kindName(o.type), it.key());
+            return false;
+        }
+    }
+    for (const auto& v : Schema::views())
+        if (!found.contains(v.name)) {
+            *error = QStringLiteral("缺少视图：") + v.name;
+            return false;
+        }
+    return true;
+}
+
 // The checks of CheckDatabaseFile on an open candidate.
 bool checkCandidate(QSqlDatabase& db, QString* error) {
     QSqlQuery q(db);
@@ -172,11 +289,7 @@ bool checkCandidate(QSqlDatabase& db, QString* error) {
             *error = QStringLiteral("“%1”不是数据表").arg(t.name);
             return false;
         }
-        QSqlQuery info(db);
-        QStringList columns;
-        if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(t.name))))
-            while (info.next())
-                columns << info.value(1).toString();
+        const QStringList columns = columnNamesOf(db, t.name);
         const QStringList expected = t.columnNames();
         if (columns != expected) {
             QString detail;
@@ -195,7 +308,7 @@ bool checkCandidate(QSqlDatabase& db, QString* error) {
         *error = QStringLiteral("所选文件的数据库密码与本系统不符");
         return false;
     }
-    return true;
+    return checkObjects(db, error);
 }
 
 // The SQLite handle under a Qt connection, or null.
@@ -270,7 +383,20 @@ bool RestoreDatabaseFrom(const QString& path, QString* error) {
                      QString::fromUtf8(sqlite3_errstr(rc));
             return false;
         }
+        // The copy brings the backup's header along: a backup in WAL mode would leave the
+        // database in WAL for good. The views are made afresh as the program makes them.
         QString ignored;
+        runOn(live, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, &ignored);
+        if (runOn(live, QStringLiteral("SAVEPOINT views"), {}, &ignored)) {
+            bool made = true;
+            for (const auto& v : Schema::views())
+                made =
+                    made &&
+                    runOn(live, QStringLiteral("DROP VIEW IF EXISTS ") + quotedName(v.name), {}, &ignored) &&
+                    runOn(live, v.sql, {}, &ignored);
+            if (!made) runOn(live, QStringLiteral("ROLLBACK TO views"), {}, &ignored);
+            runOn(live, QStringLiteral("RELEASE views"), {}, &ignored);
+        }
         addMissingIndexes(live, &ignored);
         return true;
     });

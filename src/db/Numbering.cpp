@@ -43,7 +43,7 @@ std::optional<QString> highestNo(const QString& table, const QString& start, QSt
     QVariantList params;
     if (!start.isEmpty()) {
         sql += QStringLiteral(" WHERE 编号 LIKE ? ESCAPE '\\'");
-        params << Sql::likeEscape(start) + QLatin1Char('%');
+        params << Sql::likeStartsWith(start);
     }
     sql += QStringLiteral(" ORDER BY 编号 DESC LIMIT 1");
     bool ok = false;

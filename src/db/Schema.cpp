@@ -153,18 +153,36 @@ QStringList indexStatements(const TableDef& t) {
     return out;
 }
 
+qsizetype badCharacterAt(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return i;
+        if (c == 0xFFFE || c == 0xFFFF) return i;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+        if (QChar::isLowSurrogate(c)) return i;
+    }
+    return -1;
+}
+
 QString checkLengths(const QString& tableName, const QStringList& columns, const QVariantList& values,
                      const QStringList& labels) {
     const TableDef* t = table(tableName);
     if (!t) return {};
     for (int i = 0; i < columns.size() && i < values.size(); ++i) {
         const ColumnDef* c = t->column(columns.at(i));
-        if (!c || c->type != ColType::Text || c->size <= 0) continue;
-        const QString v = values.at(i).isNull() ? QString() : values.at(i).toString();
-        if (v.size() > c->size) {
-            const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
+        if (!c || (c->type != ColType::Text && c->type != ColType::Memo)) continue;
+        if (values.at(i).typeId() != QMetaType::QString) continue;
+        const QString v = values.at(i).toString();
+        const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
+        if (c->type == ColType::Text && c->size > 0 && v.size() > c->size)
             return QStringLiteral("%1不能超过%2个字符！").arg(label).arg(c->size);
-        }
+        if (badCharacterAt(v) >= 0) return QStringLiteral("%1含有不能保存的字符！").arg(label);
     }
     return {};
 }

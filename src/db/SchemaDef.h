@@ -65,8 +65,14 @@ QStringList indexStatements(const TableDef& t);
 // even), as Jet does; IF NOT EXISTS, run on every open as well for files made without them.
 QStringList wholeNumberTriggers(const TableDef& t);
 
-// A message naming the first value longer than its column allows, or empty when all
-// fit: "<label>不能超过N个字符！". `labels` maps a column to the field name the user sees.
+// Where the text holds a character that cannot be kept as typed (nor written into a workbook or
+// a document, whose XML cannot hold it): a control character other than tab and line breaks,
+// half of a surrogate pair, U+FFFE or U+FFFF. -1 when there is none.
+qsizetype badCharacterAt(const QString& text);
+
+// A message naming the first value longer than its column allows, or holding a character
+// badCharacterAt finds, or empty when all fit: "<label>不能超过N个字符！",
+// "<label>含有不能保存的字符！". `labels` maps a column to the field name the user sees.
 QString checkLengths(const QString& table, const QStringList& columns, const QVariantList& values,
                      const QStringList& labels = {});
 

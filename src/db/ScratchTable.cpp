@@ -4,7 +4,9 @@
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace {
 
@@ -58,33 +60,117 @@ QString QuotedTableName(const QString& name) {
            QLatin1Char('"');
 }
 
-bool DropFindTable(const QString& scratch, QString* error) {
-    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    return Sql::exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + QuotedTableName(scratch), {}, error);
+namespace {
+
+QString temp(const QString& name) {
+    return QStringLiteral("temp.") + QuotedTableName(name);
 }
+
+// What follows the name in the statement SQLite keeps for a temp table: "(…)"; empty when
+// there is no such table.
+QString bodyOf(const QString& name) {
+    const QString sql =
+        Sql::scalar(QStringLiteral("SELECT sql FROM sqlite_temp_master WHERE type = 'table' AND name = ?"),
+                    {name})
+            .toString();
+    const qsizetype open = sql.indexOf(QLatin1Char('('));
+    return open < 0 ? QString() : sql.mid(open);
+}
+
+// The tables set aside under `scratch`: "find010001~1" … with their bodies.
+QList<std::pair<QString, QString>> sparesOf(const QString& scratch) {
+    QList<std::pair<QString, QString>> out;
+    const QString prefix = scratch + QLatin1Char('~');
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND substr(name, 1, ?) = ?"),
+        {prefix.size(), prefix});
+    while (q.next())
+        out.append({q.value(0).toString(), QString()});
+    for (auto& [name, body] : out)
+        body = bodyOf(name);
+    return out;
+}
+
+QString freeSpareName(const QString& scratch) {
+    QStringList taken;
+    for (const auto& spare : sparesOf(scratch))
+        taken << spare.first;
+    for (int k = 1;; ++k) {
+        const QString name = scratch + QLatin1Char('~') + QString::number(k);
+        if (!taken.contains(name)) return name;
+    }
+}
+
+bool rename(const QString& from, const QString& to, QString* error) {
+    return Sql::exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(temp(from), QuotedTableName(to)), {},
+                     error);
+}
+
+bool empty(const QString& scratch, const QString& body, QString* error) {
+    if (!Sql::exec(QStringLiteral("DELETE FROM ") + temp(scratch), {}, error)) return false;
+    // A numbered scratch table counts from 1 again, as a new one would.
+    if (body.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return Sql::exec(QStringLiteral("DELETE FROM temp.sqlite_sequence WHERE name = ?"), {scratch}, error);
+    return true;
+}
+
+// Under the name, an empty table of the body: the one there emptied when it has the body, else
+// one set aside earlier put back, else a new one; a table of another body is set aside.
+bool placeEmpty(const QString& scratch, const QString& body, QString* error) {
+    const QString current = bodyOf(scratch);
+    if (current == body) return empty(scratch, body, error);
+    if (!current.isEmpty() && !rename(scratch, freeSpareName(scratch), error)) return false;
+    for (const auto& [spare, spareBody] : sparesOf(scratch))
+        if (spareBody == body) return rename(spare, scratch, error) && empty(scratch, body, error);
+    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 ").arg(QuotedTableName(scratch)) + body, {}, error);
+}
+
+// The body a select gives its table depends on the statement and on the scratch tables it reads.
+QString shapeKey(const QString& select, const QString& scratch) {
+    QString key = select;
+    for (const QString& name : {FindTable(), FindTotalsTable(), QStringLiteral("findtk")})
+        if (!name.isEmpty() && name != scratch &&
+            select.contains(QRegularExpression(name + QStringLiteral("(?![0-9])"))))
+            key += QLatin1Char('\n') + bodyOf(name);
+    return key;
+}
+
+} // namespace
 
 bool CreateFindTable(const QString& source, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
     const TableDef* t = Schema::table(source);
     if (!t && !isView(source)) return refuse(error, QStringLiteral("未知的表：") + source);
-    if (!DropFindTable(scratch, error)) return false;
     if (!t)
-        return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE 0")
-                             .arg(QuotedTableName(scratch), QuotedTableName(source)),
-                         {}, error);
+        return CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(QuotedTableName(source)), {},
+                                 scratch, error);
     // Built from the schema, so text columns keep comparing without case.
     QStringList cols;
     for (const auto& c : t->columns)
         cols << QuotedTableName(c.name) + QLatin1Char(' ') + sqlType(c.type);
-    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
-                         .arg(QuotedTableName(scratch), cols.join(QStringLiteral(", "))),
-                     {}, error);
+    return placeEmpty(scratch, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')'), error);
+}
+
+bool CreateFindTableWith(const QString& columns, const QString& scratch, QString* error) {
+    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    return placeEmpty(scratch, QLatin1Char('(') + columns + QLatin1Char(')'), error);
 }
 
 bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
                        QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    if (!DropFindTable(scratch, error)) return false;
-    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 AS ").arg(QuotedTableName(scratch)) + select,
-                     params, error);
+    // The body SQLite gives the table a select makes, learnt the first time the select runs.
+    static QHash<QString, QString> bodies;
+    const QString key = shapeKey(select, scratch);
+    if (const auto known = bodies.constFind(key); known != bodies.constEnd())
+        return placeEmpty(scratch, *known, error) &&
+               Sql::exec(QStringLiteral("INSERT INTO ") + temp(scratch) + QLatin1Char(' ') + select, params,
+                         error);
+    const QString fresh = freeSpareName(scratch);
+    if (!Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 AS ").arg(QuotedTableName(fresh)) + select, params,
+                   error))
+        return false;
+    bodies.insert(key, bodyOf(fresh));
+    if (!bodyOf(scratch).isEmpty() && !rename(scratch, freeSpareName(scratch), error)) return false;
+    return rename(fresh, scratch, error);
 }

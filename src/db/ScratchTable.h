@@ -24,16 +24,22 @@ bool IsScratchTableName(const QString& name);
 // A table name in double quotes, for a statement.
 QString QuotedTableName(const QString& name);
 
-// Re-creates the scratch table, empty, with the columns of the source table (or view)
-// in the same order and of the same types, without keys or checks. False with the
-// reason when a name is refused or a statement fails.
+// The scratch tables are never dropped: SQLite refuses DROP TABLE while any read of the
+// connection is still open (a grid filling page by page), and a save must not fail for it.
+// Each shape a name has held is made once per connection; asking for one again empties it
+// (a table of another shape under the name is set aside and put back when wanted).
+
+// Makes the scratch table empty, with the columns of the source table (or view) in the same
+// order and of the same types, without keys or checks. False with the reason when a name is
+// refused or a statement fails.
 bool CreateFindTable(const QString& source, const QString& scratch = FindTable(), QString* error = nullptr);
 
-// Re-creates the scratch table from a select statement (its columns in the statement's order,
-// the values bound in order). False with the reason when the name is refused or a statement
-// fails; the table is then gone.
+// Makes the scratch table hold the rows of a select statement (its columns in the statement's
+// order, the values bound in order). False with the reason when the name is refused or a
+// statement fails.
 bool CreateFindTableAs(const QString& select, const QVariantList& params,
                        const QString& scratch = FindTable(), QString* error = nullptr);
 
-// Removes the scratch table when it exists.
-bool DropFindTable(const QString& scratch = FindTable(), QString* error = nullptr);
+// Makes the scratch table empty with the columns given as in CREATE TABLE ("日期 TEXT, 总量 REAL").
+bool CreateFindTableWith(const QString& columns, const QString& scratch = FindTable(),
+                         QString* error = nullptr);

@@ -27,7 +27,7 @@ constexpr qsizetype kMostKept = 256;
 
 bool bindAndRun(QSqlQuery& q, const QVariantList& params, QString* error) {
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+        q.bindValue(i, bindable(params.at(i)));
     if (!q.exec()) {
         if (error) *error = q.lastError().text();
         return false;
@@ -165,12 +165,32 @@ QString likeEscape(const QString& text) {
     return out;
 }
 
-QString likeContains(const QString& text) {
-    // No stored text holds a NUL, and none is longer than this; SQLite would cut the pattern at
-    // the NUL (matching everything) or refuse a long one. A lone escape character matches nothing.
+namespace {
+// No stored text holds a NUL, and none is longer than this; SQLite would cut the pattern at
+// the NUL (matching everything) or refuse a long one. A lone escape character matches nothing.
+QString guardedPattern(const QString& text, const QString& before, const QString& after) {
     constexpr qsizetype kLongest = 10000;
     if (text.contains(QChar(0)) || text.size() > kLongest) return QStringLiteral("\\");
-    return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%');
+    return before + likeEscape(text) + after;
+}
+} // namespace
+
+QString likeContains(const QString& text) {
+    return guardedPattern(text, QStringLiteral("%"), QStringLiteral("%"));
+}
+
+QString likeStartsWith(const QString& text) {
+    return guardedPattern(text, QString(), QStringLiteral("%"));
+}
+
+QVariant bindable(const QVariant& value) {
+    // SQLite takes a leading byte-order mark of UTF-16 text for the encoding and drops it: one
+    // more in front keeps the text as it was typed.
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString();
+        if (s.startsWith(QChar(0xFEFF))) return QVariant(QChar(0xFEFF) + s);
+    }
+    return value;
 }
 
 QString text(const QVariant& v) {

@@ -40,7 +40,13 @@ int changes();
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.
 QString likeContains(const QString& text);
+// The same for texts that start with the text.
+QString likeStartsWith(const QString& text);
 QString likeEscape(const QString& text);
+
+// A value as it must be bound on Cnn so that SQLite stores it exactly; every statement binds
+// through it.
+QVariant bindable(const QVariant& value);
 
 // A stored NULL reads as an empty text (never "0").
 QString text(const QVariant& v);

@@ -17,6 +17,7 @@
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "dialogs/CallerControls.h"
+#include "documents/UnsavedWork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,6 +52,10 @@ DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(pa
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
     buildFrame();
+    m_work = new UnsavedWork(this);
+    m_work->watch(m_panel, true);
+    m_work->canSave = [this] { return button(Save)->isEnabled(); };
+    m_work->save = [this] { return saveDocument(); };
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
 }
@@ -310,6 +315,7 @@ void DocEntryForm::resetForm() {
     m_found.previous->hide();
     m_found.next->hide();
     openingSteps();
+    m_work->markClean();
 }
 
 int DocEntryForm::usedLines() const {
@@ -398,6 +404,7 @@ void DocEntryForm::failedLoad() {
     // A half-loaded document must never be saved back.
     clearDocument();
     setButtons(-1, -1, 0, 0, -1);
+    m_work->markClean();
 }
 
 bool DocEntryForm::loadListRow(int row) {
@@ -425,6 +432,7 @@ bool DocEntryForm::loadListRow(int row) {
         m_found.previous->show();
         m_found.next->show();
     }
+    m_work->markClean();
     return true;
 }
 
@@ -474,12 +482,14 @@ bool DocEntryForm::addDocument() {
     m_found.toolbar2->hide();
     m_found.panel->hide();
     startedNew();
+    m_work->markClean();
     return true;
 }
 
 bool DocEntryForm::saveDocument() {
     // The toolbar takes no focus: an editor still open writes back first.
     if (!m_editors->commit()) return false;
+    completeLines();
     if (!checkDeclared() || !checkDocument()) return false;
     const DocRecord doc = formRecord();
     // The store's own refusal is told before any question about the save.
@@ -497,6 +507,7 @@ bool DocEntryForm::saveDocument() {
         OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons(1, 1, 0, 0, 1);
     clearDocument();
+    m_work->markClean();
     return true;
 }
 
@@ -529,6 +540,7 @@ bool DocEntryForm::deleteDocument() {
         return false;
     clearDocument();
     setButtons(1, 1, 0, 0, 1);
+    m_work->markClean();
     return true;
 }
 

@@ -22,6 +22,7 @@ class QPushButton;
 class QToolBar;
 class QVBoxLayout;
 class ReportOptions;
+class UnsavedWork;
 
 // DocEntryForm: the frame of every document form (receipts, issues and direct deliveries of
 // bulk and sundry materials, plans, stocktakes, rentals, fines). It owns the toolbar Toolbar1
@@ -115,6 +116,8 @@ public:
     FlexGrid* lineGrid() const { return m_lines; }
     FlexGrid* listGrid() const { return m_found.list; }
     FlexGridEditors* editors() const { return m_editors; }
+    // What was typed into the header and the lines since the document was started, loaded or saved.
+    UnsavedWork* unsavedWork() const { return m_work; }
     bool isNewDocument() const { return m_new; }
     int listRow() const { return m_listRow; }
     int listRows() const { return m_listRows; }
@@ -189,6 +192,8 @@ protected:
     // Hooks.
     virtual void openingSteps() {}
     virtual void clearExtra() {}
+    // Before the checks of a save: what the lines take when a cell was left empty.
+    virtual void completeLines() {}
     // After the declared fields and the line gap, before the store's own refusal.
     virtual bool checkDocument() { return true; }
     virtual bool confirmSave(const DocRecord&) { return true; }
@@ -227,6 +232,7 @@ private:
     FormParts::FoundList m_found; // Picture2 with MSF, the stepping and Toolbar2
     FlexGrid* m_lines = nullptr;  // MSH
     FlexGridEditors* m_editors = nullptr;
+    UnsavedWork* m_work = nullptr;
     QPushButton* m_deleteLine = nullptr;
     QHBoxLayout* m_lineBar = nullptr;
     QVBoxLayout* m_notes = nullptr;

@@ -1,4 +1,5 @@
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
@@ -58,6 +59,10 @@ void EntryDialog::showEvent(QShowEvent* e) {
         m_centred = true;
         FormSize::centre(this);
     }
+}
+
+void EntryDialog::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }
 
 void EntryDialog::done(int r) {

@@ -23,11 +23,13 @@ class QWidget;
 #include <QDialog>
 
 // What both entry-form frames are: a modal form centred on the screen when first shown, whose
-// closing puts the print paper and the new-material switch back.
+// closing puts the print paper and the new-material switch back. 退出 and the close box ask
+// before typed work that is not saved is lost (UnsavedWork).
 class EntryDialog : public QDialog {
     Q_OBJECT
 public:
     using QDialog::QDialog;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -267,6 +267,32 @@ void IssueDocForm::materialEdited(int row) {
     if (m_material.value(row) == key) return;
     m_material.insert(row, key);
     m_stale.insert(row, {Qty, Price});
+    proposeFromStock(row);
+}
+
+void IssueDocForm::proposeFromStock(int row) {
+    // Shown at once, not on entering the cells: a clerk who never clicked the price costed the
+    // issue at nothing. The material has just changed, so what the line held gives way.
+    const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
+    if (name.isEmpty() || grade.isEmpty()) return;
+    if (const QString unit = MaterialLookup::units(name, grade).value(0); !unit.isEmpty())
+        setCell(row, Unit, unit);
+    if (const auto price = MaterialLookup::averagePrice(name, grade)) {
+        setCell(row, Price, Num::text15(*price));
+        m_stale[row].remove(Price);
+        recomputeAmount(row);
+    }
+}
+
+void IssueDocForm::completeLines() {
+    // A line left without a price goes out at the average it has now.
+    for (int r = 1; r <= usedLines(); ++r) {
+        if (!cell(r, Price).trimmed().isEmpty() || cell(r, Grade).trimmed().isEmpty()) continue;
+        const auto price = MaterialLookup::averagePrice(cell(r, Name).trimmed(), cell(r, Grade).trimmed());
+        if (!price) continue;
+        setCell(r, Price, Num::text15(*price));
+        recomputeAmount(r);
+    }
 }
 
 bool IssueDocForm::mayPropose(int row, int col) {

@@ -46,6 +46,7 @@ public:
 protected:
     void search() override;
     void startedNew() override;
+    void completeLines() override;
     void linesReplaced() override;
     void lineRemoved(int row) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -54,6 +55,8 @@ private:
     void buildHeader();
     void wireLines();
     void materialEdited(int row);
+    // The unit and the average price of the line's material, once its 品名 and 规格 are known.
+    void proposeFromStock(int row);
     // Proposes a value into an empty cell, or over one the line's former material left.
     bool mayPropose(int row, int col);
     void recomputeAmount(int row);

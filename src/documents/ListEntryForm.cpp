@@ -15,6 +15,7 @@
 #include "common/Report.h"
 #include "db/SchemaDef.h"
 #include "dialogs/CallerControls.h"
+#include "documents/UnsavedWork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,11 +99,20 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     FormSize::fitOnScreen(this, QSize(1000, 640));
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
+
+    m_work = new UnsavedWork(this);
+    m_work->watch(m_fields, true);
+    m_work->canSave = [this] { return m_mode != Idle && button(Save)->isEnabled(); };
+    m_work->pending = [this] { return m_unsaved; };
+    m_work->save = [this] { return saveOnClosing(); };
+    m_work->discardQuestion = setup.unsavedQuestion;
 }
 
-void ListEntryForm::reject() {
-    if (m_unsaved && !m_setup.unsavedQuestion.isEmpty() && !Prompt::question(m_setup.unsavedQuestion)) return;
-    EntryDialog::reject();
+bool ListEntryForm::saveOnClosing() {
+    m_closing = true;
+    const bool entered = m_mode == Idle || !m_work->isTouched() || confirmEntry();
+    m_closing = false;
+    return entered && saveList();
 }
 
 void ListEntryForm::arrangeTabOrder() {
@@ -204,6 +214,7 @@ void ListEntryForm::resetForm() {
     m_newList = false;
     m_unsaved = false;
     openingSteps();
+    m_work->markClean();
 }
 
 QList<QVariantMap> ListEntryForm::listRows() const {
@@ -277,6 +288,7 @@ void ListEntryForm::selectRow(int row) {
     if (!m_newList) m_mode = Modifying;
     setRowButtons(-1, -1, -1, 1, -1);
     setButtons(-1, -1, 1, 1, -1);
+    m_work->markClean();
 }
 
 bool ListEntryForm::confirmEntry() {
@@ -309,7 +321,8 @@ bool ListEntryForm::confirmEntry() {
     if (m_number) m_number->setEnabled(true);
     setRowButtons(-1, -1, 1, 0, 0);
     m_unsaved = true;
-    if (m_mode == Adding) {
+    m_work->markClean();
+    if (m_mode == Adding && !m_closing) {
         if (Prompt::question(m_setup.continueQuestion)) continueAdding();
     } else {
         m_mode = Idle;
@@ -324,6 +337,7 @@ void ListEntryForm::continueAdding() {
     if (m_number) m_number->setText(freshNumber().value_or(QString()));
     setRowButtons(-1, -1, -1, 1, 1);
     startingEntry();
+    m_work->markClean();
 }
 
 void ListEntryForm::cancelEntry() {
@@ -333,6 +347,7 @@ void ListEntryForm::cancelEntry() {
     // A new list goes on with its next row; a found list takes no new rows (its save only
     // rewrites stored records).
     setRowButtons(m_newList ? 1 : -1, -1, 0, 0, 0);
+    m_work->markClean();
 }
 
 void ListEntryForm::removeListRow() {
@@ -376,6 +391,7 @@ bool ListEntryForm::addList() {
     const auto no = freshNumber();
     if (m_number) m_number->setText(no.value_or(QString()));
     startingEntry();
+    m_work->markClean();
     return bool(no);
 }
 
@@ -399,6 +415,7 @@ bool ListEntryForm::saveList() {
         clearFields();
     }
     m_mode = Idle;
+    m_work->markClean();
     return true;
 }
 

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QVBoxLayout;
+class UnsavedWork;
 
 // ListEntryForm: the frame of the registers (returns to the store, the older sundry issue
 // register, wages, settlements, income and expenses, transport trips, rentals, tool lending).
@@ -54,7 +55,7 @@ public:
         bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
         // 删除 with no record chosen; empty: the store's own refusal.
         QString noRecordMessage;
-        // 退出 while confirmed rows are not saved asks this; empty: it asks nothing.
+        // 退出 over rows or an entry not saved asks this (Yes closes); empty: save, discard or stay.
         QString unsavedQuestion;
         // A register that keeps more than its rows (the money ledger, the staff debt) saves and
         // deletes through its own store: `save` stores the list (a new one or a found one) and
@@ -82,6 +83,7 @@ public:
     int entryMode() const { return m_mode; }
     bool isNewList() const { return m_newList; }
     bool hasUnsavedRows() const { return m_unsaved; }
+    UnsavedWork* unsavedWork() const { return m_work; }
 
     // The list rows as the store takes them.
     QList<QVariantMap> listRows() const;
@@ -132,7 +134,6 @@ protected:
     virtual void search() {}
     virtual void openingSteps() {}
     void arrangeTabOrder() override;
-    void reject() override;
 
 private:
     void setButtons(int find, int add, int del, int save, int print);
@@ -144,6 +145,8 @@ private:
     QStringList entryCells() const;
     int columnOf(const QString& column) const;
     bool print();
+    // 保存 on closing: the entry typed into the fields goes into the list first.
+    bool saveOnClosing();
 
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;
@@ -168,5 +171,7 @@ private:
     bool m_newList = false;
     bool m_filling = false;
     bool m_unsaved = false; // NotSaved: confirmed rows not yet saved
+    bool m_closing = false;
+    UnsavedWork* m_work = nullptr; // the entry typed into the fields, and the rows not saved
     int m_selected = -1;
 };

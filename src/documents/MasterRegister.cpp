@@ -3,6 +3,7 @@
 #include "common/FlexGrid.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 
 #include <QAction>
@@ -37,6 +38,10 @@ void Control::setEnabled(bool on) const {
     if (m_action) m_action->setEnabled(on);
 }
 
+bool Control::isSet() const {
+    return m_widget || m_action;
+}
+
 bool Control::isEnabled() const {
     return m_widget ? m_widget->isEnabled() : m_action && m_action->isEnabled();
 }
@@ -54,7 +59,22 @@ int number(const QString& t) {
 } // namespace
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
-    : QObject(parent), m_grid(grid), m_setup(std::move(setup)) {}
+    : QObject(parent), m_grid(grid), m_setup(std::move(setup)), m_work(new UnsavedWork(this)) {
+    for (const auto& [col, box] : m_setup.cells)
+        m_work->watch(box);
+    for (const Required& r : m_setup.required)
+        m_work->watch(r.box);
+    m_work->canSave = [this] {
+        const Control& b = m_setup.buttons[SaveRole];
+        return *m_mode != None && (b.isSet() ? b.isEnabled() : true);
+    };
+    m_work->save = [this] {
+        m_closing = true;
+        const bool saved = save();
+        m_closing = false;
+        return saved;
+    };
+}
 
 void MasterRegisterList::chooseOnClick() {
     connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { choose(r); });
@@ -76,6 +96,7 @@ void MasterRegisterList::reset() {
     m_grid->setColWidthsForFont(m_setup.widths);
     m_currentRow = m_grid->row();
     m_filling = false;
+    m_work->markClean();
 }
 
 void MasterRegisterList::load(const QList<QStringList>& rows, bool selectFirst) {
@@ -121,6 +142,7 @@ bool MasterRegisterList::choose(int row) {
     if (m_setup.chosen) m_setup.chosen(row);
     apply(m_setup.onChoose);
     if (m_setup.focusOnChoose) m_setup.focusOnChoose->setFocus();
+    m_work->markClean();
     return true;
 }
 
@@ -132,6 +154,7 @@ void MasterRegisterList::startAdd() {
     if (m_setup.adding) m_setup.adding();
     apply(m_setup.onAdd);
     if (m_setup.focusOnAdd) m_setup.focusOnAdd->setFocus();
+    m_work->markClean();
 }
 
 void MasterRegisterList::startModify() {
@@ -168,7 +191,8 @@ bool MasterRegisterList::save() {
         return false;
     }
     if (m_setup.refresh) m_setup.refresh();
-    if (m_setup.askContinue && Prompt::question(MasterData::kContinue, m_setup.continueTitle)) {
+    m_work->markClean();
+    if (m_setup.askContinue && !m_closing && Prompt::question(MasterData::kContinue, m_setup.continueTitle)) {
         startAdd();
         return true;
     }
@@ -188,5 +212,6 @@ bool MasterRegisterList::remove() {
     else if (m_setup.refresh)
         m_setup.refresh();
     apply(m_setup.afterDelete);
+    m_work->markClean();
     return true;
 }

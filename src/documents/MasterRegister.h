@@ -16,6 +16,7 @@ class FlexGrid;
 class QAction;
 class QLineEdit;
 class QWidget;
+class UnsavedWork;
 
 // The master-data registers (sites, catalogue, name lists, and the suppliers, staff, contract
 // parties and assets to come) are lists with inputs under them and a row of buttons. One
@@ -46,6 +47,7 @@ public:
     Control(QAction* a);
     void setEnabled(bool on) const;
     bool isEnabled() const;
+    bool isSet() const;
 
 private:
     QPointer<QWidget> m_widget;
@@ -119,6 +121,9 @@ public:
     MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent);
 
     FlexGrid* grid() const { return m_grid; }
+    // What was typed into the list's inputs since a row was chosen, an entry begun or saved;
+    // closing the form asks about it while the entry can be saved.
+    UnsavedWork* unsavedWork() const { return m_work; }
     Mode mode() const { return *m_mode; }
     void setMode(Mode m) { *m_mode = m; }
     // Lists on the tabs of one form that keep one mode between them.
@@ -159,4 +164,6 @@ private:
     std::shared_ptr<Mode> m_mode = std::make_shared<Mode>(None);
     int m_currentRow = -1;
     bool m_filling = false;
+    bool m_closing = false;
+    UnsavedWork* m_work = nullptr;
 };

@@ -15,6 +15,20 @@ QString orEmpty(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
+// The message when a row paid other than in cash names an account 银行帐户 does not hold, or the
+// look-up's own error.
+QString unknownAccount(const QString& method, const QString& account) {
+    const QString m = method.trimmed();
+    if (m.isEmpty() || m == QStringLiteral("现金")) return {};
+    bool ok = false;
+    QString err;
+    const QVariant n = Sql::scalar(QStringLiteral("SELECT count(*) FROM 银行帐户 WHERE 帐户 = ?"),
+                                   {orEmpty(account)}, &ok, &err);
+    if (!ok) return err.isEmpty() ? QStringLiteral("银行帐户查询失败！") : err;
+    if (n.toInt() > 0) return {};
+    return QStringLiteral("数据库中不存在银行帐号%1，请核实！").arg(account);
+}
+
 } // namespace
 
 QStringList columns() {
@@ -46,6 +60,11 @@ bool append(const Entry& e, QString* error) {
     }
     // A row paid other than in cash belongs to an account's bank book: without one it is in no book.
     if (const QString m = missingBank(e.method, QStringLiteral("-"), e.account); !m.isEmpty()) {
+        if (error) *error = m;
+        return false;
+    }
+    // Its bank book finds it by the account alone: an account 银行帐户 does not hold has no book.
+    if (const QString m = unknownAccount(e.method, e.account); !m.isEmpty()) {
         if (error) *error = m;
         return false;
     }

@@ -15,6 +15,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/SiteFields.h"
+#include "documents/UnsavedWork.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,6 +49,11 @@ std::vector<int> widths(DocKind d) {
 } // namespace
 
 LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
+    // What is typed into the tab's fields; its inputs are watched once the tab shows.
+    m_work = new UnsavedWork(this);
+    m_work->watch(this);
+    m_work->canSave = [this] { return m_mode != Idle; };
+    m_work->save = [this] { return save(); };
     const QString t = loan() ? QStringLiteral("JK") : QStringLiteral("HK");
     const QString word = loan() ? QStringLiteral("借款") : QStringLiteral("还款");
     m_bar = ContractParts::toolbar(this, QStringLiteral("Tobar") + t,
@@ -172,6 +178,7 @@ void LoanTab::reload() {
 
 void LoanTab::reset() {
     m_mode = Idle;
+    m_work->markClean();
     clearFields();
     reload();
     ContractParts::setButtons(m_bar, {1, 0, 0, 0, 1, 1});
@@ -188,6 +195,7 @@ void LoanTab::add() {
     ContractParts::setButtons(m_bar, {0, 0, 0, 1, 1, 1});
     m_cmb[3]->setEditText(app().currentUser.personName);
     m_cmb[0]->setFocus();
+    m_work->markClean();
 }
 
 void LoanTab::refresh() {
@@ -266,6 +274,7 @@ void LoanTab::showRow(int row) {
     // the stored words, not words worked out again
     m_txt[2]->setText(m_list->textMatrix(row, 5).trimmed());
     m_mode = Shown;
+    m_work->markClean();
     ContractParts::setButtons(m_bar, {1, 1, 1, 1, 1, 1});
     const QString kind = m_cmb[0]->currentText();
     m_personLabel->setText(

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QToolBar;
 class QToolButton;
+class UnsavedWork;
 
 // One entry tab of 借款还款管理: the loan tab ("借款管理", 借款表) or the repayment tab
 // ("还款管理", 还款表). Each tab keeps its own edit state: the record chosen from its own list
@@ -45,6 +46,7 @@ private:
 
     Loans::DocKind m_kind;
     int m_mode = Idle;
+    UnsavedWork* m_work = nullptr;
     QToolBar* m_bar = nullptr;
     FlexGrid* m_list = nullptr;
     QLineEdit* m_txt[4] = {};

@@ -10,6 +10,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/RentalSearch.h"
 #include "dialogs/SearchStore.h"
+#include "documents/UnsavedWork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -147,6 +148,10 @@ ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    m_work = new UnsavedWork(this);
+    m_work->watch(m_panel);
+    m_work->canSave = [this] { return button(Return)->isEnabled(); };
+    m_work->save = [this] { return returnLoan(); };
     setUp();
 }
 
@@ -172,6 +177,7 @@ void ReturnForm::setUp() {
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 0});
     m_slipSaved = false;
     loadOpenLoans();
+    m_work->markClean();
 }
 
 void ReturnForm::loadOpenLoans() {
@@ -196,6 +202,7 @@ void ReturnForm::pickLine(int row) {
     for (int c = 1; c <= kPicked.size(); ++c)
         CallerControls::setText(m_fields.widget(kPicked.at(c - 1)), m_list->textMatrix(row, c));
     FormParts::setStates(m_buttons, {-1, -1, -1, 1, 1});
+    m_work->markClean();
 }
 
 void ReturnForm::findLoans() {
@@ -230,6 +237,7 @@ bool ReturnForm::returnLoan() {
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 1});
     for (const HeaderField& f : m_fields.fields())
         if (f.name != QStringLiteral("Cmb(7)")) CallerControls::setText(m_fields.widgetOf(f), QString());
+    m_work->markClean();
     return true;
 }
 

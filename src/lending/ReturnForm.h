@@ -9,6 +9,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // 归还登记: the open loans of 借用表 listed (what is still out of each); a loan picked from the
 // list fills the fields, and 归还 books one return of it: the quantity brought back now goes
@@ -49,5 +50,6 @@ private:
     FlexGrid* m_list = nullptr; // MSH
     QPushButton* m_status = nullptr;
     bool m_filling = false;
+    UnsavedWork* m_work = nullptr;
     bool m_slipSaved = false; // the scratch table holds the return this form saved last
 };

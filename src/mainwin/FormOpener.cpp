@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <optional>
 
 using namespace MenuTable;
 
@@ -21,21 +22,37 @@ namespace {
 
 struct Opener {
     QString id;
-    const FormCall* call = nullptr;
+    FormCall call;
     bool granted = false;
+    int tab = kNoTab; // the tab of the call the user must be shown, for a form reached from it
 };
 
 // Every menu item and toolbar entry that opens the form, menu items first.
-QVector<Opener> openersOf(const QString& form) {
+QVector<Opener> directOpenersOf(const QString& form) {
     QVector<Opener> out;
     for (const auto& e : menuEntries())
         if (e.command == Command::OpenForm && e.call.form == form)
-            out.push_back({e.name, &e.call, Rights::granted(e)});
+            out.push_back({e.name, e.call, Rights::granted(e)});
     for (const auto& b : toolButtons()) {
         if (b.action == ToolAction::OpenForm && b.call.form == form)
-            out.push_back({b.caption, &b.call, Rights::granted(b)});
+            out.push_back({b.caption, b.call, Rights::granted(b)});
         for (const auto& d : b.entries)
-            if (d.call.form == form) out.push_back({d.key, &d.call, Rights::granted(d)});
+            if (d.call.form == form) out.push_back({d.key, d.call, Rights::granted(d)});
+    }
+    return out;
+}
+
+// The direct openers, or for a form shown by other forms theirs, each opening the form itself.
+QVector<Opener> openersOf(const QString& form) {
+    QVector<Opener> out = directOpenersOf(form);
+    if (!out.isEmpty()) return out;
+    for (const ReachedForm& r : reachedForms()) {
+        if (r.form != form) continue;
+        for (const QString& from : r.from)
+            for (Opener o : directOpenersOf(from)) {
+                o.tab = r.fromTab;
+                out.push_back(o);
+            }
     }
     return out;
 }
@@ -50,15 +67,22 @@ bool tabAllowed(const FormCall& call, int tab) {
     return false;
 }
 
-// The first of the openers that the user may use, is the one asked for (when one is) and
-// shows the tab (when one is wanted); nullptr when there is none.
-const FormCall* grantedCall(const QVector<Opener>& openers, const QString& opener, int tab) {
+// The call that opens the form for the first of the openers that the user may use, is the one
+// asked for (when one is) and shows the tab (when one is wanted); none when there is none.
+std::optional<FormCall> grantedCall(const QString& form, const QVector<Opener>& openers,
+                                    const QString& opener, int tab) {
     for (const Opener& o : openers) {
         if (!o.granted || (!opener.isEmpty() && o.id != opener)) continue;
-        if (tab != kNoTab && !tabAllowed(*o.call, tab)) continue;
-        return o.call;
+        if (o.call.form == form) {
+            if (tab != kNoTab && !tabAllowed(o.call, tab)) continue;
+            return o.call;
+        }
+        if (o.tab != kNoTab && !tabAllowed(o.call, o.tab)) continue;
+        FormCall plain;
+        plain.form = form;
+        return plain;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void selectTab(QTabWidget* tabs, int t) {
@@ -170,9 +194,7 @@ int OpenFormCall(const FormCall& call, int wantedTab, const std::function<void(Q
 }
 
 bool MayOpenForm(const QString& name, int tab) {
-    if (!FormRegistry::instance().has(name)) return false;
-    const QVector<Opener> openers = openersOf(name);
-    return openers.isEmpty() || grantedCall(openers, {}, tab);
+    return FormRegistry::instance().has(name) && grantedCall(name, openersOf(name), {}, tab).has_value();
 }
 
 int OpenRegisteredForm(const QString& name, const OpenOptions& options) {
@@ -180,14 +202,9 @@ int OpenRegisteredForm(const QString& name, const OpenOptions& options) {
         Prompt::warning(FormOpener::missingText());
         return kFormMissing;
     }
-    const QVector<Opener> openers = openersOf(name);
-    if (openers.isEmpty()) {
-        // A form no menu item opens (a picker, a prompt) needs no right of its own.
-        FormCall plain;
-        plain.form = name;
-        return OpenFormCall(plain, options.tab, options.prepare);
-    }
-    if (const FormCall* call = grantedCall(openers, options.opener, options.tab))
+    // Every way in asks here: a form that neither the menus nor a form the user may open
+    // shows is refused.
+    if (const auto call = grantedCall(name, openersOf(name), options.opener, options.tab))
         return OpenFormCall(*call, options.tab, options.prepare);
     Prompt::warning(FormOpener::refusedText());
     return kFormRefused;

@@ -32,8 +32,8 @@ int OpenRegisteredForm(const QString& name, const OpenOptions& options = {});
 
 // Whether OpenRegisteredForm would open the form for the signed-in user (on the tab, when one
 // is wanted), asked without a message: the form is registered, and a menu item or toolbar
-// entry that opens it is granted and shows the tab, or none opens it at all. A button that
-// would open the form is shown only when this holds.
+// entry that opens it (or, for a form other forms show, one of theirs) is granted and shows the
+// tab. A button that would open the form is shown only when this holds.
 bool MayOpenForm(const QString& name, int tab = MenuTable::kNoTab);
 
 // Opens a form the way a menu item or toolbar entry's call describes; the right is the

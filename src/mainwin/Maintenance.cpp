@@ -57,7 +57,7 @@ bool restoreDatabase() {
         return false;
     }
     LoadFlowFlag();
-    Prompt::warning(QStringLiteral("数据库恢复成功！"));
+    Prompt::information(QStringLiteral("数据库恢复成功！"));
     return true;
 }
 
@@ -67,7 +67,7 @@ bool compactDatabase() {
         Prompt::failure(QStringLiteral("数据库压缩修复失败！"), error);
         return false;
     }
-    Prompt::warning(QStringLiteral("数据库压缩修复成功！"));
+    Prompt::information(QStringLiteral("数据库压缩修复成功！"));
     return true;
 }
 
@@ -107,17 +107,16 @@ bool OpenQzDoc() {
         return true;
     }
     const QDir folder(AppPaths::contractDir());
-    folder.mkpath(QStringLiteral("."));
+    AppPaths::makeOwnerOnlyFolder(folder.path());
     const QString base = QStringLiteral("签证") + DateUtil::shortDate(Clock::today());
     QString copy = folder.filePath(base + QStringLiteral(".docx"));
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = folder.filePath(QStringLiteral("%1(%2).docx").arg(base).arg(n));
-    if (!QFile::copy(templ, copy)) {
+    // The copy is the user's to fill in, even when the installed template is read-only.
+    if (!AppPaths::copyOwnerOnly(templ, copy)) {
         Prompt::failure(QStringLiteral("签证文件创建失败！"), copy);
         return false;
     }
-    // The copy is the user's to fill in, even when the installed template is read-only.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!Desktop::openFile(copy)) {
         Prompt::failure(QStringLiteral("无法打开签证文件！"), copy);
         return false;

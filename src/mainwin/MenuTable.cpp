@@ -461,6 +461,20 @@ const ToolButton* findButton(int index) {
     return nullptr;
 }
 
+const QVector<ReachedForm>& reachedForms() {
+    static const QVector<ReachedForm> rows = {
+        {QStringLiteral("FrmCbDb"), {QStringLiteral("收支平衡查询")}},
+        {QStringLiteral("原材料库存明细"),
+         {QStringLiteral("原材料库存查询"), QStringLiteral("工地材料综合查询"), QStringLiteral("借用查询")}},
+        {QStringLiteral("结算查询"), {QStringLiteral("供应商管理")}, 4},
+        // The older registers take the rights of the forms that do their work now.
+        {QStringLiteral("零星材料出库登记"), {QStringLiteral("零星材料出库管理")}},
+        {QStringLiteral("租赁材料登记"), {QStringLiteral("租赁材料管理")}},
+        // 密码修改 is the sign-in form's own and opens by no name.
+    };
+    return rows;
+}
+
 const TabRightRow* findTabRight(int right) {
     const auto& rows = tabRights();
     return right >= 1 && right <= rows.size() ? &rows.at(right - 1) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The one table behind the main window: every menu entry with its control name, caption,
@@ -98,6 +99,15 @@ struct TabRightRow {
     int functionId = 0;
 };
 
+// A form no menu item or toolbar entry opens, shown by the forms named here: opening it by name
+// needs what opening one of them needs (on the tab, when one is named). A registered form in
+// neither list is opened by no name at all.
+struct ReachedForm {
+    QString form;
+    QStringList from;
+    int fromTab = kNoTab;
+};
+
 const QVector<MenuEntry>& menuEntries();
 const QVector<ToolButton>& toolButtons();
 const QVector<TabRightRow>& tabRights();
@@ -105,5 +115,6 @@ const QVector<TabRightRow>& tabRights();
 const MenuEntry* findEntry(const QString& name);
 const ToolButton* findButton(int index);
 const TabRightRow* findTabRight(int right);
+const QVector<ReachedForm>& reachedForms();
 
 } // namespace MenuTable

@@ -37,6 +37,19 @@ const QString kWaitCaption = QStringLiteral("系统正在查询，请稍后。�
 constexpr int kTurnMs = 20;
 constexpr int kChunk = 500;
 
+// The grid's rows below its header, read from the run's results.
+class ResultRows : public FlexGridRowSource {
+public:
+    explicit ResultRows(std::shared_ptr<Query::Results> r) : m_r(std::move(r)) {}
+    int rowCount() const override { return m_r->count(); }
+    QString text(int row, int col) override { return m_r->text(row, col); }
+    int paintedRow(int row) const override { return m_r->position(row); }
+    bool sort(int col, bool ascending) override { return m_r->sort(col, ascending); }
+
+private:
+    std::shared_ptr<Query::Results> m_r;
+};
+
 void paint(QPushButton* b, const QColor& c) {
     QPalette p = b->palette();
     p.setColor(QPalette::Button, c);
@@ -180,6 +193,8 @@ void QueryPanelView::build() {
     grid->addWidget(lab(Field::Combo1_1), 1, 2);
     grid->addWidget(wid(Field::Combo1_1), 1, 3);
     place(grid, 1, 2, lab(Field::Combo1_3), wid(Field::Combo1_3));
+    // Until an item chooses, the place shows the site alone: two labels there draw over each other.
+    setFieldShown(Field::Combo1_1, false);
     place(grid, 1, 4, lab(Field::Combo2), wid(Field::Combo2));
     place(grid, 1, 6, lab(Field::Text1_1), wid(Field::Text1_1));
     grid->addWidget(m_cd1[1], 1, 8);
@@ -348,7 +363,6 @@ void QueryPanelView::clearConditions() {
 
 void QueryPanelView::endRun() {
     m_fill->stop();
-    m_cursor.close();
     if (m_running) {
         m_running = false;
         m_cmd->hide();
@@ -410,6 +424,7 @@ void QueryPanelView::ChooseQueryItem(int index) {
 
     for (const Query::ConditionList& list : item->lists) {
         QComboBox* box = combo(list.field);
+        if (list.reveals) setFieldShown(list.field, true);
         if (!list.sql.isEmpty()) {
             bool any = false;
             setList(box, Query::listOf(list.sql, {}, &any));
@@ -548,10 +563,11 @@ void QueryPanelView::RunQuery() {
     if (m_running) return;
     endRun();
     setPanelEnabled(false);
-    m_grid->clear();
     m_grid->setRows(1);
+    m_grid->clear();
     m_pageStart = 0;
     m_shownItem = nullptr;
+    m_results.reset();
     // Totals of an earlier run never stand under other rows.
     for (QLineEdit* e : m_totals)
         e->clear();
@@ -576,35 +592,28 @@ void QueryPanelView::RunQuery() {
         Prompt::warning(QStringLiteral("请选择查询条件!"));
         return;
     }
-    if (!m_cursor.open(*item, *m_statement)) {
+    auto results = std::make_shared<Query::Results>();
+    if (!results->open(*item, *m_statement, kFirstPage)) {
         stop();
-        Prompt::failure(QStringLiteral("查询条件出错!"), m_cursor.error());
+        Prompt::failure(QStringLiteral("查询条件出错!"), results->error());
         return;
     }
-    QList<QStringList> rows;
-    m_cursor.fetch(kFirstPage, &rows);
-    if (rows.isEmpty()) {
-        const QString why = m_cursor.error();
-        m_cursor.close();
+    if (results->count() == 0) {
         m_grid->clear();
         stop();
-        if (!why.isEmpty())
-            Prompt::failure(QStringLiteral("查询条件出错!"), why);
-        else
-            Prompt::warning(QStringLiteral("对不起，没有您要查询的信息！！"));
+        Prompt::warning(QStringLiteral("对不起，没有您要查询的信息！！"));
         return;
     }
+    m_results = results;
     m_running = true;
     m_shownItem = item;
     m_cmd->setText(kWaitCaption);
     m_cmd->show();
     m_cmd->raise();
     applyFillLayout(*item);
-    for (const QStringList& r : rows)
-        m_grid->addRow(r);
-    m_pageStart = int(rows.size());
+    m_grid->gridModel()->setRowSource(std::make_shared<ResultRows>(results));
     m_grid->sync();
-    if (m_cursor.atEnd())
+    if (results->done())
         finishRun();
     else
         m_fill->start();
@@ -612,28 +621,17 @@ void QueryPanelView::RunQuery() {
 
 void QueryPanelView::fillMore() {
     if (!m_running) return;
-    QElapsedTimer turn;
-    turn.start();
-    QList<QStringList> rows;
-    while (!m_cursor.atEnd() && turn.elapsed() < kTurnMs) {
-        rows.clear();
-        m_cursor.fetch(kChunk, &rows);
-        for (const QStringList& r : rows)
-            m_grid->addRow(r);
-        m_pageStart += int(rows.size());
-    }
-    if (m_cursor.atEnd())
+    m_results->step(kTurnMs);
+    m_grid->gridModel()->sourceChanged(false);
+    if (m_results->done())
         finishRun();
     else
         m_fill->start();
 }
 
 void QueryPanelView::finishRun() {
-    const QString readError = m_cursor.error();
-    m_cursor.close();
     SetGridColor(m_grid);
-    QString why;
-    const std::optional<Query::Totals> sums = Query::totals(*m_shownItem, *m_statement, &why);
+    const std::optional<Query::Totals>& sums = m_results->totals();
     if (sums)
         for (int t = 0; t < Query::kTotalCount; ++t)
             if (const std::optional<QString>& s = (*sums)[size_t(t)]) m_totals[size_t(t)]->setText(*s);
@@ -641,10 +639,7 @@ void QueryPanelView::finishRun() {
     setPanelEnabled(true);
     m_cmd->hide();
     m_cmd->setText(QString());
-    if (!readError.isEmpty())
-        Prompt::failure(QStringLiteral("查询条件出错!"), readError);
-    else if (!sums)
-        Prompt::failure(QStringLiteral("查询条件出错!"), why);
+    if (!sums) Prompt::failure(QStringLiteral("查询条件出错!"), m_results->error());
 }
 
 // ---- page fill ----------------------------------------------------------------------------------
@@ -683,7 +678,7 @@ void QueryPanelView::Export() {
             for (int c = 0; c < m_shownItem->columns.size(); ++c)
                 if (m_shownItem->columns.at(c).kind == Query::Kind::Text) textColumns.insert(c);
         QString why;
-        if (ExportExcel(Excel::gridTexts(*m_grid), path, textColumns, &why)) {
+        if (ExportExcel(Excel::gridRows(*m_grid), path, textColumns, &why)) {
             m_cmd->setText(Excel::kExportDone);
         } else {
             m_cmd->setText(Excel::kExportFailed);

@@ -19,8 +19,9 @@ class QWidget;
 
 // The start page's query panel: the category and item buttons of the strip Frame3 and, in
 // FrmFind, the condition fields, the result grid MSH with its totals, "查询" and "导出". Every
-// item is a row of Query::items(); this class only shows it. A run fills the grid a page at a
-// time, so the first rows show at once and the window keeps answering while the rest come.
+// item is a row of Query::items(); this class only shows it. The grid of a run is a view over
+// its statement (Query::Results): the first rows show at once, the rest are found in short steps
+// while the window keeps answering, and only the pages near the view are read and kept.
 class QueryPanelView : public QObject {
     Q_OBJECT
 public:
@@ -97,7 +98,7 @@ private:
     QString m_strHeads;
     const Query::Item* m_shownItem = nullptr; // the item whose rows the grid holds
     std::optional<Query::Statement> m_statement;
-    Query::Cursor m_cursor;
+    std::shared_ptr<Query::Results> m_results; // the rows of the last run, shown by the grid
     int m_pageStart = 0;
     bool m_running = false;
     QTimer* m_fill = nullptr; // the next page of a run

@@ -26,8 +26,10 @@ struct Row {
 };
 
 QString where(const Row& r) {
-    return QStringLiteral("工作表“%1”第%2行：").arg(kSheet).arg(r.sheetRow);
+    return SpreadsheetReader::rowPlace(kSheet, r.sheetRow);
 }
+
+const QString kNothing = QStringLiteral("材料信息");
 
 std::optional<int> wholeNumber(const QString& t) {
     if (!Num::isNumber(t)) return std::nullopt;
@@ -102,23 +104,20 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
-    if (path.trimmed().isEmpty()) return StoreOutcome::fail(QStringLiteral("没有选择要导入的文件"));
-    SpreadsheetReader book;
     QList<QStringList> sheet;
-    if (!book.open(path) || !book.readSheet(kSheet, &sheet)) return StoreOutcome::fail(book.error());
+    QString why;
+    if (!SpreadsheetReader::readImportRows(path, kSheet, ColCount, &sheet, &why, progress))
+        return StoreOutcome::fail(why);
 
     QList<Row> rows;
-    for (int i = 1; i < sheet.size(); ++i) {
+    for (int i = 0; i < sheet.size(); ++i) {
         Row r;
-        r.sheetRow = i + 1;
-        r.texts = sheet.at(i).mid(0, ColCount);
-        while (r.texts.size() < ColCount)
-            r.texts << QString();
-        for (QString& t : r.texts)
-            if (t.isNull()) t = QStringLiteral(""); // an empty cell is the empty text
+        r.sheetRow = i + 2;
+        r.texts = sheet.at(i);
         if (r.texts.join(QString()).trimmed().isEmpty()) continue;
         rows << r;
     }
+    if (rows.isEmpty()) return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, kNothing));
 
     const qint64 steps = 2 * qint64(rows.size());
     qint64 done = 0;

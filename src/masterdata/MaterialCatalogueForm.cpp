@@ -15,6 +15,7 @@
 #include "dialogs/RegisterSearch.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterData.h"
 
@@ -606,4 +607,8 @@ void MaterialCatalogueForm::searchItems() {
     }
     m_lists[SL]->takeCurrentRow();
     m_lists[SL]->apply(kEntering);
+}
+
+void MaterialCatalogueForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }

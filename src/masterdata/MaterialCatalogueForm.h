@@ -43,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void reject() override;
 
 private:
     enum Tab { KF = 0, PM = 1, SL = 2 };

@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 
 #include <QGridLayout>
@@ -174,3 +175,7 @@ CategoryForm::CategoryForm(QWidget* parent)
                         income() ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true,
                         false},
                        parent) {}
+
+void NameRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}

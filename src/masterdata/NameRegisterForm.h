@@ -31,6 +31,7 @@ protected:
         bool showNumber = true;
     };
     NameRegisterForm(const Setup& s, QWidget* parent);
+    void reject() override;
 
 private:
     void remove();

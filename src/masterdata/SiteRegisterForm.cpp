@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/SiteStore.h"
 
@@ -597,4 +598,8 @@ void SiteRegisterForm::listDelete(List l) {
     const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->setup().numberBox);
     if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || no->text().trimmed().isEmpty()) return;
     m_lists[l]->remove();
+}
+
+void SiteRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }

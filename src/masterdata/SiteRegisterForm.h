@@ -35,6 +35,7 @@ public:
 
 protected:
     void done(int r) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

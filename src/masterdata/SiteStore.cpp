@@ -128,7 +128,7 @@ QList<QStringList> sitesNamed(const QString& prefix, bool* ok, QString* error) {
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 WHERE 工地名称 LIKE ? ESCAPE '\\' ORDER BY rowid")
                        .arg(kSiteColumns),
-                   {Sql::likeEscape(prefix.trimmed()) + QLatin1Char('%')}, &ran, error);
+                   {Sql::likeStartsWith(prefix.trimmed())}, &ran, error);
     if (ok) *ok = ran;
     return ran ? siteRows(q) : QList<QStringList>();
 }

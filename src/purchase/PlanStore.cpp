@@ -109,22 +109,20 @@ std::optional<bool> delivered(const QString& planNo, const QString& name, const 
 StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& present,
                            QList<PlanSheetLine>* lines, const SpreadsheetReader::Progress& progress) {
     lines->clear();
-    if (path.trimmed().isEmpty()) return StoreOutcome::fail(QStringLiteral("没有选择要导入的文件"));
-    SpreadsheetReader book;
     QList<QStringList> sheet;
-    if (!book.open(path) || !book.readSheet(kSheet, &sheet)) return StoreOutcome::fail(book.error());
+    QString why;
+    if (!SpreadsheetReader::readImportRows(path, kSheet, 8, &sheet, &why, progress))
+        return StoreOutcome::fail(why);
     QSet<QString> seen;
     for (const QStringList& p : present)
         seen.insert(materialKey(p.value(0), p.value(1)));
     QList<PlanSheetLine> out;
-    const qint64 total = sheet.size() > 1 ? sheet.size() - 1 : 0;
-    for (int i = 1; i < sheet.size(); ++i) {
-        if (progress && !progress(i, total)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
-        QStringList t = sheet.at(i).mid(1, 7);
-        while (t.size() < 7)
-            t << QString();
+    for (int i = 0; i < sheet.size(); ++i) {
+        if (progress && !progress(i + 1, sheet.size()))
+            return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
+        const QStringList t = sheet.at(i).mid(1);
         if (t.join(QString()).trimmed().isEmpty()) continue;
-        const QString where = QStringLiteral("工作表“%1”第%2行：").arg(kSheet).arg(i + 1);
+        const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
         PlanSheetLine l{t[0].trimmed(), t[1].trimmed(), t[2].trimmed(), t[3].trimmed()};
         if (l.name.isEmpty()) return StoreOutcome::fail(where + QStringLiteral("品名不能为空"));
         const QString tooLong = Schema::checkLengths(
@@ -150,7 +148,8 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
         seen.insert(key);
         out << l;
     }
-    if (out.isEmpty()) return StoreOutcome::fail(QStringLiteral("工作表“%1”中没有计划明细").arg(kSheet));
+    if (out.isEmpty())
+        return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, QStringLiteral("计划明细")));
     *lines = out;
     return StoreOutcome::success();
 }

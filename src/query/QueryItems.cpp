@@ -262,7 +262,8 @@ QVector<Item> makeItems() {
     i6.category = 1;
     i6.table = QStringLiteral("零星材料入库表");
     i6.orderBy = QStringLiteral("日期");
-    i6.shown = {F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbGD, F::Combo1_0, F::CmbFk};
+    // The supplier condition CmbGD shows only when there are sundry names to list.
+    i6.shown = {F::Combo1_2, F::Combo2, F::Combo1_3, F::Combo1_0, F::CmbFk};
     i6.dates = true;
     i6.captions = {{F::Combo1_0, QStringLiteral("经办人")},
                    {F::CmbGD, QStringLiteral("供应商名称")},
@@ -270,7 +271,7 @@ QVector<Item> makeItems() {
     i6.lists = {{F::CmbFk, {}, kUnpaidPaid},
                 {F::Combo1_2, kSundryNames, {}, true},
                 {F::Combo1_3, kSites},
-                {F::CmbGD, kAllSuppliers},
+                {F::CmbGD, kAllSuppliers, {}, false, true},
                 {F::Combo1_0, kStaffNames}};
     i6.conditions = {cond(F::Combo1_0, "经手人", Match::Contains),
                      cond(F::Combo1_2, "品名"),

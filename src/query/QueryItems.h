@@ -61,6 +61,7 @@ struct ConditionList {
     QString sql = {};
     QStringList fixed = {};
     bool required = false; // an empty result ends the item's set-up
+    bool reveals = false;  // the field and its label appear only once the set-up reaches this list
 };
 
 // How a record value becomes the text of its cell.

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Runs the query items over Cnn: the condition lists, the statement a set of filled conditions
 // makes, its rows as grid texts, and the totals over exactly the same rows. Reads only.
@@ -82,6 +84,89 @@ private:
 // total stay absent); nullopt with *error when a statement fails.
 using Totals = std::array<std::optional<QString>, kTotalCount>;
 std::optional<Totals> totals(const Item& item, const Statement& statement, QString* error = nullptr);
+
+// The rows of a run without holding them: in short steps it finds the row id of every row in
+// the statement's order (a key from where the last step ended, so each step is one statement,
+// finished before it returns: no read stays open between two steps and a save is never refused),
+// then sums the totals in the database over ranges of the table. The texts of a row are read with
+// the rest of its page when asked for, and a bounded number of pages is kept.
+//
+//   Query::Results r;
+//   if (r.open(item, st, 100)) while (r.step(20)) …   // r.count() grows, r.text(i, c) any time
+//   r.totals();                                      // once done()
+class Results {
+public:
+    static constexpr int kPageRows = 100;
+    static constexpr int kPagesKept = 24;
+
+    Results();
+    ~Results();
+    Results(const Results&) = delete;
+    Results& operator=(const Results&) = delete;
+
+    // Finds the first `first` rows (once for each Results); false with error() when the statement cannot run
+    // or a column of the item is missing.
+    bool open(const Item& item, const Statement& statement, int first);
+    // Works about `budgetMs` on what is left; false once everything is done (or failed).
+    bool step(int budgetMs);
+    bool done() const { return m_phase == Phase::Done; }
+    // Every row has been found (the totals may still be summing).
+    bool allFound() const { return m_phase == Phase::Totals || m_phase == Phase::Done; }
+    // The rows found so far.
+    int count() const { return int(m_rowids.size()); }
+    // The cell texts as the item shows them (the running number where it has one).
+    QString text(int row, int col);
+    QStringList row(int row);
+    // A row's place in the statement's order, whatever sort shows it now.
+    int position(int row) const;
+    // Reorders the rows by a column as the grid sorts (blanks, numbers, texts), ties in the
+    // order shown before; one statement.
+    bool sort(int col, bool ascending);
+    // The item's totals, once done (nullopt with error() when a statement failed).
+    const std::optional<Totals>& totals() const { return m_totals; }
+    QString error() const { return m_error; }
+    // Page statements run so far (for tests of the cache).
+    int pagesRead() const { return m_pagesRead; }
+
+private:
+    enum class Phase { Nulls, Keys, Totals, Done };
+    struct Sum {
+        bool any = false, whole = true;
+        qint64 i = 0;
+        double d = 0;
+        void add(const QVariant& v);
+        QVariant value() const;
+    };
+    struct Page {
+        std::vector<QStringList> rows;
+        quint64 used = 0;
+    };
+    bool walk(int limit);
+    bool sumRange(qint64 from, qint64 to);
+    void finishTotals();
+    const Page& page(int index);
+    bool fail(const QString& why);
+    QString where(const QString& extra) const;
+
+    const Item* m_item = nullptr;
+    Statement m_statement;
+    Phase m_phase = Phase::Done;
+    std::vector<qint64> m_rowids;
+    std::vector<qint32> m_positions; // empty while the rows stand in the statement's order
+    QVariant m_lastKey;
+    qint64 m_lastRowid = 0;
+    int m_chunk = 2000;
+    qint64 m_sumFrom = 0, m_sumEnd = 0, m_sumSpan = 20000;
+    std::vector<Sum> m_sums;
+    std::map<QString, Sum> m_grouped;
+    std::optional<Totals> m_totals;
+    std::vector<int> m_fields; // record index per column (-1: running number), in page reads
+    std::vector<std::pair<int, bool>> m_sortKeys; // column, ascending; the latest first
+    std::map<int, Page> m_pages;
+    quint64 m_useClock = 0;
+    int m_pagesRead = 0;
+    QString m_error;
+};
 
 // A condition list: the non-Null first column of every row, duplicates kept; *anyRow tells
 // whether the statement gave a row (false too when it failed).

@@ -126,14 +126,11 @@ Result compute(const Request& r) {
 }
 
 bool writeTable(const QList<Movement>& rows, bool numbered, QString* error) {
-    if (!DropFindTable(FindTable(), error)) return false;
     QString columns =
         QStringLiteral("日期 TEXT, 业务类型 TEXT COLLATE NOCASE, 品名 TEXT COLLATE NOCASE, 总量 REAL, "
                        "日租金 REAL, 天数 INTEGER, 总额 REAL");
     if (numbered) columns += QStringLiteral(", ID INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (!Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(QuotedTableName(FindTable()), columns), {},
-                   error))
-        return false;
+    if (!CreateFindTableWith(columns, FindTable(), error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
     StoreRows::Inserter rowsIn(FindTable(),

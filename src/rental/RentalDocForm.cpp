@@ -152,9 +152,13 @@ void RentalDocForm::wireLines() {
         if (cell(row, Name).trimmed().isEmpty()) {
             for (int c = Sub; c <= Rent; ++c)
                 setCell(row, c, QString());
-        } else if (m_materialChanged) {
-            fillRent(row);
+        } else {
+            materialSet(row, m_materialChanged);
         }
+    };
+    name.chosen = [this](int row, const QString& item) { materialSet(row, item.trimmed() != m_entered); };
+    lineEntering = [this](int row, int col) {
+        if (col == Name || col == Grade) m_entered = cell(row, col).trimmed();
     };
 
     LineRules& grade = lineRules(Grade);
@@ -170,10 +174,8 @@ void RentalDocForm::wireLines() {
         m_materialChanged = text.trimmed() != cell(row, Grade).trimmed();
         return true;
     };
-    grade.computes = [this](int row) {
-        fillTotal(row);
-        if (m_materialChanged) fillRent(row);
-    };
+    grade.computes = [this](int row) { materialSet(row, m_materialChanged); };
+    grade.chosen = [this](int row, const QString& item) { materialSet(row, item.trimmed() != m_entered); };
 
     LineRules& unit = lineRules(Unit);
     unit.needs << Need{
@@ -207,6 +209,16 @@ void RentalDocForm::wireLines() {
 void RentalDocForm::fillTotal(int row) {
     if (const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty)))
         setCell(row, Total, *total);
+}
+
+void RentalDocForm::materialSet(int row, bool changed) {
+    if (cell(row, Grade).trimmed().isEmpty()) return;
+    if (changed || cell(row, Unit).trimmed().isEmpty())
+        if (const QString unit = RentalStore::units(cell(row, Name), cell(row, Grade)).value(0);
+            !unit.isEmpty())
+            setCell(row, Unit, unit);
+    fillTotal(row);
+    if (changed) fillRent(row);
 }
 
 void RentalDocForm::fillRent(int row) {

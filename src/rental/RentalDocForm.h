@@ -27,8 +27,11 @@ private:
     // The line's derived cells after its material, unit or quantity changed.
     void fillTotal(int row);
     void fillRent(int row);
+    // The line's 品名 or 规格 was set: a known item's unit and rent follow at once.
+    void materialSet(int row, bool changed);
 
     QComboBox* m_firm = nullptr;    // Cmb(1)
     QComboBox* m_handler = nullptr; // Cmb(3)
     bool m_materialChanged = false;
+    QString m_entered; // the 品名 or 规格 cell as it was when its editor opened
 };

@@ -17,9 +17,7 @@ using Num::Decimal;
 namespace {
 
 bool createScratch(const QString& columns, QString* error) {
-    if (!DropFindTable(FindTable(), error)) return false;
-    return Sql::exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(QuotedTableName(FindTable()), columns),
-                     {}, error);
+    return CreateFindTableWith(columns, FindTable(), error);
 }
 
 } // namespace

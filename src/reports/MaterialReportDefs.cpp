@@ -101,8 +101,9 @@ QList<Box> sundryInOutBoxes(bool issue) {
           << pickOnly(box("Combo1(4)", "经办人", "经手人", L::Handlers));
     // Issues carry no paid flag: the box stands disabled in that mode.
     if (!issue) b << box("Combo1(5)", "付款标志", "付款标志", L::PaidFlags);
-    b << box("CmbLb", "二级类别", "类别2", L::SubCategories)
-      << typeAhead(box("Combo1(0)", "品名", "品名", L::ProductNames, Role::ProductName))
+    Box subCategory = box("CmbLb", "二级类别", "类别2", L::SubCategories);
+    subCategory.keptOnSwitch = true;
+    b << subCategory << typeAhead(box("Combo1(0)", "品名", "品名", L::ProductNames, Role::ProductName))
       << box("Combo1(1)", "规格", "规格", L::Grades, Role::Grade);
     return b;
 }

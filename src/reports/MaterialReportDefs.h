@@ -48,8 +48,9 @@ struct Box {
     QString button{};       // objectName of its chooser button; empty: "cmd(0)" for the site, else "cmd(1)"
     bool typeAhead = false; // 品名 boxes that search product names as the user types
     bool focusColour = true;
-    QString missingMessage{}; // a SitePersons box: the message when site or department is missing
-    QStringList items{};      // an Items box's list
+    bool keptOnSwitch = false; // a switch of mode leaves its text (the 二级类别 of both modes)
+    QString missingMessage{};  // a SitePersons box: the message when site or department is missing
+    QStringList items{};       // an Items box's list
 };
 
 // One display mode ("报表显示方式"): its template, and for the two-table reports the grouped

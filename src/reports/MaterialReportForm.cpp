@@ -227,7 +227,7 @@ QComboBox* MaterialReportForm::comboOf(Role role) const {
 }
 
 // A new mode relabels the boxes, enables those it uses, and (on a switch) starts from empty
-// boxes and dates, so the next run covers every date.
+// boxes and dates, so the next run covers every date; the 二级类别 stays and narrows the new mode.
 void MaterialReportForm::applyMode(bool clear) {
     for (int i = 0; i < m_rows.size(); ++i) {
         Row& r = m_rows[i];
@@ -238,7 +238,7 @@ void MaterialReportForm::applyMode(bool clear) {
             r.label->setText(b->label);
             if (r.chooser) r.chooser->setText(chooserCaption(b->chooser));
         }
-        if (clear) {
+        if (clear && !(b && b->keptOnSwitch)) {
             r.combo->clear();
             r.combo->setEditText(QString());
         }

@@ -11,6 +11,7 @@
 #include "common/WordDocument.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "sitelog/DiaryStore.h"
 #include "staff/StaffParts.h"
 
@@ -288,6 +289,14 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     main->addWidget(bar);
     main->addLayout(body, 1);
 
+    // What is typed into the page, not the search beside it.
+    m_work = new UnsavedWork(this);
+    for (QWidget* w : m_txtRz)
+        m_work->watch(w);
+    for (int i = 1; i <= 10; ++i)
+        m_work->watch(m_cmbRz[i]);
+    m_work->canSave = [this] { return !text(0).isEmpty(); };
+    m_work->save = [this] { return savePage(); };
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     FillCombo(m_cmbRz[0], kSites);
@@ -314,6 +323,7 @@ void DiaryForm::clearPage() {
     }
     for (int i = 1; i <= 10; ++i)
         m_cmbRz[i]->setEditText(QString());
+    m_work->markClean();
 }
 
 // The page of a site and day: the stored one, or (with `orNew`) an empty one with its site, day
@@ -342,6 +352,7 @@ void DiaryForm::fill(const QString& site, const QDate& day, bool orNew) {
         else
             m_cmbRz[9 + i - 13]->setEditText(v);
     }
+    m_work->markClean();
 }
 
 void DiaryForm::addPage() {
@@ -420,9 +431,7 @@ void DiaryForm::openEmpty() {
     }
     // The blank page is opened as a copy: the template beside the program stays as it is.
     const QString copy = QDir(AppPaths::contractDir()).filePath(QStringLiteral("空施工日志.docx"));
-    QDir().mkpath(AppPaths::contractDir());
-    QFile::remove(copy);
-    if (!QFile::copy(blank, copy))
+    if (!AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir()) || !AppPaths::copyOwnerOnly(blank, copy))
         Prompt::failure(QStringLiteral("施工日志生成失败！"), copy);
     else if (!WordDocument::open(copy))
         Prompt::failure(QStringLiteral("无法打开施工日志文件！"), copy);
@@ -487,4 +496,8 @@ void DiaryForm::showPage(int row) {
         DiaryStore::pageDate(m_msf->textMatrix(row, 0), m_msf->textMatrix(row, 1), m_msf->textMatrix(row, 2));
     clearPage();
     if (day) fill(m_cmbRz[0]->currentText().trimmed(), *day, false);
+}
+
+void DiaryForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }

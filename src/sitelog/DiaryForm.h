@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class UnsavedWork;
 
 // 施工日志对话框: the site and day of a new diary page.
 class DiaryDayDialog : public QDialog {
@@ -47,6 +48,7 @@ public:
     void query();
     void listDates();
     void showPage(int row);
+    void reject() override;
 
 private:
     void clearPage();
@@ -59,4 +61,5 @@ private:
     QLineEdit* m_txtRq[2] = {};
     FlexGrid* m_msf = nullptr;
     QList<QAction*> m_buttons;
+    UnsavedWork* m_work = nullptr;
 };

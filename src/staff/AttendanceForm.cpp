@@ -7,6 +7,7 @@
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
@@ -14,6 +15,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 
@@ -206,6 +208,11 @@ QWidget* AttendanceForm::entryTab() {
     layout->addWidget(bar);
     layout->addWidget(frame);
     layout->addWidget(m_panel, 1);
+    m_work = new UnsavedWork(this);
+    m_work->watch(frame);
+    m_work->watch(m_panel, true);
+    m_work->canSave = [this] { return m_kq[1]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     resetEntryGrid();
     m_grid->setRows(2);
     return tab;
@@ -219,8 +226,13 @@ void AttendanceForm::resetEntryGrid() {
     m_grid->setColWidthsForFont(kEntryWidths);
 }
 
+void AttendanceForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void AttendanceForm::setEntryState(Mode m) {
     m_mode = m;
+    m_work->markClean();
     FormParts::setStates(m_kq, {m == Idle, m != Idle, m != Adding, 1});
     m_nameLabel->setVisible(m == Editing);
     m_cmbKq[2]->setVisible(m == Editing);
@@ -281,6 +293,8 @@ bool AttendanceForm::confirm() {
     for (const AttendanceStore::Line& l : lines)
         m_grid->addRow({l.trade, l.name, Num::text15(l.present), Num::text15(l.leave), Num::text15(l.sick),
                         Num::text15(l.overtime)});
+    // A stored day found is not yet changed; a new day's list is work to save.
+    if (m_mode == Editing) m_work->markClean();
     return true;
 }
 
@@ -372,7 +386,11 @@ bool AttendanceForm::SaveDb() {
 void AttendanceForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (path.isEmpty()) return;
-    const StoreOutcome r = AttendanceStore::importWorkbook(path);
+    StoreOutcome r = StoreOutcome::success();
+    {
+        ImportProgressDialog progress(this);
+        r = AttendanceStore::importWorkbook(path, nullptr, progress.step());
+    }
     if (r.ok)
         Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
     else

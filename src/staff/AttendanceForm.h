@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
+class UnsavedWork;
 
 // 员工考勤管理: per-person attendance. The tree on the left selects one of the tabs the user's
 // rights leave: 员工考勤登记 (a day of a site entered or corrected, and the import), 月考勤汇总
@@ -44,6 +45,7 @@ public:
     // The deletion and the totals.
     bool deleteRows();
     bool queryTotals();
+    void reject() override;
 
 private:
     QWidget* entryTab();
@@ -68,6 +70,7 @@ private:
     FlexGridEditors* m_editors = nullptr;
     QLabel* m_head = nullptr;
     QString m_daySite, m_dayDate;
+    UnsavedWork* m_work = nullptr; // what was typed into the day's fields and lines
     // 月考勤汇总
     QComboBox* m_cmbHz[4] = {};
     QLabel* m_labHz = nullptr;

@@ -225,11 +225,12 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
     return sheet;
 }
 
-StoreOutcome importWorkbook(const QString& path, int* imported) {
+StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
     QList<QStringList> sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why)) return StoreOutcome::fail(why);
+    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
+        return StoreOutcome::fail(why);
 
     struct Row {
         QString where, date, site;
@@ -238,7 +239,11 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
     };
     QList<Row> rows;
     QSet<QString> seen;
+    // Each row is a step while it is checked and again while it is stored.
+    const qint64 steps = 2 * qint64(sheet.size());
+    const auto cancelled = [&](qint64 done) { return progress && !progress(done, steps); };
     for (int i = 0; i < sheet.size(); ++i) {
+        if (cancelled(i + 1)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
         const QStringList& t = sheet.at(i);
         if (t[0].trimmed().isEmpty()) break; // the first row without a date ends the sheet
         Row r;
@@ -266,8 +271,12 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
         seen.insert(key);
         rows << r;
     }
+    if (rows.isEmpty())
+        return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, QStringLiteral("考勤信息")));
+    qint64 done = sheet.size();
     return StoreSteps::inTransaction([&](Transaction& tx) {
         for (const Row& r : rows) {
+            if (cancelled(++done)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
             bool ok = false;
             QString err;
             if (recorded(r.date, r.site, r.line, &ok, &err))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/StoreOutcome.h"
+#include "common/SpreadsheetReader.h"
 
 #include <QList>
 #include <QString>
@@ -64,7 +65,10 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
 // 病假, 加班 by position, up to the first row without a date. Every row is checked first (a date,
 // whole 年, 月, 日, texts within their columns, numbers where numbers go, a person not recorded for
 // that site, department and day, nor twice in the sheet); then all go in in one transaction, or none.
+// A sheet without such a row is refused. `progress` is told of the reading and of each row stored;
+// when it answers false nothing is stored.
 inline const QString kSheet = QStringLiteral("员工考勤表");
-StoreOutcome importWorkbook(const QString& path, int* imported = nullptr);
+StoreOutcome importWorkbook(const QString& path, int* imported = nullptr,
+                            const SpreadsheetReader::Progress& progress = {});
 
 } // namespace AttendanceStore

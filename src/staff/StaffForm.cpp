@@ -7,11 +7,13 @@
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
+#include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffReportForm.h"
@@ -120,8 +122,16 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    m_work = new UnsavedWork(this);
+    m_work->watch(this);
+    m_work->canSave = [this] { return m_mode != Idle && m_buttons[3]->isEnabled(); };
+    m_work->save = [this] { return save(); };
     reset();
     FormSize::fitOnScreen(this, QSize(900, 600));
+}
+
+void StaffForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
 }
 
 void StaffForm::setButtons(std::initializer_list<int> states) {
@@ -152,6 +162,7 @@ void StaffForm::reset() {
     setButtons({1, 1, 0, 0, 1, 1});
     loadGrid();
     m_mode = Idle;
+    m_work->markClean();
 }
 
 void StaffForm::startAdd() {
@@ -178,6 +189,7 @@ void StaffForm::loadRow(int row) {
     m_txt[0]->setEnabled(false);
     setButtons({1, 1, 1, 1, 1, 1});
     m_mode = Editing;
+    m_work->markClean();
 }
 
 bool StaffForm::checkInput() {
@@ -228,7 +240,11 @@ bool StaffForm::remove() {
 void StaffForm::importSheet() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (!path.isEmpty()) {
-        const StoreOutcome r = StaffStore::importWorkbook(path);
+        StoreOutcome r = StoreOutcome::success();
+        {
+            ImportProgressDialog progress(this);
+            r = StaffStore::importWorkbook(path, nullptr, progress.step());
+        }
         if (r.ok)
             Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
         else

@@ -7,6 +7,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolBar;
+class UnsavedWork;
 
 // 员工登记 (caption " 员工登记"): one 员工表 row at a time in the fields above, every stored row
 // in the grid MSF below; its toolbar imports the sheet 员工表 and opens the staff report.
@@ -28,6 +29,7 @@ public:
     void refresh();
     void print();
     void loadRow(int row);
+    void reject() override;
 
 private:
     bool checkInput();
@@ -40,4 +42,5 @@ private:
     QToolBar* m_bar = nullptr;
     QList<QAction*> m_buttons;
     Mode m_mode = Idle;
+    UnsavedWork* m_work = nullptr;
 };

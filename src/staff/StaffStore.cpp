@@ -171,11 +171,12 @@ std::optional<int> makeReportTable(const QString& trade, const QString& wageType
     return n.toInt();
 }
 
-StoreOutcome importWorkbook(const QString& path, int* imported) {
+StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
     QList<QStringList> sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why)) return StoreOutcome::fail(why);
+    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
+        return StoreOutcome::fail(why);
 
     struct Row {
         int sheetRow;
@@ -183,7 +184,11 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
     };
     QList<Row> rows;
     QSet<QString> numbers;
+    // Each row is a step while it is checked and again while it is stored.
+    const qint64 steps = 2 * qint64(sheet.size());
+    const auto cancelled = [&](qint64 done) { return progress && !progress(done, steps); };
     for (int i = 0; i < sheet.size(); ++i) {
+        if (cancelled(i + 1)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
         const QStringList& t = sheet.at(i);
         if (t.join(QString()).trimmed().isEmpty()) continue;
         const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
@@ -210,8 +215,12 @@ StoreOutcome importWorkbook(const QString& path, int* imported) {
         numbers.insert(s.no.toCaseFolded());
         rows << Row{i + 2, s};
     }
+    if (rows.isEmpty())
+        return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, QStringLiteral("员工信息")));
+    qint64 done = sheet.size();
     return StoreSteps::inTransaction([&](Transaction& tx) {
         for (const Row& r : rows) {
+            if (cancelled(++done)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
             const QString where = SpreadsheetReader::rowPlace(kSheet, r.sheetRow);
             bool ok = false;
             QString err;

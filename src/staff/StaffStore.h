@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/StoreOutcome.h"
+#include "common/SpreadsheetReader.h"
 
 #include <QList>
 #include <QString>
@@ -45,7 +46,10 @@ std::optional<int> makeReportTable(const QString& trade, const QString& wageType
 
 // The sheet 员工表 of a workbook: titles, then 编号, 姓名, 身份证, 工种, 电话, 住址, 到岗日期,
 // 工资类型, 基本工资, 欠款金额, 备注 by position. Every row is checked first, then all go in in
-// one transaction, or none does; a failure names the first bad row. Blank rows are passed over.
-StoreOutcome importWorkbook(const QString& path, int* imported = nullptr);
+// one transaction, or none does; a failure names the first bad row. Blank rows are passed over; a
+// sheet with nothing else is refused. `progress` is told of the reading and of each row stored;
+// when it answers false nothing is stored.
+StoreOutcome importWorkbook(const QString& path, int* imported = nullptr,
+                            const SpreadsheetReader::Progress& progress = {});
 
 } // namespace StaffStore

@@ -314,7 +314,7 @@ void LossForm::wireEntryList() {
     s.remove = [this] { return LossStore::remove(m_txt[0]->text()); };
     s.refresh = [this] {
         if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印付款单")))
-            OpenReport(QStringLiteral("BSD"), {}, ReportOptions().askPaper().skipGate().parent(this));
+            OpenReport(QStringLiteral("BSD"), {}, ReportOptions().askPaper().parent(this));
         resetEntry();
     };
     s.removed = [this] { resetEntry(); };
@@ -486,7 +486,7 @@ bool LossForm::printFound() {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(QStringLiteral("BSMX"), {}, ReportOptions().skipGate().parent(this));
+    return OpenReport(QStringLiteral("BSMX"), {}, ReportOptions().parent(this));
 }
 
 bool LossForm::eventFilter(QObject* watched, QEvent* e) {

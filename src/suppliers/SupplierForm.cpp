@@ -99,8 +99,6 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
     m_list = grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
-    // However narrow the window, the list shows the suppliers' names.
-    m_list->fitWidthToColumns();
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });

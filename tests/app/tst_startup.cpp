@@ -8,10 +8,13 @@
 #include "app/InstallSettings.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"
+#include "common/BackupStore.h"
+#include "common/WordDocument.h"
 #include "db/Database.h"
 #include "db/Sql.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -100,6 +103,47 @@ private slots:
                                                 QFile::ReadOther));
         QCOMPARE(InstallSettings::load(open).adminUserName, QStringLiteral("老板"));
         QCOMPARE(QFile::permissions(open) & kOthers, QFile::Permissions());
+        ::umask(old);
+    }
+
+    // Everything written into a new data folder is its owner's alone from the start, under the
+    // usual umask: the folders, the database, the settings, a backup and the Word documents.
+    void dataFolderIsOwnerOnly() {
+        const mode_t old = ::umask(022);
+        {
+            TestEnv env(TestEnv::Options{false, false});
+            QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));
+            QVERIFY(Startup::start());
+            Startup::closeCover();
+            QString error;
+            QVERIFY2(BackupStore::backupTo(BackupStore::defaultPath(), &error), qPrintable(error));
+            const auto contract = WordDocument::fill(QStringLiteral("合同.docx"), AppPaths::contractDir(),
+                                                     QStringLiteral("HT140701001"), {});
+            QVERIFY2(contract.ok, qPrintable(contract.error));
+            const auto diary = WordDocument::fill(QStringLiteral("施工日志.docx"), AppPaths::contractDir(),
+                                                  QStringLiteral("一号工地2014-07-01"), {});
+            QVERIFY2(diary.ok, qPrintable(diary.error));
+            Sql::close();
+
+            QStringList seen;
+            QDirIterator it(env.dir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo fi(it.next());
+                if (fi.path() == env.dir() &&
+                    !QStringList{"BackUpDb", "Contract", "Corvane.db", "Corvane.ini", "Corvane.lock"}
+                         .contains(fi.fileName()))
+                    continue; // the program's own resources beside it
+                struct stat st {};
+                QCOMPARE(::stat(QFile::encodeName(fi.filePath()).constData(), &st), 0);
+                QCOMPARE(st.st_mode & 0777, fi.isDir() ? 0700u : 0600u);
+                seen << QDir(env.dir()).relativeFilePath(fi.filePath());
+            }
+            for (const char* must :
+                 {"BackUpDb", "Contract", "Corvane.db", "Corvane.ini", "Contract/HT140701001.docx",
+                  "Contract/一号工地2014-07-01.docx", "BackUpDb/Corvane2014-07-01.db"})
+                QVERIFY2(seen.contains(QString::fromUtf8(must)), must);
+        }
         ::umask(old);
     }
 

@@ -42,8 +42,14 @@ struct AssetDriver : FormDriver<AssetForm> {
 
     // A purchase typed into tab 0 and saved: no next purchase, no slip.
     void buy(const QString& qty, const QString& price, const QString& paid) {
+        startPurchase();
+        fillAndSave(qty, price, paid);
+    }
+    void startPurchase() {
         form.tabs()->setCurrentIndex(0);
         press(QStringLiteral("TobarZC"), 1);
+    }
+    void fillAndSave(const QString& qty, const QString& price, const QString& paid) {
         setCombo(QStringLiteral("CmbZC(0)"), QStringLiteral("甲"));
         chooseItem(combo(QStringLiteral("CmbZC(1)")), QStringLiteral("塔吊"));
         type(QStringLiteral("TxtZC(2)"), QStringLiteral("QTZ40"));
@@ -213,6 +219,33 @@ private slots:
                  qPrintable(text));
         QCOMPARE(queryRows(QStringLiteral("SELECT 备注, 状态 FROM 固定资产管理表")),
                  QStringList{QStringLiteral("run|1")});
+    }
+
+    // 现金 greys the bank, its account and the chooser, keeping their texts (saved as they stand);
+    // any other method makes them usable again.
+    void cashGreysTheBankFields() {
+        TestEnv env;
+        exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别) VALUES (1, '甲', '00100')"));
+        AssetDriver d(env);
+        d.startPurchase();
+        d.type(QStringLiteral("TxtBank"), QStringLiteral("工商银行"));
+        d.type(QStringLiteral("TxtBankNo"), QStringLiteral("6222001"));
+        auto usable = [&d] {
+            return QList<bool>{d.line(QStringLiteral("TxtBank"))->isEnabled(),
+                               d.line(QStringLiteral("TxtBankNo"))->isEnabled(),
+                               d.w(QStringLiteral("CmdFind"))->isEnabled()};
+        };
+        const std::pair<const char*, bool> methods[] = {
+            {"支票", true}, {"现金", false}, {"网银", true}, {"汇票", true}, {"现金", false}};
+        for (const auto& [method, on] : methods) {
+            chooseItem(d.combo(QStringLiteral("CmbZC(4)")), QString::fromUtf8(method));
+            QCOMPARE(usable(), QList<bool>(3, on));
+            QCOMPARE(d.line(QStringLiteral("TxtBank"))->text(), QStringLiteral("工商银行"));
+            QCOMPARE(d.line(QStringLiteral("TxtBankNo"))->text(), QStringLiteral("6222001"));
+        }
+        d.fillAndSave(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("未付"));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 付款方式, 银行, 银行帐号 FROM 固定资产管理表")),
+                 QStringList{QStringLiteral("现金|工商银行|6222001")});
     }
 
     // Opened from the menu on the tab of its item; a user without the use tab's right does not see it.

@@ -2,9 +2,13 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "app/AppPaths.h"
+#include "app/InstallSettings.h"
 #include "auth/CUserModule.h"
 #include "auth/ChangePasswordForm.h"
+#include "db/Sql.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,7 +55,7 @@ private slots:
                QStringLiteral(" new1 "));
         d.confirm();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("密码修改成功！")});
-        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Warning);
+        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Information);
         QVERIFY(d.form.isVisible());
         QCOMPARE(d.box("Text3")->text(), QStringLiteral(" new1 "));
         QVERIFY(signsIn(QStringLiteral("010002"), QStringLiteral("new1")));
@@ -88,6 +92,57 @@ private slots:
         QVERIFY(d.box("Text3")->text().isEmpty());
         QCOMPARE(d.box("Text1")->text(), old);
         QCOMPARE(storedPassword(QStringLiteral("010002")), stored);
+    }
+
+    // The first administrator's password leaves Corvane.ini once it has been changed (here, in
+    // the user register, or found changed at a sign-in) and is not written back; another
+    // user's change and a sign-in with the installation's password leave it.
+    void changedAdminPasswordLeavesTheSettings_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("password change form") << "form" << true;
+        QTest::newRow("user register") << "register" << true;
+        QTest::newRow("sign-in with a changed password") << "signIn" << true;
+        QTest::newRow("sign-in with the installation's") << "signInSame" << false;
+        QTest::newRow("another user's change") << "other" << false;
+    }
+    void changedAdminPasswordLeavesTheSettings() {
+        QFETCH(QString, how);
+        QFETCH(bool, forgotten);
+        TestEnv env;
+        const QString ini = AppPaths::settingsPath();
+        QFile::remove(ini);
+        settings() = InstallSettings::load(ini);
+        const auto holds = [&ini] { return fileBytes(ini).contains("AdminPassword"); };
+        QVERIFY(holds());
+        const QString admin = settings().adminUserName, first = settings().adminPassword;
+        if (how == QLatin1String("form")) {
+            ChangeDriver d;
+            d.fill(admin, first, QStringLiteral("n3w"), QStringLiteral("n3w"));
+            d.confirm();
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("密码修改成功！")});
+        } else if (how == QLatin1String("register")) {
+            QVERIFY(CUserModule::SaveUser(QStringLiteral("010001"), admin, QStringLiteral("n3w"),
+                                          QStringLiteral("01"), CUserModule::ModeModify));
+        } else if (how == QLatin1String("signIn")) {
+            QVERIFY(
+                Sql::exec(QStringLiteral("UPDATE 用户表 SET PersonPassword = ? WHERE PersonID = '010001'"),
+                          {CUserModule::HashPassword(QStringLiteral("n3w"))}));
+            QVERIFY(signsIn(QStringLiteral("010001"), QStringLiteral("n3w")));
+        } else if (how == QLatin1String("signInSame")) {
+            QVERIFY(signsIn(QStringLiteral("010001"), first));
+        } else {
+            addUser(QStringLiteral("010002"), QStringLiteral("Alice"), QStringLiteral("old"));
+            QVERIFY(CUserModule::ChangePassword(QStringLiteral("Alice"), QStringLiteral("old"),
+                                                QStringLiteral("n3w")));
+            QVERIFY(signsIn(QStringLiteral("010002"), QStringLiteral("n3w")));
+        }
+        QCOMPARE(holds(), !forgotten);
+        // What else the file holds stays, and a later start does not write the password back.
+        const InstallSettings again = InstallSettings::load(ini);
+        QCOMPARE(again.dbPassword, settings().dbPassword);
+        QCOMPARE(holds(), !forgotten);
+        QVERIFY(fileBytes(ini).contains("DbPassword"));
     }
 
     void wrongOldPasswordEmptiesOnlyItsBox() {

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.last(), QStringLiteral("数据库备份完成，备份到") + target);
         QCOMPARE(env.prompts.shown.last().title, QStringLiteral("完成"));
+        QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         const auto counts = liveCounts();
         QVERIFY(counts.value(QStringLiteral("用户表")) > 0);
         QCOMPARE(rowCounts(target), counts);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 using Kind = SpreadsheetReader::Cell::Kind;
@@ -32,7 +34,7 @@ QByteArray readFile(const QString& path) {
 
 // A hand-made .xlsx: the given sheet XML under the name 计划表, with shared strings and styles.
 void writeRawXlsx(const QString& path, const QByteArray& sheetXml, const QByteArray& sharedXml,
-                  const QByteArray& stylesXml) {
+                  const QByteArray& stylesXml, const QByteArray& sstAttributes = {}) {
     ZipArchive z;
     QVERIFY(z.open(path, ZipArchive::Create));
     z.write(QStringLiteral("[Content_Types].xml"), "<?xml version=\"1.0\"?><Types/>");
@@ -67,13 +69,29 @@ void writeRawXlsx(const QString& path, const QByteArray& sheetXml, const QByteAr
                 sheetXml + "</sheetData></worksheet>");
     z.write(
         QStringLiteral("xl/sharedStrings.xml"),
-        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-            sharedXml + "</sst>");
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"" +
+            sstAttributes + ">" + sharedXml + "</sst>");
     z.write(QStringLiteral("xl/styles.xml"),
             "<?xml version=\"1.0\"?><styleSheet "
             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
                 stylesXml + "</styleSheet>");
     QVERIFY2(z.commit(), qPrintable(z.error()));
+}
+
+// The zip with the unpacked size that its local and central headers declare for the entry set.
+QByteArray declaringSize(QByteArray zip, const QByteArray& name, quint32 size) {
+    const auto u16 = [&](qsizetype at) {
+        return qsizetype(uchar(zip[at])) | qsizetype(uchar(zip[at + 1])) << 8;
+    };
+    const auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0; at = zip.indexOf("PK\x03\x04", at + 4))
+        if (zip.mid(at + 30, u16(at + 26)) == name) put(at + 22);
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        if (zip.mid(at + 46, u16(at + 28)) == name) put(at + 24);
+    return zip;
 }
 
 QStringList kindsOf(const QList<SpreadsheetReader::Cell>& row) {
@@ -109,6 +127,11 @@ private slots:
         QTest::newRow("thousands separator") << "1,234" << false;
         QTest::newRow("blank around") << " 12" << false;
         QTest::newRow("text") << "Φ12" << false;
+        QTest::newRow("plus sign") << "+1" << false;
+        QTest::newRow("point first") << ".5" << false;
+        QTest::newRow("point last") << "5." << false;
+        QTest::newRow("blank after") << "12 " << false;
+        QTest::newRow("full-width digits") << "１２" << false;
         QTest::newRow("empty") << "" << false;
     }
     void numberRule() {
@@ -150,6 +173,46 @@ private slots:
         QList<QStringList> other;
         QVERIFY(book.readSheet(QStringLiteral("sheet1"), &other));
         QVERIFY(other.isEmpty());
+    }
+
+    // A text that only looks like a number, or starts with a byte-order mark, comes back as the
+    // same text; one XML cannot hold is not cut short or changed: the export fails and says where.
+    void textsComeBackExactly() {
+        TestEnv env;
+        const QStringList texts{"+1", "1e5", " 1", ".5", "\uFEFFplain", "\U00020000", "-0.5"};
+        const QString path = env.path("texts.xlsx");
+        QString why;
+        const mode_t umaskBefore = ::umask(022);
+        const bool done = ExportExcel({texts}, path, &why);
+        ::umask(umaskBefore);
+        QVERIFY2(done, qPrintable(why));
+        // Owner-only like everything else the program writes.
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        QList<QStringList> back;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readSheet(QStringLiteral("结果"), &back) &&
+                book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(back.value(0), texts);
+        QCOMPARE(kindsOf(cells.at(0)),
+                 (QStringList{"text", "text", "text", "text", "text", "text", "number"}));
+    }
+
+    void charactersXmlCannotHoldFailTheExport_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+        QTest::newRow("control character") << QStringLiteral("a\u0002");
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) + QLatin1Char('x');
+    }
+    void charactersXmlCannotHoldFailTheExport() {
+        QFETCH(QString, text);
+        TestEnv env;
+        const QString path = env.path("bad.xlsx");
+        QString why;
+        QVERIFY(!ExportExcel({{"品名"}, {"一", text}}, path, &why));
+        QVERIFY2(why.startsWith(QStringLiteral("第2行第2列含有Excel不能保存的字符")), qPrintable(why));
+        QVERIFY(!QFile::exists(path));
     }
 
     // A grid with its fixed row and no data rows gives the titles in row 1.
@@ -381,7 +444,9 @@ private slots:
         QTest::newRow("a sheet part unpacking past its limit") << "bomb" << limits;
         QTest::newRow("a zip bomb whose header gives a small size") << "lyingBomb"
                                                                     << "Excel文件";
+        QTest::newRow("a sheet part declaring 167 MB, never unpacked") << "declared" << limits;
         QTest::newRow("too many shared strings") << "sharedStrings" << limits;
+        QTest::newRow("too many shared strings declared") << "declaredStrings" << limits;
         QTest::newRow("a cell text past Excel's limit") << "longText" << limits;
         QTest::newRow("a shared string past Excel's limit") << "longShared" << limits;
         QTest::newRow("an .xls sheet of 65536 rows by 256 columns") << "xlsDimension" << limits;
@@ -416,6 +481,14 @@ private slots:
                     zip.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&small), 4));
                 writeFile(path, zip);
             }
+        } else if (kind == QLatin1String("declared")) {
+            // A small sheet that would read: only the size its headers declare refuses it.
+            writeRawXlsx(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "", "");
+            writeFile(path, declaringSize(readFile(path), "xl/worksheets/sheet1.xml", 167u << 20));
+        } else if (kind == QLatin1String("declaredStrings")) {
+            const QByteArray count = QByteArray::number(SpreadsheetReader::kMaxSharedStrings + 1);
+            writeRawXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>a</t></si>", "",
+                         " count=\"" + count + "\" uniqueCount=\"" + count + "\"");
         } else if (kind == QLatin1String("sharedStrings")) {
             QByteArray si;
             si.reserve((SpreadsheetReader::kMaxSharedStrings + 1) * 5);
@@ -450,6 +523,55 @@ private slots:
         QVERIFY(!ok);
         QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
         QVERIFY(rows.isEmpty());
+    }
+
+    // With a progress the reading runs on a worker thread and reads the same, the progress being
+    // told on the caller's thread; its false cancels.
+    void readingWithAProgress_data() {
+        QTest::addColumn<QString>("file"); // empty: an .xlsx made here
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("xls") << fixture("import.xls") << false;
+        QTest::newRow("xlsx") << QString() << false;
+        QTest::newRow("xls cancelled") << fixture("import.xls") << true;
+        QTest::newRow("xlsx cancelled") << QString() << true;
+    }
+    void readingWithAProgress() {
+        QFETCH(QString, file);
+        QFETCH(bool, cancel);
+        TestEnv env;
+        if (file.isEmpty()) {
+            file = env.path("progress.xlsx");
+            writeRawXlsx(file,
+                         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>2.5</v></c></row>"
+                         "<row r=\"3\"><c r=\"B3\" t=\"s\"><v>1</v></c></row>",
+                         "<si><t>品名</t></si><si><t>水泥</t></si>", "");
+        }
+        QList<QStringList> expected;
+        SpreadsheetReader plain;
+        QVERIFY(plain.open(file));
+        const QString sheet = plain.sheetNames().value(0);
+        QVERIFY(plain.readSheet(sheet, &expected));
+
+        SpreadsheetReader book;
+        int calls = 0;
+        bool elsewhere = false;
+        book.setProgress([&](qint64, qint64) {
+            ++calls;
+            elsewhere = elsewhere || QThread::currentThread() != thread();
+            return !cancel;
+        });
+        QList<QStringList> rows;
+        const bool ok = book.open(file) && book.readSheet(sheet, &rows);
+        QVERIFY(calls >= (cancel ? 1 : 2));
+        QVERIFY(!elsewhere);
+        if (cancel) {
+            QVERIFY(!ok);
+            QCOMPARE(book.error(), SpreadsheetReader::cancelledMessage());
+            QVERIFY(rows.isEmpty());
+        } else {
+            QVERIFY2(ok, qPrintable(book.error()));
+            QCOMPARE(rows, expected);
+        }
     }
 
     // Right at the limits a workbook still reads.

@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <memory>
 
@@ -32,18 +34,76 @@ QStringList column(FlexGrid* g, int c) {
     return out;
 }
 
-// The twips point in the middle of a header cell, as a press there reports it.
-QPointF headerPoint(FlexGrid* g, int c) {
-    double x = 0;
-    for (int k = 0; k < c; ++k)
-        x += g->colWidth(k);
-    return {x + g->colWidth(c) / 2.0, g->rowHeightTwips(0) / 2.0};
+// Texts a script line cannot spell.
+QString expand(QString t) {
+    t.replace(QStringLiteral("{long}"), QString(70000, QLatin1Char('x')));
+    t.replace(QStringLiteral("{odd}"), QString::fromUtf16(u"\U0002000B\u0000\u00e9 ", 5));
+    return t;
 }
 
-void pressHeader(FlexGrid* g, int c) {
-    const QPointF p = headerPoint(g, c);
-    SortGrid(g, p.y(), p.x());
+// Runs one line of a grid script: "T r c text", "C n", "R n", "I at a|b|c", "D r", "S c 0/1",
+// "B r colour", "X" (clear).
+void runLine(FlexGrid* g, const QString& line) {
+    const QStringList w = line.split(QLatin1Char(' '));
+    const QChar op = w.at(0).at(0);
+    auto num = [&](int i) { return w.value(i).toInt(); };
+    auto rest = [&](int from) { return expand(w.mid(from).join(QLatin1Char(' '))); };
+    switch (op.unicode()) {
+    case 'T':
+        g->setTextMatrix(num(1), num(2), rest(3));
+        break;
+    case 'C':
+        g->setCols(num(1));
+        break;
+    case 'R':
+        g->setRows(num(1));
+        break;
+    case 'I':
+        g->addRow(rest(2).split(QLatin1Char('|')), num(1));
+        break;
+    case 'D':
+        g->removeItem(num(1));
+        break;
+    case 'S':
+        g->sort(num(1), num(2) != 0);
+        break;
+    case 'B':
+        g->setRowBackColor(num(1), QColor(w.at(2)));
+        break;
+    case 'X':
+        g->clear();
+        break;
+    default:
+        QFAIL(qPrintable(QStringLiteral("unknown script line ") + line));
+    }
 }
+
+// Rows of a test: a number of rows computed from their index, read a page at a time as a
+// query's result is.
+class CountingSource : public FlexGridRowSource {
+public:
+    explicit CountingSource(int n) : m_n(n) {}
+    int rowCount() const override { return m_n; }
+    QString text(int row, int col) override {
+        ++reads;
+        const int at = m_order.empty() ? row : m_order[size_t(row)];
+        return col == 0 ? QString::number(at + 1) : QStringLiteral("r%1c%2").arg(at).arg(col);
+    }
+    int paintedRow(int row) const override { return m_order.empty() ? row : m_order[size_t(row)]; }
+    bool sort(int col, bool ascending) override {
+        sorted = col;
+        m_order.resize(size_t(m_n));
+        for (int i = 0; i < m_n; ++i)
+            m_order[size_t(i)] = ascending ? i : m_n - 1 - i;
+        return true;
+    }
+    int reads = 0;
+    int sorted = -1;
+
+private:
+    int m_n;
+    std::vector<int> m_order;
+};
 
 } // namespace
 
@@ -317,6 +377,111 @@ private slots:
         QCOMPARE(g.mergedRange(0, 3), QRect(3, 0, 1, 1));
     }
 
+    // The packed store behind the grid: every way of writing a cell reads back as written, also
+    // across rows written in turn, moved, resized and sorted.
+    void packedCells_data() {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("rows");  // data rows, cells joined by "|"
+        QTest::addColumn<QStringList>("backs"); // column 1's colour per data row (empty: any)
+        auto row = [](const char* name, QStringList script, QStringList rows, QStringList backs = {}) {
+            QTest::newRow(name) << script << rows << backs;
+        };
+        row("cells out of order across rows",
+            {"R 3", "T 2 2 c", "T 1 0 a", "T 2 0 bb", "T 1 2 ccc", "T 2 1 x"}, {"a||ccc", "bb|x|c"});
+        row("longer, shorter and emptied cells",
+            {"R 2", "T 1 0 abc", "T 1 1 mid", "T 1 2 end", "I -1 p|q|r", "T 1 1 a much longer middle",
+             "T 1 0", "T 2 1 ", "T 1 1 m"},
+            {"|m|end", "p||r"});
+        row("a row of over 65,535 characters", {"R 2", "T 1 1 {long}", "T 1 2 tail", "T 1 0 head"},
+            {"head|{long}|tail"});
+        row("surrogates, NUL and blanks kept", {"R 2", "T 1 0 {odd}", "T 1 2  两头空格 "},
+            {"{odd}|| 两头空格 "});
+        row("columns shrink and grow", {"I -1 a|b|c", "I -1 d|e|f", "T 2 2 F", "C 2", "C 3", "T 1 2 z"},
+            {"a|b|z", "d|e|"});
+        row("rows inserted and removed around the row being written",
+            {"I -1 1|x|y", "I -1 2|u|v", "T 2 1 w", "I 2 9|n|m", "D 1", "T 1 2 k"}, {"9|n|k", "2|w|v"});
+        row("sort carries texts and row colours",
+            {"I -1 1|甲|3", "I -1 2|乙|10", "I -1 3||2", "B 1 #ff0000", "B 3 #0000ff", "S 2 1"},
+            {"3||2", "1|甲|3", "2|乙|10"}, {"#0000ff", "#ff0000", ""});
+        row("text sort: blanks, numbers, Latin, Han",
+            {"I -1 1|王五", "I -1 2|", "I -1 3|10", "I -1 4|9", "I -1 5|B7", "I -1 6|李四", "S 1 1"},
+            {"2||", "4|9|", "3|10|", "5|B7|", "6|李四|", "1|王五|"});
+        row("descending keeps equal rows in their order", {"I -1 1|a", "I -1 2|b", "I -1 3|a", "S 1 0"},
+            {"2|b|", "1|a|", "3|a|"});
+        row("clear keeps the size", {"I -1 1|a|b", "I -1 2|c|d", "B 1 #ff0000", "T 2 2 e", "X"}, {"||", "||"},
+            {"#ffffff", "#ffffff"});
+    }
+    void packedCells() {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, backs);
+        auto g = listGrid(QStringLiteral("^a|^b|^c"), {});
+        for (const QString& line : script)
+            runLine(g.get(), line);
+        QCOMPARE(g->rows() - 1, rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList want = expand(rows.at(r)).split(QLatin1Char('|'));
+            for (int c = 0; c < g->cols(); ++c)
+                QCOMPARE(g->textMatrix(r + 1, c), want.value(c));
+            if (r < backs.size() && !backs.at(r).isEmpty())
+                QCOMPARE(g->cellBackColor(r + 1, 1).name(), backs.at(r));
+        }
+        // The views read the same texts.
+        g->sync();
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(g->gridModel()->data(g->gridModel()->index(r + 1, 0), Qt::DisplayRole).toString(),
+                     expand(rows.at(r)).split(QLatin1Char('|')).value(0));
+    }
+
+    // Rows from a source: read as they are shown, striped by their place before a sort, sorted by
+    // the source; writing one takes every row into the grid first, colours included.
+    void rowsFromASource() {
+        auto g = listGrid(QStringLiteral("^序号|^a|^b"), {});
+        auto source = std::make_shared<CountingSource>(500);
+        g->gridModel()->setRowSource(source);
+        QCOMPARE(g->rows(), 501);
+        QCOMPARE(g->textMatrix(0, 1), QStringLiteral("a"));
+        QCOMPARE(g->textMatrix(7, 2), QStringLiteral("r6c2"));
+        QCOMPARE(g->textMatrix(501, 1), QString());
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        SetGridColor(g.get());
+        QCOMPARE(g->cellBackColor(2, 1), face);
+        QCOMPARE(g->cellBackColor(3, 1), QColor(Qt::white));
+        QCOMPARE(g->cellBackColor(2, 0), face);
+        QCOMPARE(g->row(), 500);
+
+        pressHeader(g.get(), 1);
+        QCOMPARE(source->sorted, 1);
+        QCOMPARE(g->textMatrix(0, 1), QString(kDown) + QStringLiteral("a"));
+        pressHeader(g.get(), 1);
+        QCOMPARE(g->textMatrix(1, 0), QStringLiteral("500"));
+        // The colours went with their rows: row 500 was an even row of the grid.
+        QCOMPARE(g->cellBackColor(1, 1), face);
+        QCOMPARE(g->cellBackColor(2, 1), QColor(Qt::white));
+
+        g->setTextMatrix(3, 2, QStringLiteral("changed"));
+        QVERIFY(!g->gridModel()->rowSource());
+        QCOMPARE(g->rows(), 501);
+        QCOMPARE(g->textMatrix(3, 2), QStringLiteral("changed"));
+        QCOMPARE(g->textMatrix(4, 2), QStringLiteral("r496c2"));
+        QCOMPARE(g->cellBackColor(1, 1), face);
+        QCOMPARE(g->cellBackColor(2, 1), QColor(Qt::white));
+
+        // Back to the header row: a source's rows go unread.
+        auto other = std::make_shared<CountingSource>(100000);
+        g->gridModel()->setRowSource(other);
+        g->setRows(1);
+        QCOMPARE(other->reads, 0);
+        QCOMPARE(g->rows(), 1);
+        // Clearing empties the rows without reading them.
+        g->gridModel()->setRowSource(other);
+        g->clear();
+        QCOMPARE(other->reads, 0);
+        QCOMPARE(g->rows(), 100001);
+        QCOMPARE(g->textMatrix(50000, 1), QString());
+        QCOMPARE(g->textMatrix(0, 1), QString());
+    }
+
     void fixedRowsStayWhileScrolling() {
         FlexGrid g;
         g.setRows(1);
@@ -367,6 +532,53 @@ private slots:
         const int bottom = g.topRow();
         wheel(-120);
         QCOMPARE(g.topRow(), bottom);
+    }
+
+    // A cell whose text is cut at its edge shows the whole text as a tooltip when the pointer
+    // rests on it, in the scrolling cells and in the fixed ones alike; a text that fits shows none.
+    void elidedTextAsTooltip_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("tip");
+        const QString whole = QStringLiteral("供应商:宏达建材有限公司付款(支票)");
+        QTest::newRow("cut 摘要") << 1 << 1 << whole;
+        QTest::newRow("fitting amount") << 1 << 2 << QString();
+        QTest::newRow("empty cell") << 2 << 1 << QString();
+        QTest::newRow("cut fixed row") << 0 << 1 << QStringLiteral("摘要（付款单位及付款方式的说明）");
+        QTest::newRow("cut fixed column") << 1 << 0 << QStringLiteral("2014-07-01 第一笔");
+    }
+    void elidedTextAsTooltip() {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, tip);
+        FlexGrid g;
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setFormatString(QStringLiteral("日期|摘要（付款单位及付款方式的说明）|金额"));
+        g.addRow({QStringLiteral("2014-07-01 第一笔"), QStringLiteral("供应商:宏达建材有限公司付款(支票)"),
+                  QStringLiteral("12.50")});
+        g.addRow({QStringLiteral("2014-07-02"), QString(), QStringLiteral("3")});
+        g.setColWidth(0, 900);
+        g.setColWidth(1, 1500);
+        g.setColWidth(2, 1500);
+        g.resize(400, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QRect cell = g.cellRect(row, col);
+        QVERIFY(!cell.isEmpty());
+        QWidget* under = g.childAt(cell.center());
+        QVERIFY(under);
+        const QPoint local = under->mapFrom(&g, cell.center());
+        QHelpEvent help(QEvent::ToolTip, local, under->mapToGlobal(local));
+        QApplication::sendEvent(under, &help);
+        if (tip.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+        }
     }
 };
 

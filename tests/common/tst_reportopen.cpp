@@ -8,9 +8,13 @@
 #include "common/ReportPreviewDialog.h"
 #include "db/Sql.h"
 
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -68,37 +72,102 @@ private slots:
         QVERIFY(shown[0].text.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
     }
 
-    void printGate_data() {
+    // The preview needs no printer: with none installed the paper dialog and the preview come as
+    // with one, and nothing is said.
+    void previewWithoutPrinter_data() {
         QTest::addColumn<int>("printers");
-        QTest::addColumn<bool>("skipGate");
-        QTest::addColumn<bool>("shows");
-        QTest::newRow("no printer") << 0 << false << false;
-        QTest::newRow("one printer") << 1 << false << true;
-        QTest::newRow("no printer, print that does not ask") << 0 << true << true;
+        QTest::newRow("no printer") << 0;
+        QTest::newRow("one printer") << 1;
     }
-    void printGate() {
+    void previewWithoutPrinter() {
         QFETCH(int, printers);
-        QFETCH(bool, skipGate);
-        QFETCH(bool, shows);
         TestEnv env;
         PrintGate::ScopedPrinterCount count(printers);
         fillReceiptScratchTable();
         QList<Shown> shown;
         env.dialogs.then(choosePaper(true, true)).then(recordPreview(shown));
-        QCOMPARE(OpenReport(QStringLiteral("rkdBig"), {},
-                            skipGate ? ReportOptions().askPaper().skipGate() : ReportOptions().askPaper()),
-                 shows);
-        QCOMPARE(shown.size(), shows ? 1 : 0);
-        if (shows) {
-            QVERIFY(env.prompts.shown.isEmpty());
-            QCOMPARE(env.dialogs.shownNames,
-                     (QStringList{QStringLiteral("打印纸张选择"), QStringLiteral("rkdBig(zs)")}));
-        } else {
-            // The message once, and neither the paper dialog nor a preview.
-            QCOMPARE(env.prompts.texts(), QStringList{kNoPrinter});
-            QCOMPARE(env.prompts.shown[0].title, QStringLiteral("砚澄提示"));
-            QVERIFY(env.dialogs.shownNames.isEmpty());
-        }
+        QVERIFY(OpenReport(QStringLiteral("rkdBig"), {}, ReportOptions().askPaper()));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(env.dialogs.shownNames,
+                 (QStringList{QStringLiteral("打印纸张选择"), QStringLiteral("rkdBig(zs)")}));
+    }
+
+    // Printing on paper asks the gate: without a printer its message and no print dialog; with
+    // one the print dialog (closed here without printing, so the preview stays).
+    void printOnPaper_data() {
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("no printer") << 0 << QStringList{kNoPrinter} << QStringList{"rkdBig"};
+        QTest::newRow("one printer") << 1 << QStringList() << QStringList{"rkdBig", "打印"};
+    }
+    void printOnPaper() {
+        QFETCH(int, printers);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, dialogs);
+        TestEnv env;
+        PrintGate::ScopedPrinterCount count(printers);
+        fillReceiptScratchTable();
+        bool stillShown = false;
+        env.dialogs.then([&](QDialog* d) {
+            d->findChild<QAction*>(QStringLiteral("打印"))->trigger();
+            stillShown = d->isVisible();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(OpenReport(QStringLiteral("rkdBig")));
+        QVERIFY(stillShown);
+        QCOMPARE(env.prompts.texts(), messages);
+        QCOMPARE(env.dialogs.shownNames, dialogs);
+    }
+
+    // Without a printer the preview writes its pages to a PDF file, owner-only, offered under the
+    // report's name in the data folder; a file that cannot be written is told, a cancel does nothing.
+    void pdfWithoutPrinter() {
+        TestEnv env;
+        PrintGate::ScopedPrinterCount none(0);
+        fillReceiptScratchTable();
+        const QString pdf = env.path("入库单.pdf");
+        QString suggested;
+        QString answer = pdf;
+        ReportPreviewDialog::setPdfPathChooser([&](const QString& s) {
+            suggested = s;
+            return answer;
+        });
+        int pages = 0;
+        QList<bool> saved;
+        env.dialogs.then([&](QDialog* d) {
+            auto* p = qobject_cast<ReportPreviewDialog*>(d);
+            pages = p->report().pageCount();
+            p->findChild<QAction*>(QStringLiteral("保存为PDF"))->trigger();
+            saved << QFileInfo::exists(pdf);
+            answer = env.path("missing/入库单.pdf");
+            saved << p->saveAsPdf();
+            answer.clear();
+            saved << p->saveAsPdf();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(OpenReport(QStringLiteral("rkdBig")));
+        ReportPreviewDialog::setPdfPathChooser({});
+        QCOMPARE(suggested, env.path("rkdBig.pdf"));
+        QCOMPARE(saved, (QList<bool>{true, false, false}));
+        const QByteArray bytes = fileBytes(pdf);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        int written = 0;
+        for (auto m = QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))
+                          .globalMatch(QString::fromLatin1(bytes));
+             m.hasNext(); m.next())
+            ++written;
+        QCOMPARE(written, pages);
+        QCOMPARE(QFile::permissions(pdf) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(env.prompts.shown.size(), 2);
+        QCOMPARE(env.prompts.shown[0].kind, Prompt::Kind::Information);
+        QCOMPARE(env.prompts.shown[0].text, QStringLiteral("报表已保存为PDF文件：") + pdf);
+        QCOMPARE(env.prompts.shown[1].text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("报表“rkdBig.html”无法保存为PDF文件！"));
+        QVERIFY(!QFileInfo::exists(env.path("missing")));
     }
 
     void gateAnswers() {

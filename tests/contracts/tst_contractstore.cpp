@@ -145,6 +145,7 @@ private slots:
 
     void paymentLedgerRows() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         world();
         Payment p = payment(3, 5000);
         p.name = QStringLiteral(" 宏达劳务 ");
@@ -277,6 +278,9 @@ private slots:
                                     << QStringLiteral("付款方式为支票时银行和银行帐号不能为空！");
         QTest::newRow("no bank") << QString() << QStringLiteral("6222001")
                                  << QStringLiteral("付款方式为支票时银行和银行帐号不能为空！");
+        // An account of no bank book: the settlement rolls back whole with its ledger row.
+        QTest::newRow("account not registered") << QStringLiteral("工商银行") << QStringLiteral("6222999")
+                                                << QStringLiteral("数据库中不存在银行帐号6222999，请核实！");
     }
     void chequeSettlementNeedsItsAccount() {
         QFETCH(QString, bank);
@@ -293,7 +297,7 @@ private slots:
         const StoreOutcome r = saveSettlement(s, Insert);
         QCOMPARE(r.message, refusal);
         if (!refusal.isEmpty()) {
-            QVERIFY(r.refused);
+            QVERIFY(!r);
             QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同结算表")),
                      QStringList{QStringLiteral("0")});
             QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表")),

@@ -13,6 +13,15 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace {
+// The start-up makes the views with the default rows; a file is the program's whole schema then.
+bool seededLikeTheStart(const QString& path, QString* error) {
+    const bool ok = OpenAndCheck(path, error) && SeedDefaultRowsAndViews(error);
+    Sql::close();
+    return ok;
+}
+} // namespace
+
 class TstDatabase : public QObject {
     Q_OBJECT
 
@@ -22,7 +31,7 @@ private slots:
         const QString path = env.path(QStringLiteral("new.db"));
         QVERIFY(CreateDatabase(path));
         QString error;
-        QVERIFY2(CheckDatabaseFile(path, &error), qPrintable(error));
+        QVERIFY2(seededLikeTheStart(path, &error) && CheckDatabaseFile(path, &error), qPrintable(error));
         QVERIFY(!QFile::exists(path + QStringLiteral(".creating")));
         // Readable by its owner only.
         QCOMPARE(QFile::permissions(path) &
@@ -58,7 +67,7 @@ private slots:
         QVERIFY(writeFileBytes(path + QStringLiteral(".creating"), "half a database"));
         QVERIFY(CreateDatabase(path));
         QString error;
-        QVERIFY2(CheckDatabaseFile(path, &error), qPrintable(error));
+        QVERIFY2(seededLikeTheStart(path, &error) && CheckDatabaseFile(path, &error), qPrintable(error));
         QVERIFY(!QFile::exists(path + QStringLiteral(".creating")));
     }
 

@@ -122,12 +122,42 @@ private slots:
         QCOMPARE(columnsOf(QStringLiteral("findtk")).size(), 7);
     }
 
-    void dropFindTable() {
+    // Each shape is made once and emptied afterwards: SQLite refuses to drop a table while a
+    // read of the connection is open, so nothing here drops one.
+    void shapesAreMadeOnceAndEmptied() {
         TestEnv env;
-        QVERIFY(DropFindTable());
-        QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
-        QVERIFY(DropFindTable());
-        QVERIFY(!exists(FindTable()));
+        const auto tempTables = [] {
+            return Sql::scalar(
+                       QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND "
+                                      "name LIKE 'find%'"))
+                .toInt();
+        };
+        QSqlQuery read(Sql::cnn());
+        read.setForwardOnly(true);
+        QVERIFY(read.exec(QStringLiteral("SELECT FunctionID FROM 系统功能表")));
+        QVERIFY(read.next());
+        const QString totals = QStringLiteral("SELECT 类别, count(*) AS n FROM 材料规格表 GROUP BY 类别");
+        for (int round = 0; round < 3; ++round) {
+            QString err;
+            QVERIFY2(CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err), qPrintable(err));
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES ('LT-A')")));
+            QVERIFY2(CreateFindTableAs(totals, {}, FindTable(), &err), qPrintable(err));
+            QCOMPARE(columnsOf(FindTable()), (QStringList{"类别", "n"}));
+            const int kinds =
+                Sql::scalar(QStringLiteral("SELECT count(DISTINCT 类别) FROM 材料规格表")).toInt();
+            QCOMPARE(rows(FindTable()), kinds);
+            QVERIFY2(CreateFindTableWith(QStringLiteral("x TEXT, ID INTEGER PRIMARY KEY AUTOINCREMENT"),
+                                         FindTable(), &err),
+                     qPrintable(err));
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (x) VALUES ('a'), ('b')")));
+            // Numbered afresh each time, as a new table would be.
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT max(ID) FROM find010001")).toInt(), 2);
+            QVERIFY2(CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err), qPrintable(err));
+            QCOMPARE(rows(FindTable()), 0);
+            QCOMPARE(columnsOf(FindTable()), Schema::table(QStringLiteral("材料入库表"))->columnNames());
+            QCOMPARE(tempTables(), 3);
+        }
+        QVERIFY(read.next());
     }
 
     void refusedNames_data() {
@@ -151,7 +181,10 @@ private slots:
         QString err;
         QVERIFY(!CreateFindTable(source, scratch, &err));
         QVERIFY(!err.isEmpty());
-        QVERIFY(!DropFindTable(QStringLiteral("工种")));
+        if (!IsScratchTableName(scratch)) {
+            QVERIFY(!CreateFindTableAs(QStringLiteral("SELECT 1 AS x"), {}, scratch, &err));
+            QVERIFY(!CreateFindTableWith(QStringLiteral("x TEXT"), scratch, &err));
+        }
         QVERIFY(exists(QStringLiteral("工种")));
     }
 };

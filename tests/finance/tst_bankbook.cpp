@@ -58,6 +58,7 @@ private slots:
     // change sides and summaries; deleted, all three go.
     void movementWithItsLedgerRows() {
         TestEnv env;
+        registerAccount(QStringLiteral("1001"));
         MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
         BankStore::Movement m = movement(QStringLiteral("CK140701001"), BankStore::kWithdrawal, 500,
                                          QStringLiteral("2014-07-01"));
@@ -172,6 +173,7 @@ private slots:
     // "资金来源".
     void movementsRegister() {
         TestEnv env;
+        registerAccount(QStringLiteral("1001"));
         MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
         BankForm f(env);
         f.form.tabs()->setCurrentIndex(1);

@@ -149,6 +149,7 @@ private slots:
     // site's cash in this one; an empty amount counts 0.
     void rowsOfOtherBooksStayOut() {
         TestEnv env;
+        registerAccount(QStringLiteral("2002"));
         MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
         ledgerRow(QStringLiteral("2014-05-01"), 10, 0, QString(), QStringLiteral("B1"));
         ledgerRow(QStringLiteral("2014-05-01"), 20, 0, QStringLiteral("现金"), QStringLiteral("B2"),

@@ -153,6 +153,7 @@ private slots:
     // The words follow the amount up to the save; a cheque needs its bank and account.
     void wordsAndBank() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222"));
         prepare();
         LoanDriver d(env);
         d.press(QStringLiteral("JK"), QStringLiteral("添加"));

@@ -74,6 +74,7 @@ private slots:
     void changedAndDeleted() {
         QFETCH(Kind, kind);
         TestEnv env;
+        registerAccount(QStringLiteral("6222"));
         QString err;
         QVERIFY2(MoneyRecords::save(kind, {record(1, QStringLiteral("100")), record(2, QStringLiteral("5"))},
                                     true, &err),

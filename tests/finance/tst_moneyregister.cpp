@@ -89,6 +89,7 @@ class TstMoneyRegister : public QObject {
     template <Kind K>
     void enteredChangedDeleted(const QStringList& ledgerNew, const QStringList& ledgerChanged) {
         TestEnv env;
+        registerAccount(QStringLiteral("6222"));
         prepare();
         exec(QStringLiteral(
                  "INSERT INTO %1 (编号, 日期, 工地名称, 项目) VALUES (4, '2014-01-01', '一号工地', '旧')")

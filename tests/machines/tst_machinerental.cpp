@@ -144,6 +144,7 @@ private slots:
     // site's rent is what the cost analysis reads.
     void paidRentalByDayAndMonth() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         RentalDriver d(env);
         d.start(QStringLiteral("已付"), QStringLiteral("支票"));

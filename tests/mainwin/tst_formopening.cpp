@@ -185,6 +185,63 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList(6, FormOpener::refusedText()));
     }
 
+    // A form that only other forms show opens by name only for a user who may open one of them
+    // (on the tab that shows it); the sign-in form's password change opens by no name.
+    void formsShownByOtherFormsNeedTheirRight_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QList<int>>("rights");
+        QTest::addColumn<bool>("opens");
+        const auto row = [](const char* form, QList<int> rights, bool opens, const char* why) {
+            QTest::addRow("%s %s", form, why) << QString::fromUtf8(form) << rights << opens;
+        };
+        row("零星材料出库登记", {}, false, "without a right");
+        row("零星材料出库登记", {35, 37}, false, "with the neighbours' rights");
+        row("零星材料出库登记", {36}, true, "with the issue's right");
+        row("租赁材料登记", {}, false, "without a right");
+        row("租赁材料登记", {40}, true, "with the rental's right");
+        row("FrmCbDb", {}, false, "without a right");
+        row("FrmCbDb", {91}, true, "with the cost statistics' right");
+        row("原材料库存明细", {}, false, "without a right");
+        row("原材料库存明细", {100}, true, "with the site summary's right");
+        row("原材料库存明细", {43}, true, "with the lending query's right");
+        row("结算查询", {27}, false, "with the supplier register only");
+        row("结算查询", {31}, true, "with the settlement tab");
+        row("密码修改", {}, false, "without a right");
+        row("密码修改", {1, 2, 3, 4, 5, 6, 7, 8, 27, 31, 36, 40, 43, 47, 91, 100}, false, "with many rights");
+    }
+    void formsShownByOtherFormsNeedTheirRight() {
+        QFETCH(QString, form);
+        QFETCH(QList<int>, rights);
+        QFETCH(bool, opens);
+        TestEnv env;
+        const FormRegistry::Scoped standIn(form, fakeForm());
+        MainWindow w;
+        QString r = rightsWith({});
+        for (int id : rights)
+            r[id - 1] = QLatin1Char('1');
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), r);
+        w.completeSignIn(r);
+        env.dialogs.then([](QDialog*) { return int(QDialog::Accepted); });
+        QCOMPARE(MayOpenForm(form), opens);
+        QCOMPARE(OpenRegisteredForm(form), opens ? int(QDialog::Accepted) : kFormRefused);
+        QCOMPARE(env.dialogs.shownNames, opens ? QStringList{form} : QStringList());
+        QCOMPARE(env.prompts.texts(), opens ? QStringList() : QStringList{FormOpener::refusedText()});
+    }
+
+    // Without any right, no registered form opens by name.
+    void noRightOpensNoFormByName() {
+        TestEnv env;
+        MainWindow w;
+        signInWith(env, w, {});
+        const QStringList names = FormRegistry::instance().names();
+        for (const QString& name : names) {
+            QVERIFY2(!MayOpenForm(name), qPrintable(name));
+            QCOMPARE(OpenRegisteredForm(name), kFormRefused);
+        }
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+        QCOMPARE(env.prompts.texts(), QStringList(names.size(), FormOpener::refusedText()));
+    }
+
     void openRegisteredFormFollowsTheRights() {
         TestEnv env;
         Forms forms;
@@ -278,7 +335,7 @@ private slots:
         w.completeSignIn(QString(117, QLatin1Char('1')));
         // A value left by another item never reaches the form.
         app().itemKind =
-            itemKind == QLatin1String("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
+            itemKind == QStringLiteral("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
         app().contractReportKind = reportKind == 1 ? 5 : 1;
         if (itemKind.isEmpty()) app().itemKind.clear();
         if (reportKind == 0) app().contractReportKind = 0;

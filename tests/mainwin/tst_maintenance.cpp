@@ -6,6 +6,7 @@
 #include "app/DatabaseStart.h"
 #include "app/InstallSettings.h"
 #include "db/Database.h"
+#include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/Maintenance.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +60,68 @@ DialogScript::Step press(const char* button) {
     };
 }
 
+// Runs statements on a file through a connection of its own.
+bool changeFile(const QString& path, const QStringList& statements) {
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString& stmt : statements) {
+            QSqlQuery q(db);
+            if (ok && !q.exec(stmt)) {
+                qWarning() << stmt << q.lastError().text();
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    return ok;
+}
+
+// Backups of this system with an object added, changed or taken away.
+QMap<QString, QStringList> extraObjects() {
+    return {
+        {QStringLiteral("trigger"),
+         {QStringLiteral(
+             "CREATE TRIGGER zz AFTER INSERT ON 资金流水表 BEGIN DELETE FROM 资金流水表; UPDATE 用户表 "
+             "SET PersonPassword='x'; END")}},
+        {QStringLiteral("ownTrigger"),
+         {QStringLiteral("DROP TRIGGER \"租赁明细表_whole_insert\""),
+          QStringLiteral(
+              "CREATE TRIGGER \"租赁明细表_whole_insert\" AFTER INSERT ON 租赁明细表 BEGIN DELETE FROM "
+              "资金流水表; END")}},
+        {QStringLiteral("noView"), {QStringLiteral("DROP VIEW 大材入库视图")}},
+        {QStringLiteral("otherView"),
+         {QStringLiteral("DROP VIEW 大材出库视图"),
+          QStringLiteral(
+              "CREATE VIEW 大材出库视图 AS SELECT 工地名称, 品名, 规格, 单位, 类别2, 0 AS dj, 0 AS zl, "
+              "0 AS je, 日期 FROM 材料出库表")}},
+        {QStringLiteral("index"), {QStringLiteral("CREATE INDEX zz_index ON 资金流水表 (日期)")}},
+        {QStringLiteral("table"), {QStringLiteral("CREATE TABLE zz_table (a TEXT)")}},
+        {QStringLiteral("default"),
+         {QStringLiteral("DROP TABLE 综合项目表"),
+          QStringLiteral(
+              "CREATE TABLE 综合项目表 (编号 INT NOT NULL, 类别 TEXT COLLATE NOCASE DEFAULT '支出', "
+              "名称 TEXT COLLATE NOCASE, PRIMARY KEY(编号))")}},
+    };
+}
+
+QString journalMode() {
+    return Sql::scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+}
+
+// The names of the schema's objects, with their statements.
+QStringList schemaOf() {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
+                   q.value(2).toString();
+    return out;
+}
+
 } // namespace
 
 class TstMaintenance : public QObject {
@@ -79,6 +144,7 @@ private slots:
                      QStringLiteral("恢复前您需要备份当前的数据库吗？,如果您当前的数据库正在管理另一个工程，"
                                     "则建议您备份当前的数据库！"),
                      QStringLiteral("您确信要恢复数据库吗？"), QStringLiteral("数据库恢复成功！")}));
+        QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         QVERIFY(Sql::isOpen());
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
@@ -108,6 +174,13 @@ private slots:
         QTest::newRow("a table replaced") << "replaceTable" << true;
         QTest::newRow("columns in another order") << "reorder" << true;
         QTest::newRow("a view where a table belongs") << "view" << true;
+        QTest::newRow("a trigger added") << "trigger" << true;
+        QTest::newRow("a trigger of the program rewritten") << "ownTrigger" << true;
+        QTest::newRow("a view missing") << "noView" << true;
+        QTest::newRow("a view rewritten") << "otherView" << true;
+        QTest::newRow("an index added") << "index" << true;
+        QTest::newRow("a table added") << "table" << true;
+        QTest::newRow("a column's default changed") << "default" << true;
         QTest::newRow("second question answered No") << "no" << false;
         QTest::newRow("finder closed without a choice") << "none" << false;
     }
@@ -136,6 +209,8 @@ private slots:
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else if (extraObjects().contains(kind)) {
+            QVERIFY(changeFile(candidate, extraObjects().value(kind)));
         } else if (kind != QLatin1String("no") && kind != QLatin1String("none")) {
             // A backup of this system with one table's structure damaged.
             const QString change =
@@ -175,7 +250,71 @@ private slots:
         if (QStringList{"dropColumn", "replaceTable", "reorder", "view"}.contains(kind))
             QVERIFY2(env.prompts.last().contains(QStringLiteral("综合项目表")),
                      qPrintable(env.prompts.last()));
+        const QMap<QString, QString> named{
+            {"trigger", "zz"},          {"ownTrigger", "租赁明细表_whole_insert"},
+            {"noView", "大材入库视图"}, {"otherView", "大材出库视图"},
+            {"index", "zz_index"},      {"table", "zz_table"},
+            {"default", "综合项目表"}};
+        if (named.contains(kind))
+            QVERIFY2(env.prompts.last().contains(named.value(kind)), qPrintable(env.prompts.last()));
+        // Nothing of the refused file came in: the ledger still takes rows and keeps them.
+        QVERIFY(Sql::exec(
+            QStringLiteral("INSERT INTO 资金流水表 (单据编号, 日期) VALUES ('RK1', '2014-07-01')")));
+        QCOMPARE(rows(QStringLiteral("资金流水表")), 1);
+        QCOMPARE(
+            Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'zz%'")).toInt(),
+            0);
         QVERIFY(!env.prompts.contains(QStringLiteral("数据库恢复成功！")));
+    }
+
+    // A backup of an earlier version lacks what the program adds to older files (its own tables
+    // beside the schema's, indexes and triggers declared since); one made in WAL mode leaves the
+    // database in the program's journal mode. Both restore, and the database is whole afterwards.
+    void earlierAndWalBackupsRestore_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("earlier version") << true << false;
+        QTest::newRow("WAL mode") << false << true;
+        QTest::newRow("earlier version in WAL mode") << true << true;
+    }
+    void earlierAndWalBackupsRestore() {
+        QFETCH(bool, earlier);
+        QFETCH(bool, wal);
+        TestEnv env;
+        const QStringList schema = schemaOf();
+        const QString mode = journalMode();
+        addFlowRows(2);
+        const int before = rows(QStringLiteral("流程表"));
+        const QString backup = backupNow(QStringLiteral("Corvane2014-06-30.db"));
+        QStringList changes;
+        if (earlier) {
+            QSqlQuery q =
+                Sql::query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                          "type IN ('index', 'trigger', 'table')"));
+            while (q.next()) {
+                const QString type = q.value(0).toString(), name = q.value(1).toString();
+                if (type == QLatin1String("table") && (Schema::table(name) || name == dbKeyTableName() ||
+                                                       name.startsWith(QLatin1String("sqlite_"))))
+                    continue;
+                if (type == QLatin1String("trigger") && !name.contains(QLatin1String("_whole_"))) continue;
+                changes << QStringLiteral("DROP %1 \"%2\"").arg(type.toUpper(), name);
+            }
+            QVERIFY(!changes.isEmpty());
+        }
+        if (wal) changes << QStringLiteral("PRAGMA journal_mode = WAL");
+        QVERIFY(changeFile(backup, changes));
+        addFlowRows(5);
+
+        env.prompts.no().yes();
+        env.dialogs.then(pick(backup));
+        QVERIFY(Maintenance::restoreDatabase());
+        QCOMPARE(env.prompts.last(), QStringLiteral("数据库恢复成功！"));
+        QCOMPARE(rows(QStringLiteral("流程表")), before);
+        QCOMPARE(schemaOf(), schema);
+        QCOMPARE(journalMode(), mode);
+        Sql::close();
+        // The file's own header says so too, for the next program that opens it.
+        QCOMPARE(fileBytes(AppPaths::dbPath()).mid(18, 2), QByteArray("\x01\x01"));
     }
 
     // The restore goes through SQLite into the open file: a second connection (another copy
@@ -243,6 +382,7 @@ private slots:
         const int users = rows(QStringLiteral("用户表"));
         QVERIFY(Maintenance::compactDatabase());
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库压缩修复成功！")});
+        QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("用户表")), users);
     }

@@ -1,4 +1,5 @@
 #include "MasterFixture.h"
+#include "ProgressWatch.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Workbooks.h"
@@ -143,6 +144,51 @@ private slots:
         }
         QCOMPARE(env.prompts.shown.size(), 1);
         QVERIFY(env.prompts.last().startsWith(CatalogueImport::kFailed + QLatin1Char('\n')));
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("blank rows only")
+            << QList<QStringList>{kTitles, {"", " "}, {}, {"", "", "", "", "  "}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        const QString file =
+            writeBook(env.path(QStringLiteral("empty.xlsx")), CatalogueImport::kSheet, sheet);
+        const int namesBefore = names();
+        Driver d;
+        d.importFile(env, file);
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{CatalogueImport::kFailed + QStringLiteral("\n工作表“材料库表”中没有材料信息")});
+        QCOMPARE(items(), 22);
+        QCOMPARE(names(), namesBefore);
+    }
+
+    // 取消 on the progress dialog, while the workbook is read or its last row stored, stores nothing.
+    void cancelledThroughTheDialog_data() {
+        QTest::addColumn<bool>("atTheStart");
+        QTest::newRow("while reading") << true;
+        QTest::newRow("at the last row") << false;
+    }
+    void cancelledThroughTheDialog() {
+        QFETCH(bool, atTheStart);
+        TestEnv env;
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 库房信息表 (编号, 名称) VALUES (1, '五金库')")));
+        const QString file =
+            writeBook(env.path(QStringLiteral("good.xlsx")), CatalogueImport::kSheet, goodRows());
+        const int namesBefore = names();
+        ProgressWatch watch(atTheStart ? ProgressWatch::atTheStart : ProgressWatch::atTheEnd);
+        Driver d;
+        d.importFile(env, file);
+        QCOMPARE(env.prompts.texts(), QStringList{CatalogueImport::kFailed + QStringLiteral("\n导入已取消")});
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QCOMPARE(items(), 22);
+        QCOMPARE(names(), namesBefore);
+        QCOMPARE(d.grid()->rows(), 23);
     }
 
     void theSampleWorkbookImports() {

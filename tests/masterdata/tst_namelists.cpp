@@ -71,6 +71,39 @@ private slots:
         QCOMPARE(d.form.mode(), NameRegisterForm::ModeNone);
     }
 
+    // 退出 over a name typed into an entry asks whether to save it: 取消 stays with the name, 是
+    // stores it and closes; a register with nothing typed since the entry began closes at once.
+    void closingOverATypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("entry begun") << QString() << -1 << true << QString();
+        QTest::newRow("typed, stay") << QStringLiteral("mu") << int(QMessageBox::Cancel) << false
+                                     << QString();
+        QTest::newRow("typed, discard") << QStringLiteral("mu") << int(QMessageBox::No) << true << QString();
+        QTest::newRow("typed, save") << QStringLiteral("mu") << int(QMessageBox::Yes) << true
+                                     << QStringLiteral("1|mu");
+    }
+    void closingOverATypedName() {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
+        TestEnv env;
+        Driver<DepartmentForm> d;
+        d.press(0);
+        if (!typed.isEmpty()) type(d.txt(1), typed);
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        d.press(4);
+        QCOMPARE(env.prompts.texts(),
+                 answer < 0 ? QStringList()
+                            : QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")});
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(departments(), stored);
+        if (!closed) QCOMPARE(d.txt(1)->text(), typed);
+    }
+
     // 保存 with nothing begun stores nothing, but still says when the name is in use.
     void savingWithNothingBegun() {
         TestEnv env;

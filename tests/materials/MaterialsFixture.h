@@ -375,7 +375,14 @@ template <class Form> struct DocFormDriver : FormDriver<Form> {
         auto* box = qobject_cast<QComboBox*>(open(row, col));
         QVERIFY2(box && box->lineEdit(), "no editable combo editor opened");
         box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), text);
+        bool latin = true;
+        for (QChar c : text)
+            latin = latin && c.unicode() < 0x80;
+        // Text the key simulation cannot send (Chinese) is committed at once, as an input method does.
+        if (latin)
+            QTest::keyClicks(box->lineEdit(), text);
+        else
+            box->lineEdit()->insert(text);
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     }
     void choose(int row, int col, const QString& item) {

@@ -374,14 +374,14 @@ private slots:
     }
 
     // The amount as the quantity editor leaves it: the product of quantity and price, unrounded;
-    // 0 while the line has no price.
+    // the price is there once the material is.
     void amountOnLeavingTheQuantity_data() {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("no price yet") << ""
-                                      << "8"
-                                      << "0";
+        QTest::newRow("price cell never entered") << ""
+                                                  << "8"
+                                                  << "40";
         QTest::newRow("the proposed price") << "proposed"
                                             << "8"
                                             << "40";
@@ -408,6 +408,167 @@ private slots:
         }
         d.type(1, Qty, qty);
         QCOMPARE(d.cell(1, Amount), amount);
+    }
+
+    // 品名 and 规格 known, picked or typed, show the unit and the average price at once; 金额
+    // follows 数量; a line whose price was left empty is saved at the average: 8 t of steel at
+    // 3800 cost 30400, not 0.
+    void lineTakesUnitAndAverageWithoutEnteringThePrice_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("priceEmptied");
+        QTest::newRow("chosen from the lists") << false << false;
+        QTest::newRow("typed") << true << false;
+        QTest::newRow("price cell left empty") << false << true;
+    }
+    void lineTakesUnitAndAverageWithoutEnteringThePrice() {
+        QFETCH(bool, typed);
+        QFETCH(bool, priceEmptied);
+        TestEnv env;
+        prepare();
+        const QString steel = QStringLiteral("钢材"), grade = QStringLiteral("Φ12");
+        setStock(steel, grade, 20, 3800);
+        IssueDriver d(env);
+        d.start();
+        if (typed) {
+            d.typeInCombo(1, Name, steel);
+            d.typeInCombo(1, Grade, grade);
+        } else {
+            d.choose(1, Name, steel);
+            d.choose(1, Grade, grade);
+        }
+        QCOMPARE(d.cell(1, Unit), QStringLiteral("吨"));
+        QCOMPARE(d.cell(1, Price), QStringLiteral("3800"));
+        if (priceEmptied) {
+            auto* price = qobject_cast<QLineEdit*>(d.open(1, Price));
+            QVERIFY(price);
+            price->selectAll();
+            QTest::keyClick(price, Qt::Key_Backspace);
+            QTest::keyClick(price, Qt::Key_Tab);
+            QCOMPARE(d.cell(1, Price), QString());
+        }
+        d.type(1, Qty, QStringLiteral("8"));
+        QCOMPARE(d.cell(1, Amount), priceEmptied ? QStringLiteral("0") : QStringLiteral("30400"));
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
+        QCOMPARE(queryRows(QStringLiteral("SELECT 单位, 总量, 单价, 金额 FROM 材料出库表")),
+                 QStringList{QStringLiteral("吨|8|3800|30400")});
+    }
+
+    // A loaded line keeps its own unit and price; choosing another material replaces them.
+    void loadedLineKeepsItsPriceUntilItsMaterialChanges() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        d.type(1, Price, QStringLiteral("4.5"));
+        d.save();
+        setStock(kCement, kC325, 90, 6);
+        d.search();
+        d.load(1);
+        d.choose(1, Grade, kC325);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("4.5"));
+        d.choose(1, Name, kSand);
+        d.choose(1, Grade, kStd);
+        QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("400"));
+    }
+
+    // After an item is clicked in a cell's list the focus stays in the grid, on the next cell:
+    // the next key does not replace the header's date, and one click opens a cell's editor.
+    void pickFromACellListKeepsTheFocusInTheGrid() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.start();
+        auto* box = qobject_cast<QComboBox*>(d.open(1, Name));
+        QVERIFY(box);
+        clickListEntry(box, kCement);
+        QCOMPARE(d.cell(1, Name), kCement);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.lines()));
+        QCOMPARE(d.lines()->col(), int(Grade));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
+        QWidget* grade = d.open(1, Grade);
+        QVERIFY(grade);
+        QCOMPARE(grade->objectName(), QStringLiteral("CmbIn(2)"));
+        QVERIFY(grade->hasFocus());
+    }
+
+    // 退出 or the close box over typed work asks whether to save it: 取消 stays with all that was
+    // typed, 否 closes without saving, 是 saves and closes. A remark alone is typed work too.
+    void closingOverTypedWorkAsks_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("lineTyped");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("stay") << false << true << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("discard") << false << true << int(QMessageBox::No) << true << 0;
+        QTest::newRow("save") << false << true << int(QMessageBox::Yes) << true << 1;
+        QTest::newRow("close box, stay") << true << true << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("close box, save") << true << true << int(QMessageBox::Yes) << true << 1;
+        QTest::newRow("remark only, stay") << false << false << int(QMessageBox::Cancel) << false << 0;
+    }
+    void closingOverTypedWorkAsks() {
+        QFETCH(bool, closeBox);
+        QFETCH(bool, lineTyped);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, saved);
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        if (lineTyped) {
+            d.start();
+            d.line(1, kCement, kC325, QStringLiteral("10"));
+        } else {
+            d.press(QStringLiteral("添加"));
+        }
+        d.txt(2)->setFocus();
+        QTest::keyClicks(d.txt(2), QStringLiteral("note"));
+        env.prompts.clear();
+        env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // the print question after the save
+        if (closeBox)
+            d.form.close();
+        else
+            d.press(QStringLiteral("退出"));
+        QVERIFY(!env.prompts.shown.isEmpty());
+        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::QuestionYesNoCancel);
+        QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(issueRows(), saved);
+        if (!closed) {
+            QCOMPARE(d.txt(2)->text(), QStringLiteral("note"));
+            QCOMPARE(d.cell(1, Name), lineTyped ? kCement : QString());
+            QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
+        }
+    }
+
+    // A form opened and left, started and left, just saved or only looked at closes at once.
+    void formWithoutTypedWorkClosesAtOnce_data() {
+        QTest::addColumn<QString>("before");
+        for (const char* step : {"opened", "added", "saved", "loaded"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void formWithoutTypedWorkClosesAtOnce() {
+        QFETCH(QString, before);
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        if (before == QLatin1String("added")) d.press(QStringLiteral("添加"));
+        if (before == QLatin1String("saved") || before == QLatin1String("loaded"))
+            d.issue(QStringLiteral("10"));
+        if (before == QLatin1String("loaded")) {
+            d.search();
+            d.load(1);
+            QCOMPARE(d.cell(1, Name), kCement);
+        }
+        env.prompts.clear();
+        d.press(QStringLiteral("退出"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QVERIFY(!d.form.isVisible());
     }
 
     // A material without a stock row: UpdateKc's messages, then the save's, and nothing stays.

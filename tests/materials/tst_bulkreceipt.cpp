@@ -263,6 +263,7 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, refusal);
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         ReceiptDriver d(env);
         d.start(QStringLiteral("甲"), QStringLiteral("已付"));
@@ -366,6 +367,7 @@ private slots:
     // Saving a loaded receipt again without a change gives back quantity and price exactly.
     void unchangedResaveLeavesStockAsItWas() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         ReceiptDriver d(env);
         saveThreeLines(d, QStringLiteral("已付"), QStringLiteral("支票"));

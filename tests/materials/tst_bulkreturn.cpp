@@ -79,6 +79,48 @@ class TstBulkReturn : public QObject {
     Q_OBJECT
 
 private slots:
+    // 退出 over an entry typed, or rows confirmed and not saved, asks whether to save them: 取消
+    // stays with the entry, 是 takes the entry into the list and saves the list; a register left
+    // untouched closes at once.
+    void closingAsksOverUnsavedWork_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("untouched") << false << false << -1 << true << 0;
+        QTest::newRow("entry typed, stay") << true << false << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("entry typed, save") << true << false << int(QMessageBox::Yes) << true << 1;
+        QTest::newRow("rows confirmed, discard") << true << true << int(QMessageBox::No) << true << 0;
+        QTest::newRow("rows confirmed, save") << true << true << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingAsksOverUnsavedWork() {
+        QFETCH(bool, typed);
+        QFETCH(bool, confirmed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, saved);
+        TestEnv env;
+        prepare();
+        ReturnDriver d(env);
+        d.press(QStringLiteral("添加"));
+        if (typed) d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
+        if (confirmed) d.confirm(false);
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // the print question after the save
+        d.press(QStringLiteral("退出"));
+        if (answer < 0) {
+            QCOMPARE(env.prompts.texts(), QStringList());
+        } else {
+            QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::QuestionYesNoCancel);
+            QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        }
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(stored().size(), saved);
+        if (!closed) QCOMPARE(d.cmb(2)->currentText(), QStringLiteral("水泥"));
+    }
+
     // A new list: numbered item by item, confirmed into the list, saved at once; each row adds
     // its 总量 to stock and leaves the price.
     void newListRaisesStock() {

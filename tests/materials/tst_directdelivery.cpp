@@ -91,6 +91,7 @@ private slots:
     // amount; 保存 stores every column, credits the ledger with exactly the total, moves no stock.
     void paidDeliveryCreditsTheLedger() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         prepare();
         DeliveryDriver d(env);
         d.start(QStringLiteral("已付"), QStringLiteral("支票"));

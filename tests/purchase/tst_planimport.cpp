@@ -1,4 +1,5 @@
 #include "PlanFixture.h"
+#include "ProgressWatch.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Workbooks.h"
@@ -87,6 +88,8 @@ private slots:
             << goodRows() << QStringLiteral("Sheet1") << QStringLiteral("计划表");
         QTest::newRow("no line") << QList<QStringList>{kTitles} << PlanStore::kSheet
                                  << QStringLiteral("工作表“计划表”中没有计划明细");
+        QTest::newRow("no cells at all")
+            << QList<QStringList>{} << PlanStore::kSheet << QStringLiteral("工作表“计划表”中没有计划明细");
     }
     void badSheetTakesNothing() {
         QFETCH(QList<QStringList>, rows);
@@ -105,6 +108,29 @@ private slots:
         QVERIFY2(env.prompts.last().startsWith(PlanStore::kImportFailed + QLatin1Char('\n')) &&
                      env.prompts.last().contains(reason),
                  qPrintable(env.prompts.last()));
+        QCOMPARE(gridRows(d.lines()), before);
+    }
+
+    // 取消 on the progress dialog, while the workbook is read or at its last row, takes no line.
+    void cancelledThroughTheDialog_data() {
+        QTest::addColumn<bool>("atTheStart");
+        QTest::newRow("while reading") << true;
+        QTest::newRow("at the last row") << false;
+    }
+    void cancelledThroughTheDialog() {
+        QFETCH(bool, atTheStart);
+        TestEnv env;
+        prepare();
+        const QString file = writeBook(env.path(QStringLiteral("plan.xlsx")), PlanStore::kSheet, goodRows());
+        PlanDriver d(env);
+        d.start();
+        d.line(1, QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("5"));
+        const QStringList before = gridRows(d.lines());
+        env.prompts.clear();
+        ProgressWatch watch(atTheStart ? ProgressWatch::atTheStart : ProgressWatch::atTheEnd);
+        importFile(env, d, file);
+        QCOMPARE(env.prompts.texts(), QStringList{PlanStore::kImportFailed + QStringLiteral("\n导入已取消")});
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
         QCOMPARE(gridRows(d.lines()), before);
     }
 

@@ -1,3 +1,4 @@
+#include "GridClicks.h"
 #include "QueryFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -7,6 +8,8 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/SpreadsheetReader.h"
+#include "db/ScratchTable.h"
+#include "db/Transaction.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/QueryPanelView.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -92,6 +96,32 @@ struct Panel {
 
 QColor back(QPushButton* b) {
     return b->palette().color(QPalette::Button);
+}
+
+// `n` receipt lines that differ in supplier, date (some without one), quantity and amount.
+void seedReceipts(int n) {
+    const QVariantList suppliers = {"钢材公司", "水泥厂", "Ace", "", QVariant()};
+    const QVariantList dates = {"2014-05-02", QVariant(), "2014-05-01", "2014-05-03 00:00:00"};
+    QVERIFY(Sql::cnn().transaction());
+    for (int i = 0; i < n; ++i)
+        QueryFixture::insert("材料入库表", "编号,姓名,日期,品名,数量,总量,付款标志,单价,金额,单位,采购人",
+                             {QStringLiteral("B%1").arg(i % 500, 5, 10, QLatin1Char('0')),
+                              suppliers.at(i % suppliers.size()), dates.at((i / 7) % dates.size()), "钢筋",
+                              (i * 37) % 11 + (i % 2 ? 0.5 : 0.0), 2, i % 3 ? "未付" : "已付", 1,
+                              i % 13 == 0 ? QVariant() : QVariant((i * 53) % 1000 / 4.0), "吨", "张三"});
+    QVERIFY(Sql::cnn().commit());
+}
+
+// What a grid shows: every cell's text and the back colour of its first data column.
+QStringList shown(FlexGrid* g) {
+    QStringList out;
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->cols(); ++c)
+            cells << g->textMatrix(r, c);
+        out << cells.join(QLatin1Char('|')) + QLatin1Char('#') + g->cellBackColor(r, 1).name();
+    }
+    return out;
 }
 
 } // namespace
@@ -441,6 +471,65 @@ private slots:
         QCOMPARE(p.view->grid()->textMatrix(0, 1), QString());
     }
 
+    // The sundry receipts without sundry names in the catalogue end their set-up before the
+    // supplier condition: it stays hidden, as do its label and the lists after it. The bulk
+    // receipts go on without bulk names.
+    void receiptItemsWithoutNames_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("supplierShown");
+        QTest::newRow("sundry, names") << 6 << QString() << true;
+        QTest::newRow("sundry, no names") << 6 << QStringLiteral("零星材料") << false;
+        QTest::newRow("bulk, no names") << 3 << QStringLiteral("大材") << true;
+    }
+    void receiptItemsWithoutNames() {
+        QFETCH(int, item);
+        QFETCH(QString, kind);
+        QFETCH(bool, supplierShown);
+        TestEnv env;
+        QueryFixture::seed();
+        if (!kind.isEmpty())
+            QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 材料品名表 WHERE 类别 = ?"), {kind}));
+        Panel p;
+        p.choose(item == 6 ? 3 : 6); // the other item first, so nothing is left shown by chance
+        p.choose(item);
+        QCOMPARE(p.view->chosenItem(), item);
+        auto* gd = p.get<QComboBox>(QStringLiteral("CmbGD"));
+        auto* label = p.get<QLabel>(QStringLiteral("LabGd"));
+        QCOMPARE(gd->isVisible(), supplierShown);
+        QCOMPARE(label->isVisible(), supplierShown);
+        QCOMPARE(gd->count() > 0, supplierShown);
+        QCOMPARE(p.get<QComboBox>(QStringLiteral("Combo1(3)"))->count() > 0, supplierShown);
+        QCOMPARE(p.view->grid()->textMatrix(0, 1).isEmpty(), !supplierShown);
+        if (supplierShown)
+            QCOMPARE(label->text(), item == 6 ? QStringLiteral("供应商名称") : QStringLiteral("采购经办人"));
+    }
+
+    // No two labels of the condition rows shown at once stand on each other: at start-up, and
+    // for every item (部门 and 工地名称 share one place).
+    void conditionLabelsDoNotOverlap() {
+        TestEnv env;
+        QueryFixture::seed();
+        Panel p;
+        auto check = [&p](const QString& when) {
+            QList<QRect> seen;
+            for (QLabel* l : p.get<QWidget>(QStringLiteral("FindRows"))->findChildren<QLabel*>()) {
+                if (!l->isVisible()) continue;
+                const QRect r(l->mapTo(&p.host, QPoint(0, 0)), l->size());
+                for (const QRect& other : seen)
+                    QVERIFY2(!r.intersects(other), qPrintable(when + QStringLiteral(": ") + l->text()));
+                seen << r;
+            }
+        };
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command2(0)")), Qt::LeftButton);
+        check(QStringLiteral("start"));
+        for (const Query::Item& item : Query::items()) {
+            if (!item.runsQuery()) continue;
+            p.choose(item.index);
+            check(item.caption);
+        }
+    }
+
     void conditionLists() {
         TestEnv env;
         QueryFixture::seed();
@@ -572,6 +661,98 @@ private slots:
         p.view->ResetFind();
         QVERIFY(!p.view->running());
         QVERIFY(p.frame3->isEnabled());
+    }
+
+    // A save goes through while the grid shows a large result, during the run and after it, with
+    // the view scrolled into the middle: the grid holds no read open between its pages.
+    void saveWhileALargeResultIsShown() {
+        TestEnv env;
+        QueryFixture::seed();
+        seedReceipts(3000);
+        Panel p;
+        p.choose(3);
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QVERIFY(p.view->running());
+        auto save = [](int no) {
+            QString why;
+            {
+                Transaction tx;
+                QVERIFY(tx.ok());
+                QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO 其它支出表 (编号, 事由, 日期, 费用) VALUES "
+                                                  "(?, '打印', '2014-07-01', 1)"),
+                                   {no}, &why),
+                         qPrintable(why));
+                QVERIFY2(CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &why), qPrintable(why));
+                QVERIFY2(tx.commit(&why), qPrintable(why));
+            }
+            QCOMPARE(
+                Sql::scalar(QStringLiteral("select count(*) from 其它支出表 where 编号 = ?"), {no}).toInt(),
+                1);
+        };
+        save(99); // while the first rows are all the run has found
+        for (int turn = 0; turn < 3 && p.view->running(); ++turn) {
+            QApplication::processEvents();
+            QScrollBar* bar = p.view->grid()->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            QApplication::processEvents();
+            save(100 + turn);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
+        QCOMPARE(p.view->grid()->rows(), 1 + 3003);
+        QScrollBar* bar = p.view->grid()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        const int middle = p.view->grid()->topRow();
+        QVERIFY(middle > 1000);
+        QCOMPARE(p.view->grid()->textMatrix(middle, 0), QString::number(middle));
+        save(200);
+        QCOMPARE(p.view->grid()->textMatrix(3003, 1), QStringLiteral("DR003"));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // A header click on a large result sorts it in the database exactly as the grid sorts the
+    // same rows it holds: blanks, numbers, Latin, Han; equal rows in the order shown before;
+    // colours and running numbers with their rows.
+    void headerSortOfALargeResult_data() {
+        QTest::addColumn<QList<int>>("presses"); // header columns pressed in turn
+        QTest::newRow("supplier") << QList<int>{2};
+        QTest::newRow("supplier, descending") << QList<int>{2, 2};
+        QTest::newRow("date, then code") << QList<int>{3, 1};
+        QTest::newRow("quantity, then amount descending") << QList<int>{6, 11, 11};
+        QTest::newRow("amount, then back by number") << QList<int>{11, 0};
+    }
+    void headerSortOfALargeResult() {
+        QFETCH(QList<int>, presses);
+        TestEnv env;
+        seedReceipts(1200);
+        Panel p;
+        p.choose(3);
+        p.run();
+        FlexGrid* grid = p.view->grid();
+        QCOMPARE(grid->rows(), 1201);
+        // The same rows held by a grid of their own.
+        FlexGrid held;
+        held.resize(1366, 400);
+        held.show();
+        held.setRows(1);
+        held.setFixedRows(1);
+        held.setFormatString(grid->formatString());
+        for (int c = 0; c < grid->cols(); ++c)
+            held.setTextMatrix(0, c, grid->textMatrix(0, c));
+        for (int r = 1; r < grid->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->cols(); ++c)
+                cells << grid->textMatrix(r, c);
+            held.addRow(cells);
+        }
+        SetGridColor(&held);
+        QCOMPARE(shown(grid), shown(&held));
+        for (int c : presses) {
+            pressHeader(grid, c);
+            pressHeader(&held, c);
+        }
+        QVERIFY(p.view->grid()->gridModel()->rowSource());
+        QCOMPARE(shown(grid), shown(&held));
     }
 
     // The short page layouts read only columns their tables have.

@@ -1,13 +1,16 @@
 #include "ReportsFixture.h"
 #include "TestRegistry.h"
+#include "Typing.h"
 
 #include "app/AppPaths.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
+#include "common/ReportPreviewDialog.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 #include "reports/MaterialReportForm.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +157,71 @@ private slots:
         QCOMPARE(r.run(QStringLiteral("cmd2"), &text), QStringLiteral("lxckmxbz"));
         QVERIFY2(text.contains(QStringLiteral("合计（共 2 笔）\t30.00\t")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("统计日期：至\t统计条件：工地名称：一号工地")));
+    }
+
+    // A 二级类别 chosen before the switch stays and narrows the rows of the new mode, on both
+    // forms; the boxes around it are emptied.
+    void subCategoryKeptAcrossTheSwitch_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("issueTemplate");
+        QTest::newRow("detail") << "零星材料出入库明细报表"
+                                << "cmd2"
+                                << "lxckmxbz";
+        QTest::newRow("statistics") << "零星材料出入库统计报表"
+                                    << "Cmd1(0)"
+                                    << "lxcktj";
+    }
+    void subCategoryKeptAcrossTheSwitch() {
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        QFETCH(QString, issueTemplate);
+        exec(QStringLiteral(
+            "INSERT INTO 零星材料出库表 (编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 工地名称, "
+            "承包商名称, 库房编号, 单位, 类别2, 单价, 金额) VALUES ('LC004', '2014-06-24', "
+            "'螺丝', 'M8', 5, '张大', 'vorel', '一号工地', '张氏班组', 1, '个', '紧固件', 1, 5)"));
+        ReportDriver r(*m_env, form);
+        QComboBox* lb = r.box(QStringLiteral("CmbLb"));
+        r.enter(lb);
+        typeInto(lb->lineEdit(), QStringLiteral("五金"));
+        r.box(QStringLiteral("Combo1(3)"))->setEditText(QStringLiteral("五金商店"));
+        r.w<QAbstractButton>(QStringLiteral("Op(1)"))->click();
+        QCOMPARE(lb->currentText(), QStringLiteral("五金"));
+        QCOMPARE(r.box(QStringLiteral("Combo1(3)"))->currentText(), QString());
+        QString text;
+        QCOMPARE(r.run(button, &text), issueTemplate);
+        QVERIFY2(text.contains(QStringLiteral("铁钉")) && text.contains(QStringLiteral("铁丝")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("螺丝")), qPrintable(text));
+        r.w<QAbstractButton>(QStringLiteral("Op(0)"))->click();
+        QCOMPARE(lb->currentText(), QStringLiteral("五金"));
+        r.w<QAbstractButton>(QStringLiteral("Op(1)"))->click();
+        lb->setEditText(QString());
+        QVERIFY(r.run(button, &text) == issueTemplate && text.contains(QStringLiteral("螺丝")));
+    }
+
+    // No printer installed: a report is still previewed and saved as a PDF file.
+    void previewAndPdfWithoutPrinter() {
+        PrintGate::ScopedPrinterCount none(0);
+        ReportDriver r(*m_env, QStringLiteral("零星材料出入库明细报表"));
+        r.date(0)->setText(QStringLiteral("2014-06-01"));
+        r.date(1)->setText(QStringLiteral("2014-06-30"));
+        const QString pdf = m_env->path("lxmxbz.pdf");
+        ReportPreviewDialog::setPdfPathChooser([pdf](const QString&) { return pdf; });
+        QString name, text;
+        m_env->dialogs.then([&](QDialog* d) {
+            auto* p = qobject_cast<ReportPreviewDialog*>(d);
+            name = p->objectName();
+            text = p->report().text();
+            p->findChild<QAction*>(QStringLiteral("保存为PDF"))->trigger();
+            return int(QDialog::Accepted);
+        });
+        MaterialsFixture::click(r.w(QStringLiteral("cmd2")));
+        ReportPreviewDialog::setPdfPathChooser({});
+        QCOMPARE(name, QStringLiteral("lxmxbz"));
+        QVERIFY2(text.contains(QStringLiteral("铁钉")), qPrintable(text));
+        QCOMPARE(m_env->prompts.texts(), QStringList{QStringLiteral("报表已保存为PDF文件：") + pdf});
+        QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
     }
 
     // The direct-delivery statistics warn once, listing every line left without a price.

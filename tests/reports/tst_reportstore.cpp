@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(bool, atStart);
         for (const QString& t : {QStringLiteral("find010001"), QStringLiteral("find01000101")}) {
-            QVERIFY(DropFindTable(t));
+            exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(t));
             exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT 'earlier' AS x").arg(t));
         }
         const Outcome o = MaterialReportStore::run(

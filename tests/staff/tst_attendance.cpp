@@ -1,3 +1,4 @@
+#include "ProgressWatch.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
@@ -366,6 +367,61 @@ private slots:
                  QStringLiteral("数据导入失败，没有导入任何数据！\n工作表“员工考勤表”第2行："
                                 "2014-06-05号,一号楼工地,甲的考勤已经存在，请核实！"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 员工考勤表")), 2);
+    }
+
+    // The import shows its progress over the form; 取消 there, while the workbook is read or at
+    // its last row, stores nothing.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 never, 1 while reading, 2 at the last row
+        QTest::newRow("never") << 0;
+        QTest::newRow("while reading") << 1;
+        QTest::newRow("at the last row") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        seedPeople();
+        const QString file = writeBook(env.path(QStringLiteral("kq.xlsx")), AttendanceStore::kSheet,
+                                       {kTitles,
+                                        {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "甲", "1"},
+                                        {"2014-06-05", "2014", "6", "5", "一号楼", "木工", "乙", "1"}});
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QVERIFY(watch.owners.contains(&d.form));
+        if (cancel == 0) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+            QCOMPARE(stored().size(), 2);
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{QStringLiteral("数据导入失败，没有导入任何数据！\n导入已取消")});
+            QCOMPARE(stored(), QStringList());
+        }
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("a first row without a date")
+            << QList<QStringList>{kTitles, {"", "2014", "6", "6", "一号楼", "木工", "甲", "1"}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        seedPeople();
+        const QString file =
+            writeBook(env.path(QStringLiteral("empty.xlsx")), AttendanceStore::kSheet, sheet);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{
+                     QStringLiteral("数据导入失败，没有导入任何数据！\n工作表“员工考勤表”中没有考勤信息")});
+        QCOMPARE(stored(), QStringList());
     }
 
     void aBadRowStoresNothing_data() {

@@ -1,3 +1,4 @@
+#include "ProgressWatch.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
@@ -260,6 +261,55 @@ private slots:
         QCOMPARE(staffCount(), 1);
     }
 
+    // The import shows its progress over the register; 取消 there, while the workbook is read or
+    // at its last row, stores nothing.
+    void progressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 never, 1 while reading, 2 at the last row
+        QTest::newRow("never") << 0;
+        QTest::newRow("while reading") << 1;
+        QTest::newRow("at the last row") << 2;
+    }
+    void progressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        const QString file =
+            writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
+                      {kTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
+        ProgressWatch watch(ProgressWatch::forCase(cancel));
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
+        QVERIFY(watch.owners.contains(&d.form));
+        if (cancel == 0) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+            QCOMPARE(staffCount(), 2);
+        } else {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{StaffStore::kImportFailed + QStringLiteral("\n导入已取消")});
+            QCOMPARE(staffCount(), 0);
+        }
+    }
+
+    // A sheet without a row to import is refused with nothing stored.
+    void nothingToImport_data() {
+        QTest::addColumn<QList<QStringList>>("sheet");
+        QTest::newRow("titles only") << QList<QStringList>{kTitles};
+        QTest::newRow("blank rows only") << QList<QStringList>{kTitles, {"", " "}, {}};
+        QTest::newRow("no cells at all") << QList<QStringList>{};
+    }
+    void nothingToImport() {
+        QFETCH(QList<QStringList>, sheet);
+        TestEnv env;
+        const QString file = writeBook(env.path(QStringLiteral("empty.xlsx")), StaffStore::kSheet, sheet);
+        Driver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{StaffStore::kImportFailed + QStringLiteral("\n工作表“员工表”中没有员工信息")});
+        QCOMPARE(staffCount(), 0);
+    }
+
     void aSheetMissingIsRefused() {
         TestEnv env;
         const QString file =
@@ -321,6 +371,45 @@ private slots:
         type(last, QStringLiteral("2014-02-30"));
         QVERIFY(!form.run());
         QCOMPARE(env.prompts.last(), InputFilters::dateMessage());
+    }
+
+    // 退出 over a person typed in asks whether to save: 取消 stays with the name, 是 stores the
+    // person and closes; a register opened or just saved closes at once.
+    void closingOverTypedWorkAsks_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("opened") << false << false << -1 << true << 0;
+        QTest::newRow("just saved") << true << true << -1 << true << 1;
+        QTest::newRow("typed, stay") << true << false << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, save") << true << false << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingOverTypedWorkAsks() {
+        QFETCH(bool, typed);
+        QFETCH(bool, saveFirst);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, stored);
+        TestEnv env;
+        Driver d;
+        if (typed) d.enter(QStringLiteral("张三"), QStringLiteral("木工"));
+        if (saveFirst) {
+            env.prompts.no();
+            d.press(QStringLiteral("保存"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // 继续添加?
+        d.press(QStringLiteral("退出"));
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(staffCount(), stored);
+        if (!closed) QCOMPARE(d.txt(1)->text(), QStringLiteral("张三"));
     }
 };
 

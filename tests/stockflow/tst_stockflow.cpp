@@ -4,6 +4,7 @@
 
 #include "common/Numbers.h"
 #include "db/Database.h"
+#include "db/ScratchTable.h"
 #include "db/Sql.h"
 #include "documents/DocStore.h"
 #include "documents/RegisterStore.h"
@@ -18,6 +19,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
@@ -620,6 +622,44 @@ private slots:
         setStock(kSand, 29.6210000000001, 10.0);
         QVERIFY(bool(save(Doc{Kind::Issue, QStringLiteral("C1"), {{kSand, dec("0.621"), dec("10")}}}, true)));
         QCOMPARE(stockValue("数量", kSand).toDouble(), 29.0);
+    }
+
+    // A grid filling page by page keeps a read open on Cnn; saves and report fills made meanwhile
+    // switch the scratch table between shapes and still succeed, and the read goes on.
+    void savesWhileAReadIsOpen() {
+        TestEnv env;
+        setStock(kSand, 100.0, 10.0);
+        exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO 材料入库表 (编号, 日期, 工地名称, 品名, 规格, 总量, 单价, 金额) "
+                            "SELECT 'OLD' || i, '2014-06-01', '一号工地', '黄砂', '标准', 1, 10, 10 FROM n"));
+        QSqlQuery read(Sql::cnn());
+        read.setForwardOnly(true);
+        QVERIFY(read.exec(QStringLiteral("SELECT 编号 FROM 材料入库表 ORDER BY rowid")));
+        QVERIFY(read.next());
+
+        for (int round = 0; round < 2; ++round) {
+            const QString n = QString::number(round);
+            DocOutcome r = save(receipt(QStringLiteral("R") + n, {{kSand, dec("5"), dec("10")}}), true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            QString err;
+            QVERIFY2(CreateFindTableAs(
+                         QStringLiteral("SELECT 品名, sum(总量) AS zl FROM 材料入库表 GROUP BY 品名"), {},
+                         FindTable(), &err),
+                     qPrintable(err));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT zl FROM find010001")).toDouble(), 3005.0 + 5 * round);
+            r = save(Doc{Kind::Issue, QStringLiteral("C") + n, {{kSand, dec("2"), dec("10")}}}, true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            r = save(Doc{Kind::Return, QStringLiteral("T") + n, {{kSand, dec("1"), dec("0")}}}, true);
+            QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM find010001")).toInt(), 1);
+        }
+        QCOMPARE(stockValue("数量", kSand).toDouble(), 100.0 + 2 * (5 - 2 + 1));
+
+        int seen = 1;
+        while (read.next())
+            ++seen;
+        QVERIFY2(!read.lastError().isValid(), qPrintable(read.lastError().text()));
+        QVERIFY(seen >= 3000);
     }
 
     // Seeded sequences of new documents, re-saves, edits and deletions against the model.

@@ -95,7 +95,8 @@ private slots:
         d.open(1, Qty);
         QCOMPARE(d.cell(1, Qty), QStringLiteral("30")); // the whole stock proposed
         d.type(1, Qty, QStringLiteral("10"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("0")); // no price yet
+        QCOMPARE(d.cell(1, Price), QStringLiteral("2")); // the average, there with the material
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("20"));
         d.open(1, Price);
         QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
         QCOMPARE(d.cell(1, Price), QStringLiteral("2"));

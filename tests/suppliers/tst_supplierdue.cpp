@@ -123,6 +123,7 @@ private slots:
     // written. A second settlement pays nothing twice.
     void settlementAndASecondOne() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("11100"));
         addPrice(1, 1, QStringLiteral("黄砂"), QStringLiteral("标准"), 30);
         addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
@@ -180,6 +181,7 @@ private slots:
     // settlement only from the settlement on. A carrier's trips count while unpaid.
     void rentalAndTransport() {
         TestEnv env;
+        registerAccount(QStringLiteral("6222001"));
         addSupplier(1, QStringLiteral("租赁站"), QStringLiteral("00010"));
         addSupplier(2, QStringLiteral("运达"), QStringLiteral("00001"));
         exec(QStringLiteral("INSERT INTO 设备租赁表 (编号, 供应商名称, 金额, 付款标志, 工地名称) VALUES "

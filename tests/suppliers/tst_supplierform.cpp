@@ -200,7 +200,10 @@ private slots:
         exec(QStringLiteral("INSERT INTO 供应商帐目明细 (工资编号, 姓名, 支取金额) VALUES (1, '乙', 10)"));
         SupplierDriver d(env);
         QCOMPARE(d.grid(QStringLiteral("MSFJG"))->rows(), 3);
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSF")), 2, 2);
+        // The test's small screen leaves the list narrow: the name is scrolled to first.
+        FlexGrid* list = d.grid(QStringLiteral("MSF"));
+        list->scrollTo(list->model()->index(2, 2));
+        MaterialsFixture::clickCell(list, 2, 2);
         QCOMPARE(MaterialsFixture::gridRows(d.grid(QStringLiteral("MSFGYSH"))).size(), 1);
         QCOMPARE(d.grid(QStringLiteral("MSFJG"))->rows(), 2);
         QCOMPARE(d.grid(QStringLiteral("MSFJG"))->textMatrix(1, 3), QStringLiteral("钉子"));

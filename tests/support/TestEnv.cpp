@@ -186,3 +186,13 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+void registerAccount(const QString& account, const QString& bank) {
+    QString err;
+    const bool ok = Sql::exec(
+        QStringLiteral("INSERT INTO 银行帐户 (编号, 帐户, 开户行, 帐户余额) SELECT 'ZH' || printf('%03d', "
+                       "(SELECT count(*) + 1 FROM 银行帐户)), ?, ?, 0 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM 银行帐户 WHERE 帐户 = ?)"),
+        {account, bank, account}, &err);
+    QVERIFY2(ok, qPrintable(err));
+}

@@ -118,3 +118,7 @@ QString rightsWith(std::initializer_list<int> functionIds);
 // A file's bytes (empty when it cannot be read), and a file written with the given bytes.
 QByteArray fileBytes(const QString& path);
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// Registers bank account `account` at `bank` in 银行帐户 (opening balance 0) unless it is there:
+// a record paid other than in cash must name a registered account.
+void registerAccount(const QString& account, const QString& bank = QStringLiteral("工商银行"));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringView>
+
+// The order grids sort their texts in: blanks first, then numbers by value, then other texts in
+// Chinese collation order, Latin before Han (codes before names). The held grid sorts by it in
+// memory; a grid over a query sorts by it in SQL, through the collation and function that
+// registerOn() adds to a connection:
+//
+//   ORDER BY grid_key(金额, 0) COLLATE grid, …
+//
+// grid_key(value, render) is NULL for a blank, the value for a number and for any other text
+// the text behind a mark of its script, all of the cell text the query shows for the value
+// (render as the query's Render codes); the collation "grid" compares such texts.
+namespace TextOrder {
+
+struct Key {
+    int kind = 0;   // 0 blank, 1 number, 2 text
+    int script = 0; // texts: 0 Latin and the like, 1 Han
+    double number = 0;
+    QStringView text;
+};
+
+Key keyOf(QStringView s);
+bool less(const Key& a, const Key& b);
+// Two texts of kind 2 (script first, then collation): negative, 0 or positive.
+int compareTexts(const Key& a, const Key& b);
+
+// The cell text of a value as the query shows it, for grid_key (set by the query's store).
+using CellText = QString (*)(const QVariant& value, int render);
+bool registerOn(const QSqlDatabase& db, CellText cellText);
+
+} // namespace TextOrder
