@@ -1,9 +1,13 @@
 #include "db/Sql.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <unordered_map>
 
 namespace Sql {
 
@@ -11,19 +15,6 @@ namespace {
 QString connectionName() {
     return QString::fromLatin1(kConnectionName);
 }
-
-// Statements kept prepared on Cnn by their text, for exec, scalar and firstRow, whose queries
-// never leave this file: preparing is most of what a small statement costs. Bounded, so that
-// statements built from a search's fields do not pile up.
-struct Kept {
-    QSqlQuery query;
-    qsizetype marks = 0;
-};
-QHash<QString, Kept>& keptStatements() {
-    static QHash<QString, Kept> kept;
-    return kept;
-}
-constexpr qsizetype kMostKept = 256;
 
 bool bindAndRun(QSqlQuery& q, const QVariantList& params, QString* error) {
     for (int i = 0; i < params.size(); ++i)
@@ -35,36 +26,6 @@ bool bindAndRun(QSqlQuery& q, const QVariantList& params, QString* error) {
     return true;
 }
 
-bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error);
-
-// The kept statement of the text run with the values; *ok false when it failed. Values that do
-// not match its markers go to a statement of their own, which reports the mismatch (a kept one
-// would run with the values bound last time).
-QSqlQuery runKept(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
-    auto& kept = keptStatements();
-    auto it = kept.find(sql);
-    if (it == kept.end()) {
-        QSqlQuery q(cnn());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            if (error) *error = q.lastError().text();
-            *ok = false;
-            return q;
-        }
-        if (kept.size() >= kMostKept) kept.clear();
-        it = kept.insert(sql, Kept{q, q.boundValues().size()});
-    }
-    if (it->marks != params.size()) {
-        QSqlQuery q(cnn());
-        q.setForwardOnly(true);
-        *ok = prepareAndRun(q, sql, params, error);
-        return q;
-    }
-    QSqlQuery q = it->query;
-    *ok = bindAndRun(q, params, error);
-    return q;
-}
-
 bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
     if (!q.prepare(sql)) {
         if (error) *error = q.lastError().text();
@@ -72,6 +33,96 @@ bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params,
     }
     return bindAndRun(q, params, error);
 }
+
+// Statements kept prepared on Cnn by their text for exec, scalar and firstRow, which run them to
+// the end before they return: preparing is most of what a small statement costs. Bounded, so
+// that statements built from a search's fields do not pile up.
+sqlite3_stmt* statementOf(const QSqlQuery& q) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+struct Kept {
+    explicit Kept(QSqlQuery&& q, sqlite3_stmt* s)
+        : query(std::move(q)), marks(sqlite3_bind_parameter_count(s)) {}
+    QSqlQuery query;
+    qsizetype marks;
+    bool running = false;
+};
+std::unordered_map<QString, std::unique_ptr<Kept>>& keptStatements() {
+    static std::unordered_map<QString, std::unique_ptr<Kept>> kept;
+    return kept;
+}
+constexpr size_t kMostKept = 256;
+
+void forgetIdle() {
+    auto& kept = keptStatements();
+    for (auto it = kept.begin(); it != kept.end();)
+        it = it->second->running ? std::next(it) : kept.erase(it);
+}
+
+// One run of a statement: the kept one of its text, or one of its own while that one is running
+// (a statement run from inside another's run) or when the values do not match its markers (the
+// kept one would run with the values bound last time; its own reports the mismatch). Left reset
+// with no values bound, so it holds no lock and keeps no copy of them; one that failed is not
+// kept (the driver may have let go of its statement).
+class Run {
+public:
+    Run(const QString& sql, const QVariantList& params, bool* ok, QString* error) : m_sql(sql), m_ok(ok) {
+        auto& kept = keptStatements();
+        auto it = kept.find(sql);
+        if (it == kept.end()) {
+            QSqlQuery q(cnn());
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                if (error) *error = q.lastError().text();
+                *ok = false;
+                return;
+            }
+            sqlite3_stmt* s = statementOf(q);
+            if (!s) {
+                m_own.emplace(std::move(q));
+                *ok = bindAndRun(*m_own, params, error);
+                return;
+            }
+            if (kept.size() >= kMostKept) forgetIdle();
+            it = kept.emplace(sql, std::make_unique<Kept>(std::move(q), s)).first;
+        }
+        Kept* k = it->second.get();
+        if (k->running || k->marks != params.size()) {
+            m_own.emplace(cnn());
+            m_own->setForwardOnly(true);
+            *ok = prepareAndRun(*m_own, sql, params, error);
+            return;
+        }
+        m_kept = k;
+        m_kept->running = true;
+        *ok = bindAndRun(m_kept->query, params, error);
+    }
+    ~Run() {
+        if (m_own) m_own->finish();
+        if (!m_kept) return;
+        m_kept->query.finish();
+        m_kept->running = false;
+        sqlite3_stmt* s = *m_ok ? statementOf(m_kept->query) : nullptr;
+        if (s)
+            sqlite3_clear_bindings(s);
+        else
+            keptStatements().erase(m_sql);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    QSqlQuery& query() { return m_kept ? m_kept->query : *m_own; }
+    bool next() { return (m_kept || m_own) && query().next(); }
+
+private:
+    const QString& m_sql;
+    bool* m_ok;
+    Kept* m_kept = nullptr;
+    std::optional<QSqlQuery> m_own;
+};
 } // namespace
 
 QSqlDatabase cnn() {
@@ -109,9 +160,7 @@ void close() {
 
 bool exec(const QString& sql, const QVariantList& params, QString* error) {
     bool ok = false;
-    QSqlQuery q = runKept(sql, params, &ok, error);
-    // A statement left on a row would hold its table (a DROP would fail) and its transaction.
-    q.finish();
+    Run run(sql, params, &ok, error);
     return ok;
 }
 
@@ -125,28 +174,24 @@ QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QStrin
 
 QVariant scalar(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
     bool r = false;
-    QSqlQuery q = runKept(sql, params, &r, error);
+    Run run(sql, params, &r, error);
     if (ok) *ok = r;
-    QVariant v;
-    if (r && q.next()) v = q.value(0);
-    q.finish();
-    return v;
+    if (r && run.next()) return run.query().value(0);
+    return {};
 }
 
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params, bool* ok,
                                      QString* error) {
     bool r = false;
-    QSqlQuery q = runKept(sql, params, &r, error);
+    Run run(sql, params, &r, error);
     if (ok) *ok = r;
-    std::optional<QVariantList> row;
-    if (r && q.next()) {
-        const int n = q.record().count();
-        row.emplace();
-        row->reserve(n);
-        for (int c = 0; c < n; ++c)
-            row->append(q.value(c));
-    }
-    q.finish();
+    if (!r || !run.next()) return std::nullopt;
+    QSqlQuery& q = run.query();
+    const int n = q.record().count();
+    QVariantList row;
+    row.reserve(n);
+    for (int c = 0; c < n; ++c)
+        row.append(q.value(c));
     return row;
 }
 
