@@ -9,6 +9,7 @@
 #include "dialogs/PersonPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/RentalSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "mainwin/FormRegistry.h"
 
 #include <QDialog>
@@ -131,20 +132,20 @@ void shootDialogs(QWidget* parent, const Hooks& hooks) {
           DocSearchKind::PlanExecution, DocSearchKind::PlanCombined, DocSearchKind::Stocktake,
           DocSearchKind::BulkDirect, DocSearchKind::SundryDirect, DocSearchKind::BulkIssue,
           DocSearchKind::SundryIssue, DocSearchKind::RentalDocument, DocSearchKind::MachineRental}) {
-        DocSearchDialog d(k, parent);
+        SearchDialog d(DocSearch::describe(k), parent);
         shoot(&d, QStringLiteral("43-docsearch-%1").arg(int(k)));
     }
     for (RegisterSearchKind k :
          {RegisterSearchKind::Wages, RegisterSearchKind::Income, RegisterSearchKind::Expenses,
           RegisterSearchKind::Transport, RegisterSearchKind::SubcontractParty, RegisterSearchKind::ClaimItem,
           RegisterSearchKind::Stock, RegisterSearchKind::WageSettlement}) {
-        RegisterSearchDialog d(k, parent);
+        SearchDialog d(RegisterSearch::describe(k), parent);
         shoot(&d, QStringLiteral("44-registersearch-%1").arg(int(k)));
     }
     for (RentalSearchKind k : {RentalSearchKind::RentalRegister, RentalSearchKind::SundryIssueRegister,
                                RentalSearchKind::BulkReturn, RentalSearchKind::SundryReturn,
                                RentalSearchKind::Lending, RentalSearchKind::ToolReturn}) {
-        RentalSearchDialog d(k, parent);
+        SearchDialog d(RentalSearch::describe(k), parent);
         shoot(&d, QStringLiteral("45-rentalsearch-%1").arg(int(k)));
     }
     for (const QString& name : standIns)
