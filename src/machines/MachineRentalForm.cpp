@@ -219,8 +219,7 @@ void MachineRentalForm::lineRemoved(int) {
 bool MachineRentalForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or the box's own list is no entering of it.
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (InputFilters::enteredByUser(e))
             FillCombo(m_handler, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
     }
     return DocEntryForm::eventFilter(watched, e);
