@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -22,6 +23,8 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     setObjectName(m_report.name());
     setWindowTitle(QStringLiteral("报表预览 - %1").arg(m_report.name()));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // Where nothing maximises the window (no window manager), it still opens large enough to read.
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
     // The report paints its own margins, header and footer on the whole sheet.
     m_printer.setFullPage(true);

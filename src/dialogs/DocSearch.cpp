@@ -1,126 +1,89 @@
 #include "dialogs/DocSearch.h"
 
-#include "common/DialogRunner.h"
-#include "common/InputFilters.h"
-#include "common/Prompt.h"
-#include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
-#include "dialogs/DialogWidgets.h"
-#include "dialogs/SearchCondition.h"
+#include "dialogs/SearchDialog.h"
 #include "dialogs/SearchStore.h"
-
-#include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include "documents/DocSpec.h"
+#include "machines/MachineRentalStore.h"
+#include "materials/BulkIssueStore.h"
+#include "materials/BulkReceiptStore.h"
+#include "materials/DirectDeliveryStore.h"
+#include "purchase/PlanStore.h"
+#include "rental/RentalStore.h"
+#include "stock/StocktakeStore.h"
+#include "sundry/SundryDirectStore.h"
+#include "sundry/SundryIssueStore.h"
+#include "sundry/SundryReceiptStore.h"
 
 namespace {
 
-// The boxes by their control index.
-enum Box { Number = 0, Party = 1, Site = 2, Flag = 3, Handler = 4, Maker = 5 };
-
 struct KindSpec {
-    QString table;
-    QString party, flag, handler, maker, site; // the columns the boxes test; empty: not used
-    QStringList columns;                       // what a search answers
+    const DocSpec* doc;
+    QString party, flag, handler; // the columns the boxes test; empty: not used
+    QStringList columns;          // what a search answers
 };
 
 QStringList split(const char* list) {
     return QString::fromUtf8(list).split(QLatin1Char(','));
 }
 
-const KindSpec& specOf(DocSearchKind kind) {
-    static const std::map<DocSearchKind, KindSpec> specs = [] {
-        std::map<DocSearchKind, KindSpec> m;
-        const QString site = QStringLiteral("工地名称"), maker = QStringLiteral("制单人");
-        const KindSpec plan{QStringLiteral("采购计划表"),
-                            QStringLiteral("计划名称"),
-                            QStringLiteral("物资类别"),
-                            {},
-                            QStringLiteral("计划人"),
-                            site,
-                            split("编号,工地名称,计划名称,物资类别,日期,计划人,备注")};
-        m[DocSearchKind::BulkReceipt] = {QStringLiteral("材料入库表"),
-                                         QStringLiteral("姓名"),
-                                         QStringLiteral("付款标志"),
-                                         QStringLiteral("采购人"),
-                                         maker,
-                                         site,
-                                         split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
-                                               "付款方式,银行,银行帐号,原始单号")};
-        m[DocSearchKind::SundryReceipt] = {QStringLiteral("零星材料入库表"),
-                                           QStringLiteral("姓名"),
-                                           QStringLiteral("付款标志"),
-                                           QStringLiteral("经手人"),
-                                           maker,
-                                           site,
-                                           split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
-                                                 "备注,计划编号,付款方式,银行,银行帐号")};
-        m[DocSearchKind::PurchasePlan] = plan;
-        m[DocSearchKind::PlanExecution] = plan;
-        m[DocSearchKind::PlanCombined] = plan;
-        m[DocSearchKind::Stocktake] = {QStringLiteral("盘点表"),
-                                       QStringLiteral("类别"),
-                                       {},
-                                       {},
-                                       maker,
-                                       QStringLiteral("盘点人"),
-                                       split("编号,类别,日期,盘点人,备注,制单人")};
-        m[DocSearchKind::BulkDirect] = {QStringLiteral("大材直进直出表"),
-                                        QStringLiteral("姓名"),
-                                        QStringLiteral("付款标志"),
-                                        QStringLiteral("采购人"),
-                                        maker,
-                                        site,
-                                        split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,"
-                                              "付款方式,银行,银行帐号,施工单位,领料人,"
-                                              "进度标志,原始单号")};
-        m[DocSearchKind::SundryDirect] = {QStringLiteral("零星材料直进直出表"),
-                                          QStringLiteral("姓名"),
-                                          QStringLiteral("付款标志"),
-                                          QStringLiteral("经手人"),
-                                          maker,
-                                          site,
-                                          split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,"
-                                                "备注,计划编号,付款方式,银行,银行帐号,施工单位,"
-                                                "领料人,进度标志")};
-        m[DocSearchKind::BulkIssue] = {
-            QStringLiteral("材料出库表"),
-            QStringLiteral("承包商名称"),
-            QStringLiteral("进度标志"),
-            QStringLiteral("提货人姓名"),
-            maker,
-            site,
-            split("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志")};
-        m[DocSearchKind::SundryIssue] = {QStringLiteral("零星材料出库表"),
-                                         QStringLiteral("承包商名称"),
-                                         QStringLiteral("进度标志"),
-                                         QStringLiteral("经手人"),
-                                         maker,
-                                         site,
-                                         split("编号,工地名称,承包商名称,日期,经手人,制单人,备注,进度标志")};
-        m[DocSearchKind::RentalDocument] = {QStringLiteral("租赁明细表"),
-                                            QStringLiteral("姓名"),
-                                            QStringLiteral("业务类型"),
-                                            QStringLiteral("经办人"),
-                                            maker,
-                                            site,
-                                            split("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注")};
-        m[DocSearchKind::MachineRental] = {
-            QStringLiteral("设备租赁表"),
-            QStringLiteral("供应商名称"),
-            QStringLiteral("付款标志"),
-            QStringLiteral("经办人"),
-            maker,
-            site,
+const DocSpec& bulkDirect() {
+    static const DocSpec s = DirectDeliveryStore::docSpec({});
+    return s;
+}
+
+const DocSpec& sundryDirect() {
+    static const DocSpec s = SundryDirectStore::docSpec({});
+    return s;
+}
+
+KindSpec specOf(DocSearchKind kind) {
+    const QString paid = QStringLiteral("付款标志");
+    const QStringList receipt =
+        split("编号,姓名,日期,付款标志,工地名称,采购人,制单人,备注,计划编号,付款方式,银行,银行帐号");
+    const QStringList sundry =
+        split("编号,工地名称,姓名,日期,发票号码,付款标志,经手人,制单人,备注,计划编号,付款方式,银行,银行帐号");
+    switch (kind) {
+    case DocSearchKind::BulkReceipt:
+        return {&BulkReceiptStore::docSpec(), QStringLiteral("姓名"), paid, QStringLiteral("采购人"),
+                receipt + QStringList{QStringLiteral("原始单号")}};
+    case DocSearchKind::SundryReceipt:
+        return {&SundryReceiptStore::docSpec(), QStringLiteral("姓名"), paid, QStringLiteral("经手人"),
+                sundry};
+    case DocSearchKind::PurchasePlan:
+    case DocSearchKind::PlanExecution:
+    case DocSearchKind::PlanCombined:
+        return {&PlanStore::docSpec(),
+                QStringLiteral("计划名称"),
+                QStringLiteral("物资类别"),
+                {},
+                split("编号,工地名称,计划名称,物资类别,日期,计划人,备注")};
+    case DocSearchKind::Stocktake:
+        return {&StocktakeStore::docSpec(),
+                QStringLiteral("类别"),
+                {},
+                {},
+                split("编号,类别,日期,盘点人,备注,制单人")};
+    case DocSearchKind::BulkDirect:
+        return {&bulkDirect(), QStringLiteral("姓名"), paid, QStringLiteral("采购人"),
+                receipt + split("施工单位,领料人,进度标志,原始单号")};
+    case DocSearchKind::SundryDirect:
+        return {&sundryDirect(), QStringLiteral("姓名"), paid, QStringLiteral("经手人"),
+                sundry + split("施工单位,领料人,进度标志")};
+    case DocSearchKind::BulkIssue:
+        return {&BulkIssueStore::docSpec(), QStringLiteral("承包商名称"), QStringLiteral("进度标志"),
+                QStringLiteral("提货人姓名"),
+                split("编号,工地名称,承包商名称,日期,提货人姓名,制单人,备注,进度标志")};
+    case DocSearchKind::SundryIssue:
+        return {&SundryIssueStore::docSpec(), QStringLiteral("承包商名称"), QStringLiteral("进度标志"),
+                QStringLiteral("经手人"), split("编号,工地名称,承包商名称,日期,经手人,制单人,备注,进度标志")};
+    case DocSearchKind::RentalDocument:
+        return {&RentalStore::docSpec(), QStringLiteral("姓名"), QStringLiteral("业务类型"),
+                QStringLiteral("经办人"), split("编号,工地名称,姓名,业务类型,日期,经办人,制单人,备注")};
+    case DocSearchKind::MachineRental:
+        break;
+    }
+    return {&MachineRentalStore::docSpec(), QStringLiteral("供应商名称"), paid, QStringLiteral("经办人"),
             split("编号,工地名称,日期,供应商名称,付款标志,付款方式,银行,银行账号,经办人,制单人,备注")};
-        return m;
-    }();
-    return specs.at(kind);
 }
 
 bool dependentLists(DocSearchKind k) {
@@ -132,24 +95,66 @@ bool isPlan(DocSearchKind k) {
            k == DocSearchKind::PlanCombined;
 }
 
+QStringList partiesOf(DocSearchKind kind) {
+    using namespace SearchStore;
+    switch (kind) {
+    case DocSearchKind::BulkReceipt:
+    case DocSearchKind::BulkDirect:
+        return suppliersFlagged(1);
+    case DocSearchKind::SundryReceipt:
+    case DocSearchKind::SundryDirect:
+        return suppliersFlagged(2);
+    case DocSearchKind::PurchasePlan:
+    case DocSearchKind::PlanExecution:
+    case DocSearchKind::PlanCombined:
+        return list(QStringLiteral("SELECT DISTINCT 计划名称 FROM 采购计划表"));
+    case DocSearchKind::Stocktake:
+        return {QStringLiteral("零星材料"), QStringLiteral("大材"), QStringLiteral("租赁材料")};
+    case DocSearchKind::RentalDocument:
+    case DocSearchKind::MachineRental:
+        return suppliersFlagged(4);
+    case DocSearchKind::BulkIssue:
+    case DocSearchKind::SundryIssue:
+        break; // filled when entered
+    }
+    return {};
+}
+
+QStringList flagsOf(DocSearchKind kind) {
+    if (dependentLists(kind)) return {}; // filled when entered
+    if (isPlan(kind)) return {QStringLiteral("零星材料"), QStringLiteral("大材")};
+    if (kind == DocSearchKind::RentalDocument) return {QStringLiteral("租"), QStringLiteral("还")};
+    return {QStringLiteral("已付"), QStringLiteral("未付")};
+}
+
+// The site a dependent list is read for; empty once the dialog has asked for it.
+QString chosenSite(SearchDialog& d) {
+    const QString site = d.text(QStringLiteral("Cmb(2)")).trimmed();
+    if (site.isEmpty()) d.refuse(QStringLiteral("Cmb(2)"), QStringLiteral("请选择工地名称！"));
+    return site;
+}
+
 } // namespace
 
-DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
-    setObjectName(QStringLiteral("原材料单据查询"));
-    QString caption = QStringLiteral("原材料单据查询");
-    if (kind == DocSearchKind::PurchasePlan)
-        caption = QStringLiteral("采购计划查询");
-    else if (isPlan(kind))
-        caption = QStringLiteral("采购计划执行情况查询");
-    setWindowTitle(caption);
+namespace DocSearch {
 
-    auto* picture1 = new QWidget(this);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    auto* panel = new QWidget(picture1);
-    panel->setObjectName(QStringLiteral("PicDR"));
-    auto* grid = new QGridLayout(panel);
+SearchDesc describe(DocSearchKind kind) {
+    const KindSpec s = specOf(kind);
+    const DocSpec& doc = *s.doc;
+    SearchDesc d;
+    d.name = QStringLiteral("原材料单据查询");
+    d.caption = kind == DocSearchKind::PurchasePlan ? QStringLiteral("采购计划查询")
+                : isPlan(kind)                      ? QStringLiteral("采购计划执行情况查询")
+                                                    : QStringLiteral("原材料单据查询");
+    d.frame = QStringLiteral("Picture1");
+    d.table = doc.table;
+    d.columns = s.columns;
+    d.distinct = true;
+    d.order = QStringLiteral("日期");
+    d.dateColumns = dateColumnsOf(doc.header);
+    d.emptyMessage = QStringLiteral("请选择查询条件");
 
-    // Design labels by their control index; the rows stand as laid out: number, site, party, …
+    // Design labels by their control index.
     QStringList labels{QStringLiteral("单据编号"), QStringLiteral("供应商名称"),
                        QStringLiteral("付款标志"), QStringLiteral("经办(采购人)"),
                        QStringLiteral("制单人"),   QStringLiteral("开始日期"),
@@ -169,181 +174,69 @@ DocSearchDialog::DocSearchDialog(DocSearchKind kind, QWidget* parent) : QDialog(
     } else if (kind == DocSearchKind::RentalDocument) {
         labels[2] = QStringLiteral("业务类型");
     }
-    for (int i = 0; i < labels.size(); ++i) {
-        auto* l = new QLabel(labels.at(i), panel);
-        l->setObjectName(QStringLiteral("Lab(%1)").arg(i));
-        m_labels.push_back(l);
-    }
-    for (int i = 0; i < 6; ++i)
-        m_boxes.push_back(DialogWidgets::criteriaBox(i, true, panel));
-    m_from = new QLineEdit(panel);
-    m_from->setObjectName(QStringLiteral("Txt(1)"));
-    m_to = new QLineEdit(panel);
-    m_to->setObjectName(QStringLiteral("Txt(2)"));
-
-    const std::pair<int, int> rows[] = {{0, Number}, {7, Site},    {1, Party},
-                                        {2, Flag},   {3, Handler}, {4, Maker}};
-    int r = 0;
-    for (const auto& [label, b] : rows) {
-        grid->addWidget(m_labels[size_t(label)], r, 0);
-        grid->addWidget(box(b), r, 1, 1, 2);
-        ++r;
-    }
-    for (int i = 0; i < 2; ++i) {
-        QLineEdit* dateBox = i == 0 ? m_from : m_to;
-        grid->addWidget(m_labels[size_t(5 + i)], r, 0);
-        grid->addWidget(dateBox, r, 1);
-        grid->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), dateBox, panel),
-                        r, 2);
-        ++r;
-    }
-    const auto buttons =
-        DialogWidgets::searchButtons(QStringLiteral("Cmd(0)"), QStringLiteral("确定"),
-                                     QStringLiteral("Cmd(1)"), QStringLiteral("Cmd(2)"), panel);
-    grid->addLayout(buttons.row, r, 0, 1, 3);
-    auto* outer = new QVBoxLayout(picture1);
-    outer->addWidget(panel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(picture1);
-
-    if (kind == DocSearchKind::Stocktake) {
-        box(Flag)->setEnabled(false);
-        box(Handler)->setEnabled(false);
-    }
-    connect(buttons.search, &QPushButton::clicked, this, &DocSearchDialog::search);
-    connect(buttons.reset, &QPushButton::clicked, this, &DocSearchDialog::reset);
-    connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
-
-    InputFilters::tabInReadingOrder(layout);
-    InputFilters::focusColourAll(this);
-    if (dependentLists(kind))
-        for (int b : {Party, Flag, Handler})
-            box(b)->installEventFilter(this);
-    loadLists();
-}
-
-void DocSearchDialog::loadLists() {
-    using namespace SearchStore;
-    const KindSpec& s = specOf(m_kind);
-    CallerControls::refill(box(Number), list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + s.table));
-    CallerControls::refill(box(Site), m_kind == DocSearchKind::Stocktake ? staffNames() : sites());
-    CallerControls::refill(box(Handler), staffNames());
-    CallerControls::refill(box(Maker), makers());
-    QStringList flags{QStringLiteral("已付"), QStringLiteral("未付")};
-    QStringList parties;
-    switch (m_kind) {
-    case DocSearchKind::BulkReceipt:
-    case DocSearchKind::BulkDirect:
-        parties = suppliersFlagged(1);
-        break;
-    case DocSearchKind::SundryReceipt:
-    case DocSearchKind::SundryDirect:
-        parties = suppliersFlagged(2);
-        break;
-    case DocSearchKind::PurchasePlan:
-    case DocSearchKind::PlanExecution:
-    case DocSearchKind::PlanCombined:
-        parties = list(QStringLiteral("SELECT DISTINCT 计划名称 FROM 采购计划表"));
-        flags = {QStringLiteral("零星材料"), QStringLiteral("大材")};
-        break;
-    case DocSearchKind::Stocktake:
-        parties = {QStringLiteral("零星材料"), QStringLiteral("大材"), QStringLiteral("租赁材料")};
-        break;
-    case DocSearchKind::RentalDocument:
-        parties = suppliersFlagged(4);
-        flags = {QStringLiteral("租"), QStringLiteral("还")};
-        break;
-    case DocSearchKind::MachineRental:
-        parties = suppliersFlagged(4);
-        break;
-    case DocSearchKind::BulkIssue:
-    case DocSearchKind::SundryIssue:
-        break; // filled when entered
-    }
-    CallerControls::refill(box(Party), parties);
-    CallerControls::refill(box(Flag), dependentLists(m_kind) ? QStringList{} : flags);
-}
-
-bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (DialogWidgets::entersBox(event)) {
-        const QString site = box(Site)->currentText().trimmed();
-        auto* b = qobject_cast<QComboBox*>(watched);
-        if (b && site.isEmpty()) {
-            box(Site)->setFocus(Qt::OtherFocusReason);
-            Prompt::information(QStringLiteral("请选择工地名称！"));
-        } else if (b == box(Party)) {
-            CallerControls::refill(b, SearchStore::contractorsAndTrades(site));
-        } else if (b == box(Flag)) {
-            CallerControls::refill(b, SearchStore::progressStages(site));
-        } else if (b == box(Handler)) {
-            const QString party = box(Party)->currentText().trimmed();
+    const auto box = [&labels](int index, int label, const QString& column) {
+        SearchBox b;
+        b.name = QStringLiteral("Cmb(%1)").arg(index);
+        b.labelName = QStringLiteral("Lab(%1)").arg(label);
+        b.label = labels.at(label);
+        b.column = column;
+        return b;
+    };
+    const QString table = doc.table;
+    const bool stocktake = kind == DocSearchKind::Stocktake;
+    SearchBox number = box(0, 0, doc.key);
+    number.fill = [table] { return SearchStore::list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + table); };
+    SearchBox site = box(2, 7, stocktake ? QStringLiteral("盘点人") : QStringLiteral("工地名称"));
+    site.fill = stocktake ? &SearchStore::staffNames : &SearchStore::sites;
+    SearchBox party = box(1, 1, s.party);
+    party.fill = [kind] { return partiesOf(kind); };
+    SearchBox flag = box(3, 2, s.flag);
+    flag.fill = [kind] { return flagsOf(kind); };
+    SearchBox handler = box(4, 3, s.handler);
+    handler.fill = &SearchStore::staffNames;
+    SearchBox maker = box(5, 4, doc.maker);
+    maker.fill = &SearchStore::makers;
+    flag.enabled = handler.enabled = !stocktake;
+    if (dependentLists(kind)) {
+        party.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+            const QString site = chosenSite(dlg);
+            if (site.isEmpty()) return std::nullopt;
+            return SearchStore::contractorsAndTrades(site);
+        };
+        flag.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+            const QString site = chosenSite(dlg);
+            if (site.isEmpty()) return std::nullopt;
+            return SearchStore::progressStages(site);
+        };
+        handler.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+            const QString site = chosenSite(dlg);
+            if (site.isEmpty()) return std::nullopt;
+            const QString party = dlg.text(QStringLiteral("Cmb(1)")).trimmed();
             if (party.isEmpty()) {
-                box(Party)->setFocus(Qt::OtherFocusReason);
-                Prompt::information(QStringLiteral("请选择领料部门或分包商！"));
-            } else {
-                CallerControls::refill(b, SearchStore::pickupPersonsAndStaff(site, party));
+                dlg.refuse(QStringLiteral("Cmb(1)"), QStringLiteral("请选择领料部门或分包商！"));
+                return std::nullopt;
             }
-        }
+            return SearchStore::pickupPersonsAndStaff(site, party);
+        };
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool DocSearchDialog::condition(QString* sql, QVariantList* params) {
-    const KindSpec& s = specOf(m_kind);
-    SearchCondition c;
-    const std::pair<int, QString> tests[] = {{Number, QStringLiteral("编号")},
-                                             {Party, s.party},
-                                             {Site, s.site},
-                                             {Flag, s.flag},
-                                             {Handler, s.handler},
-                                             {Maker, s.maker}};
-    for (const auto& [b, column] : tests)
-        if (!column.isEmpty() && !box(b)->currentText().isEmpty())
-            c.equal(column, box(b)->currentText().trimmed());
-    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to)) return false;
-    if (c.isEmpty()) {
-        Prompt::information(QStringLiteral("请选择查询条件"));
-        return false;
+    std::vector<SearchBox> boxes{number, site, party, flag, handler, maker};
+    for (int i = 0; i < 2; ++i) {
+        SearchBox date;
+        date.kind = i == 0 ? SearchBox::Kind::DateFrom : SearchBox::Kind::DateTo;
+        date.name = QStringLiteral("Txt(%1)").arg(i + 1);
+        date.labelName = QStringLiteral("Lab(%1)").arg(5 + i);
+        date.label = labels.at(5 + i);
+        date.column = QStringLiteral("日期");
+        date.pickName = QStringLiteral("Command1(%1)").arg(i);
+        boxes.push_back(date);
     }
-    *sql = QStringLiteral("SELECT DISTINCT ") + s.columns.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM ") + s.table + c.where() + c.orderBy(QStringLiteral("日期"));
-    *params = c.params();
-    return true;
+    d.panels.push_back({QStringLiteral("PicDR"), boxes, QStringLiteral("Cmd(0)"), QStringLiteral("确定"),
+                        QStringLiteral("Cmd(1)"), QStringLiteral("Cmd(2)")});
+    return d;
 }
-
-void DocSearchDialog::search() {
-    QString sql;
-    QVariantList params;
-    if (!condition(&sql, &params)) return;
-    const int dateCol = int(specOf(m_kind).columns.indexOf(QStringLiteral("日期")));
-    std::vector<QStringList> found;
-    QString error;
-    const bool ok = SearchStore::rows(sql, params, &found, &error, [dateCol](int c, const QVariant& v) {
-        return c == dateCol ? SearchStore::dateText(v) : ValueText(v);
-    });
-    if (!ok) {
-        Prompt::failure(QStringLiteral("查询信息出错！"), error);
-        return;
-    }
-    if (m_sink) m_sink(found);
-    if (found.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
-    m_result = std::move(found);
-    accept();
-}
-
-void DocSearchDialog::reset() {
-    for (QComboBox* b : m_boxes)
-        b->setEditText(QString());
-    m_from->clear();
-    m_to->clear();
-}
-
-namespace DocSearch {
 
 bool search(DocSearchKind kind, QWidget* parent, Found found) {
-    DocSearchDialog dlg(kind, parent);
-    dlg.setSink(std::move(found));
-    return DialogRunner::exec(&dlg) == QDialog::Accepted;
+    return SearchDialog::run(describe(kind), parent, std::move(found));
 }
 
 } // namespace DocSearch

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
+class QWidget;
 
 // 原材料单据查询, the search of the material document forms: up to six boxes (number, site,
 // party, flag, handler, maker) and a date range, each used when it is not empty (its text
@@ -62,43 +59,14 @@ enum class DocSearchKind {
     MachineRental = 19,
 };
 
-class DocSearchDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit DocSearchDialog(DocSearchKind kind, QWidget* parent = nullptr);
-
-    DocSearchKind kind() const { return m_kind; }
-    // The documents found by the search that closed the dialog (empty when none matched).
-    const std::vector<QStringList>& result() const { return m_result; }
-    // Receives what a search found before the dialog tells that nothing matched.
-    using Sink = std::function<void(const std::vector<QStringList>&)>;
-    void setSink(Sink sink) { m_sink = std::move(sink); }
-
-    // The statement and values of the criteria as they stand; false after the dialog's
-    // message when there is no criterion or a date box holds no date.
-    bool condition(QString* sql, QVariantList* params);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void search();
-    void reset();
-    void loadLists();
-    QComboBox* box(int i) const { return m_boxes[size_t(i)]; }
-
-    DocSearchKind m_kind;
-    std::vector<QComboBox*> m_boxes;
-    std::vector<QLabel*> m_labels;
-    QLineEdit* m_from;
-    QLineEdit* m_to;
-    std::vector<QStringList> m_result;
-    Sink m_sink;
-};
+struct SearchDesc;
 
 namespace DocSearch {
 
-using Found = DocSearchDialog::Sink;
+using Found = std::function<void(const std::vector<QStringList>&)>;
+
+// The search of a kind, its table and columns taken from the kind's document.
+SearchDesc describe(DocSearchKind kind);
 
 // Shows the search over `parent` (as above); true when a search ran to the end.
 bool search(DocSearchKind kind, QWidget* parent, Found found);

@@ -503,50 +503,30 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     // A saved receipt keeps the plan it was saved with; one saved outside plan mode has none, and
     // its plan box is closed, so it is saved again as it stands.
     if (planNo.isEmpty() && !isNewDocument()) return true;
-    const PlanCounting& counting = m_variant.plans;
     const QString& qtyColumn = m_variant.setup.docSpec->stock.quantity;
-    if (planNo.isEmpty()) {
-        Prompt::information(QStringLiteral("请选择采购计划！"));
+    const PlanFit fit =
+        PlanReceiving::fit(planNo, m_variant.plans, doc.lines, qtyColumn, m_variant.setup.docSpec->table,
+                           isNewDocument() ? QString() : doc.no);
+    switch (fit.problem) {
+    case PlanFit::NoPlan:
+    case PlanFit::UnknownPlan:
+        Prompt::information(fit.problem == PlanFit::NoPlan
+                                ? QStringLiteral("请选择采购计划！")
+                                : QStringLiteral("该采购计划不存在，请重新选择采购计划！"));
         m_plan->setFocus();
         return false;
-    }
-    if (!PlanReceiving::exists(planNo, counting)) {
-        Prompt::information(QStringLiteral("该采购计划不存在，请重新选择采购计划！"));
-        m_plan->setFocus();
-        return false;
-    }
-    const auto plan = PlanReceiving::lines(planNo, counting, m_variant.setup.docSpec->table,
-                                           isNewDocument() ? QString() : doc.no);
-    if (!plan) {
+    case PlanFit::ReadFailed:
         Prompt::failure(QStringLiteral("保存信息出现错误！"), QStringLiteral("无法读取采购计划") + planNo);
         return false;
+    case PlanFit::OutsidePlan:
+        Prompt::information(QStringLiteral("入库明细第%1行的材料不在该采购计划中！").arg(fit.line + 1));
+        return false;
+    case PlanFit::Fits:
+        break;
     }
-    // What this receipt takes of each material, against what the plan still has open.
-    QList<QPair<const PlanLine*, double>> taken;
-    for (int i = 0; i < doc.lines.size(); ++i) {
-        const QVariantMap& line = doc.lines.at(i);
-        const QString name = line.value(QStringLiteral("品名")).toString(),
-                      grade = line.value(QStringLiteral("规格")).toString();
-        const PlanLine* match = nullptr;
-        for (const PlanLine& l : *plan)
-            if (l.name.compare(name, Qt::CaseInsensitive) == 0 &&
-                l.grade.compare(grade, Qt::CaseInsensitive) == 0)
-                match = &l;
-        if (!match) {
-            Prompt::information(QStringLiteral("入库明细第%1行的材料不在该采购计划中！").arg(i + 1));
-            return false;
-        }
-        auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == match; });
-        if (it == taken.end())
-            taken.append({match, line.value(qtyColumn).toDouble()});
-        else
-            it->second = (Num::Decimal::of(it->second) + Num::Decimal::of(line.value(qtyColumn))).toDouble();
-    }
-    for (const auto& [l, qty] : taken)
-        if (qty > l->remaining() &&
-            !Prompt::question(QStringLiteral("%1 %2的入库%3%4超过了采购计划的剩余数量%5，是否继续保存？")
-                                  .arg(l->name, l->grade, qtyColumn, Num::text15(qty),
-                                       Num::text15(std::max(0.0, l->remaining())))))
+    for (const PlanOverrun& o : fit.overruns)
+        if (!Prompt::question(QStringLiteral("%1 %2的入库%3%4超过了采购计划的剩余数量%5，是否继续保存？")
+                                  .arg(o.name, o.grade, qtyColumn, o.taken.text(), o.remaining.text())))
             return false;
     return true;
 }
@@ -580,13 +560,13 @@ void BulkReceiptForm::startFromPlan() {
     for (int i = 0; i < open->size() && i < rows; ++i) {
         const PlanLine& l = open->at(i);
         const int r = i + 1;
-        const QString remaining = Num::format(l.remaining(), m_variant.planQuantityFormat);
+        const QString remaining = Num::format(l.remaining().toDouble(), m_variant.planQuantityFormat);
         setCell(r, m_col.name, l.name);
         setCell(r, m_col.grade, l.grade);
         setCell(r, m_col.qty, remaining);
         setCell(r, m_col.unit, l.unit);
-        setCell(r, m_col.price, Num::text15(l.price));
-        setCell(r, m_col.amount, Num::productText(remaining, Num::text15(l.price), Num::Decimal::kMoney));
+        setCell(r, m_col.price, l.price.text());
+        setCell(r, m_col.amount, Num::productText(remaining, l.price.text(), Num::Decimal::kMoney));
         setCell(r, m_col.subCategory, l.subCategory);
     }
     linesReplaced();

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -16,10 +17,6 @@ QString keyOf(const QString& name, const QString& grade) {
 }
 
 } // namespace
-
-double PlanLine::remaining() const {
-    return (Num::Decimal::of(planned) - Num::Decimal::of(received)).toDouble();
-}
 
 PlanCounting PlanCounting::bulk() {
     return {QStringLiteral("大材"),
@@ -75,12 +72,12 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
             l.grade = grade;
             l.unit = Sql::text(q.value(2));
             l.subCategory = Sql::text(q.value(3));
-            l.price = q.value(5).toDouble();
+            l.price = Num::Decimal::of(q.value(5));
             at.insert(key, int(out.size()));
             out << l;
         }
         PlanLine& l = out[at.value(key)];
-        l.planned = (Num::Decimal::of(l.planned) + Num::Decimal::of(q.value(4))).toDouble();
+        l.planned += Num::Decimal::of(q.value(4));
     }
     for (const auto& [table, column] : counting.receivedFrom) {
         QString sql = QStringLiteral("SELECT 品名, 规格, sum(%1) FROM %2 WHERE 计划编号 = ?")
@@ -94,9 +91,7 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
         if (!ok) return std::nullopt;
         while (r.next()) {
             const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
-            if (it != at.constEnd())
-                out[*it].received =
-                    (Num::Decimal::of(out[*it].received) + Num::Decimal::of(r.value(2))).toDouble();
+            if (it != at.constEnd()) out[*it].received += Num::Decimal::of(r.value(2));
         }
     }
     return out;
@@ -107,8 +102,54 @@ std::optional<QList<PlanLine>> openLines(const QString& planNo, const PlanCounti
     if (!all) return std::nullopt;
     QList<PlanLine> open;
     for (const PlanLine& l : *all)
-        if (l.remaining() > 0) open << l;
+        if (l.remaining().sign() > 0) open << l;
     return open;
+}
+
+PlanFit fit(const QString& given, const PlanCounting& counting, const QList<QVariantMap>& docLines,
+            const QString& qtyColumn, const QString& excludeTable, const QString& excludeNo) {
+    PlanFit out;
+    const QString planNo = given.trimmed();
+    if (planNo.isEmpty()) {
+        out.problem = PlanFit::NoPlan;
+        return out;
+    }
+    if (!exists(planNo, counting)) {
+        out.problem = PlanFit::UnknownPlan;
+        return out;
+    }
+    const auto plan = lines(planNo, counting, excludeTable, excludeNo);
+    if (!plan) {
+        out.problem = PlanFit::ReadFailed;
+        return out;
+    }
+    // What the document takes of each plan material, in the order it first names them.
+    QList<QPair<int, Num::Decimal>> taken;
+    for (int i = 0; i < docLines.size(); ++i) {
+        const QVariantMap& line = docLines.at(i);
+        const QString key = keyOf(line.value(QStringLiteral("品名")).toString(),
+                                  line.value(QStringLiteral("规格")).toString());
+        int match = -1;
+        for (int p = 0; p < plan->size() && match < 0; ++p)
+            if (keyOf(plan->at(p).name, plan->at(p).grade) == key) match = p;
+        if (match < 0) {
+            out.problem = PlanFit::OutsidePlan;
+            out.line = i;
+            return out;
+        }
+        auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == match; });
+        const Num::Decimal qty = Num::Decimal::of(line.value(qtyColumn));
+        if (it == taken.end())
+            taken.append({match, qty});
+        else
+            it->second += qty;
+    }
+    for (const auto& [p, qty] : taken) {
+        const PlanLine& l = plan->at(p);
+        if (qty > l.remaining())
+            out.overruns.append({l.name, l.grade, qty, std::max(Num::Decimal(), l.remaining())});
+    }
+    return out;
 }
 
 } // namespace PlanReceiving

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -26,6 +27,7 @@ const QString kNoPrinter = QStringLiteral(
 struct Shown {
     QString name;
     bool maximised = false;
+    QSize size, screen;
     QPageSize pageSize;
     QString text;
 };
@@ -34,7 +36,11 @@ DialogScript::Step recordPreview(QList<Shown>& out) {
     return [&out](QDialog* d) {
         auto* p = qobject_cast<ReportPreviewDialog*>(d);
         if (!p) return int(QDialog::Rejected);
-        out << Shown{p->objectName(), p->isMaximized(), p->printer()->pageLayout().pageSize(),
+        out << Shown{p->objectName(),
+                     p->isMaximized(),
+                     p->size(),
+                     p->screen()->availableGeometry().size(),
+                     p->printer()->pageLayout().pageSize(),
                      p->report().text()};
         return int(QDialog::Accepted);
     };
@@ -68,6 +74,9 @@ private slots:
         QVERIFY(env.prompts.shown.isEmpty());
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].maximised);
+        // Large enough to read even where nothing maximises it.
+        QVERIFY(shown[0].size.width() >= shown[0].screen.width() * 4 / 5);
+        QVERIFY(shown[0].size.height() >= shown[0].screen.height() * 4 / 5);
         QCOMPARE(shown[0].pageSize.id(), QPageSize::A4);
         QVERIFY(shown[0].text.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
     }

@@ -5,6 +5,7 @@
 #include "dialogs/DocSearch.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/RentalSearch.h"
+#include "dialogs/SearchDialog.h"
 
 #include <QAbstractItemView>
 #include <QInputMethodEvent>
@@ -31,7 +32,7 @@ void prepareLists() {
 std::unique_ptr<QDialog> shownDialog(const QString& dialog, const QString& box) {
     std::unique_ptr<QDialog> dlg;
     if (dialog == QLatin1String("doc"))
-        dlg = std::make_unique<DocSearchDialog>(DocSearchKind::BulkIssue);
+        dlg = std::make_unique<SearchDialog>(DocSearch::describe(DocSearchKind::BulkIssue));
     else if (dialog == QLatin1String("register"))
         dlg = std::make_unique<RegisterSearchDialog>(
             box == QLatin1String("Cmb(9)") || box == QLatin1String("Cmb(0)") ? RegisterSearchKind::Wages

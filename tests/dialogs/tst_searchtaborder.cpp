@@ -5,6 +5,7 @@
 #include "dialogs/DocSearch.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/RentalSearch.h"
+#include "dialogs/SearchDialog.h"
 
 #include <memory>
 
@@ -24,7 +25,8 @@ QStringList tabStops(QDialog* dlg) {
 }
 
 std::unique_ptr<QDialog> searchDialog(const QString& which, int kind) {
-    if (which == QLatin1String("doc")) return std::make_unique<DocSearchDialog>(DocSearchKind(kind));
+    if (which == QLatin1String("doc"))
+        return std::make_unique<SearchDialog>(DocSearch::describe(DocSearchKind(kind)));
     if (which == QLatin1String("register"))
         return std::make_unique<RegisterSearchDialog>(RegisterSearchKind(kind));
     return std::make_unique<RentalSearchDialog>(RentalSearchKind(kind));

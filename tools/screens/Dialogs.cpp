@@ -9,6 +9,7 @@
 #include "dialogs/PersonPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/RentalSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "mainwin/FormRegistry.h"
 
 #include <QDialog>
@@ -131,7 +132,7 @@ void shootDialogs(QWidget* parent, const Hooks& hooks) {
           DocSearchKind::PlanExecution, DocSearchKind::PlanCombined, DocSearchKind::Stocktake,
           DocSearchKind::BulkDirect, DocSearchKind::SundryDirect, DocSearchKind::BulkIssue,
           DocSearchKind::SundryIssue, DocSearchKind::RentalDocument, DocSearchKind::MachineRental}) {
-        DocSearchDialog d(k, parent);
+        SearchDialog d(DocSearch::describe(k), parent);
         shoot(&d, QStringLiteral("43-docsearch-%1").arg(int(k)));
     }
     for (RegisterSearchKind k :

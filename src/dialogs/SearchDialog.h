@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class SearchCondition;
+class SearchDialog;
+struct DocField;
+
+// One criterion of a search: its box, the label before it and the column it tests. A box is
+// used when its text is not empty, with that text trimmed; the tests are all joined by "and".
+struct SearchBox {
+    enum class Kind { Text, List, DateFrom, DateTo };
+    Kind kind = Kind::List;
+    QString name; // "Txt(0)", "Cmb(3)"
+    QString labelName, label;
+    QString column;       // the column it tests; empty: none
+    QString pickName;     // a date box's picture button
+    bool editable = true; // a list that takes typing
+    bool enabled = true;
+    bool visible = true;
+    bool wholeNumber = false;          // a text box that must hold a whole number
+    QString required;                  // said when the box is left empty; empty: it may be
+    QStringList items;                 // a fixed list, nothing chosen at first
+    QString text;                      // what the box holds when the dialog opens
+    std::function<QStringList()> fill; // the list read when the dialog opens
+    // The list read each time the user enters the box; nullopt once the dialog said why it reads none.
+    std::function<std::optional<QStringList>(SearchDialog&)> entered;
+    // The value tested for the trimmed text; nullopt once the dialog said why the text is refused.
+    std::function<std::optional<QVariant>(const QString&)> value;
+};
+
+// A panel of boxes laid out in rows, over its three buttons (search, reset, quit).
+struct SearchPanel {
+    QString name;
+    std::vector<SearchBox> boxes;
+    QString searchName, searchCaption, resetName, quitName;
+};
+
+// What a search is: its panels (one of them shown), the table and the columns it reads.
+struct SearchDesc {
+    QString name, caption;
+    QString frame;     // a named frame around the panels; empty: none
+    QColor background; // the panels' own background; invalid: the style's
+    std::vector<SearchPanel> panels;
+    int shown = 0;
+    QString table;
+    QStringList columns; // what each found row holds, in order
+    bool distinct = false;
+    QString order; // the rows' order when any test holds
+    std::vector<std::pair<QString, QVariant>> always;
+    QString emptyMessage; // said when no box is used; empty: every row is found
+    QStringList dateColumns;
+    struct YesNo {
+        QString column, yes, no;
+    } yesNo;            // a flag column shown in words
+    bool closes = true; // a search closes the dialog; false: it stays open for the next
+    // The rows reach the caller only once the dialog has closed, and only when some were found.
+    bool handAfterClose = false;
+};
+
+// The date columns among fields (their type says so).
+QStringList dateColumnsOf(const QList<DocField>& fields);
+
+// The one search dialog: it builds its panels from a description and hands what a search
+// found to the caller, who knows what to do with the rows.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Sink = std::function<void(const std::vector<QStringList>&)>;
+
+    explicit SearchDialog(SearchDesc desc, QWidget* parent = nullptr);
+
+    // What the search that closed the dialog found, the description's columns of each row.
+    const std::vector<QStringList>& result() const { return m_result; }
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+
+    // A list box of the dialog by its name, for the lists read on entering.
+    QComboBox* list(const QString& name) const;
+    QString text(const QString& name) const;
+    // Moves the focus to the box and says why.
+    void refuse(const QString& name, const QString& message);
+
+    // Shows the search over `parent`; true when a search closed it. The rows go to `found` as
+    // the description says.
+    static bool run(SearchDesc desc, QWidget* parent, Sink found);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool condition(QString* sql, QVariantList* params);
+    bool test(const SearchBox& b, QWidget* w, SearchCondition& c);
+    void search();
+    void reset();
+    QString cellText(int column, const QVariant& v) const;
+
+    SearchDesc m_desc;
+    std::vector<std::pair<const SearchBox*, QWidget*>> m_inputs; // the shown panel's
+    std::vector<QStringList> m_result;
+    Sink m_sink;
+};
