@@ -19,6 +19,7 @@
 #include "db/Sql.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
@@ -398,7 +399,7 @@ void ContractForm::partiesClick(int b) {
         saveParty();
         break;
     case 5: {
-        RegisterSearchDialog d(RegisterSearchKind::SubcontractParty, this);
+        SearchDialog d(RegisterSearch::describe(RegisterSearchKind::SubcontractParty), this);
         d.setWindowTitle(QStringLiteral("分包商查询"));
         DialogRunner::exec(&d);
         if (d.result().empty()) return;
@@ -530,7 +531,7 @@ void ContractForm::itemsClick(int b) {
         saveItem();
         break;
     case 5: {
-        RegisterSearchDialog d(RegisterSearchKind::ClaimItem, this);
+        SearchDialog d(RegisterSearch::describe(RegisterSearchKind::ClaimItem), this);
         d.setWindowTitle(QStringLiteral("合同索赔项目登记查询"));
         DialogRunner::exec(&d);
         if (d.result().empty()) return;

@@ -2,135 +2,21 @@
 
 #include "common/Clock.h"
 #include "common/DateUtil.h"
-#include "common/DialogRunner.h"
-#include "common/FlexGrid.h"
 #include "common/FormQueries.h"
-#include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
-#include "dialogs/DialogWidgets.h"
-#include "dialogs/SearchCondition.h"
+#include "dialogs/SearchDialog.h"
 #include "dialogs/SearchStore.h"
-
-#include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <map>
+#include "documents/RegisterStore.h"
+#include "finance/MoneyRecordStore.h"
+#include "staff/WageStore.h"
+#include "transport/TripStore.h"
 
 namespace {
 
-struct KindSpec {
-    QString caption;
-    QString table;
-    QString number;   // the column Txt(0) tests
-    bool wholeNumber; // Txt(0) holds a whole number
-    QString first, second, date;
-    QString firstLabel, secondLabel; // empty: as designed ("姓名", "部门")
-    QStringList columns;             // what is read, in the order written
-};
+using K = SearchBox::Kind;
 
 QStringList split(const char* list) {
     return QString::fromUtf8(list).split(QLatin1Char(','));
-}
-
-const KindSpec& specOf(RegisterSearchKind kind) {
-    static const std::map<RegisterSearchKind, KindSpec> specs = [] {
-        std::map<RegisterSearchKind, KindSpec> m;
-        const QString date = QStringLiteral("日期"), handler = QStringLiteral("经办人");
-        m[RegisterSearchKind::Wages] = {QStringLiteral("工资表查询"),
-                                        QStringLiteral("工资表"),
-                                        QStringLiteral("工资编号"),
-                                        true,
-                                        QStringLiteral("姓名"),
-                                        QStringLiteral("类别"),
-                                        date,
-                                        {},
-                                        {},
-                                        split("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,"
-                                              "银行帐号,票据号码,工地名称,应付年份,应付月份,"
-                                              "借款归还,基本工资,奖金,扣款,天数")};
-        m[RegisterSearchKind::Income] = {
-            QStringLiteral("收款查询"),
-            QStringLiteral("入帐表"),
-            QStringLiteral("编号"),
-            true,
-            QStringLiteral("项目"),
-            handler,
-            date,
-            QStringLiteral("收款类别"),
-            handler,
-            split("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人")};
-        m[RegisterSearchKind::Expenses] = {
-            QStringLiteral("其他支出查询"),
-            QStringLiteral("其它支出表"),
-            QStringLiteral("编号"),
-            true,
-            QStringLiteral("项目"),
-            handler,
-            date,
-            QStringLiteral("支出科目"),
-            handler,
-            split("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人")};
-        m[RegisterSearchKind::Transport] = {
-            QStringLiteral("运力查询"),
-            QStringLiteral("运力明细表"),
-            QStringLiteral("编号"),
-            true,
-            QStringLiteral("姓名"),
-            QStringLiteral("运力工具"),
-            date,
-            {},
-            QStringLiteral("运力工具"),
-            split("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志")};
-        m[RegisterSearchKind::WageSettlement] = {
-            QStringLiteral("工资表查询"),
-            QStringLiteral("员工工资结算表"),
-            QStringLiteral("编号"),
-            false,
-            QStringLiteral("姓名"),
-            QStringLiteral("部门"),
-            QStringLiteral("结算日期"),
-            {},
-            {},
-            split("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,结算奖励,"
-                  "结算金额,大写,"
-                  "付款方式,银行,银行帐号,票据号码,备注,结算日期,经办人")};
-        m[RegisterSearchKind::SubcontractParty] = {
-            QStringLiteral("分包商查询"),
-            QStringLiteral("分包商"),
-            {},
-            false,
-            {},
-            {},
-            {},
-            {},
-            {},
-            split("编号,分包商名称,电话,地址,付款限额,银行,帐号,备注,法人代表,法人职务,邮政编号")};
-        m[RegisterSearchKind::ClaimItem] = {
-            QStringLiteral("合同索赔项目登记查询"),  QStringLiteral("项目表"), {}, false, {}, {}, {}, {}, {},
-            split("编号,项目名称,计量单位,成本单价")};
-        m[RegisterSearchKind::Stock] = {QStringLiteral("库存信息查询"),
-                                        QStringLiteral("材料规格表"),
-                                        {},
-                                        false,
-                                        {},
-                                        {},
-                                        {},
-                                        {},
-                                        {},
-                                        split("编号,类别,类别2,品名,规格,ifnull(数量, 0),单位,(SELECT 名称 "
-                                              "FROM 库房信息表 WHERE 库房信息表.编号 = "
-                                              "材料规格表.库房编号),单位平均价格")};
-        return m;
-    }();
-    return specs.at(kind);
 }
 
 bool general(RegisterSearchKind k) {
@@ -138,289 +24,268 @@ bool general(RegisterSearchKind k) {
            k != RegisterSearchKind::Stock;
 }
 
-// The panel of a kind and the boxes it holds (the text boxes first).
-struct PanelBoxes {
-    std::vector<int> texts, boxes;
+const RegisterSpec& registerOf(RegisterSearchKind kind) {
+    switch (kind) {
+    case RegisterSearchKind::Income:
+        return MoneyRecords::registerSpec(MoneyRecords::Kind::Income);
+    case RegisterSearchKind::Expenses:
+        return MoneyRecords::registerSpec(MoneyRecords::Kind::Expense);
+    case RegisterSearchKind::Transport:
+        return TripStore::registerSpec();
+    case RegisterSearchKind::WageSettlement:
+        return WageStore::settlementSpec();
+    default:
+        return WageStore::paymentSpec();
+    }
+}
+
+// What the general panel (a register's) reads and how its two lists are named and filled.
+struct General {
+    QString caption;
+    QString first, second;           // the columns the two lists test
+    QString firstLabel, secondLabel; // empty: as designed ("姓名", "部门")
+    std::function<QStringList()> firstItems, secondItems;
+    QStringList columns; // what is read, in the order written
 };
 
-PanelBoxes boxesOf(RegisterSearchKind k) {
-    switch (k) {
-    case RegisterSearchKind::SubcontractParty:
-        return {{5}, {3, 2}};
-    case RegisterSearchKind::ClaimItem:
-        return {{3}, {4}};
-    case RegisterSearchKind::Stock:
-        return {{}, {5, 6, 7, 8}};
+General generalOf(RegisterSearchKind kind) {
+    using namespace SearchStore;
+    const QString handler = QStringLiteral("经办人");
+    const auto items = [](const char* category) {
+        return [c = QString::fromUtf8(category)] {
+            return list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"), {c});
+        };
+    };
+    switch (kind) {
+    case RegisterSearchKind::Income:
+        return {QStringLiteral("收款查询"),
+                QStringLiteral("项目"),
+                handler,
+                QStringLiteral("收款类别"),
+                handler,
+                items("入帐"),
+                &distinctStaffNames,
+                split("编号,日期,金额,备注,工地名称,项目,收款方式,银行,银行帐号,经办人")};
+    case RegisterSearchKind::Expenses:
+        return {QStringLiteral("其他支出查询"),
+                QStringLiteral("项目"),
+                handler,
+                QStringLiteral("支出科目"),
+                handler,
+                items("其它支出"),
+                &distinctStaffNames,
+                split("编号,日期,费用,事由,工地名称,项目,付款方式,银行,银行帐号,经办人")};
+    case RegisterSearchKind::Transport:
+        return {QStringLiteral("运力查询"),
+                QStringLiteral("姓名"),
+                QStringLiteral("运力工具"),
+                {},
+                QStringLiteral("运力工具"),
+                [] { return suppliersFlagged(5); },
+                [] { return list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表")); },
+                split("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志")};
+    case RegisterSearchKind::WageSettlement:
+        return {
+            QStringLiteral("工资表查询"),
+            QStringLiteral("姓名"),
+            QStringLiteral("部门"),
+            {},
+            {},
+            &staffNames,
+            &trades,
+            split("编号,工地名称,部门,姓名,基本工资,欠款金额,出勤天数,应付金额,已付金额,结算扣款,结算奖励,"
+                  "结算金额,大写,付款方式,银行,银行帐号,票据号码,备注,结算日期,经办人")};
     default:
-        return {{0, 1, 2}, {0, 1, 9}};
+        return {QStringLiteral("工资表查询"),
+                QStringLiteral("姓名"),
+                QStringLiteral("类别"),
+                {},
+                {},
+                &staffNames,
+                &trades,
+                split("工资编号,日期,姓名,类别,付款方式,支取金额,备注,大写,银行,银行帐号,票据号码,工地名称,"
+                      "应付年份,"
+                      "应付月份,借款归还,基本工资,奖金,扣款,天数")};
     }
+}
+
+SearchBox box(K kind, const QString& name, const QString& labelName, const QString& label,
+              const QString& column, std::function<QStringList()> fill = {}) {
+    SearchBox b;
+    b.kind = kind;
+    b.name = name;
+    b.labelName = labelName;
+    b.label = label;
+    b.column = column;
+    b.fill = std::move(fill);
+    return b;
+}
+
+SearchPanel panel(const QString& name, std::vector<SearchBox> boxes, const char* search, const char* reset,
+                  const char* quit) {
+    return {name,
+            std::move(boxes),
+            QString::fromUtf8(search),
+            QStringLiteral("查询"),
+            QString::fromUtf8(reset),
+            QString::fromUtf8(quit)};
+}
+
+// A list read on entering its box once the box before it holds a choice.
+std::function<std::optional<QStringList>(SearchDialog&)> after(const char* before, const char* message,
+                                                               const char* sql, int values) {
+    return [before = QString::fromUtf8(before), message = QString::fromUtf8(message),
+            sql = QString::fromUtf8(sql), values](SearchDialog& dlg) -> std::optional<QStringList> {
+        if (dlg.text(before).isEmpty()) {
+            dlg.refuse(before, message);
+            return std::nullopt;
+        }
+        QVariantList params{dlg.text(QStringLiteral("Cmb(5)")).trimmed()};
+        if (values > 1) params << dlg.text(QStringLiteral("Cmb(6)")).trimmed();
+        return SearchStore::list(sql, params);
+    };
+}
+
+// The warehouse named in the box, as the 库房编号 it tests.
+std::optional<QVariant> warehouseNo(const QString& name) {
+    QString error;
+    const auto no = GetBhByName(QStringLiteral("库房信息表"), name, &error);
+    if (!no) {
+        Prompt::failure(QStringLiteral("查询信息出错！"), error);
+        return std::nullopt;
+    }
+    if (no->isEmpty()) return std::nullopt; // no warehouse of that name: its message has been shown
+    return *no;
 }
 
 } // namespace
 
-RegisterSearchDialog::RegisterSearchDialog(RegisterSearchKind kind, QWidget* parent)
-    : QDialog(parent), m_kind(kind) {
-    const KindSpec& s = specOf(kind);
-    setObjectName(QStringLiteral("工资表查询"));
-    setWindowTitle(s.caption);
-
-    for (int i = 0; i < 10; ++i)
-        m_boxes.push_back(DialogWidgets::criteriaBox(i, true, this));
-    for (int i = 0; i < 6; ++i) {
-        auto* t = i == 4 ? nullptr : new QLineEdit(this);
-        if (t) t->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-        m_texts.push_back(t);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    struct Row {
-        QString labelName, label;
-        QWidget* input;
-        QWidget* extra = nullptr;
-    };
-    const auto panel = [&](const QString& name, const std::vector<Row>& rows, const QStringList& buttons,
-                           const QString& searchCaption) {
-        auto* p = new QWidget(this);
-        p->setObjectName(name);
-        auto* g = new QGridLayout(p);
-        int r = 0;
-        for (const Row& row : rows) {
-            auto* l = new QLabel(row.label, p);
-            l->setObjectName(row.labelName);
-            g->addWidget(l, r, 0);
-            row.input->setParent(p);
-            g->addWidget(row.input, r, 1, 1, row.extra ? 1 : 2);
-            if (row.extra) g->addWidget(row.extra, r, 2);
-            ++r;
-        }
-        const auto b =
-            DialogWidgets::searchButtons(buttons.at(0), searchCaption, buttons.at(1), buttons.at(2), p);
-        g->addLayout(b.row, r, 0, 1, 3);
-        connect(b.search, &QPushButton::clicked, this, &RegisterSearchDialog::search);
-        connect(b.reset, &QPushButton::clicked, this, &RegisterSearchDialog::reset);
-        connect(b.quit, &QPushButton::clicked, this, &QDialog::reject);
-        p->hide();
-        layout->addWidget(p);
-        return p;
-    };
-    QWidget* shown = nullptr;
-    QWidget* qt = panel(QStringLiteral("PictQt"),
-                        {{QStringLiteral("Label2(1)"), QStringLiteral("编号："), text(0)},
-                         {QStringLiteral("Label1(3)"),
-                          s.firstLabel.isEmpty() ? QStringLiteral("姓名") : s.firstLabel, box(0)},
-                         {QStringLiteral("Label1(10)"), QStringLiteral("工地名称"), box(9)},
-                         {QStringLiteral("Label1(1)"),
-                          s.secondLabel.isEmpty() ? QStringLiteral("部门") : s.secondLabel, box(1)},
-                         {QStringLiteral("Label1(0)"), QStringLiteral("开始日期"), text(1),
-                          DialogWidgets::datePickButton(QStringLiteral("Command1(0)"), text(1), this)},
-                         {QStringLiteral("Label1(2)"), QStringLiteral("结束日期"), text(2),
-                          DialogWidgets::datePickButton(QStringLiteral("Command1(1)"), text(2), this)}},
-                        {QStringLiteral("Cmd1(0)"), QStringLiteral("Cmd1(1)"), QStringLiteral("Cmd1(2)")},
-                        QStringLiteral("查询"));
-    QWidget* fbs = panel(QStringLiteral("PicFbs"),
-                         {{QStringLiteral("Label2(0)"), QStringLiteral("分包商编号："), text(5)},
-                          {QStringLiteral("Label1(7)"), QStringLiteral("分包商名称："), box(3)},
-                          {QStringLiteral("Label1(6)"), QStringLiteral("法人代表："), box(2)}},
-                         {QStringLiteral("Cmd1(3)"), QStringLiteral("Cmd1(4)"), QStringLiteral("Cmd1(5)")},
-                         QStringLiteral("查询"));
-    QWidget* xm = panel(QStringLiteral("PictSpXm"),
-                        {{QStringLiteral("Label2(2)"), QStringLiteral("项目编号："), text(3)},
-                         {QStringLiteral("Label1(4)"), QStringLiteral("项目名称："), box(4)}},
-                        {QStringLiteral("Cmd1(8)"), QStringLiteral("Cmd1(7)"), QStringLiteral("Cmd1(6)")},
-                        QStringLiteral("查询"));
-    QWidget* kf = panel(QStringLiteral("PicKf"),
-                        {{QStringLiteral("Label2(3)"), QStringLiteral("类别："), box(5)},
-                         {QStringLiteral("Label1(5)"), QStringLiteral("品名："), box(6)},
-                         {QStringLiteral("Label1(8)"), QStringLiteral("规格："), box(7)},
-                         {QStringLiteral("Label1(9)"), QStringLiteral("所属库房："), box(8)}},
-                        {QStringLiteral("Cmd1(11)"), QStringLiteral("Cmd1(10)"), QStringLiteral("Cmd1(9)")},
-                        QStringLiteral("查询"));
-    box(5)->addItems({QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")});
-    box(5)->setCurrentIndex(-1);
-
-    using namespace SearchStore;
-    switch (kind) {
-    case RegisterSearchKind::Wages:
-    case RegisterSearchKind::WageSettlement:
-        CallerControls::refill(box(0), staffNames());
-        CallerControls::refill(box(1), trades());
-        shown = qt;
-        break;
-    case RegisterSearchKind::Income:
-    case RegisterSearchKind::Expenses:
-        CallerControls::refill(
-            box(0),
-            list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"),
-                 {kind == RegisterSearchKind::Income ? QStringLiteral("入帐") : QStringLiteral("其它支出")}));
-        CallerControls::refill(box(1), distinctStaffNames());
-        shown = qt;
-        break;
-    case RegisterSearchKind::Transport:
-        CallerControls::refill(box(0), suppliersFlagged(5));
-        CallerControls::refill(box(1), list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表")));
-        shown = qt;
-        break;
-    case RegisterSearchKind::SubcontractParty:
-        CallerControls::refill(box(3), list(QStringLiteral("SELECT 分包商名称 FROM 分包商")));
-        CallerControls::refill(box(2), list(QStringLiteral("SELECT 法人代表 FROM 分包商")));
-        shown = fbs;
-        break;
-    case RegisterSearchKind::ClaimItem:
-        CallerControls::refill(box(4), list(QStringLiteral("SELECT 项目名称 FROM 项目表")));
-        shown = xm;
-        break;
-    case RegisterSearchKind::Stock:
-        shown = kf;
-        break;
-    }
-    shown->show();
-    text(1)->setText(DateUtil::shortDate(Clock::today()));
-    text(2)->setText(DateUtil::shortDate(Clock::today()));
-    for (int i : {6, 7, 8, 9})
-        box(i)->installEventFilter(this);
-    InputFilters::tabInReadingOrder(layout);
-    InputFilters::focusColourAll(this);
-}
-
-bool RegisterSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (!DialogWidgets::entersBox(event)) return QDialog::eventFilter(watched, event);
-    using namespace SearchStore;
-    const QString category = box(5)->currentText().trimmed();
-    const QString name = box(6)->currentText().trimmed();
-    if (watched == box(6)) {
-        if (box(5)->currentText().isEmpty()) {
-            box(5)->setFocus(Qt::OtherFocusReason);
-            Prompt::information(QStringLiteral("请选择类别！"));
-        } else {
-            CallerControls::refill(
-                box(6), list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category}));
-        }
-    } else if (watched == box(7)) {
-        if (box(6)->currentText().isEmpty()) {
-            box(6)->setFocus(Qt::OtherFocusReason);
-            Prompt::information(QStringLiteral("请选择品名！"));
-        } else {
-            CallerControls::refill(
-                box(7), list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
-                             {category, name}));
-        }
-    } else if (watched == box(8)) {
-        CallerControls::refill(box(8), list(QStringLiteral("SELECT 名称 FROM 库房信息表")));
-    } else if (watched == box(9)) {
-        CallerControls::refill(box(9), sites());
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool RegisterSearchDialog::condition(QString* sql, QVariantList* params) {
-    const KindSpec& s = specOf(m_kind);
-    SearchCondition c;
-    const auto value = [](QWidget* w) { return CallerControls::text(w).trimmed(); };
-    const auto used = [](QWidget* w) { return !CallerControls::text(w).isEmpty(); };
-    QString order;
-    if (general(m_kind)) {
-        if (used(text(0))) {
-            if (s.wholeNumber) {
-                bool whole = false;
-                const qlonglong n = value(text(0)).toLongLong(&whole);
-                if (!whole) {
-                    text(0)->setFocus(Qt::OtherFocusReason);
-                    Prompt::failure(QStringLiteral("查询信息出错！"), QStringLiteral("编号应为整数。"));
-                    return false;
-                }
-                c.equal(s.number, n);
-            } else {
-                c.equal(s.number, value(text(0)));
-            }
-        }
-        if (used(box(0))) c.equal(s.first, value(box(0)));
-        if (used(box(1))) c.equal(s.second, value(box(1)));
-        if (used(box(9))) c.equal(QStringLiteral("工地名称"), value(box(9)));
-        if (!DialogWidgets::addDateRange(c, s.date, text(1), text(2))) return false;
-        order = c.orderBy(s.date);
-    } else {
-        const PanelBoxes p = boxesOf(m_kind);
-        bool any = false;
-        for (int t : p.texts)
-            any = any || used(text(t));
-        for (int b : p.boxes)
-            any = any || used(box(b));
-        if (!any) {
-            Prompt::information(QStringLiteral("请输入或选择查询条件！"));
-            return false;
-        }
-        if (m_kind == RegisterSearchKind::SubcontractParty) {
-            if (used(text(5))) c.equal(QStringLiteral("编号"), value(text(5)));
-            if (used(box(3))) c.equal(QStringLiteral("分包商名称"), value(box(3)));
-            if (used(box(2))) c.equal(QStringLiteral("法人代表"), value(box(2)));
-        } else if (m_kind == RegisterSearchKind::ClaimItem) {
-            if (used(text(3))) c.equal(QStringLiteral("编号"), value(text(3)));
-            if (used(box(4))) c.equal(QStringLiteral("项目名称"), value(box(4)));
-        } else {
-            const char* columns[] = {"类别", "品名", "规格"};
-            for (int i = 0; i < 3; ++i)
-                if (used(box(5 + i))) c.equal(QString::fromUtf8(columns[i]), value(box(5 + i)));
-            if (used(box(8))) {
-                QString error;
-                const auto no = GetBhByName(QStringLiteral("库房信息表"), value(box(8)), &error);
-                if (!no) {
-                    Prompt::failure(QStringLiteral("查询信息出错！"), error);
-                    return false;
-                }
-                if (no->isEmpty()) // no warehouse of that name: its message has been shown
-                    return false;
-                c.equal(QStringLiteral("库房编号"), *no);
-            }
-        }
-    }
-    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           s.table + c.where() + order;
-    *params = c.params();
-    return true;
-}
-
-void RegisterSearchDialog::search() {
-    QString sql;
-    QVariantList params;
-    if (!condition(&sql, &params)) return;
-    const bool transport = m_kind == RegisterSearchKind::Transport;
-    const int flagCol = int(specOf(m_kind).columns.size()) - 1;
-    std::vector<QStringList> found;
-    QString error;
-    const bool ok =
-        SearchStore::rows(sql, params, &found, &error, [transport, flagCol](int c, const QVariant& v) {
-            if (transport && c == flagCol)
-                return v.toInt() != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
-            return ValueText(v);
-        });
-    if (!ok) {
-        Prompt::failure(QStringLiteral("查询信息出错！"), error);
-        return;
-    }
-    if (m_sink) m_sink(found);
-    m_result = std::move(found);
-    if (m_result.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
-    accept();
-}
-
-void RegisterSearchDialog::reset() {
-    const PanelBoxes p = boxesOf(m_kind);
-    for (int t : p.texts)
-        text(t)->clear();
-    for (int b : p.boxes)
-        box(b)->setEditText(QString());
-}
-
 namespace RegisterSearch {
 
+SearchDesc describe(RegisterSearchKind kind) {
+    using namespace SearchStore;
+    const bool isGeneral = general(kind);
+    SearchDesc d;
+    d.name = QStringLiteral("工资表查询");
+
+    // The general panel, a register's.
+    const General g = generalOf(kind);
+    const RegisterSpec& reg = registerOf(kind);
+    const QStringList dates = dateColumnsOf(reg.columns);
+    const QString date = dates.value(0);
+    const auto filled = [isGeneral](std::function<QStringList()> f) {
+        return isGeneral ? std::move(f) : std::function<QStringList()>{};
+    };
+    SearchBox number = box(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
+                           QStringLiteral("编号："), reg.number);
+    number.wholeNumber = reg.wholeNumbers;
+    SearchBox site = box(K::List, QStringLiteral("Cmb(9)"), QStringLiteral("Label1(10)"),
+                         QStringLiteral("工地名称"), QStringLiteral("工地名称"));
+    site.entered = [](SearchDialog&) -> std::optional<QStringList> { return sites(); };
+    const QString today = DateUtil::shortDate(Clock::today());
+    SearchBox from = box(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
+                         QStringLiteral("开始日期"), date);
+    from.pickName = QStringLiteral("Command1(0)");
+    from.text = today;
+    SearchBox to = box(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
+                       QStringLiteral("结束日期"), date);
+    to.pickName = QStringLiteral("Command1(1)");
+    to.text = today;
+    d.panels.push_back(panel(
+        QStringLiteral("PictQt"),
+        {number,
+         box(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
+             g.firstLabel.isEmpty() ? QStringLiteral("姓名") : g.firstLabel, g.first, filled(g.firstItems)),
+         site,
+         box(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
+             g.secondLabel.isEmpty() ? QStringLiteral("部门") : g.secondLabel, g.second,
+             filled(g.secondItems)),
+         from, to},
+        "Cmd1(0)", "Cmd1(1)", "Cmd1(2)"));
+
+    const bool parties = kind == RegisterSearchKind::SubcontractParty;
+    d.panels.push_back(
+        panel(QStringLiteral("PicFbs"),
+              {box(K::Text, QStringLiteral("Txt(5)"), QStringLiteral("Label2(0)"),
+                   QStringLiteral("分包商编号："), QStringLiteral("编号")),
+               box(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
+                   QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
+                   parties ? [] { return list(QStringLiteral("SELECT 分包商名称 FROM 分包商")); }
+                           : std::function<QStringList()>{}),
+               box(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
+                   QStringLiteral("法人代表："), QStringLiteral("法人代表"),
+                   parties ? [] { return list(QStringLiteral("SELECT 法人代表 FROM 分包商")); }
+                           : std::function<QStringList()>{})},
+              "Cmd1(3)", "Cmd1(4)", "Cmd1(5)"));
+
+    d.panels.push_back(panel(QStringLiteral("PictSpXm"),
+                             {box(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
+                                  QStringLiteral("项目编号："), QStringLiteral("编号")),
+                              box(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
+                                  QStringLiteral("项目名称："), QStringLiteral("项目名称"),
+                                  kind == RegisterSearchKind::ClaimItem
+                                      ? [] { return list(QStringLiteral("SELECT 项目名称 FROM 项目表")); }
+                                      : std::function<QStringList()>{})},
+                             "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
+
+    SearchBox category = box(K::List, QStringLiteral("Cmb(5)"), QStringLiteral("Label2(3)"),
+                             QStringLiteral("类别："), QStringLiteral("类别"));
+    category.items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")};
+    SearchBox name = box(K::List, QStringLiteral("Cmb(6)"), QStringLiteral("Label1(5)"),
+                         QStringLiteral("品名："), QStringLiteral("品名"));
+    name.entered = after("Cmb(5)", "请选择类别！", "SELECT 品名 FROM 材料品名表 WHERE 类别 = ?", 1);
+    SearchBox grade = box(K::List, QStringLiteral("Cmb(7)"), QStringLiteral("Label1(8)"),
+                          QStringLiteral("规格："), QStringLiteral("规格"));
+    grade.entered =
+        after("Cmb(6)", "请选择品名！", "SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?", 2);
+    SearchBox store = box(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
+                          QStringLiteral("所属库房："), QStringLiteral("库房编号"));
+    store.entered = [](SearchDialog&) -> std::optional<QStringList> {
+        return list(QStringLiteral("SELECT 名称 FROM 库房信息表"));
+    };
+    store.value = &warehouseNo;
+    d.panels.push_back(
+        panel(QStringLiteral("PicKf"), {category, name, grade, store}, "Cmd1(11)", "Cmd1(10)", "Cmd1(9)"));
+
+    switch (kind) {
+    case RegisterSearchKind::SubcontractParty:
+        d.shown = 1;
+        d.caption = QStringLiteral("分包商查询");
+        d.table = QStringLiteral("分包商");
+        d.columns = split("编号,分包商名称,电话,地址,付款限额,银行,帐号,备注,法人代表,法人职务,邮政编号");
+        break;
+    case RegisterSearchKind::ClaimItem:
+        d.shown = 2;
+        d.caption = QStringLiteral("合同索赔项目登记查询");
+        d.table = QStringLiteral("项目表");
+        d.columns = split("编号,项目名称,计量单位,成本单价");
+        break;
+    case RegisterSearchKind::Stock:
+        d.shown = 3;
+        d.caption = QStringLiteral("库存信息查询");
+        d.table = QStringLiteral("材料规格表");
+        d.columns = split("编号,类别,类别2,品名,规格,ifnull(数量, 0),单位,(SELECT 名称 FROM 库房信息表 WHERE "
+                          "库房信息表.编号 = 材料规格表.库房编号),单位平均价格");
+        break;
+    default:
+        d.caption = g.caption;
+        d.table = reg.table;
+        d.columns = g.columns;
+        d.order = date;
+        d.dateColumns = dates;
+        d.yesNo = {reg.yesNo.column, reg.yesNo.yes, reg.yesNo.no};
+        break;
+    }
+    if (!isGeneral) {
+        d.emptyMessage = QStringLiteral("请输入或选择查询条件！");
+        // Finding nothing, the catalogue's list and the party fields keep what they held.
+        d.handAfterClose = true;
+    }
+    return d;
+}
+
 bool search(RegisterSearchKind kind, QWidget* parent, Found found) {
-    RegisterSearchDialog dlg(kind, parent);
-    // A register's list is replaced before the dialog says that nothing matched.
-    if (general(kind)) dlg.setSink(found);
-    if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
-    // Finding nothing, the catalogue's list and the party fields keep what they held.
-    if (!general(kind) && !dlg.result().empty() && found) found(dlg.result());
-    return true;
+    return SearchDialog::run(describe(kind), parent, std::move(found));
 }
 
 } // namespace RegisterSearch

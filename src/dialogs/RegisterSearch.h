@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
+class QWidget;
 
 // 工资表查询, the register search: one of four criteria panels by kind, each box used when it
 // is not empty (its text trimmed), all joined by "and". The general panel (kinds 1, 3, 4, 5, 9)
@@ -64,38 +61,14 @@ enum class RegisterSearchKind {
     WageSettlement = 9,
 };
 
-class RegisterSearchDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit RegisterSearchDialog(RegisterSearchKind kind, QWidget* parent = nullptr);
-
-    RegisterSearchKind kind() const { return m_kind; }
-    // What the search that closed the dialog found, the kind's columns of each row.
-    const std::vector<QStringList>& result() const { return m_result; }
-    // Receives what a search found before the dialog tells that nothing matched.
-    using Sink = std::function<void(const std::vector<QStringList>&)>;
-    void setSink(Sink sink) { m_sink = std::move(sink); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool condition(QString* sql, QVariantList* params);
-    void search();
-    void reset();
-    QComboBox* box(int i) const { return m_boxes[size_t(i)]; }
-    QLineEdit* text(int i) const { return m_texts[size_t(i)]; }
-
-    RegisterSearchKind m_kind;
-    std::vector<QComboBox*> m_boxes; // Cmb(0) … Cmb(9)
-    std::vector<QLineEdit*> m_texts; // Txt(0) … Txt(5); Txt(4) does not exist
-    std::vector<QStringList> m_result;
-    Sink m_sink;
-};
+struct SearchDesc;
 
 namespace RegisterSearch {
 
-using Found = RegisterSearchDialog::Sink;
+using Found = std::function<void(const std::vector<QStringList>&)>;
+
+// The search of a kind; a register's table, number and date columns are taken from its RegisterSpec.
+SearchDesc describe(RegisterSearchKind kind);
 
 // Shows the search over `parent` (as above); true when a search ran.
 bool search(RegisterSearchKind kind, QWidget* parent, Found found);

@@ -2,34 +2,22 @@
 
 #include "common/Clock.h"
 #include "common/DateUtil.h"
-#include "common/DialogRunner.h"
-#include "common/FlexGrid.h"
-#include "common/InputFilters.h"
 #include "common/Numbers.h"
-#include "common/Prompt.h"
-#include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
-#include "dialogs/DialogWidgets.h"
-#include "dialogs/SearchCondition.h"
+#include "dialogs/SearchDialog.h"
 #include "dialogs/SearchStore.h"
-
-#include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <map>
+#include "documents/RegisterStore.h"
+#include "lending/LendingStore.h"
+#include "materials/BulkReturnStore.h"
+#include "rental/RentalStore.h"
+#include "sundry/SundryRegisterStore.h"
 
 namespace {
 
 const QString kAppTitle = QStringLiteral("Corvane");
 
 struct KindSpec {
+    const RegisterSpec* registerSpec;
     QString caption;
-    QString table;
     QString siteLabel, departmentLabel, personLabel; // empty: as designed / person row hidden
     QString firm, department, person;                // the columns Cmb(0), Cmb(1), Cmb(3) test
     QString category;                                // the 品名 list's 类别
@@ -42,39 +30,41 @@ QStringList split(const char* list) {
     return QString::fromUtf8(list).split(QLatin1Char(','));
 }
 
-const KindSpec& specOf(RentalSearchKind kind) {
-    static const std::map<RentalSearchKind, KindSpec> specs = [] {
-        std::map<RentalSearchKind, KindSpec> m;
-        const QString site = QStringLiteral("工地名称"), contractor = QStringLiteral("承包商名称");
-        const QStringList sundry =
-            split("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2");
-        m[RentalSearchKind::RentalRegister] = {
-            QStringLiteral("租赁材料查询"),
-            QStringLiteral("租赁明细表"),
-            {},
-            {},
-            {},
-            QStringLiteral("姓名"),
-            QStringLiteral("业务类型"),
-            {},
-            QStringLiteral("租赁材料"),
-            split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2,ID"),
-            8};
-        m[RentalSearchKind::SundryIssueRegister] = {QStringLiteral("零星材料出库查询"),
-                                                    QStringLiteral("零星材料出库表"),
-                                                    site,
-                                                    QStringLiteral("领料部门"),
-                                                    QStringLiteral("领料人"),
-                                                    site,
-                                                    contractor,
-                                                    QStringLiteral("经手人"),
-                                                    QStringLiteral("零星材料"),
-                                                    sundry + QStringList{QStringLiteral("ID")},
-                                                    4,
-                                                    true};
-        m[RentalSearchKind::BulkReturn] = {
+KindSpec specOf(RentalSearchKind kind) {
+    const QString site = QStringLiteral("工地名称"), contractor = QStringLiteral("承包商名称");
+    const QString handler = QStringLiteral("经手人"), sundry = QStringLiteral("零星材料");
+    const QStringList sundryColumns =
+        split("编号,日期,品名,规格,数量,经手人,制单人,进度标志,备注,工地名称,承包商名称,单位,类别2");
+    switch (kind) {
+    case RentalSearchKind::RentalRegister:
+        return {&RentalStore::registerSpec(),
+                QStringLiteral("租赁材料查询"),
+                {},
+                {},
+                {},
+                QStringLiteral("姓名"),
+                QStringLiteral("业务类型"),
+                {},
+                QStringLiteral("租赁材料"),
+                split("编号,日期,姓名,业务类型,品名,规格,单位,数量,总量,日租金,工地名称,类别2,ID"),
+                8};
+    case RentalSearchKind::SundryIssueRegister:
+        return {&SundryRegisterStore::issueSpec(),
+                QStringLiteral("零星材料出库查询"),
+                site,
+                QStringLiteral("领料部门"),
+                QStringLiteral("领料人"),
+                site,
+                contractor,
+                handler,
+                sundry,
+                sundryColumns + QStringList{QStringLiteral("ID")},
+                4,
+                true};
+    case RentalSearchKind::BulkReturn:
+        return {
+            &BulkReturnStore::docSpec(),
             QStringLiteral("材料退库登记查询"),
-            QStringLiteral("材料退库表"),
             site,
             QStringLiteral("退库部门"),
             QStringLiteral("领料人"),
@@ -84,221 +74,148 @@ const KindSpec& specOf(RentalSearchKind kind) {
             QStringLiteral("大材"),
             split("编号,日期,工地名称,承包商名称,品名,规格,数量,总量,进度标志,提货人姓名,备注,单位,类别2"),
             7};
-        m[RentalSearchKind::SundryReturn] = {QStringLiteral("零星材料退库查询"),
-                                             QStringLiteral("零星材料退库表"),
-                                             site,
-                                             QStringLiteral("退库部门"),
-                                             QStringLiteral("领料人"),
-                                             site,
-                                             contractor,
-                                             QStringLiteral("经手人"),
-                                             QStringLiteral("零星材料"),
-                                             sundry,
-                                             4,
-                                             true};
-        m[RentalSearchKind::Lending] = {
+    case RentalSearchKind::SundryReturn:
+        return {&SundryRegisterStore::returnSpec(),
+                QStringLiteral("零星材料退库查询"),
+                site,
+                QStringLiteral("退库部门"),
+                QStringLiteral("领料人"),
+                site,
+                contractor,
+                handler,
+                sundry,
+                sundryColumns,
+                4,
+                true};
+    case RentalSearchKind::Lending:
+        return {&LendingStore::lendingSpec(),
+                QStringLiteral("借用物资查询"),
+                site,
+                QStringLiteral("借用部门"),
+                QStringLiteral("借用人"),
+                site,
+                contractor,
+                handler,
+                sundry,
+                split("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位"),
+                4};
+    case RentalSearchKind::ToolReturn:
+        break;
+    }
+    return {&LendingStore::lendingSpec(),
             QStringLiteral("借用物资查询"),
-            QStringLiteral("借用表"),
-            site,
-            QStringLiteral("借用部门"),
-            QStringLiteral("借用人"),
-            site,
-            contractor,
-            QStringLiteral("经手人"),
-            QStringLiteral("零星材料"),
-            split("编号,日期,品名,规格,数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,单位"),
-            4};
-        m[RentalSearchKind::ToolReturn] = {
-            QStringLiteral("借用物资查询"),
-            QStringLiteral("借用表"),
             site,
             QStringLiteral("归还部门"),
             QStringLiteral("借用人"),
             site,
             contractor,
-            QStringLiteral("经手人"),
-            QStringLiteral("零星材料"),
+            handler,
+            sundry,
             split("编号,日期,品名,规格,数量 - "
                   "已还数量,经手人,制单人,归还标志,备注,工地名称,承包商名称,归还人,归还日期,单位"),
             -1};
-        return m;
-    }();
-    return specs.at(kind);
+}
+
+SearchBox box(SearchBox::Kind kind, const QString& name, const QString& labelName, const QString& label,
+              const QString& column) {
+    SearchBox b;
+    b.kind = kind;
+    b.name = name;
+    b.labelName = labelName;
+    b.label = label;
+    b.column = column;
+    return b;
 }
 
 } // namespace
 
-RentalSearchDialog::RentalSearchDialog(RentalSearchKind kind, QWidget* parent)
-    : QDialog(parent), m_kind(kind) {
-    const KindSpec& s = specOf(kind);
-    setObjectName(QStringLiteral("租赁材料查询"));
-    setWindowTitle(s.caption);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Picture1"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    panel->setPalette(pal);
-    auto* grid = new QGridLayout(panel);
-
-    const auto label = [panel](const QString& name, const QString& text) {
-        auto* l = new QLabel(text, panel);
-        l->setObjectName(name);
-        return l;
-    };
-    m_number = new QLineEdit(panel);
-    m_number->setObjectName(QStringLiteral("Txt(0)"));
-    m_from = new QLineEdit(DateUtil::shortDate(Clock::today()), panel);
-    m_from->setObjectName(QStringLiteral("Txt(1)"));
-    m_to = new QLineEdit(DateUtil::shortDate(Clock::today()), panel);
-    m_to->setObjectName(QStringLiteral("Txt(2)"));
-    for (int i = 0; i < 4; ++i) {
-        QComboBox* c = DialogWidgets::criteriaBox(i, i != 0, panel);
-        c->installEventFilter(this);
-        m_boxes.push_back(c);
-    }
-    if (kind == RentalSearchKind::RentalRegister) {
-        m_boxes[1]->addItems({QStringLiteral("租"), QStringLiteral("还")});
-        m_boxes[1]->setCurrentIndex(-1);
-    }
-    if (s.locked) m_boxes[1]->setEnabled(false);
-
-    QLabel* personLabel = label(QStringLiteral("Label1(5)"),
-                                s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel);
-    const bool personShown = !s.personLabel.isEmpty();
-    personLabel->setVisible(personShown);
-    m_boxes[3]->setVisible(personShown);
-
-    int r = 0;
-    const auto row = [&](QLabel* l, QWidget* w, QWidget* extra = nullptr) {
-        grid->addWidget(l, r, 0);
-        grid->addWidget(w, r, 1, 1, extra ? 1 : 2);
-        if (extra) grid->addWidget(extra, r, 2);
-        ++r;
-    };
-    row(label(QStringLiteral("Label2(1)"), QStringLiteral("机器编号：")), m_number);
-    row(label(QStringLiteral("Label1(3)"), s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel),
-        m_boxes[0]);
-    row(label(QStringLiteral("Label1(1)"),
-              s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel),
-        m_boxes[1]);
-    row(label(QStringLiteral("Label1(4)"), QStringLiteral("品名")), m_boxes[2]);
-    for (int i = 0; i < 2; ++i) {
-        QLineEdit* box = i == 0 ? m_from : m_to;
-        QWidget* pick = DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), box, panel);
-        row(label(i == 0 ? QStringLiteral("Label1(0)") : QStringLiteral("Label1(2)"),
-                  i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期")),
-            box, pick);
-    }
-    row(personLabel, m_boxes[3]);
-
-    const auto buttons =
-        DialogWidgets::searchButtons(QStringLiteral("Cmd1(0)"), QStringLiteral("确定"),
-                                     QStringLiteral("Cmd1(1)"), QStringLiteral("Cmd1(2)"), panel);
-    grid->addLayout(buttons.row, r, 0, 1, 3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-
-    connect(buttons.search, &QPushButton::clicked, this, &RentalSearchDialog::search);
-    connect(buttons.reset, &QPushButton::clicked, this, &RentalSearchDialog::reset);
-    connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
-    InputFilters::tabInReadingOrder(layout);
-    InputFilters::focusColourAll(this);
-}
-
-bool RentalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (!DialogWidgets::entersBox(event)) return QDialog::eventFilter(watched, event);
-    const KindSpec& s = specOf(m_kind);
-    const QString site = m_boxes[0]->currentText().trimmed();
-    const QString department = m_boxes[1]->currentText().trimmed();
-    const bool rental = m_kind == RentalSearchKind::RentalRegister;
-    if (watched == m_boxes[0]) {
-        CallerControls::refill(m_boxes[0], rental ? SearchStore::allSuppliers() : SearchStore::sites());
-    } else if (watched == m_boxes[1] && !rental) {
-        if (site.isEmpty()) {
-            m_boxes[0]->setFocus(Qt::OtherFocusReason);
-            Prompt::information(QStringLiteral("工地名称不能为空!"), kAppTitle);
-        } else {
-            CallerControls::refill(m_boxes[1], SearchStore::contractorsAndTrades(site));
-        }
-    } else if (watched == m_boxes[2]) {
-        CallerControls::refill(
-            m_boxes[2],
-            SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {s.category}));
-    } else if (watched == m_boxes[3]) {
-        CallerControls::refill(m_boxes[3], site.isEmpty() || department.isEmpty()
-                                               ? QStringList{}
-                                               : SearchStore::pickupPersonsAndStaff(site, department));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool RentalSearchDialog::condition(QString* sql, QVariantList* params) {
-    const KindSpec& s = specOf(m_kind);
-    SearchCondition c;
-    if (m_kind == RentalSearchKind::ToolReturn) c.equal(QStringLiteral("归还标志"), QStringLiteral("未还"));
-    const auto boxTest = [&](int i, const QString& column) {
-        const QString t = m_boxes[size_t(i)]->currentText();
-        if (!column.isEmpty() && !t.isEmpty()) c.equal(column, t.trimmed());
-    };
-    if (!m_number->text().isEmpty()) c.equal(QStringLiteral("编号"), m_number->text().trimmed());
-    boxTest(0, s.firm);
-    if (m_kind == RentalSearchKind::RentalRegister && m_boxes[1]->currentText().isEmpty()) {
-        m_boxes[1]->setFocus(Qt::OtherFocusReason);
-        Prompt::information(QStringLiteral("业务类型不能为空，请选择！"));
-        return false;
-    }
-    boxTest(1, s.department);
-    boxTest(2, QStringLiteral("品名"));
-    if (!DialogWidgets::addDateRange(c, QStringLiteral("日期"), m_from, m_to)) return false;
-    boxTest(3, s.person);
-    *sql = QStringLiteral("SELECT ") + s.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-           s.table + c.where() + c.orderBy(QStringLiteral("日期"));
-    *params = c.params();
-    return true;
-}
-
-void RentalSearchDialog::search() {
-    QString sql;
-    QVariantList params;
-    if (!condition(&sql, &params)) return;
-    const KindSpec& s = specOf(m_kind);
-    const QStringList dates{QStringLiteral("日期"), QStringLiteral("归还日期")};
-    RentalSearchResult result;
-    QString error;
-    const bool ok =
-        SearchStore::rows(sql, params, &result.rows, &error, [&s, &dates](int c, const QVariant& v) {
-            return dates.contains(s.columns.at(c)) ? SearchStore::dateText(v) : ValueText(v);
-        });
-    if (!ok) {
-        Prompt::failure(QStringLiteral("查询信息出错！"), error);
-        return;
-    }
-    for (const QStringList& r : result.rows)
-        result.lineQty << (s.qtyColumn >= 0 ? Num::val(r.at(s.qtyColumn)) : 0.0);
-    if (m_sink) m_sink(result);
-    if (result.rows.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
-}
-
-void RentalSearchDialog::reset() {
-    m_number->clear();
-    m_from->clear();
-    m_to->clear();
-    for (QComboBox* b : m_boxes) {
-        if (b->isEditable())
-            b->setEditText(QString());
-        else
-            b->setCurrentIndex(-1);
-    }
-}
-
 namespace RentalSearch {
 
+SearchDesc describe(RentalSearchKind kind) {
+    using K = SearchBox::Kind;
+    const KindSpec s = specOf(kind);
+    const RegisterSpec& reg = *s.registerSpec;
+    const bool rental = kind == RentalSearchKind::RentalRegister;
+    SearchDesc d;
+    d.name = QStringLiteral("租赁材料查询");
+    d.caption = s.caption;
+    d.background = QColor(224, 224, 224);
+    d.table = reg.table;
+    d.columns = s.columns;
+    d.order = QStringLiteral("日期");
+    d.dateColumns = dateColumnsOf(reg.columns);
+    d.closes = false;
+    if (kind == RentalSearchKind::ToolReturn) {
+        d.always.emplace_back(QStringLiteral("归还标志"), QStringLiteral("未还"));
+        d.dateColumns << QStringLiteral("归还日期");
+    }
+
+    SearchBox number = box(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
+                           QStringLiteral("机器编号："), reg.number);
+    SearchBox firm = box(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
+                         s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel, s.firm);
+    firm.editable = false;
+    firm.entered = [rental](SearchDialog&) -> std::optional<QStringList> {
+        return rental ? SearchStore::allSuppliers() : SearchStore::sites();
+    };
+    SearchBox department =
+        box(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
+            s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel, s.department);
+    department.enabled = !s.locked;
+    if (rental) {
+        department.items = {QStringLiteral("租"), QStringLiteral("还")};
+        department.required = QStringLiteral("业务类型不能为空，请选择！");
+    } else {
+        department.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+            const QString site = dlg.text(QStringLiteral("Cmb(0)")).trimmed();
+            if (site.isEmpty()) {
+                dlg.refuse(QStringLiteral("Cmb(0)"), QStringLiteral("工地名称不能为空!"), kAppTitle);
+                return std::nullopt;
+            }
+            return SearchStore::contractorsAndTrades(site);
+        };
+    }
+    SearchBox name = box(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
+                         QStringLiteral("品名"), QStringLiteral("品名"));
+    name.entered = [category = s.category](SearchDialog&) -> std::optional<QStringList> {
+        return SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category});
+    };
+    const QString today = DateUtil::shortDate(Clock::today());
+    SearchBox from = box(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
+                         QStringLiteral("开始日期"), QStringLiteral("日期"));
+    from.pickName = QStringLiteral("Command1(0)");
+    from.text = today;
+    SearchBox to = box(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
+                       QStringLiteral("结束日期"), QStringLiteral("日期"));
+    to.pickName = QStringLiteral("Command1(1)");
+    to.text = today;
+    SearchBox person = box(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(5)"),
+                           s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel, s.person);
+    person.visible = !s.personLabel.isEmpty();
+    person.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+        const QString site = dlg.text(QStringLiteral("Cmb(0)")).trimmed();
+        const QString dept = dlg.text(QStringLiteral("Cmb(1)")).trimmed();
+        if (site.isEmpty() || dept.isEmpty()) return QStringList{};
+        return SearchStore::pickupPersonsAndStaff(site, dept);
+    };
+    d.panels.push_back({QStringLiteral("Picture1"),
+                        {number, firm, department, name, from, to, person},
+                        QStringLiteral("Cmd1(0)"),
+                        QStringLiteral("确定"),
+                        QStringLiteral("Cmd1(1)"),
+                        QStringLiteral("Cmd1(2)")});
+    return d;
+}
+
 void search(RentalSearchKind kind, QWidget* parent, Found found) {
-    RentalSearchDialog dlg(kind, parent);
-    dlg.setSink(std::move(found));
-    DialogRunner::exec(&dlg);
+    const int qtyColumn = specOf(kind).qtyColumn;
+    SearchDialog::run(describe(kind), parent, [&found, qtyColumn](const std::vector<QStringList>& rows) {
+        RentalSearchResult result;
+        result.rows = rows;
+        for (const QStringList& r : rows)
+            result.lineQty << (qtyColumn >= 0 ? Num::val(r.at(qtyColumn)) : 0.0);
+        if (found) found(result);
+    });
 }
 
 } // namespace RentalSearch

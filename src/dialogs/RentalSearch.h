@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
+class QWidget;
 
 // 租赁材料查询, the search of the rental, older issue, return, lending and tool-return
 // registers: 编号 (Txt(0)), a firm or site (Cmb(0), a list), a business type or department
@@ -58,36 +55,15 @@ struct RentalSearchResult {
     QVector<double> lineQty;       // one per row
 };
 
-class RentalSearchDialog : public QDialog {
-    Q_OBJECT
-public:
-    // Receives every search's result while the dialog stays open.
-    using Sink = std::function<void(const RentalSearchResult&)>;
-
-    explicit RentalSearchDialog(RentalSearchKind kind, QWidget* parent = nullptr);
-
-    RentalSearchKind kind() const { return m_kind; }
-    void setSink(Sink sink) { m_sink = std::move(sink); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool condition(QString* sql, QVariantList* params);
-    void search();
-    void reset();
-
-    RentalSearchKind m_kind;
-    Sink m_sink;
-    QLineEdit* m_number;
-    QLineEdit* m_from;
-    QLineEdit* m_to;
-    std::vector<QComboBox*> m_boxes;
-};
+struct SearchDesc;
 
 namespace RentalSearch {
 
-using Found = RentalSearchDialog::Sink;
+// Receives every search's result while the dialog stays open.
+using Found = std::function<void(const RentalSearchResult&)>;
+
+// The search of a kind, its table, number and date columns taken from the kind's register.
+SearchDesc describe(RentalSearchKind kind);
 
 // Shows the search over `parent` (as above) until the user closes it.
 void search(RentalSearchKind kind, QWidget* parent, Found found);

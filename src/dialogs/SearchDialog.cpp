@@ -113,9 +113,9 @@ QString SearchDialog::text(const QString& name) const {
     return CallerControls::text(findChild<QWidget*>(name));
 }
 
-void SearchDialog::refuse(const QString& name, const QString& message) {
+void SearchDialog::refuse(const QString& name, const QString& message, const QString& title) {
     if (QWidget* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
-    Prompt::information(message);
+    Prompt::information(message, title);
 }
 
 bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {

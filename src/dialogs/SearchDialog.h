@@ -87,8 +87,8 @@ public:
     // A list box of the dialog by its name, for the lists read on entering.
     QComboBox* list(const QString& name) const;
     QString text(const QString& name) const;
-    // Moves the focus to the box and says why.
-    void refuse(const QString& name, const QString& message);
+    // Moves the focus to the box and says why (under `title`; empty: the prompts' own).
+    void refuse(const QString& name, const QString& message, const QString& title = {});
 
     // Shows the search over `parent`; true when a search closed it. The rows go to `found` as
     // the description says.

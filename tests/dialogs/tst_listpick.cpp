@@ -34,11 +34,11 @@ std::unique_ptr<QDialog> shownDialog(const QString& dialog, const QString& box) 
     if (dialog == QLatin1String("doc"))
         dlg = std::make_unique<SearchDialog>(DocSearch::describe(DocSearchKind::BulkIssue));
     else if (dialog == QLatin1String("register"))
-        dlg = std::make_unique<RegisterSearchDialog>(
+        dlg = std::make_unique<SearchDialog>(RegisterSearch::describe(
             box == QLatin1String("Cmb(9)") || box == QLatin1String("Cmb(0)") ? RegisterSearchKind::Wages
-                                                                             : RegisterSearchKind::Stock);
+                                                                             : RegisterSearchKind::Stock));
     else
-        dlg = std::make_unique<RentalSearchDialog>(RentalSearchKind::BulkReturn);
+        dlg = std::make_unique<SearchDialog>(RentalSearch::describe(RentalSearchKind::BulkReturn));
     dlg->show();
     dlg->activateWindow();
     if (!QTest::qWaitForWindowActive(dlg.get())) return {};

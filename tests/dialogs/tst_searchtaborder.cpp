@@ -28,8 +28,8 @@ std::unique_ptr<QDialog> searchDialog(const QString& which, int kind) {
     if (which == QLatin1String("doc"))
         return std::make_unique<SearchDialog>(DocSearch::describe(DocSearchKind(kind)));
     if (which == QLatin1String("register"))
-        return std::make_unique<RegisterSearchDialog>(RegisterSearchKind(kind));
-    return std::make_unique<RentalSearchDialog>(RentalSearchKind(kind));
+        return std::make_unique<SearchDialog>(RegisterSearch::describe(RegisterSearchKind(kind)));
+    return std::make_unique<SearchDialog>(RentalSearch::describe(RentalSearchKind(kind)));
 }
 
 } // namespace

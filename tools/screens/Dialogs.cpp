@@ -139,13 +139,13 @@ void shootDialogs(QWidget* parent, const Hooks& hooks) {
          {RegisterSearchKind::Wages, RegisterSearchKind::Income, RegisterSearchKind::Expenses,
           RegisterSearchKind::Transport, RegisterSearchKind::SubcontractParty, RegisterSearchKind::ClaimItem,
           RegisterSearchKind::Stock, RegisterSearchKind::WageSettlement}) {
-        RegisterSearchDialog d(k, parent);
+        SearchDialog d(RegisterSearch::describe(k), parent);
         shoot(&d, QStringLiteral("44-registersearch-%1").arg(int(k)));
     }
     for (RentalSearchKind k : {RentalSearchKind::RentalRegister, RentalSearchKind::SundryIssueRegister,
                                RentalSearchKind::BulkReturn, RentalSearchKind::SundryReturn,
                                RentalSearchKind::Lending, RentalSearchKind::ToolReturn}) {
-        RentalSearchDialog d(k, parent);
+        SearchDialog d(RentalSearch::describe(k), parent);
         shoot(&d, QStringLiteral("45-rentalsearch-%1").arg(int(k)));
     }
     for (const QString& name : standIns)
