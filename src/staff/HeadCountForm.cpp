@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
 
@@ -90,6 +91,11 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    // A count added or corrected and not saved; the close box still works while 退出 is greyed.
+    m_work = new UnsavedWork(this);
+    m_work->watch(frame);
+    m_work->canSave = [this] { return m_mode != Browsing; };
+    m_work->save = [this] { return save(); };
     reload();
     move(0);
     setMode(Browsing);
@@ -122,8 +128,13 @@ void HeadCountForm::move(int to) {
     display();
 }
 
+void HeadCountForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void HeadCountForm::setMode(Mode m) {
     m_mode = m;
+    if (m_work) m_work->markClean();
     const bool browsing = m == Browsing;
     for (int i : {First, Previous, Next, Last, Modify, Exit})
         m_cmd[i]->setEnabled(browsing);

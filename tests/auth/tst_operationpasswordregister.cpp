@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
@@ -134,6 +135,41 @@ private slots:
         d.press("保存");
         QCOMPARE(d.form.editMode(), 1);
         QCOMPARE(d.grid()->rows(), 3);
+    }
+
+    // 退出 over a password typed and not saved asks whether to save it: 取消 stays with it, 否
+    // drops it, 是 saves it; a register only looked at closes at once.
+    void closingAsksOverAnUnsavedPassword_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("untouched") << -1 << true << 0;
+        QTest::newRow("typed, stay") << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, discard") << int(QMessageBox::No) << true << 0;
+        QTest::newRow("typed, save") << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingAsksOverAnUnsavedPassword() {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, saved);
+        TestEnv env;
+        RegisterDriver d;
+        if (answer >= 0) {
+            d.press("添加");
+            d.choose(kSite);
+            typeInto(d.txt(), QStringLiteral("gd99"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // the next-record question
+        d.press("退出");
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.texts().value(0), QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(rowsFor(kSite), saved);
+        if (!closed) QCOMPARE(d.txt()->text(), QStringLiteral("gd99"));
     }
 
     void checksInOrder_data() {

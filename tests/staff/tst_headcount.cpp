@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 
 using namespace StaffFixture;
 
@@ -40,6 +41,41 @@ class TstHeadCount : public QObject {
     Q_OBJECT
 
 private slots:
+    // The close box over a count being added (退出 is greyed then) asks whether to save it: 取消
+    // stays with it, 否 drops it, 是 saves it; a form only browsed closes at once.
+    void closingAsksOverAnUnsavedCount_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("browsed") << false << -1 << true << 0;
+        QTest::newRow("typed, stay") << true << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, discard") << true << int(QMessageBox::No) << true << 0;
+        QTest::newRow("typed, save") << true << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingAsksOverAnUnsavedCount() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, saved);
+        TestEnv env;
+        addSite(1, QStringLiteral("一号楼"));
+        Driver d;
+        if (typed)
+            d.add(QStringLiteral("木工"), QStringLiteral("一号楼"), QStringLiteral("张木匠"),
+                  QStringLiteral("3"));
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        d.form.close();
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.texts().value(0), QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(stored().size(), saved);
+        if (!closed) QCOMPARE(d.text(4)->text(), QStringLiteral("3"));
+    }
+
     void addsBrowsesAndCorrectsRows() {
         TestEnv env;
         addSite(1, QStringLiteral("一号楼"));
