@@ -63,14 +63,16 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
         if (f.fill) {
             auto* box = qobject_cast<QComboBox*>(w);
-            InputFilters::onEnter(w, [box, fill = f.fill] { CallerControls::refill(box, fill()); });
+            InputFilters::onEnter(w, [box, fill = f.fill] {
+                if (const std::optional<QStringList> items = fill()) CallerControls::refill(box, *items);
+            });
         }
         m_widgets.insert(f.name, w);
         QWidget* placed = w;
         if (!f.button.isEmpty()) {
             QToolButton* b = FormParts::pickButton(f.button, panel);
             if (!f.buttonText.isEmpty()) b->setText(f.buttonText);
-            if (f.buttonTakesFocus) b->setFocusPolicy(Qt::StrongFocus);
+            if (f.buttonTakesFocus) b->setFocusPolicy(Qt::TabFocus);
             m_buttons.insert(f.button, b);
             placed = FormParts::withButton(w, b, panel);
             auto pick = f.choose;

@@ -58,7 +58,8 @@ struct HeaderField {
     bool numeric = false;         // number keys only (no sign)
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
     // Its list refilled from a store's names each time the user enters it; the text stays.
-    std::function<QStringList()> fill{};
+    // Nullopt (after the source's own message): the list stays as it was.
+    std::function<std::optional<QStringList>()> fill{};
     QString buttonText{}; // the chooser button's caption; empty: "…"
     bool buttonTakesFocus = false;
 };
