@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kBadDate = QStringLiteral("日期格式不正确，真确的格式应该为：yyyy-mm-dd");
+const QString kBadDiaryDate = QStringLiteral("日期格式不正确，真确的格式应该为：yyyy-mm-dd");
 
 QStringList weathers() {
     return {QStringLiteral("晴"),       QStringLiteral("阴"),       QStringLiteral("多云"),
@@ -126,7 +126,7 @@ void DiaryDayDialog::confirm() {
     }
     const auto day = DateUtil::parseDate(date);
     if (!day) {
-        Prompt::message(kBadDate);
+        Prompt::message(kBadDiaryDate);
         return;
     }
     m_site = m_cmbGd->currentText().trimmed();
@@ -441,7 +441,7 @@ void DiaryForm::deletePage() {
     const QString site = text(0);
     const auto day = DiaryStore::pageDate(text(1), text(2), text(3));
     if (!site.isEmpty() && !text(1).isEmpty() && !text(2).isEmpty() && !text(3).isEmpty()) {
-        const StoreOutcome r = day ? DiaryStore::remove(site, *day) : StoreOutcome::refuse(kBadDate);
+        const StoreOutcome r = day ? DiaryStore::remove(site, *day) : StoreOutcome::refuse(kBadDiaryDate);
         if (r)
             Prompt::message(QStringLiteral("删除成功！"));
         else
