@@ -220,8 +220,7 @@ void MachineRentalForm::lineRemoved(int) {
 bool MachineRentalForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or the box's own list is no entering of it.
-        if (InputFilters::enteredByUser(e))
-            FillCombo(m_handler, ListStore::staff());
+        if (InputFilters::enteredByUser(e)) FillCombo(m_handler, ListStore::staff());
     }
     return DocEntryForm::eventFilter(watched, e);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void exec(const QString& sql) {
+void runList(const QString& sql) {
     QString err;
     QVERIFY2(Sql::exec(sql, {}, &err), qPrintable(err));
 }
@@ -17,10 +17,10 @@ void exec(const QString& sql) {
 // Staff entered out of name order with a name twice, and a catalogue with stock, no stock, a NULL
 // stock and a negative one, over two classes.
 void prepare() {
-    exec(QStringLiteral(
+    runList(QStringLiteral(
         "INSERT INTO 员工表 (编号, 姓名, 工种) VALUES (3, '李四', '木工'), (1, '王五', '木工'), "
         "(2, '张三', '瓦工'), (4, '张三', '')"));
-    exec(QStringLiteral(
+    runList(QStringLiteral(
         "INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 类别2, 数量) VALUES "
         "(901, '试验类', '甲钉', '3寸', '斤', '五金', 5), (902, '试验类', '甲钉', '2寸', '盒', '五金', 0), "
         "(903, '试验类', '乙胶', '大', '瓶', '化工', NULL), (904, '试验类', '丙扳', '小', '把', '五金', -1), "
@@ -86,7 +86,7 @@ private slots:
     // A list that cannot be read is no list, so that a box keeps what it shows.
     void unreadableList() {
         TestEnv env;
-        exec(QStringLiteral("DROP TABLE 员工表"));
+        runList(QStringLiteral("DROP TABLE 员工表"));
         QVERIFY(!ListStore::staff().has_value());
         QVERIFY(!ListStore::staffOfTrade(QStringLiteral("木工")).has_value());
     }
