@@ -26,7 +26,7 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kFunctionRole = Qt::UserRole;
 
 // The two messages that carry the program's title instead of "砚澄提示".
-const QString kAppTitle = QStringLiteral("Corvane");
+const QString kProgramTitle = QStringLiteral("Corvane");
 
 const QString kNetwork = QStringLiteral("网络中断，请稍后在试！");
 
@@ -403,7 +403,7 @@ void UserRegisterForm::addUserTo(const QString& groupId) {
 
 void UserRegisterForm::deleteUser() {
     if (m_userName->text().isEmpty()) {
-        Prompt::information(QStringLiteral("用户名不能为空！"), kAppTitle);
+        Prompt::information(QStringLiteral("用户名不能为空！"), kProgramTitle);
         return;
     }
     const QString id = m_userId->text().trimmed();
@@ -456,7 +456,7 @@ bool UserRegisterForm::saveUser() {
         return false;
     }
     m_userWork->markClean();
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kAppTitle)) {
+    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kProgramTitle)) {
         addUserTo(groupId);
     } else {
         refresh();

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/MasterRegister.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -159,9 +160,7 @@ bool filled(const QList<QWidget*>& boxes, const QString& message) {
 }
 
 QString textOf(const QWidget* w) {
-    if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    return {};
+    return MasterRegister::text(w);
 }
 
 void setTextOf(QWidget* w, const QString& text) {
