@@ -26,12 +26,12 @@ for rel, path in files.items():
         text = f.read()
     targets = []
     for inc in include.findall(text):
-        # Quoted includes resolve beside the file first, then from src/.
+        # Quoted includes resolve beside the file first, then from src/, then from src/core/.
         near = os.path.normpath(os.path.join(os.path.dirname(rel), inc))
-        if near in files:
-            targets.append(unit(near))
-        elif os.path.normpath(inc) in files:
-            targets.append(unit(os.path.normpath(inc)))
+        for candidate in (near, os.path.normpath(inc), os.path.join("core", os.path.normpath(inc))):
+            if candidate in files:
+                targets.append(unit(candidate))
+                break
     edges.setdefault(unit(rel), []).extend(t for t in targets if t != unit(rel))
 
 # Tarjan's algorithm, iterative so deep graphs do not hit the recursion limit.
