@@ -1,13 +1,15 @@
 // The query panel's receipts item (大材入库) over 10,000, 100,000 and 500,000 matching receipt
-// lines: the time from "查询" to the first rows shown, to every row found with its totals, the
-// totals' own time, the longest pause of the event loop meanwhile, the time to the last row
-// after dragging the scroll bar to the end, a header sort, and the memory the rows take; against
-// the same statement and totals run bare (every value read, nothing shown) in the same run.
+// lines: the time from "查询" to the first rows shown, to the totals and to every row in order,
+// the longest pause of the event loop meanwhile, the time to the last row after dragging the
+// scroll bar to the end, two header sorts with their longest pause, the export of every row, and
+// the memory the rows take; against the same statement, totals and export run bare (every value
+// read, nothing shown) in the same run. Each aim's figure is printed with its ratio or aim.
 //
 //   build/bench/bench_query [rows …]
 
 #include "app/AppContext.h"
 #include "app/DatabaseStart.h"
+#include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/PasswordHash.h"
 #include "common/Prompt.h"
@@ -25,14 +27,18 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace BenchMemory;
 
@@ -88,16 +94,44 @@ double bareTotals(const Query::Statement& st) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The totals as the panel sums them: range by range of the table, every row found first.
+// The totals as the panel sums them: the reader's pass over ranges of the table, from the
+// moment it starts.
 double panelTotals(const Query::Statement& st) {
     Query::Results r;
     r.open(*Query::item(3), st, 100);
-    while (!r.allFound())
-        r.step(20);
     QElapsedTimer t;
     t.start();
-    while (r.step(20)) {
-    }
+    while (r.step() && !r.totalsReady())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const double took = double(t.nsecsElapsed()) / 1e6;
+    r.wait();
+    return took;
+}
+
+// The statement's rows as the grid shows them, read straight through and written to a workbook.
+double bareExport(const Query::Statement& st, const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    const Query::Item& item = *Query::item(3);
+    Query::Cursor rows;
+    rows.open(item, st);
+    QStringList head;
+    for (int c = 0; c < item.columns.size(); ++c)
+        head << QString::number(c);
+    QSet<int> textColumns;
+    for (int c = 0; c < item.columns.size(); ++c)
+        if (item.columns.at(c).kind == Query::Kind::Text) textColumns.insert(c);
+    QList<QStringList> one;
+    const int count =
+        int(Sql::scalar(QStringLiteral("select count(*) from 材料入库表") + st.where, st.binds).toInt());
+    ExportExcel(Excel::Rows{count + 1,
+                            [&](int r) {
+                                if (r == 0) return head;
+                                one.clear();
+                                rows.fetch(1, &one);
+                                return one.value(0);
+                            }},
+                path, textColumns);
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -126,10 +160,39 @@ double bare(const Query::Statement& st, int* rows) {
 
 struct Result {
     int rows = 0;
-    double firstMs = 0, fullMs = 0, bareMs = 0, maxPauseMs = 0;
-    double totalsMs = 0, bareTotalsMs = 0, lastRowMs = 0, sortTextMs = 0, sortNumberMs = 0;
-    double heapMb = 0;
+    double coldFirstMs = 0, firstMs = 0, totalsMs = 0, fullMs = 0, bareMs = 0, bareTotalsMs = 0;
+    double panelTotalsMs = 0, runPauseMs = 0, lastRowMs = 0, sortNumberMs = 0, sortTextMs = 0,
+           sortPauseMs = 0;
+    double exportMs = 0, bareExportMs = 0;
+    double heapMb = 0, exportHeapMb = 0;
     long hwmMb = 0;
+};
+
+// Runs the event loop while the panel is busy, a timer due every millisecond noting its longest
+// gap (the longest pause) and, once, the time the totals appeared.
+struct Watch {
+    QueryPanelView* view;
+    QElapsedTimer clock;
+    double maxPauseMs = 0, totalsMs = 0;
+
+    double untilIdle() {
+        QEventLoop loop;
+        QTimer tick;
+        qint64 last = clock.nsecsElapsed();
+        tick.setInterval(1);
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            maxPauseMs = std::max(maxPauseMs, double(now - last) / 1e6);
+            last = now;
+            if (totalsMs == 0 && !view->total(Query::Total::Text1_3)->text().isEmpty())
+                totalsMs = double(now) / 1e6;
+            if (!view->running()) loop.quit();
+        });
+        tick.start();
+        if (view->running()) loop.exec();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
 };
 
 Result measure(int matching) {
@@ -157,29 +220,24 @@ Result measure(int matching) {
         view->combo(Query::Field::Combo1_3)->setEditText(QStringLiteral("一号工地"));
         QCoreApplication::processEvents();
 
+        // Before the first run: what the rows of a run take stays counted after it.
         const size_t heapBefore = heapInUse();
-        QElapsedTimer t;
-        t.start();
+        // The first run of the process draws the glyphs of its texts for the first time.
+        Watch cold{view, {}};
+        cold.clock.start();
+        view->RunQuery();
+        QCoreApplication::processEvents();
+        r.coldFirstMs = double(cold.clock.nsecsElapsed()) / 1e6;
+        cold.untilIdle();
+
+        Watch run{view, {}};
+        run.clock.start();
         view->RunQuery();
         QCoreApplication::processEvents(); // the first page painted
-        r.firstMs = double(t.nsecsElapsed()) / 1e6;
-
-        // A timer that should fire every millisecond: its longest gap is the longest pause.
-        QEventLoop loop;
-        QTimer tick;
-        qint64 last = t.nsecsElapsed();
-        tick.setInterval(1);
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = t.nsecsElapsed();
-            r.maxPauseMs = std::max(r.maxPauseMs, double(now - last) / 1e6);
-            last = now;
-            if (!view->running()) loop.quit();
-        });
-        tick.start();
-        if (view->running()) loop.exec();
-        tick.stop();
-        r.fullMs = double(t.nsecsElapsed()) / 1e6;
+        r.firstMs = double(run.clock.nsecsElapsed()) / 1e6;
+        r.fullMs = run.untilIdle();
+        r.totalsMs = run.totalsMs;
+        r.runPauseMs = run.maxPauseMs;
         r.rows = view->grid()->rows() - 1;
 
         // The scroll bar dragged to the end: the last row painted.
@@ -196,25 +254,40 @@ Result measure(int matching) {
         view->grid()->viewport()->repaint();
         r.heapMb = mb(heapInUse() - heapBefore);
 
+        // A header click, then the event loop until the new order is shown.
         auto sortBy = [&](int col) {
-            QElapsedTimer s;
-            s.start();
-            view->grid()->sort(col, true);
-            view->grid()->sync();
+            Watch w{view, {}};
+            w.clock.start();
+            double x = view->grid()->colWidth(col) / 2.0;
+            for (int k = 0; k < col; ++k)
+                x += view->grid()->colWidth(k);
+            SortGrid(view->grid(), 10, x);
+            const double took = w.untilIdle();
             view->grid()->viewport()->repaint();
-            return double(s.nsecsElapsed()) / 1e6;
+            r.sortPauseMs = std::max(r.sortPauseMs, w.maxPauseMs);
+            return took;
         };
         r.sortNumberMs = sortBy(11);
         r.sortTextMs = sortBy(2);
+
+        const QString sheet = dir.filePath(QStringLiteral("结果.xlsx"));
+        Excel::setExportPathChooser([&sheet](QWidget*) { return sheet; });
+        const size_t heapBeforeExport = heapInUse();
+        QElapsedTimer exporting;
+        exporting.start();
+        view->Export();
+        r.exportMs = double(exporting.nsecsElapsed()) / 1e6;
+        r.exportHeapMb = mb(heapInUse() - std::min(heapInUse(), heapBeforeExport));
+        Excel::setExportPathChooser({});
 
         Query::Values v;
         v[Query::Field::Combo1_3] = QStringLiteral("一号工地");
         const Query::Built built = Query::buildStatement(*Query::item(3), v);
         int bareRows = 0;
         r.bareMs = bare(*built.statement, &bareRows);
-        r.bareTotalsMs = bareTotals(*built.statement);
-        r.totalsMs = panelTotals(*built.statement);
-        r.bareTotalsMs = std::min(r.bareTotalsMs, bareTotals(*built.statement));
+        r.bareTotalsMs = std::min(bareTotals(*built.statement), bareTotals(*built.statement));
+        r.panelTotalsMs = std::min(panelTotals(*built.statement), panelTotals(*built.statement));
+        r.bareExportMs = bareExport(*built.statement, dir.filePath(QStringLiteral("bare.xlsx")));
         if (bareRows != r.rows) std::fprintf(stderr, "rows differ: %d shown, %d bare\n", r.rows, bareRows);
     }
     r.hwmMb = vmHwmKb() / 1024;
@@ -238,16 +311,30 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 100000, 500000};
-    std::printf("%9s %9s %10s %10s %7s %10s %10s %7s %9s %9s %8s %8s %8s %8s\n", "rows", "first ms",
-                "full ms", "bare ms", "ratio", "totals ms", "bare tot", "ratio", "pause ms", "last ms",
-                "sort# ms", "sortT ms", "heap MB", "peak MB");
     for (int n : sizes) {
         const Result r = measure(n);
-        std::printf(
-            "%9d %9.1f %10.1f %10.1f %6.2fx %10.1f %10.1f %6.2fx %9.1f %9.1f %8.0f %8.0f %8.1f %8ld\n",
-            r.rows, r.firstMs, r.fullMs, r.bareMs, r.fullMs / r.bareMs, r.totalsMs, r.bareTotalsMs,
-            r.totalsMs / r.bareTotalsMs, r.maxPauseMs, r.lastRowMs, r.sortNumberMs, r.sortTextMs, r.heapMb,
-            r.hwmMb);
+        auto line = [](const char* what, double value, const char* unit, const char* aim) {
+            std::printf("  %-44s %10.1f %-3s %s\n", what, value, unit, aim);
+        };
+        auto ratio = [](const char* what, double value, double bareValue, const char* aim) {
+            std::printf("  %-44s %10.1f ms  bare %.1f ms: %.2fx  %s\n", what, value, bareValue,
+                        value / bareValue, aim);
+        };
+        std::printf("%d rows\n", r.rows);
+        line("first rows shown (first run of the process)", r.coldFirstMs, "ms", "");
+        line("first rows shown", r.firstMs, "ms", "aim 50 ms");
+        ratio("totals summed by the reader", r.panelTotalsMs, r.bareTotalsMs, "aim 1.2x");
+        ratio("totals shown (from 查询)", r.totalsMs, r.bareTotalsMs, "");
+        ratio("every row in order (from 查询)", r.fullMs, r.bareMs, "");
+        line("longest pause of the event loop, run", r.runPauseMs, "ms", "aim 50 ms");
+        line("last row after dragging to the end", r.lastRowMs, "ms", "aim 200 ms");
+        line("header sort by 金额, new order shown", r.sortNumberMs, "ms", "");
+        line("header sort by 姓名, new order shown", r.sortTextMs, "ms", "");
+        line("longest pause of the event loop, sorts", r.sortPauseMs, "ms", "aim 50 ms");
+        ratio("export of every row", r.exportMs, r.bareExportMs, "aim near bare");
+        line("heap of the rows (row ids, pages kept, glyphs)", r.heapMb, "MB", "aim 50 MB");
+        line("heap left after the export", r.exportHeapMb, "MB", "");
+        line("peak of the process", double(r.hwmMb), "MB", "");
         std::fflush(stdout);
     }
     return 0;

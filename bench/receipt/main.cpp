@@ -1,6 +1,7 @@
 // Saving a bulk receipt of 50 lines into a database holding 200,000 receipt lines and 5,000
-// stock items, and saving it again (the stored receipt taken back, then written anew), each
-// through the store, against the same inserts and updates written by hand in one transaction.
+// stock items, and saving it again with every line's price changed (the stored receipt taken
+// back, then written anew), each through the store, against the same reads, inserts and updates
+// written by hand in one transaction.
 //
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
@@ -99,16 +100,26 @@ DocRecord receipt(int items) {
     return d;
 }
 
-// The same work written out by hand: the re-save's reversal and removal, then per line the row,
-// its print copy and its stock update with the re-weighted price, and the ledger row.
+// The same work written out by hand: the number check of a new receipt or the maker's of a saved
+// one; a re-save's reversal (each line's average taken back, held within the prices that fed it)
+// and removal; then per line the row, its print copy, the average before it and its stock update
+// with the re-weighted price; and the ledger row.
 bool byHand(const DocRecord& d, bool again) {
+    const QString table = QStringLiteral("材料入库表");
+    if (again
+            ? Sql::scalar(QStringLiteral("SELECT 制单人 FROM 材料入库表 WHERE 编号 = ? LIMIT 1"), {d.no})
+                  .isNull()
+            : Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = ?"), {d.no}).toInt() !=
+                  0)
+        return false;
     const QString scratch = FindTable();
-    if (!CreateFindTable(QStringLiteral("材料入库表"), scratch)) return false;
+    if (!CreateFindTable(table, scratch)) return false;
     Transaction tx;
-    QSqlQuery find(Sql::cnn()), update(Sql::cnn()), row(Sql::cnn()), copy(Sql::cnn());
+    QSqlQuery find(Sql::cnn()), update(Sql::cnn()), row(Sql::cnn()), copy(Sql::cnn()), before(Sql::cnn());
     find.prepare(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 类别 = '大材' AND "
                                 "品名 = ? AND 规格 = ? LIMIT 1"));
     update.prepare(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"));
+    before.prepare(QStringLiteral("INSERT OR REPLACE INTO 入库前均价 (表名, 行ID, 均价) VALUES (?, ?, ?)"));
     const QString cols = QStringLiteral(
         "(编号, 日期, 姓名, 备注, 付款标志, 工地名称, 采购人, 制单人, 计划编号, 付款方式, 银行, 银行帐号, "
         "原始单号, 品名, 规格, 数量, 车牌号, 吨位, 总量, 单位, 单价, 金额, 类别2) VALUES "
@@ -132,19 +143,41 @@ bool byHand(const DocRecord& d, bool again) {
         return update.exec();
     };
     if (again) {
-        QSqlQuery old = Sql::query(
-            QStringLiteral("SELECT 品名, 规格, 总量, 单价 FROM 材料入库表 WHERE 编号 = ? ORDER BY ID DESC"),
-            {d.no});
+        QSqlQuery old =
+            Sql::query(QStringLiteral("SELECT r.品名, r.规格, r.总量, r.单价, a.均价 FROM 材料入库表 r "
+                                      "LEFT JOIN 入库前均价 a ON a.表名 = ? AND a.行ID = r.ID "
+                                      "WHERE r.编号 = ? ORDER BY r.ID DESC"),
+                       {table, d.no});
+        QSqlQuery range(Sql::cnn());
+        range.prepare(
+            QStringLiteral("SELECT min(单价), max(单价) FROM 材料入库表 WHERE 品名 = ? AND 规格 = ? "
+                           "AND 编号 <> ? AND 单价 > 0"));
         while (old.next()) {
             double q = 0, p = 0;
             const int no = stockRow(old.value(0).toString(), old.value(1).toString(), &q, &p);
             if (no < 0) continue;
-            const double left = q - old.value(2).toDouble();
-            if (!write(no, left,
-                       left > 0 ? (q * p - old.value(2).toDouble() * old.value(3).toDouble()) / left : p))
-                return false;
+            const double taken = old.value(2).toDouble(), left = q - taken;
+            double price = p;
+            if (left > 0) {
+                range.addBindValue(old.value(0));
+                range.addBindValue(old.value(1));
+                range.addBindValue(d.no);
+                if (!range.exec() || !range.next()) return false;
+                double low = p, high = p;
+                for (const QVariant& fed : {old.value(4), range.value(0), range.value(1)})
+                    if (!fed.isNull()) {
+                        low = std::min(low, fed.toDouble());
+                        high = std::max(high, fed.toDouble());
+                    }
+                range.finish();
+                price = std::clamp((q * p - taken * old.value(3).toDouble()) / left, low, high);
+            }
+            if (!write(no, left, price)) return false;
         }
-        if (!Sql::exec(QStringLiteral("DELETE FROM 材料入库表 WHERE 编号 = ?"), {d.no}) ||
+        if (!Sql::exec(QStringLiteral("DELETE FROM 入库前均价 WHERE 表名 = ? AND 行ID IN "
+                                      "(SELECT ID FROM 材料入库表 WHERE 编号 = ?)"),
+                       {table, d.no}) ||
+            !Sql::exec(QStringLiteral("DELETE FROM 材料入库表 WHERE 编号 = ?"), {d.no}) ||
             !Sql::exec(QStringLiteral("DELETE FROM 资金流水表 WHERE 单据编号 = ?"), {d.no}))
             return false;
     }
@@ -161,12 +194,19 @@ bool byHand(const DocRecord& d, bool again) {
                 q->addBindValue(l.value(QString::fromUtf8(c)));
             if (!q->exec()) return false;
         }
+        const QVariant rowId = row.lastInsertId();
         double q = 0, p = 0;
         const int no = stockRow(l.value(QStringLiteral("品名")).toString(),
                                 l.value(QStringLiteral("规格")).toString(), &q, &p);
+        if (no < 0) return false;
+        if (q != 0 && p > 0) {
+            before.addBindValue(table);
+            before.addBindValue(rowId);
+            before.addBindValue(p);
+            if (!before.exec()) return false;
+        }
         const double add = l.value(QStringLiteral("总量")).toDouble();
-        if (no < 0 ||
-            !write(no, q + add, (q * p + add * l.value(QStringLiteral("单价")).toDouble()) / (q + add)))
+        if (!write(no, q + add, (q * p + add * l.value(QStringLiteral("单价")).toDouble()) / (q + add)))
             return false;
     }
     if (!Sql::exec(
@@ -217,6 +257,12 @@ int main(int argc, char** argv) {
                 t.nsecsElapsed() / 1e6);
 
     const DocRecord doc = receipt(items);
+    DocRecord edited = doc;
+    for (QVariantMap& l : edited.lines) {
+        const double price = l.value(QStringLiteral("单价")).toDouble() + 1;
+        l.insert(QStringLiteral("单价"), price);
+        l.insert(QStringLiteral("金额"), 37.5 * price);
+    }
     const DocSpec& docSpec = BulkReceiptStore::docSpec();
     std::vector<double> storeNew, storeAgain, handNew, handAgain;
     for (int r = 0; r < rounds; ++r) {
@@ -224,7 +270,7 @@ int main(int argc, char** argv) {
         if (!DocStore::save(docSpec, doc, true)) return 1;
         storeNew.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        if (!DocStore::save(docSpec, doc, false)) return 1;
+        if (!DocStore::save(docSpec, edited, false)) return 1;
         storeAgain.push_back(t.nsecsElapsed() / 1e6);
         if (!DocStore::remove(docSpec, doc.no)) return 1;
 
@@ -232,7 +278,7 @@ int main(int argc, char** argv) {
         if (!byHand(doc, false)) return 1;
         handNew.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        if (!byHand(doc, true)) return 1;
+        if (!byHand(edited, true)) return 1;
         handAgain.push_back(t.nsecsElapsed() / 1e6);
         if (!DocStore::remove(docSpec, doc.no)) return 1;
     }

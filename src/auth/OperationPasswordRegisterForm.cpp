@@ -6,6 +6,8 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,18 +21,17 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
     setObjectName(QStringLiteral("重要功能操作密码设置"));
     setWindowTitle(QStringLiteral("重要功能操作密码设置"));
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("TobarYG"));
-    auto action = [toolbar](const QString& caption) {
-        QAction* a = toolbar->addAction(caption);
-        a->setObjectName(caption);
-        return a;
-    };
-    m_add = action(QStringLiteral("添加"));
-    m_remove = action(QStringLiteral("删除"));
-    m_save = action(QStringLiteral("保存"));
-    m_refresh = action(QStringLiteral("刷新"));
-    m_exit = action(QStringLiteral("退出"));
+    QList<QAction*> actions;
+    QToolBar* toolbar =
+        FormParts::toolbar(this, QStringLiteral("TobarYG"),
+                           {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+                            QStringLiteral("刷新"), QStringLiteral("退出")},
+                           &actions, {}, false);
+    m_add = actions.at(0);
+    m_remove = actions.at(1);
+    m_save = actions.at(2);
+    m_refresh = actions.at(3);
+    m_exit = actions.at(4);
 
     auto* title = new QLabel(QStringLiteral("重要功能操作密码设置"), this);
     QFont big = title->font();
@@ -81,6 +82,13 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
         if (r != m_chosenRow) chooseRow(r);
     });
 
+    // An operation chosen or a password typed and not saved.
+    m_work = new UnsavedWork(this);
+    m_work->watch(m_name);
+    m_work->watch(m_password);
+    m_work->canSave = [this] { return m_save->isEnabled(); };
+    m_work->save = [this] { return save(); };
+
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     resize(640, 460);
@@ -106,7 +114,12 @@ void OperationPasswordRegisterForm::showName(const QString& name) {
     m_name->setCurrentIndex(name.isEmpty() ? -1 : m_name->findText(name));
 }
 
+void OperationPasswordRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void OperationPasswordRegisterForm::ResetCzmmForm() {
+    if (m_work) m_work->markClean();
     showName(QString());
     m_password->clear();
     m_name->setEnabled(true);
@@ -148,6 +161,7 @@ void OperationPasswordRegisterForm::chooseRow(int row) {
     m_name->setEnabled(false);
     setToolbar(false, true, true);
     m_mode = ModeModify;
+    m_work->markClean();
 }
 
 void OperationPasswordRegisterForm::add() {
@@ -166,11 +180,12 @@ void OperationPasswordRegisterForm::remove() {
         m_mode = before;
 }
 
-void OperationPasswordRegisterForm::save() {
-    if (!CheckCzmmInput() || !SaveCzmmData()) return;
+bool OperationPasswordRegisterForm::save() {
+    if (!CheckCzmmInput() || !SaveCzmmData()) return false;
     m_mode = ModeNone;
     ResetCzmmForm();
     if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"))) add();
+    return true;
 }
 
 bool OperationPasswordRegisterForm::CheckCzmmInput() {

@@ -7,6 +7,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class UnsavedWork;
 
 // The operation-password register 重要功能操作密码设置: one row of 功能操作密码表 per
 // guarded operation. The grid lists the operations; it never shows a password.
@@ -23,11 +24,14 @@ public:
     bool CheckCzmmInput();
     bool SaveCzmmData();
 
+protected:
+    void reject() override;
+
 private:
     void chooseRow(int row);
     void add();
     void remove();
-    void save();
+    bool save();
     void setToolbar(bool add, bool remove, bool save);
     void showName(const QString& name);
 
@@ -40,6 +44,7 @@ private:
     QAction* m_refresh = nullptr;
     QAction* m_exit = nullptr;
     QLabel* m_operator = nullptr;
+    UnsavedWork* m_work = nullptr;
     int m_mode = ModeNone;
     int m_chosenRow = -1;
     bool m_filling = false;

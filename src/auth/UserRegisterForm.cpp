@@ -3,6 +3,8 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,7 +26,7 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kFunctionRole = Qt::UserRole;
 
 // The two messages that carry the program's title instead of "砚澄提示".
-const QString kAppTitle = QStringLiteral("Corvane");
+const QString kProgramTitle = QStringLiteral("Corvane");
 
 const QString kNetwork = QStringLiteral("网络中断，请稍后在试！");
 
@@ -50,17 +52,15 @@ void UserRegisterForm::TabBar::enable(bool a, bool r, bool s, bool f) {
 
 UserRegisterForm::TabBar UserRegisterForm::makeTabBar(const char* name, QWidget* parent) {
     TabBar t;
-    t.bar = new QToolBar(parent);
-    t.bar->setObjectName(QString::fromLatin1(name));
-    auto action = [&t](const QString& caption) {
-        QAction* a = t.bar->addAction(caption);
-        a->setObjectName(caption);
-        return a;
-    };
-    t.add = action(QStringLiteral("添加"));
-    t.remove = action(QStringLiteral("删除"));
-    t.save = action(QStringLiteral("保存"));
-    t.refresh = action(QStringLiteral("刷新"));
+    QList<QAction*> actions;
+    t.bar = FormParts::toolbar(
+        parent, QString::fromLatin1(name),
+        {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"), QStringLiteral("刷新")},
+        &actions, {}, false);
+    t.add = actions.at(0);
+    t.remove = actions.at(1);
+    t.save = actions.at(2);
+    t.refresh = actions.at(3);
     return t;
 }
 
@@ -68,13 +68,9 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("用户管理"));
     setWindowTitle(QStringLiteral("用户管理"));
 
-    auto* top = new QToolBar(this);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* find = top->addAction(QStringLiteral("查询"));
-    find->setObjectName(QStringLiteral("查询"));
-    QAction* quit = top->addAction(QStringLiteral("退出"));
-    quit->setObjectName(QStringLiteral("退出"));
-    connect(quit, &QAction::triggered, this, &QDialog::reject);
+    QToolBar* top =
+        FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                           nullptr, {{}, [this] { reject(); }}, false);
 
     // 数据操作区: the tree and the two tabs.
     auto* work = new QGroupBox(QStringLiteral("数据操作区"), this);
@@ -171,6 +167,20 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     connect(m_userBar.save, &QAction::triggered, this, &UserRegisterForm::saveUser);
     connect(m_userBar.refresh, &QAction::triggered, this, &UserRegisterForm::refresh);
 
+    // A group's name or rights, or a user's name or password, typed and not saved.
+    m_groupWork = new UnsavedWork(this);
+    m_groupWork->watch(groupPage);
+    m_groupWork->watch(show);
+    m_groupWork->canSave = [this] { return m_groupBar.save->isEnabled(); };
+    m_groupWork->save = [this] { return saveGroup(); };
+    connect(m_list, &QListWidget::itemChanged, this, [this] {
+        if (m_list->hasFocus()) m_groupWork->touch();
+    });
+    m_userWork = new UnsavedWork(this);
+    m_userWork->watch(userPage);
+    m_userWork->canSave = [this] { return m_userBar.save->isEnabled(); };
+    m_userWork->save = [this] { return saveUser(); };
+
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     resize(760, 560);
@@ -192,7 +202,13 @@ void UserRegisterForm::resetState() {
     m_userBar.enable(true, false, false, true);
 }
 
+void UserRegisterForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void UserRegisterForm::refresh() {
+    m_groupWork->markClean();
+    m_userWork->markClean();
     resetState();
     drawTree();
 }
@@ -231,6 +247,8 @@ void UserRegisterForm::showRights(const QList<RightItem>& items) {
 
 void UserRegisterForm::nodeClicked(QTreeWidgetItem* item) {
     if (!item) return;
+    m_groupWork->markClean();
+    m_userWork->markClean();
     for (QLineEdit* e : {m_groupId, m_groupName, m_userId, m_userName, m_password})
         e->clear();
     const QString id = keyOf(item).mid(2);
@@ -303,6 +321,7 @@ void UserRegisterForm::addGroup() {
     m_groupName->clear();
     m_groupName->setFocus();
     m_groupMode = CUserModule::ModeAdd;
+    m_groupWork->markClean();
 }
 
 void UserRegisterForm::deleteGroup() {
@@ -331,28 +350,31 @@ void UserRegisterForm::enterDeletingState() {
     m_userMode = CUserModule::ModeDelete;
 }
 
-void UserRegisterForm::saveGroup() {
-    if (!Checkinput()) return;
+bool UserRegisterForm::saveGroup() {
+    if (!Checkinput()) return false;
     const QString id = m_groupId->text().trimmed();
     const QString name = m_groupName->text().trimmed();
     if (m_groupMode == CUserModule::ModeAdd && CUserModule::GroupExists(name)) {
         Prompt::information(QStringLiteral("该名称已经存在！"));
-        return;
+        return false;
     }
     if (m_groupMode != CUserModule::ModeAdd && m_groupMode != CUserModule::ModeModify) {
         Prompt::information(kNetwork);
         refresh();
-        return;
+        return false;
     }
     const StoreOutcome r = CUserModule::SaveGroup(id, name, m_rights, m_groupMode);
     if (r.ok) {
         refresh();
-    } else if (r.refused) {
+        return true;
+    }
+    if (r.refused) {
         Prompt::information(r.message);
     } else {
         Prompt::failure(kNetwork, r.message);
         refresh();
     }
+    return false;
 }
 
 void UserRegisterForm::addUser() {
@@ -376,11 +398,12 @@ void UserRegisterForm::addUserTo(const QString& groupId) {
     m_userId->setText(id);
     m_userName->clear();
     m_userName->setFocus();
+    m_userWork->markClean();
 }
 
 void UserRegisterForm::deleteUser() {
     if (m_userName->text().isEmpty()) {
-        Prompt::information(QStringLiteral("用户名不能为空！"), kAppTitle);
+        Prompt::information(QStringLiteral("用户名不能为空！"), kProgramTitle);
         return;
     }
     const QString id = m_userId->text().trimmed();
@@ -404,37 +427,39 @@ void UserRegisterForm::deleteUser() {
     drawTree();
 }
 
-void UserRegisterForm::saveUser() {
+bool UserRegisterForm::saveUser() {
     const QString id = m_userId->text().trimmed();
     const QString name = m_userName->text().trimmed();
     if (name.isEmpty()) {
         Prompt::information(QStringLiteral("用户姓名不能为空！"));
-        return;
+        return false;
     }
     if (m_userMode != CUserModule::ModeAdd && m_userMode != CUserModule::ModeModify) {
         Prompt::information(kNetwork);
         refresh();
-        return;
+        return false;
     }
     // The user's group is the one his identifier was made in, whatever the group tab shows.
     const QString groupId = id.left(2);
     if (m_userMode == CUserModule::ModeAdd && CUserModule::UserExists(groupId, name)) {
         Prompt::information(QStringLiteral("该名称已经存在！"));
-        return;
+        return false;
     }
     const StoreOutcome r = CUserModule::SaveUser(id, name, m_password->text().trimmed(), groupId, m_userMode);
     if (r.refused) {
         Prompt::information(r.message);
-        return;
+        return false;
     }
     if (!r.ok) {
         Prompt::failure(kNetwork, r.message);
         refresh();
-        return;
+        return false;
     }
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kAppTitle)) {
+    m_userWork->markClean();
+    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kProgramTitle)) {
         addUserTo(groupId);
     } else {
         refresh();
     }
+    return true;
 }

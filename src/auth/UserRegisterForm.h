@@ -12,6 +12,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class UnsavedWork;
 
 // The user and group register 用户管理: groups with their rights, users with their
 // passwords. The group tab and the user tab each keep their own edit mode, so "保存" on
@@ -25,6 +26,7 @@ public:
     bool Checkinput();
 
 protected:
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -48,11 +50,14 @@ private:
 
     void addGroup();
     void deleteGroup();
-    void saveGroup();
+    bool saveGroup();
     void addUser();
     void addUserTo(const QString& groupId);
     void deleteUser();
-    void saveUser();
+    bool saveUser();
+
+    UnsavedWork* m_groupWork = nullptr;
+    UnsavedWork* m_userWork = nullptr;
 
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tab = nullptr;

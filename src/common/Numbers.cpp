@@ -50,6 +50,22 @@ Digits fromDouble(double v) {
     return d;
 }
 
+// Most values are a short decimal: v is the double nearest to n / 10^k for some k ≤ 6 with |v| < 1e9.
+// Such a v shows exactly that decimal at 15 digits, so it is read without printing it.
+bool shortDecimal(double v, qint64* n, int* k) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    double scale = 1;
+    for (int places = 0; places <= 6; ++places, scale *= 10) {
+        const double r = std::round(v * scale);
+        if (r / scale == v) {
+            *n = qint64(r);
+            *k = places;
+            return true;
+        }
+    }
+    return false;
+}
+
 double toDouble(const Digits& d) {
     if (d.isZero()) return 0.0;
     const std::string s = (d.negative ? "-0." : "0.") + d.digits + 'e' + std::to_string(d.point);
@@ -180,10 +196,25 @@ QString formatText(const QString& text, const QString& pattern) {
 
 double normalise15(double v) {
     if (!std::isfinite(v)) return v;
+    qint64 n = 0;
+    int k = 0;
+    if (shortDecimal(v, &n, &k)) return v;
     return toDouble(fromDouble(v));
 }
 
 QString text15(double v) {
+    qint64 n = 0;
+    int k = 0;
+    if (shortDecimal(v, &n, &k)) {
+        const qint64 magnitude = n < 0 ? -n : n;
+        qint64 unit = 1;
+        for (int i = 0; i < k; ++i)
+            unit *= 10;
+        QString out = QString::number(magnitude / unit);
+        if (k > 0)
+            out += QLatin1Char('.') + QString::number(magnitude % unit).rightJustified(k, QLatin1Char('0'));
+        return n < 0 ? QLatin1Char('-') + out : out;
+    }
     const Digits d = fromDouble(v);
     if (d.isZero()) return QStringLiteral("0");
     QString ip = integerDigits(d);
@@ -229,6 +260,9 @@ int placesIn(int places) {
 } // namespace
 
 Decimal Decimal::of(double v) {
+    qint64 n = 0;
+    int k = 0;
+    if (shortDecimal(v, &n, &k)) return fromUnits(n * qint64(power10(kScale - k)));
     const Digits d = roundTo(fromDouble(v), kScale);
     if (d.isZero()) return {};
     // The digits written out at six places: 0.digits × 10^point × 10^6.

@@ -131,7 +131,10 @@ const std::vector<TableDef>& tables() {
           {QStringLiteral("制单人"), ColType::Text, 10},   {QStringLiteral("付款方式"), ColType::Text, 12},
           {QStringLiteral("银行"), ColType::Text, 50},     {QStringLiteral("银行帐号"), ColType::Text, 30},
           {QStringLiteral("原始单号"), ColType::Text, 30}, {QStringLiteral("类别2"), ColType::Text, 20}},
-         {{QStringLiteral("编号")}, {QStringLiteral("日期")}}},
+         // A receipt taken back reads the prices of its materials' other receipt lines.
+         {{QStringLiteral("编号")},
+          {QStringLiteral("日期")},
+          {QStringLiteral("品名"), QStringLiteral("规格")}}},
         {QStringLiteral("材料出库表"),
          {{QStringLiteral("ID"), ColType::AutoIncrement},
           {QStringLiteral("编号"), ColType::Text, 11},

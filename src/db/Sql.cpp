@@ -2,6 +2,12 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <unordered_map>
 
 namespace Sql {
 
@@ -10,11 +16,7 @@ QString connectionName() {
     return QString::fromLatin1(kConnectionName);
 }
 
-bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
-    if (!q.prepare(sql)) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
+bool bindAndRun(QSqlQuery& q, const QVariantList& params, QString* error) {
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params.at(i)));
     if (!q.exec()) {
@@ -23,6 +25,104 @@ bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params,
     }
     return true;
 }
+
+bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params, QString* error) {
+    if (!q.prepare(sql)) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return bindAndRun(q, params, error);
+}
+
+// Statements kept prepared on Cnn by their text for exec, scalar and firstRow, which run them to
+// the end before they return: preparing is most of what a small statement costs. Bounded, so
+// that statements built from a search's fields do not pile up.
+sqlite3_stmt* statementOf(const QSqlQuery& q) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+struct Kept {
+    explicit Kept(QSqlQuery&& q, sqlite3_stmt* s)
+        : query(std::move(q)), marks(sqlite3_bind_parameter_count(s)) {}
+    QSqlQuery query;
+    qsizetype marks;
+    bool running = false;
+};
+std::unordered_map<QString, std::unique_ptr<Kept>>& keptStatements() {
+    static std::unordered_map<QString, std::unique_ptr<Kept>> kept;
+    return kept;
+}
+constexpr size_t kMostKept = 256;
+
+void forgetIdle() {
+    auto& kept = keptStatements();
+    for (auto it = kept.begin(); it != kept.end();)
+        it = it->second->running ? std::next(it) : kept.erase(it);
+}
+
+// One run of a statement: the kept one of its text, or one of its own while that one is running
+// (a statement run from inside another's run) or when the values do not match its markers (the
+// kept one would run with the values bound last time; its own reports the mismatch). Left reset
+// with no values bound, so it holds no lock and keeps no copy of them; one that failed is not
+// kept (the driver may have let go of its statement).
+class Run {
+public:
+    Run(const QString& sql, const QVariantList& params, bool* ok, QString* error) : m_sql(sql), m_ok(ok) {
+        auto& kept = keptStatements();
+        auto it = kept.find(sql);
+        if (it == kept.end()) {
+            QSqlQuery q(cnn());
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                if (error) *error = q.lastError().text();
+                *ok = false;
+                return;
+            }
+            sqlite3_stmt* s = statementOf(q);
+            if (!s) {
+                m_own.emplace(std::move(q));
+                *ok = bindAndRun(*m_own, params, error);
+                return;
+            }
+            if (kept.size() >= kMostKept) forgetIdle();
+            it = kept.emplace(sql, std::make_unique<Kept>(std::move(q), s)).first;
+        }
+        Kept* k = it->second.get();
+        if (k->running || k->marks != params.size()) {
+            m_own.emplace(cnn());
+            m_own->setForwardOnly(true);
+            *ok = prepareAndRun(*m_own, sql, params, error);
+            return;
+        }
+        m_kept = k;
+        m_kept->running = true;
+        *ok = bindAndRun(m_kept->query, params, error);
+    }
+    ~Run() {
+        if (m_own) m_own->finish();
+        if (!m_kept) return;
+        m_kept->query.finish();
+        m_kept->running = false;
+        sqlite3_stmt* s = *m_ok ? statementOf(m_kept->query) : nullptr;
+        if (s)
+            sqlite3_clear_bindings(s);
+        else
+            keptStatements().erase(m_sql);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    QSqlQuery& query() { return m_kept ? m_kept->query : *m_own; }
+    bool next() { return (m_kept || m_own) && query().next(); }
+
+private:
+    const QString& m_sql;
+    bool* m_ok;
+    Kept* m_kept = nullptr;
+    std::optional<QSqlQuery> m_own;
+};
 } // namespace
 
 QSqlDatabase cnn() {
@@ -49,6 +149,7 @@ bool openFile(const QString& path, QString* error) {
 }
 
 void close() {
+    keptStatements().clear();
     if (!QSqlDatabase::contains(connectionName())) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
@@ -58,8 +159,9 @@ void close() {
 }
 
 bool exec(const QString& sql, const QVariantList& params, QString* error) {
-    QSqlQuery q(cnn());
-    return prepareAndRun(q, sql, params, error);
+    bool ok = false;
+    Run run(sql, params, &ok, error);
+    return ok;
 }
 
 QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
@@ -72,16 +174,29 @@ QSqlQuery query(const QString& sql, const QVariantList& params, bool* ok, QStrin
 
 QVariant scalar(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
     bool r = false;
-    QSqlQuery q = query(sql, params, &r, error);
+    Run run(sql, params, &r, error);
     if (ok) *ok = r;
-    if (r && q.next()) return q.value(0);
+    if (r && run.next()) return run.query().value(0);
     return {};
 }
 
+std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params, bool* ok,
+                                     QString* error) {
+    bool r = false;
+    Run run(sql, params, &r, error);
+    if (ok) *ok = r;
+    if (!r || !run.next()) return std::nullopt;
+    QSqlQuery& q = run.query();
+    const int n = q.record().count();
+    QVariantList row;
+    row.reserve(n);
+    for (int c = 0; c < n; ++c)
+        row.append(q.value(c));
+    return row;
+}
+
 int changes() {
-    QSqlQuery q(cnn());
-    if (q.exec(QStringLiteral("SELECT changes()")) && q.next()) return q.value(0).toInt();
-    return 0;
+    return scalar(QStringLiteral("SELECT changes()")).toInt();
 }
 
 QString likeEscape(const QString& text) {

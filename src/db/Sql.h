@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 // The one database connection of the program ("Cnn") and the statements run on it.
 // Every value from a user or a file is a bound parameter ("?" in the text, in order);
@@ -30,6 +31,9 @@ QSqlQuery query(const QString& sql, const QVariantList& params = {}, bool* ok = 
 // The first column of the first row; an invalid QVariant when there is no row or on failure.
 QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
                 QString* error = nullptr);
+// The first row's values; nullopt when there is none or on failure (*ok false).
+std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
+                                     QString* error = nullptr);
 // Rows changed by the last exec on Cnn.
 int changes();
 

@@ -29,15 +29,16 @@ struct StockRow {
 std::optional<std::optional<StockRow>> findRow(const QString& kind, const QString& name, const QString& grade,
                                                QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 "
-                                            "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
-                             {kind, name, grade}, &ok, error);
+    const auto row =
+        Sql::firstRow(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 "
+                                     "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
+                      {kind, name, grade}, &ok, error);
     if (!ok) return std::nullopt;
-    if (!q.next()) return std::optional<StockRow>();
+    if (!row) return std::optional<StockRow>();
     StockRow r;
-    r.no = q.value(0).toLongLong();
-    r.quantity = Decimal::of(q.value(1));
-    if (!q.value(2).isNull()) r.price = Decimal::of(q.value(2));
+    r.no = row->at(0).toLongLong();
+    r.quantity = Decimal::of(row->at(1));
+    if (!row->at(2).isNull()) r.price = Decimal::of(row->at(2));
     return std::optional<StockRow>(r);
 }
 

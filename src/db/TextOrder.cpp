@@ -11,8 +11,9 @@ namespace TextOrder {
 
 namespace {
 
+// One a thread: a query's reader sorts through it while the window sorts a held grid.
 const QCollator& collator() {
-    static const QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+    thread_local const QCollator c(QLocale(QLocale::Chinese, QLocale::China));
     return c;
 }
 
@@ -92,7 +93,10 @@ bool less(const Key& a, const Key& b) {
 bool registerOn(const QSqlDatabase& db, CellText cellText) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(v.data());
+    return registerOn(*static_cast<sqlite3* const*>(v.data()), cellText);
+}
+
+bool registerOn(sqlite3* h, CellText cellText) {
     if (!h) return false;
     return sqlite3_create_function_v2(h, "grid_key", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
                                       reinterpret_cast<void*>(cellText), gridKey, nullptr, nullptr,

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QStringView>
 
+struct sqlite3;
+
 // The order grids sort their texts in: blanks first, then numbers by value, then other texts in
 // Chinese collation order, Latin before Han (codes before names). The held grid sorts by it in
 // memory; a grid over a query sorts by it in SQL, through the collation and function that
@@ -30,5 +32,6 @@ int compareTexts(const Key& a, const Key& b);
 // The cell text of a value as the query shows it, for grid_key (set by the query's store).
 using CellText = QString (*)(const QVariant& value, int render);
 bool registerOn(const QSqlDatabase& db, CellText cellText);
+bool registerOn(sqlite3* db, CellText cellText);
 
 } // namespace TextOrder

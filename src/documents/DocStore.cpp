@@ -436,8 +436,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
         if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
-        const QVariant rowId =
-            keepsBefore ? Sql::scalar(QStringLiteral("SELECT last_insert_rowid()")) : QVariant();
+        const QVariant rowId = keepsBefore ? rows.lastId() : QVariant();
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         const bool moves = movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i))));
         if (keepsBefore && stock.at(i).direction == StockDirection::Receipt) {

@@ -30,6 +30,8 @@ class Inserter {
 public:
     Inserter(const QString& table, const QStringList& columns);
     bool insert(const QVariantList& values, QString* error);
+    // The row id of the row inserted last.
+    QVariant lastId() const { return m_query.lastInsertId(); }
 
 private:
     QSqlQuery m_query;

@@ -5,7 +5,9 @@
 #include "common/InputFilters.h"
 #include "db/Sql.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/FormParts.h"
 #include "documents/SiteLists.h"
+#include "finance/BankStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,10 +44,7 @@ private:
 
 Frame build(QDialog* form, const QString& root, const QStringList& items, const QList<QWidget*>& pages,
             const QStringList& captions, const QStringList& formButtons) {
-    auto* top = new QToolBar(form);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& c : formButtons)
-        top->addAction(c)->setObjectName(c);
+    QToolBar* top = FormParts::toolbar(form, QStringLiteral("Toolbar1"), formButtons, nullptr, {}, false);
     QObject::connect(top, &QToolBar::actionTriggered, form, &QDialog::reject);
 
     auto* panel = new QGroupBox(QStringLiteral("功能选择区"), form);
@@ -88,18 +87,6 @@ Frame build(QDialog* form, const QString& root, const QStringList& items, const 
     return {tree, tabs, panelLayout};
 }
 
-QToolBar* registerBar(const QString& name, const QStringList& captions, QWidget* parent,
-                      QList<QAction*>* actions) {
-    auto* bar = new QToolBar(parent);
-    bar->setObjectName(name);
-    for (const QString& c : captions) {
-        QAction* a = bar->addAction(c);
-        a->setObjectName(c);
-        actions->append(a);
-    }
-    return bar;
-}
-
 void refillOnEntry(QComboBox* box, std::function<QStringList()> items) {
     box->installEventFilter(new EntryRefill(box, std::move(items)));
 }
@@ -109,11 +96,7 @@ QStringList siteNames() {
 }
 
 QStringList accountNumbers() {
-    QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 帐户 FROM 银行帐户 ORDER BY rowid"));
-    while (q.next())
-        out << Sql::text(q.value(0));
-    return out;
+    return BankStore::accountNumbers();
 }
 
 } // namespace DayBookFrame

@@ -6,6 +6,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FieldList.h"
+#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@ namespace {
 
 using Kind = MoneyRecords::Kind;
 
-const QString kCash = QStringLiteral("现金");
+const QString kMoneyCash = QStringLiteral("现金");
 
 ListEntryForm::Setup registerSetup(Kind k) {
     const bool expense = k == Kind::Expense;
@@ -153,7 +154,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     m_site = fields().combo(QStringLiteral("Cmb"));
     m_person = fields().combo(QStringLiteral("CmbPerson"));
     FieldAccess::refill(m_method,
-                        {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+                        {kMoneyCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
     m_method->setEditText(QString());
     connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
@@ -165,7 +166,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
 }
 
 bool MoneyRegisterForm::paidInCash() const {
-    return m_method->currentText().trimmed() == kCash;
+    return m_method->currentText().trimmed() == kMoneyCash;
 }
 
 void MoneyRegisterForm::methodChosen() {
@@ -178,11 +179,9 @@ void MoneyRegisterForm::methodChosen() {
 
 void MoneyRegisterForm::openingSteps() {
     const bool expense = m_kind == Kind::Expense;
-    FillCombo(m_item, QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ? ORDER BY 编号"),
-              {expense ? QStringLiteral("其它支出") : QStringLiteral("入帐")});
-    FillCombo(m_person,
-              QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表 WHERE 姓名 IS NOT NULL ORDER BY 姓名"));
-    if (expense) FillCombo(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    FillCombo(m_item, MoneyRecords::items(m_kind));
+    FillCombo(m_person, ListStore::staffByName());
+    if (expense) FillCombo(m_site, ListStore::sitesByNumber());
     m_method->setEditText(QString());
 }
 

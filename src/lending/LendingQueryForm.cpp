@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/SearchStore.h"
+#include "documents/ListStore.h"
 #include "lending/LendingQueryStore.h"
 #include "stock/StockLedgerForm.h"
 
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormat =
+const QString kLendingFormat =
     QStringLiteral("^序号|^编号|^借用日期|^品名|^规格|^借用数量|^已还数量|^借用人|^最终归还人|"
                    "^归还标志|^工地名称|^借(领)用部门|^制单人");
 const QList<int> kLoadWidths{1500, 1300, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
@@ -77,7 +78,7 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addWidget(m_grid, 1);
 
     FieldAccess::refill(box(0), SearchStore::sites());
-    FieldAccess::refill(box(1), SearchStore::list(QStringLiteral("SELECT DISTINCT 承包商名称 FROM 承包商")));
+    FieldAccess::refill(box(1), ListStore::contractors().value_or(QStringList()));
     FieldAccess::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
     FieldAccess::refill(box(3), LendingQueryStore::sundryNames());
     // Borrowers and returners: every pick-up person, then every member of staff.
@@ -91,7 +92,7 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
 void LendingQueryForm::resetGrid(const QList<int>& widths) {
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setFormatString(kFormat);
+    m_grid->setFormatString(kLendingFormat);
     m_grid->setColWidthsForFont(std::vector<int>(widths.begin(), widths.end()));
 }
 

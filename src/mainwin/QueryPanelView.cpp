@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 using Query::Field;
 using Query::Total;
@@ -33,21 +34,28 @@ const QColor kNotChosen(192, 255, 255); // 0xFFFFC0
 
 const QString kWaitCaption = QStringLiteral("系统正在查询，请稍后。。。。。。。。");
 
-// A page of rows takes at most this long before the window gets its turn again.
-constexpr int kTurnMs = 20;
+// How often a run or a sort looks whether its reader has finished.
+constexpr int kPollMs = 10;
 constexpr int kChunk = 500;
 
 // The grid's rows below its header, read from the run's results.
 class ResultRows : public FlexGridRowSource {
 public:
-    explicit ResultRows(std::shared_ptr<Query::Results> r) : m_r(std::move(r)) {}
+    ResultRows(std::shared_ptr<Query::Results> r, std::function<void()> sortStarted)
+        : m_r(std::move(r)), m_sortStarted(std::move(sortStarted)) {}
     int rowCount() const override { return m_r->count(); }
     QString text(int row, int col) override { return m_r->text(row, col); }
     int paintedRow(int row) const override { return m_r->position(row); }
-    bool sort(int col, bool ascending) override { return m_r->sort(col, ascending); }
+    // Always taken: the grid never copies the rows in to sort them itself; a sort that cannot
+    // start (the reader still busy) leaves the order as it is.
+    bool sort(int col, bool ascending) override {
+        if (m_r->sort(col, ascending)) m_sortStarted();
+        return true;
+    }
 
 private:
     std::shared_ptr<Query::Results> m_r;
+    std::function<void()> m_sortStarted;
 };
 
 void paint(QPushButton* b, const QColor& c) {
@@ -88,10 +96,9 @@ QueryPanelView* QueryPanelView::current() {
 
 QueryPanelView::QueryPanelView(QFrame* frame3, QFrame* frmFind)
     : QObject(frmFind), m_frame3(frame3), m_frmFind(frmFind) {
-    // A timer, not a posted call: input and painting get their turn between two pages.
     m_fill = new QTimer(this);
     m_fill->setSingleShot(true);
-    m_fill->setInterval(0);
+    m_fill->setInterval(kPollMs);
     connect(m_fill, &QTimer::timeout, this, &QueryPanelView::fillMore);
     build();
     g_current = this;
@@ -605,41 +612,59 @@ void QueryPanelView::RunQuery() {
         return;
     }
     m_results = results;
-    m_running = true;
     m_shownItem = item;
-    m_cmd->setText(kWaitCaption);
-    m_cmd->show();
-    m_cmd->raise();
     applyFillLayout(*item);
-    m_grid->gridModel()->setRowSource(std::make_shared<ResultRows>(results));
+    m_grid->gridModel()->setRowSource(std::make_shared<ResultRows>(results, [this] { startWaiting(); }));
     m_grid->sync();
+    m_orderShown = results->orderChanges();
     if (results->done())
         finishRun();
     else
-        m_fill->start();
+        startWaiting();
+}
+
+void QueryPanelView::startWaiting() {
+    m_running = true;
+    setPanelEnabled(false);
+    m_cmd->setText(kWaitCaption);
+    m_cmd->show();
+    m_cmd->raise();
+    m_fill->start();
 }
 
 void QueryPanelView::fillMore() {
     if (!m_running) return;
-    m_results->step(kTurnMs);
-    m_grid->gridModel()->sourceChanged(false);
-    if (m_results->done())
-        finishRun();
-    else
+
+    const bool more = m_results->step();
+    if (m_results->orderChanges() != m_orderShown) {
+        m_orderShown = m_results->orderChanges();
+        m_grid->gridModel()->sourceChanged(true);
+        // Now, before the end of the run puts the current cell on the last row.
+        m_grid->sync();
+    }
+    showTotals();
+    if (more)
         m_fill->start();
+    else
+        finishRun();
+}
+
+// The totals stand under the grid as soon as they are summed, the rows may still be coming.
+void QueryPanelView::showTotals() {
+    const std::optional<Query::Totals>& sums = m_results->totals();
+    if (!m_results->totalsReady() || !sums) return;
+    for (int t = 0; t < Query::kTotalCount; ++t)
+        if (const std::optional<QString>& s = (*sums)[size_t(t)]) m_totals[size_t(t)]->setText(*s);
 }
 
 void QueryPanelView::finishRun() {
     SetGridColor(m_grid);
-    const std::optional<Query::Totals>& sums = m_results->totals();
-    if (sums)
-        for (int t = 0; t < Query::kTotalCount; ++t)
-            if (const std::optional<QString>& s = (*sums)[size_t(t)]) m_totals[size_t(t)]->setText(*s);
+    showTotals();
     m_running = false;
     setPanelEnabled(true);
     m_cmd->hide();
     m_cmd->setText(QString());
-    if (!sums) Prompt::failure(QStringLiteral("查询条件出错!"), m_results->error());
+    if (!m_results->error().isEmpty()) Prompt::failure(QStringLiteral("查询条件出错!"), m_results->error());
 }
 
 // ---- page fill ----------------------------------------------------------------------------------

@@ -20,8 +20,9 @@ class QWidget;
 // The start page's query panel: the category and item buttons of the strip Frame3 and, in
 // FrmFind, the condition fields, the result grid MSH with its totals, "查询" and "导出". Every
 // item is a row of Query::items(); this class only shows it. The grid of a run is a view over
-// its statement (Query::Results): the first rows show at once, the rest are found in short steps
-// while the window keeps answering, and only the pages near the view are read and kept.
+// its statement (Query::Results): the first rows show at once, the totals and the order of the
+// rest come from a reader while the window keeps answering, and only the pages near the view are
+// read and kept. A header sort is an ORDER BY of that reader; the rows shown stay until it is done.
 class QueryPanelView : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +68,9 @@ private:
     bool refuse(Query::Field needed, const QString& message);
     void prepareGrid(const Query::Item& item);
     void applyFillLayout(const Query::Item& item);
+    void startWaiting();
     void fillMore();
+    void showTotals();
     void finishRun();
     void endRun();
     void setPanelEnabled(bool on);
@@ -101,5 +104,6 @@ private:
     std::shared_ptr<Query::Results> m_results; // the rows of the last run, shown by the grid
     int m_pageStart = 0;
     bool m_running = false;
-    QTimer* m_fill = nullptr; // the next page of a run
+    QTimer* m_fill = nullptr; // looks at the reader of a run or a sort
+    int m_orderShown = 0;     // the order of the rows the grid was last told of
 };

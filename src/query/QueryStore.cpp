@@ -6,10 +6,19 @@
 #include "db/TextOrder.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
 
 namespace Query {
 
@@ -285,6 +294,33 @@ qint64 nextSize(qint64 size, qint64 tookMs, int targetMs, qint64 least, qint64 m
     return std::clamp(std::min(scaled, size * 4), least, most);
 }
 
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+// The collation a column compares with (BINARY when SQLite does not say).
+QString collationOf(const QString& table, const QString& column) {
+    const char* coll = nullptr;
+    sqlite3* h = handleOf(Sql::cnn());
+    if (!h ||
+        sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                      nullptr, &coll, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !coll)
+        return QStringLiteral("BINARY");
+    return QString::fromUtf8(coll);
+}
+
+// A statement's part that restricts it further.
+QString whereWith(const QString& where, const QString& extra) {
+    return where.isEmpty() ? QStringLiteral(" where ") + extra : where + QStringLiteral(" and ") + extra;
+}
+
+// Statements over the row id ranges of a table, each sized to take about this long: the longest
+// a save waits for the reader.
+constexpr int kSliceMs = 15;
+
 } // namespace
 
 void Results::Sum::add(const QVariant& v) {
@@ -307,19 +343,363 @@ QVariant Results::Sum::value() const {
     return whole ? QVariant(i) : QVariant(d);
 }
 
+// The reader's connection, kept from one run to the next while the database file is the same:
+// a new connection reads the whole schema before its first statement.
+class ReaderConnection {
+public:
+    ~ReaderConnection() { sqlite3_close(m_db); }
+
+    // A read-only connection to the file, this one or a new one; null with *why.
+    static sqlite3* take(const QString& path, QString* why) {
+        struct stat now {};
+        const QByteArray name = QFile::encodeName(path);
+        const bool found = ::stat(name.constData(), &now) == 0;
+        {
+            const std::lock_guard<std::mutex> hold(s_lock);
+            ReaderConnection& kept = s_kept;
+            sqlite3* db = std::exchange(kept.m_db, nullptr);
+            if (db && found && kept.m_path == path && kept.m_dev == now.st_dev && kept.m_ino == now.st_ino)
+                return db;
+            sqlite3_close(db);
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        // The keys of a sort in a temporary file beyond a cache of 8 MB: memory stays bounded
+        // whatever the result's size.
+        sqlite3_exec(db, "pragma cache_size = -8192", nullptr, nullptr, nullptr);
+        if (!TextOrder::registerOn(db, cellTextByCode)) {
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return nullptr;
+        }
+        return db;
+    }
+
+    static void giveBack(sqlite3* db, const QString& path) {
+        struct stat now {};
+        const bool found = ::stat(QFile::encodeName(path).constData(), &now) == 0;
+        const std::lock_guard<std::mutex> hold(s_lock);
+        sqlite3_close(std::exchange(s_kept.m_db, found ? db : nullptr));
+        if (!found) sqlite3_close(db);
+        s_kept.m_path = path;
+        s_kept.m_dev = now.st_dev;
+        s_kept.m_ino = now.st_ino;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+    static std::mutex s_lock;
+    static ReaderConnection s_kept;
+};
+
+std::mutex ReaderConnection::s_lock;
+ReaderConnection ReaderConnection::s_kept;
+
+// A prepared statement of the reader, finalized when it goes.
+class ReaderStatement {
+public:
+    ReaderStatement(sqlite3* db, const QString& sql, const QVariantList& values) : m_db(db) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_s, nullptr) != SQLITE_OK) return;
+        for (int i = 0; i < values.size(); ++i)
+            bind(i + 1, Sql::bindable(values.at(i)));
+    }
+    ~ReaderStatement() { sqlite3_finalize(m_s); }
+    ReaderStatement(const ReaderStatement&) = delete;
+    ReaderStatement& operator=(const ReaderStatement&) = delete;
+
+    bool ok() const { return m_s != nullptr; }
+    // True with a row; false at the end or on failure (then error() says why).
+    bool next() {
+        if (!m_s) return false;
+        m_rc = sqlite3_step(m_s);
+        return m_rc == SQLITE_ROW;
+    }
+    bool failed() const { return !m_s || (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE); }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+    // Runs it to its end.
+    bool run() {
+        while (next()) {
+        }
+        return !failed();
+    }
+    QVariant value(int c) const {
+        switch (sqlite3_column_type(m_s, c)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_s, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_s, c));
+        case SQLITE_NULL:
+            return {};
+        default: {
+            const auto* p = static_cast<const QChar*>(sqlite3_column_text16(m_s, c));
+            return QString(p, sqlite3_column_bytes16(m_s, c) / 2);
+        }
+        }
+    }
+    qint64 integer(int c) const { return sqlite3_column_int64(m_s, c); }
+    sqlite3_stmt* raw() const { return m_s; }
+
+private:
+    void bind(int i, const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(m_s, i, v.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(m_s, i, v.toDouble());
+            return;
+        default:
+            break;
+        }
+        const QString t = v.toString();
+        if (!v.isValid() || t.isNull())
+            sqlite3_bind_null(m_s, i);
+        else
+            sqlite3_bind_text16(m_s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_s = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+// The work of one run or sort on a thread of its own. Everything it is given is set before the
+// thread starts; what it finds is handed over under `lock`.
+struct Results::Reader {
+    QString path;
+    QString table, where;
+    QVariantList binds;
+    QStringList sums;           // "sum(数量)", …
+    QString groupKey, groupSum; // the grouped total, when the item has one
+    bool totals = false;
+    bool order = false;
+    QString key;       // what the rows are ordered by (empty: the row id)
+    QString collation; // of the key
+    bool descending = false;
+    bool byBase = false;             // ordered by the place in the statement's order
+    std::vector<qint64> shownRowids; // the order shown now, for ties; empty for a run
+    std::vector<qint32> shownBase;
+
+    std::atomic<bool> cancel{false};
+    std::mutex lock;
+    sqlite3* handle = nullptr;
+    bool totalsDone = false, orderDone = false, finished = false;
+    std::vector<Sum> sumsFound;
+    std::map<QString, Sum> groupedFound;
+    std::vector<qint64> rowids;
+    std::vector<qint32> positions;
+    QString error;
+    std::thread thread;
+
+    ~Reader() { stop(); }
+
+    void stop() {
+        cancel = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (handle) sqlite3_interrupt(handle);
+        }
+        if (thread.joinable()) thread.join();
+    }
+
+    void run() {
+        QString why;
+        sqlite3* db = ReaderConnection::take(path, &why);
+        if (db) {
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                handle = db;
+            }
+            work(db, &why);
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                handle = nullptr;
+            }
+            ReaderConnection::giveBack(db, path);
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!cancel) error = why;
+        finished = true;
+    }
+
+    bool exec(sqlite3* db, const QString& sql, const QVariantList& values, QString* why) {
+        ReaderStatement q(db, sql, values);
+        if (q.run()) return true;
+        *why = q.error();
+        return false;
+    }
+
+    void work(sqlite3* db, QString* why) {
+        // Each in a statement of its own: one statement with both reads the whole table.
+        ReaderStatement q(
+            db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
+            {});
+        if (!q.next()) {
+            *why = q.error();
+            return;
+        }
+        const qint64 first = q.integer(0) - 1, last = q.integer(1);
+        q.next();
+        if (totals && !sumAll(db, first, last, why)) return;
+        if (order) orderAll(db, first, last, why);
+    }
+
+    // Runs `work` with the statement's values and a range of row ids, (from, to], for each range
+    // from `from` to `last`, each range sized to take about kSliceMs; false once work fails or
+    // the reader is stopped.
+    template <typename Work> bool eachRange(qint64 from, qint64 last, Work work) {
+        qint64 span = 20000;
+        while (from < last) {
+            if (cancel) return false;
+            QElapsedTimer took;
+            took.start();
+            const qint64 to = std::min(from + span, last);
+            QVariantList values = binds;
+            values << from << to;
+            if (!work(values)) return false;
+            from = to;
+            span = nextSize(span, took.elapsed(), kSliceMs, 1000, 10000000);
+        }
+        return !cancel;
+    }
+
+    bool sumAll(sqlite3* db, qint64 from, qint64 last, QString* why) {
+        std::vector<Sum> found(size_t(sums.size()));
+        std::map<QString, Sum> grouped;
+        const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
+        const QString sumSql = QStringLiteral("select ") + sums.join(QLatin1Char(',')) +
+                               QStringLiteral(" from ") + table + range;
+        const QString groupSql =
+            QStringLiteral("select %1, sum(%2) from %3%4 group by %1").arg(groupKey, groupSum, table, range);
+        const bool ran = sums.isEmpty() && groupKey.isEmpty()
+                             ? true
+                             : eachRange(from, last, [&](const QVariantList& values) {
+                                   if (!sums.isEmpty()) {
+                                       ReaderStatement q(db, sumSql, values);
+                                       if (q.next())
+                                           for (size_t i = 0; i < found.size(); ++i)
+                                               found[i].add(q.value(int(i)));
+                                       if (q.failed()) return (*why = q.error()), false;
+                                   }
+                                   if (!groupKey.isEmpty()) {
+                                       ReaderStatement q(db, groupSql, values);
+                                       while (q.next()) {
+                                           Sum& sum = grouped[q.value(0).toString()];
+                                           sum.any = true; // a key with only Null amounts still shows its 0
+                                           sum.add(q.value(1));
+                                       }
+                                       if (q.failed()) return (*why = q.error()), false;
+                                   }
+                                   return true;
+                               });
+        if (!ran) return false;
+        const std::lock_guard<std::mutex> hold(lock);
+        sumsFound = std::move(found);
+        groupedFound = std::move(grouped);
+        totalsDone = true;
+        return true;
+    }
+
+    // The rows shown now in their order (p) with their places in the statement's order (b), into
+    // a temporary table for the ties of a sort; appended in order, so each insert is at the end.
+    bool storeShown(sqlite3* db, QString* why) {
+        if (!exec(db,
+                  QStringLiteral("create temp table if not exists query_shown (p integer primary key, r, b)"),
+                  {}, why) ||
+            !exec(db, QStringLiteral("delete from query_shown"), {}, why) ||
+            !exec(db, QStringLiteral("begin"), {}, why))
+            return false;
+        ReaderStatement ins(db, QStringLiteral("insert into query_shown values (?, ?, ?)"), {});
+        sqlite3_stmt* raw = ins.raw();
+        bool ok = ins.ok();
+        for (size_t i = 0; ok && i < shownRowids.size() && !cancel; ++i) {
+            sqlite3_bind_int64(raw, 1, qint64(i));
+            sqlite3_bind_int64(raw, 2, shownRowids[i]);
+            sqlite3_bind_int64(raw, 3, shownBase.empty() ? qint64(i) : shownBase[i]);
+            ok = sqlite3_step(raw) == SQLITE_DONE;
+            sqlite3_reset(raw);
+        }
+        if (!ok || cancel) {
+            *why = ins.error();
+            exec(db, QStringLiteral("rollback"), {}, why);
+            return false;
+        }
+        return exec(db, QStringLiteral("commit"), {}, why);
+    }
+
+    bool orderAll(sqlite3* db, qint64 from, qint64 last, QString* why) {
+        const bool ties = !shownRowids.empty();
+        if (ties && !storeShown(db, why)) return false;
+        if (!exec(db, QStringLiteral("create temp table if not exists query_keys (r integer primary key, k)"),
+                  {}, why) ||
+            !exec(db, QStringLiteral("delete from query_keys"), {}, why))
+            return false;
+        const QString gather = QStringLiteral("insert into temp.query_keys select rowid, %1 from main.%2%3")
+                                   .arg(key.isEmpty() ? QStringLiteral("null") : key, table,
+                                        whereWith(where, QStringLiteral("rowid > ? and rowid <= ?")));
+        if (!eachRange(from, last, [&](const QVariantList& values) { return exec(db, gather, values, why); }))
+            return false;
+        // The key first, then (a sort) the order shown before, the row id last. A sort keeps the
+        // rows of the run: one deleted since drops out, one stored since waits for the next run.
+        const QString dir = descending ? QStringLiteral(" desc") : QString();
+        QString sql;
+        if (!ties) {
+            sql = QStringLiteral("select r, null from query_keys order by ") +
+                  (key.isEmpty() ? QString() : QStringLiteral("k collate %1, ").arg(collation)) +
+                  QStringLiteral("r");
+        } else if (byBase) {
+            sql = QStringLiteral(
+                      "select s.r, s.b from query_shown s join query_keys k on k.r = s.r order by s.b") +
+                  dir;
+        } else {
+            sql = QStringLiteral("select s.r, s.b from query_shown s join query_keys k on k.r = s.r "
+                                 "order by k.k collate %1%2, s.p")
+                      .arg(collation, dir);
+        }
+        std::vector<qint64> ids;
+        std::vector<qint32> places;
+        {
+            ReaderStatement q(db, sql, {});
+            while (q.next()) {
+                ids.push_back(q.integer(0));
+                if (ties) places.push_back(qint32(q.integer(1)));
+            }
+            if (q.failed()) return (*why = q.error()), false;
+        }
+        exec(db, QStringLiteral("delete from query_keys"), {}, why);
+        if (ties) exec(db, QStringLiteral("delete from query_shown"), {}, why);
+        why->clear();
+        const std::lock_guard<std::mutex> hold(lock);
+        rowids = std::move(ids);
+        positions = std::move(places);
+        orderDone = true;
+        return true;
+    }
+};
+
 Results::Results() = default;
 Results::~Results() = default;
 
 bool Results::fail(const QString& why) {
     m_error = why;
-    m_phase = Phase::Done;
+    m_reading = false;
     m_totals.reset();
     return false;
-}
-
-QString Results::where(const QString& extra) const {
-    return m_statement.where.isEmpty() ? QStringLiteral(" where ") + extra
-                                       : m_statement.where + QStringLiteral(" and ") + extra;
 }
 
 bool Results::open(const Item& item, const Statement& statement, int first) {
@@ -337,140 +717,128 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
             return fail(QStringLiteral("%1 没有列 %2").arg(item.table, c.field));
         m_fields.push_back(at);
     }
-    m_phase = item.orderBy.isEmpty() ? Phase::Keys : Phase::Nulls;
-    while (count() < first && (m_phase == Phase::Nulls || m_phase == Phase::Keys))
-        if (!walk(first - count())) return false;
-    return true;
-}
-
-// The next `limit` row ids in the statement's order: rows without an order value come first
-// (by row id), then the others from the last key on.
-bool Results::walk(int limit) {
-    const QString& order = m_item->orderBy;
-    QVariantList binds = m_statement.binds;
-    QString sql = QStringLiteral("select rowid");
-    if (order.isEmpty()) {
-        sql += QStringLiteral(" from ") + m_item->table + where(QStringLiteral("rowid > ?")) +
-               QStringLiteral(" order by rowid");
-        binds << m_lastRowid;
-    } else if (m_phase == Phase::Nulls) {
-        // In the order column's index order, so that index finds them.
-        sql += QStringLiteral(" from ") + m_item->table +
-               where(order + QStringLiteral(" is null and rowid > ?")) + QStringLiteral(" order by ") +
-               order + QStringLiteral(", rowid");
-        binds << m_lastRowid;
-    } else {
-        sql += QStringLiteral(", ") + order + QStringLiteral(" from ") + m_item->table;
-        if (m_lastKey.isValid()) {
-            // The first comparison alone lets the order column's index find where to go on.
-            sql += where(QStringLiteral("%1 >= ? and (%1 > ? or rowid > ?)").arg(order));
-            binds << m_lastKey << m_lastKey << m_lastRowid;
-        } else {
-            sql += where(order + QStringLiteral(" is not null"));
-        }
-        sql += QStringLiteral(" order by ") + order + QStringLiteral(", rowid");
-    }
-    sql += QStringLiteral(" limit ?");
-    binds << limit;
-    QSqlQuery q(Sql::cnn());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return fail(q.lastError().text());
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) return fail(q.lastError().text());
-    int n = 0;
-    const bool keyed = !order.isEmpty() && m_phase == Phase::Keys;
-    while (q.next()) {
-        m_lastRowid = q.value(0).toLongLong();
-        m_rowids.push_back(m_lastRowid);
-        if (keyed) m_lastKey = q.value(1);
-        ++n;
-    }
-    if (q.lastError().isValid()) return fail(q.lastError().text());
-    q.finish();
-    if (n < limit) {
-        if (m_phase == Phase::Nulls) {
-            m_phase = Phase::Keys;
-        } else {
-            m_phase = Phase::Totals;
-            m_sums.assign(size_t(m_item->sums.size()), Sum());
-            bool ok = false;
-            QString why;
-            m_sumEnd = Sql::scalar(QStringLiteral("select max(rowid) from ") + m_item->table, {}, &ok, &why)
-                           .toLongLong();
-            if (!ok) return fail(why);
-            if (m_item->sums.isEmpty() && m_item->grouped.keyColumn.isEmpty()) finishTotals();
-        }
-    }
-    return true;
-}
-
-// The totals over the rows whose row id lies in (from, to], added to what earlier ranges gave.
-bool Results::sumRange(qint64 from, qint64 to) {
-    const QString range = QStringLiteral("rowid > ? and rowid <= ?");
-    QVariantList binds = m_statement.binds;
-    binds << from << to;
+    if (!item.orderBy.isEmpty()) m_orderCollation = collationOf(item.table, item.orderBy);
+    // One statement the order column's index answers without reading further.
+    const QString order =
+        item.orderBy.isEmpty() ? QStringLiteral("rowid") : item.orderBy + QStringLiteral(", rowid");
+    QVariantList binds = statement.binds;
+    binds << first;
     bool ok = false;
     QString why;
-    if (!m_item->sums.isEmpty()) {
-        QStringList exprs;
-        for (const TotalSum& s : m_item->sums)
-            exprs << QStringLiteral("sum(%1)").arg(s.column);
-        QSqlQuery q = Sql::query(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) +
-                                     QStringLiteral(" from ") + m_item->table + where(range),
-                                 binds, &ok, &why);
-        if (!ok) return fail(why);
-        if (q.next())
-            for (size_t i = 0; i < m_sums.size(); ++i)
-                m_sums[i].add(q.value(int(i)));
+    QSqlQuery q = Sql::query(QStringLiteral("select rowid from ") + item.table + statement.where +
+                                 QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
+                             binds, &ok, &why);
+    if (!ok) return fail(why);
+    while (q.next())
+        m_rowids.push_back(q.value(0).toLongLong());
+    if (q.lastError().isValid()) return fail(q.lastError().text());
+    q.finish();
+    m_orderKnown = count() < first;
+    if (m_rowids.empty()) {
+        // Nothing to show and nothing to sum.
+        m_totalsKnown = true;
+        finishTotals({}, {});
+        return true;
     }
-    if (!m_item->grouped.keyColumn.isEmpty()) {
-        const GroupedTotal& g = m_item->grouped;
-        QSqlQuery q = Sql::query(QStringLiteral("select %1, sum(%2) from %3%4 group by %1")
-                                     .arg(g.keyColumn, g.sumColumn, m_item->table, where(range)),
-                                 binds, &ok, &why);
-        if (!ok) return fail(why);
-        while (q.next()) {
-            Sum& sum = m_grouped[q.value(0).toString()];
-            sum.any = true; // a key with only Null amounts still shows its 0
-            sum.add(q.value(1));
-        }
-    }
+    // The reader starts at the first step: the first rows are painted before it competes for
+    // the processor.
+    m_reading = true;
+    m_pendingStart = true;
     return true;
 }
 
-void Results::finishTotals() {
+void Results::startReader(bool totals, bool order, int sortCol, bool ascending) {
+    m_reader.reset();
+    auto r = std::make_unique<Reader>();
+    r->path = Sql::cnn().databaseName();
+    r->table = m_item->table;
+    r->where = m_statement.where;
+    r->binds = m_statement.binds;
+    r->totals = totals;
+    for (const TotalSum& s : m_item->sums)
+        r->sums << QStringLiteral("sum(%1)").arg(s.column);
+    r->groupKey = m_item->grouped.keyColumn;
+    r->groupSum = m_item->grouped.sumColumn;
+    r->order = order;
+    if (sortCol < 0) {
+        r->key = m_item->orderBy;
+        r->collation = m_orderCollation;
+    } else {
+        const Column& column = m_item->columns.at(sortCol);
+        r->descending = !ascending;
+        r->shownRowids = m_rowids;
+        r->shownBase = m_positions;
+        r->byBase = column.field.isEmpty();
+        r->collation = QStringLiteral("grid");
+        // A stored number shows as itself: it needs no text made to sort by.
+        const QString made = QStringLiteral("grid_key(%1, %2)").arg(column.field).arg(int(column.render));
+        const bool plain = column.render == Render::Plain || column.render == Render::Trimmed;
+        if (!r->byBase)
+            r->key = plain ? QStringLiteral("case when typeof(%1) in ('integer', 'real') then %1 else %2 end")
+                                 .arg(column.field, made)
+                           : made;
+    }
+    m_reading = true;
+    Reader* raw = r.get();
+    r->thread = std::thread([raw] { raw->run(); });
+    m_reader = std::move(r);
+}
+
+bool Results::step() {
+    if (m_pendingStart) {
+        m_pendingStart = false;
+        startReader(true, !m_orderKnown);
+        return true;
+    }
+    if (!m_reader) return m_reading;
+    bool finished = false;
+    QString error;
+    std::vector<Sum> sums;
+    std::map<QString, Sum> grouped;
+    bool totalsNow = false;
+    {
+        const std::lock_guard<std::mutex> hold(m_reader->lock);
+        if (m_reader->totalsDone && !m_totalsKnown) {
+            sums.swap(m_reader->sumsFound);
+            grouped.swap(m_reader->groupedFound);
+            totalsNow = true;
+        }
+        if (m_reader->orderDone) {
+            m_rowids.swap(m_reader->rowids);
+            m_positions.swap(m_reader->positions);
+            m_reader->orderDone = false;
+            m_orderKnown = true;
+            ++m_orderChanges;
+            m_pages.clear();
+        }
+        finished = m_reader->finished;
+        error = m_reader->error;
+    }
+    if (totalsNow) {
+        m_totalsKnown = true;
+        finishTotals(sums, grouped);
+    }
+    if (!finished) return true;
+    m_reader.reset();
+    m_reading = false;
+    if (!error.isEmpty()) fail(error);
+    return false;
+}
+
+void Results::wait() {
+    while (step())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void Results::finishTotals(const std::vector<Sum>& sums, const std::map<QString, Sum>& grouped) {
     Totals out;
     for (qsizetype i = 0; i < m_item->sums.size(); ++i)
-        out[size_t(m_item->sums.at(i).target)] =
-            totalText(m_sums[size_t(i)].value(), m_item->sums.at(i).render);
-    for (const auto& [key, sum] : m_grouped)
+        out[size_t(m_item->sums.at(i).target)] = totalText(
+            size_t(i) < sums.size() ? sums[size_t(i)].value() : QVariant(), m_item->sums.at(i).render);
+    for (const auto& [key, sum] : grouped)
         for (const auto& [value, target] : m_item->grouped.targets)
             if (key == value) out[size_t(target)] = plain(sum.value());
     m_totals = out;
-    m_phase = Phase::Done;
-}
-
-bool Results::step(int budgetMs) {
-    QElapsedTimer turn;
-    turn.start();
-    const int target = std::max(1, budgetMs / 2);
-    while (!done() && turn.elapsed() < target) {
-        QElapsedTimer unit;
-        unit.start();
-        if (m_phase == Phase::Nulls || m_phase == Phase::Keys) {
-            const int size = m_chunk;
-            if (!walk(size)) return false;
-            m_chunk = int(nextSize(size, unit.elapsed(), target, 100, 200000));
-        } else {
-            const qint64 to = std::min(m_sumFrom + m_sumSpan, m_sumEnd);
-            if (!sumRange(m_sumFrom, to)) return false;
-            m_sumFrom = to;
-            m_sumSpan = nextSize(m_sumSpan, unit.elapsed(), target, 1000, 10000000);
-            if (m_sumFrom >= m_sumEnd) finishTotals();
-        }
-    }
-    return !done();
 }
 
 int Results::position(int row) const {
@@ -541,67 +909,8 @@ QStringList Results::row(int row) {
 }
 
 bool Results::sort(int col, bool ascending) {
-    if (!m_item || col < 0 || col >= m_item->columns.size()) return false;
-    // The rows not found yet are found first: the sort covers all of them.
-    while (m_phase == Phase::Nulls || m_phase == Phase::Keys)
-        if (!walk(200000)) return false;
-    if (!TextOrder::registerOn(Sql::cnn(), cellTextByCode)) return false;
-    std::erase_if(m_sortKeys, [col](const auto& k) { return k.first == col; });
-    m_sortKeys.insert(m_sortKeys.begin(), {col, ascending});
-    // The statement's own order closes every key: rows equal in all keys keep it.
-    const QString& by = m_item->orderBy;
-    auto baseOrder = [&by](bool up) {
-        const QString dir = up ? QString() : QStringLiteral(" desc");
-        return (by.isEmpty() ? QString() : by + dir + QStringLiteral(", ")) + QStringLiteral("rowid") + dir;
-    };
-    QStringList keys;
-    for (const auto& [c, up] : m_sortKeys) {
-        const Column& column = m_item->columns.at(c);
-        if (column.field.isEmpty()) {
-            keys << baseOrder(up);
-            continue;
-        }
-        const QString key = QStringLiteral("grid_key(%1, %2)").arg(column.field).arg(int(column.render));
-        // A stored number shows as itself: it needs no text made to sort by.
-        const bool plain = column.render == Render::Plain || column.render == Render::Trimmed;
-        keys << (plain ? QStringLiteral("case when typeof(%1) in ('integer', 'real') then %1 else %2 end")
-                             .arg(column.field, key)
-                       : key) +
-                    QStringLiteral(" collate grid") + (up ? QString() : QStringLiteral(" desc"));
-    }
-    const QString sql = QStringLiteral("select rowid from ") + m_item->table + m_statement.where +
-                        QStringLiteral(" order by ") + keys.join(QStringLiteral(", ")) +
-                        QStringLiteral(", ") + baseOrder(true);
-    // Each row keeps its place in the statement's order, for its running number and colour.
-    std::vector<std::pair<qint64, qint32>> placeOf(m_rowids.size());
-    for (size_t i = 0; i < m_rowids.size(); ++i)
-        placeOf[i] = {m_rowids[i], qint32(position(int(i)))};
-    std::sort(placeOf.begin(), placeOf.end());
-    // Forward only: a scrollable query would keep a copy of every row it read.
-    QSqlQuery q(Sql::cnn());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& b : m_statement.binds)
-        q.addBindValue(b);
-    if (!ok || !q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    std::vector<qint64> rowids;
-    std::vector<qint32> positions;
-    rowids.reserve(m_rowids.size());
-    positions.reserve(m_rowids.size());
-    qint32 added = qint32(placeOf.size()); // rows stored since the run come after the others
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        rowids.push_back(id);
-        const auto at = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair<qint64, qint32>{id, 0});
-        positions.push_back(at != placeOf.end() && at->first == id ? at->second : added++);
-    }
-    q.finish();
-    m_rowids.swap(rowids);
-    m_positions.swap(positions);
-    m_pages.clear();
+    if (!m_item || m_reading || !m_orderKnown || col < 0 || col >= m_item->columns.size()) return false;
+    startReader(false, true, col, ascending);
     return true;
 }
 

@@ -85,15 +85,18 @@ private:
 using Totals = std::array<std::optional<QString>, kTotalCount>;
 std::optional<Totals> totals(const Item& item, const Statement& statement, QString* error = nullptr);
 
-// The rows of a run without holding them: in short steps it finds the row id of every row in
-// the statement's order (a key from where the last step ended, so each step is one statement,
-// finished before it returns: no read stays open between two steps and a save is never refused),
-// then sums the totals in the database over ranges of the table. The texts of a row are read with
-// the rest of its page when asked for, and a bounded number of pages is kept.
+// The rows of a run without holding them. open() reads the first rows in the statement's order
+// at once; a reader thread on a connection of its own then sums the totals and finds the order
+// of every row, both in short statements over ranges of row ids (each finished before the next
+// starts: no read stays open between two of them and a save is never refused); the order of the
+// rows is an ORDER BY over a temporary table of their keys, so the window never waits for it. The
+// texts of a row are read with the rest of its page when asked for, and a bounded number of pages
+// is kept. A header sort is the same: the keys of the column into the temporary table, one ORDER
+// BY, the new order taken when it is ready.
 //
 //   Query::Results r;
-//   if (r.open(item, st, 100)) while (r.step(20)) …   // r.count() grows, r.text(i, c) any time
-//   r.totals();                                      // once done()
+//   if (r.open(item, st, 100)) while (r.step()) …   // r.count() grows, r.text(i, c) any time
+//   r.totals();                                   // once totalsReady()
 class Results {
 public:
     static constexpr int kPageRows = 100;
@@ -104,14 +107,18 @@ public:
     Results(const Results&) = delete;
     Results& operator=(const Results&) = delete;
 
-    // Finds the first `first` rows (once for each Results); false with error() when the statement cannot run
-    // or a column of the item is missing.
+    // Reads the first `first` rows (once for each Results); when there are rows, the first step()
+    // starts the reader. False with error() when the statement cannot run or a column of the
+    // item is missing.
     bool open(const Item& item, const Statement& statement, int first);
-    // Works about `budgetMs` on what is left; false once everything is done (or failed).
-    bool step(int budgetMs);
-    bool done() const { return m_phase == Phase::Done; }
+    // Takes what the reader has finished; false once everything is done (or failed).
+    bool step();
+    // Blocks until the reader is done (tests, benchmarks, the export).
+    void wait();
+    bool done() const { return !m_reading; }
     // Every row has been found (the totals may still be summing).
-    bool allFound() const { return m_phase == Phase::Totals || m_phase == Phase::Done; }
+    bool allFound() const { return m_orderKnown; }
+    bool totalsReady() const { return m_totalsKnown; }
     // The rows found so far.
     int count() const { return int(m_rowids.size()); }
     // The cell texts as the item shows them (the running number where it has one).
@@ -119,17 +126,19 @@ public:
     QStringList row(int row);
     // A row's place in the statement's order, whatever sort shows it now.
     int position(int row) const;
-    // Reorders the rows by a column as the grid sorts (blanks, numbers, texts), ties in the
-    // order shown before; one statement.
+    // Starts reordering the rows by a column as the grid sorts (blanks, numbers, texts), ties in
+    // the order shown before; the rows keep their order until step() takes the new one. False
+    // while the reader is busy or for a column the item does not have.
     bool sort(int col, bool ascending);
-    // The item's totals, once done (nullopt with error() when a statement failed).
+    // The item's totals, once ready (nullopt with error() when a statement failed).
     const std::optional<Totals>& totals() const { return m_totals; }
     QString error() const { return m_error; }
     // Page statements run so far (for tests of the cache).
     int pagesRead() const { return m_pagesRead; }
+    // Grows each time a new order of the rows is taken (the view reads them afresh).
+    int orderChanges() const { return m_orderChanges; }
 
 private:
-    enum class Phase { Nulls, Keys, Totals, Done };
     struct Sum {
         bool any = false, whole = true;
         qint64 i = 0;
@@ -137,35 +146,30 @@ private:
         void add(const QVariant& v);
         QVariant value() const;
     };
+    struct Reader;
     struct Page {
         std::vector<QStringList> rows;
         quint64 used = 0;
     };
-    bool walk(int limit);
-    bool sumRange(qint64 from, qint64 to);
-    void finishTotals();
+    void startReader(bool totals, bool order, int sortCol = -1, bool ascending = true);
+    void finishTotals(const std::vector<Sum>& sums, const std::map<QString, Sum>& grouped);
     const Page& page(int index);
     bool fail(const QString& why);
-    QString where(const QString& extra) const;
 
     const Item* m_item = nullptr;
     Statement m_statement;
-    Phase m_phase = Phase::Done;
+    QString m_orderCollation; // of the statement's order column, for the reader's ORDER BY
+    bool m_reading = false, m_pendingStart = false, m_orderKnown = false, m_totalsKnown = false;
     std::vector<qint64> m_rowids;
     std::vector<qint32> m_positions; // empty while the rows stand in the statement's order
-    QVariant m_lastKey;
-    qint64 m_lastRowid = 0;
-    int m_chunk = 2000;
-    qint64 m_sumFrom = 0, m_sumEnd = 0, m_sumSpan = 20000;
-    std::vector<Sum> m_sums;
-    std::map<QString, Sum> m_grouped;
     std::optional<Totals> m_totals;
     std::vector<int> m_fields; // record index per column (-1: running number), in page reads
-    std::vector<std::pair<int, bool>> m_sortKeys; // column, ascending; the latest first
     std::map<int, Page> m_pages;
     quint64 m_useClock = 0;
     int m_pagesRead = 0;
+    int m_orderChanges = 0;
     QString m_error;
+    std::unique_ptr<Reader> m_reader;
 };
 
 // A condition list: the non-Null first column of every row, duplicates kept; *anyRow tells

@@ -6,6 +6,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 
@@ -36,7 +38,7 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
                                     QStringLiteral("劳务工"), QStringLiteral("土方工")});
     m_site = StaffParts::comboBox(QStringLiteral("Cmb"), this);
     m_contractor = StaffParts::comboBox(QStringLiteral("Combo1"), this);
-    StaffParts::fillOnFocus(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    StaffParts::fillOnFocus(m_site, ListStore::sitesByNumber);
     m_contractor->installEventFilter(this);
     for (QLineEdit* count : {m_text[4], m_text[2]})
         InputFilters::NumKeyOnly(count, InputFilters::Sign::Refused, InputFilters::Message::Plain);
@@ -90,6 +92,11 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
+    // A count added or corrected and not saved; the close box still works while 退出 is greyed.
+    m_work = new UnsavedWork(this);
+    m_work->watch(frame);
+    m_work->canSave = [this] { return m_mode != Browsing; };
+    m_work->save = [this] { return save(); };
     reload();
     move(0);
     setMode(Browsing);
@@ -122,8 +129,13 @@ void HeadCountForm::move(int to) {
     display();
 }
 
+void HeadCountForm::reject() {
+    if (UnsavedWork::mayClose(this)) QDialog::reject();
+}
+
 void HeadCountForm::setMode(Mode m) {
     m_mode = m;
+    if (m_work) m_work->markClean();
     const bool browsing = m == Browsing;
     for (int i : {First, Previous, Next, Last, Modify, Exit})
         m_cmd[i]->setEnabled(browsing);
@@ -186,7 +198,7 @@ void HeadCountForm::cancel() {
 }
 
 bool HeadCountForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_contractor && StaffParts::isEntering(e)) {
+    if (watched == m_contractor && InputFilters::enteredByUser(e)) {
         if (m_site->currentText().trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("工地名称不能为空，请选择工地名称！"));
             m_site->setFocus();

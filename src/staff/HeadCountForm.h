@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class UnsavedWork;
 
 // 员工考勤登记 (caption "班组考勤登记"): the teams' daily head-counts, one row of 员工考核表 at a
 // time, browsed with << < > >>, added and corrected.
@@ -29,6 +30,7 @@ public:
     void cancel();
 
 protected:
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -43,4 +45,5 @@ private:
     QList<HeadCountStore::Row> m_rows;
     int m_current = -1;
     Mode m_mode = Browsing;
+    UnsavedWork* m_work = nullptr;
 };

@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QEvent;
@@ -15,16 +17,14 @@ class QWidget;
 // Pieces the staff and wage forms share.
 namespace StaffParts {
 
-// The box refills its list from the statement each time the user enters it (not when the focus
-// comes back from a message box or its own list); its text stays. `params` are read at each entry.
+// The box refills its list from the store each time the user enters it (not when the focus
+// comes back from a message box or its own list); its text stays. `list` is read at each entry.
+void fillOnFocus(QComboBox* box, std::function<std::optional<QStringList>()> list);
+// The same from a statement; `params` are read at each entry.
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params = {});
 
 // An editable combo box of the form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
-
-// A focus coming into a box that is an entering of it: not the focus coming back from a message
-// box or the box's own list.
-bool isEntering(const QEvent* e);
 
 // A field of the wage registers' entry, emptied for the next record and when it is cancelled;
 // a required one says "填写项不能为空，请检查！".

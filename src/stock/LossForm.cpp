@@ -12,6 +12,7 @@
 #include "db/Numbering.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/MaterialTargets.h"
@@ -98,12 +99,8 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("材料报损管理"));
     setWindowTitle(QStringLiteral("材料报损管理"));
 
-    auto* top = new QToolBar(this);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* exit = top->addAction(QStringLiteral("退出"));
-    exit->setObjectName(QStringLiteral("退出"));
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
-    FormParts::raiseButtons(top);
+    QToolBar* top = FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("退出")}, nullptr,
+                                       {[this] { reject(); }});
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("Tree"));
@@ -143,21 +140,13 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
 
 QWidget* LossForm::buildEntryTab() {
     auto* page = new QWidget(this);
-    auto* bar = new QToolBar(page);
-    bar->setObjectName(QStringLiteral("TobarBS"));
     const QList<std::function<void()>> steps = {[this] { addLoss(); },    [] {},
                                                 [this] { deleteLoss(); }, [this] { saveLoss(); },
                                                 [this] { selectTab(1); }, [this] { refresh(); }};
     const QStringList captions = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                                   QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction* a = bar->addAction(captions.at(i));
-        a->setObjectName(captions.at(i));
-        connect(a, &QAction::triggered, this, steps.at(i));
-        m_bar << a;
-    }
+    QToolBar* bar = FormParts::toolbar(page, QStringLiteral("TobarBS"), captions, &m_bar, steps);
     m_bar.at(ModifyBtn)->setVisible(false); // a loss is changed by picking it in the list
-    FormParts::raiseButtons(bar);
 
     for (int i = 0; i < 6; ++i)
         m_txt[i] = textBox(QStringLiteral("TxtBs(%1)").arg(i), page);
@@ -501,8 +490,7 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
             category->setFocus();
             return;
         }
-        FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 品名"),
-                  {category->currentText().trimmed()});
+        FillCombo(box, ListStore::productNamesByName(category->currentText().trimmed()));
     };
     const auto grades = [](QComboBox* box, QComboBox* category, QComboBox* name) {
         if (name->currentText().trimmed().isEmpty()) {
@@ -510,16 +498,12 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
             name->setFocus();
             return;
         }
-        FillCombo(box,
-                  QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? ORDER BY 规格"),
-                  {category->currentText().trimmed(), name->currentText().trimmed()});
+        FillCombo(box, ListStore::grades(category->currentText().trimmed(), name->currentText().trimmed()));
     };
-    const QString sites = QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号");
-    const QString staff = QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号");
     if (watched == m_cmb[0] || watched == m_tj[0])
-        FillCombo(static_cast<QComboBox*>(watched), sites);
+        FillCombo(static_cast<QComboBox*>(watched), ListStore::sitesByNumber());
     else if (watched == m_cmb[4] || watched == m_tj[5])
-        FillCombo(static_cast<QComboBox*>(watched), staff);
+        FillCombo(static_cast<QComboBox*>(watched), ListStore::staff());
     else if (watched == m_cmb[2])
         products(m_cmb[2], m_cmb[1]);
     else if (watched == m_tj[3])
@@ -528,14 +512,7 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
         grades(m_cmb[3], m_cmb[1], m_cmb[2]);
     else if (watched == m_tj[4])
         grades(m_tj[4], m_tj[2], m_tj[3]);
-    else if (watched == m_tj[1]) {
-        const QString site = m_tj[0]->currentText().trimmed();
-        if (site.isEmpty())
-            FillCombo(m_tj[1], QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 ORDER BY 编号"));
-        else
-            FillCombo(m_tj[1],
-                      QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 WHERE 工地名称 = ? ORDER BY 编号"),
-                      {site});
-    }
+    else if (watched == m_tj[1])
+        FillCombo(m_tj[1], LossStore::numbers(m_tj[0]->currentText()));
     return EntryDialog::eventFilter(watched, e);
 }

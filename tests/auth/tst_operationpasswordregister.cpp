@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
@@ -23,9 +24,9 @@ namespace {
 const QString kSite = QStringLiteral("删除工地");
 const QString kCash = QStringLiteral("删除现金期初余额");
 
-struct RegisterDriver {
+struct PasswordRegisterDriver {
     OperationPasswordRegisterForm form;
-    RegisterDriver() {
+    PasswordRegisterDriver() {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -75,7 +76,7 @@ private slots:
         // A value stored before the hashing rule lists the same way.
         QVERIFY(Sql::exec(
             QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'plain')"), {kSite}));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         QCOMPARE(d.form.windowTitle(), QStringLiteral("重要功能操作密码设置"));
         FlexGrid* g = d.grid();
         QCOMPARE(g->rows(), 3);
@@ -108,7 +109,7 @@ private slots:
 
     void addingAPassword() {
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         QCOMPARE(d.form.editMode(), 1);
         QCOMPARE(d.enabled(), (QStringList{"保存", "刷新", "退出"}));
@@ -136,6 +137,41 @@ private slots:
         QCOMPARE(d.grid()->rows(), 3);
     }
 
+    // 退出 over a password typed and not saved asks whether to save it: 取消 stays with it, 否
+    // drops it, 是 saves it; a register only looked at closes at once.
+    void closingAsksOverAnUnsavedPassword_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("untouched") << -1 << true << 0;
+        QTest::newRow("typed, stay") << int(QMessageBox::Cancel) << false << 0;
+        QTest::newRow("typed, discard") << int(QMessageBox::No) << true << 0;
+        QTest::newRow("typed, save") << int(QMessageBox::Yes) << true << 1;
+    }
+    void closingAsksOverAnUnsavedPassword() {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, saved);
+        TestEnv env;
+        PasswordRegisterDriver d;
+        if (answer >= 0) {
+            d.press("添加");
+            d.choose(kSite);
+            typeInto(d.txt(), QStringLiteral("gd99"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes) env.prompts.no(); // the next-record question
+        d.press("退出");
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.texts().value(0), QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(rowsFor(kSite), saved);
+        if (!closed) QCOMPARE(d.txt()->text(), QStringLiteral("gd99"));
+    }
+
     void checksInOrder_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
@@ -154,7 +190,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         if (!name.isEmpty()) d.choose(name);
         typeInto(d.txt(), password);
@@ -168,7 +204,7 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("first")));
         const QString stored = storedFor(kSite);
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         d.choose(kSite);
         typeInto(d.txt(), QStringLiteral("second"));
@@ -183,7 +219,7 @@ private slots:
     void newPasswordForAChosenRow() {
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("old")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         d.press("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("操作密码不能为空！"));
@@ -199,7 +235,7 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd")));
         QVERIFY(OperationPasswords::add(kCash, QStringLiteral("c")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         d.press("删除");
         QVERIFY(env.prompts.shown.isEmpty()); // no question asked
@@ -214,7 +250,7 @@ private slots:
     void failedDeleteLeavesTheForm() {
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         QVERIFY(OperationPasswords::remove(kSite)); // gone meanwhile
         d.press("删除");

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -359,6 +360,56 @@ private slots:
                               QStringLiteral("赵六")}));
         QCOMPARE(d.field("Txt2(1)")->text(), QStringLiteral("赵六"));
         QVERIFY(!d.action("TolbarYH", "保存")->isEnabled());
+    }
+
+    // 退出 over a group or a user typed and not saved asks whether to save it: 取消 stays with
+    // it, 否 drops it, 是 saves it; an untouched register closes at once.
+    void closingAsksOverUnsavedWork_data() {
+        QTest::addColumn<bool>("userTab");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("untouched") << false << -1 << true << false;
+        QTest::newRow("group typed, stay") << false << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("group typed, discard") << false << int(QMessageBox::No) << true << false;
+        QTest::newRow("group typed, save") << false << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("user typed, stay") << true << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("user typed, save") << true << int(QMessageBox::Yes) << true << true;
+    }
+    void closingAsksOverUnsavedWork() {
+        QFETCH(bool, userTab);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        TestEnv env;
+        addMaterialsGroup();
+        RegisterDriver d;
+        QLineEdit* typed = nullptr;
+        if (userTab) {
+            d.click(QStringLiteral("bh020002"));
+            d.user("添加");
+            typed = d.field("Txt2(1)");
+            typeInto(typed, QStringLiteral("王五"));
+            typeInto(d.field("Txt2(2)"), QStringLiteral("pw"));
+        } else if (answer >= 0) {
+            d.group("添加");
+            typed = d.field("Txt1(1)");
+            typeInto(typed, QStringLiteral("测试组"));
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::Yes && userTab) env.prompts.no(); // the next-user question
+        d.action("Toolbar1", "退出")->trigger();
+        if (answer < 0)
+            QCOMPARE(env.prompts.texts(), QStringList());
+        else
+            QCOMPARE(env.prompts.texts().value(0), QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QCOMPARE(d.form.isVisible(), !closed);
+        if (userTab)
+            QCOMPARE(hasUser(QStringLiteral("020003")), saved);
+        else
+            QCOMPARE(count(QStringLiteral("部门表")), saved ? 3 : 2);
+        if (!closed) QVERIFY(!typed->text().isEmpty());
     }
 
     void changingUsers() {

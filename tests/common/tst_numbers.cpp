@@ -192,6 +192,51 @@ private slots:
         QCOMPARE(Num::normalise15(-7.0), -7.0);
     }
 
+    // Values near the edges of a short decimal (up to six places, under 1e9) and past them read
+    // the same whichever way they are read: the decimal they show at 15 digits.
+    void shortDecimalEdges_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("six places") << 0.123456 << "0.123456"
+                                    << "0.123456";
+        QTest::newRow("smallest six places") << 0.000001 << "0.000001"
+                                             << "0.000001";
+        QTest::newRow("negative six places") << -0.000001 << "-0.000001"
+                                             << "-0.000001";
+        QTest::newRow("largest short") << 999999999.999999 << "999999999.999999"
+                                       << "999999999.999999";
+        QTest::newRow("negative largest short") << -999999999.999999 << "-999999999.999999"
+                                                << "-999999999.999999";
+        QTest::newRow("1e9") << 1e9 << "1000000000"
+                             << "1000000000";
+        QTest::newRow("past 1e9 with places") << 1000000000.5 << "1000000000.5"
+                                              << "1000000000.5";
+        QTest::newRow("negative past 1e9") << -1234567890.25 << "-1234567890.25"
+                                           << "-1234567890.25";
+        QTest::newRow("seven places") << 0.1234567 << "0.1234567"
+                                      << "0.123457";
+        QTest::newRow("seven places, negative half") << -0.0000005 << "-0.0000005"
+                                                     << "-0.000001";
+        QTest::newRow("residue") << 0.1 + 0.2 << "0.3"
+                                 << "0.3";
+        QTest::newRow("residue, negative") << -(0.1 + 0.7) << "-0.8"
+                                           << "-0.8";
+        QTest::newRow("trailing places dropped") << 12.5 << "12.5"
+                                                 << "12.5";
+        QTest::newRow("integer") << -42.0 << "-42"
+                                 << "-42";
+    }
+    void shortDecimalEdges() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QFETCH(QString, decimal);
+        QCOMPARE(Num::text15(value), text);
+        QCOMPARE(Num::normalise15(value), text.toDouble());
+        QCOMPARE(Num::Decimal::of(value).text(), decimal);
+        QCOMPARE(Num::Decimal::of(value), Num::Decimal::parse(decimal));
+    }
+
     // A value enters the exact arithmetic at six places, rounded half away from zero; values
     // stored before with a binary residue read as the decimal they show.
     void decimalEntry_data() {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -699,6 +700,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
         QCOMPARE(p.view->grid()->rows(), 1 + 3003);
+        QApplication::processEvents(); // the view lays out the rows that came in at the end
         QScrollBar* bar = p.view->grid()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
@@ -707,6 +709,15 @@ private slots:
         QCOMPARE(p.view->grid()->textMatrix(middle, 0), QString::number(middle));
         save(200);
         QCOMPARE(p.view->grid()->textMatrix(3003, 1), QStringLiteral("DR003"));
+        // And while a header sort reads the keys of every row.
+        pressHeader(p.view->grid(), 2);
+        QVERIFY(p.view->running());
+        for (int turn = 0; p.view->running(); ++turn) {
+            save(300 + turn);
+            QApplication::processEvents();
+        }
+        save(400);
+        QCOMPARE(p.view->grid()->rows(), 1 + 3003);
         QVERIFY(env.prompts.shown.isEmpty());
     }
 
@@ -749,10 +760,97 @@ private slots:
         QCOMPARE(shown(grid), shown(&held));
         for (int c : presses) {
             pressHeader(grid, c);
+            // The database sorts while the window runs on; the rows stay as they were till then.
+            QVERIFY(p.view->running());
+            QVERIFY(!p.frame3->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
             pressHeader(&held, c);
         }
         QVERIFY(p.view->grid()->gridModel()->rowSource());
         QCOMPARE(shown(grid), shown(&held));
+        QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // A header sort of a number or date column is the ORDER BY of that column (blanks first going
+    // up, last going down), ties in the statement's order; each row keeps its running number.
+    void headerSortIsTheOrderBy_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("amount") << 11 << "金额" << true;
+        QTest::newRow("amount, descending") << 11 << "金额" << false;
+        QTest::newRow("quantity") << 6 << "数量" << true;
+        QTest::newRow("date, descending") << 3 << "日期" << false;
+    }
+    void headerSortIsTheOrderBy() {
+        QFETCH(int, col);
+        QFETCH(QString, column);
+        QFETCH(bool, ascending);
+        TestEnv env;
+        seedReceipts(2600);
+        const Query::Item& item = *Query::item(3);
+        const Query::Built built = Query::buildStatement(item, Query::Values());
+        Query::Results r;
+        QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
+        r.wait();
+        QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+        QCOMPARE(r.count(), 2600);
+        QVERIFY(r.sort(col, ascending));
+        QCOMPARE(r.text(0, 0), QStringLiteral("1")); // the rows shown stay till the new order is in
+        r.wait();
+        QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+
+        QHash<qint64, int> place;
+        QSqlQuery base = Sql::query(QStringLiteral("select rowid from 材料入库表 order by 日期, rowid"));
+        while (base.next())
+            place.insert(base.value(0).toLongLong(), int(place.size()) + 1);
+        QStringList expected;
+        QSqlQuery sorted =
+            Sql::query(QStringLiteral("select rowid, 编号 from 材料入库表 order by %1%2, 日期, rowid")
+                           .arg(column, ascending ? QString() : QStringLiteral(" desc")));
+        while (sorted.next())
+            expected << QString::number(place.value(sorted.value(0).toLongLong())) + QLatin1Char(' ') +
+                            sorted.value(1).toString();
+        QStringList got;
+        for (int i = 0; i < r.count(); ++i)
+            got << r.text(i, 0) + QLatin1Char(' ') + r.text(i, 1);
+        QCOMPARE(got, expected);
+    }
+
+    // The export of a result larger than the pages kept writes every row in the order shown.
+    void exportOfAPagedResult() {
+        TestEnv env;
+        seedReceipts(3000);
+        Panel p;
+        p.choose(3);
+        p.run();
+        FlexGrid* grid = p.view->grid();
+        pressHeader(grid, 11);
+        pressHeader(grid, 11); // by amount, going down
+        QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
+        QCOMPARE(grid->rows(), 3001);
+        QVERIFY(Query::Results::kPagesKept * Query::Results::kPageRows < 3000);
+        QStringList shownRows;
+        for (int r = 0; r < grid->rows(); ++r)
+            shownRows << grid->textMatrix(r, 0) + QLatin1Char('|') + grid->textMatrix(r, 1) +
+                             QLatin1Char('|') + grid->textMatrix(r, 11);
+        const QString path = env.path(QStringLiteral("全部.xlsx"));
+        Excel::setExportPathChooser([path](QWidget*) { return path; });
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command4")), Qt::LeftButton);
+        Excel::setExportPathChooser({});
+        QCOMPARE(p.get<QPushButton>(QStringLiteral("Cmd"))->text(), QStringLiteral("数据导出成功！"));
+        QVERIFY(env.prompts.shown.isEmpty());
+
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("结果"), &cells));
+        QStringList written;
+        for (const QList<SpreadsheetReader::Cell>& row : cells) {
+            auto at = [&row](int c) { return c < row.size() ? row.at(c).text : QString(); };
+            written << at(0) + QLatin1Char('|') + at(1) + QLatin1Char('|') + at(11);
+        }
+        QCOMPARE(written, shownRows);
     }
 
     // The short page layouts read only columns their tables have.
