@@ -164,7 +164,7 @@ DocSpec noCreation(DocSpec (*make)(DirectDeliveryStore::AskCreate)) {
 }
 
 // Every DocSpec of the program, by its form.
-const QList<DocCase>& everyDocSpec() {
+const QList<DocCase>& docCases() {
     static const QList<DocCase> cases{
         {"建材入库登记", [] { return BulkReceiptStore::docSpec(); }, {}},
         {"大材直进直出管理", [] { return noCreation(DirectDeliveryStore::docSpec); }, {}},
@@ -236,7 +236,7 @@ Values moneyIn(const char* method) {
     return {{QString::fromUtf8(method), kCash}};
 }
 
-const QList<RegisterCase>& everyRegisterSpec() {
+const QList<RegisterCase>& registerCases() {
     static const QList<RegisterCase> cases{
         {"建材退库登记", []() -> const RegisterSpec& { return BulkReturnStore::docSpec(); }, {}, false},
         {"零星材料退库登记",
@@ -272,7 +272,10 @@ const QList<RegisterCase>& everyRegisterSpec() {
          moneyIn("收款方式"), true},
         {"工资表登记",
          WageStore::paymentSpec,
-         {{QStringLiteral("付款方式"), kCash}, {QStringLiteral("大写"), AmountInWords(3.0)}},
+         {{QStringLiteral("付款方式"), kCash},
+          {QStringLiteral("应付年份"), QStringLiteral("2026")},
+          {QStringLiteral("应付月份"), QStringLiteral("12")},
+          {QStringLiteral("大写"), AmountInWords(3.0)}},
          true,
          WageStore::savePayments,
          WageStore::removePayment},
@@ -321,15 +324,15 @@ class TstRoundTrip : public QObject {
 private slots:
     void everyDocSpec_data() {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < everyDocSpec().size(); ++i)
-            QTest::newRow(everyDocSpec().at(i).form) << i;
+        for (int i = 0; i < docCases().size(); ++i)
+            QTest::newRow(docCases().at(i).form) << i;
     }
 
     void everyDocSpec() {
         QFETCH(int, index);
         CoreEnv env;
         seedStock();
-        const DocCase& c = everyDocSpec().at(index);
+        const DocCase& c = docCases().at(index);
         const DocSpec desc = c.spec();
         const Snapshot before = snapshot(desc.table);
         const DocRecord doc = documentOf(desc, c.header);
@@ -379,15 +382,15 @@ private slots:
 
     void everyRegisterSpec_data() {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < everyRegisterSpec().size(); ++i)
-            QTest::newRow(everyRegisterSpec().at(i).form) << i;
+        for (int i = 0; i < registerCases().size(); ++i)
+            QTest::newRow(registerCases().at(i).form) << i;
     }
 
     void everyRegisterSpec() {
         QFETCH(int, index);
         CoreEnv env;
         seedStock();
-        const RegisterCase& c = everyRegisterSpec().at(index);
+        const RegisterCase& c = registerCases().at(index);
         const RegisterSpec& desc = c.spec();
         const auto save = [&](bool isNew, const Values& row) {
             return c.save  ? c.save(isNew, {row})
