@@ -107,7 +107,7 @@ QStringList partiesOf(DocSearchKind kind) {
     case DocSearchKind::PurchasePlan:
     case DocSearchKind::PlanExecution:
     case DocSearchKind::PlanCombined:
-        return list(QStringLiteral("SELECT DISTINCT 计划名称 FROM 采购计划表"));
+        return planNames();
     case DocSearchKind::Stocktake:
         return {QStringLiteral("零星材料"), QStringLiteral("大材"), QStringLiteral("租赁材料")};
     case DocSearchKind::RentalDocument:
@@ -185,7 +185,7 @@ SearchDesc describe(DocSearchKind kind) {
     const QString table = doc.table;
     const bool stocktake = kind == DocSearchKind::Stocktake;
     SearchBox number = box(0, 0, doc.key);
-    number.fill = [table] { return SearchStore::list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + table); };
+    number.fill = [table] { return SearchStore::numbersOf(table); };
     SearchBox site = box(2, 7, stocktake ? QStringLiteral("盘点人") : QStringLiteral("工地名称"));
     site.fill = stocktake ? &SearchStore::staffNames : &SearchStore::sites;
     SearchBox party = box(1, 1, s.party);

@@ -52,9 +52,7 @@ General generalOf(RegisterSearchKind kind) {
     using namespace SearchStore;
     const QString handler = QStringLiteral("经办人");
     const auto items = [](const char* category) {
-        return [c = QString::fromUtf8(category)] {
-            return list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"), {c});
-        };
+        return [c = QString::fromUtf8(category)] { return itemNames(c); };
     };
     switch (kind) {
     case RegisterSearchKind::Income:
@@ -82,7 +80,7 @@ General generalOf(RegisterSearchKind kind) {
                 {},
                 QStringLiteral("运力工具"),
                 [] { return suppliersFlagged(5); },
-                [] { return list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表")); },
+                &vehicles,
                 split("编号,日期,姓名,始发地,目的地,数量,运力工具,备注,工地名称,单价,金额,付款标志")};
     case RegisterSearchKind::WageSettlement:
         return {
@@ -119,18 +117,18 @@ SearchPanel panel(const QString& name, std::vector<SearchBox> boxes, const char*
             QString::fromUtf8(quit)};
 }
 
-// A list read on entering its box once the box before it holds a choice.
-std::function<std::optional<QStringList>(SearchDialog&)> after(const char* before, const char* message,
-                                                               const char* sql, int values) {
-    return [before = QString::fromUtf8(before), message = QString::fromUtf8(message),
-            sql = QString::fromUtf8(sql), values](SearchDialog& dlg) -> std::optional<QStringList> {
+// A list read on entering its box once the box before it holds a choice: the products of the
+// chosen category, or the specifications of the chosen product.
+std::function<std::optional<QStringList>(SearchDialog&)> after(const char* before, const char* message) {
+    return [before = QString::fromUtf8(before),
+            message = QString::fromUtf8(message)](SearchDialog& dlg) -> std::optional<QStringList> {
         if (dlg.text(before).isEmpty()) {
             dlg.refuse(before, message);
             return std::nullopt;
         }
-        QVariantList params{dlg.text(QStringLiteral("Cmb(5)")).trimmed()};
-        if (values > 1) params << dlg.text(QStringLiteral("Cmb(6)")).trimmed();
-        return SearchStore::list(sql, params);
+        const QString category = dlg.text(QStringLiteral("Cmb(5)")).trimmed();
+        if (before == QStringLiteral("Cmb(5)")) return SearchStore::productNames(category);
+        return SearchStore::grades(category, dlg.text(QStringLiteral("Cmb(6)")).trimmed());
     };
 }
 
@@ -146,10 +144,10 @@ std::optional<QVariant> warehouseNo(const QString& name) {
     return *no;
 }
 
-// The list a statement reads, for the kind whose box it fills; no list for the others.
-std::function<QStringList()> listFor(bool kind, const QString& sql) {
+// The list for the kind whose box it fills; no list for the others.
+std::function<QStringList()> listFor(bool kind, QStringList (*read)()) {
     if (!kind) return {};
-    return [sql] { return SearchStore::list(sql); };
+    return read;
 }
 
 } // namespace
@@ -203,36 +201,33 @@ SearchDesc describe(RegisterSearchKind kind) {
                                         QStringLiteral("分包商编号："), QStringLiteral("编号")),
                               searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
                                         QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
-                                        listFor(parties, QStringLiteral("SELECT 分包商名称 FROM 分包商"))),
+                                        listFor(parties, &SearchStore::subcontractorNames)),
                               searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
                                         QStringLiteral("法人代表："), QStringLiteral("法人代表"),
-                                        listFor(parties, QStringLiteral("SELECT 法人代表 FROM 分包商")))},
+                                        listFor(parties, &SearchStore::subcontractorRepresentatives))},
                              "Cmd1(3)", "Cmd1(4)", "Cmd1(5)"));
 
-    d.panels.push_back(panel(QStringLiteral("PictSpXm"),
-                             {searchBox(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
-                                        QStringLiteral("项目编号："), QStringLiteral("编号")),
-                              searchBox(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
-                                        QStringLiteral("项目名称："), QStringLiteral("项目名称"),
-                                        listFor(kind == RegisterSearchKind::ClaimItem,
-                                                QStringLiteral("SELECT 项目名称 FROM 项目表")))},
-                             "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
+    d.panels.push_back(
+        panel(QStringLiteral("PictSpXm"),
+              {searchBox(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
+                         QStringLiteral("项目编号："), QStringLiteral("编号")),
+               searchBox(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
+                         QStringLiteral("项目名称："), QStringLiteral("项目名称"),
+                         listFor(kind == RegisterSearchKind::ClaimItem, &SearchStore::projectNames))},
+              "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
 
     SearchBox category = searchBox(K::List, QStringLiteral("Cmb(5)"), QStringLiteral("Label2(3)"),
                                    QStringLiteral("类别："), QStringLiteral("类别"));
     category.items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")};
     SearchBox name = searchBox(K::List, QStringLiteral("Cmb(6)"), QStringLiteral("Label1(5)"),
                                QStringLiteral("品名："), QStringLiteral("品名"));
-    name.entered = after("Cmb(5)", "请选择类别！", "SELECT 品名 FROM 材料品名表 WHERE 类别 = ?", 1);
+    name.entered = after("Cmb(5)", "请选择类别！");
     SearchBox grade = searchBox(K::List, QStringLiteral("Cmb(7)"), QStringLiteral("Label1(8)"),
                                 QStringLiteral("规格："), QStringLiteral("规格"));
-    grade.entered =
-        after("Cmb(6)", "请选择品名！", "SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?", 2);
+    grade.entered = after("Cmb(6)", "请选择品名！");
     SearchBox store = searchBox(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
                                 QStringLiteral("所属库房："), QStringLiteral("库房编号"));
-    store.entered = [](SearchDialog&) -> std::optional<QStringList> {
-        return list(QStringLiteral("SELECT 名称 FROM 库房信息表"));
-    };
+    store.entered = [](SearchDialog&) -> std::optional<QStringList> { return warehouses(); };
     store.value = &warehouseNo;
     d.panels.push_back(
         panel(QStringLiteral("PicKf"), {category, name, grade, store}, "Cmd1(11)", "Cmd1(10)", "Cmd1(9)"));

@@ -167,7 +167,7 @@ SearchDesc describe(RentalSearchKind kind) {
     SearchBox name = searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
                                QStringLiteral("品名"), QStringLiteral("品名"));
     name.entered = [category = s.category](SearchDialog&) -> std::optional<QStringList> {
-        return SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category});
+        return SearchStore::productNames(category);
     };
     const QString today = DateUtil::shortDate(Clock::today());
     SearchBox from = searchBox(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),

@@ -189,9 +189,7 @@ bool SearchDialog::condition(QString* sql, QVariantList* params) {
         Prompt::information(m_desc.emptyMessage);
         return false;
     }
-    *sql = (m_desc.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
-           m_desc.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_desc.table + c.where() +
-           (m_desc.order.isEmpty() ? QString() : c.orderBy(m_desc.order));
+    *sql = SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c, m_desc.order);
     *params = c.params();
     return true;
 }

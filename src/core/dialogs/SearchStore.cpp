@@ -1,5 +1,7 @@
 #include "dialogs/SearchStore.h"
 
+#include "dialogs/SearchCondition.h"
+
 #include "common/DateUtil.h"
 #include "db/QueryHelpers.h"
 #include "db/Sql.h"
@@ -67,6 +69,45 @@ QStringList pickupPersonsAndStaff(const QString& site, const QString& party) {
                                "WHERE g.工地名称 = ? AND c.承包商名称 = ?"),
                 {site, party}) +
            list(QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ?"), {party});
+}
+
+QStringList planNames() {
+    return list(QStringLiteral("SELECT DISTINCT 计划名称 FROM 采购计划表"));
+}
+QStringList numbersOf(const QString& table) {
+    return list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + table);
+}
+QStringList itemNames(const QString& category) {
+    return list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"), {category});
+}
+QStringList vehicles() {
+    return list(QStringLiteral("SELECT DISTINCT 运输工具 FROM 运输工具表"));
+}
+QStringList subcontractorNames() {
+    return list(QStringLiteral("SELECT 分包商名称 FROM 分包商"));
+}
+QStringList subcontractorRepresentatives() {
+    return list(QStringLiteral("SELECT 法人代表 FROM 分包商"));
+}
+QStringList projectNames() {
+    return list(QStringLiteral("SELECT 项目名称 FROM 项目表"));
+}
+QStringList warehouses() {
+    return list(QStringLiteral("SELECT 名称 FROM 库房信息表"));
+}
+QStringList productNames(const QString& category) {
+    return list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category});
+}
+QStringList grades(const QString& category, const QString& product) {
+    return list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
+                {category, product});
+}
+
+QString statement(const QString& table, const QStringList& columns, bool distinct, const SearchCondition& c,
+                  const QString& order) {
+    return (distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
+           columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + c.where() +
+           (order.isEmpty() ? QString() : c.orderBy(order));
 }
 
 bool rows(const QString& sql, const QVariantList& params, std::vector<QStringList>* out, QString* error,

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class SearchCondition;
+
 // What the search dialogs read: the lists of their boxes and the rows a search finds. The
 // statements are the dialogs' own fixed texts; every value is a bound parameter.
 namespace SearchStore {
@@ -29,6 +31,23 @@ QStringList progressStages(const QString& site);
 // The pick-up persons of the contractor of that name at the site, then the staff of the
 // trade of that name.
 QStringList pickupPersonsAndStaff(const QString& site, const QString& party);
+
+QStringList planNames();                           // 计划名称 of the purchase plans, once each
+QStringList numbersOf(const QString& table);       // 编号 of a description's table, once each
+QStringList itemNames(const QString& category);    // 名称 of the 综合项目表 items of a category
+QStringList vehicles();                            // 运输工具 of the vehicles, once each
+QStringList subcontractorNames();                  // 分包商名称 of every subcontractor
+QStringList subcontractorRepresentatives();        // 法人代表 of every subcontractor
+QStringList projectNames();                        // 项目名称 of every claim item
+QStringList warehouses();                          // 名称 of every warehouse
+QStringList productNames(const QString& category); // 品名 of the category's products
+QStringList grades(const QString& category, const QString& product); // 规格 of its specifications
+
+// The statement a search runs: the description's columns of its table (each row once when
+// `distinct`) under the condition, in the order named (none when empty). Table and column names
+// come from the descriptions, never from what is typed; the values are the condition's parameters.
+QString statement(const QString& table, const QStringList& columns, bool distinct, const SearchCondition& c,
+                  const QString& order);
 
 // Runs a search and gives each row as its cells; `cell` turns a column's value into its text
 // (by default the plain text of the value, NULL empty). False with the reason on failure.
