@@ -220,6 +220,8 @@ Result measure(int matching) {
         view->combo(Query::Field::Combo1_3)->setEditText(QStringLiteral("一号工地"));
         QCoreApplication::processEvents();
 
+        // Before the first run: what the rows of a run take stays counted after it.
+        const size_t heapBefore = heapInUse();
         // The first run of the process draws the glyphs of its texts for the first time.
         Watch cold{view, {}};
         cold.clock.start();
@@ -228,7 +230,6 @@ Result measure(int matching) {
         r.coldFirstMs = double(cold.clock.nsecsElapsed()) / 1e6;
         cold.untilIdle();
 
-        const size_t heapBefore = heapInUse();
         Watch run{view, {}};
         run.clock.start();
         view->RunQuery();
@@ -331,7 +332,7 @@ int main(int argc, char** argv) {
         line("header sort by 姓名, new order shown", r.sortTextMs, "ms", "");
         line("longest pause of the event loop, sorts", r.sortPauseMs, "ms", "aim 50 ms");
         ratio("export of every row", r.exportMs, r.bareExportMs, "aim near bare");
-        line("heap of the rows after scrolling", r.heapMb, "MB", "aim 50 MB");
+        line("heap of the rows (row ids, pages kept, glyphs)", r.heapMb, "MB", "aim 50 MB");
         line("heap left after the export", r.exportHeapMb, "MB", "");
         line("peak of the process", double(r.hwmMb), "MB", "");
         std::fflush(stdout);

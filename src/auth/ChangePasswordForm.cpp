@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* field(QWidget* parent, const char* name, bool masked) {
+QLineEdit* passwordField(QWidget* parent, const char* name, bool masked) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     if (masked) e->setEchoMode(QLineEdit::Password);
@@ -24,7 +24,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+QPushButton* passwordButton(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
@@ -35,10 +35,10 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("密码修改"));
     setWindowTitle(QStringLiteral("密码修改"));
 
-    m_name = field(this, "Text4", false);
-    m_old = field(this, "Text1", true);
-    m_new = field(this, "Text2", true);
-    m_verify = field(this, "Text3", true);
+    m_name = passwordField(this, "Text4", false);
+    m_old = passwordField(this, "Text1", true);
+    m_new = passwordField(this, "Text2", true);
+    m_verify = passwordField(this, "Text3", true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(label(this, "Label4", QStringLiteral("用 户 名")), 0, 0);
@@ -50,9 +50,9 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(label(this, "Label3", QStringLiteral("验    证")), 3, 0);
     grid->addWidget(m_verify, 3, 1);
 
-    auto* ok = button(this, "Command1", QStringLiteral("确定"));
-    auto* back = button(this, "Command2", QStringLiteral("返回"));
-    auto* quit = button(this, "Command3", QStringLiteral("退出"));
+    auto* ok = passwordButton(this, "Command1", QStringLiteral("确定"));
+    auto* back = passwordButton(this, "Command2", QStringLiteral("返回"));
+    auto* quit = passwordButton(this, "Command3", QStringLiteral("退出"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(back);

@@ -6,6 +6,7 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
 
 #include <QComboBox>
@@ -20,18 +21,17 @@ OperationPasswordRegisterForm::OperationPasswordRegisterForm(QWidget* parent) : 
     setObjectName(QStringLiteral("重要功能操作密码设置"));
     setWindowTitle(QStringLiteral("重要功能操作密码设置"));
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("TobarYG"));
-    auto action = [toolbar](const QString& caption) {
-        QAction* a = toolbar->addAction(caption);
-        a->setObjectName(caption);
-        return a;
-    };
-    m_add = action(QStringLiteral("添加"));
-    m_remove = action(QStringLiteral("删除"));
-    m_save = action(QStringLiteral("保存"));
-    m_refresh = action(QStringLiteral("刷新"));
-    m_exit = action(QStringLiteral("退出"));
+    QList<QAction*> actions;
+    QToolBar* toolbar =
+        FormParts::toolbar(this, QStringLiteral("TobarYG"),
+                           {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"),
+                            QStringLiteral("刷新"), QStringLiteral("退出")},
+                           &actions, {}, false);
+    m_add = actions.at(0);
+    m_remove = actions.at(1);
+    m_save = actions.at(2);
+    m_refresh = actions.at(3);
+    m_exit = actions.at(4);
 
     auto* title = new QLabel(QStringLiteral("重要功能操作密码设置"), this);
     QFont big = title->font();

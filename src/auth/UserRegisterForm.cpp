@@ -3,6 +3,7 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
 
 #include <QFormLayout>
@@ -25,7 +26,7 @@ constexpr int kKeyRole = Qt::UserRole;
 constexpr int kFunctionRole = Qt::UserRole;
 
 // The two messages that carry the program's title instead of "砚澄提示".
-const QString kAppTitle = QStringLiteral("Corvane");
+const QString kProgramTitle = QStringLiteral("Corvane");
 
 const QString kNetwork = QStringLiteral("网络中断，请稍后在试！");
 
@@ -51,17 +52,15 @@ void UserRegisterForm::TabBar::enable(bool a, bool r, bool s, bool f) {
 
 UserRegisterForm::TabBar UserRegisterForm::makeTabBar(const char* name, QWidget* parent) {
     TabBar t;
-    t.bar = new QToolBar(parent);
-    t.bar->setObjectName(QString::fromLatin1(name));
-    auto action = [&t](const QString& caption) {
-        QAction* a = t.bar->addAction(caption);
-        a->setObjectName(caption);
-        return a;
-    };
-    t.add = action(QStringLiteral("添加"));
-    t.remove = action(QStringLiteral("删除"));
-    t.save = action(QStringLiteral("保存"));
-    t.refresh = action(QStringLiteral("刷新"));
+    QList<QAction*> actions;
+    t.bar = FormParts::toolbar(
+        parent, QString::fromLatin1(name),
+        {QStringLiteral("添加"), QStringLiteral("删除"), QStringLiteral("保存"), QStringLiteral("刷新")},
+        &actions, {}, false);
+    t.add = actions.at(0);
+    t.remove = actions.at(1);
+    t.save = actions.at(2);
+    t.refresh = actions.at(3);
     return t;
 }
 
@@ -69,13 +68,9 @@ UserRegisterForm::UserRegisterForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("用户管理"));
     setWindowTitle(QStringLiteral("用户管理"));
 
-    auto* top = new QToolBar(this);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* find = top->addAction(QStringLiteral("查询"));
-    find->setObjectName(QStringLiteral("查询"));
-    QAction* quit = top->addAction(QStringLiteral("退出"));
-    quit->setObjectName(QStringLiteral("退出"));
-    connect(quit, &QAction::triggered, this, &QDialog::reject);
+    QToolBar* top =
+        FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                           nullptr, {{}, [this] { reject(); }}, false);
 
     // 数据操作区: the tree and the two tabs.
     auto* work = new QGroupBox(QStringLiteral("数据操作区"), this);
@@ -408,7 +403,7 @@ void UserRegisterForm::addUserTo(const QString& groupId) {
 
 void UserRegisterForm::deleteUser() {
     if (m_userName->text().isEmpty()) {
-        Prompt::information(QStringLiteral("用户名不能为空！"), kAppTitle);
+        Prompt::information(QStringLiteral("用户名不能为空！"), kProgramTitle);
         return;
     }
     const QString id = m_userId->text().trimmed();
@@ -461,7 +456,7 @@ bool UserRegisterForm::saveUser() {
         return false;
     }
     m_userWork->markClean();
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kAppTitle)) {
+    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"), kProgramTitle)) {
         addUserTo(groupId);
     } else {
         refresh();

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 namespace {
-Prompt::Handler g_handler;
+Prompt::Handler g_promptHandler;
 
 QWidget* parentWidget() {
     return QApplication::activeWindow();
@@ -17,13 +17,13 @@ QString Prompt::defaultTitle() {
 }
 
 void Prompt::setHandler(Handler h) {
-    g_handler = std::move(h);
+    g_promptHandler = std::move(h);
 }
 
 Prompt::Answer Prompt::show(const Request& in) {
     Request r = in;
     if (r.title.isEmpty()) r.title = defaultTitle();
-    if (g_handler) return g_handler(r);
+    if (g_promptHandler) return g_promptHandler(r);
 
     Answer a;
     switch (r.kind) {

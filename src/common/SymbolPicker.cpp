@@ -30,7 +30,7 @@ constexpr char16_t kSymbols[] =
     u"\u2252\u2261\u3013\u3012\u33D2\u203B"; // 94-99
 static_assert(sizeof(kSymbols) / sizeof(char16_t) == SymbolPickerDialog::kCount + 1);
 
-constexpr int kColumns = 10;
+constexpr int kSymbolColumns = 10;
 constexpr int kLeftTwips = 10025, kTopTwips = 3675;
 
 } // namespace
@@ -51,7 +51,7 @@ SymbolPickerDialog::SymbolPickerDialog(QLineEdit* target, QWidget* parent)
         b->setText(symbol(i));
         b->setMinimumSize(28, 28);
         connect(b, &QToolButton::clicked, this, [this, i] { pick(i); });
-        grid->addWidget(b, i / kColumns, i % kColumns);
+        grid->addWidget(b, i / kSymbolColumns, i % kSymbolColumns);
     }
     // Its place on the screen, kept inside the screen whatever its size.
     adjustSize();

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/MasterRegister.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,22 +102,6 @@ void beside(QGridLayout* g, QWidget* input, QWidget* button) {
     g->addLayout(pair, row, col, rows, cols);
 }
 
-QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click) {
-    auto* bar = new QToolBar(page);
-    bar->setObjectName(name);
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction* a = bar->addAction(captions[i]);
-        a->setObjectName(captions[i].trimmed());
-        QObject::connect(a, &QAction::triggered, bar, [click, i, bar] {
-            if (bar->isEnabled()) click(i + 1);
-        });
-    }
-    for (QAction* a : bar->actions())
-        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setAutoRaise(false);
-    return bar;
-}
-
 QAction* button(QToolBar* bar, int number) {
     return bar->actions().value(number - 1);
 }
@@ -175,9 +160,7 @@ bool filled(const QList<QWidget*>& boxes, const QString& message) {
 }
 
 QString textOf(const QWidget* w) {
-    if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    return {};
+    return MasterRegister::text(w);
 }
 
 void setTextOf(QWidget* w, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/StoreOutcome.h"
+#include "documents/FormParts.h"
 
 #include <QDateEdit>
 #include <QList>
@@ -45,10 +46,8 @@ QComboBox* combo(QGridLayout* g, const QString& name, const QString& label, int 
 ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label, int row, int col);
 // A chooser button put right beside the input it fills, in the input's cell.
 void beside(QGridLayout* g, QWidget* input, QWidget* button);
-// A toolbar whose buttons run `click` with their number (from 1); each button's objectName is
-// its caption without blanks.
-QToolBar* toolbar(QWidget* page, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click);
+// A toolbar whose buttons run `click` with their number (from 1): the forms' one builder.
+using FormParts::toolbar;
 QAction* button(QToolBar* bar, int number);
 // Buttons by number: 1 on, 0 off, -1 as they are.
 void setButtons(QToolBar* bar, std::initializer_list<int> states);

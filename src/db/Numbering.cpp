@@ -13,17 +13,17 @@ namespace {
 
 const QString kNo = QStringLiteral("编号");
 
-std::optional<QString> fail(QString* why, const QString& message) {
+std::optional<QString> noNumber(QString* why, const QString& message) {
     if (why) *why = message;
     return std::nullopt;
 }
 
 std::optional<QString> dailyLimit(QString* why) {
-    return fail(why, QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！"));
+    return noNumber(why, QStringLiteral("今天的单据编号已经用完（每天最多999个），不能再新建单据！"));
 }
 
 std::optional<QString> badArguments(QString* why, const QString& table, const QString& prefix) {
-    return fail(why, QStringLiteral("无法生成单据编号：未知的表或编号前缀（%1，%2）").arg(table, prefix));
+    return noNumber(why, QStringLiteral("无法生成单据编号：未知的表或编号前缀（%1，%2）").arg(table, prefix));
 }
 
 // The table is named in the statement, so it must be one of the schema's tables with a 编号.
@@ -32,14 +32,14 @@ bool numberedTable(const QString& table) {
     return t && t->column(kNo);
 }
 
-QString quoted(const QString& table) {
+QString quotedTable(const QString& table) {
     return QLatin1Char('"') + table + QLatin1Char('"');
 }
 
 // The highest 编号 of the table that starts with `start` (all of them when empty);
 // an empty text when there is none; nullopt on a database error.
 std::optional<QString> highestNo(const QString& table, const QString& start, QString* why) {
-    QString sql = QStringLiteral("SELECT 编号 FROM %1").arg(quoted(table));
+    QString sql = QStringLiteral("SELECT 编号 FROM %1").arg(quotedTable(table));
     QVariantList params;
     if (!start.isEmpty()) {
         sql += QStringLiteral(" WHERE 编号 LIKE ? ESCAPE '\\'");
@@ -49,12 +49,12 @@ std::optional<QString> highestNo(const QString& table, const QString& start, QSt
     bool ok = false;
     QString err;
     QSqlQuery q = Sql::query(sql, params, &ok, &err);
-    if (!ok) return fail(why, QStringLiteral("无法生成单据编号：") + err);
+    if (!ok) return noNumber(why, QStringLiteral("无法生成单据编号：") + err);
     return q.next() ? Sql::text(q.value(0)) : QString();
 }
 
 // A serial of three digits, or empty when it does not fit (past 999, negative).
-QString serialText(double serial) {
+QString serialDigits(double serial) {
     const QString s = Num::format(serial, QStringLiteral("000"));
     return s.size() == 3 ? s : QString();
 }
@@ -67,7 +67,7 @@ std::optional<QString> datedNo(const QString& table, const QString& prefix, int 
     double serial = 1;
     if (!highest->isEmpty() && highest->mid(length, 6) == day)
         serial = Num::val(highest->mid(length + 6, 3)) + 1;
-    const QString s = serialText(serial);
+    const QString s = serialDigits(serial);
     if (s.isEmpty()) return dailyLimit(why);
     return prefix + day + s;
 }
@@ -135,8 +135,8 @@ std::optional<QString> GetNewNoPlus(const QString& table, const QString& prefix,
     const QString day = DateUtil::yymmdd(Clock::today());
     const auto highest = highestNo(table, prefix + day, why);
     if (!highest) return std::nullopt;
-    if (highest->isEmpty()) return fail(why, QStringLiteral("今天还没有单据编号。"));
-    const QString s = serialText(Num::val(highest->mid(9, 3)) + offset);
+    if (highest->isEmpty()) return noNumber(why, QStringLiteral("今天还没有单据编号。"));
+    const QString s = serialDigits(Num::val(highest->mid(9, 3)) + offset);
     if (s.isEmpty()) return dailyLimit(why);
     return prefix + day + s;
 }
@@ -155,14 +155,15 @@ std::optional<QString> GetNewBh(const QString& table, const QString& prefix, QSt
                  .contains(prefix))
         from = 2;
     if (from < 0) return badArguments(why, table, prefix);
-    const QString s = serialText(Num::val(highest->mid(from, 3)) + 1);
-    if (s.isEmpty()) return fail(why, QStringLiteral("编号已经用完（最多999个），不能再新建记录！"));
+    const QString s = serialDigits(Num::val(highest->mid(from, 3)) + 1);
+    if (s.isEmpty()) return noNumber(why, QStringLiteral("编号已经用完（最多999个），不能再新建记录！"));
     return prefix + s;
 }
 
 std::optional<QString> NextNo(const QString& lastNo, QString* why) {
-    if (lastNo.size() < 9) return fail(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
-    const QString s = serialText(Num::val(lastNo.mid(8)) + 1);
+    if (lastNo.size() < 9)
+        return noNumber(why, QStringLiteral("无法生成单据编号：%1 不是单据编号").arg(lastNo));
+    const QString s = serialDigits(Num::val(lastNo.mid(8)) + 1);
     if (s.isEmpty()) return dailyLimit(why);
     return lastNo.left(8) + s;
 }

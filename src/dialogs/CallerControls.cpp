@@ -2,6 +2,7 @@
 
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
+#include "documents/MasterRegister.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,12 +19,7 @@ QWidget* find(QWidget* form, const QString& name) {
 }
 
 QString text(QWidget* field) {
-    if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(field)) return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(field)) return l->text();
-    if (auto* t = qobject_cast<QTextEdit*>(field)) return t->toPlainText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->toPlainText();
-    return {};
+    return MasterRegister::text(field);
 }
 
 bool setText(QWidget* field, const QString& value) {

@@ -114,12 +114,12 @@ const std::map<PickFor, CodeSpec>& specs() {
     return m;
 }
 
-const CodeSpec& specOf(PickFor code) {
+const CodeSpec& codeSpecOf(PickFor code) {
     return specs().at(code);
 }
 
 PickerStore::ListSpec listSpec(PickFor code, const MaterialPickRequest& request) {
-    const CodeSpec& s = specOf(code);
+    const CodeSpec& s = codeSpecOf(code);
     PickerStore::ListSpec l;
     l.category = s.category.isEmpty() ? request.category : s.category;
     if (s.subCategory) l.subCategory = request.subCategory;
@@ -131,7 +131,7 @@ PickerStore::ListSpec listSpec(PickFor code, const MaterialPickRequest& request)
 
 // The precondition of the code: false after its message, the focus on the blank input.
 bool inputsPresent(PickFor code, const MaterialPickRequest& request) {
-    const CodeSpec& s = specOf(code);
+    const CodeSpec& s = codeSpecOf(code);
     const auto focus = [](QWidget* w) {
         if (w) w->setFocus(Qt::OtherFocusReason);
     };
@@ -165,11 +165,11 @@ QString asciiLower(const QString& s) {
 } // namespace
 
 bool MaterialPickerDialog::isGridCode(PickFor code) {
-    return specOf(code).grid;
+    return codeSpecOf(code).grid;
 }
 
 bool MaterialPickerDialog::offersFilter(PickFor code) {
-    return specOf(code).filter;
+    return codeSpecOf(code).filter;
 }
 
 MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickRequest& request, QWidget* parent)
@@ -191,7 +191,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
 
     m_list = new CheckListView(this);
     m_list->setObjectName(QStringLiteral("List"));
-    if (specOf(code).productNames)
+    if (codeSpecOf(code).productNames)
         m_list->listModel()->setHeaders({QStringLiteral("编号"), QStringLiteral("类别"),
                                          QStringLiteral("二级类"), QStringLiteral("品名")});
     else
@@ -217,7 +217,7 @@ MaterialPickerDialog::MaterialPickerDialog(PickFor code, const MaterialPickReque
 
     m_filterLabel->setVisible(offersFilter(code));
     m_filter->setVisible(offersFilter(code));
-    m_add->setVisible(!specOf(code).productNames && RegisteredForms::mayOpen(kCatalogue, 2));
+    m_add->setVisible(!codeSpecOf(code).productNames && RegisteredForms::mayOpen(kCatalogue, 2));
 
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &MaterialPickerDialog::confirm);
@@ -279,7 +279,7 @@ PickedMaterial MaterialPickerDialog::picked(int row) const {
     const CheckListModel* m = m_list->listModel();
     PickedMaterial p;
     p.no = m->text(row, 0).trimmed();
-    if (specOf(m_code).productNames) {
+    if (codeSpecOf(m_code).productNames) {
         p.category = m->text(row, 1);
         p.subCategory = m->text(row, 2);
         p.name = m->text(row, 3);
@@ -291,7 +291,7 @@ PickedMaterial MaterialPickerDialog::picked(int row) const {
     p.unit = m->text(row, 4);
     p.avgPrice = m->text(row, 5);
     p.stock = m->text(row, 6);
-    p.price = specOf(m_code).priced
+    p.price = codeSpecOf(m_code).priced
                   ? PickerStore::supplierPrice(p.name, p.grade, m_request.supplier, p.avgPrice)
                   : p.avgPrice;
     return p;

@@ -109,18 +109,6 @@ General generalOf(RegisterSearchKind kind) {
     }
 }
 
-SearchBox box(K kind, const QString& name, const QString& labelName, const QString& label,
-              const QString& column, std::function<QStringList()> fill = {}) {
-    SearchBox b;
-    b.kind = kind;
-    b.name = name;
-    b.labelName = labelName;
-    b.label = label;
-    b.column = column;
-    b.fill = std::move(fill);
-    return b;
-}
-
 SearchPanel panel(const QString& name, std::vector<SearchBox> boxes, const char* search, const char* reset,
                   const char* quit) {
     return {name,
@@ -176,70 +164,71 @@ SearchDesc describe(RegisterSearchKind kind) {
     const auto filled = [isGeneral](std::function<QStringList()> f) {
         return isGeneral ? std::move(f) : std::function<QStringList()>{};
     };
-    SearchBox number = box(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
-                           QStringLiteral("编号："), reg.number);
+    SearchBox number = searchBox(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
+                                 QStringLiteral("编号："), reg.number);
     number.wholeNumber = reg.wholeNumbers;
-    SearchBox site = box(K::List, QStringLiteral("Cmb(9)"), QStringLiteral("Label1(10)"),
-                         QStringLiteral("工地名称"), QStringLiteral("工地名称"));
+    SearchBox site = searchBox(K::List, QStringLiteral("Cmb(9)"), QStringLiteral("Label1(10)"),
+                               QStringLiteral("工地名称"), QStringLiteral("工地名称"));
     site.entered = [](SearchDialog&) -> std::optional<QStringList> { return sites(); };
     const QString today = DateUtil::shortDate(Clock::today());
-    SearchBox from = box(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
-                         QStringLiteral("开始日期"), date);
+    SearchBox from = searchBox(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
+                               QStringLiteral("开始日期"), date);
     from.pickName = QStringLiteral("Command1(0)");
     from.text = today;
-    SearchBox to = box(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
-                       QStringLiteral("结束日期"), date);
+    SearchBox to = searchBox(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
+                             QStringLiteral("结束日期"), date);
     to.pickName = QStringLiteral("Command1(1)");
     to.text = today;
-    d.panels.push_back(panel(
-        QStringLiteral("PictQt"),
-        {number,
-         box(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
-             g.firstLabel.isEmpty() ? QStringLiteral("姓名") : g.firstLabel, g.first, filled(g.firstItems)),
-         site,
-         box(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
-             g.secondLabel.isEmpty() ? QStringLiteral("部门") : g.secondLabel, g.second,
-             filled(g.secondItems)),
-         from, to},
-        "Cmd1(0)", "Cmd1(1)", "Cmd1(2)"));
+    d.panels.push_back(panel(QStringLiteral("PictQt"),
+                             {number,
+                              searchBox(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
+                                        g.firstLabel.isEmpty() ? QStringLiteral("姓名") : g.firstLabel,
+                                        g.first, filled(g.firstItems)),
+                              site,
+                              searchBox(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
+                                        g.secondLabel.isEmpty() ? QStringLiteral("部门") : g.secondLabel,
+                                        g.second, filled(g.secondItems)),
+                              from, to},
+                             "Cmd1(0)", "Cmd1(1)", "Cmd1(2)"));
 
     const bool parties = kind == RegisterSearchKind::SubcontractParty;
     d.panels.push_back(
         panel(QStringLiteral("PicFbs"),
-              {box(K::Text, QStringLiteral("Txt(5)"), QStringLiteral("Label2(0)"),
-                   QStringLiteral("分包商编号："), QStringLiteral("编号")),
-               box(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
-                   QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
-                   parties ? [] { return list(QStringLiteral("SELECT 分包商名称 FROM 分包商")); }
-                           : std::function<QStringList()>{}),
-               box(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
-                   QStringLiteral("法人代表："), QStringLiteral("法人代表"),
-                   parties ? [] { return list(QStringLiteral("SELECT 法人代表 FROM 分包商")); }
-                           : std::function<QStringList()>{})},
+              {searchBox(K::Text, QStringLiteral("Txt(5)"), QStringLiteral("Label2(0)"),
+                         QStringLiteral("分包商编号："), QStringLiteral("编号")),
+               searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
+                         QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
+                         parties ? [] { return list(QStringLiteral("SELECT 分包商名称 FROM 分包商")); }
+                                 : std::function<QStringList()>{}),
+               searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
+                         QStringLiteral("法人代表："), QStringLiteral("法人代表"),
+                         parties ? [] { return list(QStringLiteral("SELECT 法人代表 FROM 分包商")); }
+                                 : std::function<QStringList()>{})},
               "Cmd1(3)", "Cmd1(4)", "Cmd1(5)"));
 
-    d.panels.push_back(panel(QStringLiteral("PictSpXm"),
-                             {box(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
-                                  QStringLiteral("项目编号："), QStringLiteral("编号")),
-                              box(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
-                                  QStringLiteral("项目名称："), QStringLiteral("项目名称"),
-                                  kind == RegisterSearchKind::ClaimItem
-                                      ? [] { return list(QStringLiteral("SELECT 项目名称 FROM 项目表")); }
-                                      : std::function<QStringList()>{})},
-                             "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
+    d.panels.push_back(
+        panel(QStringLiteral("PictSpXm"),
+              {searchBox(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
+                         QStringLiteral("项目编号："), QStringLiteral("编号")),
+               searchBox(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
+                         QStringLiteral("项目名称："), QStringLiteral("项目名称"),
+                         kind == RegisterSearchKind::ClaimItem
+                             ? [] { return list(QStringLiteral("SELECT 项目名称 FROM 项目表")); }
+                             : std::function<QStringList()>{})},
+              "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
 
-    SearchBox category = box(K::List, QStringLiteral("Cmb(5)"), QStringLiteral("Label2(3)"),
-                             QStringLiteral("类别："), QStringLiteral("类别"));
+    SearchBox category = searchBox(K::List, QStringLiteral("Cmb(5)"), QStringLiteral("Label2(3)"),
+                                   QStringLiteral("类别："), QStringLiteral("类别"));
     category.items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")};
-    SearchBox name = box(K::List, QStringLiteral("Cmb(6)"), QStringLiteral("Label1(5)"),
-                         QStringLiteral("品名："), QStringLiteral("品名"));
+    SearchBox name = searchBox(K::List, QStringLiteral("Cmb(6)"), QStringLiteral("Label1(5)"),
+                               QStringLiteral("品名："), QStringLiteral("品名"));
     name.entered = after("Cmb(5)", "请选择类别！", "SELECT 品名 FROM 材料品名表 WHERE 类别 = ?", 1);
-    SearchBox grade = box(K::List, QStringLiteral("Cmb(7)"), QStringLiteral("Label1(8)"),
-                          QStringLiteral("规格："), QStringLiteral("规格"));
+    SearchBox grade = searchBox(K::List, QStringLiteral("Cmb(7)"), QStringLiteral("Label1(8)"),
+                                QStringLiteral("规格："), QStringLiteral("规格"));
     grade.entered =
         after("Cmb(6)", "请选择品名！", "SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?", 2);
-    SearchBox store = box(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
-                          QStringLiteral("所属库房："), QStringLiteral("库房编号"));
+    SearchBox store = searchBox(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
+                                QStringLiteral("所属库房："), QStringLiteral("库房编号"));
     store.entered = [](SearchDialog&) -> std::optional<QStringList> {
         return list(QStringLiteral("SELECT 名称 FROM 库房信息表"));
     };

@@ -116,17 +116,6 @@ KindSpec specOf(RentalSearchKind kind) {
             -1};
 }
 
-SearchBox box(SearchBox::Kind kind, const QString& name, const QString& labelName, const QString& label,
-              const QString& column) {
-    SearchBox b;
-    b.kind = kind;
-    b.name = name;
-    b.labelName = labelName;
-    b.label = label;
-    b.column = column;
-    return b;
-}
-
 } // namespace
 
 namespace RentalSearch {
@@ -150,17 +139,17 @@ SearchDesc describe(RentalSearchKind kind) {
         d.dateColumns << QStringLiteral("归还日期");
     }
 
-    SearchBox number = box(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
-                           QStringLiteral("机器编号："), reg.number);
-    SearchBox firm = box(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
-                         s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel, s.firm);
+    SearchBox number = searchBox(K::Text, QStringLiteral("Txt(0)"), QStringLiteral("Label2(1)"),
+                                 QStringLiteral("机器编号："), reg.number);
+    SearchBox firm = searchBox(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
+                               s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel, s.firm);
     firm.editable = false;
     firm.entered = [rental](SearchDialog&) -> std::optional<QStringList> {
         return rental ? SearchStore::allSuppliers() : SearchStore::sites();
     };
     SearchBox department =
-        box(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
-            s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel, s.department);
+        searchBox(K::List, QStringLiteral("Cmb(1)"), QStringLiteral("Label1(1)"),
+                  s.departmentLabel.isEmpty() ? QStringLiteral("业务类型") : s.departmentLabel, s.department);
     department.enabled = !s.locked;
     if (rental) {
         department.items = {QStringLiteral("租"), QStringLiteral("还")};
@@ -175,22 +164,23 @@ SearchDesc describe(RentalSearchKind kind) {
             return SearchStore::contractorsAndTrades(site);
         };
     }
-    SearchBox name = box(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
-                         QStringLiteral("品名"), QStringLiteral("品名"));
+    SearchBox name = searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
+                               QStringLiteral("品名"), QStringLiteral("品名"));
     name.entered = [category = s.category](SearchDialog&) -> std::optional<QStringList> {
         return SearchStore::list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category});
     };
     const QString today = DateUtil::shortDate(Clock::today());
-    SearchBox from = box(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
-                         QStringLiteral("开始日期"), QStringLiteral("日期"));
+    SearchBox from = searchBox(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
+                               QStringLiteral("开始日期"), QStringLiteral("日期"));
     from.pickName = QStringLiteral("Command1(0)");
     from.text = today;
-    SearchBox to = box(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
-                       QStringLiteral("结束日期"), QStringLiteral("日期"));
+    SearchBox to = searchBox(K::DateTo, QStringLiteral("Txt(2)"), QStringLiteral("Label1(2)"),
+                             QStringLiteral("结束日期"), QStringLiteral("日期"));
     to.pickName = QStringLiteral("Command1(1)");
     to.text = today;
-    SearchBox person = box(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(5)"),
-                           s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel, s.person);
+    SearchBox person =
+        searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(5)"),
+                  s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel, s.person);
     person.visible = !s.personLabel.isEmpty();
     person.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
         const QString site = dlg.text(QStringLiteral("Cmb(0)")).trimmed();

@@ -27,6 +27,18 @@ QStringList dateColumnsOf(const QList<DocField>& fields) {
     return out;
 }
 
+SearchBox searchBox(SearchBox::Kind kind, const QString& name, const QString& labelName, const QString& label,
+                    const QString& column, std::function<QStringList()> fill) {
+    SearchBox b;
+    b.kind = kind;
+    b.name = name;
+    b.labelName = labelName;
+    b.label = label;
+    b.column = column;
+    b.fill = std::move(fill);
+    return b;
+}
+
 namespace {
 
 bool isDate(const SearchBox& b) {

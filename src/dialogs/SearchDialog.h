@@ -39,6 +39,10 @@ struct SearchBox {
     std::function<std::optional<QVariant>(const QString&)> value;
 };
 
+// A box of the kind, name, label and tested column; its list read on opening from `fill`.
+SearchBox searchBox(SearchBox::Kind kind, const QString& name, const QString& labelName, const QString& label,
+                    const QString& column, std::function<QStringList()> fill = {});
+
 // A panel of boxes laid out in rows, over its three buttons (search, reset, quit).
 struct SearchPanel {
     QString name;

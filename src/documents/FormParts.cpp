@@ -73,20 +73,28 @@ void EntryDialog::done(int r) {
 
 namespace FormParts {
 
-QToolBar* toolbar(QDialog* form, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
-                  const QList<std::function<void()>>& steps) {
-    auto* bar = new QToolBar(form);
+QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
+                  const QList<std::function<void()>>& steps, bool raised) {
+    auto* bar = new QToolBar(parent);
     bar->setObjectName(name);
-    for (const QString& c : captions) {
-        QAction* a = bar->addAction(c);
-        a->setObjectName(c);
-        buttons->append(a);
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* a = bar->addAction(captions.at(i));
+        a->setObjectName(captions.at(i).trimmed());
+        if (buttons) buttons->append(a);
+        if (i < steps.size() && steps.at(i)) QObject::connect(a, &QAction::triggered, parent, steps.at(i));
     }
-    for (int i = 0; i < steps.size() && i < captions.size(); ++i)
-        if (steps.at(i))
-            QObject::connect(buttons->at(buttons->size() - captions.size() + i), &QAction::triggered, form,
-                             steps.at(i));
-    raiseButtons(bar);
+    if (raised) raiseButtons(bar);
+    return bar;
+}
+
+QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
+                  std::function<void(int)> click) {
+    QList<QAction*> actions;
+    QToolBar* bar = toolbar(parent, name, captions, &actions);
+    for (int i = 0; i < actions.size(); ++i)
+        QObject::connect(actions.at(i), &QAction::triggered, bar, [click, i, bar] {
+            if (bar->isEnabled()) click(i + 1);
+        });
     return bar;
 }
 

@@ -52,10 +52,15 @@ template <class ByRow> void shiftRowsUp(ByRow& byRow, int removed) {
     byRow.swap(moved);
 }
 
-// A toolbar of the given name whose actions, named by their captions, are appended to *buttons;
-// a step given for a caption runs when it is pressed.
-QToolBar* toolbar(QDialog* form, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
-                  const QList<std::function<void()>>& steps = {});
+// The one toolbar builder: a toolbar of the given name whose actions, named by their captions,
+// are appended to *buttons (when given); a step given for a caption runs when it is pressed.
+// `raised` draws the buttons as buttons (raiseButtons), else as the style's flat ones.
+QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
+                  const QList<std::function<void()>>& steps = {}, bool raised = true);
+// A toolbar whose buttons are known by their place: pressing the n-th (from 1) calls click(n)
+// while the bar is enabled.
+QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
+                  std::function<void(int)> click);
 // Toolbar1 with "查找", "添加", "删除", "保存", "打印", "重置", "计算器", "退出" (each action named by
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.

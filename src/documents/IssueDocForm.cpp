@@ -349,8 +349,7 @@ bool IssueDocForm::checkDocument() {
 
 bool IssueDocForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) editors()->hideAll();
+        if (InputFilters::enteredByUser(e)) editors()->hideAll();
     }
     return DocEntryForm::eventFilter(watched, e);
 }

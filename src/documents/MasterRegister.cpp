@@ -8,8 +8,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <cmath>
 
 namespace MasterRegister {
@@ -17,6 +20,9 @@ namespace MasterRegister {
 QString text(const QWidget* box) {
     if (auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
+    if (auto* l = qobject_cast<const QLabel*>(box)) return l->text();
+    if (auto* t = qobject_cast<const QTextEdit*>(box)) return t->toPlainText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(box)) return p->toPlainText();
     return QString();
 }
 

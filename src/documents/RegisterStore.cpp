@@ -18,17 +18,17 @@ QString RegisterSpec::label(const QString& column) const {
 
 namespace {
 
-QString quoted(const QString& name) {
+QString quotedIdent(const QString& name) {
     return QuotedTableName(name);
 }
 
-QString gone(const QString& key) {
+QString goneRecord(const QString& key) {
     return QStringLiteral("数据库中已经没有编号为%1的记录").arg(key);
 }
 
 // What a row says of its stored record in a message: its number.
 QString goneRow(const RegisterSpec& docSpec, const QVariantMap& row) {
-    return gone(row.value(docSpec.number).toString().trimmed());
+    return goneRecord(row.value(docSpec.number).toString().trimmed());
 }
 
 // The columns a statement writes: a counter key is the database's to give.
@@ -58,7 +58,7 @@ QStringList columnsOf(const RegisterSpec& docSpec) {
 std::optional<bool> numberStored(const RegisterSpec& docSpec, const QString& no, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                 .arg(quoted(docSpec.table), quoted(docSpec.number)),
+                                 .arg(quotedIdent(docSpec.table), quotedIdent(docSpec.number)),
                              {no}, &ok, error);
     if (!ok) return std::nullopt;
     return q.next();
@@ -87,7 +87,7 @@ bool keepsLedger(const RegisterSpec& docSpec, const QVariantMap& row) {
 
 // Every row's own rules and lengths (its ledger row's too), before anything is written; its
 // yes/no word becomes what the column stores.
-QString tooLong(const RegisterSpec& docSpec, QList<QVariantMap>& rows) {
+QString rowsTooLong(const RegisterSpec& docSpec, QList<QVariantMap>& rows) {
     const auto label = [&docSpec](const QString& c) { return docSpec.label(c); };
     for (int i = 0; i < rows.size(); ++i) {
         QVariantMap& row = rows[i];
@@ -120,7 +120,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
     QList<QVariantMap> rows;
     for (const QVariantMap& row : given)
         rows << StoreRows::normalised(docSpec.table, docSpec.columns, row);
-    if (const QString m = tooLong(docSpec, rows); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = rowsTooLong(docSpec, rows); !m.isEmpty()) return DocOutcome::refuse(m);
     QString err;
     if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
     const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
@@ -137,9 +137,10 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
     const QStringList cols = columnsOf(docSpec);
     QStringList sets;
     for (const QString& c : cols)
-        sets << quoted(c) + QStringLiteral(" = ?");
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                               .arg(quoted(docSpec.table), sets.join(QLatin1Char(',')), quoted(docSpec.key));
+        sets << quotedIdent(c) + QStringLiteral(" = ?");
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(quotedIdent(docSpec.table), sets.join(QLatin1Char(',')), quotedIdent(docSpec.key));
     StoreRows::Inserter inserts(docSpec.table, cols), copies(FindTable(), cols);
     for (const QVariantMap& row : rows) {
         const QString no = row.value(docSpec.number).toString().trimmed();
@@ -180,12 +181,12 @@ namespace RegisterStore {
 
 std::optional<QVariantMap> load(const RegisterSpec& docSpec, const QString& key, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
-        {key}, &ok, error);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                 .arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
+                             {key}, &ok, error);
     if (!ok) return std::nullopt;
     if (!q.next()) {
-        if (error) *error = gone(key);
+        if (error) *error = goneRecord(key);
         return std::nullopt;
     }
     QVariantMap row;
@@ -229,11 +230,11 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
         back.effectColumn.clear();
         if (!StoreRows::moveStock(back, *stored, &notes)) return DocOutcome::stockRefused(notes);
     }
-    if (!Sql::exec(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(docSpec.table), quoted(docSpec.key)),
-            {key}, &err))
+    if (!Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                       .arg(quotedIdent(docSpec.table), quotedIdent(docSpec.key)),
+                   {key}, &err))
         return DocOutcome::fail(err);
-    if (Sql::changes() != 1) return DocOutcome::fail(gone(stored->value(docSpec.number).toString()));
+    if (Sql::changes() != 1) return DocOutcome::fail(goneRecord(stored->value(docSpec.number).toString()));
     if (docSpec.ledgerNo && !MoneyLedger::removeFor(docSpec.ledgerNo(key), &err))
         return DocOutcome::fail(err);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
@@ -242,7 +243,7 @@ DocOutcome remove(const RegisterSpec& docSpec, const QString& given) {
 std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error) {
     bool ok = false;
     const QVariant v = Sql::scalar(QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM %2")
-                                       .arg(quoted(docSpec.key), quoted(docSpec.table)),
+                                       .arg(quotedIdent(docSpec.key), quotedIdent(docSpec.table)),
                                    {}, &ok, error);
     if (!ok) return std::nullopt;
     return v.isNull() ? 1 : v.toLongLong() + 1;
@@ -264,8 +265,8 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
                rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;
     };
     const QString storedRow = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
-                                  .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
-                                       quoted(docSpec.table), quoted(docSpec.key));
+                                  .arg(quotedIdent(s.name), quotedIdent(s.grade), quotedIdent(s.quantity),
+                                       quotedIdent(docSpec.table), quotedIdent(docSpec.key));
     for (int i = 0; i < list.size(); ++i) {
         const QVariantMap& row = list.at(i);
         const QString key = row.value(docSpec.key).toString().trimmed();

@@ -8,6 +8,7 @@
 #include "db/Numbering.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "finance/BankStore.h"
 #include "finance/DayBookFrame.h"
@@ -97,7 +98,7 @@ BankBookForm::BankBookForm(QWidget* parent) : EntryDialog(parent) {
 QWidget* BankBookForm::buildAccounts() {
     auto* page = new QWidget(this);
     QList<QAction*> bar;
-    QToolBar* toolbar = DayBookFrame::registerBar(QStringLiteral("TobarZh"), kBar, page, &bar);
+    QToolBar* toolbar = FormParts::toolbar(page, QStringLiteral("TobarZh"), kBar, &bar, {}, false);
     auto* panel = new QGroupBox(QStringLiteral("银行帐户信息登记"), page);
     auto* g = new QGridLayout(panel);
     const QStringList labels{QStringLiteral("编号"), QStringLiteral("银行帐号"), QStringLiteral("银行名称"),
@@ -144,7 +145,7 @@ QWidget* BankBookForm::buildAccounts() {
 QWidget* BankBookForm::buildMovements() {
     auto* page = new QWidget(this);
     QList<QAction*> bar;
-    QToolBar* toolbar = DayBookFrame::registerBar(QStringLiteral("TobarCQK"), kBar, page, &bar);
+    QToolBar* toolbar = FormParts::toolbar(page, QStringLiteral("TobarCQK"), kBar, &bar, {}, false);
     auto* panel = new QGroupBox(QStringLiteral("银行存取款登记"), page);
     auto* g = new QGridLayout(panel);
     for (int i = 0; i < 5; ++i)

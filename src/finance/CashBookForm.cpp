@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "finance/CashStore.h"
 #include "finance/DayBookFrame.h"
@@ -43,10 +44,10 @@ CashBookForm::CashBookForm(QWidget* parent) : EntryDialog(parent) {
 QWidget* CashBookForm::buildOpenings() {
     auto* page = new QWidget(this);
     QList<QAction*> bar;
-    QToolBar* toolbar = DayBookFrame::registerBar(
-        QStringLiteral("TobarQc"),
+    QToolBar* toolbar = FormParts::toolbar(
+        page, QStringLiteral("TobarQc"),
         {QStringLiteral("添加"), QStringLiteral("保存"), QStringLiteral("刷新"), QStringLiteral("删除")},
-        page, &bar);
+        &bar, {}, false);
     auto* panel = new QGroupBox(QStringLiteral("现金期初余额设置"), page);
     m_site = new QComboBox(panel);
     m_site->setObjectName(QStringLiteral("CmbGdName"));

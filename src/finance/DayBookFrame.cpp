@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "db/Sql.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/FormParts.h"
 #include "documents/SiteLists.h"
 
 #include <QAction>
@@ -42,10 +43,7 @@ private:
 
 Frame build(QDialog* form, const QString& root, const QStringList& items, const QList<QWidget*>& pages,
             const QStringList& captions, const QStringList& formButtons) {
-    auto* top = new QToolBar(form);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& c : formButtons)
-        top->addAction(c)->setObjectName(c);
+    QToolBar* top = FormParts::toolbar(form, QStringLiteral("Toolbar1"), formButtons, nullptr, {}, false);
     QObject::connect(top, &QToolBar::actionTriggered, form, &QDialog::reject);
 
     auto* panel = new QGroupBox(QStringLiteral("功能选择区"), form);
@@ -86,18 +84,6 @@ Frame build(QDialog* form, const QString& root, const QStringList& items, const 
     InputFilters::escapeKeepsForm(form);
     FormSize::fitOnScreen(form, QSize(1180, 720));
     return {tree, tabs, panelLayout};
-}
-
-QToolBar* registerBar(const QString& name, const QStringList& captions, QWidget* parent,
-                      QList<QAction*>* actions) {
-    auto* bar = new QToolBar(parent);
-    bar->setObjectName(name);
-    for (const QString& c : captions) {
-        QAction* a = bar->addAction(c);
-        a->setObjectName(c);
-        actions->append(a);
-    }
-    return bar;
 }
 
 void refillOnEntry(QComboBox* box, std::function<QStringList()> items) {

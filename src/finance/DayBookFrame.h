@@ -30,10 +30,6 @@ struct Frame {
 Frame build(QDialog* form, const QString& root, const QStringList& items, const QList<QWidget*>& pages,
             const QStringList& captions, const QStringList& formButtons = {QStringLiteral("退出")});
 
-// A register's toolbar with the buttons given, each action named by its caption.
-QToolBar* registerBar(const QString& name, const QStringList& captions, QWidget* parent,
-                      QList<QAction*>* actions);
-
 // Refills the box's list from `items` each time the user enters it; the text it shows stays.
 void refillOnEntry(QComboBox* box, std::function<QStringList()> items);
 

@@ -169,8 +169,7 @@ void LoanForm::refillCondition(int i) {
 
 bool LoanForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (InputFilters::enteredByUser(e))
             for (int i = 1; i < 5; ++i)
                 if (watched == m_cond[i]) refillCondition(i);
     }

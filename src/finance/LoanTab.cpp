@@ -29,19 +29,19 @@
 
 namespace {
 
-using DocKind = Loans::DocKind;
-const QString kCash = QStringLiteral("现金");
+using LoanKind = Loans::DocKind;
+const QString kLoanCash = QStringLiteral("现金");
 const QString kFill = QStringLiteral("填写项目不能为空！");
 
-QString format(DocKind d) {
-    return d == DocKind::Loan
+QString format(LoanKind d) {
+    return d == LoanKind::Loan
                ? QStringLiteral("^编号|^借款日期|^借款类别|^借款人|^借款金额|^大写|^借款方式|^经办人|"
                                 "^工地名称|^备注|^银行|^银行帐号")
                : QStringLiteral("^编号|^还款日期|^还款类别|^还款人|^还款金额|^大写|^还款方式|^经办人|"
                                 "^工地名称|^备注|^银行|^银行帐号");
 }
-std::vector<int> widths(DocKind d) {
-    return d == DocKind::Loan
+std::vector<int> widths(LoanKind d) {
+    return d == LoanKind::Loan
                ? std::vector<int>{1500, 2000, 1800, 2000, 2500, 1500, 1800, 1800, 1800, 2000, 1800, 2000}
                : std::vector<int>{1500, 2000, 1800, 2500, 1500, 1800, 1500, 1800, 1800, 2000, 1800, 2000};
 }
@@ -83,9 +83,9 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     m_txt[1] = ContractParts::text(g, txt(1), word + QStringLiteral("金额"), 2, 0);
     m_txt[2] = ContractParts::text(g, txt(2), QStringLiteral("大写"), 2, 2, 3);
     m_txt[2]->setReadOnly(true);
-    m_cmb[2] =
-        ContractParts::combo(g, cmb(2), word + QStringLiteral("方式"), 3, 0,
-                             {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+    m_cmb[2] = ContractParts::combo(
+        g, cmb(2), word + QStringLiteral("方式"), 3, 0,
+        {kLoanCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
     m_cmb[3] = ContractParts::combo(g, cmb(3), QStringLiteral("经办人"), 3, 2);
     m_cmb[4] = ContractParts::combo(g, cmb(4), QStringLiteral("工地名称"), 3, 4);
     m_bank = ContractParts::combo(g, loan() ? QStringLiteral("CmbJkBank") : QStringLiteral("CmbHkBank"),
@@ -299,7 +299,7 @@ void LoanTab::categoryChosen() {
 }
 
 void LoanTab::methodChosen() {
-    const bool bank = m_cmb[2]->currentText().trimmed() != kCash;
+    const bool bank = m_cmb[2]->currentText().trimmed() != kLoanCash;
     m_bank->setEnabled(bank);
     m_bankNo->setEnabled(bank);
     m_find->setEnabled(bank);

@@ -16,7 +16,7 @@ namespace {
 
 using Kind = MoneyRecords::Kind;
 
-const QString kCash = QStringLiteral("现金");
+const QString kMoneyCash = QStringLiteral("现金");
 
 ListEntryForm::Setup registerSetup(Kind k) {
     const bool expense = k == Kind::Expense;
@@ -152,8 +152,8 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     m_bankNo = fields().line(QStringLiteral("TxtBankNo"));
     m_site = fields().combo(QStringLiteral("Cmb"));
     m_person = fields().combo(QStringLiteral("CmbPerson"));
-    CallerControls::refill(m_method,
-                           {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+    CallerControls::refill(
+        m_method, {kMoneyCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
     m_method->setEditText(QString());
     connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
@@ -165,7 +165,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
 }
 
 bool MoneyRegisterForm::paidInCash() const {
-    return m_method->currentText().trimmed() == kCash;
+    return m_method->currentText().trimmed() == kMoneyCash;
 }
 
 void MoneyRegisterForm::methodChosen() {

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormat =
+const QString kLendingFormat =
     QStringLiteral("^序号|^编号|^借用日期|^品名|^规格|^借用数量|^已还数量|^借用人|^最终归还人|"
                    "^归还标志|^工地名称|^借(领)用部门|^制单人");
 const QList<int> kLoadWidths{1500, 1300, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
@@ -92,7 +92,7 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
 void LendingQueryForm::resetGrid(const QList<int>& widths) {
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setFormatString(kFormat);
+    m_grid->setFormatString(kLendingFormat);
     m_grid->setColWidthsForFont(std::vector<int>(widths.begin(), widths.end()));
 }
 

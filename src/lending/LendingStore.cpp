@@ -16,7 +16,7 @@ using Num::Decimal;
 
 const QString kTable = QStringLiteral("借用表");
 
-QString gone(const QString& no) {
+QString goneLending(const QString& no) {
     return QStringLiteral("数据库中已经没有编号为%1的记录").arg(no);
 }
 
@@ -39,7 +39,7 @@ std::optional<Loan> storedLoan(const QString& no, QString* error) {
                    {no}, &ok, error);
     if (!ok) return std::nullopt;
     if (!q.next()) {
-        if (error) *error = gone(no);
+        if (error) *error = goneLending(no);
         return std::nullopt;
     }
     return Loan{Sql::text(q.value(0)),   Sql::text(q.value(1)),  Sql::text(q.value(2)),
@@ -162,7 +162,7 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
                      values.at(10), values.at(11), no},
                     &err))
                 return DocOutcome::fail(err);
-            if (Sql::changes() != 1) return DocOutcome::fail(gone(no));
+            if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
             if (qty != loan->lent &&
                 !UpdateKc(StockOp::ReplaceIssued, kCategory, loan->name, loan->grade, qty.toDouble(),
                           loan->lent.toDouble(), 0, PriceFlag::Keep, loan->unit, &notes))
@@ -189,7 +189,7 @@ DocOutcome remove(const QString& given) {
         return DocOutcome::stockRefused(notes);
     if (!Sql::exec(QStringLiteral("DELETE FROM 借用表 WHERE 编号 = ?"), {no}, &err))
         return DocOutcome::fail(err);
-    if (Sql::changes() != 1) return DocOutcome::fail(gone(no));
+    if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
 }
 
@@ -256,7 +256,7 @@ DocOutcome saveReturn(const Return& r) {
              r.remark, r.returner, DateUtil::toDbDate(r.returnedOn), no},
             &err))
         return DocOutcome::fail(err);
-    if (Sql::changes() != 1) return DocOutcome::fail(gone(no));
+    if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
     if (!CreateFindTable(kTable, FindTable(), &err) || !insertSlip(r, *loan, qty, &err))
         return DocOutcome::fail(err);
     StockNotes notes;

@@ -25,11 +25,11 @@
 
 namespace {
 
-const QString kFormat =
+const QString kReturnFormat =
     QStringLiteral("^序号|^编号|^日期|^品名|^规格|>数量|^借用人|^制单人|^归还标志|^备注|^工地名称|"
                    "^借(领)用部门|^归还人|^归还日期|^单位");
-const QList<int> kWidths{1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300,
-                         1300, 1300, 1500, 2000, 1500, 2000, 1500};
+const QList<int> kReturnWidths{1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300,
+                               1300, 1300, 1500, 2000, 1500, 2000, 1500};
 const QString kFilled = QStringLiteral("填写项目不能为空！");
 
 // The fields in the order 归还 checks them, where they stand, and the list column each takes
@@ -168,7 +168,8 @@ void ReturnForm::arrangeTabOrder() {
 }
 
 void ReturnForm::resetList() {
-    FormParts::resetList(m_list, kFormat, kWidths, QStringLiteral("借用表"), QStringLiteral("编号"), 1);
+    FormParts::resetList(m_list, kReturnFormat, kReturnWidths, QStringLiteral("借用表"),
+                         QStringLiteral("编号"), 1);
 }
 
 void ReturnForm::setUp() {

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPaid = QStringLiteral("已付");
+const QString kRentPaid = QStringLiteral("已付");
 
 DocEntryForm::Setup rentalSetup() {
     using E = DocEntryForm::LineColumn::Editor;
@@ -85,7 +85,7 @@ void MachineRentalForm::buildHeader() {
          .row = 2,
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
-         .items = {QStringLiteral("未付"), kPaid}},
+         .items = {QStringLiteral("未付"), kRentPaid}},
         {.column = QStringLiteral("付款方式"),
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
@@ -93,7 +93,7 @@ void MachineRentalForm::buildHeader() {
          .row = 2,
          .col = 2,
          .required = QStringLiteral("付款方式不能为空！"),
-         .requiredIf = [this] { return headerText(QStringLiteral("付款标志")) == kPaid; },
+         .requiredIf = [this] { return headerText(QStringLiteral("付款标志")) == kRentPaid; },
          .items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票")}},
         {.column = QStringLiteral("日期"),
          .name = QStringLiteral("Txt(1)"),
@@ -219,8 +219,7 @@ void MachineRentalForm::lineRemoved(int) {
 bool MachineRentalForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or the box's own list is no entering of it.
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (InputFilters::enteredByUser(e))
             FillCombo(m_handler, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
     }
     return DocEntryForm::eventFilter(watched, e);

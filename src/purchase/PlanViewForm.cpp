@@ -41,20 +41,16 @@ const HeaderCell kHeader[] = {
 PlanViewForm::PlanViewForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& c : setup.buttons) {
-        QAction* a = m_toolbar->addAction(c);
-        a->setObjectName(c);
-        connect(a, &QAction::triggered, this, [this, c] {
+    QList<std::function<void()>> steps;
+    for (const QString& c : setup.buttons)
+        steps << [this, c] {
             m_found.previous->hide();
             m_found.next->hide();
             pressed(c);
             if (c == QStringLiteral("计算器")) Calculator::run();
             if (c == QStringLiteral("退出")) reject();
-        });
-    }
-    FormParts::raiseButtons(m_toolbar);
+        };
+    m_toolbar = FormParts::toolbar(this, QStringLiteral("Toolbar1"), setup.buttons, nullptr, steps);
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Picture1(0)"));

@@ -355,9 +355,8 @@ void PurchasePlanForm::importLines() {
 
 bool PurchasePlanForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // The focus coming back from a message box or a list is no entering of the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
             if (watched == m_site) CallerControls::refill(m_site, SiteLists::sites());
         }

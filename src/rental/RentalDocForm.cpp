@@ -256,8 +256,7 @@ void RentalDocForm::startedNew() {
 
 bool RentalDocForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
             CallerControls::refill(m_handler, RentalStore::staff());
         }

@@ -18,7 +18,7 @@ namespace {
 
 const QString kRequired = QStringLiteral("填写项不能为空，请检查！");
 
-ListEntryForm::Setup registerSetup() {
+ListEntryForm::Setup rentalRegisterSetup() {
     ListEntryForm::Setup s;
     s.name = QStringLiteral("租赁材料登记");
     s.caption = QStringLiteral("租赁材料登记");
@@ -49,7 +49,7 @@ ListEntryForm::Setup registerSetup() {
 
 } // namespace
 
-RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(registerSetup(), parent) {
+RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRegisterSetup(), parent) {
     using K = HeaderField::Kind;
     using R = HeaderField::Role;
     const auto text = [](int i, const char* column, const char* label, int row, int col) {

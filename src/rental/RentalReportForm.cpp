@@ -22,15 +22,15 @@
 
 namespace {
 
-using Kind = RentalReportForm::Kind;
+using ReportKind = RentalReportForm::Kind;
 
-QString nameOf(Kind k) {
+QString nameOf(ReportKind k) {
     switch (k) {
-    case Kind::Detail:
+    case ReportKind::Detail:
         return QStringLiteral("租赁材料明细报表");
-    case Kind::Statistics:
+    case ReportKind::Statistics:
         return QStringLiteral("租赁材料统计报表");
-    case Kind::Balance:
+    case ReportKind::Balance:
         break;
     }
     return QStringLiteral("租赁材料结余清单报表");
@@ -45,14 +45,14 @@ bool dateOf(QLineEdit* box, std::optional<QDate>* out) {
     return true;
 }
 
-QString shown(const std::optional<QDate>& d) {
+QString shownDate(const std::optional<QDate>& d) {
     return d ? DateUtil::shortDate(*d) : QString();
 }
 
 } // namespace
 
 void RentalReportForm::registerAll(FormRegistry& registry) {
-    for (Kind k : {Kind::Detail, Kind::Statistics, Kind::Balance})
+    for (ReportKind k : {ReportKind::Detail, ReportKind::Statistics, ReportKind::Balance})
         registry.add(nameOf(k), [k](QWidget* parent) -> QDialog* { return new RentalReportForm(k, parent); });
 }
 
@@ -184,7 +184,7 @@ bool RentalReportForm::runRent() {
     }
     ReportFormulas f;
     f.add(QStringLiteral("xm"), r.firm);
-    f.add(QStringLiteral("jsrq"), detail ? QStringLiteral("结算日期段：") + shown(r.start) +
+    f.add(QStringLiteral("jsrq"), detail ? QStringLiteral("结算日期段：") + shownDate(r.start) +
                                                QStringLiteral("至") + DateUtil::shortDate(r.end)
                                          : DateUtil::shortDate(r.end) + QLatin1Char(' '));
     f.add(QStringLiteral("jsje"), rent.balance.text());
@@ -207,8 +207,8 @@ bool RentalReportForm::runRent() {
         const auto whole = Num::toInt32HalfEven(rent.item(QStringLiteral("转向扣件")).remaining().toDouble());
         f.add(QStringLiteral("zxsy"), QString::number(whole.value_or(0)));
     }
-    f.add(QStringLiteral("yhts"), QStringLiteral("优惠日期段：") + shown(r.discountStart) +
-                                      QStringLiteral("至") + shown(r.discountEnd));
+    f.add(QStringLiteral("yhts"), QStringLiteral("优惠日期段：") + shownDate(r.discountStart) +
+                                      QStringLiteral("至") + shownDate(r.discountEnd));
     return OpenReport(detail ? QStringLiteral("zlclmx") : QStringLiteral("zlcltj"), f,
                       ReportOptions().parent(this));
 }
@@ -224,6 +224,6 @@ bool RentalReportForm::runBalance() {
     }
     ReportFormulas f;
     f.add(QStringLiteral("Tjrq"),
-          QStringLiteral("统计日期：") + shown(from) + QStringLiteral("至") + shown(to));
+          QStringLiteral("统计日期：") + shownDate(from) + QStringLiteral("至") + shownDate(to));
     return OpenReport(QStringLiteral("zljyqd"), f, ReportOptions().parent(this));
 }

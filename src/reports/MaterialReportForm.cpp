@@ -281,8 +281,7 @@ void MaterialReportForm::choose(int row) {
 bool MaterialReportForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or the box's own list is no entering.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (InputFilters::enteredByUser(event)) {
             if (auto* date = qobject_cast<QLineEdit*>(watched)) {
                 date->selectAll();
             } else {

@@ -30,9 +30,9 @@
 
 namespace {
 
-const QString kSites = QStringLiteral("SELECT 工地名称 FROM 工地名称");
+const QString kDiarySites = QStringLiteral("SELECT 工地名称 FROM 工地名称");
 const QString kPersons = QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表");
-const QString kBadDate = QStringLiteral("日期格式不正确，真确的格式应该为：yyyy-mm-dd");
+const QString kBadDiaryDate = QStringLiteral("日期格式不正确，真确的格式应该为：yyyy-mm-dd");
 
 QStringList weathers() {
     return {QStringLiteral("晴"),       QStringLiteral("阴"),       QStringLiteral("多云"),
@@ -83,7 +83,7 @@ QLabel* cell(const QString& text, QWidget* parent) {
 DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("施工日志对话框"));
     m_cmbGd = StaffParts::comboBox(QStringLiteral("CmbGd"), this);
-    FillCombo(m_cmbGd, kSites);
+    FillCombo(m_cmbGd, kDiarySites);
     m_cmbGd->setEditText(QString());
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
@@ -127,7 +127,7 @@ void DiaryDayDialog::confirm() {
     }
     const auto day = DateUtil::parseDate(date);
     if (!day) {
-        Prompt::message(kBadDate);
+        Prompt::message(kBadDiaryDate);
         return;
     }
     m_site = m_cmbGd->currentText().trimmed();
@@ -299,8 +299,8 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     m_work->save = [this] { return savePage(); };
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    FillCombo(m_cmbRz[0], kSites);
-    FillCombo(m_cmbGd, kSites);
+    FillCombo(m_cmbRz[0], kDiarySites);
+    FillCombo(m_cmbGd, kDiarySites);
     FillCombo(m_cmbRz[9], kPersons);
     FillCombo(m_cmbRz[10], kPersons);
     m_cmbRz[0]->setEditText(QString());
@@ -441,7 +441,7 @@ void DiaryForm::deletePage() {
     const QString site = text(0);
     const auto day = DiaryStore::pageDate(text(1), text(2), text(3));
     if (!site.isEmpty() && !text(1).isEmpty() && !text(2).isEmpty() && !text(3).isEmpty()) {
-        const StoreOutcome r = day ? DiaryStore::remove(site, *day) : StoreOutcome::refuse(kBadDate);
+        const StoreOutcome r = day ? DiaryStore::remove(site, *day) : StoreOutcome::refuse(kBadDiaryDate);
         if (r)
             Prompt::message(QStringLiteral("删除成功！"));
         else

@@ -196,6 +196,6 @@ void FineForm::runQuery() {
 }
 
 bool FineForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == txt(3) && StaffParts::isEntering(e)) showWords();
+    if (watched == txt(3) && InputFilters::enteredByUser(e)) showWords();
     return DocEntryForm::eventFilter(watched, e);
 }

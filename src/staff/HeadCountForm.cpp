@@ -197,7 +197,7 @@ void HeadCountForm::cancel() {
 }
 
 bool HeadCountForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_contractor && StaffParts::isEntering(e)) {
+    if (watched == m_contractor && InputFilters::enteredByUser(e)) {
         if (m_site->currentText().trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("工地名称不能为空，请选择工地名称！"));
             m_site->setFocus();

@@ -167,7 +167,7 @@ void SettlementForm::search() {
 }
 
 bool SettlementForm::eventFilter(QObject* watched, QEvent* e) {
-    if (StaffParts::isEntering(e)) {
+    if (InputFilters::enteredByUser(e)) {
         const bool hadDays = !txt(3)->text().isEmpty();
         if (refigure() && watched == txt(3) && txt(3)->text().isEmpty() && !hadDays)
             Prompt::message(QStringLiteral("考勤记录中没有该员工的考勤录！请核实！或自行填写天数。"));

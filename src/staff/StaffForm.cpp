@@ -30,9 +30,9 @@
 
 namespace {
 
-const QString kFormat =
+const QString kStaffFormat =
     QStringLiteral("^员工编号|^姓名|^身份证|^部门|^电话|^住址|^到岗日期|^工资类型|^基本工资|^欠款金额|^备注");
-const std::vector<int> kWidths = {1500, 1500, 2300, 1800, 1500, 1800, 1800, 1200, 1500, 1800, 2000};
+const std::vector<int> kStaffWidths = {1500, 1500, 2300, 1800, 1500, 1800, 1800, 1200, 1500, 1800, 2000};
 
 } // namespace
 
@@ -145,8 +145,8 @@ void StaffForm::loadGrid() {
     m_grid->blockSignals(true);
     m_grid->setRows(1);
     m_grid->setFixedRows(1);
-    m_grid->setFormatString(kFormat);
-    m_grid->setColWidthsForFont(kWidths);
+    m_grid->setFormatString(kStaffFormat);
+    m_grid->setColWidthsForFont(kStaffWidths);
     for (const QStringList& r : rows)
         m_grid->addRow(r);
     m_grid->blockSignals(false);

@@ -54,12 +54,6 @@ QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& ite
     return box;
 }
 
-bool isEntering(const QEvent* e) {
-    if (e->type() != QEvent::FocusIn) return false;
-    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,
                        bool required, HeaderField::Kind kind) {
     return HeaderField{.column = QString::fromUtf8(column),

@@ -22,10 +22,6 @@ void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList(
 // An editable combo box of the form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
 
-// A focus coming into a box that is an entering of it: not the focus coming back from a message
-// box or the box's own list.
-bool isEntering(const QEvent* e);
-
 // A field of the wage registers' entry, emptied for the next record and when it is cancelled;
 // a required one says "填写项不能为空，请检查！".
 HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,

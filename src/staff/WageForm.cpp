@@ -178,7 +178,7 @@ void WageForm::search() {
 }
 
 bool WageForm::eventFilter(QObject* watched, QEvent* e) {
-    if (StaffParts::isEntering(e)) {
+    if (InputFilters::enteredByUser(e)) {
         if (watched == m_days) takeDays();
         if (watched == txt(2)) computeAmount();
         if (watched == txt(3)) txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));

@@ -98,12 +98,8 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("材料报损管理"));
     setWindowTitle(QStringLiteral("材料报损管理"));
 
-    auto* top = new QToolBar(this);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* exit = top->addAction(QStringLiteral("退出"));
-    exit->setObjectName(QStringLiteral("退出"));
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
-    FormParts::raiseButtons(top);
+    QToolBar* top = FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("退出")}, nullptr,
+                                       {[this] { reject(); }});
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("Tree"));
@@ -143,21 +139,13 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
 
 QWidget* LossForm::buildEntryTab() {
     auto* page = new QWidget(this);
-    auto* bar = new QToolBar(page);
-    bar->setObjectName(QStringLiteral("TobarBS"));
     const QList<std::function<void()>> steps = {[this] { addLoss(); },    [] {},
                                                 [this] { deleteLoss(); }, [this] { saveLoss(); },
                                                 [this] { selectTab(1); }, [this] { refresh(); }};
     const QStringList captions = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                                   QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction* a = bar->addAction(captions.at(i));
-        a->setObjectName(captions.at(i));
-        connect(a, &QAction::triggered, this, steps.at(i));
-        m_bar << a;
-    }
+    QToolBar* bar = FormParts::toolbar(page, QStringLiteral("TobarBS"), captions, &m_bar, steps);
     m_bar.at(ModifyBtn)->setVisible(false); // a loss is changed by picking it in the list
-    FormParts::raiseButtons(bar);
 
     for (int i = 0; i < 6; ++i)
         m_txt[i] = textBox(QStringLiteral("TxtBs(%1)").arg(i), page);

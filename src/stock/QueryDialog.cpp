@@ -3,6 +3,7 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/FormParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,14 +16,8 @@ QueryDialog::QueryDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QToolBar* QueryDialog::toolbar(const QStringList& captions, QList<QAction*>* actions) {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("Toolbar1"));
+    QToolBar* bar = FormParts::toolbar(this, QStringLiteral("Toolbar1"), captions, actions, {}, false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const QString& c : captions) {
-        QAction* a = bar->addAction(c);
-        a->setObjectName(c);
-        actions->append(a);
-    }
     return bar;
 }
 

@@ -31,8 +31,8 @@ const QStringList kHead1 =
     QString::fromUtf8("序号|类别|品名|规格|单位|入库总量|入库单价|入库金额|出库总量|出库单价|"
                       "出库金额|退库总量|退库单价|退库金额")
         .split(QLatin1Char('|'));
-const std::vector<int> kWidths{800,  1000, 1500, 1200, 800,  1000, 1000,
-                               1000, 1000, 1000, 1000, 1000, 1000, 1200};
+const std::vector<int> kSummaryWidths{800,  1000, 1500, 1200, 800,  1000, 1000,
+                                      1000, 1000, 1000, 1000, 1000, 1000, 1200};
 
 } // namespace
 
@@ -130,7 +130,7 @@ void SiteSummaryForm::resetGrid(int rows) {
     m_grid->clear();
     m_grid->setRows(rows);
     m_grid->setFormatString(kHead0);
-    m_grid->setColWidthsForFont(kWidths);
+    m_grid->setColWidthsForFont(kSummaryWidths);
     m_grid->gridModel()->setRowTexts(1, kHead1);
 }
 

@@ -300,9 +300,8 @@ void StocktakeForm::search() {
 
 bool StocktakeForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // The focus coming back from a message box or a list is no entering of the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
             if (watched == m_person) {
                 FillCombo(m_person, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const DocSpec& deliverySpec() {
+const DocSpec& sundryDeliverySpec() {
     static const DocSpec s =
         SundryDirectStore::docSpec([](const QString& question) { return Prompt::question(question); });
     return s;
@@ -19,7 +19,7 @@ BulkReceiptForm::Variant sundryDirectVariant() {
     s.name = QStringLiteral("零星材料直进直出管理");
     s.caption = QStringLiteral("零星材料直进直出管理");
     s.heading = QStringLiteral("零星材料直进直出登记");
-    s.docSpec = &deliverySpec();
+    s.docSpec = &sundryDeliverySpec();
     s.listFormat =
         QStringLiteral("^序号|^入库单号|^工地名称|^供应商名称|^入库日期|^原始单号|^付款标志|^采购人|^制单人|"
                        "备注|^计划编号|^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度");

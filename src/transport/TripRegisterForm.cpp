@@ -17,7 +17,7 @@
 
 namespace {
 
-ListEntryForm::Setup registerSetup() {
+ListEntryForm::Setup tripRegisterSetup() {
     ListEntryForm::Setup s;
     s.name = QStringLiteral("运输登记");
     s.caption = QStringLiteral("运输登记");
@@ -46,7 +46,7 @@ ListEntryForm::Setup registerSetup() {
 
 } // namespace
 
-TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(registerSetup(), parent) {
+TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegisterSetup(), parent) {
     using K = HeaderField::Kind;
     const QString filled = QStringLiteral("填写项不能为空，请检查！");
     // Declared in the order 确定 looks for an empty one: the texts, then the boxes.

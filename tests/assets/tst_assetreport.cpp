@@ -16,7 +16,7 @@ using MaterialsFixture::previewRead;
 
 namespace {
 
-void saved(const StoreOutcome& r) {
+void savedAsset(const StoreOutcome& r) {
     QVERIFY2(r.ok, qPrintable(r.message));
 }
 
@@ -27,21 +27,21 @@ void purchases() {
                         "(2, '乙', '00100'), (3, '丙', '01000')"));
     AssetStore::Purchase p = purchase(QStringLiteral("ZC001"), QStringLiteral("3"), QStringLiteral("10000"));
     p.site = kSite1;
-    saved(AssetStore::savePurchase(p, true));
-    saved(AssetStore::saveUse(use(QStringLiteral("ZJ140601001"), kSite1, QStringLiteral("ZC001"),
-                                  QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2014-06-01"),
-                                  QStringLiteral("2014-06-11")),
-                              true));
+    savedAsset(AssetStore::savePurchase(p, true));
+    savedAsset(AssetStore::saveUse(use(QStringLiteral("ZJ140601001"), kSite1, QStringLiteral("ZC001"),
+                                       QStringLiteral("1"), QStringLiteral("20"),
+                                       QStringLiteral("2014-06-01"), QStringLiteral("2014-06-11")),
+                                   true));
     p = purchase(QStringLiteral("ZC002"), QStringLiteral("2"), QStringLiteral("500"));
     p.supplier = QStringLiteral("乙");
     p.name = QStringLiteral("水泵");
     p.date = QStringLiteral("2014-06-20");
     p.site = kSite2;
-    saved(AssetStore::savePurchase(p, true));
+    savedAsset(AssetStore::savePurchase(p, true));
     p = purchase(QStringLiteral("ZC003"), QStringLiteral("1"), QStringLiteral("8000"));
     p.date = QStringLiteral("2014-07-01");
     p.site = kSite1;
-    saved(AssetStore::savePurchase(p, true));
+    savedAsset(AssetStore::savePurchase(p, true));
 }
 
 struct ReportDriver : FormDriver<AssetReportForm> {

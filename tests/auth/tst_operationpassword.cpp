@@ -15,11 +15,11 @@ using namespace AuthFixture;
 
 namespace {
 
-const QString kSite = QStringLiteral("删除工地");
-const QString kCash = QStringLiteral("删除现金期初余额");
-const QString kWrong = QStringLiteral("操作密码不正确,请检查！");
+const QString kSitePassword = QStringLiteral("删除工地");
+const QString kCashPassword = QStringLiteral("删除现金期初余额");
+const QString kWrongPassword = QStringLiteral("操作密码不正确,请检查！");
 
-QStringList storedFor(const QString& name) {
+QStringList storedPasswordsFor(const QString& name) {
     QStringList out;
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name});
@@ -55,8 +55,8 @@ private slots:
 
     void storedAsHashes() {
         TestEnv env;
-        QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd123")));
-        const QStringList stored = storedFor(kSite);
+        QVERIFY(OperationPasswords::add(kSitePassword, QStringLiteral("gd123")));
+        const QStringList stored = storedPasswordsFor(kSitePassword);
         QCOMPARE(stored.size(), 1);
         QVERIFY(PasswordHash::isHash(stored.first()));
         QVERIFY(!stored.first().contains(QStringLiteral("gd123")));
@@ -65,10 +65,10 @@ private slots:
         // The password of one operation opens no other.
         QVERIFY(!OperationPasswords::check(Operation::DeleteOpeningCash, QStringLiteral("gd123")));
 
-        QVERIFY(OperationPasswords::set(kSite, QStringLiteral("new")));
+        QVERIFY(OperationPasswords::set(kSitePassword, QStringLiteral("new")));
         QVERIFY(OperationPasswords::check(Operation::DeleteSite, QStringLiteral("new")));
         QVERIFY(!OperationPasswords::check(Operation::DeleteSite, QStringLiteral("gd123")));
-        QVERIFY(OperationPasswords::remove(kSite));
+        QVERIFY(OperationPasswords::remove(kSitePassword));
         QVERIFY(!OperationPasswords::check(Operation::DeleteSite, QStringLiteral("new")));
     }
 
@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty password") << kSite << ""
+        QTest::newRow("empty password") << kSitePassword << ""
                                         << "操作密码不能为空！";
         QTest::newRow("empty name") << ""
                                     << "p"
@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("other name") << "删除全部"
                                     << "p"
                                     << "操作功能名称只能在下拉框中选择！";
-        QTest::newRow("name has a row") << kCash << "p"
+        QTest::newRow("name has a row") << kCashPassword << "p"
                                         << "该操作功能已经设置请检查！";
     }
     void refusedWrites() {
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         TestEnv env;
-        QVERIFY(OperationPasswords::add(kCash, QStringLiteral("c")));
+        QVERIFY(OperationPasswords::add(kCashPassword, QStringLiteral("c")));
         const StoreOutcome r = OperationPasswords::add(name, password);
         QVERIFY(r.refused);
         QCOMPARE(r.message, message);
@@ -101,9 +101,9 @@ private slots:
 
     void changingAMissingRowFails() {
         TestEnv env;
-        StoreOutcome r = OperationPasswords::set(kSite, QStringLiteral("p"));
+        StoreOutcome r = OperationPasswords::set(kSitePassword, QStringLiteral("p"));
         QVERIFY(!r.ok && !r.refused);
-        r = OperationPasswords::remove(kSite);
+        r = OperationPasswords::remove(kSitePassword);
         QVERIFY(!r.ok && !r.refused);
         QVERIFY(OperationPasswords::list().isEmpty());
     }
@@ -111,11 +111,11 @@ private slots:
     void legacyValueIsUpgradedAtFirstSuccess() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'Old')"),
-                          {kSite}));
+                          {kSitePassword}));
         QVERIFY(!OperationPasswords::check(Operation::DeleteSite, QStringLiteral("older")));
-        QCOMPARE(storedFor(kSite), QStringList{QStringLiteral("Old")});
+        QCOMPARE(storedPasswordsFor(kSitePassword), QStringList{QStringLiteral("Old")});
         QVERIFY(OperationPasswords::check(Operation::DeleteSite, QStringLiteral("old")));
-        QVERIFY(PasswordHash::isHash(storedFor(kSite).first()));
+        QVERIFY(PasswordHash::isHash(storedPasswordsFor(kSitePassword).first()));
         QVERIFY(OperationPasswords::check(Operation::DeleteSite, QStringLiteral("old")));
     }
 
@@ -137,7 +137,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, refusals);
         TestEnv env;
-        QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd123")));
+        QVERIFY(OperationPasswords::add(kSitePassword, QStringLiteral("gd123")));
         app().czmmOk = true; // the prompt starts from false whatever it was
         env.dialogs.then(tries(typed, thenExit));
         QCOMPARE(AskOperationPassword(Operation::DeleteSite), accepted);
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("FrmCzmm")});
         QCOMPARE(env.prompts.shown.size(), refusals);
         for (const QString& t : env.prompts.texts())
-            QCOMPARE(t, kWrong);
+            QCOMPARE(t, kWrongPassword);
     }
 
     void promptKeepsTheTypedTextAfterARefusal() {
@@ -162,10 +162,10 @@ private slots:
 
     void withoutARowEveryTryIsRefused() {
         TestEnv env;
-        QVERIFY(OperationPasswords::add(kCash, QStringLiteral("c")));
+        QVERIFY(OperationPasswords::add(kCashPassword, QStringLiteral("c")));
         env.dialogs.then(tries({QString(), QStringLiteral("c"), QStringLiteral("gd123")}));
         QVERIFY(!AskOperationPassword(Operation::DeleteSite));
-        QCOMPARE(env.prompts.texts(), QStringList(3, kWrong));
+        QCOMPARE(env.prompts.texts(), QStringList(3, kWrongPassword));
     }
 };
 

@@ -24,9 +24,9 @@ namespace {
 const QString kSite = QStringLiteral("删除工地");
 const QString kCash = QStringLiteral("删除现金期初余额");
 
-struct RegisterDriver {
+struct PasswordRegisterDriver {
     OperationPasswordRegisterForm form;
-    RegisterDriver() {
+    PasswordRegisterDriver() {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -76,7 +76,7 @@ private slots:
         // A value stored before the hashing rule lists the same way.
         QVERIFY(Sql::exec(
             QStringLiteral("INSERT INTO 功能操作密码表 (操作功能, 操作密码) VALUES (?, 'plain')"), {kSite}));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         QCOMPARE(d.form.windowTitle(), QStringLiteral("重要功能操作密码设置"));
         FlexGrid* g = d.grid();
         QCOMPARE(g->rows(), 3);
@@ -109,7 +109,7 @@ private slots:
 
     void addingAPassword() {
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         QCOMPARE(d.form.editMode(), 1);
         QCOMPARE(d.enabled(), (QStringList{"保存", "刷新", "退出"}));
@@ -153,7 +153,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(int, saved);
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         if (answer >= 0) {
             d.press("添加");
             d.choose(kSite);
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         TestEnv env;
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         if (!name.isEmpty()) d.choose(name);
         typeInto(d.txt(), password);
@@ -204,7 +204,7 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("first")));
         const QString stored = storedFor(kSite);
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.press("添加");
         d.choose(kSite);
         typeInto(d.txt(), QStringLiteral("second"));
@@ -219,7 +219,7 @@ private slots:
     void newPasswordForAChosenRow() {
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("old")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         d.press("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("操作密码不能为空！"));
@@ -235,7 +235,7 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd")));
         QVERIFY(OperationPasswords::add(kCash, QStringLiteral("c")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         d.press("删除");
         QVERIFY(env.prompts.shown.isEmpty()); // no question asked
@@ -250,7 +250,7 @@ private slots:
     void failedDeleteLeavesTheForm() {
         TestEnv env;
         QVERIFY(OperationPasswords::add(kSite, QStringLiteral("gd")));
-        RegisterDriver d;
+        PasswordRegisterDriver d;
         d.clickRow(1);
         QVERIFY(OperationPasswords::remove(kSite)); // gone meanwhile
         d.press("删除");

@@ -21,7 +21,7 @@ namespace {
 using Mode = BackupDialog::Mode;
 using Outcome = BackupDialog::Outcome;
 
-QPushButton* button(QDialog* d, int i) {
+QPushButton* backupButton(QDialog* d, int i) {
     return d->findChild<QPushButton*>(QStringLiteral("Cmd(%1)").arg(i));
 }
 QLineEdit* pathBox(QDialog* d) {
@@ -37,7 +37,7 @@ DialogScript::Step press(int i, std::optional<QString> path = {}, bool* stayedOp
             pathBox(d)->selectAll();
             pathBox(d)->insert(*path);
         }
-        QTest::mouseClick(button(d, i), Qt::LeftButton);
+        QTest::mouseClick(backupButton(d, i), Qt::LeftButton);
         if (stayedOpen) *stayedOpen = d->isVisible();
         if (d->isVisible()) d->close();
         return d->result();
@@ -100,7 +100,7 @@ private slots:
         QString path;
         env.dialogs.then([&](QDialog* d) {
             for (int i = 0; i < 4; ++i)
-                seen << button(d, i)->isVisible();
+                seen << backupButton(d, i)->isVisible();
             path = pathBox(d)->text();
             return int(QDialog::Rejected);
         });
@@ -228,7 +228,7 @@ private slots:
             setGetFolderHook([](QWidget*, const QString&) { return QString(); });
             QTest::mouseClick(browse, Qt::LeftButton);
             texts << pathBox(d)->text();
-            QTest::mouseClick(button(d, 2), Qt::LeftButton);
+            QTest::mouseClick(backupButton(d, 2), Qt::LeftButton);
             return d->result();
         });
         QCOMPARE(BackupDialog::run(Mode::Backup), Outcome::BackedUp);

@@ -41,7 +41,7 @@ void clickRow(QDialog* d, int row, bool twice = false) {
     if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-void press(QDialog* d, const char* name) {
+void pressFinder(QDialog* d, const char* name) {
     QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
 }
 
@@ -102,7 +102,7 @@ private slots:
             makeFile(env.path(QStringLiteral("usb/folder%1/readme.txt").arg(i)));
         setGetFolderHook([&](QWidget*, const QString&) { return env.path("usb"); });
         FileFinderDialog finder;
-        press(&finder, "Command1");
+        pressFinder(&finder, "Command1");
         QCOMPARE(summary(&finder), text);
         QCOMPARE(listed(&finder).size(), sizes.size());
     }
@@ -113,10 +113,10 @@ private slots:
         makeFile(env.path("usb/x.db"));
         FileFinderDialog finder;
         setGetFolderHook([&](QWidget*, const QString&) { return env.path("usb"); });
-        press(&finder, "Command1");
+        pressFinder(&finder, "Command1");
         const QString shown = summary(&finder);
         setGetFolderHook([](QWidget*, const QString&) { return QString(); });
-        press(&finder, "Command1");
+        pressFinder(&finder, "Command1");
         QCOMPARE(listed(&finder), QStringList{env.path("usb/x.db")});
         QCOMPARE(summary(&finder), shown);
     }
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(combo->currentText(), QStringLiteral("*.db"));
         combo->clearEditText();
         QTest::keyClicks(combo, QStringLiteral("*.xls;*.xlsx"));
-        press(&finder, "Command1");
+        pressFinder(&finder, "Command1");
         QCOMPARE(listed(&finder), (QStringList{env.path("in/plan.XLS"), env.path("in/staff.xlsx")}));
     }
 
@@ -160,10 +160,10 @@ private slots:
         app().pickedFile = QStringLiteral("left over");
         bool stayed = false;
         env.dialogs.then([&](QDialog* d) {
-            press(d, "cmdok");
+            pressFinder(d, "cmdok");
             stayed = d->isVisible();
             clickRow(d, 1);
-            press(d, "cmdok");
+            pressFinder(d, "cmdok");
             return d->result();
         });
         FileFinderDialog finder;
@@ -201,7 +201,7 @@ private slots:
             button = d->findChild<QPushButton*>(QStringLiteral("Command1"))->text();
             shown = listed(d);
             clickRow(d, 1, true);
-            press(d, "cmdok");
+            pressFinder(d, "cmdok");
             return d->result();
         });
         const QString picked = FileFinderDialog::choose(nullptr, FileFinderDialog::excelImportSetup());

@@ -18,7 +18,7 @@ void saveNo(const QString& table, const QString& no) {
     addRow(table, {{QStringLiteral("编号"), no}});
 }
 
-QString value(const std::optional<QString>& no) {
+QString numberOrEmpty(const std::optional<QString>& no) {
     return no.value_or(QStringLiteral("<none>"));
 }
 } // namespace
@@ -32,14 +32,14 @@ private slots:
         const QString t = QStringLiteral("材料入库表");
         const QString dr = QStringLiteral("DR");
         Clock::set(QDate(2014, 6, 19));
-        QCOMPARE(value(GetNewNo(t, dr)), QStringLiteral("DR140619001"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, dr)), QStringLiteral("DR140619001"));
         saveNo(t, QStringLiteral("DR140619007"));
         saveNo(t, QStringLiteral("DR140618012"));
-        QCOMPARE(value(GetNewNo(t, dr)), QStringLiteral("DR140619008"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, dr)), QStringLiteral("DR140619008"));
         // Nothing is reserved: asking again gives the same number.
-        QCOMPARE(value(GetNewNo(t, dr)), QStringLiteral("DR140619008"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, dr)), QStringLiteral("DR140619008"));
         Clock::set(QDate(2014, 6, 20));
-        QCOMPARE(value(GetNewNo(t, dr)), QStringLiteral("DR140620001"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, dr)), QStringLiteral("DR140620001"));
     }
 
     void atMost999aDay() {
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(!GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"), &why));
         QCOMPARE(why, kDayLimit);
         Clock::set(QDate(2014, 6, 20));
-        QCOMPARE(value(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))),
+        QCOMPARE(numberOrEmpty(GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DR"))),
                  QStringLiteral("DR140620001"));
     }
 
@@ -58,9 +58,9 @@ private slots:
         TestEnv env;
         saveNo(QStringLiteral("员工工资结算表"), QStringLiteral("GzJ140701004"));
         saveNo(QStringLiteral("设备租赁表"), QStringLiteral("SBZL140701009"));
-        QCOMPARE(value(GetNewNo3(QStringLiteral("员工工资结算表"), QStringLiteral("GzJ"))),
+        QCOMPARE(numberOrEmpty(GetNewNo3(QStringLiteral("员工工资结算表"), QStringLiteral("GzJ"))),
                  QStringLiteral("GzJ140701005"));
-        QCOMPARE(value(GetNewNo4(QStringLiteral("设备租赁表"), QStringLiteral("SBZL"))),
+        QCOMPARE(numberOrEmpty(GetNewNo4(QStringLiteral("设备租赁表"), QStringLiteral("SBZL"))),
                  QStringLiteral("SBZL140701010"));
     }
 
@@ -70,10 +70,10 @@ private slots:
         const QString t = QStringLiteral("借用表");
         saveNo(t, QStringLiteral("JY140701005"));
         saveNo(t, QStringLiteral("LT140701003"));
-        QCOMPARE(value(GetNewNo(t, QStringLiteral("JY"))), QStringLiteral("JY140701006"));
-        QCOMPARE(value(GetNewNo(t, QStringLiteral("LT"))), QStringLiteral("LT140701004"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, QStringLiteral("JY"))), QStringLiteral("JY140701006"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, QStringLiteral("LT"))), QStringLiteral("LT140701004"));
         saveNo(t, QStringLiteral("JY140701006"));
-        QCOMPARE(value(GetNewNo(t, QStringLiteral("JY"))), QStringLiteral("JY140701007"));
+        QCOMPARE(numberOrEmpty(GetNewNo(t, QStringLiteral("JY"))), QStringLiteral("JY140701007"));
     }
 
     void refusedArguments() {
@@ -143,7 +143,7 @@ private slots:
         QVERIFY2(no, qPrintable(why));
         QCOMPARE(*no, first);
         saveNo(docKindInfo(kind).table, *no);
-        QCOMPARE(value(NewDocNo(kind)), second);
+        QCOMPARE(numberOrEmpty(NewDocNo(kind)), second);
     }
 
     void getNewBh_data() {
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, expected);
         if (!saved.isEmpty()) saveNo(table, saved);
-        QCOMPARE(value(GetNewBh(table, prefix)), expected);
+        QCOMPARE(numberOrEmpty(GetNewBh(table, prefix)), expected);
     }
 
     void getNewNoPlus() {
@@ -194,7 +194,7 @@ private slots:
         saveNo(t, QStringLiteral("GJS140630008"));
         QVERIFY(!GetNewNoPlus(t, gjs, 1));
         saveNo(t, QStringLiteral("GJS140701004"));
-        QCOMPARE(value(GetNewNoPlus(t, gjs, 3)), QStringLiteral("GJS140701007"));
+        QCOMPARE(numberOrEmpty(GetNewNoPlus(t, gjs, 3)), QStringLiteral("GJS140701007"));
         QVERIFY(!GetNewNoPlus(t, gjs, 996));
     }
 
@@ -218,7 +218,7 @@ private slots:
         TestEnv env;
         QFETCH(QString, last);
         QFETCH(QString, expected);
-        QCOMPARE(value(NextNo(last)), expected);
+        QCOMPARE(numberOrEmpty(NextNo(last)), expected);
     }
 };
 

@@ -253,7 +253,7 @@ struct Col {
     QString def;
 };
 
-QList<Col> columnsOf(const ExpectedTable& t) {
+QList<Col> expectedColumnsOf(const ExpectedTable& t) {
     static const QRegularExpression re(
         QStringLiteral("^(\\S+) (text\\((\\d+)\\)|[a-z]+)( key)?(?: def (\\S+))?$"));
     QList<Col> out;
@@ -281,7 +281,7 @@ bool insertRow(const ExpectedTable& t, const QMap<QString, QVariant>& values, QS
                const QString& omit = {}) {
     QStringList names;
     QVariantList params;
-    for (const Col& c : columnsOf(t)) {
+    for (const Col& c : expectedColumnsOf(t)) {
         if (values.contains(c.name)) {
             names << q(c.name);
             params << values.value(c.name);
@@ -318,7 +318,7 @@ int writeEachColumn(const QStringList& types, const QVariant& written, Check che
     int checked = 0;
     for (const auto& t : expectedTables()) {
         if (skipTables.contains(t.name)) continue;
-        for (const Col& c : columnsOf(t)) {
+        for (const Col& c : expectedColumnsOf(t)) {
             if (c.key || !types.contains(c.type)) continue;
             const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
             attempt([&] {
@@ -369,7 +369,7 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         const ExpectedTable& t = expectedTables().at(index);
-        const QList<Col> cols = columnsOf(t);
+        const QList<Col> cols = expectedColumnsOf(t);
 
         QSqlQuery info = Sql::query(QStringLiteral("PRAGMA table_info(%1)").arg(q(t.name)));
         int pkSeen = 0;
@@ -417,7 +417,7 @@ private slots:
         emptyAll();
         int checked = 0;
         for (const auto& t : expectedTables()) {
-            for (const Col& c : columnsOf(t)) {
+            for (const Col& c : expectedColumnsOf(t)) {
                 if (c.type == QLatin1String("memo")) {
                     attempt([&] { QVERIFY(insertRow(t, {{c.name, QString(20000, QChar(0x6750))}})); });
                     continue;
@@ -451,7 +451,7 @@ private slots:
         Transaction tx;
         emptyAll();
         for (const auto& t : expectedTables()) {
-            const QList<Col> cols = columnsOf(t);
+            const QList<Col> cols = expectedColumnsOf(t);
             QList<Col> keys;
             for (const Col& c : cols)
                 if (c.key) keys << c;
@@ -491,7 +491,7 @@ private slots:
         emptyAll();
         int checked = 0;
         for (const auto& t : expectedTables()) {
-            for (const Col& c : columnsOf(t)) {
+            for (const Col& c : expectedColumnsOf(t)) {
                 if (c.type != QLatin1String("bit")) continue;
                 const QString read = QStringLiteral("SELECT %1 FROM %2").arg(q(c.name), q(t.name));
                 attempt([&] {

@@ -29,7 +29,7 @@ const QStringList kBySiteName{
 const QStringList kBySiteNo{"工地名称", "承包商", "提货人", "工程进度表"};
 const QStringList kByContract{"合同索赔表", "合同变更表", "合同奖励表", "合同付款表", "合同结算表"};
 
-int count(const QString& table, const QString& where = {}, const QVariantList& params = {}) {
+int rowCount(const QString& table, const QString& where = {}, const QVariantList& params = {}) {
     return Sql::scalar(QStringLiteral("SELECT count(*) FROM \"%1\"%2")
                            .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                        params)
@@ -84,21 +84,21 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已经成功删除该工地所有信息！")});
 
         for (const QString& t : kBySiteName) {
-            QVERIFY2(count(t, QStringLiteral("工地名称 = ?"), {kSite}) == 0, qPrintable(t));
-            QVERIFY2(count(t, QStringLiteral("工地名称 = ?"), {kOther}) == 1, qPrintable(t));
+            QVERIFY2(rowCount(t, QStringLiteral("工地名称 = ?"), {kSite}) == 0, qPrintable(t));
+            QVERIFY2(rowCount(t, QStringLiteral("工地名称 = ?"), {kOther}) == 1, qPrintable(t));
         }
         for (const QString& t : kBySiteNo) {
-            QVERIFY2(count(t, QStringLiteral("工地编号 = 1")) == 0, qPrintable(t));
-            QVERIFY2(count(t, QStringLiteral("工地编号 = 2")) == 1, qPrintable(t));
+            QVERIFY2(rowCount(t, QStringLiteral("工地编号 = 1")) == 0, qPrintable(t));
+            QVERIFY2(rowCount(t, QStringLiteral("工地编号 = 2")) == 1, qPrintable(t));
         }
-        QCOMPARE(count(QStringLiteral("合同表")), 1);
+        QCOMPARE(rowCount(QStringLiteral("合同表")), 1);
         for (const QString& t : kByContract)
-            QVERIFY2(count(t, QStringLiteral("合同编号 = 'HT001'")) == 0, qPrintable(t));
-        QCOMPARE(count(QStringLiteral("合同付款表"), QStringLiteral("合同编号 = 'HT002'")), 2);
-        QCOMPARE(count(QStringLiteral("材料规格表"),
-                       QStringLiteral("编号 = 900 AND 数量 = 7.5 AND 单位平均价格 = 3.25")),
+            QVERIFY2(rowCount(t, QStringLiteral("合同编号 = 'HT001'")) == 0, qPrintable(t));
+        QCOMPARE(rowCount(QStringLiteral("合同付款表"), QStringLiteral("合同编号 = 'HT002'")), 2);
+        QCOMPARE(rowCount(QStringLiteral("材料规格表"),
+                          QStringLiteral("编号 = 900 AND 数量 = 7.5 AND 单位平均价格 = 3.25")),
                  1);
-        QCOMPARE(count(QStringLiteral("员工表"), QStringLiteral("欠款金额 = 80")), 1);
+        QCOMPARE(rowCount(QStringLiteral("员工表"), QStringLiteral("欠款金额 = 80")), 1);
 
         QVERIFY(!QFile::exists(contractDoc(QStringLiteral("HT001"))));
         QVERIFY(QFile::exists(contractDoc(QStringLiteral("HT002"))));
@@ -111,15 +111,15 @@ private slots:
         // The last step fails, after the contracts were found and removed in the transaction.
         QVERIFY(Sql::exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE DELETE ON 罚款表 BEGIN SELECT RAISE(ABORT, 'locked'); END")));
-        const int before = count(QStringLiteral("工资表")) + count(QStringLiteral("合同表")) +
-                           count(QStringLiteral("工地名称"));
+        const int before = rowCount(QStringLiteral("工资表")) + rowCount(QStringLiteral("合同表")) +
+                           rowCount(QStringLiteral("工地名称"));
 
         QVERIFY(!DeleteGd(kSite, 1));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("错误删除工地数据")});
-        QCOMPARE(count(QStringLiteral("工资表")) + count(QStringLiteral("合同表")) +
-                     count(QStringLiteral("工地名称")),
+        QCOMPARE(rowCount(QStringLiteral("工资表")) + rowCount(QStringLiteral("合同表")) +
+                     rowCount(QStringLiteral("工地名称")),
                  before);
-        QCOMPARE(count(QStringLiteral("合同索赔表"), QStringLiteral("合同编号 = 'HT001'")), 1);
+        QCOMPARE(rowCount(QStringLiteral("合同索赔表"), QStringLiteral("合同编号 = 'HT001'")), 1);
         QVERIFY(QFile::exists(contractDoc(QStringLiteral("HT001"))));
     }
 
@@ -133,7 +133,7 @@ private slots:
                {{QStringLiteral("编号"), QStringLiteral("../evil")}, {QStringLiteral("工程名称"), kSite}});
         writeFile(AppPaths::data(QStringLiteral("evil.docx")));
         QVERIFY(DeleteGd(kSite, 1));
-        QCOMPARE(count(QStringLiteral("合同表")), 0);
+        QCOMPARE(rowCount(QStringLiteral("合同表")), 0);
         QVERIFY(QFile::exists(AppPaths::data(QStringLiteral("evil.docx"))));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已经成功删除该工地所有信息！")});
     }
@@ -147,7 +147,7 @@ private slots:
         const SiteDeletionResult r = DeleteSiteRecords(kSite, 1);
         QVERIFY(r.ok);
         QCOMPARE(r.documentsLeft, QStringList{contractDoc(QStringLiteral("HT001"))});
-        QCOMPARE(count(QStringLiteral("合同表")), 0);
+        QCOMPARE(rowCount(QStringLiteral("合同表")), 0);
     }
 
     void refused_data() {
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         if (tx) QVERIFY(tx->commit());
-        QCOMPARE(count(QStringLiteral("工资表")), 2);
+        QCOMPARE(rowCount(QStringLiteral("工资表")), 2);
     }
 };
 

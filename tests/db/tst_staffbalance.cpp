@@ -7,40 +7,42 @@
 #include <QTest>
 
 namespace {
-const QString kSite = QStringLiteral("阳光花园");
+const QString kBalanceSite = QStringLiteral("阳光花园");
 const QString kName = QStringLiteral("李四");
 int g_no = 0;
 
-void exec(const QString& sql, const QVariantList& params) {
+void execSql(const QString& sql, const QVariantList& params) {
     QString err;
     if (!Sql::exec(sql, params, &err)) QFAIL(qPrintable(err));
 }
 
 // One row of each kind the balance reads, with its own key.
-void loan(const QString& kind, double amount, const QString& site = kSite, const QString& name = kName) {
-    exec(QStringLiteral(
-             "INSERT INTO 借款表 (编号, 借款类别, 借款人, 借款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
-         {QStringLiteral("JK%1").arg(++g_no), kind, name, amount, site});
+void loan(const QString& kind, double amount, const QString& site = kBalanceSite,
+          const QString& name = kName) {
+    execSql(QStringLiteral(
+                "INSERT INTO 借款表 (编号, 借款类别, 借款人, 借款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("JK%1").arg(++g_no), kind, name, amount, site});
 }
-void repayment(const QString& kind, double amount, const QString& site = kSite) {
-    exec(QStringLiteral(
-             "INSERT INTO 还款表 (编号, 还款类别, 还款人, 还款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
-         {QStringLiteral("HK%1").arg(++g_no), kind, kName, amount, site});
+void repayment(const QString& kind, double amount, const QString& site = kBalanceSite) {
+    execSql(QStringLiteral(
+                "INSERT INTO 还款表 (编号, 还款类别, 还款人, 还款金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+            {QStringLiteral("HK%1").arg(++g_no), kind, kName, amount, site});
 }
-void fine(const QString& how, double amount, const QString& site = kSite) {
-    exec(QStringLiteral("INSERT INTO 罚款表 (编号, 付款方式, 姓名, 金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
-         {QStringLiteral("FAK%1").arg(++g_no), how, kName, amount, site});
+void fine(const QString& how, double amount, const QString& site = kBalanceSite) {
+    execSql(
+        QStringLiteral("INSERT INTO 罚款表 (编号, 付款方式, 姓名, 金额, 工地名称) VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral("FAK%1").arg(++g_no), how, kName, amount, site});
 }
-void wageDeduction(double amount, const QString& site = kSite) {
-    exec(QStringLiteral("INSERT INTO 工资表 (工资编号, 姓名, 借款归还, 工地名称) VALUES (?, ?, ?, ?)"),
-         {++g_no, kName, amount, site});
+void wageDeduction(double amount, const QString& site = kBalanceSite) {
+    execSql(QStringLiteral("INSERT INTO 工资表 (工资编号, 姓名, 借款归还, 工地名称) VALUES (?, ?, ?, ?)"),
+            {++g_no, kName, amount, site});
 }
-void settledDebt(double amount, const QString& site = kSite) {
-    exec(QStringLiteral("INSERT INTO 员工工资结算表 (编号, 姓名, 欠款金额, 工地名称) VALUES (?, ?, ?, ?)"),
-         {QStringLiteral("GzJ%1").arg(++g_no), kName, amount, site});
+void settledDebt(double amount, const QString& site = kBalanceSite) {
+    execSql(QStringLiteral("INSERT INTO 员工工资结算表 (编号, 姓名, 欠款金额, 工地名称) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("GzJ%1").arg(++g_no), kName, amount, site});
 }
 
-double balance(const QString& site = kSite, const QString& name = kName) {
+double balance(const QString& site = kBalanceSite, const QString& name = kName) {
     const auto b = GetQkJe(site, name);
     return b.value_or(-999999);
 }
@@ -97,9 +99,9 @@ private slots:
         fine(QStringLiteral("现金现付"), 40);
         loan(QStringLiteral("借出"), 800, QStringLiteral("滨江大厦"));
         wageDeduction(60, QStringLiteral("滨江大厦"));
-        loan(QStringLiteral("借出"), 900, kSite, QStringLiteral("王五"));
+        loan(QStringLiteral("借出"), 900, kBalanceSite, QStringLiteral("王五"));
         QCOMPARE(balance(), 450.0);
-        QCOMPARE(balance(kSite, QStringLiteral("  李四 ")), 450.0);
+        QCOMPARE(balance(kBalanceSite, QStringLiteral("  李四 ")), 450.0);
         QCOMPARE(balance(QStringLiteral(" 阳光花园"), kName), 0.0);
         QCOMPARE(balance(QStringLiteral("滨江大厦")), 740.0);
     }
@@ -117,7 +119,7 @@ private slots:
         loan(QStringLiteral("借出"), 100);
         QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 员工工资结算表")));
         QString err;
-        QVERIFY(!GetQkJe(kSite, kName, &err));
+        QVERIFY(!GetQkJe(kBalanceSite, kName, &err));
         QVERIFY(!err.isEmpty());
     }
 };

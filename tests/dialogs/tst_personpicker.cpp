@@ -16,7 +16,7 @@ void prepareStaff() {
                {{"YG001", "张三", "木工"}, {"YG002", "李四", QVariant()}, {"YG003", "王五", "钢筋工"}});
 }
 
-CheckListModel* listOf(QDialog* dlg) {
+CheckListModel* personListOf(QDialog* dlg) {
     return dlg->findChild<CheckListView*>(QStringLiteral("List"))->listModel();
 }
 
@@ -75,7 +75,7 @@ private slots:
             auto* view = dlg->findChild<CheckListView*>(QStringLiteral("List"));
             for (int c : sortClicks)
                 emit view->header()->sectionClicked(c);
-            CheckListModel* m = listOf(dlg);
+            CheckListModel* m = personListOf(dlg);
             for (int r = 0; r < m->count(); ++r)
                 listed << m->row(r).join(QLatin1Char('|'));
             for (int r : tick)
@@ -95,7 +95,7 @@ private slots:
         prepareStaff();
         auto form = attendanceForm({{"木工", "张三", "1", "0", "0", "0"}});
         env.dialogs.then([&](QDialog* dlg) {
-            listOf(dlg)->setChecked(0, true);
+            personListOf(dlg)->setChecked(0, true);
             clickButton(dlg, QStringLiteral("Cmd(1)"));
             return dlg->result();
         });

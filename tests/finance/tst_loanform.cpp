@@ -21,7 +21,7 @@ namespace {
 
 using namespace LoanFixture;
 
-QStringList ledger() {
+QStringList loanFormLedger() {
     return queryRows(QStringLiteral(
         "SELECT 单据编号, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM 资金流水表 ORDER BY 单据编号"));
 }
@@ -100,8 +100,9 @@ private slots:
         d.save(QStringLiteral("JK"));
         QCOMPARE(debt(), QStringLiteral("-20"));
         QCOMPARE(owed(), QStringLiteral("-30"));
-        QCOMPARE(ledger(), (QStringList{QStringLiteral("HK140701001|李四还款(现金)|30|0|现金|一号工地"),
-                                        QStringLiteral("JK140701001|李四借款(现金)|100|0|现金|一号工地")}));
+        QCOMPARE(loanFormLedger(),
+                 (QStringList{QStringLiteral("HK140701001|李四还款(现金)|30|0|现金|一号工地"),
+                              QStringLiteral("JK140701001|李四借款(现金)|100|0|现金|一号工地")}));
 
         d.w<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
         clickCell(d.list(QStringLiteral("HK")), 1, 1);
@@ -110,7 +111,8 @@ private slots:
         d.press(QStringLiteral("HK"), QStringLiteral("删除"));
         QCOMPARE(env.prompts.last(), QStringLiteral("您确认要删除该条记录吗！"));
         QCOMPARE(debt(), QStringLiteral("10"));
-        QCOMPARE(ledger(), QStringList{QStringLiteral("JK140701001|李四借款(现金)|100|0|现金|一号工地")});
+        QCOMPARE(loanFormLedger(),
+                 QStringList{QStringLiteral("JK140701001|李四借款(现金)|100|0|现金|一号工地")});
         QCOMPARE(d.list(QStringLiteral("HK"))->rows(), 1);
     }
 

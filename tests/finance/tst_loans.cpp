@@ -15,7 +15,7 @@ Loans::Record loan(const QString& no, const QString& kind, const QString& amount
     return record(no, QStringLiteral("2026-03-05"), kind, amount);
 }
 
-QStringList ledger(const QString& no) {
+QStringList loanLedger(const QString& no) {
     return queryRows(
         QStringLiteral("SELECT 摘要, 借方金额, 贷方金额, 工地名称 FROM 资金流水表 WHERE 单据编号 = ?"), {no});
 }
@@ -37,29 +37,30 @@ private slots:
                  qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("110.1"));
         QCOMPARE(owed(), QStringLiteral("100.1"));
-        QCOMPARE(ledger(QStringLiteral("JK1")),
+        QCOMPARE(loanLedger(QStringLiteral("JK1")),
                  QStringList{QStringLiteral("李四借款(现金)|0|100.1|一号工地")});
 
         Loans::Record back = loan(QStringLiteral("HK1"), QStringLiteral("收入"), QStringLiteral("30.2"));
         QVERIFY2(Loans::save(DocKind::Repayment, back, true, &err), qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("79.9"));
         QCOMPARE(owed(), QStringLiteral("69.9"));
-        QCOMPARE(ledger(QStringLiteral("HK1")),
+        QCOMPARE(loanLedger(QStringLiteral("HK1")),
                  QStringList{QStringLiteral("李四还款(现金)|30.2|0|一号工地")});
 
         back.amount = Num::Decimal::parse("50");
         QVERIFY2(Loans::save(DocKind::Repayment, back, false, &err), qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("60.1"));
         QCOMPARE(owed(), QStringLiteral("50.1"));
-        QCOMPARE(ledger(QStringLiteral("HK1")), QStringList{QStringLiteral("李四还款(现金)|50|0|一号工地")});
+        QCOMPARE(loanLedger(QStringLiteral("HK1")),
+                 QStringList{QStringLiteral("李四还款(现金)|50|0|一号工地")});
 
         QVERIFY2(Loans::remove(DocKind::Repayment, QStringLiteral("HK1"), &err), qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("110.1"));
-        QVERIFY(ledger(QStringLiteral("HK1")).isEmpty());
+        QVERIFY(loanLedger(QStringLiteral("HK1")).isEmpty());
         QVERIFY2(Loans::remove(DocKind::Loan, QStringLiteral("JK1"), &err), qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("10"));
         QCOMPARE(owed(), QStringLiteral("0"));
-        QVERIFY(ledger(QStringLiteral("JK1")).isEmpty());
+        QVERIFY(loanLedger(QStringLiteral("JK1")).isEmpty());
     }
 
     // 借出 changed to 借入: the debt loses the loan, the ledger row turns from paid out to received.
@@ -73,7 +74,8 @@ private slots:
         QVERIFY2(Loans::save(DocKind::Loan, r, false, &err), qPrintable(err));
         QCOMPARE(debt(), QStringLiteral("10"));
         QCOMPARE(owed(), QStringLiteral("0"));
-        QCOMPARE(ledger(QStringLiteral("JK2")), QStringList{QStringLiteral("李四借款(现金)|200|0|一号工地")});
+        QCOMPARE(loanLedger(QStringLiteral("JK2")),
+                 QStringList{QStringLiteral("李四借款(现金)|200|0|一号工地")});
         // and back again, to another person: the first keeps nothing of it
         addStaff(2, QStringLiteral("张三"));
         r.kind = QStringLiteral("借出");

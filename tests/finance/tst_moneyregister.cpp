@@ -73,7 +73,7 @@ QString recordTable(Kind k) {
                      "SELECT 编号, 项目, 金额, 备注, 收款方式, 工地名称 FROM 入帐表 ORDER BY 编号");
 }
 
-QStringList ledger() {
+QStringList registerLedger() {
     return queryRows(
         QStringLiteral("SELECT 单据编号, 日期, 摘要, 借方金额, 贷方金额, 交易方式, 工地名称 FROM "
                        "资金流水表 ORDER BY 单据编号"));
@@ -119,7 +119,7 @@ class TstMoneyRegister : public QObject {
         QCOMPARE(queryRows(recordTable(K)).mid(1),
                  (QStringList{QStringLiteral("5|%1|120.5|无|现金|一号工地").arg(first),
                               QStringLiteral("6|%1|30|无|支票|二号工地").arg(second)}));
-        QCOMPARE(ledger(), ledgerNew);
+        QCOMPARE(registerLedger(), ledgerNew);
         // the expense list stays as saved records, the income list is emptied
         QCOMPARE(d.list()->rows(), K == Kind::Expense ? 3 : 1);
 
@@ -132,7 +132,7 @@ class TstMoneyRegister : public QObject {
         d.txt(2)->setText(QStringLiteral("99"));
         d.confirm(false);
         d.save();
-        QCOMPARE(ledger(), ledgerChanged);
+        QCOMPARE(registerLedger(), ledgerChanged);
 
         if (K == Kind::Income) {
             d.find();
@@ -146,7 +146,7 @@ class TstMoneyRegister : public QObject {
         d.press(QStringLiteral("删除"));
 
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(MoneyRecords::table(K))), 2);
-        QCOMPARE(ledger(), ledgerChanged.mid(0, 1));
+        QCOMPARE(registerLedger(), ledgerChanged.mid(0, 1));
     }
 
 private slots:

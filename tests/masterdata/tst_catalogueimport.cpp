@@ -25,16 +25,16 @@ QList<QStringList> goodRows() {
             {"103", "大材", "", "钢材", "Φ32mm", "吨", "2.5", "0", "4100"}};
 }
 
-int items() {
+int catalogueItems() {
     return count(QStringLiteral("SELECT count(*) FROM 材料规格表"));
 }
 int names() {
     return count(QStringLiteral("SELECT count(*) FROM 材料品名表"));
 }
 
-struct Driver {
+struct ImportDriver {
     MaterialCatalogueForm form;
-    Driver() {
+    ImportDriver() {
         form.show();
         form.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
     }
@@ -61,7 +61,7 @@ private slots:
         const QString file =
             writeBook(env.path(QStringLiteral("good.xlsx")), CatalogueImport::kSheet, goodRows());
         const int namesBefore = names();
-        Driver d;
+        ImportDriver d;
         d.importFile(env, file);
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("数据库恢复")});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
@@ -113,12 +113,12 @@ private slots:
         sheet << third << goodRows().at(3);
         const QString file = writeBook(env.path(QStringLiteral("bad.xlsx")), CatalogueImport::kSheet, sheet);
         const int namesBefore = names();
-        Driver d;
+        ImportDriver d;
         d.importFile(env, file);
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.last(), CatalogueImport::kFailed + QLatin1Char('\n') +
                                          QStringLiteral("工作表“材料库表”第4行：") + reason);
-        QCOMPARE(items(), 22);
+        QCOMPARE(catalogueItems(), 22);
         QCOMPARE(names(), namesBefore);
     }
 
@@ -133,11 +133,11 @@ private slots:
         const QString file = sheet.isEmpty()
                                  ? QString()
                                  : writeBook(env.path(QStringLiteral("other.xlsx")), sheet, goodRows());
-        Driver d;
+        ImportDriver d;
         d.grid()->setRows(1); // the list is read again either way
         d.importFile(env, file);
         QCOMPARE(d.grid()->rows(), 23);
-        QCOMPARE(items(), 22);
+        QCOMPARE(catalogueItems(), 22);
         if (sheet.isEmpty()) {
             QVERIFY(env.prompts.shown.isEmpty());
             return;
@@ -160,11 +160,11 @@ private slots:
         const QString file =
             writeBook(env.path(QStringLiteral("empty.xlsx")), CatalogueImport::kSheet, sheet);
         const int namesBefore = names();
-        Driver d;
+        ImportDriver d;
         d.importFile(env, file);
         QCOMPARE(env.prompts.texts(),
                  QStringList{CatalogueImport::kFailed + QStringLiteral("\n工作表“材料库表”中没有材料信息")});
-        QCOMPARE(items(), 22);
+        QCOMPARE(catalogueItems(), 22);
         QCOMPARE(names(), namesBefore);
     }
 
@@ -182,11 +182,11 @@ private slots:
             writeBook(env.path(QStringLiteral("good.xlsx")), CatalogueImport::kSheet, goodRows());
         const int namesBefore = names();
         ProgressWatch watch(atTheStart ? ProgressWatch::atTheStart : ProgressWatch::atTheEnd);
-        Driver d;
+        ImportDriver d;
         d.importFile(env, file);
         QCOMPARE(env.prompts.texts(), QStringList{CatalogueImport::kFailed + QStringLiteral("\n导入已取消")});
         QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
-        QCOMPARE(items(), 22);
+        QCOMPARE(catalogueItems(), 22);
         QCOMPARE(names(), namesBefore);
         QCOMPARE(d.grid()->rows(), 23);
     }
@@ -198,7 +198,7 @@ private slots:
         const StoreOutcome r = CatalogueImport::importWorkbook(sample, &n);
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY(n >= 3);
-        QCOMPARE(items(), 22 + n);
+        QCOMPARE(catalogueItems(), 22 + n);
     }
 
     // The progress runs through every row checked and stored; a cancel at any step stores none.
@@ -221,12 +221,12 @@ private slots:
         if (phase == 0) {
             QVERIFY2(r.ok, qPrintable(r.message));
             QCOMPARE(last, total);
-            QVERIFY(items() > 22);
+            QVERIFY(catalogueItems() > 22);
         } else {
             QVERIFY(!r.ok);
             QCOMPARE(r.message, SpreadsheetReader::cancelledMessage());
             QCOMPARE(last, phase == 1 ? 1 : total / 2 + 1);
-            QCOMPARE(items(), 22);
+            QCOMPARE(catalogueItems(), 22);
         }
     }
 };

@@ -11,9 +11,9 @@ using namespace MasterFixture;
 
 namespace {
 
-template <class Form> struct Driver {
+template <class Form> struct NameListDriver {
     Form form;
-    Driver() {
+    NameListDriver() {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -38,7 +38,7 @@ class TstNameLists : public QObject {
 private slots:
     void departments_() {
         TestEnv env;
-        Driver<DepartmentForm> d;
+        NameListDriver<DepartmentForm> d;
         QCOMPARE(d.form.objectName(), QStringLiteral("职务设置"));
         QCOMPARE(d.form.windowTitle(), QStringLiteral("部门设置"));
         QCOMPARE(d.grid()->textMatrix(0, 1), QStringLiteral("部门"));
@@ -91,7 +91,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(QString, stored);
         TestEnv env;
-        Driver<DepartmentForm> d;
+        NameListDriver<DepartmentForm> d;
         d.press(0);
         if (!typed.isEmpty()) type(d.txt(1), typed);
         if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
@@ -108,7 +108,7 @@ private slots:
     void savingWithNothingBegun() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '木工')")));
-        Driver<DepartmentForm> d;
+        NameListDriver<DepartmentForm> d;
         d.saveAs(QStringLiteral("木工 "));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该工种名称已经存在，请检查！")});
         QCOMPARE(d.txt(1)->text(), QStringLiteral("木工 "));
@@ -123,7 +123,7 @@ private slots:
     // Enter (like Tab) goes from the name box through the buttons as they stand, row by row.
     void enterRunsThroughTheButtonsInRows() {
         TestEnv env;
-        Driver<DepartmentForm> d;
+        NameListDriver<DepartmentForm> d;
         d.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
         d.txt(1)->setFocus();
@@ -133,7 +133,7 @@ private slots:
     void deletingAndNumbers() {
         TestEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '木工'), (2, '瓦工')")));
-        Driver<DepartmentForm> d;
+        NameListDriver<DepartmentForm> d;
         d.press(1);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您没有选择要删除的记录，不能删除！")});
         env.prompts.clear();
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QStringList, listed);
         TestEnv env;
         app().itemKind = kind;
-        Driver<CategoryForm> d;
+        NameListDriver<CategoryForm> d;
         QCOMPARE(d.form.objectName(), QStringLiteral("支出项目登记"));
         QCOMPARE(d.form.windowTitle(), caption);
         QCOMPARE(d.grid()->textMatrix(0, 1), header);
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QString, message);
         TestEnv env;
         app().itemKind = QStringLiteral("入帐");
-        Driver<CategoryForm> d;
+        NameListDriver<CategoryForm> d;
         clickCell(d.grid(), 1);
         QCOMPARE(d.txt(1)->text(), QStringLiteral("工程付款"));
         d.press(button);

@@ -16,11 +16,11 @@ using namespace MasterFixture;
 
 namespace {
 
-const QString kContinue = QStringLiteral("保存成功，是否继续添加下一条记录?");
+const QString kSiteContinue = QStringLiteral("保存成功，是否继续添加下一条记录?");
 
-struct Driver {
+struct SiteDriver {
     SiteRegisterForm form;
-    Driver() {
+    SiteDriver() {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -64,7 +64,7 @@ private slots:
 
     void addingASite() {
         TestEnv env;
-        Driver d;
+        SiteDriver d;
         QVERIFY(!d.button(9)->isEnabled());
         QVERIFY(!d.text(1)->isEnabled());
         QCOMPARE(d.list(0)->rows(), 2); // header and one empty row
@@ -86,7 +86,7 @@ private slots:
         d.press(1);
 
         QCOMPARE(env.prompts.shown.size(), 1);
-        QCOMPARE(env.prompts.shown.first().text, kContinue);
+        QCOMPARE(env.prompts.shown.first().text, kSiteContinue);
         QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
         QCOMPARE(
             rows(QStringLiteral(
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestEnv env;
-        Driver d;
+        SiteDriver d;
         d.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
         d.press(0);
@@ -175,7 +175,7 @@ private slots:
     // takes the typing there, not into the end date that had the focus; the corrected site saves.
     void nameEditableAfterARefusedSave() {
         TestEnv env;
-        Driver d;
+        SiteDriver d;
         d.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
         d.press(0);
@@ -193,7 +193,7 @@ private slots:
         env.prompts.clear();
         env.prompts.no();
         d.press(1);
-        QCOMPARE(env.prompts.texts(), QStringList{kContinue});
+        QCOMPARE(env.prompts.texts(), QStringList{kSiteContinue});
         QCOMPARE(rows(QStringLiteral("SELECT 工地名称, 竣工日期 FROM 工地名称")),
                  QStringList{QStringLiteral("A区2|2015-06-30")});
         QVERIFY(!d.text(1)->isEnabled());
@@ -203,7 +203,7 @@ private slots:
     void listsShowTheirTitles() {
         TestEnv env;
         insertSite(1, QStringLiteral("A区"));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         for (int l = 0; l < 4; ++l) {
             FlexGrid* g = d.list(l);
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QStringList, walk);
         TestEnv env;
         insertSite(1, QStringLiteral("A区"));
-        Driver d;
+        SiteDriver d;
         d.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
         clickCell(d.list(0), 1);
@@ -254,7 +254,7 @@ private slots:
         insertSite(1, QStringLiteral("A区"));
         insertSite(2, QStringLiteral("B区"));
         QVERIFY(SiteStore::addContractor(2, 1, QStringLiteral("宏建劳务")).ok);
-        Driver d;
+        SiteDriver d;
         d.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d.form));
         FlexGrid* sites = d.list(0);
@@ -282,7 +282,7 @@ private slots:
 
     void secondSiteOfTheSameNameIsRefused() {
         TestEnv env;
-        Driver d;
+        SiteDriver d;
         d.addSite(env, QStringLiteral("阳光花园"));
         env.prompts.clear();
         d.addSite(env, QStringLiteral("阳光花园 "));
@@ -295,7 +295,7 @@ private slots:
         TestEnv env;
         insertSite(1, QStringLiteral("阳光花园"));
         insertSite(2, QStringLiteral("滨江小区"));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 2);
         QCOMPARE(d.form.curGdBh(), 2);
         QCOMPARE(d.text(1)->text(), QStringLiteral("滨江小区"));
@@ -338,7 +338,7 @@ private slots:
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, ?, ?)"),
                               {no, QStringLiteral("队%1").arg(no)}));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (2, 9, '别的工地')")));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         QCOMPARE(gridRows(d.list(1)), (QStringList{"1|队1", "3|队3"}));
         QCOMPARE(d.list(1)->textMatrix(0, 1), QStringLiteral("施工单位名称 "));
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 1, '钢筋班'), (1, 2, '木工班')")));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 提货人 VALUES (1, 1, 1, '张三'), (1, 1, 2, '李四'), "
                                          "(1, 2, 1, '王五')")));
-        Driver d;
+        SiteDriver d;
         QVERIFY(!d.button(10)->isEnabled());
         clickCell(d.list(0), 1);
         clickCell(d.list(1), 1);
@@ -395,7 +395,7 @@ private slots:
         insertSite(1, QStringLiteral("阳光花园"));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 1, '钢筋班'), (1, 2, '木工班')")));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 提货人 VALUES (1, 1, 5, '张三')")));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         clickCell(d.list(1), 1);
 
@@ -404,7 +404,7 @@ private slots:
         type(d.text(4), QStringLiteral("李四"));
         env.prompts.no();
         d.press(7);
-        QCOMPARE(env.prompts.shown.last().text, kContinue);
+        QCOMPARE(env.prompts.shown.last().text, kSiteContinue);
         QCOMPARE(env.prompts.shown.last().title, Prompt::defaultTitle());
         QCOMPARE(gridRows(d.list(2)), (QStringList{"5|张三", "6|李四"}));
 
@@ -438,7 +438,7 @@ private slots:
         TestEnv env;
         insertSite(1, QStringLiteral("阳光花园"));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工程进度表 VALUES (1, 2, '主体'), (1, 1, '基础')")));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         QCOMPARE(gridRows(d.list(3)), (QStringList{"1|基础", "2|主体"}));
         d.addUnder(env, 12, 12, QStringLiteral("装修"));
@@ -463,7 +463,7 @@ private slots:
         QFETCH(int, box);
         TestEnv env;
         insertSite(1, QStringLiteral("阳光花园"));
-        Driver d;
+        SiteDriver d;
         d.addUnder(env, add, box, QStringLiteral("某某"));
         QCOMPARE(env.prompts.texts(), QStringList{SiteStore::kNoSite});
         QCOMPARE(
@@ -485,7 +485,7 @@ private slots:
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 7, '钢筋班')")));
         // A contractor of site 2 that was never chosen takes no person.
         if (sameNumberThere) QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (2, 7, '木工班')")));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         clickCell(d.list(1), 1);
         // Choosing another site keeps the contractor number, but no contractor of that site is chosen.
@@ -516,7 +516,7 @@ private slots:
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 承包商 VALUES (1, 1, '钢筋班')")));
         QVERIFY(Sql::exec(
             QStringLiteral("INSERT INTO 入帐表 (编号, 工地名称, 金额) VALUES (1, '阳光花园', 10)")));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
 
         env.dialogs.then([password](QDialog* p) {
@@ -554,7 +554,7 @@ private slots:
         TestEnv env;
         QVERIFY(OperationPasswords::add(QStringLiteral("删除工地"), QStringLiteral("gd123")));
         insertSite(1, QStringLiteral("阳光花园"));
-        Driver d;
+        SiteDriver d;
         clickCell(d.list(0), 1);
         d.addSite(env, QStringLiteral("滨江小区")); // the inputs end empty
         env.prompts.clear();
@@ -570,7 +570,7 @@ private slots:
         insertSite(1, QStringLiteral("Alpha"));
         insertSite(2, QStringLiteral("Beta"));
         insertSite(3, QStringLiteral("Al's yard"));
-        Driver d;
+        SiteDriver d;
         d.press(0);
         QLineEdit* name = d.text(1);
         name->setFocus();
@@ -584,7 +584,7 @@ private slots:
 
     void budgetBoxesTakeNumbersOnly() {
         TestEnv env;
-        Driver d;
+        SiteDriver d;
         d.press(0);
         QLineEdit* budget = d.text(13);
         budget->setFocus();

@@ -13,7 +13,7 @@ using namespace MaterialsFixture;
 
 namespace {
 
-void prepare() {
+void prepareReturn() {
     addReceivingSite(true);
     setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 100, 300);
     setStock(QStringLiteral("黄砂"), QStringLiteral("标准"), 50, 40);
@@ -101,7 +101,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(int, saved);
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         if (typed) d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
@@ -125,7 +125,7 @@ private slots:
     // its 总量 to stock and leaves the price.
     void newListRaisesStock() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DT140701001"));
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
@@ -208,7 +208,7 @@ private slots:
     // the number is no stop.
     void enterWalksTheEntryFields() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         QCOMPARE(QApplication::focusWidget(), d.cmb(0));
@@ -230,7 +230,7 @@ private slots:
     // The lists that need a site or a department first say so.
     void dependentLists() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         d.cmb(0)->setEditText(QString());
@@ -257,7 +257,7 @@ private slots:
     // quantity moves the difference, another material moves the quantity across.
     void foundListSavedAgain() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5")});
         d.find();
@@ -307,7 +307,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QStringList, saved);
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.saveList(
             {QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5"), QStringLiteral("水泥/325#/3")});
@@ -339,7 +339,7 @@ private slots:
     // A material the catalogue lacks: the stock update refuses it and nothing of the list stays.
     void missingMaterialStoresNothing() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
@@ -362,7 +362,7 @@ private slots:
     // out of the list; a row that was never saved deletes nothing.
     void deleteTakesBackTheStoredQuantity() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         ReturnDriver d(env);
         d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5")});
         d.find();
@@ -396,7 +396,7 @@ private slots:
     // loaded row is confirmed again or the list is sorted), and one taken meanwhile is refused.
     void eachNewRowNumberedAfresh() {
         TestEnv env;
-        prepare();
+        prepareReturn();
         exec(QStringLiteral(
             "INSERT INTO 材料退库表 (编号, 品名, 规格, 总量) VALUES ('DT140701001', '水泥', '325#', 0)"));
         ReturnDriver d(env);
@@ -423,7 +423,7 @@ private slots:
         QFETCH(int, paper);
         QFETCH(QString, name);
         TestEnv env;
-        prepare();
+        prepareReturn();
         PrintGate::ScopedPrinterCount printers(1);
         ReturnDriver d(env);
         d.saveList({QStringLiteral("水泥/325#/10"), QStringLiteral("黄砂/标准/5")});

@@ -15,7 +15,7 @@ namespace {
 
 using Kind = RentalReportForm::Kind;
 
-void workedExample() {
+void reportWorkedExample() {
     addFirm(1, kFirm);
     addSite(1, kSite);
     addMovement(QStringLiteral("ZL140220001"), QStringLiteral("2014-02-20"), QStringLiteral("租"), kFirm,
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, balance);
         QFETCH(QStringList, rows);
         TestEnv env;
-        workedExample();
+        reportWorkedExample();
         const Run r = run(env, Kind::Detail, {start, "2014-03-31", "2014-03-01", "2014-03-11"});
         QCOMPARE(r.messages, QStringList());
         QCOMPARE(r.report, QStringLiteral("zlclmx"));
@@ -95,7 +95,7 @@ private slots:
     // rent without a settlement start.
     void statisticsReport() {
         TestEnv env;
-        workedExample();
+        reportWorkedExample();
         addMovement(QStringLiteral("ZL140220002"), QStringLiteral("2014-02-20"), QStringLiteral("租"), kFirm,
                     kSite, kTube, QStringLiteral("3m"), 100, 0.5);
         const Run r = run(env, Kind::Statistics, {"-", "2014-03-31", "2014-03-01", "2014-03-11"});
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, message);
         TestEnv env;
-        workedExample();
+        reportWorkedExample();
         const Run r = run(env, Kind::Detail, boxes);
         QCOMPARE(r.messages, QStringList{message});
         QCOMPARE(r.report, QString());
@@ -141,7 +141,7 @@ private slots:
     // in the range; a group with returns only is still out by minus its returns.
     void balanceList() {
         TestEnv env;
-        workedExample();
+        reportWorkedExample();
         addMovement(QStringLiteral("ZL1"), QStringLiteral("2014-03-10"), QStringLiteral("还"), kFirm, kSite,
                     kTube, QStringLiteral("6m"), 30.25, 0.5);
         addMovement(QStringLiteral("ZL2"), QStringLiteral("2014-03-10"), QStringLiteral("租"), kFirm, kSite,

@@ -23,7 +23,7 @@ using namespace StaffFixture;
 
 namespace {
 
-const QString kSite = QStringLiteral("一号楼");
+const QString kAttendanceSite = QStringLiteral("一号楼");
 
 void seedPeople() {
     addStaff(QStringLiteral("YG001"), QStringLiteral("甲"), QStringLiteral("木工"), QStringLiteral("日工资"),
@@ -32,7 +32,7 @@ void seedPeople() {
              120);
     addStaff(QStringLiteral("YG003"), QStringLiteral("丙"), QStringLiteral("瓦工"), QStringLiteral("月工资"),
              3000);
-    addSite(1, kSite);
+    addSite(1, kAttendanceSite);
 }
 
 struct Driver {
@@ -49,7 +49,7 @@ struct Driver {
     // 添加 (or 查询), the site, department and day, then 确定.
     void open(bool adding, const QString& day, const QString& trade = {}, const QString& name = {}) {
         press(adding ? QStringLiteral("添加") : QStringLiteral("查询"));
-        type(kq(0), kSite);
+        type(kq(0), kAttendanceSite);
         type(kq(1), trade);
         if (!adding) type(kq(2), name);
         type(date(), day);
@@ -74,7 +74,7 @@ QStringList stored(const QString& where = QStringLiteral("1")) {
 }
 
 void addDay(const QString& date, const QString& trade, const QString& name, double present,
-            double overtime = 0, const QString& site = kSite) {
+            double overtime = 0, const QString& site = kAttendanceSite) {
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     QVERIFY(Sql::exec(
         QStringLiteral(
@@ -122,7 +122,7 @@ private slots:
         env.prompts.yes();
         d.press(QStringLiteral("保存"));
         QCOMPARE(d.form.mode(), AttendanceForm::Adding);
-        QCOMPARE(d.kq(0)->currentText(), kSite);
+        QCOMPARE(d.kq(0)->currentText(), kAttendanceSite);
         QCOMPARE(d.kq(1)->currentText(), QStringLiteral("木工"));
         QCOMPARE(d.date()->text(), QStringLiteral("2014-07-01"));
         env.dialogs.then([](QDialog* dlg) {
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(gridRows(d.grid()), (QStringList{"木工|甲|1|0|0|0", "木工|乙|1|0|0|0", "瓦工|丙|1|0|0|0"}));
         // The store refuses a list that names a person twice, whatever the form let in.
         const StoreOutcome r = AttendanceStore::saveDay(
-            QStringLiteral("2014-06-05"), kSite,
+            QStringLiteral("2014-06-05"), kAttendanceSite,
             {{QStringLiteral("木工"), QStringLiteral("甲")}, {QStringLiteral("木工"), QStringLiteral("甲")}},
             false);
         QVERIFY(r.refused);
@@ -277,7 +277,7 @@ private slots:
                QStringLiteral("二号楼"));
         Driver d;
         d.form.tabs()->setCurrentIndex(1);
-        type(d.hz(0), kSite);
+        type(d.hz(0), kAttendanceSite);
         type(d.hz(2), QStringLiteral("2014"));
         type(d.hz(3), QStringLiteral("2"));
         QVERIFY(d.form.summarise());
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(env.prompts.last(),
                  QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"));
 
-        type(d.del(0), kSite);
+        type(d.del(0), kAttendanceSite);
         type(d.del(2), QStringLiteral("2014"));
         type(d.del(3), QStringLiteral("6"));
         env.prompts.no();

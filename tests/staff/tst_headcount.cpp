@@ -12,9 +12,9 @@ using namespace StaffFixture;
 
 namespace {
 
-struct Driver {
+struct HeadCountDriver {
     HeadCountForm form;
-    Driver() { showActive(&form); }
+    HeadCountDriver() { showActive(&form); }
     QLineEdit* text(int i) { return form.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i)); }
     QComboBox* box(const QString& name) { return form.findChild<QComboBox*>(name); }
     void press(int i) { click(&form, QStringLiteral("Command%1").arg(i)); }
@@ -30,7 +30,7 @@ struct Driver {
     }
 };
 
-QStringList stored() {
+QStringList storedHeads() {
     return rows(QStringLiteral(
         "SELECT 编号, 姓名, 工种, 日期, 大工人数, 小工人数, 工地名称 FROM 员工考核表 ORDER BY 编号"));
 }
@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, saved);
         TestEnv env;
         addSite(1, QStringLiteral("一号楼"));
-        Driver d;
+        HeadCountDriver d;
         if (typed)
             d.add(QStringLiteral("木工"), QStringLiteral("一号楼"), QStringLiteral("张木匠"),
                   QStringLiteral("3"));
@@ -83,7 +83,7 @@ private slots:
             QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张木匠'), "
                            "(1, 2, '李瓦匠')")));
         QVERIFY(FormRegistry::instance().has(QStringLiteral("员工考勤登记")));
-        Driver d;
+        HeadCountDriver d;
         QCOMPARE(d.form.windowTitle(), QStringLiteral("班组考勤登记"));
         QCOMPARE(d.text(1)->text(), QString());
         d.add(QStringLiteral("木工"), QStringLiteral("一号楼"), QStringLiteral("张木匠"));
@@ -96,8 +96,8 @@ private slots:
         d.add(QStringLiteral("钢筋工"), QStringLiteral("一号楼"), QStringLiteral("李瓦匠"),
               QStringLiteral("3"), QStringLiteral("5"));
         d.press(7);
-        QCOMPARE(stored(), (QStringList{"1|张木匠|木工|2014-07-01|0|0|一号楼",
-                                        "2|李瓦匠|钢筋工|2014-07-01|3|5|一号楼"}));
+        QCOMPARE(storedHeads(), (QStringList{"1|张木匠|木工|2014-07-01|0|0|一号楼",
+                                             "2|李瓦匠|钢筋工|2014-07-01|3|5|一号楼"}));
 
         d.press(1);
         QCOMPARE(d.text(1)->text(), QStringLiteral("1"));
@@ -110,14 +110,14 @@ private slots:
         QVERIFY(d.text(1)->isReadOnly());
         type(d.text(4), QStringLiteral("4"));
         d.press(7);
-        QCOMPARE(stored().value(1), QStringLiteral("2|李瓦匠|钢筋工|2014-07-01|4|5|一号楼"));
+        QCOMPARE(storedHeads().value(1), QStringLiteral("2|李瓦匠|钢筋工|2014-07-01|4|5|一号楼"));
 
         // 取消 after 添加 shows the row shown before, and nothing is added.
         d.press(5);
         d.press(8);
         QCOMPARE(d.text(1)->text(), QStringLiteral("2"));
         QCOMPARE(d.form.mode(), HeadCountForm::Browsing);
-        QCOMPARE(stored().size(), 2);
+        QCOMPARE(storedHeads().size(), 2);
     }
 
     void refusesAnIncompleteRow_data() {
@@ -150,19 +150,19 @@ private slots:
         QFETCH(QString, message);
         TestEnv env;
         addSite(1, QStringLiteral("一号楼"));
-        Driver d;
+        HeadCountDriver d;
         d.add(QStringLiteral("木工"), site, contractor, skilled);
         if (!date.isEmpty()) type(d.text(3), date);
         env.prompts.clear();
         d.press(7);
         QCOMPARE(env.prompts.last(), message);
         QCOMPARE(d.form.mode(), HeadCountForm::Adding);
-        QCOMPARE(stored().size(), 0);
+        QCOMPARE(storedHeads().size(), 0);
     }
 
     void theContractorNeedsASite() {
         TestEnv env;
-        Driver d;
+        HeadCountDriver d;
         d.press(5);
         d.box(QStringLiteral("Combo1"))->setFocus();
         QCOMPARE(env.prompts.last(), QStringLiteral("工地名称不能为空，请选择工地名称！"));

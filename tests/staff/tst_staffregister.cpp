@@ -20,9 +20,9 @@ using namespace StaffFixture;
 
 namespace {
 
-struct Driver {
+struct StaffDriver {
     StaffForm form;
-    Driver() { showActive(&form); }
+    StaffDriver() { showActive(&form); }
     QLineEdit* txt(int i) { return form.findChild<QLineEdit*>(QStringLiteral("TxtYG(%1)").arg(i)); }
     QComboBox* cmb(int i) { return form.findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
     void press(const QString& caption) { trigger(&form, QStringLiteral("TobarYG"), caption); }
@@ -37,8 +37,8 @@ struct Driver {
     }
 };
 
-const QStringList kTitles = {"编号",     "姓名",     "身份证",   "工种",     "电话", "住址",
-                             "到岗日期", "工资类型", "基本工资", "欠款金额", "备注"};
+const QStringList kStaffTitles = {"编号",     "姓名",     "身份证",   "工种",     "电话", "住址",
+                                  "到岗日期", "工资类型", "基本工资", "欠款金额", "备注"};
 
 int staffCount() {
     return count(QStringLiteral("SELECT count(*) FROM 员工表"));
@@ -53,7 +53,7 @@ private slots:
     void addsAPersonWithTheProposedNumber() {
         TestEnv env;
         QVERIFY(FormRegistry::instance().has(QStringLiteral("员工登记")));
-        Driver d;
+        StaffDriver d;
         QCOMPARE(d.grid()->rows(), 1);
         d.enter(QStringLiteral("张三"), QStringLiteral("木工"), QStringLiteral("2014-6-1"),
                 QStringLiteral("1500"));
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QDate, picked);
         QFETCH(QString, day);
         TestEnv env;
-        Driver d;
+        StaffDriver d;
         d.press(QStringLiteral("添加"));
         type(d.txt(1), QStringLiteral("张三"));
         type(d.cmb(0), QStringLiteral("木工"));
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestEnv env;
-        Driver d;
+        StaffDriver d;
         d.enter(name, trade, day);
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.last(), message);
@@ -152,7 +152,7 @@ private slots:
 
     void saveWithoutAnEntryNeedsANumber() {
         TestEnv env;
-        Driver d;
+        StaffDriver d;
         d.press(QStringLiteral("刷新"));
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("员工编号不能为空！")});
@@ -162,7 +162,7 @@ private slots:
         TestEnv env;
         addStaff(QStringLiteral("YG001"), QStringLiteral("张三"), QStringLiteral("木工"),
                  QStringLiteral("日工资"), 100);
-        Driver d;
+        StaffDriver d;
         d.enter(QStringLiteral("李四"), QStringLiteral("木工"));
         type(d.txt(0), QStringLiteral("YG001"));
         d.press(QStringLiteral("保存"));
@@ -177,7 +177,7 @@ private slots:
                  QStringLiteral("日工资"), 100, 500);
         addStaff(QStringLiteral("YG002"), QStringLiteral("李四"), QStringLiteral("瓦工"),
                  QStringLiteral("月工资"), 3000);
-        Driver d;
+        StaffDriver d;
         clickCell(d.grid(), 1, 1);
         QCOMPARE(d.form.mode(), StaffForm::Editing);
         QCOMPARE(d.txt(0)->text(), QStringLiteral("YG001"));
@@ -210,11 +210,11 @@ private slots:
                  QStringLiteral("日工资"), 100);
         const QString file =
             writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
-                      {kTitles,
+                      {kStaffTitles,
                        {"YG002", "李四", "", "瓦工", "", "", "2014-05-01", "日工资", "120", "300", ""},
                        {},
                        {"YG003", "王五", "3301", "木工", "139", "杭州", "", "月工资", "3000", "", "新"}});
-        Driver d;
+        StaffDriver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
@@ -252,8 +252,8 @@ private slots:
                  QStringLiteral("日工资"), 100);
         const QString file =
             writeBook(env.path(QStringLiteral("bad.xlsx")), StaffStore::kSheet,
-                      {kTitles, {"YG002", "李四", "", "瓦工"}, bad, {"YG003", "王五", "", "木工"}});
-        Driver d;
+                      {kStaffTitles, {"YG002", "李四", "", "瓦工"}, bad, {"YG003", "王五", "", "木工"}});
+        StaffDriver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));
         QCOMPARE(env.prompts.texts(),
@@ -274,9 +274,9 @@ private slots:
         TestEnv env;
         const QString file =
             writeBook(env.path(QStringLiteral("staff.xlsx")), StaffStore::kSheet,
-                      {kTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
+                      {kStaffTitles, {"YG002", "李四", "", "瓦工"}, {"YG003", "王五", "", "木工"}});
         ProgressWatch watch(ProgressWatch::forCase(cancel));
-        Driver d;
+        StaffDriver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));
         QCOMPARE(watch.names, QStringList{QStringLiteral("导入进度")});
@@ -294,15 +294,15 @@ private slots:
     // A sheet without a row to import is refused with nothing stored.
     void nothingToImport_data() {
         QTest::addColumn<QList<QStringList>>("sheet");
-        QTest::newRow("titles only") << QList<QStringList>{kTitles};
-        QTest::newRow("blank rows only") << QList<QStringList>{kTitles, {"", " "}, {}};
+        QTest::newRow("titles only") << QList<QStringList>{kStaffTitles};
+        QTest::newRow("blank rows only") << QList<QStringList>{kStaffTitles, {"", " "}, {}};
         QTest::newRow("no cells at all") << QList<QStringList>{};
     }
     void nothingToImport() {
         QFETCH(QList<QStringList>, sheet);
         TestEnv env;
         const QString file = writeBook(env.path(QStringLiteral("empty.xlsx")), StaffStore::kSheet, sheet);
-        Driver d;
+        StaffDriver d;
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));
         QCOMPARE(env.prompts.texts(),
@@ -313,7 +313,7 @@ private slots:
     void aSheetMissingIsRefused() {
         TestEnv env;
         const QString file =
-            writeBook(env.path(QStringLiteral("other.xlsx")), QStringLiteral("Sheet1"), {kTitles});
+            writeBook(env.path(QStringLiteral("other.xlsx")), QStringLiteral("Sheet1"), {kStaffTitles});
         QVERIFY(!StaffStore::importWorkbook(file).ok);
         QCOMPARE(staffCount(), 0);
     }
@@ -393,7 +393,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(int, stored);
         TestEnv env;
-        Driver d;
+        StaffDriver d;
         if (typed) d.enter(QStringLiteral("张三"), QStringLiteral("木工"));
         if (saveFirst) {
             env.prompts.no();

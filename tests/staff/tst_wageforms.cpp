@@ -18,32 +18,33 @@ using namespace StaffFixture;
 
 namespace {
 
-const QString kSite = QStringLiteral("一号楼");
-const QString kTrade = QStringLiteral("木工");
+const QString kWageFormSite = QStringLiteral("一号楼");
+const QString kWageFormTrade = QStringLiteral("木工");
 
-void seed() {
-    addSite(1, kSite);
-    addDepartment(101, kTrade);
-    addStaff(QStringLiteral("YG001"), QStringLiteral("甲"), kTrade, QStringLiteral("日工资"), 100);
-    addStaff(QStringLiteral("YG002"), QStringLiteral("丙"), kTrade, QStringLiteral("月工资"), 3000);
+void seedWages() {
+    addSite(1, kWageFormSite);
+    addDepartment(101, kWageFormTrade);
+    addStaff(QStringLiteral("YG001"), QStringLiteral("甲"), kWageFormTrade, QStringLiteral("日工资"), 100);
+    addStaff(QStringLiteral("YG002"), QStringLiteral("丙"), kWageFormTrade, QStringLiteral("月工资"), 3000);
     for (int d = 1; d <= 20; ++d)
         QVERIFY(Sql::exec(
             QStringLiteral(
                 "INSERT INTO 员工考勤表 (日期, 工地名称, 部门, 姓名, 出勤, 事假, 病假, 加班, 年, 月, 日) "
                 "VALUES (?, ?, ?, '甲', 1, 0, 0, ?, 2014, 6, ?)"),
-            {QDate(2014, 6, d).toString(QStringLiteral("yyyy-MM-dd")), kSite, kTrade, d == 1 ? 0.5 : 0, d}));
+            {QDate(2014, 6, d).toString(QStringLiteral("yyyy-MM-dd")), kWageFormSite, kWageFormTrade,
+             d == 1 ? 0.5 : 0, d}));
     // 300 lent to 甲 at the site.
     QVERIFY(Sql::exec(
         QStringLiteral(
             "INSERT INTO 借款表 (编号, 日期, 借款类别, 借款人, 借款金额, 借款方式, 经办人, 工地名称) "
             "VALUES ('JK140601001', '2014-06-01', '借出', '甲', 300, '现金', 'vorel', ?)"),
-        {kSite}));
+        {kWageFormSite}));
     QVERIFY(Sql::exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 300 WHERE 姓名 = '甲'")));
 }
 
-template <class Form> struct Driver {
+template <class Form> struct WageDriver {
     Form form;
-    Driver() { showActive(&form); }
+    WageDriver() { showActive(&form); }
     QLineEdit* txt(const QString& name) { return form.template findChild<QLineEdit*>(name); }
     QLineEdit* txt(int i) { return txt(QStringLiteral("Txt(%1)").arg(i)); }
     QComboBox* cmb(int i) { return form.template findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i)); }
@@ -63,7 +64,7 @@ template <class Form> struct Driver {
     // 添加 with the site chosen.
     void startList() {
         press(QStringLiteral("添加"));
-        choose(cmb(3), kSite);
+        choose(cmb(3), kWageFormSite);
     }
     // A cash payment to the monthly worker 丙, its amount worked out on entering the field.
     void enterPayment() {
@@ -100,15 +101,15 @@ class TstWageForms : public QObject {
 private slots:
     void aDailyWageIsPaidFromTheMonthsAttendance() {
         TestEnv env;
-        seed();
+        seedWages();
         QVERIFY(FormRegistry::instance().has(QStringLiteral("工资表登记")));
-        Driver<WageForm> d;
+        WageDriver<WageForm> d;
         d.press(QStringLiteral("添加"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("1"));
         QCOMPARE(d.txt(1)->text(), QStringLiteral("2014-07-01"));
-        d.choose(d.cmb(3), kSite);
+        d.choose(d.cmb(3), kWageFormSite);
         d.choose(d.cmb(0), QStringLiteral("甲"));
-        QCOMPARE(d.cmb(2)->currentText(), kTrade);
+        QCOMPARE(d.cmb(2)->currentText(), kWageFormTrade);
         QCOMPARE(d.txt(9)->text(), QStringLiteral("100"));
         QCOMPARE(d.txt(8)->text(), QStringLiteral("300"));
         QVERIFY(d.txt(QStringLiteral("TxtDay"))->isEnabled());
@@ -154,10 +155,10 @@ private slots:
 
     void aMonthlyWageHasNoDays() {
         TestEnv env;
-        seed();
-        Driver<WageForm> d;
+        seedWages();
+        WageDriver<WageForm> d;
         d.press(QStringLiteral("添加"));
-        d.choose(d.cmb(3), kSite);
+        d.choose(d.cmb(3), kWageFormSite);
         d.choose(d.cmb(0), QStringLiteral("甲"));
         type(d.cmb(4), QStringLiteral("2014"));
         type(d.cmb(5), QStringLiteral("6"));
@@ -181,9 +182,9 @@ private slots:
     // after the highest stored, and the whole list is saved.
     void aListOfThreeLinesTakesConsecutiveNumbers() {
         TestEnv env;
-        seed();
+        seedWages();
         storePayment57();
-        Driver<WageForm> d;
+        WageDriver<WageForm> d;
         d.startList();
         for (int line = 0; line < 3; ++line) {
             QCOMPARE(d.txt(0)->text(), QString::number(58 + line));
@@ -210,9 +211,9 @@ private slots:
     void aCancelledLineLeavesAWayOn() {
         QFETCH(int, listed);
         TestEnv env;
-        seed();
+        seedWages();
         storePayment57();
-        Driver<WageForm> d;
+        WageDriver<WageForm> d;
         d.startList();
         for (int line = 0; line < listed; ++line)
             d.confirmPayment(env, true);
@@ -224,7 +225,7 @@ private slots:
         QCOMPARE(d.list()->rows(), 1 + listed);
         click(&d.form, QStringLiteral("Cmd(0)"));
         QCOMPARE(d.txt(0)->text(), QString::number(58 + listed));
-        QCOMPARE(d.cmb(3)->currentText(), kSite);
+        QCOMPARE(d.cmb(3)->currentText(), kWageFormSite);
         d.confirmPayment(env, false);
         QCOMPARE(d.list()->rows(), 2 + listed);
         env.prompts.no(); // 是否打印工资单
@@ -237,7 +238,7 @@ private slots:
     void theYearListReachesTheCurrentYear() {
         TestEnv env;
         Clock::set(QDate(2031, 3, 1));
-        Driver<WageForm> d;
+        WageDriver<WageForm> d;
         QComboBox* years = d.cmb(4);
         QCOMPARE(years->itemText(0), QStringLiteral("2007"));
         QVERIFY(years->findText(QStringLiteral("2031")) >= 0);
@@ -246,14 +247,14 @@ private slots:
 
     void aSettlementIsFiguredFromTheDatabase() {
         TestEnv env;
-        seed();
+        seedWages();
         QVERIFY(FormRegistry::instance().has(QStringLiteral("工资结算")));
-        Driver<SettlementForm> d;
+        WageDriver<SettlementForm> d;
         d.press(QStringLiteral("添加"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("GzJ140701001"));
         QCOMPARE(d.txt(14)->text(), QStringLiteral("vorel"));
-        d.choose(d.cmb(0), kSite);
-        d.choose(d.cmb(1), kTrade);
+        d.choose(d.cmb(0), kWageFormSite);
+        d.choose(d.cmb(1), kWageFormTrade);
         d.choose(d.cmb(2), QStringLiteral("甲"));
         QCOMPARE(d.txt(1)->text(), QStringLiteral("100"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("300"));

@@ -10,12 +10,12 @@ using namespace StaffFixture;
 
 namespace {
 
-const QString kSite = QStringLiteral("一号楼");
+const QString kWageSite = QStringLiteral("一号楼");
 const QString kTrade = QStringLiteral("木工");
 
 // 甲 (100 a day), 乙 (120 a day) and 丙 (3000 a month), each at work every day of June 2014.
 void seedMonth() {
-    addSite(1, kSite);
+    addSite(1, kWageSite);
     addStaff(QStringLiteral("YG001"), QStringLiteral("甲"), kTrade, QStringLiteral("日工资"), 100);
     addStaff(QStringLiteral("YG002"), QStringLiteral("乙"), kTrade, QStringLiteral("日工资"), 120);
     addStaff(QStringLiteral("YG003"), QStringLiteral("丙"), kTrade, QStringLiteral("月工资"), 3000);
@@ -25,7 +25,7 @@ void seedMonth() {
                 QStringLiteral(
                     "INSERT INTO 员工考勤表 (日期, 工地名称, 部门, 姓名, 出勤, 事假, 病假, 加班, 年, 月, 日) "
                     "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 2014, 6, ?)"),
-                {QDate(2014, 6, d).toString(QStringLiteral("yyyy-MM-dd")), kSite, kTrade,
+                {QDate(2014, 6, d).toString(QStringLiteral("yyyy-MM-dd")), kWageSite, kTrade,
                  QString::fromUtf8(name), d}));
 }
 
@@ -39,7 +39,7 @@ void lend(const QString& no, const QString& name, double amount) {
     r.words = AmountInWords(amount);
     r.method = QStringLiteral("现金");
     r.handler = QStringLiteral("vorel");
-    r.site = kSite;
+    r.site = kWageSite;
     QString err;
     QVERIFY2(Loans::save(Loans::DocKind::Loan, r, true, &err), qPrintable(err));
 }
@@ -48,17 +48,17 @@ QVariantMap payment(int no, const QString& date, const QString& name, double amo
                     double days) {
     return {{"工资编号", no},     {"日期", date},       {"姓名", name},       {"类别", kTrade},
             {"付款方式", "现金"}, {"支取金额", amount}, {"备注", "无"},       {"大写", ""},
-            {"银行", "无"},       {"银行帐号", "无"},   {"票据号码", "无"},   {"工地名称", kSite},
+            {"银行", "无"},       {"银行帐号", "无"},   {"票据号码", "无"},   {"工地名称", kWageSite},
             {"应付年份", "2014"}, {"应付月份", "6"},    {"借款归还", repaid}, {"基本工资", 100},
             {"奖金", 0},          {"扣款", 0},          {"天数", days}};
 }
 
 QVariantMap settlement(const QString& no, const QString& date, const QString& name, double base) {
-    return {{"编号", no},       {"工地名称", kSite},  {"部门", kTrade},   {"姓名", name},
-            {"基本工资", base}, {"欠款金额", 0},      {"出勤天数", 0},    {"应付金额", 0},
-            {"已付金额", 0},    {"结算扣款", 0},      {"结算奖励", 0},    {"结算金额", 0},
-            {"大写", ""},       {"付款方式", "现金"}, {"银行", "无"},     {"银行帐号", "无"},
-            {"票据号码", "无"}, {"备注", "无"},       {"结算日期", date}, {"经办人", "vorel"}};
+    return {{"编号", no},       {"工地名称", kWageSite}, {"部门", kTrade},   {"姓名", name},
+            {"基本工资", base}, {"欠款金额", 0},         {"出勤天数", 0},    {"应付金额", 0},
+            {"已付金额", 0},    {"结算扣款", 0},         {"结算奖励", 0},    {"结算金额", 0},
+            {"大写", ""},       {"付款方式", "现金"},    {"银行", "无"},     {"银行帐号", "无"},
+            {"票据号码", "无"}, {"备注", "无"},          {"结算日期", date}, {"经办人", "vorel"}};
 }
 
 double ledgerCredit(const QString& no) {
@@ -152,7 +152,7 @@ private slots:
         const QString jia = QStringLiteral("甲");
         lend(QStringLiteral("JK140601001"), jia, 500);
         QCOMPARE(debtOf(jia), 500.0);
-        QCOMPARE(GetQkJe(kSite, jia).value_or(-1), 500.0);
+        QCOMPARE(GetQkJe(kWageSite, jia).value_or(-1), 500.0);
 
         const Num::Decimal amount = WageStore::paymentAmount(QStringLiteral("100"), QStringLiteral("15"), {},
                                                              QStringLiteral("500"), {});
@@ -165,9 +165,9 @@ private slots:
                  QStringList{QStringLiteral("员工甲付工资(现金)|现金|一号楼|2014-06-15")});
         QCOMPARE(rows(QStringLiteral("SELECT 大写 FROM 工资表")), QStringList{QStringLiteral("壹仟元整")});
         QCOMPARE(debtOf(jia), 0.0);
-        QCOMPARE(GetQkJe(kSite, jia).value_or(-1), 0.0);
+        QCOMPARE(GetQkJe(kWageSite, jia).value_or(-1), 0.0);
 
-        const auto f = WageStore::settlementFigures({}, kSite, kTrade, jia, QStringLiteral("2014-06-30"),
+        const auto f = WageStore::settlementFigures({}, kWageSite, kTrade, jia, QStringLiteral("2014-06-30"),
                                                     QStringLiteral("日工资"), 100);
         QVERIFY(f);
         QCOMPARE(f->since, QStringLiteral("2000-01-01"));
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(WageStore::saveSettlements(true, {settlement(no, QStringLiteral("2014-06-30"), yi, 120)}));
         QCOMPARE(settled(no), QStringLiteral("30|500|3100|0|3100|叁仟壹佰元整"));
         QCOMPARE(debtOf(yi), 200.0);
-        QCOMPARE(GetQkJe(kSite, yi).value_or(-1), 0.0);
+        QCOMPARE(GetQkJe(kWageSite, yi).value_or(-1), 0.0);
 
         // Saving the found settlement again changes nothing further.
         QVERIFY(WageStore::saveSettlements(false, {settlement(no, QStringLiteral("2014-06-30"), yi, 120)}));
@@ -241,14 +241,14 @@ private slots:
         QVERIFY(WageStore::saveSettlements(
             true, {settlement(QStringLiteral("GzJ140615001"), QStringLiteral("2014-06-15"), jia, 100)}));
         QCOMPARE(settled(QStringLiteral("GzJ140615001")), QStringLiteral("15|0|1500|800|700|柒佰元整"));
-        const auto f = WageStore::settlementFigures({}, kSite, kTrade, jia, QStringLiteral("2014-06-30"),
+        const auto f = WageStore::settlementFigures({}, kWageSite, kTrade, jia, QStringLiteral("2014-06-30"),
                                                     QStringLiteral("日工资"), 100);
         QVERIFY(f);
         QCOMPARE(f->since, QStringLiteral("2014-06-15"));
         QCOMPARE(f->days, 15.0);
         QCOMPARE(f->paid, 500.0);
         // Another department's attendance is not this settlement's.
-        QVERIFY(!WageStore::settlementFigures({}, kSite, QStringLiteral("瓦工"), jia,
+        QVERIFY(!WageStore::settlementFigures({}, kWageSite, QStringLiteral("瓦工"), jia,
                                               QStringLiteral("2014-06-30"), QStringLiteral("日工资"), 100)
                      ->hasAttendance);
     }
@@ -288,11 +288,11 @@ private slots:
     void monthDaysFromAttendance() {
         TestEnv env;
         seedMonth();
-        QCOMPARE(WageStore::monthDays(kSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
+        QCOMPARE(WageStore::monthDays(kWageSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
                                       QStringLiteral("6"))
                      .value_or(-1),
                  30.0);
-        QVERIFY(!WageStore::monthDays(kSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
+        QVERIFY(!WageStore::monthDays(kWageSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
                                       QStringLiteral("7")));
     }
 };

@@ -16,15 +16,15 @@ using MaterialsFixture::previewRead;
 
 namespace {
 
-const QString kSite = QStringLiteral("一号工地");
+const QString kTabsSite = QStringLiteral("一号工地");
 
 // The bulk supplier 甲 (80 % payable) with receipts of 1000 and 500 at the site.
 void prepare() {
-    MaterialsFixture::addSite(1, kSite);
+    MaterialsFixture::addSite(1, kTabsSite);
     addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
-    addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
+    addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kTabsSite,
                 QStringLiteral("水泥"), 10, 1000);
-    addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR2"), QStringLiteral("甲"), kSite,
+    addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR2"), QStringLiteral("甲"), kTabsSite,
                 QStringLiteral("水泥"), 5, 500);
 }
 
@@ -85,7 +85,7 @@ private slots:
         d.form.tabs()->setCurrentIndex(3);
         d.press(QStringLiteral("TobarFK"), 1);
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), QStringLiteral("1"));
-        d.combo(QStringLiteral("CmbFK(4)"))->setEditText(kSite);
+        d.combo(QStringLiteral("CmbFK(4)"))->setEditText(kTabsSite);
         d.combo(QStringLiteral("CmbFK(1)"))->setEditText(QStringLiteral("甲"));
         d.choose(QStringLiteral("CmbFK(3)"), QStringLiteral("应付"));
         d.choose(QStringLiteral("CmbFK(2)"), QStringLiteral("现金"));
@@ -133,11 +133,11 @@ private slots:
         prepare();
         exec(QStringLiteral("INSERT INTO 供应商帐目明细 (工资编号, 姓名, 支取金额, 工地名称, 结算标志) "
                             "VALUES (1, '甲', 200, ?, 0)"),
-             {kSite});
+             {kTabsSite});
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(4);
         d.combo(QStringLiteral("CmbJS(1)"))->setEditText(QStringLiteral("甲"));
-        d.choose(QStringLiteral("CmbJS(3)"), kSite);
+        d.choose(QStringLiteral("CmbJS(3)"), kTabsSite);
         QStringList shown;
         for (int i = 0; i < 4; ++i)
             shown << d.line(QStringLiteral("TxtJS(%1)").arg(i))->text();

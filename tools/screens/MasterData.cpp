@@ -21,7 +21,7 @@
 
 namespace {
 
-void writeSamples(const Screens::Hooks& hooks) {
+void writeMasterSamples(const Screens::Hooks& hooks) {
     auto check = [&hooks](const StoreOutcome& r, const char* what) {
         if (!r.ok) hooks.problem(QStringLiteral("seeding %1: %2").arg(QString::fromUtf8(what), r.message));
     };
@@ -118,7 +118,7 @@ void show(QWidget* form, const QString& file, const Screens::Hooks& hooks) {
 namespace Screens {
 
 void shootMasterData(QWidget* parent, const Hooks& hooks) {
-    writeSamples(hooks);
+    writeMasterSamples(hooks);
 
     {
         SiteRegisterForm form(parent);
