@@ -170,11 +170,9 @@ void BudgetCompareForm::compute() {
 }
 
 bool BudgetCompareForm::print() {
-    QStringList names;
-    QVariantList values;
+    QList<QPair<QString, QVariant>> cells;
     const auto add = [&](const char* name, const QString& value) {
-        names << QStringLiteral("? AS %1").arg(QString::fromUtf8(name));
-        values << value;
+        cells.append({QString::fromUtf8(name), value});
         return value.size() <= 20;
     };
     bool fits = true;
@@ -186,8 +184,7 @@ bool BudgetCompareForm::print() {
     add("工地名称", site);
     add("制表人", app().currentUser.personName);
     if (!fits || site.size() > 50) return false;
-    if (!CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values))
-        return false;
+    if (!CreateFindTableRow(cells)) return false;
     OpenReport(QStringLiteral("ysfx"), {}, ReportOptions().parent(this));
     return true;
 }

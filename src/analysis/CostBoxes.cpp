@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "common/FormQueries.h"
 #include "common/Prompt.h"
+#include "documents/ListStore.h"
 #include "masterdata/MasterData.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@ Choice choice(QWidget* form) {
     Choice c;
     c.site = new QComboBox(form);
     c.site->setObjectName(QStringLiteral("Cmb"));
-    FillCombo(c.site, QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+    FillCombo(c.site, ListStore::sites());
     c.site->setCurrentIndex(-1);
     c.method = new QComboBox(form);
     c.method->setObjectName(QStringLiteral("CmbFs"));

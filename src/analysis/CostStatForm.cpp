@@ -235,20 +235,17 @@ bool CostStatForm::printStatement() {
         {"大材支出", 1}, {"零星材料支出", 2}, {"租赁材料支出", 3}, {"固定资产折旧", 13},
         {"运力支出", 4}, {"其它支出", 5},     {"分包合同支出", 6}, {"工资支出", 7},
         {"成本合计", 8}, {"工程结算金额", 9}, {"工程毛利润", 10},  {"制表人", 11}};
-    QStringList names;
-    QVariantList values;
+    QList<QPair<QString, QVariant>> cells;
     for (const auto& [name, box] : columns) {
         const QString v = m_txt[box]->text().trimmed();
         if (v.size() > 20) return false;
-        names << QStringLiteral("? AS %1").arg(QString::fromUtf8(name));
-        values << v;
+        cells.append({QString::fromUtf8(name), v});
     }
     const QString site = m_txt[0]->text().trimmed();
     if (site.size() > 50) return false;
-    names << QStringLiteral("? AS 制表日期") << QStringLiteral("? AS 工地名称");
-    values << m_date->date().toString(QStringLiteral("yyyy-MM-dd")) << site;
-    if (!CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values))
-        return false;
+    cells.append({QStringLiteral("制表日期"), m_date->date().toString(QStringLiteral("yyyy-MM-dd"))});
+    cells.append({QStringLiteral("工地名称"), site});
+    if (!CreateFindTableRow(cells)) return false;
     // The engine tells its own failures.
     OpenReport(QStringLiteral("szph"), {}, ReportOptions().parent(this));
     return true;

@@ -21,7 +21,7 @@ AssetReportForm::AssetReportForm(QWidget* parent) : QDialog(parent) {
     m_site = box(g, QStringLiteral("CmbGd"), QStringLiteral("工地名称"), 1);
     chooserButton(g, QStringLiteral("cmdgd"), m_site, ChooserMode::Site, QStringLiteral("工地项目选取"), 1);
     m_name = box(g, QStringLiteral("Cmbmc"), QStringLiteral("资产名称"), 2);
-    FillCombo(m_name, QStringLiteral("SELECT DISTINCT 资产名称 FROM 固定资产管理表"));
+    FillCombo(m_name, AssetStore::assetNames());
     m_name->setEditText(QString());
     periodAndButtons(this, g, 3, &m_from, &m_to, [this] { run(); });
 }

@@ -161,6 +161,10 @@ QStringList assetSuppliers() {
     return firstColumn(QStringLiteral("SELECT 供应商名称 FROM 原材料供应商 WHERE 类别 LIKE '__1__'"));
 }
 
+std::optional<QStringList> assetNames() {
+    return ColumnTexts(QStringLiteral("SELECT DISTINCT 资产名称 FROM 固定资产管理表"));
+}
+
 StoreOutcome savePurchase(const Purchase& p, bool isNew) {
     const QString no = p.no.trimmed();
     if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("资产编号不能为空！"));

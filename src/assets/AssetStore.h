@@ -37,6 +37,8 @@ std::optional<QString> nextAssetNo(QString* why);
 // The lists the forms offer: every asset's 编号; the suppliers of machinery and fixed assets.
 QStringList assetNumbers();
 QStringList assetSuppliers();
+// The asset names without repeats, for the report's box; nullopt when they cannot be read.
+std::optional<QStringList> assetNames();
 // A new purchase (its number must be free), or the stored one changed; 已提折旧 and 状态 are
 // left to the uses. The ledger row follows 付款标志: written when it is "已付" (but not for a
 // purchase the supplier settlement paid, which has no row of its own), removed otherwise.

@@ -31,14 +31,13 @@ std::optional<QString> told(const Lookup& r, QString* error) {
 } // namespace
 
 void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!combo || !ok) return;
-    QStringList items;
-    while (q.next())
-        if (!q.value(0).isNull()) items << ValueText(q.value(0));
+    FillCombo(combo, ColumnTexts(sql, params));
+}
+
+void FillCombo(QComboBox* combo, const std::optional<QStringList>& items) {
+    if (!combo || !items) return;
     // The text the box showed stays: typed text in an editable box, the choice in a list.
-    ComboBoxes::replaceItems(combo, items);
+    ComboBoxes::replaceItems(combo, *items);
 }
 
 void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) {

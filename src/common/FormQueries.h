@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -8,15 +9,16 @@ class QComboBox;
 class QListWidget;
 
 // The reads a form makes into its own widgets, over db/QueryHelpers.h: filling lists from a
-// statement with "?" markers and its values, and the look-ups that tell the user of a
-// missing row.
+// store's list (nullopt: the store could not read it) or from a statement with "?" markers
+// and its values, and the look-ups that tell the user of a missing row.
 //
-//   FillCombo(cmb, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+//   FillCombo(cmb, ListStore::staff());
 
 // Clears the combo box's list (its edit text stays) and adds the first column of every
 // row; NULL rows are skipped. When the query fails the list is left as it was.
 // These fills emit no change signals, as a filled list is no choice of the user.
 void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params = {});
+void FillCombo(QComboBox* combo, const std::optional<QStringList>& items);
 // As FillCombo, without clearing first.
 void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params = {});
 // Adds the first column of every row to the list box, without clearing first.

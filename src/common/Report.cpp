@@ -10,6 +10,7 @@
 #include "common/PaperChoiceDialog.h"
 #include "common/Prompt.h"
 #include "common/ReportPreviewDialog.h"
+#include "common/ReportTableStore.h"
 #include "db/Sql.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -613,32 +614,14 @@ bool Report::load(const QString& templateName) {
 bool Report::setTable(const QString& table) {
     d->columns.clear();
     d->rows.clear();
-    bool ok = false;
     QString error;
-    const QString name = Sql::text(
-        Sql::scalar(QStringLiteral("SELECT name FROM (SELECT name, type FROM sqlite_temp_master UNION ALL "
-                                   "SELECT name, type FROM sqlite_master) WHERE type IN ('table', 'view') "
-                                   "AND name = ? COLLATE NOCASE"),
-                    {table}, &ok, &error));
-    const QString message =
-        QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table);
-    if (!ok) return d->fail(message, error);
-    if (name.isEmpty()) return d->fail(message, QStringLiteral("数据库中没有这个表"));
-    // The name is one of the database's own tables, quoted.
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM \"%1\"")
-                                 .arg(QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))),
-                             {}, &ok, &error);
-    if (!ok) return d->fail(message, error);
-    const QSqlRecord rec = q.record();
-    for (int c = 0; c < rec.count(); ++c)
-        d->columns << rec.fieldName(c);
-    while (q.next()) {
-        QStringList row;
-        row.reserve(rec.count());
-        for (int c = 0; c < rec.count(); ++c)
-            row << cellText(q.value(c));
-        d->rows << row;
-    }
+    auto read = ReportTableStore::read(table, cellText, &error);
+    if (!read)
+        return d->fail(
+            QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table),
+            error);
+    d->columns = std::move(read->columns);
+    d->rows = std::move(read->rows);
     return true;
 }
 

@@ -34,7 +34,7 @@ ContractReportForm::ContractReportForm(QWidget* parent) : QDialog(parent), m_kin
     m_contract->setObjectName(QStringLiteral("Cmb"));
     m_contract->setEditable(true);
     m_contract->installEventFilter(this);
-    FillCombo(m_contract, QStringLiteral("SELECT 编号 FROM 合同表 ORDER BY 编号"));
+    FillCombo(m_contract, ContractStore::contractNumbers());
     m_contract->setEditText(QString());
     m_from = new QLineEdit(this);
     m_from->setObjectName(QStringLiteral("Txt(1)"));
@@ -77,8 +77,7 @@ bool ContractReportForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_contract && DialogWidgets::entersBox(event) &&
         !m_site->currentText().trimmed().isEmpty()) {
         const QString typed = m_contract->currentText();
-        FillCombo(m_contract, QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"),
-                  {m_site->currentText().trimmed()});
+        FillCombo(m_contract, ContractStore::contractsOfSite(m_site->currentText().trimmed()));
         m_contract->setEditText(typed);
     }
     return QDialog::eventFilter(watched, event);

@@ -135,9 +135,7 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
                 pickSite();
             } else {
                 const QString typed = m_contract->currentText();
-                FillCombo(m_contract,
-                          QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"),
-                          {m_site->currentText().trimmed()});
+                FillCombo(m_contract, ContractStore::contractsOfSite(m_site->currentText().trimmed()));
                 m_contract->setEditText(typed);
             }
         }

@@ -342,6 +342,10 @@ QStringList contractsOfSite(const QString& site) {
     return out;
 }
 
+std::optional<QStringList> contractNumbers() {
+    return ColumnTexts(QStringLiteral("SELECT 编号 FROM 合同表 ORDER BY 编号"));
+}
+
 QString partyBName(const QString& contractNo) {
     return Sql::text(
         Sql::scalar(QStringLiteral("SELECT b.分包商名称 FROM 合同表 c JOIN 分包商 b ON b.编号 = c.乙方编号 "

@@ -70,8 +70,9 @@ std::optional<Contract> contract(const QString& no);
 // anywhere in the number, taken literally.
 QList<QStringList> contractRows(const QString& noPart = {}, const QString& site = {},
                                 const QString& partyB = {});
-// The numbers of a site's contracts.
+// The numbers of a site's contracts, and of all contracts.
 QStringList contractsOfSite(const QString& site);
+std::optional<QStringList> contractNumbers();
 // The name of the contract's 乙方; empty when the contract or the party is missing.
 QString partyBName(const QString& contractNo);
 StoreOutcome saveContract(const Contract& c, Op op);

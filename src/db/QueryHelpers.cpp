@@ -131,6 +131,16 @@ void WaitMs(int ms) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+std::optional<QStringList> ColumnTexts(const QString& sql, const QVariantList& params) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    if (!ok) return std::nullopt;
+    QStringList out;
+    while (q.next())
+        if (!q.value(0).isNull()) out << ValueText(q.value(0));
+    return out;
+}
+
 QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);

@@ -38,6 +38,10 @@ QString ValueText(const QVariant& v);
 // Every row of the statement, each column as ValueText shows it; no rows on a failure.
 QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params = {});
 
+// The first column of every row as ValueText shows it, NULLs skipped: the list a box offers.
+// nullopt when the query fails, so that the box keeps the list it has.
+std::optional<QStringList> ColumnTexts(const QString& sql, const QVariantList& params = {});
+
 // The conditions of a search from the fields a user filled: each one only when its value is not
 // blank, the value trimmed and bound, all joined by AND.
 //   SqlConditions c;

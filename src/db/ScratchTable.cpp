@@ -156,6 +156,18 @@ bool CreateFindTableWith(const QString& columns, const QString& scratch, QString
     return placeEmpty(scratch, QLatin1Char('(') + columns + QLatin1Char(')'), error);
 }
 
+bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QString& scratch,
+                        QString* error) {
+    QStringList names;
+    QVariantList values;
+    for (const auto& [name, value] : cells) {
+        names << QStringLiteral("? AS %1").arg(name);
+        values << value;
+    }
+    return CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values, scratch,
+                             error);
+}
+
 bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
                        QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 // The signed-in user's scratch table (UserScratchTable): a TEMP table of Cnn named "find" +
@@ -39,6 +42,11 @@ bool CreateFindTable(const QString& source, const QString& scratch = FindTable()
 // statement fails.
 bool CreateFindTableAs(const QString& select, const QVariantList& params,
                        const QString& scratch = FindTable(), QString* error = nullptr);
+
+// Makes the scratch table hold one row of the named values, each column typed by its value (a
+// print layout's figures).
+bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QString& scratch = FindTable(),
+                        QString* error = nullptr);
 
 // Makes the scratch table empty with the columns given as in CREATE TABLE ("日期 TEXT, 总量 REAL").
 bool CreateFindTableWith(const QString& columns, const QString& scratch = FindTable(),

@@ -146,6 +146,12 @@ std::optional<QVariant> warehouseNo(const QString& name) {
     return *no;
 }
 
+// The list a statement reads, for the kind whose box it fills; no list for the others.
+std::function<QStringList()> listFor(bool kind, const QString& sql) {
+    if (!kind) return {};
+    return [sql] { return SearchStore::list(sql); };
+}
+
 } // namespace
 
 namespace RegisterSearch {
@@ -192,30 +198,25 @@ SearchDesc describe(RegisterSearchKind kind) {
                              "Cmd1(0)", "Cmd1(1)", "Cmd1(2)"));
 
     const bool parties = kind == RegisterSearchKind::SubcontractParty;
-    d.panels.push_back(
-        panel(QStringLiteral("PicFbs"),
-              {searchBox(K::Text, QStringLiteral("Txt(5)"), QStringLiteral("Label2(0)"),
-                         QStringLiteral("分包商编号："), QStringLiteral("编号")),
-               searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
-                         QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
-                         parties ? [] { return list(QStringLiteral("SELECT 分包商名称 FROM 分包商")); }
-                                 : std::function<QStringList()>{}),
-               searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
-                         QStringLiteral("法人代表："), QStringLiteral("法人代表"),
-                         parties ? [] { return list(QStringLiteral("SELECT 法人代表 FROM 分包商")); }
-                                 : std::function<QStringList()>{})},
-              "Cmd1(3)", "Cmd1(4)", "Cmd1(5)"));
+    d.panels.push_back(panel(QStringLiteral("PicFbs"),
+                             {searchBox(K::Text, QStringLiteral("Txt(5)"), QStringLiteral("Label2(0)"),
+                                        QStringLiteral("分包商编号："), QStringLiteral("编号")),
+                              searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(7)"),
+                                        QStringLiteral("分包商名称："), QStringLiteral("分包商名称"),
+                                        listFor(parties, QStringLiteral("SELECT 分包商名称 FROM 分包商"))),
+                              searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(6)"),
+                                        QStringLiteral("法人代表："), QStringLiteral("法人代表"),
+                                        listFor(parties, QStringLiteral("SELECT 法人代表 FROM 分包商")))},
+                             "Cmd1(3)", "Cmd1(4)", "Cmd1(5)"));
 
-    d.panels.push_back(
-        panel(QStringLiteral("PictSpXm"),
-              {searchBox(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
-                         QStringLiteral("项目编号："), QStringLiteral("编号")),
-               searchBox(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
-                         QStringLiteral("项目名称："), QStringLiteral("项目名称"),
-                         kind == RegisterSearchKind::ClaimItem
-                             ? [] { return list(QStringLiteral("SELECT 项目名称 FROM 项目表")); }
-                             : std::function<QStringList()>{})},
-              "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
+    d.panels.push_back(panel(QStringLiteral("PictSpXm"),
+                             {searchBox(K::Text, QStringLiteral("Txt(3)"), QStringLiteral("Label2(2)"),
+                                        QStringLiteral("项目编号："), QStringLiteral("编号")),
+                              searchBox(K::List, QStringLiteral("Cmb(4)"), QStringLiteral("Label1(4)"),
+                                        QStringLiteral("项目名称："), QStringLiteral("项目名称"),
+                                        listFor(kind == RegisterSearchKind::ClaimItem,
+                                                QStringLiteral("SELECT 项目名称 FROM 项目表")))},
+                             "Cmd1(8)", "Cmd1(7)", "Cmd1(6)"));
 
     SearchBox category = searchBox(K::List, QStringLiteral("Cmb(5)"), QStringLiteral("Label2(3)"),
                                    QStringLiteral("类别："), QStringLiteral("类别"));

@@ -12,6 +12,31 @@
 #include <QToolButton>
 
 void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields) {
+    create(panel, fields);
+    for (const HeaderField& f : fields)
+        placeOne(grid, f);
+    shareColumns(grid);
+}
+
+void FieldSet::place(QGridLayout* grid) const {
+    for (const HeaderField& f : m_fields)
+        placeOne(grid, f);
+    shareColumns(grid);
+}
+
+void FieldSet::placeOne(QGridLayout* grid, const HeaderField& f) const {
+    if (QLabel* l = labelOf(f.name)) grid->addWidget(l, f.row, f.col);
+    grid->addWidget(placed(f.name), f.row, f.col + 1, 1, f.span);
+}
+
+void FieldSet::shareColumns(QGridLayout* grid) const {
+    int pairs = 0;
+    for (const HeaderField& f : m_fields)
+        pairs = std::max(pairs, (f.col + f.span + 1) / 2);
+    FormParts::shareFieldColumns(grid, pairs);
+}
+
+void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
     using Kind = HeaderField::Kind;
     m_fields += fields;
     for (const HeaderField& f : fields) {
@@ -27,10 +52,27 @@ void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>
         }
         w->setObjectName(f.name);
         if (f.locked) w->setEnabled(false);
+        if (f.length > 0 || !f.table.isEmpty()) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            if (!e) e = static_cast<QComboBox*>(w)->lineEdit();
+            if (e && f.length > 0)
+                e->setMaxLength(f.length);
+            else if (e)
+                FormParts::fitColumn(e, f.table, f.column);
+        }
+        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+        if (f.fill) {
+            auto* box = qobject_cast<QComboBox*>(w);
+            InputFilters::onEnter(w, [box, fill = f.fill] {
+                if (const std::optional<QStringList> items = fill()) CallerControls::refill(box, *items);
+            });
+        }
         m_widgets.insert(f.name, w);
         QWidget* placed = w;
         if (!f.button.isEmpty()) {
             QToolButton* b = FormParts::pickButton(f.button, panel);
+            if (!f.buttonText.isEmpty()) b->setText(f.buttonText);
+            if (f.buttonTakesFocus) b->setFocusPolicy(Qt::TabFocus);
             m_buttons.insert(f.button, b);
             placed = FormParts::withButton(w, b, panel);
             auto pick = f.choose;
@@ -40,21 +82,28 @@ void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>
                 };
             if (pick) QObject::connect(b, &QToolButton::clicked, w, [pick, w] { pick(w); });
         }
+        m_placed.insert(f.name, placed);
         if (!f.label.isEmpty()) {
             auto* l = new QLabel(f.label, panel);
             if (!f.labelName.isEmpty()) {
                 l->setObjectName(f.labelName);
                 m_labels.insert(f.labelName, l);
             }
-            grid->addWidget(l, f.row, f.col);
+            m_fieldLabels.insert(f.name, l);
         }
-        grid->addWidget(placed, f.row, f.col + 1, 1, f.span);
         if (f.hidden) w->hide();
     }
-    int pairs = 0;
+}
+
+QWidget* FieldSet::ofColumn(const QString& column) const {
+    if (column.isEmpty()) return nullptr;
     for (const HeaderField& f : m_fields)
-        pairs = std::max(pairs, (f.col + f.span + 1) / 2);
-    FormParts::shareFieldColumns(grid, pairs);
+        if (f.column == column) return widget(f.name);
+    return nullptr;
+}
+
+QWidget* FieldSet::placed(const QString& name) const {
+    return m_placed.value(name);
 }
 
 QLineEdit* FieldSet::line(const QString& name) const {

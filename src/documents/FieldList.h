@@ -51,6 +51,17 @@ struct HeaderField {
     bool clearedForNext = false;
     bool clearedOnCancel = false;
     std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
+    // In a master-data register's entry (MasterRegisterList):
+    int listColumn = -1;          // the list's column a chosen row shows in it; -1: none
+    int length = 0;               // most characters typed; 0: the length of `column` in `table`
+    QString table{};              // whose `column` sets the length; empty: no limit
+    bool numeric = false;         // number keys only (no sign)
+    bool openWhenRefused = false; // a refused field that is off is switched on for the entry
+    // Its list refilled from a store's names each time the user enters it; the text stays.
+    // Nullopt (after the source's own message): the list stays as it was.
+    std::function<std::optional<QStringList>()> fill{};
+    QString buttonText{}; // the chooser button's caption; empty: "…"
+    bool buttonTakesFocus = false;
 };
 
 // A list register's record number and date as every register shows them: the number "Txt(0)"
@@ -83,10 +94,22 @@ class FieldSet {
 public:
     // Builds every field with its label and button into `grid` (on `panel`).
     void build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields);
+    // Makes the fields with their labels and buttons on `panel` and places none: the form lays
+    // them out (a field with a button as placed(): both in one row).
+    void create(QWidget* panel, const QList<HeaderField>& fields);
+    // Places every field made with its label into `grid` as declared (row, col, span), the
+    // columns of fields sharing the width.
+    void place(QGridLayout* grid) const;
 
     const QList<HeaderField>& fields() const { return m_fields; }
     QWidget* widget(const QString& name) const { return m_widgets.value(name); }
     QWidget* widgetOf(const HeaderField& f) const { return widget(f.name); }
+    // The field of a stored column; nullptr when none shows it.
+    QWidget* ofColumn(const QString& column) const;
+    // The field as it is laid out: alone, or in a row with its chooser button.
+    QWidget* placed(const QString& name) const;
+    // The label made for the field of this objectName.
+    QLabel* labelOf(const QString& name) const { return m_fieldLabels.value(name); }
     QLineEdit* line(const QString& name) const;
     QComboBox* combo(const QString& name) const;
     QLabel* label(const QString& labelName) const { return m_labels.value(labelName); }
@@ -100,8 +123,13 @@ public:
     QList<MaterialField> pickTargets() const;
 
 private:
+    void placeOne(QGridLayout* grid, const HeaderField& f) const;
+    void shareColumns(QGridLayout* grid) const;
+
     QList<HeaderField> m_fields;
     QHash<QString, QWidget*> m_widgets;
     QHash<QString, QLabel*> m_labels;
+    QHash<QString, QLabel*> m_fieldLabels;
+    QHash<QString, QWidget*> m_placed;
     QHash<QString, QToolButton*> m_buttons;
 };

@@ -10,6 +10,7 @@
 #include "db/QueryHelpers.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/SiteFields.h"
 
@@ -159,24 +160,13 @@ void IssueDocForm::wireLines() {
     using Need = LineRules::Need;
     const QString category = m_variant.docSpec->stock.category;
     lineRules(SubCategory).list = [category](int, QComboBox* box) {
-        FillCombo(box, QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
-                  {category});
+        FillCombo(box, ListStore::subCategories(category));
     };
 
     LineRules& name = lineRules(Name);
     // Only what the store holds (a negative stock is listed too).
     name.list = [this, category](int row, QComboBox* box) {
-        if (cell(row, SubCategory).trimmed().isEmpty())
-            FillCombo(box,
-                      QStringLiteral(
-                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 数量 <> 0 ORDER BY 品名"),
-                      {category});
-        else
-            FillCombo(box,
-                      QStringLiteral(
-                          "SELECT DISTINCT 品名 FROM 材料规格表 WHERE 类别 = ? AND 类别2 = ? AND 数量 <> 0 "
-                          "ORDER BY 品名"),
-                      {category, cell(row, SubCategory).trimmed()});
+        FillCombo(box, ListStore::issuableNames(category, cell(row, SubCategory)));
     };
     name.chosen = [this](int row, const QString&) { materialEdited(row); };
     name.computes = [this](int row) {
@@ -189,8 +179,7 @@ void IssueDocForm::wireLines() {
     LineRules& grade = lineRules(Grade);
     grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                  {cell(row, Name).trimmed()});
+        FillCombo(box, ListStore::grades(cell(row, Name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { materialEdited(row); };
     grade.computes = [this](int row) { materialEdited(row); };
@@ -198,9 +187,7 @@ void IssueDocForm::wireLines() {
     LineRules& unit = lineRules(Unit);
     unit.needs << Need{.columns = {Grade}, .message = QStringLiteral("请选择品名和规格")};
     unit.list = [this](int row, QComboBox* box) {
-        FillCombo(box,
-                  QStringLiteral("SELECT 单位 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? ORDER BY 编号"),
-                  {cell(row, Name).trimmed(), cell(row, Grade).trimmed()});
+        FillCombo(box, ListStore::units(cell(row, Name).trimmed(), cell(row, Grade).trimmed()));
     };
 
     // 数量 proposes the stock, 单价 the average price, once the material is known.

@@ -66,6 +66,7 @@ int number(const QString& t) {
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
     : QObject(parent), m_grid(grid), m_setup(std::move(setup)), m_work(new UnsavedWork(this)) {
+    takeFields();
     for (const auto& [col, box] : m_setup.cells)
         m_work->watch(box);
     for (const Required& r : m_setup.required)
@@ -80,6 +81,33 @@ MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* par
         m_closing = false;
         return saved;
     };
+}
+
+void MasterRegisterList::takeFields() {
+    if (m_setup.fields.isEmpty()) return;
+    m_fields.create(m_grid->parentWidget(), m_setup.fields);
+    for (const HeaderField& f : m_setup.fields) {
+        QWidget* w = m_fields.widgetOf(f);
+        if (f.listColumn >= 0) m_setup.cells.emplace_back(f.listColumn, w);
+        if (f.role == HeaderField::Role::Number) m_setup.numberBox = w;
+        if (f.clearedForNext) m_setup.clearOnAdd.push_back(w);
+        if (!f.required.isEmpty()) m_setup.required.push_back({w, f.required, f.openWhenRefused});
+    }
+    if (QWidget* w = field(m_setup.focusOnAddColumn)) m_setup.focusOnAdd = w;
+    if (QWidget* w = field(m_setup.focusOnChooseColumn)) m_setup.focusOnChoose = w;
+}
+
+QLineEdit* MasterRegisterList::line(const QString& column) const {
+    return qobject_cast<QLineEdit*>(field(column));
+}
+
+QComboBox* MasterRegisterList::combo(const QString& column) const {
+    return qobject_cast<QComboBox*>(field(column));
+}
+
+void MasterRegisterList::clearEntry() {
+    for (QWidget* box : m_setup.clearOnAdd)
+        MasterRegister::setText(box, QString());
 }
 
 void MasterRegisterList::chooseOnClick() {
@@ -134,7 +162,7 @@ void MasterRegisterList::apply(const Switch& s) {
 void MasterRegisterList::show(int row) {
     for (const auto& [col, box] : m_setup.cells) {
         const QString cell = m_grid->textMatrix(row, col);
-        setText(box, m_setup.trimCells ? cell.trimmed() : cell);
+        MasterRegister::setText(box, m_setup.trimCells ? cell.trimmed() : cell);
     }
 }
 
@@ -154,9 +182,9 @@ bool MasterRegisterList::choose(int row) {
 
 void MasterRegisterList::startAdd() {
     *m_mode = Add;
-    for (QWidget* box : m_setup.clearOnAdd)
-        setText(box, QString());
-    if (m_setup.numberBox && m_setup.next) setText(m_setup.numberBox, QString::number(m_setup.next()));
+    clearEntry();
+    if (m_setup.numberBox && m_setup.next)
+        MasterRegister::setText(m_setup.numberBox, QString::number(m_setup.next()));
     if (m_setup.adding) m_setup.adding();
     apply(m_setup.onAdd);
     if (m_setup.focusOnAdd) m_setup.focusOnAdd->setFocus();
@@ -171,7 +199,7 @@ void MasterRegisterList::startModify() {
 
 bool MasterRegisterList::checkRequired() {
     for (const Required& r : m_setup.required) {
-        const QString t = text(r.box);
+        const QString t = MasterRegister::text(r.box);
         if (!(m_setup.trimRequired ? t.trimmed() : t).isEmpty()) continue;
         if (m_setup.refuseAsInformation)
             Prompt::information(r.message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/StoreOutcome.h"
+#include "documents/FieldList.h"
 
 #include <QList>
 #include <QObject>
@@ -14,6 +15,7 @@
 
 class FlexGrid;
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 class UnsavedWork;
@@ -27,12 +29,12 @@ class UnsavedWork;
 //
 //   MasterRegisterList::Setup s;
 //   s.format = QStringLiteral("^编号|^名称");
-//   s.cells = {{0, noBox}, {1, nameBox}};
-//   s.numberBox = noBox;
-//   s.required = {{nameBox, QStringLiteral("名称不能为空！")}};
+//   s.fields = {{.column = "编号", .name = "Txt(0)", .role = HeaderField::Role::Number, .listColumn = 0},
+//               {.column = "名称", .name = "Txt(1)", .required = "名称不能为空！", .listColumn = 1}};
 //   s.next = [] { return Store::nextNo(); };
 //   s.store = [this](MasterRegisterList::Mode m) { return m == MasterRegisterList::Add ? ... };
 //   m_list = new MasterRegisterList(grid, std::move(s), this);
+//   ... m_list->text("名称") ...
 namespace MasterRegister {
 
 // A text box or an editable combo box read and written alike.
@@ -76,6 +78,11 @@ public:
     };
 
     struct Setup {
+        // The inputs, declared by column and made on the list's panel (the grid's parent). Each
+        // adds itself to the cells (listColumn), the number box (Role::Number), what 添加
+        // empties (clearedForNext) and what 保存 requires (required, after `required` below).
+        QList<HeaderField> fields;
+
         QString format;          // the list's FormatString
         std::vector<int> widths; // twips
         int cols = 0;            // when the format does not give them all
@@ -86,13 +93,14 @@ public:
         // A row whose first cell is empty is no record (the empty list's row).
         bool skipEmptyRows = false;
 
-        QWidget* numberBox = nullptr;     // takes next() on 添加
-        QWidget* focusOnAdd = nullptr;    // and on a chosen row, unless focusOnChoose says
-        QWidget* focusOnChoose = nullptr; // nullptr: the focus stays
-        std::vector<QWidget*> clearOnAdd; // emptied on 添加 (the number box always is)
-        std::vector<Required> required;   // in the order they are checked on 保存
-        bool refuseAsInformation = false; // else a plain message
-        bool trimRequired = false;        // a required input of blanks only counts as empty
+        QWidget* numberBox = nullptr;                  // takes next() on 添加
+        QWidget* focusOnAdd = nullptr;                 // and on a chosen row, unless focusOnChoose says
+        QWidget* focusOnChoose = nullptr;              // nullptr: the focus stays
+        QString focusOnAddColumn, focusOnChooseColumn; // the same, by a declared field's column
+        std::vector<QWidget*> clearOnAdd;              // emptied on 添加 (the number box always is)
+        std::vector<Required> required;                // in the order they are checked on 保存
+        bool refuseAsInformation = false;              // else a plain message
+        bool trimRequired = false;                     // a required input of blanks only counts as empty
 
         // Store calls. `store` saves by the mode (Add: a new record, Change: the chosen one);
         // `saveWithoutMode` lets 保存 reach the store with no entry started.
@@ -121,6 +129,15 @@ public:
     MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent);
 
     FlexGrid* grid() const { return m_grid; }
+    // The declared inputs, and the one of a stored column with its text.
+    const FieldSet& fields() const { return m_fields; }
+    QWidget* field(const QString& column) const { return m_fields.ofColumn(column); }
+    QLineEdit* line(const QString& column) const;
+    QComboBox* combo(const QString& column) const;
+    QString text(const QString& column) const { return MasterRegister::text(field(column)); }
+    void setText(const QString& column, const QString& t) { MasterRegister::setText(field(column), t); }
+    // The inputs 添加 empties, emptied without starting an entry.
+    void clearEntry();
     // What was typed into the list's inputs since a row was chosen, an entry begun or saved;
     // closing the form asks about it while the entry can be saved.
     UnsavedWork* unsavedWork() const { return m_work; }
@@ -159,8 +176,11 @@ public:
     void chooseOnMove();
 
 private:
+    void takeFields();
+
     FlexGrid* m_grid;
     Setup m_setup;
+    FieldSet m_fields;
     std::shared_ptr<Mode> m_mode = std::make_shared<Mode>(None);
     int m_currentRow = -1;
     bool m_filling = false;

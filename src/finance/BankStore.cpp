@@ -1,6 +1,7 @@
 #include "finance/BankStore.h"
 
 #include "common/Numbers.h"
+#include "db/QueryHelpers.h"
 #include "db/SchemaDef.h"
 #include "db/ScratchTable.h"
 #include "db/Sql.h"
@@ -110,6 +111,10 @@ QList<Account> accounts(bool* ok, QString* error) {
             {Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), q.value(3).toDouble()});
     if (ok) *ok = good;
     return out;
+}
+
+QStringList accountNumbers() {
+    return ColumnTexts(QStringLiteral("SELECT 帐户 FROM 银行帐户 ORDER BY rowid")).value_or(QStringList());
 }
 
 StoreOutcome addAccount(const Account& a) {

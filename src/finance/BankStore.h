@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The bank accounts (银行帐户) and the cash paid into or taken out of them (银行存款表), each
 // movement with its two rows of the money ledger: one in the site's cash book, one in the
@@ -22,6 +23,8 @@ struct Account {
 };
 
 QList<Account> accounts(bool* ok = nullptr, QString* error = nullptr);
+// The account numbers (帐户) in the order the accounts were entered; none when they cannot be read.
+QStringList accountNumbers();
 // A second account with the same number is refused.
 StoreOutcome addAccount(const Account& a);
 // The bank and the balance of account `a.no`; its number changes only while nothing names it.

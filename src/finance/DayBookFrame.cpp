@@ -7,6 +7,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
 #include "documents/SiteLists.h"
+#include "finance/BankStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,11 +96,7 @@ QStringList siteNames() {
 }
 
 QStringList accountNumbers() {
-    QStringList out;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 帐户 FROM 银行帐户 ORDER BY rowid"));
-    while (q.next())
-        out << Sql::text(q.value(0));
-    return out;
+    return BankStore::accountNumbers();
 }
 
 } // namespace DayBookFrame

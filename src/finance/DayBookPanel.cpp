@@ -42,12 +42,6 @@ const GridCode kGrids[3] = {
 const QString kOpeningRow = QStringLiteral("期初 ");
 const QString kTotal = QStringLiteral("合计");
 
-// The day and entries print layouts of the scratch table.
-const QString kDayLayout =
-    QStringLiteral("SELECT 0 AS 序号, '' AS 日期, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额 LIMIT 0");
-const QString kEntryLayout = QStringLiteral(
-    "SELECT 0 AS 序号, '' AS 摘要, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额, '' AS 单据编号 LIMIT 0");
-
 } // namespace
 
 DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book(book) {
@@ -279,19 +273,16 @@ void DayBookPanel::print(int which) {
         return;
     }
     const bool entries = which == 1;
-    QString err;
-    bool ok = CreateFindTableAs(entries ? kEntryLayout : kDayLayout, {}, FindTable(), &err);
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?%2)")
-            .arg(QuotedTableName(FindTable()), entries ? QStringLiteral(", ?") : QString());
-    for (int r = 1; ok && r < g->rows(); ++r) {
+    QList<QStringList> rows;
+    for (int r = 1; r < g->rows(); ++r) {
         if (g->textMatrix(r, 0) == kTotal) continue;
-        QVariantList v{int(Num::val(g->textMatrix(r, 0))), g->textMatrix(r, 1), Num::val(g->textMatrix(r, 2)),
-                       Num::val(g->textMatrix(r, 3)), Num::val(g->textMatrix(r, 4))};
-        if (entries) v << g->textMatrix(r, 5).trimmed();
-        ok = Sql::exec(insert, v, &err);
+        QStringList cells;
+        for (int c = 0; c < (entries ? 6 : 5); ++c)
+            cells << g->textMatrix(r, c);
+        rows << cells;
     }
-    if (!ok) {
+    QString err;
+    if (!DayBook::fillPrintTable(entries, rows, &err)) {
         Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), err,
                         QCoreApplication::applicationName());
         return;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The day books read from the money ledger 资金流水表: the cash book of a site (its rows paid
@@ -62,5 +63,11 @@ std::optional<Listing> dayEntries(const Key& k, const QDate& day, QString* error
 // bound; dates are yyyy-MM-dd. How many rows were copied, -1 on a failure.
 int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
                      const QString& to, QString* error);
+
+// The day list (序号, 日期, 借方金额, 贷方金额, 余额) or, with `entries`, the entry list (序号,
+// 摘要, 借方金额, 贷方金额, 余额, 单据编号) as its grid shows it, written into the user's new
+// scratch table for printing; the numbers are read from the texts. False with the reason on a
+// failure.
+bool fillPrintTable(bool entries, const QList<QStringList>& rows, QString* error);
 
 } // namespace DayBook

@@ -9,6 +9,7 @@
 #include "contracts/ContractFormParts.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/ListStore.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>
@@ -153,16 +154,16 @@ void LoanForm::refillCondition(int i) {
             else if (type == QStringLiteral("还款单"))
                 CallerControls::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
         } else {
-            FillCombo(m_cond[2], type == QStringLiteral("借款单")
-                                     ? QStringLiteral("SELECT 编号 FROM 借款表 ORDER BY 编号")
-                                     : QStringLiteral("SELECT 编号 FROM 还款表 ORDER BY 编号"));
+            FillCombo(m_cond[2],
+                      Loans::numbers(type == QStringLiteral("借款单") ? Loans::DocKind::Loan
+                                                                      : Loans::DocKind::Repayment));
         }
         return;
     case 3:
-        FillCombo(m_cond[3], QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
+        FillCombo(m_cond[3], Loans::borrowers());
         return;
     case 4:
-        FillCombo(m_cond[4], QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+        FillCombo(m_cond[4], ListStore::sitesByNumber());
         return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/ChineseAmount.h"
 #include "db/Numbering.h"
+#include "db/QueryHelpers.h"
 #include "db/Sql.h"
 #include "db/StaffBalance.h"
 #include "db/Transaction.h"
@@ -298,6 +299,36 @@ std::optional<QueryGrids> query(const QueryFilter& f, QString* error) {
     all[5] = amountText(repaid + deducted);
     g.repayments.push_back(all);
     return g;
+}
+
+std::optional<QStringList> numbers(DocKind d) {
+    return ColumnTexts(QStringLiteral("SELECT 编号 FROM %1 ORDER BY 编号").arg(table(d)));
+}
+
+std::optional<QStringList> borrowers() {
+    return ColumnTexts(QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
+}
+
+std::vector<ListRow> listRows(DocKind d) {
+    const bool loan = d == DocKind::Loan;
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT 编号, 日期, %1 FROM %2 ORDER BY 日期, 编号")
+                       .arg(loan ? QStringLiteral("借款类别, 借款人, 借款金额, 大写, 借款方式, 经办人, "
+                                                  "工地名称, 备注, 银行, 银行帐号, 标志")
+                                 : QStringLiteral("还款类别, 还款人, 还款金额, 大写, 还款方式, 经办人, "
+                                                  "工地名称, 备注, 银行, 银行帐号, 0"),
+                            table(d)));
+    std::vector<ListRow> out;
+    while (q.next()) {
+        ListRow r;
+        for (int c = 0; c < 12; ++c)
+            r.cells << (c == 1   ? Sql::text(q.value(c)).left(10)
+                        : c == 4 ? Num::Decimal::of(q.value(c).toDouble()).text()
+                                 : Sql::text(q.value(c)));
+        r.marked = q.value(12).toInt() != 0;
+        out.push_back(r);
+    }
+    return out;
 }
 
 } // namespace Loans

@@ -51,6 +51,20 @@ bool remove(DocKind d, const QString& no, QString* error);
 
 std::optional<Record> load(DocKind d, const QString& no, QString* error = nullptr);
 
+// The numbers of the kind's records in order, and the borrowers of the loans without repeats
+// sorted, for the query boxes; nullopt when they cannot be read.
+std::optional<QStringList> numbers(DocKind d);
+std::optional<QStringList> borrowers();
+
+// The entry tab's list of every record of the kind by date and number, as it shows: 编号,
+// 日期, 类别, 人, 金额, 大写, 方式, 经办人, 工地名称, 备注, 银行, 银行帐号; `marked` for a loan
+// whose 标志 is set. No rows when the table cannot be read.
+struct ListRow {
+    QStringList cells;
+    bool marked = false;
+};
+std::vector<ListRow> listRows(DocKind d);
+
 // The query tab's conditions, each trimmed; an empty one sets none. The dates "yyyy-MM-dd".
 struct QueryFilter {
     QString kind, no, person, site, from, to;

@@ -14,6 +14,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 #include "documents/UnsavedWork.h"
 
@@ -118,7 +119,7 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { showRow(row); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) { showRow(row); });
     new SiteFields({.site = m_cmb[4]}, {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
-    if (!loan()) FillCombo(m_cmb[1], QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
+    if (!loan()) FillCombo(m_cmb[1], Loans::borrowers());
     reset();
 }
 
@@ -153,21 +154,9 @@ void LoanTab::clearFields() {
 void LoanTab::reload() {
     QList<QStringList> rows;
     QList<int> red;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 编号, 日期, %1 FROM %2 ORDER BY 日期, 编号")
-                       .arg(loan() ? QStringLiteral("借款类别, 借款人, 借款金额, 大写, 借款方式, 经办人, "
-                                                    "工地名称, 备注, 银行, 银行帐号, 标志")
-                                   : QStringLiteral("还款类别, 还款人, 还款金额, 大写, 还款方式, 经办人, "
-                                                    "工地名称, 备注, 银行, 银行帐号, 0"),
-                            Loans::table(m_kind)));
-    while (q.next()) {
-        QStringList r;
-        for (int c = 0; c < 12; ++c)
-            r << (c == 1   ? Sql::text(q.value(c)).left(10)
-                  : c == 4 ? Num::Decimal::of(q.value(c).toDouble()).text()
-                           : Sql::text(q.value(c)));
-        if (q.value(12).toInt() != 0) red << int(rows.size()) + 1;
-        rows << r;
+    for (const Loans::ListRow& r : Loans::listRows(m_kind)) {
+        if (r.marked) red << int(rows.size()) + 1;
+        rows << r.cells;
     }
     const QSignalBlocker quiet(m_list);
     ContractParts::fill(m_list, format(m_kind), widths(m_kind), rows);
@@ -290,11 +279,11 @@ void LoanTab::categoryChosen() {
         if (borrowed)
             CallerControls::refill(m_cmb[1], {});
         else
-            FillCombo(m_cmb[1], QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+            FillCombo(m_cmb[1], ListStore::staff());
     } else {
         m_personLabel->setText(kind == QStringLiteral("付款") ? QStringLiteral("还款对象")
                                                               : QStringLiteral("还款人"));
-        FillCombo(m_cmb[1], QStringLiteral("SELECT DISTINCT 借款人 FROM 借款表 ORDER BY 借款人"));
+        FillCombo(m_cmb[1], Loans::borrowers());
     }
 }
 

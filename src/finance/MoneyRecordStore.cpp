@@ -1,5 +1,6 @@
 #include "finance/MoneyRecordStore.h"
 
+#include "db/QueryHelpers.h"
 #include "db/Sql.h"
 #include "documents/RegisterStore.h"
 
@@ -95,6 +96,11 @@ bool outcome(const DocOutcome& o, QString* error) {
 }
 
 } // namespace
+
+std::optional<QStringList> items(Kind k) {
+    return ColumnTexts(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ? ORDER BY 编号"),
+                       {k == Kind::Expense ? QStringLiteral("其它支出") : QStringLiteral("入帐")});
+}
 
 QString table(Kind k) {
     return k == Kind::Expense ? QStringLiteral("其它支出表") : QStringLiteral("入帐表");

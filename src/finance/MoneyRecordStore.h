@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct RegisterSpec;
@@ -28,6 +29,8 @@ struct Record {
 };
 
 QString table(Kind k);
+// The items (综合项目表 名称) of the kind's category by 编号; nullopt when they cannot be read.
+std::optional<QStringList> items(Kind k);
 // The register of the kind, as its form and RegisterStore take it.
 const RegisterSpec& registerSpec(Kind k);
 // The ledger's 单据编号 of record `no`: "QtZc:5" / "SK5".

@@ -6,6 +6,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FieldList.h"
+#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 
 #include <QComboBox>
@@ -178,11 +179,9 @@ void MoneyRegisterForm::methodChosen() {
 
 void MoneyRegisterForm::openingSteps() {
     const bool expense = m_kind == Kind::Expense;
-    FillCombo(m_item, QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ? ORDER BY 编号"),
-              {expense ? QStringLiteral("其它支出") : QStringLiteral("入帐")});
-    FillCombo(m_person,
-              QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表 WHERE 姓名 IS NOT NULL ORDER BY 姓名"));
-    if (expense) FillCombo(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    FillCombo(m_item, MoneyRecords::items(m_kind));
+    FillCombo(m_person, ListStore::staffByName());
+    if (expense) FillCombo(m_site, ListStore::sitesByNumber());
     m_method->setEditText(QString());
 }
 

@@ -40,7 +40,7 @@ SundryRegisterForm::Variant lendingVariant() {
     v.receiverLabel = QStringLiteral("借用人");
     v.noDepartment = QStringLiteral("请选择工地名称和借(领)用部门");
     v.noMaterial = QStringLiteral("借用物资的品名和规格不能为空！");
-    v.namesSql = QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号");
+    v.names = ListStore::productNames;
     v.pick = PickFor::Lending;
     v.pickStock = true;
     v.search = RentalSearchKind::Lending;

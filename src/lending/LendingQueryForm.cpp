@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/SearchStore.h"
+#include "documents/ListStore.h"
 #include "lending/LendingQueryStore.h"
 #include "stock/StockLedgerForm.h"
 
@@ -77,8 +78,7 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addWidget(m_grid, 1);
 
     CallerControls::refill(box(0), SearchStore::sites());
-    CallerControls::refill(box(1),
-                           SearchStore::list(QStringLiteral("SELECT DISTINCT 承包商名称 FROM 承包商")));
+    CallerControls::refill(box(1), ListStore::contractors().value_or(QStringList()));
     CallerControls::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
     CallerControls::refill(box(3), LendingQueryStore::sundryNames());
     // Borrowers and returners: every pick-up person, then every member of staff.

@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ListStore.h"
 #include "machines/MachineRentalStore.h"
 
 #include <QComboBox>
@@ -219,8 +220,7 @@ void MachineRentalForm::lineRemoved(int) {
 bool MachineRentalForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or the box's own list is no entering of it.
-        if (InputFilters::enteredByUser(e))
-            FillCombo(m_handler, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+        if (InputFilters::enteredByUser(e)) FillCombo(m_handler, ListStore::staff());
     }
     return DocEntryForm::eventFilter(watched, e);
 }

@@ -58,16 +58,6 @@ int number(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
 }
 
-QComboBox* editableCombo(const QString& name, QWidget* parent, const QStringList& items = {}) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
-    return c;
-}
-
 } // namespace
 
 MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) {
@@ -108,119 +98,35 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         m_bar[t]->setObjectName(barNames[t]);
     }
 
-    // 库房设置
-    for (int i = 0; i < 2; ++i) {
-        m_kf[i] = new QLineEdit(pages[KF]);
-        m_kf[i]->setObjectName(QStringLiteral("TxtKF(%1)").arg(i));
-        m_pmTxt[i] = new QLineEdit(pages[PM]);
-        m_pmTxt[i]->setObjectName(QStringLiteral("TxtPM(%1)").arg(i));
-    }
-    m_kf[0]->setEnabled(false);
-    limitTo(m_kf[1], QStringLiteral("库房信息表"), QStringLiteral("名称"));
+    declareLists();
+    auto fieldGrid = [this](Tab t) {
+        auto* f = new QGridLayout;
+        m_lists[t]->fields().place(f);
+        return f;
+    };
     {
         auto* l = new QVBoxLayout(pages[KF]);
         l->addWidget(titleLabel(QStringLiteral("库房设置"), pages[KF]));
-        auto* f = new QGridLayout;
-        f->addWidget(new QLabel(QStringLiteral("编号："), pages[KF]), 0, 0);
-        f->addWidget(m_kf[0], 0, 1);
-        f->addWidget(new QLabel(QStringLiteral("库房名称："), pages[KF]), 1, 0);
-        f->addWidget(m_kf[1], 1, 1);
-        l->addLayout(f);
+        l->addLayout(fieldGrid(KF));
         l->addWidget(m_grid[KF], 1);
         l->addWidget(m_bar[KF]);
     }
-
-    // 材料品名设置
-    m_pmCmb[0] = editableCombo(QStringLiteral("CmbPM(0)"), pages[PM], kKinds);
-    m_pmCmb[1] = editableCombo(QStringLiteral("CmbPM(1)"), pages[PM]);
-    m_pmTxt[0]->setEnabled(false);
-    limitTo(m_pmTxt[1], QStringLiteral("材料品名表"), QStringLiteral("品名"));
-    limitTo(m_pmCmb[0]->lineEdit(), QStringLiteral("材料品名表"), QStringLiteral("类别"));
-    limitTo(m_pmCmb[1]->lineEdit(), QStringLiteral("材料品名表"), QStringLiteral("类别2"));
     {
         auto* l = new QVBoxLayout(pages[PM]);
         l->addWidget(titleLabel(QStringLiteral("原材料品名登记"), pages[PM]));
-        auto* f = new QGridLayout;
-        f->addWidget(new QLabel(QStringLiteral("编号："), pages[PM]), 0, 0);
-        f->addWidget(m_pmTxt[0], 0, 1);
-        f->addWidget(new QLabel(QStringLiteral("类别："), pages[PM]), 1, 0);
-        f->addWidget(m_pmCmb[0], 1, 1);
-        f->addWidget(new QLabel(QStringLiteral("二级类别："), pages[PM]), 2, 0);
-        f->addWidget(m_pmCmb[1], 2, 1);
+        QGridLayout* f = fieldGrid(PM);
         f->addWidget(new QLabel(QStringLiteral("可自定义手工输入"), pages[PM]), 2, 2);
-        f->addWidget(new QLabel(QStringLiteral("品名："), pages[PM]), 3, 0);
-        f->addWidget(m_pmTxt[1], 3, 1);
         l->addLayout(f);
         l->addWidget(
             new QLabel(QStringLiteral("二级类别说明：如果该材料没有二级类别，可以不用输入"), pages[PM]));
         l->addWidget(m_grid[PM], 1);
         l->addWidget(m_bar[PM]);
     }
-
-    // 材料信息维护
-    QWidget* sl = pages[SL];
-    for (int i : {0, 1, 2, 4}) {
-        m_sl[i] = new QLineEdit(sl);
-        m_sl[i]->setObjectName(QStringLiteral("TxtSL(%1)").arg(i));
-        m_sl[i]->installEventFilter(this);
-    }
-    m_slCmb[0] = editableCombo(QStringLiteral("CmbSL(0)"), sl, kKinds);
-    m_slCmb[1] = editableCombo(QStringLiteral("CmbSL(1)"), sl);
-    m_slCmb[2] = editableCombo(QStringLiteral("CmbSL(2)"), sl);
-    m_slCmb[3] = editableCombo(QStringLiteral("CmbSL(3)"), sl);
-    m_slCmb[4] = editableCombo(QStringLiteral("CmbSL(4)"), sl, kUnits.split(QLatin1Char('|')));
-    m_sl[0]->setEnabled(false);
-    const QString items = QStringLiteral("材料规格表");
-    limitTo(m_sl[1], items, QStringLiteral("规格"));
-    limitTo(m_slCmb[0]->lineEdit(), items, QStringLiteral("类别"));
-    limitTo(m_slCmb[1]->lineEdit(), items, QStringLiteral("品名"));
-    limitTo(m_slCmb[2]->lineEdit(), QStringLiteral("库房信息表"), QStringLiteral("名称"));
-    limitTo(m_slCmb[3]->lineEdit(), items, QStringLiteral("类别2"));
-    limitTo(m_slCmb[4]->lineEdit(), items, QStringLiteral("单位"));
-    for (QComboBox* c : {m_pmCmb[1], m_slCmb[1], m_slCmb[2], m_slCmb[3]})
-        c->installEventFilter(this);
-    m_cmdLoad = new QToolButton(sl);
-    m_cmdLoad->setObjectName(QStringLiteral("CmdLoad"));
-    m_cmdLoad->setText(QStringLiteral("…"));
-    connect(m_cmdLoad, &QToolButton::clicked, this, [this] {
-        using V = MaterialValue;
-        MaterialPicker::pick(
-            PickFor::CatalogueProductName, {}, this,
-            MaterialTargets::intoFields(
-                {{m_slCmb[0], V::Category}, {m_slCmb[3], V::SubCategory}, {m_slCmb[1], V::Name}}));
-    });
-    m_symbol = new QToolButton(sl);
-    m_symbol->setObjectName(QStringLiteral("Command1"));
-    m_symbol->setText(QStringLiteral("※"));
-    connect(m_symbol, &QToolButton::clicked, this, [this] { SymbolPickerDialog::pickInto(m_sl[1], this); });
     {
+        QWidget* sl = pages[SL];
         auto* l = new QVBoxLayout(sl);
         l->addWidget(titleLabel(QStringLiteral("材料信息维护"), sl));
-        auto* f = new QGridLayout;
-        auto at = [&](int row, int col, const char* caption, QWidget* w, QWidget* extra = nullptr) {
-            f->addWidget(new QLabel(QString::fromUtf8(caption), sl), row, col);
-            if (!extra) {
-                f->addWidget(w, row, col + 1);
-                return;
-            }
-            auto* pair = new QHBoxLayout;
-            pair->setSpacing(0);
-            pair->addWidget(w, 1);
-            pair->addWidget(extra);
-            f->addLayout(pair, row, col + 1);
-        };
-        at(0, 0, "编号：", m_sl[0]);
-        at(1, 0, "类别：", m_slCmb[0], m_cmdLoad);
-        at(1, 2, "二级类", m_slCmb[3]);
-        at(1, 4, "品名：", m_slCmb[1]);
-        at(2, 0, "规格：", m_sl[1], m_symbol);
-        at(2, 2, "库存数量：", m_sl[2]);
-        at(2, 4, "单位：", m_slCmb[4]);
-        at(3, 0, "平均单价：", m_sl[4]);
-        at(3, 2, "所属库房：", m_slCmb[2]);
-        for (int c : {1, 3, 5})
-            f->setColumnStretch(c, 1);
-        l->addLayout(f);
+        l->addLayout(fieldGrid(SL));
         l->addWidget(new QLabel(QStringLiteral("库房物资信息列表："), sl));
         l->addWidget(m_grid[SL], 1);
         l->addWidget(
@@ -229,6 +135,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
                        sl));
         l->addWidget(m_bar[SL]);
     }
+    for (const char* name : {"TxtSL(0)", "TxtSL(1)", "TxtSL(2)", "TxtSL(4)"})
+        findChild<QLineEdit*>(QString::fromUtf8(name))->installEventFilter(this);
+    limitTo(m_lists[SL]->combo(QStringLiteral("所属库房"))->lineEdit(), QStringLiteral("库房信息表"),
+            QStringLiteral("名称"));
 
     m_tabs->addTab(pages[KF], QStringLiteral("库房设置"));
     m_tabs->addTab(pages[PM], QStringLiteral("材料品名设置"));
@@ -245,7 +155,6 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     main->addWidget(top);
     main->addLayout(body, 1);
 
-    declareLists();
     // Each tab's toolbar, in the order of its actions: caption, role in the list's rules, step.
     const struct {
         Tab tab;
@@ -293,14 +202,15 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     }
 
     // Tab (and Enter) runs through each tab's inputs as they stand, row by row, then its list.
-    const std::vector<QWidget*> orders[3] = {{m_kf[1], m_grid[KF]},
-                                             {m_pmCmb[0], m_pmCmb[1], m_pmTxt[1], m_grid[PM]},
-                                             {m_sl[0], m_slCmb[0], m_cmdLoad, m_slCmb[3], m_slCmb[1], m_sl[1],
-                                              m_symbol, m_sl[2], m_slCmb[4], m_sl[4], m_slCmb[2],
-                                              m_grid[SL]}};
-    for (const std::vector<QWidget*>& order : orders)
+    const std::vector<const char*> orders[3] = {{"TxtKF(1)", "MSFKF"},
+                                                {"CmbPM(0)", "CmbPM(1)", "TxtPM(1)", "MSFPM"},
+                                                {"TxtSL(0)", "CmbSL(0)", "CmdLoad", "CmbSL(3)", "CmbSL(1)",
+                                                 "TxtSL(1)", "Command1", "TxtSL(2)", "CmbSL(4)", "TxtSL(4)",
+                                                 "CmbSL(2)", "MSFSL"}};
+    for (const std::vector<const char*>& order : orders)
         for (size_t i = 1; i < order.size(); ++i)
-            setTabOrder(order[i - 1], order[i]);
+            setTabOrder(findChild<QWidget*>(QString::fromUtf8(order[i - 1])),
+                        findChild<QWidget*>(QString::fromUtf8(order[i])));
 
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
@@ -326,6 +236,7 @@ void MaterialCatalogueForm::buildTree() {
 
 void MaterialCatalogueForm::declareLists() {
     using Setup = MasterRegisterList::Setup;
+    using Kind = HeaderField::Kind;
     auto base = [](const QString& format, std::vector<int> widths) {
         Setup s;
         s.format = format;
@@ -337,76 +248,157 @@ void MaterialCatalogueForm::declareLists() {
         s.onAdd = kEntering;
         return s;
     };
+    // An input of a list: its column (whose length it takes from `table`), objectName, label
+    // and place, and the list column a chosen row shows in it.
+    auto field = [](const QString& table, const char* column, const QString& name, const char* label, int row,
+                    int col, int listColumn, const char* required = nullptr) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = name,
+                           .label = QString::fromUtf8(label),
+                           .row = row,
+                           .col = col,
+                           .required = required ? QString::fromUtf8(required) : QString(),
+                           .listColumn = listColumn,
+                           .table = table};
+    };
+    auto number = [&](const QString& name) {
+        HeaderField f = field({}, "编号", name, "编号：", 0, 0, 0);
+        f.role = HeaderField::Role::Number;
+        f.locked = true;
+        return f;
+    };
+    auto combo = [](HeaderField f, const QStringList& items = {}) {
+        f.kind = Kind::Combo;
+        f.items = items;
+        return f;
+    };
+    auto cleared = [](HeaderField f) {
+        f.clearedForNext = true;
+        return f;
+    };
 
+    const QString warehouses = QStringLiteral("库房信息表");
     Setup kf = base(QStringLiteral("^库房编号|^库房名称"), {1500, 2000});
-    kf.cells = {{0, m_kf[0]}, {1, m_kf[1]}};
-    kf.numberBox = m_kf[0];
-    kf.clearOnAdd = {m_kf[1]};
-    kf.focusOnAdd = m_kf[1];
-    kf.required = {{m_kf[1], QStringLiteral("库房名称不能为空！")}};
+    kf.fields = {number(QStringLiteral("TxtKF(0)")),
+                 cleared(field(warehouses, "名称", QStringLiteral("TxtKF(1)"), "库房名称：", 1, 0, 1,
+                               "库房名称不能为空！"))};
+    kf.focusOnAddColumn = QStringLiteral("名称");
     kf.next = [] { return CatalogueStore::nextWarehouseNo(); };
     kf.store = [this](ListMode m) {
-        const int no = number(m_kf[0]->text());
-        return m == MasterRegisterList::Add ? CatalogueStore::addWarehouse(no, m_kf[1]->text())
-                                            : CatalogueStore::renameWarehouse(no, m_kf[1]->text());
+        const int no = numberOf(KF);
+        const QString name = m_lists[KF]->text(QStringLiteral("名称"));
+        return m == MasterRegisterList::Add ? CatalogueStore::addWarehouse(no, name)
+                                            : CatalogueStore::renameWarehouse(no, name);
     };
-    kf.remove = [this] { return CatalogueStore::deleteWarehouse(number(m_kf[0]->text())); };
+    kf.remove = [this] { return CatalogueStore::deleteWarehouse(numberOf(KF)); };
     kf.refresh = [this] { ReloadTab(); };
 
+    const QString names = QStringLiteral("材料品名表");
     Setup pm = base(QStringLiteral("^编号|^类别|^二级类|^品名"), {900, 1400, 1400, 1000});
-    pm.cells = {{0, m_pmTxt[0]}, {1, m_pmCmb[0]}, {2, m_pmCmb[1]}, {3, m_pmTxt[1]}};
-    pm.numberBox = m_pmTxt[0];
-    pm.clearOnAdd = {m_pmTxt[1]};
-    pm.focusOnAdd = m_pmTxt[1];
-    pm.required = {{m_pmCmb[0], QStringLiteral("类别名称不能为空！")},
-                   {m_pmTxt[1], QStringLiteral("品名不能为空！")}};
+    HeaderField pmSubKind = combo(field(names, "类别2", QStringLiteral("CmbPM(1)"), "二级类别：", 2, 0, 2));
+    pmSubKind.fill = [this] { return CatalogueStore::subKinds(m_lists[PM]->text(QStringLiteral("类别"))); };
+    pm.fields = {
+        number(QStringLiteral("TxtPM(0)")),
+        combo(field(names, "类别", QStringLiteral("CmbPM(0)"), "类别：", 1, 0, 1, "类别名称不能为空！"),
+              kKinds),
+        pmSubKind,
+        cleared(field(names, "品名", QStringLiteral("TxtPM(1)"), "品名：", 3, 0, 3, "品名不能为空！"))};
+    pm.focusOnAddColumn = QStringLiteral("品名");
     pm.next = [] { return CatalogueStore::nextProductNo(); };
     pm.store = [this](ListMode m) {
+        const MasterRegisterList* l = m_lists[PM];
         CatalogueStore::ProductName p;
-        p.no = number(m_pmTxt[0]->text());
-        p.kind = m_pmCmb[0]->currentText();
-        p.subKind = m_pmCmb[1]->currentText();
-        p.name = m_pmTxt[1]->text();
+        p.no = numberOf(PM);
+        p.kind = l->text(QStringLiteral("类别"));
+        p.subKind = l->text(QStringLiteral("类别2"));
+        p.name = l->text(QStringLiteral("品名"));
         return m == MasterRegisterList::Add ? CatalogueStore::addProductName(p)
                                             : CatalogueStore::updateProductName(p);
     };
-    pm.remove = [this] { return CatalogueStore::deleteProductName(number(m_pmTxt[0]->text())); };
+    pm.remove = [this] { return CatalogueStore::deleteProductName(numberOf(PM)); };
     pm.refresh = [this] { ReloadTab(); };
 
+    // The item's lists need its category first.
+    auto ofKind = [this](auto source) {
+        return [this, source]() -> std::optional<QStringList> {
+            const QString kind = m_lists[SL]->text(QStringLiteral("类别"));
+            if (kind.isEmpty()) {
+                Prompt::information(kNeedKind);
+                return std::nullopt;
+            }
+            return source(kind.trimmed());
+        };
+    };
+    const QString items = QStringLiteral("材料规格表");
+    const char* const filled = "请把信息填写完整！";
     Setup sl = base(QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格"),
                     {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600});
-    sl.cells = {{0, m_sl[0]}, {1, m_slCmb[0]}, {2, m_slCmb[3]}, {3, m_slCmb[1]}, {4, m_sl[1]},
-                {5, m_sl[2]}, {6, m_slCmb[4]}, {7, m_slCmb[2]}, {8, m_sl[4]}};
-    sl.numberBox = m_sl[0];
-    sl.clearOnAdd = {m_sl[1], m_sl[2], m_sl[4], m_slCmb[4], m_slCmb[2]};
-    sl.focusOnAdd = m_sl[0];
-    for (QWidget* box :
-         std::initializer_list<QWidget*>{m_sl[0], m_sl[1], m_sl[2], m_slCmb[0], m_slCmb[1], m_slCmb[4]})
-        sl.required.push_back({box, QStringLiteral("请把信息填写完整！")});
+    HeaderField slNo = number(QStringLiteral("TxtSL(0)"));
+    slNo.required = QString::fromUtf8(filled);
+    HeaderField grade = cleared(field(items, "规格", QStringLiteral("TxtSL(1)"), "规格：", 2, 0, 4, filled));
+    grade.button = QStringLiteral("Command1");
+    grade.buttonText = QStringLiteral("※");
+    grade.buttonTakesFocus = true;
+    grade.choose = [this](QWidget* box) {
+        SymbolPickerDialog::pickInto(qobject_cast<QLineEdit*>(box), this);
+    };
+    HeaderField kind =
+        combo(field(items, "类别", QStringLiteral("CmbSL(0)"), "类别：", 1, 0, 1, filled), kKinds);
+    kind.button = QStringLiteral("CmdLoad");
+    kind.buttonTakesFocus = true;
+    kind.choose = [this](QWidget*) {
+        using V = MaterialValue;
+        const MasterRegisterList* l = m_lists[SL];
+        MaterialPicker::pick(PickFor::CatalogueProductName, {}, this,
+                             MaterialTargets::intoFields({{l->field(QStringLiteral("类别")), V::Category},
+                                                          {l->field(QStringLiteral("类别2")), V::SubCategory},
+                                                          {l->field(QStringLiteral("品名")), V::Name}}));
+    };
+    HeaderField name = combo(field(items, "品名", QStringLiteral("CmbSL(1)"), "品名：", 1, 4, 3, filled));
+    name.fill = ofKind([this](const QString& k) {
+        return CatalogueStore::productNamesOf(k, m_lists[SL]->text(QStringLiteral("类别2")));
+    });
+    HeaderField warehouse =
+        cleared(combo(field({}, "所属库房", QStringLiteral("CmbSL(2)"), "所属库房：", 3, 2, 7)));
+    warehouse.fill = [] { return CatalogueStore::warehouseNames(); };
+    HeaderField subKind = combo(field(items, "类别2", QStringLiteral("CmbSL(3)"), "二级类", 1, 2, 2));
+    subKind.fill = ofKind([](const QString& k) { return CatalogueStore::subKinds(k); });
+    // In the order their emptiness is told: the boxes, then the lists.
+    sl.fields = {slNo,
+                 grade,
+                 cleared(field({}, "数量", QStringLiteral("TxtSL(2)"), "库存数量：", 2, 2, 5, filled)),
+                 cleared(field({}, "单价", QStringLiteral("TxtSL(4)"), "平均单价：", 3, 0, 8)),
+                 kind,
+                 name,
+                 warehouse,
+                 subKind,
+                 cleared(combo(field(items, "单位", QStringLiteral("CmbSL(4)"), "单位：", 2, 4, 6, filled),
+                               kUnits.split(QLatin1Char('|'))))};
+    sl.focusOnAddColumn = QStringLiteral("编号");
     sl.next = [] { return CatalogueStore::nextItemNo(); };
     sl.store = [this](ListMode m) {
         int warehouseNo = 0;
         if (StoreOutcome r = warehouseOfInputs(&warehouseNo); !r) return r;
-        if (m == MasterRegisterList::Change && !Num::isNumber(m_sl[2]->text()))
+        const QString quantity = m_lists[SL]->text(QStringLiteral("数量"));
+        if (m == MasterRegisterList::Change && !Num::isNumber(quantity))
             // A change stores the quantity as it stands: it has to be a number.
-            return StoreOutcome::fail(QStringLiteral("库存数量“%1”不是数字").arg(m_sl[2]->text()));
+            return StoreOutcome::fail(QStringLiteral("库存数量“%1”不是数字").arg(quantity));
         const CatalogueStore::Item it = itemFromInputs(warehouseNo);
         return m == MasterRegisterList::Add ? CatalogueStore::addItem(it) : CatalogueStore::updateItem(it);
     };
     sl.remove = [this] {
         int warehouseNo = 0;
         if (StoreOutcome r = warehouseOfInputs(&warehouseNo); !r) return r;
-        return CatalogueStore::deleteItem(number(m_sl[0]->text()));
+        return CatalogueStore::deleteItem(numberOf(SL));
     };
     sl.removed = [this] { ReloadTab(); };
     // A saved item shows in the list it was saved from, as 刷新 would show it.
     sl.refresh = [this] { LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindName)); };
-    sl.chosen = [this](int) { m_sl[0]->setEnabled(false); };
-    sl.adding = [this] { m_sl[0]->setEnabled(true); };
+    sl.chosen = [this](int) { m_lists[SL]->field(QStringLiteral("编号"))->setEnabled(false); };
+    sl.adding = [this] { m_lists[SL]->field(QStringLiteral("编号"))->setEnabled(true); };
     sl.finished = [this] {
-        for (QWidget* e :
-             std::initializer_list<QWidget*>{m_sl[1], m_sl[2], m_sl[4], m_sl[0], m_slCmb[4], m_slCmb[2]})
-            MasterRegister::setText(e, QString());
+        m_lists[SL]->clearEntry();
+        m_lists[SL]->setText(QStringLiteral("编号"), QString());
     };
     sl.afterSave = {{AddRole, SaveRole}, {ImportRole, DeleteRole}};
 
@@ -418,6 +410,10 @@ void MaterialCatalogueForm::declareLists() {
         // The three tabs are one register: one entry at a time.
         if (t > 0) m_lists[t]->shareModeWith(m_lists[0]);
     }
+}
+
+int MaterialCatalogueForm::numberOf(Tab tab) const {
+    return number(m_lists[tab]->text(QStringLiteral("编号")));
 }
 
 int MaterialCatalogueForm::editMode() const {
@@ -432,11 +428,10 @@ void MaterialCatalogueForm::InitCatalogue() {
     m_lists[PM]->reset();
     m_lists[SL]->reset();
     LoadKfGrid();
-    CallerControls::refill(m_slCmb[2], CatalogueStore::warehouseNames());
-    for (QLineEdit* e : {m_kf[0], m_kf[1], m_pmTxt[0], m_pmTxt[1], m_sl[0], m_sl[1], m_sl[2], m_sl[4]})
-        e->clear();
-    for (QComboBox* c : {m_pmCmb[0], m_pmCmb[1], m_slCmb[0], m_slCmb[1], m_slCmb[2], m_slCmb[3], m_slCmb[4]})
-        MasterRegister::setText(c, QString());
+    CallerControls::refill(m_lists[SL]->combo(QStringLiteral("所属库房")), CatalogueStore::warehouseNames());
+    for (MasterRegisterList* l : m_lists)
+        for (const HeaderField& f : l->fields().fields())
+            MasterRegister::setText(l->fields().widgetOf(f), QString());
 }
 
 void MaterialCatalogueForm::LoadKfGrid() {
@@ -474,30 +469,9 @@ void MaterialCatalogueForm::tabShown(int index) {
 }
 
 bool MaterialCatalogueForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        // Coming back from a message box or a list is no new entry into the box.
-        const bool entered = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (auto* box = qobject_cast<QComboBox*>(watched); box && entered) fillOnFocus(box);
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     return QDialog::eventFilter(watched, e);
-}
-
-void MaterialCatalogueForm::fillOnFocus(QComboBox* box) {
-    const QString kind = m_slCmb[0]->currentText().trimmed();
-    if (box == m_pmCmb[1]) {
-        CallerControls::refill(box, CatalogueStore::subKinds(m_pmCmb[0]->currentText()));
-    } else if (box == m_slCmb[2]) {
-        CallerControls::refill(box, CatalogueStore::warehouseNames());
-    } else if (m_slCmb[0]->currentText().isEmpty()) {
-        Prompt::information(kNeedKind);
-    } else if (box == m_slCmb[3]) {
-        CallerControls::refill(box, CatalogueStore::subKinds(kind));
-    } else if (box == m_slCmb[1]) {
-        CallerControls::refill(box, CatalogueStore::productNamesOf(kind, m_slCmb[3]->currentText()));
-    }
 }
 
 void MaterialCatalogueForm::add(Tab tab) {
@@ -510,21 +484,23 @@ bool MaterialCatalogueForm::CheckCatalogInput() {
 }
 
 CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) const {
+    const MasterRegisterList* l = m_lists[SL];
+    auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
     CatalogueStore::Item it;
-    it.no = number(m_sl[0]->text());
-    it.kind = m_slCmb[0]->currentText();
-    it.subKind = m_slCmb[3]->currentText();
-    it.name = m_slCmb[1]->currentText();
-    it.grade = m_sl[1]->text();
-    it.unit = m_slCmb[4]->currentText();
-    it.quantity = Num::val(m_sl[2]->text().trimmed());
+    it.no = numberOf(SL);
+    it.kind = text("类别");
+    it.subKind = text("类别2");
+    it.name = text("品名");
+    it.grade = text("规格");
+    it.unit = text("单位");
+    it.quantity = Num::val(text("数量").trimmed());
     it.warehouseNo = warehouseNo;
-    it.price = Num::val(m_sl[4]->text());
+    it.price = Num::val(text("单价"));
     return it;
 }
 
 StoreOutcome MaterialCatalogueForm::warehouseOfInputs(int* warehouseNo) const {
-    const QString warehouse = m_slCmb[2]->currentText().trimmed();
+    const QString warehouse = m_lists[SL]->text(QStringLiteral("所属库房")).trimmed();
     if (warehouse.isEmpty()) return StoreOutcome::success();
     QString err;
     const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
@@ -540,7 +516,8 @@ bool MaterialCatalogueForm::SaveCatalogRecord() {
 
 void MaterialCatalogueForm::save(Tab tab) {
     setTab(tab);
-    if (tab == SL && m_sl[2]->text().isEmpty()) m_sl[2]->setText(QStringLiteral("0"));
+    if (tab == SL && m_lists[SL]->text(QStringLiteral("数量")).isEmpty())
+        m_lists[SL]->setText(QStringLiteral("数量"), QStringLiteral("0"));
     m_lists[tab]->save();
 }
 
@@ -554,13 +531,13 @@ void MaterialCatalogueForm::ReloadTab() {
     const Tab tab = currentTab();
     if (tab == KF) {
         LoadKfGrid();
-        m_kf[0]->clear();
-        m_kf[1]->clear();
+        m_lists[KF]->setText(QStringLiteral("编号"), QString());
+        m_lists[KF]->setText(QStringLiteral("名称"), QString());
     } else if (tab == PM) {
         LoadPmGrid();
     } else {
-        LoadSlGrid(CatalogueStore::itemsOfKind(m_slCmb[0]->currentText()));
-        m_sl[0]->clear();
+        LoadSlGrid(CatalogueStore::itemsOfKind(m_lists[SL]->text(QStringLiteral("类别"))));
+        m_lists[SL]->setText(QStringLiteral("编号"), QString());
     }
     m_lists[tab]->apply(kListed);
     m_lists[tab]->setMode(MasterRegisterList::None);

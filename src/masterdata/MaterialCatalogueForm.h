@@ -51,7 +51,6 @@ private:
     void nodeChosen(QTreeWidgetItem* item);
     void tabShown(int index);
     void declareLists();
-    void fillOnFocus(QComboBox* box);
 
     void add(Tab tab);
     void save(Tab tab);
@@ -64,6 +63,8 @@ private:
     Tab currentTab() const { return m_tabCode == kCodes[PM] ? PM : m_tabCode == kCodes[SL] ? SL : KF; }
 
     CatalogueStore::Item itemFromInputs(int warehouseNo) const;
+    // The number shown in the tab's 编号 box.
+    int numberOf(Tab tab) const;
     // The number of the warehouse named in 所属库房 (0 when none is named).
     StoreOutcome warehouseOfInputs(int* warehouseNo) const;
 
@@ -75,13 +76,6 @@ private:
     std::array<FlexGrid*, 3> m_grid{};
     std::array<QToolBar*, 3> m_bar{};
     std::array<MasterRegisterList*, 3> m_lists{};
-    std::array<QLineEdit*, 2> m_kf{};
-    std::array<QLineEdit*, 2> m_pmTxt{};
-    std::array<QComboBox*, 2> m_pmCmb{};
-    std::array<QLineEdit*, 5> m_sl{};    // TxtSL(0), (1), (2), (4)
-    std::array<QComboBox*, 5> m_slCmb{}; // CmbSL(0) to (4)
-    QToolButton* m_cmdLoad = nullptr;
-    QToolButton* m_symbol = nullptr;
 
     QString m_tabCode;
 };

@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "auth/OperationPasswordPrompt.h"
 #include "common/Clock.h"
-#include "common/DatePicker.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
@@ -43,6 +42,13 @@ const Role kRoles[3] = {AddRole, SaveRole, DeleteRole};
 const char* const kCaptions[3] = {"添加", "保存", "删除"};
 
 const Switch kAllOn{{AddRole, SaveRole, DeleteRole}, {}};
+
+const QString kSiteName = QStringLiteral("工地名称");
+// The number and the name column of each list (a site's number is its 工地编号).
+const QString kNo[4] = {QStringLiteral("工地编号"), QStringLiteral("编号"), QStringLiteral("编号"),
+                        QStringLiteral("进度编号")};
+const QString kName[4] = {kSiteName, QStringLiteral("施工单位名称"), QStringLiteral("姓名"),
+                          QStringLiteral("进度名称")};
 const Switch kSavedOff{{AddRole, SaveRole}, {DeleteRole}};
 
 } // namespace
@@ -51,20 +57,6 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("建筑工地参数设置"));
     setWindowTitle(QStringLiteral("建筑工地参数设置"));
 
-    // The inputs: name index, length (never more than the column holds), on, number keys only.
-    const struct {
-        QLineEdit** box;
-        int index, length;
-        bool enabled, numeric;
-    } boxes[] = {{&m_siteNo, 0, 10, false, false},       {&m_siteName, 1, 25, false, false},
-                 {&m_contractorNo, 2, 10, false, false}, {&m_contractorName, 3, 20, true, false},
-                 {&m_pickupName, 4, 20, true, false},    {&m_floors, 5, 25, true, true},
-                 {&m_pickupNo, 6, 20, false, false},     {&m_structure, 7, 25, true, false},
-                 {&m_area, 8, 25, true, true},           {&m_address, 9, 25, true, false},
-                 {&m_budget, 10, 25, true, true},        {&m_stageNo, 11, 20, false, false},
-                 {&m_stageName, 12, 10, true, false},    {&m_materialBudget, 13, 10, true, true},
-                 {&m_labourBudget, 14, 10, true, true},  {&m_machineBudget, 15, 10, true, true},
-                 {&m_otherBudget, 16, 10, true, true}};
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
@@ -79,27 +71,6 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         grids[i] = new FlexGrid(picture);
         grids[i]->setObjectName(QStringLiteral("Fgd1(%1)").arg(i));
     }
-    // Room for a ten-digit budget or a date, whatever the font.
-    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
-    for (const auto& b : boxes) {
-        auto* e = new QLineEdit(picture);
-        e->setObjectName(QStringLiteral("Text1(%1)").arg(b.index));
-        e->setMaxLength(b.length);
-        e->setEnabled(b.enabled);
-        e->setMinimumWidth(boxWidth);
-        *b.box = e;
-    }
-    m_floors->setVisible(false);
-    for (int i = 0; i < 2; ++i) {
-        m_date[i] = new QLineEdit(picture);
-        m_date[i]->setObjectName(QStringLiteral("TxtRq(%1)").arg(i));
-        m_date[i]->setMinimumWidth(boxWidth);
-        m_dtp[i] = new QToolButton(picture);
-        m_dtp[i]->setObjectName(QStringLiteral("DTP(%1)").arg(i));
-        m_dtp[i]->setText(QStringLiteral("▼"));
-        connect(m_dtp[i], &QToolButton::clicked, this,
-                [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
-    }
     for (int l = 0; l < 4; ++l)
         for (int r = 0; r < 3; ++r) {
             auto* b = new QPushButton(QString::fromUtf8(kCaptions[r]), picture);
@@ -109,24 +80,29 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         }
 
     declareLists(grids);
+    // Room for a ten-digit budget or a date, whatever the font.
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
+    for (MasterRegisterList* list : m_lists)
+        for (const HeaderField& f : list->fields().fields())
+            list->fields().widgetOf(f)->setMinimumWidth(boxWidth);
     for (int l = 0; l < 4; ++l) {
         m_lists[l]->chooseOnClick();
         m_lists[l]->grid()->installEventFilter(this);
         MasterRegisterList* list = m_lists[l];
         // Every button takes the site name out of typing first.
         connect(m_buttons[l][0], &QPushButton::clicked, this, [this, list] {
-            m_siteName->setEnabled(false);
+            siteName()->setEnabled(false);
             list->startAdd();
         });
         connect(m_buttons[l][1], &QPushButton::clicked, this, [this, l, list] {
-            m_siteName->setEnabled(false);
+            siteName()->setEnabled(false);
             // A new site refused for any of its fields is still being entered: its name stays
             // open, or the click meant for it would leave the typing in the refused field.
             if (!list->save() && l == Sites && list->mode() == MasterRegisterList::Add)
-                m_siteName->setEnabled(true);
+                siteName()->setEnabled(true);
         });
         connect(m_buttons[l][2], &QPushButton::clicked, this, [this, l] {
-            m_siteName->setEnabled(false);
+            siteName()->setEnabled(false);
             if (l == Sites)
                 siteDelete();
             else
@@ -135,10 +111,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     }
     layOut();
 
-    for (QLineEdit* box :
-         {m_area, m_budget, m_materialBudget, m_labourBudget, m_machineBudget, m_otherBudget, m_floors})
-        InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    m_siteName->installEventFilter(this);
+    siteName()->installEventFilter(this);
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
@@ -155,65 +128,126 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     LoadGdList();
 }
 
+QLineEdit* SiteRegisterForm::box(List l, const QString& column) const {
+    return m_lists[l]->line(column);
+}
+
+QLineEdit* SiteRegisterForm::siteName() const {
+    return box(Sites, kSiteName);
+}
+
 void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
+    using R = HeaderField::Role;
     auto withButtons = [this](int l, MasterRegisterList::Setup& s) {
         for (int r = 0; r < 3; ++r)
             s.buttons[kRoles[r]] = m_buttons[l][r];
     };
+    // A site's input Text1(index): where it sits under its label, the list column it shows
+    // and its length; emptied for the next site.
+    auto text = [](const char* column, int index, const char* label, int row, int col, int listColumn,
+                   int length) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = QStringLiteral("Text1(%1)").arg(index),
+                           .label = QString::fromUtf8(label),
+                           .row = row,
+                           .col = col,
+                           .clearedForNext = true,
+                           .listColumn = listColumn,
+                           .length = length};
+    };
+    // A site's figure: number keys only.
+    auto figure = [&](const char* column, int index, const char* label, int row, int col, int listColumn,
+                      int length) {
+        HeaderField f = text(column, index, label, row, col, listColumn, length);
+        f.numeric = true;
+        return f;
+    };
+    auto date = [](const char* column, int index, const char* label, const char* required) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = QStringLiteral("TxtRq(%1)").arg(index),
+                           .kind = HeaderField::Kind::Date,
+                           .label = QString::fromUtf8(label),
+                           .row = 5 + index,
+                           .required = QString::fromUtf8(required),
+                           .button = QStringLiteral("DTP(%1)").arg(index),
+                           .clearedForNext = true,
+                           .listColumn = 5 + index,
+                           .buttonText = QStringLiteral("▼"),
+                           .buttonTakesFocus = true};
+    };
 
     MasterRegisterList::Setup site;
+    HeaderField no = text("工地编号", 0, "编号", 0, 0, 0, 10);
+    no.role = R::Number;
+    no.locked = true;
+    no.clearedForNext = false;
+    HeaderField name = text("工地名称", 1, "工地名称", 1, 0, 1, 25);
+    name.required = QStringLiteral("工地名称不能为空！");
+    name.locked = name.openWhenRefused = true;
+    HeaderField address = text("项目地址", 9, "项目地址", 4, 0, 4, 25);
+    address.span = 3; // the longest text of a site
+    HeaderField floors = figure("层数", 5, "", 8, 0, -1, 25);
+    floors.hidden = true;
+    site.fields = {no,
+                   name,
+                   floors,
+                   text("结构", 7, "结构", 2, 0, 2, 25),
+                   figure("建筑面积", 8, "工作量", 3, 0, 3, 25),
+                   address,
+                   figure("预算金额", 10, "总预算金额", 7, 0, 7, 25),
+                   figure("材料费预算", 13, "工地材料总预算", 0, 2, 8, 10),
+                   figure("人工费预算", 14, "工地人工费总预算", 1, 2, 9, 10),
+                   figure("机械费预算", 15, "工地机械费总预算", 2, 2, 10, 10),
+                   figure("其它费预算", 16, "工地其它直接和间接费总预算", 3, 2, 11, 10),
+                   date("开始日期", 0, "开始日期", "开始日期不能为空！"),
+                   date("竣工日期", 1, "计划竣工日期", "计划竣工日期不能为空！")};
     site.format = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
                                  "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
     site.widths = {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500};
     site.cols = 12;
-    site.cells = {{0, m_siteNo},         {1, m_siteName},     {2, m_structure},      {3, m_area},
-                  {4, m_address},        {5, m_date[0]},      {6, m_date[1]},        {7, m_budget},
-                  {8, m_materialBudget}, {9, m_labourBudget}, {10, m_machineBudget}, {11, m_otherBudget}};
-    site.numberBox = m_siteNo;
-    site.focusOnAdd = m_siteName;
-    site.clearOnAdd = {m_siteName,      m_floors,      m_structure,      m_area,
-                       m_address,       m_budget,      m_materialBudget, m_labourBudget,
-                       m_machineBudget, m_otherBudget, m_date[0],        m_date[1]};
-    site.required = {{m_siteName, QStringLiteral("工地名称不能为空！"), true},
-                     {m_date[0], QStringLiteral("开始日期不能为空！")},
-                     {m_date[1], QStringLiteral("计划竣工日期不能为空！")}};
+    site.focusOnAddColumn = kSiteName;
     site.check = [this] {
-        for (QLineEdit* d : m_date)
-            if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return false;
+        for (const char* column : {"开始日期", "竣工日期"})
+            if (QLineEdit* d = box(Sites, QString::fromUtf8(column));
+                !d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d))
+                return false;
         return true;
     };
     site.next = [] { return SiteStore::nextSiteNo(); };
     site.store = [this](Mode m) {
+        const MasterRegisterList* l = m_lists[Sites];
+        auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
+        auto val = [&](const char* column) { return Num::val(text(column)); };
         SiteStore::Site s;
-        s.no = number(m_siteNo->text());
-        s.name = m_siteName->text();
-        s.floors = number(m_floors->text());
-        s.structure = m_structure->text();
-        s.area = Num::val(m_area->text());
-        s.address = m_address->text();
-        s.startDate = m_date[0]->text().trimmed();
-        s.endDate = m_date[1]->text().trimmed();
-        s.budget = Num::val(m_budget->text());
-        s.materialBudget = Num::val(m_materialBudget->text());
-        s.labourBudget = Num::val(m_labourBudget->text());
-        s.machineBudget = Num::val(m_machineBudget->text());
-        s.otherBudget = Num::val(m_otherBudget->text());
+        s.no = number(text("工地编号"));
+        s.name = text("工地名称");
+        s.floors = number(text("层数"));
+        s.structure = text("结构");
+        s.area = val("建筑面积");
+        s.address = text("项目地址");
+        s.startDate = text("开始日期").trimmed();
+        s.endDate = text("竣工日期").trimmed();
+        s.budget = val("预算金额");
+        s.materialBudget = val("材料费预算");
+        s.labourBudget = val("人工费预算");
+        s.machineBudget = val("机械费预算");
+        s.otherBudget = val("其它费预算");
         return m == MasterRegisterList::Add ? SiteStore::addSite(s) : SiteStore::updateSite(s);
     };
     // A new site whose name was refused gets its name box back.
     site.refused = [this] {
         if (m_lists[Sites]->mode() != MasterRegisterList::Add) return;
-        m_siteName->setEnabled(true);
-        m_siteName->setFocus();
+        siteName()->setEnabled(true);
+        siteName()->setFocus();
     };
     site.refresh = [this] { LoadGdList(); };
     site.chosen = [this](int) {
-        m_siteName->setEnabled(false);
+        siteName()->setEnabled(false);
         siteShown();
     };
     site.adding = [this] {
-        m_siteName->setEnabled(true);
-        m_date[0]->setText(DateUtil::shortDate(Clock::today()));
+        siteName()->setEnabled(true);
+        box(Sites, QStringLiteral("开始日期"))->setText(DateUtil::shortDate(Clock::today()));
     };
     site.continueTitle = kAppTitle;
     site.onAdd = {{SaveRole}, {AddRole, DeleteRole}};
@@ -221,52 +255,58 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     withButtons(Sites, site);
     m_lists[Sites] = new MasterRegisterList(grid[0], std::move(site), this);
 
-    // The three lists under a site: number and name, both from the store by the chosen site.
-    auto pair = [&](int l, const QString& format, QLineEdit* no, QLineEdit* name, const QString& empty) {
+    // The three lists under a site: number Text1(noIndex) and name Text1(nameIndex), both from
+    // the store by the chosen site.
+    auto pair = [&](List l, const QString& format, int noIndex, int noLength, const char* nameLabel,
+                    int nameIndex, int nameLength, const char* required) {
         MasterRegisterList::Setup s;
+        HeaderField no = text("", noIndex, l == Stages ? "进度编号" : "编号", 0, 0, 0, noLength);
+        no.column = kNo[l];
+        no.role = R::Number;
+        no.locked = true;
+        HeaderField name = text("", nameIndex, nameLabel, 1, 0, 1, nameLength);
+        name.column = kName[l];
+        name.required = QString::fromUtf8(required);
+        s.fields = {no, name};
+        s.focusOnAddColumn = s.focusOnChooseColumn = kName[l];
         s.format = format;
         s.widths = {600, 2600};
-        s.cells = {{0, no}, {1, name}};
         s.skipEmptyRows = true;
-        s.numberBox = no;
-        s.focusOnAdd = s.focusOnChoose = name;
-        s.clearOnAdd = {no, name};
-        s.required = {{name, empty}};
         s.continueTitle = kAppTitle;
         s.onChoose = kAllOn;
         s.afterSave = kSavedOff;
         withButtons(l, s);
         return s;
     };
-    auto name = [](QLineEdit* box) { return box->text(); };
-    auto no = [](QLineEdit* box) { return number(box->text()); };
+    auto nameOf = [this](List l) { return m_lists[l]->text(kName[l]); };
+    auto noOf = [this](List l) { return number(m_lists[l]->text(kNo[l])); };
 
-    MasterRegisterList::Setup c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), m_contractorNo,
-                                       m_contractorName, QStringLiteral("施工单位名称不能为空！"));
+    MasterRegisterList::Setup c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), 2, 10, "施工单位",
+                                       3, 20, "施工单位名称不能为空！");
     c.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
     c.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add
-                   ? SiteStore::addContractor(m_curGdBh, no(m_contractorNo), name(m_contractorName))
-                   : SiteStore::renameContractor(m_curGdBh, no(m_contractorNo), name(m_contractorName));
+                   ? SiteStore::addContractor(m_curGdBh, noOf(Contractors), nameOf(Contractors))
+                   : SiteStore::renameContractor(m_curGdBh, noOf(Contractors), nameOf(Contractors));
     };
-    c.remove = [=, this] { return SiteStore::deleteContractor(m_curGdBh, no(m_contractorNo)); };
+    c.remove = [=, this] { return SiteStore::deleteContractor(m_curGdBh, noOf(Contractors)); };
     c.refresh = [this] { reshowSite(); };
     c.chosen = [this](int) { contractorShown(); };
     m_lists[Contractors] = new MasterRegisterList(grid[1], std::move(c), this);
 
-    MasterRegisterList::Setup p = pair(Pickups, QStringLiteral("^编号|^姓名"), m_pickupNo, m_pickupName,
-                                       QStringLiteral("领料人姓名不能为空！"));
-    p.clearOnAdd = {m_pickupNo}; // 添加 leaves the name as typed
+    MasterRegisterList::Setup p =
+        pair(Pickups, QStringLiteral("^编号|^姓名"), 6, 20, "姓名", 4, 20, "领料人姓名不能为空！");
+    p.fields[1].clearedForNext = false; // 添加 leaves the name as typed
     p.continueTitle.clear();
-    p.check = [this] {
+    p.check = [this, nameOf] {
         // A person goes to the contractor shown, never to one of the same number under another site.
-        if (m_curGdBh > 0 &&
-            (m_contractorNo->text().trimmed().isEmpty() || number(m_contractorNo->text()) != m_curCbsBh)) {
+        const QString contractor = m_lists[Contractors]->text(kNo[Contractors]);
+        if (m_curGdBh > 0 && (contractor.trimmed().isEmpty() || number(contractor) != m_curCbsBh)) {
             Prompt::message(SiteStore::kNoContractor);
             return false;
         }
         // A person the contractor already has is refused in both modes.
-        if (SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, m_pickupName->text())) {
+        if (SiteStore::pickupNamed(m_curGdBh, m_curCbsBh, nameOf(Pickups))) {
             Prompt::message(SiteStore::kPickupTaken);
             return false;
         }
@@ -275,22 +315,21 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     p.next = [this] { return SiteStore::nextPickupNo(m_curGdBh, m_curCbsBh); };
     p.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add
-                   ? SiteStore::addPickup(m_curGdBh, m_curCbsBh, no(m_pickupNo), name(m_pickupName))
-                   : SiteStore::renamePickup(m_curGdBh, m_curCbsBh, no(m_pickupNo), name(m_pickupName));
+                   ? SiteStore::addPickup(m_curGdBh, m_curCbsBh, noOf(Pickups), nameOf(Pickups))
+                   : SiteStore::renamePickup(m_curGdBh, m_curCbsBh, noOf(Pickups), nameOf(Pickups));
     };
-    p.remove = [=, this] { return SiteStore::deletePickup(m_curGdBh, m_curCbsBh, no(m_pickupNo)); };
+    p.remove = [=, this] { return SiteStore::deletePickup(m_curGdBh, m_curCbsBh, noOf(Pickups)); };
     p.refresh = [this] { reshowContractor(); };
     m_lists[Pickups] = new MasterRegisterList(grid[2], std::move(p), this);
 
-    MasterRegisterList::Setup st = pair(Stages, QStringLiteral("^进度编号|^进度名称"), m_stageNo, m_stageName,
-                                        QStringLiteral("进度名称不能为空！"));
+    MasterRegisterList::Setup st =
+        pair(Stages, QStringLiteral("^进度编号|^进度名称"), 11, 20, "进度名称", 12, 10, "进度名称不能为空！");
     st.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
     st.store = [=, this](Mode m) {
-        return m == MasterRegisterList::Add
-                   ? SiteStore::addStage(m_curGdBh, no(m_stageNo), name(m_stageName))
-                   : SiteStore::renameStage(m_curGdBh, no(m_stageNo), name(m_stageName));
+        return m == MasterRegisterList::Add ? SiteStore::addStage(m_curGdBh, noOf(Stages), nameOf(Stages))
+                                            : SiteStore::renameStage(m_curGdBh, noOf(Stages), nameOf(Stages));
     };
-    st.remove = [=, this] { return SiteStore::deleteStage(m_curGdBh, no(m_stageNo)); };
+    st.remove = [=, this] { return SiteStore::deleteStage(m_curGdBh, noOf(Stages)); };
     st.refresh = [this] { reshowSite(); };
     m_lists[Stages] = new MasterRegisterList(grid[3], std::move(st), this);
 }
@@ -308,20 +347,9 @@ void SiteRegisterForm::layOut() {
         row->addStretch();
         return row;
     };
-    auto dateBox = [this](int i) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(m_date[i], 1);
-        row->addWidget(m_dtp[i]);
-        return row;
-    };
-    auto fields = [&](std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+    auto fields = [this](List l) {
         auto* f = new QGridLayout;
-        int r = 0;
-        for (const auto& [caption, box] : rows) {
-            f->addWidget(label(QString::fromUtf8(caption)), r, 0);
-            f->addWidget(box, r++, 1);
-        }
+        m_lists[l]->fields().place(f);
         return f;
     };
 
@@ -329,37 +357,15 @@ void SiteRegisterForm::layOut() {
     auto* sites = new QVBoxLayout;
     sites->addWidget(title(QStringLiteral("工地(项目)设置")));
     sites->addWidget(m_lists[Sites]->grid(), 1);
-    QGridLayout* siteFields =
-        fields({{"编号", m_siteNo}, {"工地名称", m_siteName}, {"结构", m_structure}, {"工作量", m_area}});
-    // The address takes the width of both columns: it is the longest text of a site.
-    siteFields->addWidget(label(QStringLiteral("项目地址")), 4, 0);
-    siteFields->addWidget(m_address, 4, 1, 1, 3);
-    siteFields->addWidget(label(QStringLiteral("开始日期")), 5, 0);
-    siteFields->addLayout(dateBox(0), 5, 1);
-    siteFields->addWidget(label(QStringLiteral("计划竣工日期")), 6, 0);
-    siteFields->addLayout(dateBox(1), 6, 1);
-    siteFields->addWidget(label(QStringLiteral("总预算金额")), 7, 0);
-    auto* total = new QHBoxLayout;
-    total->addWidget(m_budget, 1);
-    total->addWidget(label(QStringLiteral("元")));
-    siteFields->addLayout(total, 7, 1);
-    const std::pair<const char*, QLineEdit*> right[] = {{"工地材料总预算", m_materialBudget},
-                                                        {"工地人工费总预算", m_labourBudget},
-                                                        {"工地机械费总预算", m_machineBudget},
-                                                        {"工地其它直接和间接费总预算", m_otherBudget}};
-    for (int i = 0; i < 4; ++i) {
-        siteFields->addWidget(label(QString::fromUtf8(right[i].first)), i, 2);
-        siteFields->addWidget(right[i].second, i, 3);
-    }
-    siteFields->setColumnStretch(1, 1);
-    siteFields->setColumnStretch(3, 1);
+    QGridLayout* siteFields = fields(Sites);
+    siteFields->addWidget(label(QStringLiteral("元")), 7, 2);
     sites->addLayout(siteFields);
     sites->addLayout(buttonRow(Sites));
 
     auto* contractors = new QVBoxLayout;
     contractors->addWidget(title(QStringLiteral("施工单位(分包商)设置")));
     contractors->addWidget(m_lists[Contractors]->grid(), 1);
-    contractors->addLayout(fields({{"编号", m_contractorNo}, {"施工单位", m_contractorName}}));
+    contractors->addLayout(fields(Contractors));
     auto* partyNote = label(QStringLiteral("注：这里的分包商与分包合同中的乙方相对应。"));
     partyNote->setWordWrap(true);
     contractors->addWidget(partyNote);
@@ -368,7 +374,7 @@ void SiteRegisterForm::layOut() {
     auto* pickups = new QVBoxLayout;
     pickups->addWidget(title(QStringLiteral("领料人设置")));
     pickups->addWidget(m_lists[Pickups]->grid(), 1);
-    pickups->addLayout(fields({{"编号", m_pickupNo}, {"姓名", m_pickupName}}));
+    pickups->addLayout(fields(Pickups));
     pickups->addStretch();
     pickups->addLayout(buttonRow(Pickups));
 
@@ -376,7 +382,7 @@ void SiteRegisterForm::layOut() {
     stages->addWidget(title(QStringLiteral("工程进度设置")));
     auto* stageBody = new QHBoxLayout;
     stageBody->addWidget(m_lists[Stages]->grid());
-    QGridLayout* sf = fields({{"进度编号", m_stageNo}, {"进度名称", m_stageName}});
+    QGridLayout* sf = fields(Stages);
     auto* note = label(
         QStringLiteral("注意：在材料出库和原材料使用直观图中将使用到，便于统计和查询每个进度材料的使用量。"));
     note->setWordWrap(true);
@@ -410,28 +416,16 @@ void SiteRegisterForm::layOut() {
     main->addWidget(toolbar);
     main->addWidget(picture, 1);
 
-    // Tab (and Enter) runs area by area as the form reads: each list, its inputs, its buttons;
-    // a date box comes before its picker.
-    std::vector<QWidget*> order = {m_lists[Sites]->grid(),
-                                   m_siteName,
-                                   m_structure,
-                                   m_area,
-                                   m_address,
-                                   m_date[0],
-                                   m_dtp[0],
-                                   m_date[1],
-                                   m_dtp[1],
-                                   m_budget,
-                                   m_materialBudget,
-                                   m_labourBudget,
-                                   m_machineBudget,
-                                   m_otherBudget};
-    const std::pair<List, QLineEdit*> under[] = {
-        {Contractors, m_contractorName}, {Pickups, m_pickupName}, {Stages, m_stageName}};
+    // Tab (and Enter) runs area by area as the form reads: each list, its inputs down the first
+    // column and then the second (a date box before its picker), its buttons.
+    std::vector<QWidget*> order = {m_lists[Sites]->grid()};
+    for (const char* name : {"Text1(1)", "Text1(7)", "Text1(8)", "Text1(9)", "TxtRq(0)", "DTP(0)", "TxtRq(1)",
+                             "DTP(1)", "Text1(10)", "Text1(13)", "Text1(14)", "Text1(15)", "Text1(16)"})
+        order.push_back(findChild<QWidget*>(QString::fromUtf8(name)));
     order.insert(order.end(), m_buttons[Sites].begin(), m_buttons[Sites].end());
-    for (const auto& [l, name] : under) {
+    for (List l : {Contractors, Pickups, Stages}) {
         order.push_back(m_lists[l]->grid());
-        order.push_back(name);
+        order.push_back(box(l, kName[l]));
         order.insert(order.end(), m_buttons[l].begin(), m_buttons[l].end());
     }
     for (size_t i = 1; i < order.size(); ++i)
@@ -454,8 +448,8 @@ void SiteRegisterForm::done(int r) {
 bool SiteRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     // The list follows the name being typed: the sites that begin with what the box held
     // before the key.
-    if (watched == m_siteName && e->type() == QEvent::KeyPress && m_siteName->isEnabled())
-        filterSites(m_siteName->text());
+    if (watched == siteName() && e->type() == QEvent::KeyPress && siteName()->isEnabled())
+        filterSites(siteName()->text());
     // Enter on a list's record chooses it as a click does, so the lists work from the keyboard;
     // elsewhere Enter moves on.
     if (e->type() == QEvent::KeyPress) {
@@ -479,9 +473,8 @@ void SiteRegisterForm::LoadGdList() {
     FlexGrid* g = m_lists[Sites]->grid();
     if (rows.isEmpty()) g->setRows(2);
     m_lists[Contractors]->grid()->setEnabled(!rows.isEmpty());
-    for (QWidget* box : m_lists[Sites]->setup().clearOnAdd)
-        setText(box, QString());
-    m_siteNo->clear();
+    m_lists[Sites]->clearEntry();
+    box(Sites, kNo[Sites])->clear();
     // The chosen site's row stays current, so that refreshing after a save shows it again.
     const int current = m_lists[Sites]->rowOf(m_curGdBh);
     g->setCurrentCell(current > 0 ? current : 1, 0);
@@ -498,10 +491,9 @@ void SiteRegisterForm::clearDependents() {
     for (int l : {Contractors, Pickups, Stages}) {
         m_lists[l]->reset();
         m_lists[l]->setMode(MasterRegisterList::None);
-        for (QWidget* box : m_lists[l]->setup().clearOnAdd)
-            setText(box, QString());
+        m_lists[l]->clearEntry();
     }
-    m_pickupName->clear();
+    box(Pickups, kName[Pickups])->clear();
 }
 
 void SiteRegisterForm::loadContractors() {
@@ -521,16 +513,16 @@ void SiteRegisterForm::loadStages() {
 
 void SiteRegisterForm::siteShown() {
     clearDependents();
-    m_curGdBh = number(m_siteNo->text());
+    m_curGdBh = number(m_lists[Sites]->text(kNo[Sites]));
     loadContractors();
     loadStages();
     m_lists[Sites]->apply(kAllOn);
 }
 
 void SiteRegisterForm::contractorShown() {
-    m_curCbsBh = number(m_contractorNo->text());
-    m_pickupNo->clear();
-    m_pickupName->clear();
+    m_curCbsBh = number(m_lists[Contractors]->text(kNo[Contractors]));
+    box(Pickups, kNo[Pickups])->clear();
+    box(Pickups, kName[Pickups])->clear();
     m_lists[Pickups]->setMode(MasterRegisterList::None);
     loadPickups();
 }
@@ -575,10 +567,11 @@ void SiteRegisterForm::reshowContractor() {
 }
 
 void SiteRegisterForm::siteDelete() {
-    const QString name = m_siteName->text().trimmed();
-    const int no = number(m_siteNo->text());
+    const QString name = siteName()->text().trimmed();
+    const QString noText = m_lists[Sites]->text(kNo[Sites]);
+    const int no = number(noText);
     // Only a site shown in the inputs, as it is stored, can be deleted.
-    if (name.isEmpty() || m_siteNo->text().trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
+    if (name.isEmpty() || noText.trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
     if (!AskOperationPassword(Operation::DeleteSite)) return;
     if (!Prompt::question(
             QStringLiteral("您将删除该工地在本软件上的所有信息，删除后将不可恢复，请慎用，您确定要删除吗？")))
@@ -595,8 +588,8 @@ void SiteRegisterForm::siteDelete() {
 }
 
 void SiteRegisterForm::listDelete(List l) {
-    const QLineEdit* no = qobject_cast<QLineEdit*>(m_lists[l]->setup().numberBox);
-    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || no->text().trimmed().isEmpty()) return;
+    if (m_curGdBh <= 0 || (l == Pickups && m_curCbsBh <= 0) || m_lists[l]->text(kNo[l]).trimmed().isEmpty())
+        return;
     m_lists[l]->remove();
 }
 

@@ -7,12 +7,12 @@ class FlexGrid;
 class MasterRegisterList;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 // 建筑工地参数设置: the sites with their budgets, the contractors of the chosen site, the
 // pick-up persons of the chosen contractor and the progress stages of the chosen site, four
 // linked lists Fgd1(0..3) each with its inputs and its own 添加 / 保存 / 删除 of Command1.
-// Each list keeps its own edit mode (0 none, 1 adding, 2 changing the chosen row).
+// Each list keeps its own edit mode (0 none, 1 adding, 2 changing the chosen row); the inputs
+// are declared by column with their lists.
 class SiteRegisterForm : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +40,9 @@ protected:
 
 private:
     void declareLists(const std::array<FlexGrid*, 4>& grid);
+    // A list's input of a column.
+    QLineEdit* box(List l, const QString& column) const;
+    QLineEdit* siteName() const;
     void layOut();
     void filterSites(const QString& prefix);
     void clearDependents();
@@ -57,11 +60,6 @@ private:
     std::array<MasterRegisterList*, 4> m_lists{};
     // 添加, 保存 and 删除 of each list.
     std::array<std::array<QPushButton*, 3>, 4> m_buttons{};
-    QLineEdit *m_siteNo, *m_siteName, *m_floors, *m_structure, *m_area, *m_address, *m_budget;
-    QLineEdit *m_materialBudget, *m_labourBudget, *m_machineBudget, *m_otherBudget;
-    QLineEdit *m_contractorNo, *m_contractorName, *m_pickupNo, *m_pickupName, *m_stageNo, *m_stageName;
-    std::array<QLineEdit*, 2> m_date{};
-    std::array<QToolButton*, 2> m_dtp{};
     int m_curGdBh = 0;  // 0: no site chosen
     int m_curCbsBh = 0; // 0: no contractor chosen
 };

@@ -16,6 +16,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/SiteLists.h"
 #include "materials/BulkReceiptStore.h"
 
@@ -267,12 +268,9 @@ void BulkReceiptForm::wireLines() {
     LineRules& name = lineRules(m_col.name);
     name.list = [this](int, QComboBox* box) {
         if (m_planMode)
-            FillCombo(box,
-                      QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
-                      {m_plan->currentText().trimmed()});
+            FillCombo(box, PlanReceiving::productNames(m_plan->currentText().trimmed()));
         else
-            FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                      {m_variant.category});
+            FillCombo(box, ListStore::productNames(m_variant.category));
     };
     name.computes = [this](int row) {
         if (!cell(row, m_col.name).isEmpty()) return;
@@ -288,12 +286,10 @@ void BulkReceiptForm::wireLines() {
         if (cell(row, m_col.name).trimmed().isEmpty())
             box->clear();
         else if (m_planMode)
-            FillCombo(box,
-                      QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
-                      {m_plan->currentText().trimmed(), cell(row, m_col.name).trimmed()});
+            FillCombo(
+                box, PlanReceiving::grades(m_plan->currentText().trimmed(), cell(row, m_col.name).trimmed()));
         else
-            FillCombo(box, QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                      {cell(row, m_col.name).trimmed()});
+            FillCombo(box, ListStore::grades(cell(row, m_col.name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { completeLine(row); };
     grade.computes = [this](int row) {
@@ -587,7 +583,7 @@ bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
         if (watched == m_cmb[0])
             CallerControls::refill(m_cmb[0], SiteLists::sites());
         else if (watched == m_cmb[3])
-            FillCombo(m_cmb[3], QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+            FillCombo(m_cmb[3], ListStore::staff());
         else if (watched == m_txt[2])
             recomputeTotal();
     } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {

@@ -9,6 +9,7 @@
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 #include "materials/BulkReturnStore.h"
 
@@ -216,16 +217,14 @@ void BulkReturnForm::search() {
 bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
     if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
     if (watched == m_cmb[2]) {
-        FillCombo(m_cmb[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                  {BulkReturnStore::kCategory});
+        FillCombo(m_cmb[2], ListStore::productNames(BulkReturnStore::kCategory));
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
             CallerControls::refill(m_cmb[3], {});
             Prompt::message(QStringLiteral("请选择品名"));
             m_cmb[2]->setFocus();
         } else {
-            FillCombo(m_cmb[3], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                      {m_cmb[2]->currentText().trimmed()});
+            FillCombo(m_cmb[3], ListStore::grades(m_cmb[2]->currentText().trimmed()));
         }
     }
     return ListEntryForm::eventFilter(watched, e);

@@ -53,6 +53,17 @@ QString site(const QString& planNo) {
                       {planNo.trimmed()}));
 }
 
+std::optional<QStringList> productNames(const QString& planNo) {
+    return ColumnTexts(QStringLiteral("SELECT DISTINCT 品名 FROM 采购计划表 WHERE 编号 = ? ORDER BY 品名"),
+                       {planNo});
+}
+
+std::optional<QStringList> grades(const QString& planNo, const QString& name) {
+    return ColumnTexts(
+        QStringLiteral("SELECT 规格 FROM 采购计划表 WHERE 编号 = ? AND 品名 = ? ORDER BY 序号"),
+        {planNo, name});
+}
+
 std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& counting,
                                      const QString& excludeTable, const QString& excludeNo) {
     const QString planNo = given.trimmed();

@@ -54,6 +54,10 @@ QStringList planNumbers(const PlanCounting& counting);
 bool exists(const QString& planNo, const PlanCounting& counting);
 // The site of the plan's first line.
 QString site(const QString& planNo);
+// The plan's 品名 without repeats sorted by name, and the 规格 of one of them in the plan's
+// order, for the line boxes; nullopt when they cannot be read.
+std::optional<QStringList> productNames(const QString& planNo);
+std::optional<QStringList> grades(const QString& planNo, const QString& name);
 
 // Every material of the plan with what has been received against it, in the order of the
 // plan's lines; the rows of document `excludeNo` in table `excludeTable` are not counted

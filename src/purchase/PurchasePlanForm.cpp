@@ -10,6 +10,7 @@
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/CallerControls.h"
+#include "documents/ListStore.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/SiteLists.h"
 #include "masterdata/MasterData.h"
@@ -179,10 +180,7 @@ void PurchasePlanForm::wireLines() {
     }
 
     LineRules& name = lineRules(C::Name);
-    name.list = [this](int, QComboBox* box) {
-        FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 品名"),
-                  {category()});
-    };
+    name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNamesByName(category())); };
     name.computes = [this](int row) {
         if (!cell(row, C::Name).trimmed().isEmpty()) return;
         for (int c = C::Name; c < C::ColCount; ++c)
@@ -193,9 +191,7 @@ void PurchasePlanForm::wireLines() {
     LineRules& grade = lineRules(C::Grade);
     grade.needs << Need{.columns = {C::Name}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        FillCombo(box,
-                  QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? ORDER BY 规格"),
-                  {category(), cell(row, C::Name).trimmed()});
+        FillCombo(box, ListStore::grades(category(), cell(row, C::Name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { proposeUnitAndPrice(row, true); };
     grade.computes = [this](int row) { proposeUnitAndPrice(row, false); };

@@ -11,6 +11,7 @@
 #include "common/WordDocument.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "sitelog/DiaryStore.h"
 #include "staff/StaffParts.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QString kDiarySites = QStringLiteral("SELECT 工地名称 FROM 工地名称");
-const QString kPersons = QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表");
 const QString kBadDiaryDate = QStringLiteral("日期格式不正确，真确的格式应该为：yyyy-mm-dd");
 
 QStringList weathers() {
@@ -83,7 +82,7 @@ QLabel* cell(const QString& text, QWidget* parent) {
 DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("施工日志对话框"));
     m_cmbGd = StaffParts::comboBox(QStringLiteral("CmbGd"), this);
-    FillCombo(m_cmbGd, kDiarySites);
+    FillCombo(m_cmbGd, ListStore::sites());
     m_cmbGd->setEditText(QString());
     m_txtRq = new QLineEdit(this);
     m_txtRq->setObjectName(QStringLiteral("TxtRq"));
@@ -299,10 +298,11 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     m_work->save = [this] { return savePage(); };
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
-    FillCombo(m_cmbRz[0], kDiarySites);
-    FillCombo(m_cmbGd, kDiarySites);
-    FillCombo(m_cmbRz[9], kPersons);
-    FillCombo(m_cmbRz[10], kPersons);
+    const ListStore::List sites = ListStore::sites(), staff = ListStore::distinctStaff();
+    FillCombo(m_cmbRz[0], sites);
+    FillCombo(m_cmbGd, sites);
+    FillCombo(m_cmbRz[9], staff);
+    FillCombo(m_cmbRz[10], staff);
     m_cmbRz[0]->setEditText(QString());
     m_cmbGd->setEditText(QString());
     clearPage();

@@ -8,6 +8,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "staff/FineStore.h"
 #include "staff/StaffParts.h"
 
@@ -54,15 +55,12 @@ HeaderField field(const char* column, const char* name, const char* label, int r
 
 // The staff of the trade in `trade` (all staff while it is empty), read at each entering.
 void staffOnFocus(QComboBox* box, QComboBox* trade) {
-    StaffParts::fillOnFocus(
-        box, QStringLiteral("SELECT 姓名 FROM 员工表 WHERE ? = '' OR 工种 = ? ORDER BY 编号"), [trade] {
-            const QString t = trade->currentText().trimmed();
-            return QVariantList{t, t};
-        });
+    StaffParts::fillOnFocus(box,
+                            [trade] { return ListStore::staffOfTradeOrAll(trade->currentText().trimmed()); });
 }
 
 void tradesOnFocus(QComboBox* box) {
-    StaffParts::fillOnFocus(box, QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
+    StaffParts::fillOnFocus(box, ListStore::trades);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterData.h"
 #include "staff/StaffParts.h"
@@ -37,7 +38,7 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
                                     QStringLiteral("劳务工"), QStringLiteral("土方工")});
     m_site = StaffParts::comboBox(QStringLiteral("Cmb"), this);
     m_contractor = StaffParts::comboBox(QStringLiteral("Combo1"), this);
-    StaffParts::fillOnFocus(m_site, QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
+    StaffParts::fillOnFocus(m_site, ListStore::sitesByNumber);
     m_contractor->installEventFilter(this);
     for (QLineEdit* count : {m_text[4], m_text[2]})
         InputFilters::NumKeyOnly(count, InputFilters::Sign::Refused, InputFilters::Message::Plain);

@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/ListStore.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffStore.h"
 #include "staff/WageStore.h"
@@ -89,11 +90,10 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
                     handler,
                     field("备注", "Txt(15)", "备注：", 5, 2)});
     txt(2)->setEnabled(false);
-    StaffParts::fillOnFocus(cmb(0),
-                            QStringLiteral("SELECT DISTINCT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
-    StaffParts::fillOnFocus(cmb(1), QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
-    StaffParts::fillOnFocus(cmb(2), QStringLiteral("SELECT 姓名 FROM 员工表 WHERE 工种 = ? ORDER BY 编号"),
-                            [this] { return QVariantList{cmb(1)->currentText().trimmed()}; });
+    StaffParts::fillOnFocus(cmb(0), ListStore::distinctSitesByNumber);
+    StaffParts::fillOnFocus(cmb(1), ListStore::trades);
+    StaffParts::fillOnFocus(cmb(2),
+                            [this] { return ListStore::staffOfTrade(cmb(1)->currentText().trimmed()); });
     connect(cmb(2), &QComboBox::activated, this, &SettlementForm::personChosen);
     for (int i : {1, 3, 4, 5, 6, 7, 8})
         InputFilters::NumKeyOnly(txt(i), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);

@@ -2,6 +2,7 @@
 
 #include "common/DateUtil.h"
 #include "common/FormQueries.h"
+#include "db/QueryHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,8 +15,8 @@ namespace {
 
 class FocusFill : public QObject {
 public:
-    FocusFill(QComboBox* box, QString sql, std::function<QVariantList()> params)
-        : QObject(box), m_box(box), m_sql(std::move(sql)), m_params(std::move(params)) {
+    FocusFill(QComboBox* box, std::function<std::optional<QStringList>()> list)
+        : QObject(box), m_box(box), m_list(std::move(list)) {
         box->installEventFilter(this);
     }
 
@@ -27,21 +28,24 @@ protected:
             // box has never been filled (it held the focus when the form was first shown).
             if ((reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ||
                 m_box->count() == 0)
-                FillCombo(m_box, m_sql, m_params ? m_params() : QVariantList());
+                FillCombo(m_box, m_list());
         }
         return false;
     }
 
 private:
     QComboBox* m_box;
-    QString m_sql;
-    std::function<QVariantList()> m_params;
+    std::function<std::optional<QStringList>()> m_list;
 };
 
 } // namespace
 
+void fillOnFocus(QComboBox* box, std::function<std::optional<QStringList>()> list) {
+    new FocusFill(box, std::move(list));
+}
+
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params) {
-    new FocusFill(box, sql, std::move(params));
+    fillOnFocus(box, [sql, params] { return ColumnTexts(sql, params ? params() : QVariantList()); });
 }
 
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items) {

@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QEvent;
@@ -15,8 +17,10 @@ class QWidget;
 // Pieces the staff and wage forms share.
 namespace StaffParts {
 
-// The box refills its list from the statement each time the user enters it (not when the focus
-// comes back from a message box or its own list); its text stays. `params` are read at each entry.
+// The box refills its list from the store each time the user enters it (not when the focus
+// comes back from a message box or its own list); its text stays. `list` is read at each entry.
+void fillOnFocus(QComboBox* box, std::function<std::optional<QStringList>()> list);
+// The same from a statement; `params` are read at each entry.
 void fillOnFocus(QComboBox* box, const QString& sql, std::function<QVariantList()> params = {});
 
 // An editable combo box of the form, nothing typed being inserted into its list.

@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffStore.h"
 
@@ -37,7 +38,7 @@ StaffReportForm::StaffReportForm(QWidget* parent) : QDialog(parent) {
     }
     m_cmb[1]->addItems({QStringLiteral("日工资"), QStringLiteral("月工资"), QStringLiteral("年工资")});
     m_cmb[1]->setEditText(QString());
-    StaffParts::fillOnFocus(m_cmb[0], QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
+    StaffParts::fillOnFocus(m_cmb[0], ListStore::trades);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Command2"));

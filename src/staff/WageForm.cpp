@@ -8,6 +8,7 @@
 #include "db/StaffBalance.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/ListStore.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffStore.h"
 #include "staff/WageStore.h"
@@ -80,10 +81,9 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
                     text("大写", "Txt(3)", "大写", 4, 0), bank, text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
                     text("票据号码", "Txt(6)", "票据号码", 4, 6), text("备注", "Txt(7)", "备注：", 5, 0)});
     m_days = txt(-1);
-    StaffParts::fillOnFocus(cmb(3),
-                            QStringLiteral("SELECT DISTINCT 工地名称 FROM 工地名称 ORDER BY 工地编号"));
-    StaffParts::fillOnFocus(cmb(0), QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
-    StaffParts::fillOnFocus(cmb(2), QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
+    StaffParts::fillOnFocus(cmb(3), ListStore::distinctSitesByNumber);
+    StaffParts::fillOnFocus(cmb(0), ListStore::staff);
+    StaffParts::fillOnFocus(cmb(2), ListStore::trades);
     connect(cmb(0), &QComboBox::activated, this, &WageForm::personChosen);
     connect(cmb(1), &QComboBox::activated, this, [this] {
         const bool bankUsed = cmb(1)->currentText().trimmed() != QStringLiteral("现金");

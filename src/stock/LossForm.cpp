@@ -12,6 +12,7 @@
 #include "db/Numbering.h"
 #include "dialogs/CallerControls.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/MaterialTargets.h"
@@ -489,8 +490,7 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
             category->setFocus();
             return;
         }
-        FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 品名"),
-                  {category->currentText().trimmed()});
+        FillCombo(box, ListStore::productNamesByName(category->currentText().trimmed()));
     };
     const auto grades = [](QComboBox* box, QComboBox* category, QComboBox* name) {
         if (name->currentText().trimmed().isEmpty()) {
@@ -498,16 +498,12 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
             name->setFocus();
             return;
         }
-        FillCombo(box,
-                  QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? ORDER BY 规格"),
-                  {category->currentText().trimmed(), name->currentText().trimmed()});
+        FillCombo(box, ListStore::grades(category->currentText().trimmed(), name->currentText().trimmed()));
     };
-    const QString sites = QStringLiteral("SELECT 工地名称 FROM 工地名称 ORDER BY 工地编号");
-    const QString staff = QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号");
     if (watched == m_cmb[0] || watched == m_tj[0])
-        FillCombo(static_cast<QComboBox*>(watched), sites);
+        FillCombo(static_cast<QComboBox*>(watched), ListStore::sitesByNumber());
     else if (watched == m_cmb[4] || watched == m_tj[5])
-        FillCombo(static_cast<QComboBox*>(watched), staff);
+        FillCombo(static_cast<QComboBox*>(watched), ListStore::staff());
     else if (watched == m_cmb[2])
         products(m_cmb[2], m_cmb[1]);
     else if (watched == m_tj[3])
@@ -516,14 +512,7 @@ bool LossForm::eventFilter(QObject* watched, QEvent* e) {
         grades(m_cmb[3], m_cmb[1], m_cmb[2]);
     else if (watched == m_tj[4])
         grades(m_tj[4], m_tj[2], m_tj[3]);
-    else if (watched == m_tj[1]) {
-        const QString site = m_tj[0]->currentText().trimmed();
-        if (site.isEmpty())
-            FillCombo(m_tj[1], QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 ORDER BY 编号"));
-        else
-            FillCombo(m_tj[1],
-                      QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 WHERE 工地名称 = ? ORDER BY 编号"),
-                      {site});
-    }
+    else if (watched == m_tj[1])
+        FillCombo(m_tj[1], LossStore::numbers(m_tj[0]->currentText()));
     return EntryDialog::eventFilter(watched, e);
 }

@@ -34,6 +34,14 @@ const RegisterSpec& docSpec() {
     return s;
 }
 
+std::optional<QStringList> numbers(const QString& site) {
+    if (site.trimmed().isEmpty())
+        return ColumnTexts(QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 ORDER BY 编号"));
+    return ColumnTexts(
+        QStringLiteral("SELECT DISTINCT 编号 FROM 材料报损表 WHERE 工地名称 = ? ORDER BY 编号"),
+        {site.trimmed()});
+}
+
 QStringList columns() {
     QStringList out;
     for (const DocField& f : docSpec().columns)

@@ -18,6 +18,9 @@ const RegisterSpec& docSpec();
 
 // The twelve columns in the table's order, as the lists show them.
 QStringList columns();
+// The numbers of the losses (of the site unless it is blank), without repeats in order; nullopt
+// when they cannot be read.
+std::optional<QStringList> numbers(const QString& site);
 
 // Saves the loss as new, or over the stored loss of its number.
 DocOutcome save(const QVariantMap& row, const StockQuestion& ask = {});

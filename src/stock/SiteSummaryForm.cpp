@@ -10,7 +10,7 @@
 #include "documents/MaterialTargets.h"
 #include "documents/SiteLists.h"
 #include "stock/StockLedgerForm.h"
-#include "stock/StockLists.h"
+#include "stock/StockListStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,8 +207,8 @@ void SiteSummaryForm::entered(QComboBox* b) {
             box(1)->setFocus();
             return;
         }
-        CallerControls::refill(b, StockLists::productSubCategories(category));
+        CallerControls::refill(b, StockListStore::productSubCategories(category));
     } else if (b == box(3)) {
-        CallerControls::refill(b, StockLists::productNames(category, sub));
+        CallerControls::refill(b, StockListStore::productNames(category, sub));
     }
 }

@@ -10,7 +10,7 @@
 #include "documents/MaterialTargets.h"
 #include "masterdata/CatalogueStore.h"
 #include "stock/StockLedgerForm.h"
-#include "stock/StockLists.h"
+#include "stock/StockListStore.h"
 #include "stock/StockQueryStore.h"
 
 #include <QAction>
@@ -161,15 +161,15 @@ void StockQueryForm::entered(QComboBox* b) {
             box(0)->setFocus();
             return;
         }
-        CallerControls::refill(b, index == 1 ? StockLists::stockSubCategories(category)
-                                             : StockLists::productNames(category, sub));
+        CallerControls::refill(b, index == 1 ? StockListStore::stockSubCategories(category)
+                                             : StockListStore::productNames(category, sub));
         return;
     case 3:
         if (category.isEmpty() || box(1)->currentText().trimmed().isEmpty()) {
             Prompt::information(QStringLiteral("请选择材料类别和材料名称！"));
             return;
         }
-        CallerControls::refill(b, StockLists::stockGrades(category, sub, box(1)->currentText()));
+        CallerControls::refill(b, StockListStore::stockGrades(category, sub, box(1)->currentText()));
         return;
     case 4:
         CallerControls::refill(b, CatalogueStore::warehouseNames());

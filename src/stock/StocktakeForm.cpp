@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "dialogs/CallerControls.h"
+#include "documents/ListStore.h"
 #include "stock/StocktakeStore.h"
 
 #include <QComboBox>
@@ -161,10 +162,7 @@ void StocktakeForm::wireLines() {
             .field = QStringLiteral("CmbPD(0)"), .message = kNeedCategory, .beforeOpening = true};
 
     LineRules& name = lineRules(Name);
-    name.list = [this](int, QComboBox* box) {
-        FillCombo(box, QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号"),
-                  {category()});
-    };
+    name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNames(category())); };
     name.computes = [this](int row) {
         if (!cell(row, Name).trimmed().isEmpty()) return;
         for (int c = Name; c <= Counted; ++c)
@@ -176,9 +174,7 @@ void StocktakeForm::wireLines() {
     grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
     // Within the header's category: the stock the count replaces is that category's.
     grade.list = [this](int row, QComboBox* box) {
-        FillCombo(box,
-                  QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? ORDER BY 规格"),
-                  {category(), cell(row, Name).trimmed()});
+        FillCombo(box, ListStore::grades(category(), cell(row, Name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { lookUpMaterial(row); };
     grade.computes = [this](int row) { lookUpMaterial(row); };
@@ -304,16 +300,13 @@ bool StocktakeForm::eventFilter(QObject* watched, QEvent* e) {
         if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
             if (watched == m_person) {
-                FillCombo(m_person, QStringLiteral("SELECT 姓名 FROM 员工表 ORDER BY 编号"));
+                FillCombo(m_person, ListStore::staff());
             } else if (watched == m_subCategory) {
                 if (category().isEmpty()) {
                     Prompt::message(QStringLiteral("请选择一级类别！"));
                     m_category->setFocus();
                 } else {
-                    FillCombo(
-                        m_subCategory,
-                        QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
-                        {category()});
+                    FillCombo(m_subCategory, ListStore::subCategories(category()));
                 }
             }
         }

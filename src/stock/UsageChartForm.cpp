@@ -7,7 +7,7 @@
 #include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/SiteLists.h"
-#include "stock/StockLists.h"
+#include "stock/StockListStore.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -119,13 +119,13 @@ bool UsageChartForm::eventFilter(QObject* watched, QEvent* e) {
 
 void UsageChartForm::siteChosen() {
     m_stages->clear();
-    m_stages->addItems(StockLists::stagesOf(m_site->currentText()));
+    m_stages->addItems(StockListStore::stagesOf(m_site->currentText()));
 }
 
 void UsageChartForm::chooseCategory(int option) {
     m_category = kCategories[option];
     m_materials->clear();
-    m_materials->addItems(StockLists::productNames(m_category, {}));
+    m_materials->addItems(StockListStore::productNames(m_category, {}));
 }
 
 void UsageChartForm::run() {

@@ -28,8 +28,7 @@ SundryRegisterForm::Variant issueVariant() {
     v.departmentLabel = QStringLiteral("施工单位(或劳务分包商)");
     v.noDepartment = QStringLiteral("请选择工地名称和领料部门");
     v.trades = false;
-    v.namesSql = QStringLiteral("SELECT 品名 FROM 材料规格表 WHERE 类别 = ? AND coalesce(数量, 0) <> 0 "
-                                "GROUP BY 品名 ORDER BY min(编号)");
+    v.names = ListStore::stockedProductNames;
     v.pick = PickFor::SundryIssueRegister;
     v.pickStock = true;
     v.search = RentalSearchKind::SundryIssueRegister;

@@ -152,10 +152,9 @@ void SundryRegisterForm::search() {
 bool SundryRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
     if (watched == m_cmb[0]) {
-        FillCombo(m_cmb[0], m_variant.namesSql, {SundryRegisterStore::kCategory});
+        FillCombo(m_cmb[0], m_variant.names(SundryRegisterStore::kCategory));
     } else if (watched == m_cmb[1]) {
-        FillCombo(m_cmb[1], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 品名 = ? ORDER BY 规格"),
-                  {m_cmb[0]->currentText().trimmed()});
+        FillCombo(m_cmb[1], ListStore::grades(m_cmb[0]->currentText().trimmed()));
     } else if (watched == m_txt[2]) {
         if (m_cmb[0]->currentText().isEmpty() || m_cmb[1]->currentText().isEmpty())
             Prompt::message(m_variant.noMaterial);

@@ -2,6 +2,9 @@
 
 #include "dialogs/RentalSearch.h"
 #include "documents/ListEntryForm.h"
+#include "documents/ListStore.h"
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -19,7 +22,7 @@ public:
         QString departmentLabel;
         QString noDepartment; // the receiver entered without site or department
         bool trades = true;   // the departments include the trades, the receivers the staff
-        QString namesSql;     // the 品名 list
+        std::function<ListStore::List(const QString& category)> names; // the 品名 list
         PickFor pick = PickFor::SundryReturn;
         bool pickStock = false; // the picker writes the material's stock into 数量
         RentalSearchKind search = RentalSearchKind::SundryReturn;

@@ -17,7 +17,7 @@ SundryRegisterForm::Variant returnVariant() {
     v.dateLabel = QStringLiteral("退库日期");
     v.departmentLabel = QStringLiteral("领料部门");
     v.noDepartment = QStringLiteral("请选择工地名称和退库部门");
-    v.namesSql = QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? ORDER BY 编号");
+    v.names = ListStore::productNames;
     v.pick = PickFor::SundryReturn;
     v.search = RentalSearchKind::SundryReturn;
     v.notes = {

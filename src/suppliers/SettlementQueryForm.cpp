@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
+#include "documents/ListStore.h"
 #include "masterdata/MasterData.h"
 #include "suppliers/SupplierDueStore.h"
 
@@ -101,8 +102,7 @@ bool SettlementQueryForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn && (watched == m_cmb[0] || watched == m_cmb[1])) {
         auto* c = static_cast<QComboBox*>(watched);
         const QString shown = c->currentText();
-        FillCombo(c, c == m_cmb[0] ? QStringLiteral("SELECT 工地名称 FROM 工地名称")
-                                   : QStringLiteral("SELECT 供应商名称 FROM 原材料供应商"));
+        FillCombo(c, c == m_cmb[0] ? ListStore::sites() : ListStore::suppliers());
         c->setEditText(shown);
     }
     return EntryDialog::eventFilter(watched, e);

@@ -1,8 +1,6 @@
 #include "suppliers/SupplierForm.h"
 
-#include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
-#include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
@@ -64,6 +62,41 @@ void registerButtons(MasterRegisterList::Setup& s, QToolBar* bar) {
 
 void idleButtons(QToolBar* bar) {
     setButtons(bar, {1, 0, 0, 0, 1, 1});
+}
+
+const QString kLimit = QStringLiteral("付款限额");
+const QString kName = QStringLiteral("供应商名称");
+const QString kKind = QStringLiteral("材料大类");
+
+// An entry's field: its column and objectName, its label and place, the list column it shows
+// (-1: none) and the table whose column sets its length; emptied for the next entry.
+HeaderField field(const char* column, const QString& name, const char* label, int row, int col,
+                  int listColumn, const QString& table = {}) {
+    return HeaderField{.column = QString::fromUtf8(column),
+                       .name = name,
+                       .label = QString::fromUtf8(label),
+                       .row = row,
+                       .col = col,
+                       .clearedForNext = true,
+                       .listColumn = listColumn,
+                       .table = table};
+}
+
+HeaderField combo(HeaderField f, const QStringList& items = {},
+                  HeaderField::Kind kind = HeaderField::Kind::Combo) {
+    f.kind = kind;
+    f.items = items;
+    return f;
+}
+
+// The declared fields into the page's grid, coloured on focus, before the widgets made with
+// them in Tab's order (they are made with their list, after it).
+void placeFields(const MasterRegisterList* list, QGridLayout* g, const QList<QWidget*>& order) {
+    list->fields().place(g);
+    for (const HeaderField& f : list->fields().fields())
+        InputFilters::focusColour(list->fields().widgetOf(f));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QGridLayout* fieldsOf(QWidget* page, QVBoxLayout* v, const QString& title) {
@@ -139,26 +172,18 @@ int SupplierForm::editMode() const {
     return int(m_suppliers->mode());
 }
 
-void SupplierForm::onFocus(QWidget* w, std::function<void()> f) {
-    m_focusSteps.insert(w, std::move(f));
-    w->installEventFilter(this);
-}
-
 bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
-        return EntryDialog::eventFilter(watched, e);
-    // A message box or a list coming and going is no entering or leaving of a box.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (m_inFocusStep || why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
-        return EntryDialog::eventFilter(watched, e);
-    m_inFocusStep = true;
-    if (e->type() == QEvent::FocusIn) {
-        if (auto it = m_focusSteps.constFind(watched); it != m_focusSteps.constEnd()) (*it)();
-    } else if (watched == m_txt[7] && m_txt[7]->text().size() > 4) {
-        Prompt::message(QStringLiteral("数字位数不能大于4位！"));
-        m_txt[7]->setFocus();
+    // A message box or a list coming and going is no leaving of the box.
+    QLineEdit* limit = m_suppliers->line(kLimit);
+    if (watched == limit && e->type() == QEvent::FocusOut && !m_inFocusStep && limit->text().size() > 4) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            m_inFocusStep = true;
+            Prompt::message(QStringLiteral("数字位数不能大于4位！"));
+            limit->setFocus();
+            m_inFocusStep = false;
+        }
     }
-    m_inFocusStep = false;
     return EntryDialog::eventFilter(watched, e);
 }
 
@@ -199,21 +224,7 @@ QWidget* SupplierForm::buildRegister() {
         });
     v->addWidget(m_gyshBar);
     QGridLayout* g = fieldsOf(page, v, QStringLiteral("供应商信息登记"));
-    const char* labels[] = {"编号：",     "供应商名称：", "法人(联系人)：", "法人(联系人)职务：",
-                            "邮政编号：", "联系电话：",   "地    址：",     "付款限额：",
-                            "银行名称：", "帐   号："};
-    const char* columns[] = {"编号", "供应商名称", "姓名",     "法人职务", "邮政编号",
-                             "电话", "地址",       "付款限额", "银行",     "银行帐号"};
-    for (int i = 0; i < 10; ++i) {
-        m_txt[i] = text(g, QStringLiteral("Txt(%1)").arg(i), QString::fromUtf8(labels[i]),
-                        i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2);
-        if (i != 7)
-            MasterData::limitTo(m_txt[i], QStringLiteral("原材料供应商"), QString::fromUtf8(columns[i]));
-    }
-    m_txt[0]->setEnabled(false);
     g->addWidget(new QLabel(QStringLiteral("%（占材料价款的百分比）"), page), 6, 4);
-    InputFilters::NumKeyOnly(m_txt[7], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    m_txt[7]->installEventFilter(this);
     m_check = new QCheckBox(QStringLiteral("参与成本核算"), page);
     m_check->setObjectName(QStringLiteral("Check"));
     g->addWidget(m_check, 1, 0, 1, 2);
@@ -240,20 +251,32 @@ QWidget* SupplierForm::buildRegister() {
     s.format = QStringLiteral(
         "^ 编号|类别|供应商名称|法人代表|法人职务|邮政编号|联系电话|地址|付款限额|银行名称|帐号|^核算标志");
     s.widths = {900, 1200, 2500, 1500, 1500, 1500, 2000, 2000, 1000, 2000, 2000, 900};
-    s.cells = {{0, m_txt[0]}, {2, m_txt[1]}};
-    for (int i = 2; i < 10; ++i)
-        s.cells.push_back({i + 1, m_txt[i]});
-    s.numberBox = m_txt[0];
-    s.clearOnAdd = {m_txt.begin() + 1, m_txt.end()};
-    s.focusOnAdd = m_txt[1];
+    const char* labels[] = {"编号：",     "供应商名称：", "法人(联系人)：", "法人(联系人)职务：",
+                            "邮政编号：", "联系电话：",   "地    址：",     "付款限额：",
+                            "银行名称：", "帐   号："};
+    const char* columns[] = {"编号", "供应商名称", "姓名",     "法人职务", "邮政编号",
+                             "电话", "地址",       "付款限额", "银行",     "银行帐号"};
+    for (int i = 0; i < 10; ++i) {
+        HeaderField f = field(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
+                              i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
+                              i < 2 ? i * 2 : i + 1, i == 7 ? QString() : QStringLiteral("原材料供应商"));
+        f.numeric = i == 7;
+        if (i == 0) {
+            f.role = HeaderField::Role::Number;
+            f.locked = true;
+            f.clearedForNext = false;
+        }
+        s.fields.append(f);
+    }
+    s.focusOnAddColumn = kName;
     s.next = [] { return S::nextSupplierNo(); };
     s.adding = [this] {
-        m_txt[1]->setEnabled(true);
+        m_suppliers->field(kName)->setEnabled(true);
         m_check->setChecked(true);
     };
     s.chosen = [this, grid](int row) {
         showCategories(grid->textMatrix(row, 1).trimmed());
-        m_txt[1]->setEnabled(false);
+        m_suppliers->field(kName)->setEnabled(false);
         m_check->setChecked(number(grid->textMatrix(row, 11)) == 1);
     };
     s.check = [this] { return checkSupplier(); };
@@ -261,21 +284,23 @@ QWidget* SupplierForm::buildRegister() {
         return m == MasterRegisterList::Add ? S::addSupplier(supplierShown())
                                             : S::updateSupplier(supplierShown());
     };
-    s.remove = [this] { return S::removeSupplier(number(m_txt[0]->text())); };
+    s.remove = [this] { return S::removeSupplier(number(m_suppliers->text(QStringLiteral("编号")))); };
     s.refresh = [this] {
         loadSupplierList();
         refreshRegister();
     };
     registerButtons(s, m_gyshBar);
     m_suppliers = new MasterRegisterList(grid, std::move(s), this);
+    placeFields(m_suppliers, g, {m_suppliers->line(QStringLiteral("银行帐号")), m_check, m_kinds, grid});
+    m_suppliers->line(kLimit)->installEventFilter(this);
     m_suppliers->chooseOnClick();
     m_suppliers->chooseOnMove();
     return page;
 }
 
 void SupplierForm::refreshRegister() {
-    for (int i = 0; i < 10; ++i)
-        m_txt[i]->clear();
+    for (const HeaderField& f : m_suppliers->fields().fields())
+        m_suppliers->setText(f.column, QString());
     showCategories({});
     m_check->setChecked(false);
     m_suppliers->load(S::supplierRows());
@@ -297,29 +322,32 @@ QString SupplierForm::categories() const {
 
 bool SupplierForm::checkSupplier() {
     if (const QString m = S::flagsProblem(categories()); !m.isEmpty()) return FormParts::refuse(m);
-    if (m_txt[1]->text().trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_txt[1]);
-    if (m_txt[2]->text().trimmed().isEmpty()) m_txt[2]->setText(m_txt[1]->text().trimmed());
-    if (m_txt[7]->text().trimmed().isEmpty()) m_txt[7]->setText(QStringLiteral("100"));
-    if (m_txt[7]->text().size() > 4)
-        return FormParts::refuse(QStringLiteral("数字位数不能大于4位！"), m_txt[7]);
-    if (m_suppliers->mode() == MasterRegisterList::Add && S::nameTaken(m_txt[1]->text()))
-        return FormParts::refuse(S::kSupplierExists, m_txt[1]);
+    QLineEdit* name = m_suppliers->line(kName);
+    QLineEdit* contact = m_suppliers->line(QStringLiteral("姓名"));
+    QLineEdit* limit = m_suppliers->line(kLimit);
+    if (name->text().trimmed().isEmpty())
+        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), name);
+    if (contact->text().trimmed().isEmpty()) contact->setText(name->text().trimmed());
+    if (limit->text().trimmed().isEmpty()) limit->setText(QStringLiteral("100"));
+    if (limit->text().size() > 4) return FormParts::refuse(QStringLiteral("数字位数不能大于4位！"), limit);
+    if (m_suppliers->mode() == MasterRegisterList::Add && S::nameTaken(name->text()))
+        return FormParts::refuse(S::kSupplierExists, name);
     return true;
 }
 
 S::Supplier SupplierForm::supplierShown() const {
+    auto text = [this](const char* column) { return m_suppliers->text(QString::fromUtf8(column)); };
     S::Supplier s;
-    s.no = number(m_txt[0]->text());
-    s.name = m_txt[1]->text();
-    s.contact = m_txt[2]->text();
-    s.title = m_txt[3]->text();
-    s.post = m_txt[4]->text();
-    s.phone = m_txt[5]->text();
-    s.address = m_txt[6]->text();
-    s.limit = Num::val(m_txt[7]->text());
-    s.bank = m_txt[8]->text();
-    s.account = m_txt[9]->text();
+    s.no = number(text("编号"));
+    s.name = text("供应商名称");
+    s.contact = text("姓名");
+    s.title = text("法人职务");
+    s.post = text("邮政编号");
+    s.phone = text("电话");
+    s.address = text("地址");
+    s.limit = Num::val(text("付款限额"));
+    s.bank = text("银行");
+    s.account = text("银行帐号");
     s.flags = categories();
     s.costed = m_check->isChecked();
     return s;
@@ -338,33 +366,10 @@ QWidget* SupplierForm::buildVehicles() {
     });
     v->addWidget(m_gjBar);
     QGridLayout* g = fieldsOf(page, v, QStringLiteral("供应商运输工具设置"));
-    m_gjSupplier = combo(g, QStringLiteral("CmbGJ(0)"), QStringLiteral("供应商名称："), 0, 0);
-    const char* labels[] = {"编号：", "运输工具名称：", "车牌号：", "标准货载量：", "平均运力单价："};
-    const char* columns[] = {"编号", "运输工具", "车牌号", "标准货载", "运力平均单价"};
-    for (int i = 1; i <= 5; ++i) {
-        m_gj[i] =
-            text(g, QStringLiteral("TxtGJ(%1)").arg(i), i == 5 ? QString() : QString::fromUtf8(labels[i - 1]),
-                 1 + (i - 1) / 2, ((i - 1) % 2) * 2);
-        MasterData::limitTo(m_gj[i], QStringLiteral("运输工具表"), QString::fromUtf8(columns[i - 1]));
-    }
-    m_gj[1]->setEnabled(false);
     g->addWidget(new QLabel(QStringLiteral("如：吨/立方米："), page), 2, 4);
-    m_gjLabels[0] = new QLabel(QString::fromUtf8(labels[4]), page);
-    m_gjLabels[0]->setObjectName(QStringLiteral("Lab(0)"));
     m_gjLabels[1] = new QLabel(QStringLiteral("次/车"), page);
     m_gjLabels[1]->setObjectName(QStringLiteral("Lab(1)"));
-    g->addWidget(m_gjLabels[0], 3, 0);
     g->addWidget(m_gjLabels[1], 3, 2);
-    for (QWidget* w : {static_cast<QWidget*>(m_gj[5]), static_cast<QWidget*>(m_gjLabels[0]),
-                       static_cast<QWidget*>(m_gjLabels[1])})
-        w->setVisible(false);
-    InputFilters::NumKeyOnly(m_gj[4], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    onFocus(m_gjSupplier, [this] {
-        const QString shown = m_gjSupplier->currentText();
-        FillCombo(m_gjSupplier, QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商"));
-        m_gjSupplier->setEditText(shown);
-    });
-    connect(m_gjSupplier, &QComboBox::activated, this, [this] { vehicleSupplierChosen(); });
     v->addWidget(new QLabel(QStringLiteral("供应商运输工具列表"), page));
     auto* grid = ContractParts::grid(page, QStringLiteral("MSFGJ"), {}, {}, false);
     v->addWidget(grid, 1);
@@ -372,21 +377,37 @@ QWidget* SupplierForm::buildVehicles() {
     MasterRegisterList::Setup s;
     s.format = QStringLiteral("^编号|供应商名称|^运输工具名称|^车牌号|^标准货载量|^运力平均单价");
     s.widths = {1500, 2500, 2000, 2000, 2000, 2000};
-    s.cells = {{1, m_gjSupplier}, {0, m_gj[1]}, {2, m_gj[2]}, {3, m_gj[3]}, {4, m_gj[4]}, {5, m_gj[5]}};
-    s.clearOnAdd = {m_gjSupplier, m_gj[1], m_gj[2], m_gj[3], m_gj[4], m_gj[5]};
-    s.focusOnAdd = m_gjSupplier;
+    HeaderField supplier = combo(field("供应商名称", QStringLiteral("CmbGJ(0)"), "供应商名称：", 0, 0, 1));
+    supplier.fill = [] { return S::supplierNames(); };
+    s.fields = {supplier};
+    const char* labels[] = {"编号：", "运输工具名称：", "车牌号：", "标准货载量：", "平均运力单价："};
+    const char* columns[] = {"编号", "运输工具", "车牌号", "标准货载", "运力平均单价"};
+    const int listColumns[] = {0, 2, 3, 4, 5};
+    for (int i = 1; i <= 5; ++i) {
+        HeaderField f =
+            field(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1], 1 + (i - 1) / 2,
+                  ((i - 1) % 2) * 2, listColumns[i - 1], QStringLiteral("运输工具表"));
+        f.locked = i == 1;
+        f.numeric = i == 4;
+        // A carrier's rate, shown only for a carrier.
+        if (i == 5) {
+            f.labelName = QStringLiteral("Lab(0)");
+            f.hidden = true;
+        }
+        s.fields.append(f);
+    }
+    s.focusOnAddColumn = kName;
     s.adding = [this] { m_loadedVehicle.reset(); };
     s.chosen = [this, grid](int row) {
         m_loadedVehicle = S::RowKey{number(grid->textMatrix(row, 0)), grid->textMatrix(row, 1).trimmed()};
-        const bool carrier = S::isCarrier(m_gjSupplier->currentText());
-        for (QWidget* w : {static_cast<QWidget*>(m_gj[5]), static_cast<QWidget*>(m_gjLabels[0]),
-                           static_cast<QWidget*>(m_gjLabels[1])})
-            w->setVisible(carrier);
+        showCarrierRate(S::isCarrier(m_vehicles->text(kName)));
     };
     s.check = [this] { return checkVehicle(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const S::Vehicle veh{number(m_gj[1]->text()), m_gjSupplier->currentText(), m_gj[2]->text(),
-                             m_gj[3]->text(),         Num::val(m_gj[4]->text()),   Num::val(m_gj[5]->text())};
+        auto text = [this](const char* column) { return m_vehicles->text(QString::fromUtf8(column)); };
+        const S::Vehicle veh{number(text("编号")),       text("供应商名称"),
+                             text("运输工具"),           text("车牌号"),
+                             Num::val(text("标准货载")), Num::val(text("运力平均单价"))};
         return S::saveVehicle(veh, m == MasterRegisterList::Add ? std::nullopt : m_loadedVehicle);
     };
     s.remove = [this] {
@@ -395,15 +416,24 @@ QWidget* SupplierForm::buildVehicles() {
     s.refresh = [this] { refreshVehicles(); };
     registerButtons(s, m_gjBar);
     m_vehicles = new MasterRegisterList(grid, std::move(s), this);
+    m_gjLabels[0] = m_vehicles->fields().label(QStringLiteral("Lab(0)"));
+    placeFields(m_vehicles, g, {m_vehicles->field(QStringLiteral("运力平均单价")), grid});
+    showCarrierRate(false);
+    connect(m_vehicles->combo(kName), &QComboBox::activated, this, [this] { vehicleSupplierChosen(); });
     m_vehicles->chooseOnClick();
     m_vehicles->chooseOnMove();
     return page;
 }
 
+void SupplierForm::showCarrierRate(bool carrier) {
+    m_vehicles->field(QStringLiteral("运力平均单价"))->setVisible(carrier);
+    for (QLabel* l : m_gjLabels)
+        l->setVisible(carrier);
+}
+
 void SupplierForm::refreshVehicles() {
-    for (int i = 1; i <= 4; ++i)
-        m_gj[i]->clear();
-    m_gjSupplier->setEditText(QString());
+    for (const char* column : {"编号", "运输工具", "车牌号", "标准货载", "供应商名称"})
+        m_vehicles->setText(QString::fromUtf8(column), QString());
     m_loadedVehicle.reset();
     m_vehicles->load(S::vehicleRows());
     m_vehicles->setMode(MasterRegisterList::None);
@@ -411,36 +441,35 @@ void SupplierForm::refreshVehicles() {
 }
 
 void SupplierForm::vehicleSupplierChosen() {
-    const QString name = m_gjSupplier->currentText().trimmed();
+    const QString name = m_vehicles->text(kName).trimmed();
     if (name.isEmpty()) {
-        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_gjSupplier);
+        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_vehicles->field(kName));
         return;
     }
-    const bool carrier = S::isCarrier(name);
-    for (QWidget* w : {static_cast<QWidget*>(m_gj[5]), static_cast<QWidget*>(m_gjLabels[0]),
-                       static_cast<QWidget*>(m_gjLabels[1])})
-        w->setVisible(carrier);
+    showCarrierRate(S::isCarrier(name));
     // A loaded vehicle chosen again under its own supplier keeps its number.
-    if (!m_loadedVehicle || m_loadedVehicle->supplier != name)
-        m_gj[1]->setText(QString::number(S::nextVehicleNo(name)));
-    else
-        m_gj[1]->setText(QString::number(m_loadedVehicle->no));
+    const bool own = m_loadedVehicle && m_loadedVehicle->supplier == name;
+    m_vehicles->setText(QStringLiteral("编号"),
+                        QString::number(own ? m_loadedVehicle->no : S::nextVehicleNo(name)));
 }
 
 bool SupplierForm::checkVehicle() {
-    for (int i : {2, 3, 4})
-        if (m_gj[i]->text().trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("请把信息填写完整！"), m_gj[i]);
-    if (m_gjSupplier->currentText().trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_gjSupplier);
-    if (m_gj[5]->text().trimmed().isEmpty()) m_gj[5]->setText(QStringLiteral("0"));
+    const MasterRegisterList* l = m_vehicles;
+    for (const char* column : {"运输工具", "车牌号", "标准货载"})
+        if (l->text(QString::fromUtf8(column)).trimmed().isEmpty())
+            return FormParts::refuse(QStringLiteral("请把信息填写完整！"),
+                                     l->field(QString::fromUtf8(column)));
+    const QString name = l->text(kName).trimmed();
+    if (name.isEmpty()) return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), l->field(kName));
+    if (l->text(QStringLiteral("运力平均单价")).trimmed().isEmpty())
+        m_vehicles->setText(QStringLiteral("运力平均单价"), QStringLiteral("0"));
     // A typed supplier is numbered as a chosen one is.
-    const QString name = m_gjSupplier->currentText().trimmed();
-    if (m_gj[1]->text().trimmed().isEmpty() || (m_loadedVehicle && m_loadedVehicle->supplier != name &&
-                                                number(m_gj[1]->text()) == m_loadedVehicle->no))
-        m_gj[1]->setText(QString::number(S::nextVehicleNo(name)));
-    if (m_vehicles->mode() == MasterRegisterList::Add && S::plateTaken(m_gj[3]->text()))
-        return FormParts::refuse(S::kPlateExists, m_gj[3]);
+    const QString no = l->text(QStringLiteral("编号"));
+    if (no.trimmed().isEmpty() ||
+        (m_loadedVehicle && m_loadedVehicle->supplier != name && number(no) == m_loadedVehicle->no))
+        m_vehicles->setText(QStringLiteral("编号"), QString::number(S::nextVehicleNo(name)));
+    if (l->mode() == MasterRegisterList::Add && S::plateTaken(l->text(QStringLiteral("车牌号"))))
+        return FormParts::refuse(S::kPlateExists, l->field(QStringLiteral("车牌号")));
     return true;
 }
 
@@ -459,72 +488,18 @@ QWidget* SupplierForm::buildPrices() {
                       });
     v->addWidget(m_jgBar);
     QGridLayout* g = fieldsOf(page, v, QStringLiteral("原材料价格设置"));
-    m_jg[0] = combo(g, QStringLiteral("CmbJG(0)"), QStringLiteral("材料大类："), 0, 0,
-                    {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
-                     QStringLiteral("机械设备")},
-                    false);
-    m_jg[1] = combo(g, QStringLiteral("CmbJG(1)"), QStringLiteral("供应商名称："), 0, 2);
-    m_jgTxt[0] = text(g, QStringLiteral("TxtJG(0)"), QStringLiteral("编号："), 1, 0);
-    m_jgTxt[0]->setEnabled(false);
-    m_jg[2] = combo(g, QStringLiteral("CmbJG(2)"), QStringLiteral("品名："), 1, 2);
     auto* load = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("…"), page);
     g->addWidget(load, 1, 4);
-    m_jg[3] = combo(g, QStringLiteral("CmbJG(3)"), QStringLiteral("规格："), 2, 0);
-    m_unit = combo(g, QStringLiteral("CmbDw"), QStringLiteral("单位："), 2, 2,
-                   {QStringLiteral("吨"), QStringLiteral("箱"), QStringLiteral("块"), QStringLiteral("车"),
-                    QStringLiteral("公斤"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("根"),
-                    QStringLiteral("包"), QStringLiteral("立方米"), QStringLiteral("平方米")});
-    m_priceLabel = new QLabel(QStringLiteral("单价："), page);
-    m_priceLabel->setObjectName(QStringLiteral("LabJG(1)"));
-    g->addWidget(m_priceLabel, 3, 0);
-    m_jgTxt[1] = text(g, QStringLiteral("TxtJG(1)"), QString(), 3, 0);
-    m_jgTxt[2] = text(g, QStringLiteral("TxtJG(2)"), QStringLiteral("备注："), 4, 0, 3);
-    MasterData::limitTo(m_jgTxt[2], QStringLiteral("材料价格表"), QStringLiteral("备注"));
-    InputFilters::NumKeyOnly(m_jgTxt[1], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    for (int i = 1; i <= 3; ++i)
-        m_jg[i]->lineEdit()->setMaxLength(i == 1 ? 60 : i == 2 ? 30 : 20);
-
-    connect(m_jg[0], &QComboBox::activated, this, [this] {
-        m_priceLabel->setText(m_jg[0]->currentText() == QStringLiteral("租赁材料")
-                                  ? QStringLiteral("单位日租金")
-                                  : QStringLiteral("单位平均价格"));
-    });
-    onFocus(m_jg[1], [this] {
-        if (m_jg[0]->currentText().trimmed().isEmpty()) {
-            FormParts::refuse(QStringLiteral("请选择类别！"), m_jg[0]);
-            return;
-        }
-        const QString shown = m_jg[1]->currentText();
-        ComboBoxes::replaceItems(m_jg[1], S::suppliersOfKind(m_jg[0]->currentText()));
-        m_jg[1]->setEditText(shown);
-    });
-    connect(m_jg[1], &QComboBox::activated, this, [this] { priceSupplierChosen(); });
-    onFocus(m_jg[2], [this] {
-        const QString shown = m_jg[2]->currentText();
-        FillCombo(m_jg[2], QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"),
-                  {m_jg[0]->currentText().trimmed()});
-        m_jg[2]->setEditText(shown);
-    });
-    onFocus(m_jg[3], [this] {
-        if (m_jg[2]->currentText().trimmed().isEmpty()) {
-            FormParts::refuse(QStringLiteral("请选择品名！"), m_jg[2]);
-            return;
-        }
-        const QString shown = m_jg[3]->currentText();
-        FillCombo(m_jg[3], QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
-                  {m_jg[0]->currentText().trimmed(), m_jg[2]->currentText().trimmed()});
-        m_jg[3]->setEditText(shown);
-    });
     connect(load, &QPushButton::clicked, this, [this] {
         MaterialPickRequest r;
-        r.category = m_jg[0]->currentText();
-        r.categoryField = m_jg[0];
-        MaterialPicker::pick(PickFor::SupplierPriceList, r, this,
-                             MaterialTargets::intoFields({{m_jg[2], MaterialValue::Name},
-                                                          {m_jg[3], MaterialValue::Grade},
-                                                          {m_unit, MaterialValue::Unit}}));
+        r.category = m_prices->text(kKind);
+        r.categoryField = m_prices->field(kKind);
+        MaterialPicker::pick(
+            PickFor::SupplierPriceList, r, this,
+            MaterialTargets::intoFields({{m_prices->field(QStringLiteral("品名")), MaterialValue::Name},
+                                         {m_prices->field(QStringLiteral("规格")), MaterialValue::Grade},
+                                         {m_prices->field(QStringLiteral("单位")), MaterialValue::Unit}}));
     });
-
     v->addWidget(new QLabel(QStringLiteral("供应商原材料价格列表"), page));
     auto* grid = ContractParts::grid(page, QStringLiteral("MSFJG"), {}, {}, false);
     v->addWidget(grid, 1);
@@ -541,23 +516,67 @@ QWidget* SupplierForm::buildPrices() {
     MasterRegisterList::Setup s;
     s.format = QStringLiteral("^编号|供应商名称|^材料大类|^品名|^规格|^单位平均价格|备注|单位");
     s.widths = {1000, 1200, 1600, 1600, 1500, 2000, 2000, 1000};
-    s.cells = {{0, m_jgTxt[0]}, {1, m_jg[1]},    {2, m_jg[0]},    {3, m_jg[2]},
-               {4, m_jg[3]},    {5, m_jgTxt[1]}, {6, m_jgTxt[2]}, {7, m_unit}};
-    s.clearOnAdd = {m_jgTxt[0], m_jgTxt[1], m_jgTxt[2], m_jg[0], m_jg[1], m_jg[2], m_jg[3], m_unit};
-    s.focusOnAdd = m_jg[0];
+    // A list that needs another field filled first: refused into that field.
+    auto after = [this](const char* column, const char* message, auto names) {
+        return [this, column, message, names]() -> std::optional<QStringList> {
+            QWidget* need = m_prices->field(QString::fromUtf8(column));
+            if (MasterRegister::text(need).trimmed().isEmpty()) {
+                FormParts::refuse(QString::fromUtf8(message), need);
+                return std::nullopt;
+            }
+            return names();
+        };
+    };
+    HeaderField supplier = combo(field("供应商名称", QStringLiteral("CmbJG(1)"), "供应商名称：", 0, 2, 1));
+    supplier.length = 60;
+    supplier.fill =
+        after("材料大类", "请选择类别！", [this] { return S::suppliersOfKind(m_prices->text(kKind)); });
+    HeaderField name = combo(field("品名", QStringLiteral("CmbJG(2)"), "品名：", 1, 2, 3));
+    name.length = 30;
+    name.fill = [this] { return S::productNames(m_prices->text(kKind)); };
+    HeaderField grade = combo(field("规格", QStringLiteral("CmbJG(3)"), "规格：", 2, 0, 4));
+    grade.length = 20;
+    grade.fill = after("品名", "请选择品名！", [this] {
+        return S::grades(m_prices->text(kKind), m_prices->text(QStringLiteral("品名")));
+    });
+    HeaderField no = field("编号", QStringLiteral("TxtJG(0)"), "编号：", 1, 0, 0);
+    no.locked = true;
+    HeaderField price = field("单位平均价格", QStringLiteral("TxtJG(1)"), "单价：", 3, 0, 5);
+    price.labelName = QStringLiteral("LabJG(1)");
+    price.numeric = true;
+    HeaderField note =
+        field("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6, QStringLiteral("材料价格表"));
+    note.span = 3;
+    s.fields = {
+        combo(field("材料大类", QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, 2),
+              {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
+               QStringLiteral("机械设备")},
+              HeaderField::Kind::List),
+        supplier,
+        no,
+        name,
+        grade,
+        combo(field("单位", QStringLiteral("CmbDw"), "单位：", 2, 2, 7),
+              {QStringLiteral("吨"), QStringLiteral("箱"), QStringLiteral("块"), QStringLiteral("车"),
+               QStringLiteral("公斤"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("根"),
+               QStringLiteral("包"), QStringLiteral("立方米"), QStringLiteral("平方米")}),
+        price,
+        note};
+    s.focusOnAddColumn = kKind;
     s.adding = [this] { m_loadedPrice.reset(); };
     s.chosen = [this, grid](int row) {
         m_loadedPrice = S::RowKey{number(grid->textMatrix(row, 0)), grid->textMatrix(row, 1).trimmed()};
-        m_jg[0]->setCurrentIndex(m_jg[0]->findText(grid->textMatrix(row, 2).trimmed()));
+        QComboBox* kind = m_prices->combo(kKind);
+        kind->setCurrentIndex(kind->findText(grid->textMatrix(row, 2).trimmed()));
     };
     s.check = [this] { return checkPrice(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const S::Price p{number(m_jgTxt[0]->text()), m_jg[1]->currentText(),       m_jg[2]->currentText(),
-                         m_jg[3]->currentText(),     Num::val(m_jgTxt[1]->text()), m_jgTxt[2]->text(),
-                         m_unit->currentText()};
+        auto text = [this](const char* column) { return m_prices->text(QString::fromUtf8(column)); };
+        const S::Price p{number(text("编号")),           text("供应商名称"), text("品名"), text("规格"),
+                         Num::val(text("单位平均价格")), text("备注"),       text("单位")};
         // A firm's daily rent reaches its open rentals of the material only when the user says so.
         const bool rent =
-            m_jg[0]->currentText() == QStringLiteral("租赁材料") &&
+            m_prices->text(kKind) == QStringLiteral("租赁材料") &&
             Prompt::question(QStringLiteral("您想同步修改所有以前租赁明细表中该供应商该品名的租赁租金吗？"
                                             "修改后将无法恢复"));
         return S::savePrice(p, m == MasterRegisterList::Add ? std::nullopt : m_loadedPrice, rent);
@@ -568,18 +587,27 @@ QWidget* SupplierForm::buildPrices() {
     s.refresh = [this] { refreshPrices(); };
     registerButtons(s, m_jgBar);
     m_prices = new MasterRegisterList(grid, std::move(s), this);
+    placeFields(m_prices, g,
+                {m_prices->field(kKind), m_prices->field(kName), m_prices->field(QStringLiteral("编号")),
+                 m_prices->field(QStringLiteral("品名")), load, m_prices->field(QStringLiteral("规格")),
+                 m_prices->field(QStringLiteral("单位")), m_prices->field(QStringLiteral("单位平均价格")),
+                 m_prices->field(QStringLiteral("备注")), grid});
+    QComboBox* kind = m_prices->combo(kKind);
+    connect(kind, &QComboBox::activated, this, [this, kind] {
+        m_prices->fields()
+            .label(QStringLiteral("LabJG(1)"))
+            ->setText(kind->currentText() == QStringLiteral("租赁材料") ? QStringLiteral("单位日租金")
+                                                                        : QStringLiteral("单位平均价格"));
+    });
+    connect(m_prices->combo(kName), &QComboBox::activated, this, [this] { priceSupplierChosen(); });
     m_prices->chooseOnClick();
     m_prices->chooseOnMove();
     return page;
 }
 
 void SupplierForm::refreshPrices() {
-    for (QLineEdit* t : m_jgTxt)
-        t->clear();
-    m_jg[0]->setCurrentIndex(-1);
-    for (int i = 1; i <= 3; ++i)
-        m_jg[i]->setEditText(QString());
-    m_unit->setEditText(QString());
+    for (const HeaderField& f : m_prices->fields().fields())
+        m_prices->setText(f.column, QString());
     m_loadedPrice.reset();
     m_prices->load(S::priceRows());
     m_prices->setMode(MasterRegisterList::None);
@@ -587,30 +615,34 @@ void SupplierForm::refreshPrices() {
 }
 
 void SupplierForm::priceSupplierChosen() {
-    const QString name = m_jg[1]->currentText().trimmed();
+    const QString name = m_prices->text(kName).trimmed();
     if (name.isEmpty()) {
-        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_jg[1]);
+        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_prices->field(kName));
         return;
     }
-    if (!m_loadedPrice || m_loadedPrice->supplier != name)
-        m_jgTxt[0]->setText(QString::number(S::nextPriceNo(name)));
-    else
-        m_jgTxt[0]->setText(QString::number(m_loadedPrice->no));
+    const bool own = m_loadedPrice && m_loadedPrice->supplier == name;
+    m_prices->setText(QStringLiteral("编号"),
+                      QString::number(own ? m_loadedPrice->no : S::nextPriceNo(name)));
 }
 
 bool SupplierForm::checkPrice() {
-    for (QComboBox* c : m_jg)
-        if (c->currentText().trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("请把信息填写完整！"), c);
-    if (m_jgTxt[1]->text().trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("单位平均价格必须填写！"), m_jgTxt[1]);
-    if (m_jgTxt[2]->text().trimmed().isEmpty()) m_jgTxt[2]->setText(QStringLiteral("无"));
-    const QString name = m_jg[1]->currentText().trimmed();
-    if (m_jgTxt[0]->text().trimmed().isEmpty() ||
-        (m_loadedPrice && m_loadedPrice->supplier != name && number(m_jgTxt[0]->text()) == m_loadedPrice->no))
-        m_jgTxt[0]->setText(QString::number(S::nextPriceNo(name)));
-    if (m_prices->mode() == MasterRegisterList::Add &&
-        S::priceExists(name, m_jg[2]->currentText(), m_jg[3]->currentText()))
+    MasterRegisterList* l = m_prices;
+    for (const char* column : {"材料大类", "供应商名称", "品名", "规格"})
+        if (l->text(QString::fromUtf8(column)).trimmed().isEmpty())
+            return FormParts::refuse(QStringLiteral("请把信息填写完整！"),
+                                     l->field(QString::fromUtf8(column)));
+    if (l->text(QStringLiteral("单位平均价格")).trimmed().isEmpty())
+        return FormParts::refuse(QStringLiteral("单位平均价格必须填写！"),
+                                 l->field(QStringLiteral("单位平均价格")));
+    if (l->text(QStringLiteral("备注")).trimmed().isEmpty())
+        l->setText(QStringLiteral("备注"), QStringLiteral("无"));
+    const QString name = l->text(kName).trimmed();
+    const QString no = l->text(QStringLiteral("编号"));
+    if (no.trimmed().isEmpty() ||
+        (m_loadedPrice && m_loadedPrice->supplier != name && number(no) == m_loadedPrice->no))
+        l->setText(QStringLiteral("编号"), QString::number(S::nextPriceNo(name)));
+    if (l->mode() == MasterRegisterList::Add &&
+        S::priceExists(name, l->text(QStringLiteral("品名")), l->text(QStringLiteral("规格"))))
         return FormParts::refuse(S::kPriceExists);
     return true;
 }

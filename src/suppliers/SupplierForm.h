@@ -3,7 +3,6 @@
 #include "documents/FormParts.h"
 #include "suppliers/SupplierStore.h"
 
-#include <QHash>
 #include <array>
 #include <functional>
 #include <optional>
@@ -53,37 +52,30 @@ private:
     bool checkVehicle();
     bool checkPrice();
     void vehicleSupplierChosen();
+    // The carrier's rate TxtGJ(5) with its labels.
+    void showCarrierRate(bool carrier);
     void priceSupplierChosen();
     void showCategories(const QString& flags);
     QString categories() const;
     SupplierStore::Supplier supplierShown() const;
-    void onFocus(QWidget* w, std::function<void()> f);
 
     QTabWidget* m_tabs = nullptr;
     FlexGrid* m_list = nullptr;
-    std::array<QLineEdit*, 10> m_txt{};
     QCheckBox* m_check = nullptr;
     QListWidget* m_kinds = nullptr;
     QToolBar* m_gyshBar = nullptr;
     MasterRegisterList* m_suppliers = nullptr;
 
-    std::array<QLineEdit*, 6> m_gj{}; // TxtGJ(1)…TxtGJ(5)
-    QComboBox* m_gjSupplier = nullptr;
-    std::array<QLabel*, 2> m_gjLabels{};
+    std::array<QLabel*, 2> m_gjLabels{}; // Lab(0), Lab(1): the carrier's rate
     QToolBar* m_gjBar = nullptr;
     MasterRegisterList* m_vehicles = nullptr;
     std::optional<SupplierStore::RowKey> m_loadedVehicle;
 
-    std::array<QComboBox*, 4> m_jg{}; // CmbJG(0)…CmbJG(3)
-    std::array<QLineEdit*, 3> m_jgTxt{};
-    QComboBox* m_unit = nullptr;
-    QLabel* m_priceLabel = nullptr;
     QToolBar* m_jgBar = nullptr;
     MasterRegisterList* m_prices = nullptr;
     std::optional<SupplierStore::RowKey> m_loadedPrice;
 
     SupplierPaymentTab* m_payments = nullptr;
     SupplierSettleTab* m_settle = nullptr;
-    QHash<QObject*, std::function<void()>> m_focusSteps;
     bool m_inFocusStep = false;
 };

@@ -12,6 +12,7 @@
 #include "contracts/ContractFormParts.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "masterdata/MasterData.h"
 #include "suppliers/SupplierDueStore.h"
 
@@ -118,7 +119,7 @@ bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
     m_guard = true;
     if (watched == m_cmb[4] && e->type() == QEvent::FocusIn) {
         const QString shown = m_cmb[4]->currentText();
-        FillCombo(m_cmb[4], QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+        FillCombo(m_cmb[4], ListStore::sites());
         m_cmb[4]->setEditText(shown);
     } else if (watched == m_txt[1]) {
         if (e->type() == QEvent::FocusIn)

@@ -9,6 +9,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/ReportConditions.h"
+#include "documents/ListStore.h"
 #include "suppliers/SupplierReportStore.h"
 
 #include <QComboBox>
@@ -78,12 +79,11 @@ bool PaymentRecordsForm::eventFilter(QObject* watched, QEvent* e) {
         auto* c = qobject_cast<QComboBox*>(watched);
         const QString shown = c ? c->currentText() : QString();
         if (c == m_name)
-            FillCombo(c, m_staff->isChecked() ? QStringLiteral("SELECT 姓名 FROM 员工表")
-                                              : QStringLiteral("SELECT 供应商名称 FROM 原材料供应商"));
+            FillCombo(c, m_staff->isChecked() ? ListStore::staffAsStored() : ListStore::suppliers());
         else if (c == m_department)
-            FillCombo(c, QStringLiteral("SELECT 名称 FROM 工种"));
+            FillCombo(c, ListStore::tradesAsStored());
         else if (c == m_site)
-            FillCombo(c, QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+            FillCombo(c, ListStore::sites());
         if (c) c->setEditText(shown);
     }
     return QDialog::eventFilter(watched, e);

@@ -8,6 +8,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "masterdata/MasterData.h"
 #include "suppliers/SupplierDueStore.h"
 
@@ -102,7 +103,7 @@ bool SupplierSettleTab::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_cmb[3] && e->type() == QEvent::FocusIn) {
         const QString shown = m_cmb[3]->currentText();
         const QSignalBlocker quiet(m_cmb[3]);
-        FillCombo(m_cmb[3], QStringLiteral("SELECT 工地名称 FROM 工地名称"));
+        FillCombo(m_cmb[3], ListStore::sites());
         m_cmb[3]->setEditText(shown);
     }
     return QWidget::eventFilter(watched, e);

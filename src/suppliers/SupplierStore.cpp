@@ -311,16 +311,36 @@ bool priceExists(const QString& supplier, const QString& name, const QString& gr
                         {*sup, t(name), t(grade)});
 }
 
+namespace {
+QStringList names(const QString& sql, const QVariantList& params = {}) {
+    QStringList out;
+    for (const QStringList& r : RowsAsText(sql, params))
+        out << r.value(0);
+    return out;
+}
+} // namespace
+
 QStringList suppliersOfKind(const QString& kind) {
     const int i = kKinds.indexOf(t(kind));
     if (i < 0) return {};
-    QStringList out;
-    for (const QStringList& r : RowsAsText(
-             QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE substr(类别, ?, 1) = '1' "
-                            "ORDER BY 编号"),
-             {i + 1}))
-        out << r.value(0);
-    return out;
+    return names(QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE substr(类别, ?, 1) = '1' "
+                                "ORDER BY 编号"),
+                 {i + 1});
+}
+
+QStringList supplierNames() {
+    return names(QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE 供应商名称 IS NOT NULL"));
+}
+
+QStringList productNames(const QString& kind) {
+    return names(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? AND 品名 IS NOT NULL"),
+                 {t(kind)});
+}
+
+QStringList grades(const QString& kind, const QString& name) {
+    return names(
+        QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 IS NOT NULL"),
+        {t(kind), t(name)});
 }
 
 StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool rewriteRent) {

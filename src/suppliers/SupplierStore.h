@@ -86,6 +86,11 @@ int nextPriceNo(const QString& supplier);
 bool priceExists(const QString& supplier, const QString& name, const QString& grade);
 // Suppliers whose flags include the category text's ("大材" … "运输"); none for another text.
 QStringList suppliersOfKind(const QString& kind);
+// The lists of the vehicle and price entries: every supplier's name; the catalogue's 品名 of a
+// category, and the 规格 of a category's 品名.
+QStringList supplierNames();
+QStringList productNames(const QString& kind);
+QStringList grades(const QString& kind, const QString& name);
 // Insert or update of the loaded row; `rewriteRent` also gives the firm's rentals of this
 // 品名 that are not yet settled the new daily rent, in the same transaction.
 StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool rewriteRent);

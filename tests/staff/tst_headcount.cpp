@@ -72,7 +72,7 @@ private slots:
         else
             QCOMPARE(env.prompts.texts().value(0), QStringLiteral("您添加或修改的数据未保存，是否保存?"));
         QCOMPARE(d.form.isVisible(), !closed);
-        QCOMPARE(stored().size(), saved);
+        QCOMPARE(storedHeads().size(), saved);
         if (!closed) QCOMPARE(d.text(4)->text(), QStringLiteral("3"));
     }
 

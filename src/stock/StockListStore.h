@@ -6,7 +6,7 @@
 // The lists the criteria boxes of the stock query forms offer (the sites: SiteLists, the
 // warehouses: CatalogueStore). Blank arguments (after
 // trimming) are no condition unless said otherwise.
-namespace StockLists {
+namespace StockListStore {
 
 // The 品名 of 材料品名表 (distinct, sorted) of the category and second-level class.
 QStringList productNames(const QString& category, const QString& subCategory);
@@ -19,4 +19,4 @@ QStringList stockSubCategories(const QString& category);
 // The progress stages (工程进度表) of the site named.
 QStringList stagesOf(const QString& site);
 
-} // namespace StockLists
+} // namespace StockListStore

@@ -1,11 +1,12 @@
-#include "stock/StockLists.h"
+#include "stock/StockListStore.h"
 
 #include "db/Sql.h"
+#include "documents/ListStore.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
 
-namespace StockLists {
+namespace StockListStore {
 
 namespace {
 
@@ -52,8 +53,7 @@ QStringList stockGrades(const QString& category, const QString& subCategory, con
 }
 
 QStringList stockSubCategories(const QString& category) {
-    return column(QStringLiteral("SELECT DISTINCT 类别2 FROM 材料规格表 WHERE 类别 = ? ORDER BY 类别2"),
-                  {category.trimmed()});
+    return ListStore::subCategories(category.trimmed()).value_or(QStringList());
 }
 
 QStringList stagesOf(const QString& site) {
@@ -63,4 +63,4 @@ QStringList stagesOf(const QString& site) {
         {site.trimmed()});
 }
 
-} // namespace StockLists
+} // namespace StockListStore

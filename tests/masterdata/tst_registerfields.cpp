@@ -1,0 +1,173 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "common/FlexGrid.h"
+#include "documents/MasterRegister.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// A register of two records with its inputs declared by column, as a form declares them.
+struct Register {
+    QDialog form;
+    FlexGrid* grid = new FlexGrid(&form);
+    MasterRegisterList* list = nullptr;
+    QStringList stored;     // what the store was handed, "mode|编号|名称|类别"
+    QStringList kinds = {}; // what the kind list is filled from on entering it
+
+    Register() {
+        MasterRegisterList::Setup s;
+        s.format = QStringLiteral("^编号|^名称|^类别");
+        s.fields = {{.column = QStringLiteral("编号"),
+                     .name = QStringLiteral("No"),
+                     .role = HeaderField::Role::Number,
+                     .locked = true,
+                     .listColumn = 0},
+                    {.column = QStringLiteral("名称"),
+                     .name = QStringLiteral("Name"),
+                     .required = QStringLiteral("名称不能为空！"),
+                     .clearedForNext = true,
+                     .listColumn = 1,
+                     .length = 4,
+                     .openWhenRefused = true},
+                    {.column = QStringLiteral("类别"),
+                     .name = QStringLiteral("Kind"),
+                     .kind = HeaderField::Kind::Combo,
+                     .required = QStringLiteral("类别不能为空！"),
+                     .listColumn = 2,
+                     .fill = [this] { return kinds; }},
+                    {.column = QStringLiteral("备注"), .name = QStringLiteral("Note"), .numeric = true}};
+        s.focusOnAddColumn = QStringLiteral("名称");
+        s.askContinue = false;
+        s.trimRequired = true;
+        s.next = [] { return 7; };
+        s.store = [this](MasterRegisterList::Mode m) {
+            stored << QStringList{QString::number(m), list->text(QStringLiteral("编号")),
+                                  list->text(QStringLiteral("名称")), list->text(QStringLiteral("类别"))}
+                          .join(QLatin1Char('|'));
+            return StoreOutcome::success();
+        };
+        list = new MasterRegisterList(grid, std::move(s), &form);
+        list->load({{QStringLiteral("1"), QStringLiteral("木工"), QStringLiteral("甲")},
+                    {QStringLiteral("2"), QStringLiteral("钢筋工"), QStringLiteral("乙")}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    QLineEdit* line(const QString& column) const { return list->line(column); }
+};
+
+} // namespace
+
+class TstRegisterFields : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The widgets come from the declaration, each reached by its column.
+    void declaredWidgets() {
+        TestEnv env;
+        Register r;
+        QCOMPARE(r.list->field(QStringLiteral("名称")), r.form.findChild<QWidget*>(QStringLiteral("Name")));
+        QVERIFY(!r.line(QStringLiteral("编号"))->isEnabled());
+        QCOMPARE(r.line(QStringLiteral("名称"))->maxLength(), 4);
+        QVERIFY(r.list->combo(QStringLiteral("类别"))->isEditable());
+        QCOMPARE(r.list->field(QString()), nullptr);
+        // A numeric field drops a letter.
+        QTest::keyClicks(r.line(QStringLiteral("备注")), QStringLiteral("1a2"));
+        QCOMPARE(r.line(QStringLiteral("备注"))->text(), QStringLiteral("12"));
+    }
+
+    // A chosen row shows in the fields of its list columns; 添加 numbers the entry and empties
+    // only the fields cleared for the next record.
+    void chooseAndAdd() {
+        TestEnv env;
+        Register r;
+        QVERIFY(r.list->choose(2));
+        QCOMPARE(r.list->text(QStringLiteral("编号")), QStringLiteral("2"));
+        QCOMPARE(r.list->text(QStringLiteral("名称")), QStringLiteral("钢筋工"));
+        QCOMPARE(r.list->text(QStringLiteral("类别")), QStringLiteral("乙"));
+        QCOMPARE(r.list->mode(), MasterRegisterList::Change);
+        r.list->startAdd();
+        QCOMPARE(r.list->mode(), MasterRegisterList::Add);
+        QCOMPARE(r.list->text(QStringLiteral("编号")), QStringLiteral("7"));
+        QCOMPARE(r.list->text(QStringLiteral("名称")), QString());
+        QCOMPARE(r.list->text(QStringLiteral("类别")), QStringLiteral("乙"));
+        QCOMPARE(QApplication::focusWidget(), r.list->field(QStringLiteral("名称")));
+    }
+
+    // The required fields are checked in their declared order; a refused field that is off
+    // is switched on for the entry, and nothing reaches the store.
+    void requiredInOrder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name first") << ""
+                                    << ""
+                                    << "名称不能为空！"
+                                    << "Name";
+        QTest::newRow("blank name") << "  "
+                                    << "甲"
+                                    << "名称不能为空！"
+                                    << "Name";
+        QTest::newRow("then kind") << "瓦工"
+                                   << ""
+                                   << "类别不能为空！"
+                                   << "Kind";
+    }
+    void requiredInOrder() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestEnv env;
+        Register r;
+        r.list->startAdd();
+        r.line(QStringLiteral("名称"))->setEnabled(false);
+        r.list->setText(QStringLiteral("名称"), name);
+        r.list->setText(QStringLiteral("类别"), kind);
+        QVERIFY(!r.list->save());
+        QCOMPARE(env.prompts.texts(), QStringList{message});
+        QVERIFY(r.stored.isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(r.line(QStringLiteral("名称"))->isEnabled(), focus == QStringLiteral("Name"));
+    }
+
+    // A filled entry reaches the store by column, in the mode of the entry.
+    void savesByColumn() {
+        TestEnv env;
+        Register r;
+        r.list->startAdd();
+        r.list->setText(QStringLiteral("名称"), QStringLiteral("瓦工"));
+        r.list->setText(QStringLiteral("类别"), QStringLiteral("丙"));
+        QVERIFY(r.list->save());
+        QVERIFY(r.list->choose(1));
+        QVERIFY(r.list->save());
+        QCOMPARE(r.stored, (QStringList{"1|7|瓦工|丙", "2|1|木工|甲"}));
+    }
+
+    // Entering a filled list refills it from its source and keeps what the box shows; the
+    // focus coming back from a message box does not refill it.
+    void fillOnEntry() {
+        TestEnv env;
+        Register r;
+        QComboBox* kind = r.list->combo(QStringLiteral("类别"));
+        r.list->setText(QStringLiteral("类别"), QStringLiteral("乙"));
+        r.kinds = {QStringLiteral("甲"), QStringLiteral("丙")};
+        kind->setFocus(Qt::TabFocusReason);
+        QCOMPARE(kind->count(), 2);
+        QCOMPARE(kind->itemText(1), QStringLiteral("丙"));
+        QCOMPARE(kind->currentText(), QStringLiteral("乙"));
+        r.line(QStringLiteral("备注"))->setFocus(Qt::TabFocusReason);
+        r.kinds = {QStringLiteral("丁")};
+        kind->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(kind->count(), 2);
+    }
+};
+
+CORVANE_TEST(TstRegisterFields)
+#include "tst_registerfields.moc"
