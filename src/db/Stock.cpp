@@ -42,6 +42,17 @@ std::optional<std::optional<StockRow>> findRow(const QString& kind, const QStrin
     return std::optional<StockRow>(r);
 }
 
+// Whether the material has a stock row, read from the index alone; nullopt on a database failure.
+std::optional<bool> stockRowExists(const QString& kind, const QString& name, const QString& grade,
+                                   QString* error) {
+    bool ok = false;
+    const QVariant one = Sql::scalar(QStringLiteral("SELECT 1 FROM 材料规格表 "
+                                                    "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
+                                     {kind, name, grade}, &ok, error);
+    if (!ok) return std::nullopt;
+    return !one.isNull();
+}
+
 std::optional<Decimal> weighingPriceOf(const std::optional<StockRow>& row) {
     if (row && !row->quantity.isZero() && row->price && row->price->sign() > 0) return row->price;
     return std::nullopt;
@@ -149,7 +160,7 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
         if (asked.contains({line.kind, line.name, line.grade})) continue;
         asked.insert({line.kind, line.name, line.grade});
         QString err;
-        const auto found = findRow(line.kind, line.name, line.grade, &err);
+        const auto found = stockRowExists(line.kind, line.name, line.grade, &err);
         if (!found) return failed(notes, err);
         if (*found) continue;
         if (!mayCreate) {
