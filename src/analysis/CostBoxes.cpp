@@ -5,7 +5,7 @@
 #include "common/FormQueries.h"
 #include "common/Prompt.h"
 #include "documents/ListStore.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ QString Choice::chosenSite() const {
     const QString s = site->currentText().trimmed();
     if (s.isEmpty()) {
         method->setCurrentIndex(-1);
-        Prompt::message(QStringLiteral("请选择工地名称"), MasterData::kAppTitle);
+        Prompt::message(QStringLiteral("请选择工地名称"), MasterDataUi::kAppTitle);
         site->setFocus();
     }
     return s;

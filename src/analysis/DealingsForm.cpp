@@ -5,8 +5,8 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/SiteLists.h"
 
 #include <QAction>
@@ -85,16 +85,16 @@ void DealingsForm::entered(QComboBox* box) {
             return;
         }
         if (type == kSubcontractor || type == kSupplier || type == kStaff)
-            CallerControls::refill(box, DealingsStore::unitNames(type));
+            FieldAccess::refill(box, DealingsStore::unitNames(type));
     } else if (box == m_box[2]) {
-        CallerControls::refill(box, SiteLists::sites());
+        FieldAccess::refill(box, SiteLists::sites());
     } else if (box == m_box[3]) {
         if (m_box[1]->currentText().trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("请选择分包单位！"));
             m_box[1]->setFocus();
             return;
         }
-        CallerControls::refill(box, DealingsStore::contractNumbers(m_box[1]->currentText()));
+        FieldAccess::refill(box, DealingsStore::contractNumbers(m_box[1]->currentText()));
     }
 }
 

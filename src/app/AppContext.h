@@ -38,8 +38,6 @@ struct AppContext {
     int bankPickMode = 0;
     QString pickName, pickNo; // the general chooser's answer
     QString pickedFile;       // the file finder's answer
-    QString itemKind;         // "入帐" or "其它支出"
-    int contractReportKind = 0;
 
     // The idle state start-up puts the values in.
     void reset() { *this = AppContext(); }

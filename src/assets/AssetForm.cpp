@@ -18,7 +18,7 @@
 #include "documents/MasterRegister.h"
 #include "documents/SiteLists.h"
 #include "finance/DayBookFrame.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -139,7 +139,7 @@ QWidget* AssetForm::buildPurchases() {
                                                          {m_bank, "银行"},
                                                          {m_account, "银行帐号"}};
     for (const auto& [box, column] : limits)
-        MasterData::limitTo(box, S::kAssets, QString::fromUtf8(column));
+        MasterDataUi::limitTo(box, S::kAssets, QString::fromUtf8(column));
     DayBookFrame::refillOnEntry(m_cmb[0], [] { return S::assetSuppliers(); });
     DayBookFrame::refillOnEntry(m_cmb[5], [] { return SiteLists::sites(); });
     connect(m_cmb[4], &QComboBox::currentTextChanged, this, &AssetForm::paymentChosen);

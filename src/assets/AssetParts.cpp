@@ -1,7 +1,7 @@
 #include "assets/AssetParts.h"
 
 #include "contracts/ContractFormParts.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -42,7 +42,7 @@ void bindButtons(MasterRegisterList::Setup& s, QToolBar* bar, bool deleteOnChoos
 
 QGridLayout* head(QWidget* page, QVBoxLayout* v, QToolBar* bar, const QString& title) {
     v->addWidget(bar);
-    v->addWidget(MasterData::titleLabel(title, page));
+    v->addWidget(MasterDataUi::titleLabel(title, page));
     auto* fields = new QWidget(page);
     auto* g = new QGridLayout(fields);
     v->addWidget(fields);

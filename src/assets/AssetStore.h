@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
 #include "common/Numbers.h"
+#include "db/StoreOutcome.h"
 
 #include <QDate>
 #include <QList>

@@ -14,7 +14,7 @@
 #include "documents/MasterRegister.h"
 #include "documents/SiteLists.h"
 #include "finance/DayBookFrame.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -65,7 +65,7 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
     m_txt[6] = text(g, QStringLiteral("TxtZJ(6)"), QStringLiteral("备注："), 4, 0, 5);
     const std::pair<int, const char*> limits[] = {{1, "规格"}, {2, "单位"}, {6, "备注"}};
     for (const auto& [i, column] : limits)
-        MasterData::limitTo(m_txt[i], S::kUses, QString::fromUtf8(column));
+        MasterDataUi::limitTo(m_txt[i], S::kUses, QString::fromUtf8(column));
     for (int i = 3; i <= 5; ++i)
         InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     DayBookFrame::refillOnEntry(m_cmb[0], [] { return SiteLists::sites(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
+#include "db/StoreOutcome.h"
 #include "documents/FormParts.h"
 
 #include <QDateEdit>

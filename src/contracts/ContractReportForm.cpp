@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-ContractReportForm::ContractReportForm(QWidget* parent) : QDialog(parent), m_kind(app().contractReportKind) {
+ContractReportForm::ContractReportForm(int kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setObjectName(QStringLiteral("合同报表"));
     const auto k = ContractStore::reportKind(m_kind);
     setWindowTitle(k ? k->caption : QStringLiteral("合同报表"));

@@ -10,7 +10,7 @@ class QLineEdit;
 class ContractReportForm : public QDialog {
     Q_OBJECT
 public:
-    explicit ContractReportForm(QWidget* parent = nullptr);
+    explicit ContractReportForm(int kind, QWidget* parent = nullptr);
 
     int kind() const { return m_kind; }
     // 查询: the rows into the scratch table and the kind's report shown.

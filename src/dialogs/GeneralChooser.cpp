@@ -5,8 +5,8 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/PickerStore.h"
 #include "dialogs/RegisteredForms.h"
 
@@ -172,7 +172,7 @@ std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& option
 bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options) {
     const auto p = choose(mode, options, nameField ? nameField->window() : nullptr);
     if (!p) return false;
-    CallerControls::setText(nameField, p->name);
+    FieldAccess::setText(nameField, p->name);
     return true;
 }
 
@@ -182,8 +182,8 @@ bool pickBankInto(QWidget* bankNameField, QWidget* accountField, const ChooserOp
                                      : nullptr;
     const auto p = choose(ChooserMode::BankAccount, options, parent);
     if (!p) return false;
-    CallerControls::setText(bankNameField, p->name);
-    CallerControls::setText(accountField, p->no);
+    FieldAccess::setText(bankNameField, p->name);
+    FieldAccess::setText(accountField, p->no);
     return true;
 }
 

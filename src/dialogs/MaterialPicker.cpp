@@ -4,9 +4,9 @@
 #include "common/FormSize.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/PickerStore.h"
 #include "dialogs/RegisteredForms.h"
 
@@ -328,8 +328,8 @@ void MaterialPickerDialog::sortBy(int column) {
 }
 
 void MaterialPickerDialog::addMaterial() {
-    RegisteredForms::open(
-        kCatalogue, 2, [](QDialog* f) { CallerControls::setVisible(f, QStringLiteral("CmdLoad"), false); });
+    RegisteredForms::open(kCatalogue, 2,
+                          [](QDialog* f) { FieldAccess::setVisible(f, QStringLiteral("CmdLoad"), false); });
     reload();
 }
 

@@ -1,18 +1,27 @@
 #include "dialogs/RegisteredForms.h"
 
-#include "mainwin/FormOpener.h"
-
 namespace RegisteredForms {
 
+namespace {
+Opener& installed() {
+    static Opener opener;
+    return opener;
+}
+} // namespace
+
+void install(Opener opener) {
+    installed() = std::move(opener);
+}
+
 bool mayOpen(const QString& name, int tab) {
-    return MayOpenForm(name, tab);
+    const Opener& o = installed();
+    return o.mayOpen && o.mayOpen(name, tab);
 }
 
 int open(const QString& name, int tab, const std::function<void(QDialog*)>& prepare) {
-    OpenOptions o;
-    o.tab = tab;
-    o.prepare = prepare;
-    return OpenRegisteredForm(name, o);
+    const Opener& o = installed();
+    // Without an opener nothing can be opened: the same as a form that is not registered.
+    return o.open ? o.open(name, tab, prepare) : -2;
 }
 
 } // namespace RegisteredForms

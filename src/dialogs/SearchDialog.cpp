@@ -5,8 +5,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/SearchCondition.h"
 #include "dialogs/SearchStore.h"
 #include "documents/DocSpec.h"
@@ -51,7 +51,7 @@ QWidget* makeInput(const SearchBox& b, QWidget* parent) {
         c->setObjectName(b.name);
         c->addItems(b.items);
         c->setCurrentIndex(-1);
-        if (b.fill) CallerControls::refill(c, b.fill());
+        if (b.fill) FieldAccess::refill(c, b.fill());
         return c;
     }
     auto* t = new QLineEdit(b.text, parent);
@@ -122,7 +122,7 @@ QComboBox* SearchDialog::list(const QString& name) const {
 }
 
 QString SearchDialog::text(const QString& name) const {
-    return CallerControls::text(findChild<QWidget*>(name));
+    return FieldAccess::text(findChild<QWidget*>(name));
 }
 
 void SearchDialog::refuse(const QString& name, const QString& message, const QString& title) {
@@ -136,12 +136,12 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
             for (const SearchBox& b : p.boxes)
                 if (b.entered && watched->objectName() == b.name)
                     if (auto* box = qobject_cast<QComboBox*>(watched))
-                        if (const auto items = b.entered(*this)) CallerControls::refill(box, *items);
+                        if (const auto items = b.entered(*this)) FieldAccess::refill(box, *items);
     return QDialog::eventFilter(watched, event);
 }
 
 bool SearchDialog::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
-    const QString typed = CallerControls::text(w);
+    const QString typed = FieldAccess::text(w);
     if (typed.isEmpty()) {
         if (b.required.isEmpty()) return true;
         w->setFocus(Qt::OtherFocusReason);

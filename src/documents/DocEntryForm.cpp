@@ -16,7 +16,7 @@
 #include "db/QueryHelpers.h"
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
@@ -167,7 +167,7 @@ bool DocEntryForm::needsMet(int row, int col, bool opening, bool* propose) {
     for (const LineRules::Need& n : it->needs) {
         if (n.beforeOpening != opening) continue;
         QWidget* field = n.field.isEmpty() ? nullptr : m_fields.widget(n.field);
-        bool met = !field || !CallerControls::text(field).trimmed().isEmpty();
+        bool met = !field || !FieldAccess::text(field).trimmed().isEmpty();
         for (int c : n.columns)
             met = met && !cell(row, c).trimmed().isEmpty();
         if (met) continue;
@@ -242,11 +242,11 @@ QWidget* DocEntryForm::headerField(const QString& column) const {
 }
 
 QString DocEntryForm::headerText(const QString& column) const {
-    return CallerControls::text(headerField(column)).trimmed();
+    return FieldAccess::text(headerField(column)).trimmed();
 }
 
 void DocEntryForm::setHeaderText(const QString& column, const QString& text) {
-    CallerControls::setText(headerField(column), text);
+    FieldAccess::setText(headerField(column), text);
 }
 
 QString DocEntryForm::cell(int row, int col) const {
@@ -291,11 +291,11 @@ void DocEntryForm::resetList() {
 void DocEntryForm::clearDocument() {
     m_editors->hideAll();
     for (const auto& [w, c] : m_bindings) {
-        CallerControls::setText(w, QString());
+        FieldAccess::setText(w, QString());
         if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) box->setCurrentIndex(-1);
     }
     for (int c = 0; c < m_setup.lineColumns.size(); ++c)
-        if (auto* ed = m_editors->editorFor(c)) CallerControls::setText(ed, QString());
+        if (auto* ed = m_editors->editorFor(c)) FieldAccess::setText(ed, QString());
     for (int r = 1; r < m_lines->rows(); ++r)
         for (int c = 0; c < m_lines->cols(); ++c)
             m_lines->setTextMatrix(r, c, QString());
@@ -342,7 +342,7 @@ DocRecord DocEntryForm::formRecord() const {
     const DocSpec& docSpec = *m_setup.docSpec;
     DocRecord doc;
     for (const auto& [w, c] : m_bindings) {
-        const QString t = CallerControls::text(w).trimmed();
+        const QString t = FieldAccess::text(w).trimmed();
         const DocField* f = docSpec.field(c);
         if (c == docSpec.key) doc.no = t;
         if (f) doc.header.insert(c, fieldValue(f->type, t));
@@ -366,7 +366,7 @@ DocRecord DocEntryForm::formRecord() const {
 void DocEntryForm::showRecord(const DocRecord& doc) {
     const DocSpec& docSpec = *m_setup.docSpec;
     for (const auto& [w, c] : m_bindings)
-        CallerControls::setText(w, c == docSpec.key ? doc.no : shown(docSpec.field(c), doc.header.value(c)));
+        FieldAccess::setText(w, c == docSpec.key ? doc.no : shown(docSpec.field(c), doc.header.value(c)));
     if (doc.lines.size() > m_lines->rows() - 1) {
         m_lines->setRows(int(doc.lines.size()) + 1);
         SetGridColor(m_lines);
@@ -597,7 +597,7 @@ bool DocEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& reque
 
 bool DocEntryForm::searchDocuments(DocSearchKind kind, const std::function<void()>& listed) {
     const bool ran = DocSearch::search(kind, this, [this, &listed](const std::vector<QStringList>& rows) {
-        CallerControls::fillGrid(m_found.list, rows, true);
+        FieldAccess::fillGrid(m_found.list, rows, true);
         if (listed) listed();
     });
     if (!ran) return false;

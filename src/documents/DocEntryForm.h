@@ -32,7 +32,7 @@ class UnsavedWork;
 //
 // A later form plugs in by deriving from it: it hands a Setup (its DocSpec, the columns of its
 // lines with their overlay editors, its list columns, the print template and question), builds
-// its header fields into headerPanel() and binds each to a column with bindHeader(), sets the
+// its header fields with addHeaderFields() (each bound to its column and checked), sets the
 // editors' hooks on editors() for its proposals, and overrides the hooks where it differs
 // (checkDocument, confirmSave, openingSteps, startedNew, loaded, search, linesReplaced).
 class DocEntryForm : public EntryDialog {

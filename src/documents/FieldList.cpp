@@ -2,7 +2,7 @@
 
 #include "common/DatePicker.h"
 #include "common/InputFilters.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 
 #include <QComboBox>
@@ -64,7 +64,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (f.fill) {
             auto* box = qobject_cast<QComboBox*>(w);
             InputFilters::onEnter(w, [box, fill = f.fill] {
-                if (const std::optional<QStringList> items = fill()) CallerControls::refill(box, *items);
+                if (const std::optional<QStringList> items = fill()) FieldAccess::refill(box, *items);
             });
         }
         m_widgets.insert(f.name, w);
@@ -118,7 +118,7 @@ bool FieldSet::checkRequired() const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
         QWidget* w = widgetOf(f);
-        if (CallerControls::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
+        if (FieldAccess::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
     }
     for (const HeaderField& f : m_fields)
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;

@@ -14,7 +14,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "db/SchemaDef.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
@@ -167,16 +167,16 @@ QWidget* ListEntryForm::field(const QString& column) const {
 }
 
 QString ListEntryForm::fieldText(const QString& column) const {
-    return CallerControls::text(field(column));
+    return FieldAccess::text(field(column));
 }
 
 void ListEntryForm::setFieldText(const QString& column, const QString& text) {
-    CallerControls::setText(field(column), text);
+    FieldAccess::setText(field(column), text);
 }
 
 void ListEntryForm::clearFields() {
     for (const Binding& b : m_bindings)
-        CallerControls::setText(b.widget, QString());
+        FieldAccess::setText(b.widget, QString());
 }
 
 int ListEntryForm::columnOf(const QString& column) const {
@@ -234,7 +234,7 @@ QList<QVariantMap> ListEntryForm::listRows() const {
 QStringList ListEntryForm::entryCells() const {
     QStringList cells;
     for (int c = 1; c < m_setup.listColumns.size(); ++c)
-        cells << CallerControls::text(field(m_setup.listColumns.at(c)));
+        cells << FieldAccess::text(field(m_setup.listColumns.at(c)));
     return cells;
 }
 
@@ -284,7 +284,7 @@ void ListEntryForm::selectRow(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     m_selected = row;
     for (int c = 1; c < m_setup.listColumns.size(); ++c)
-        CallerControls::setText(field(m_setup.listColumns.at(c)), m_list->textMatrix(row, c));
+        FieldAccess::setText(field(m_setup.listColumns.at(c)), m_list->textMatrix(row, c));
     if (!m_newList) m_mode = Modifying;
     setRowButtons(-1, -1, -1, 1, -1);
     setButtons(-1, -1, 1, 1, -1);
@@ -293,8 +293,7 @@ void ListEntryForm::selectRow(int row) {
 
 bool ListEntryForm::confirmEntry() {
     for (const Binding& b : m_bindings)
-        if (b.role.required && (!b.requiredIf || b.requiredIf()) &&
-            CallerControls::text(b.widget).isEmpty()) {
+        if (b.role.required && (!b.requiredIf || b.requiredIf()) && FieldAccess::text(b.widget).isEmpty()) {
             b.widget->setFocus();
             Prompt::message(b.required.isEmpty() ? QStringLiteral("填写项不能为空，请检查！") : b.required);
             return false;
@@ -333,7 +332,7 @@ bool ListEntryForm::confirmEntry() {
 void ListEntryForm::continueAdding() {
     m_mode = Adding;
     for (const Binding& b : m_bindings)
-        if (b.role.clearedForNext) CallerControls::setText(b.widget, QString());
+        if (b.role.clearedForNext) FieldAccess::setText(b.widget, QString());
     if (m_number) m_number->setText(freshNumber().value_or(QString()));
     setRowButtons(-1, -1, -1, 1, 1);
     startingEntry();
@@ -343,7 +342,7 @@ void ListEntryForm::continueAdding() {
 void ListEntryForm::cancelEntry() {
     m_mode = Idle;
     for (const Binding& b : m_bindings)
-        if (b.role.clearedOnCancel) CallerControls::setText(b.widget, QString());
+        if (b.role.clearedOnCancel) FieldAccess::setText(b.widget, QString());
     // A new list goes on with its next row; a found list takes no new rows (its save only
     // rewrites stored records).
     setRowButtons(m_newList ? 1 : -1, -1, 0, 0, 0);
@@ -382,7 +381,7 @@ bool ListEntryForm::addList() {
     m_newList = true;
     m_mode = Adding;
     for (const Binding& b : m_bindings)
-        if (!m_setup.keptByAdd.contains(b.column)) CallerControls::setText(b.widget, QString());
+        if (!m_setup.keptByAdd.contains(b.column)) FieldAccess::setText(b.widget, QString());
     setButtons(0, 0, 0, 1, m_setup.printAlways ? 1 : 0);
     setRowButtons(-1, -1, 0, 1, 1);
     m_cmd.at(2)->show();
@@ -477,7 +476,7 @@ bool ListEntryForm::printList() {
 }
 
 void ListEntryForm::showFound(const std::vector<QStringList>& rows) {
-    CallerControls::fillGrid(m_list, rows, true);
+    FieldAccess::fillGrid(m_list, rows, true);
     if (!rows.empty()) SetGridColor(m_list);
 }
 

@@ -4,7 +4,7 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -214,7 +214,7 @@ bool MasterRegisterList::checkRequired() {
 
 bool MasterRegisterList::write() {
     if (*m_mode == None && !m_setup.saveWithoutMode) return false;
-    return MasterData::tell(m_setup.store(*m_mode), MasterData::kSaveFailed);
+    return MasterDataUi::tell(m_setup.store(*m_mode), MasterDataUi::kSaveFailed);
 }
 
 bool MasterRegisterList::save() {
@@ -226,7 +226,8 @@ bool MasterRegisterList::save() {
     }
     if (m_setup.refresh) m_setup.refresh();
     m_work->markClean();
-    if (m_setup.askContinue && !m_closing && Prompt::question(MasterData::kContinue, m_setup.continueTitle)) {
+    if (m_setup.askContinue && !m_closing &&
+        Prompt::question(MasterDataUi::kContinue, m_setup.continueTitle)) {
         startAdd();
         return true;
     }
@@ -240,7 +241,7 @@ void MasterRegisterList::takeCurrentRow() {
 }
 
 bool MasterRegisterList::remove() {
-    if (!MasterData::tell(m_setup.remove(), MasterData::kDeleteFailed)) return false;
+    if (!MasterDataUi::tell(m_setup.remove(), MasterDataUi::kDeleteFailed)) return false;
     if (m_setup.removed)
         m_setup.removed();
     else if (m_setup.refresh)

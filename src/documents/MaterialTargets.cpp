@@ -1,7 +1,7 @@
 #include "documents/MaterialTargets.h"
 
 #include "common/FlexGrid.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 
 namespace MaterialTargets {
 
@@ -30,7 +30,7 @@ MaterialPicker::Sink intoFields(QList<Field> fields) {
     return [fields](const QList<PickedMaterial>& items) {
         if (items.isEmpty()) return 0;
         for (const Field& f : fields)
-            CallerControls::setText(f.field, items.first().value(f.value));
+            FieldAccess::setText(f.field, items.first().value(f.value));
         return 1;
     };
 }

@@ -1,7 +1,7 @@
 #include "documents/SiteFields.h"
 
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/SiteLists.h"
 
 #include <QComboBox>
@@ -23,10 +23,10 @@ void SiteFields::followSite() {
     const bool none = site.trimmed().isEmpty();
     m_siteNo = none ? 0 : SiteLists::siteNo(site);
     if (m_boxes.department)
-        CallerControls::refill(m_boxes.department,
-                               none ? QStringList() : SiteLists::departments(m_siteNo, m_options.trades));
+        FieldAccess::refill(m_boxes.department,
+                            none ? QStringList() : SiteLists::departments(m_siteNo, m_options.trades));
     if (m_boxes.stage)
-        CallerControls::refill(m_boxes.stage, none ? QStringList() : SiteLists::progressStages(site));
+        FieldAccess::refill(m_boxes.stage, none ? QStringList() : SiteLists::progressStages(site));
     followDepartment();
 }
 
@@ -34,11 +34,11 @@ void SiteFields::followDepartment() {
     if (!m_boxes.person) return;
     const QString site = m_boxes.site->currentText();
     const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();
-    CallerControls::refill(m_boxes.person,
-                           site.isEmpty() || department.isEmpty()
-                               ? QStringList()
-                               : SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department),
-                                                    department, m_options.trades));
+    FieldAccess::refill(m_boxes.person,
+                        site.isEmpty() || department.isEmpty()
+                            ? QStringList()
+                            : SiteLists::persons(m_siteNo, SiteLists::contractorNo(m_siteNo, department),
+                                                 department, m_options.trades));
 }
 
 bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
@@ -51,7 +51,7 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
     const QString site = m_boxes.site->currentText();
     const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();
     if (watched == m_boxes.site) {
-        if (m_options.listSites) CallerControls::refill(m_boxes.site, SiteLists::sites());
+        if (m_options.listSites) FieldAccess::refill(m_boxes.site, SiteLists::sites());
     } else if (watched == m_boxes.department) {
         if (site.trimmed().isEmpty()) {
             Prompt::message(m_options.noSite);
@@ -65,7 +65,7 @@ bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
         else
             followDepartment();
     } else if (watched == m_boxes.stage) {
-        CallerControls::refill(m_boxes.stage, SiteLists::progressStages(site));
+        FieldAccess::refill(m_boxes.stage, SiteLists::progressStages(site));
     }
     return QObject::eventFilter(watched, e);
 }

@@ -13,7 +13,7 @@
 #include "finance/BankStore.h"
 #include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,8 +109,8 @@ QWidget* BankBookForm::buildAccounts() {
         g->addWidget(m_zh[i], i / 2, (i % 2) * 2 + 1);
     }
     m_zh[0]->setEnabled(false);
-    MasterData::limitTo(m_zh[1], QStringLiteral("银行帐户"), QStringLiteral("帐户"));
-    MasterData::limitTo(m_zh[2], QStringLiteral("银行帐户"), QStringLiteral("开户行"));
+    MasterDataUi::limitTo(m_zh[1], QStringLiteral("银行帐户"), QStringLiteral("帐户"));
+    MasterDataUi::limitTo(m_zh[2], QStringLiteral("银行帐户"), QStringLiteral("开户行"));
     InputFilters::NumKeyOnly(m_zh[3], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     auto* grid = new FlexGrid(page);
     grid->setObjectName(QStringLiteral("MSFZH"));
@@ -165,9 +165,9 @@ QWidget* BankBookForm::buildMovements() {
     m_cqk[0]->setEnabled(false);
     m_cqk[3]->setMaxLength(30);
     m_cqk[4]->setMaxLength(50);
-    MasterData::limitTo(m_cqk[2], QStringLiteral("银行存款表"), QStringLiteral("银行名称"));
-    MasterData::limitTo(m_cmb[1]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("银行帐号"));
-    MasterData::limitTo(m_cmb[2]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("工地名称"));
+    MasterDataUi::limitTo(m_cqk[2], QStringLiteral("银行存款表"), QStringLiteral("银行名称"));
+    MasterDataUi::limitTo(m_cmb[1]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("银行帐号"));
+    MasterDataUi::limitTo(m_cmb[2]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("工地名称"));
     InputFilters::NumKeyOnly(m_cqk[1], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     auto* find = new QToolButton(panel);
     find->setObjectName(QStringLiteral("CmdFind"));
@@ -238,7 +238,7 @@ QWidget* BankBookForm::buildMovements() {
     };
     s.remove = [this] { return BankStore::removeMovement(m_cqk[0]->text()); };
     s.refresh = [this] { loadMovements(); };
-    s.continueTitle = MasterData::kAppTitle;
+    s.continueTitle = MasterDataUi::kAppTitle;
     declareButtons(s, bar);
     m_movements = new MasterRegisterList(grid, std::move(s), this);
     wire(this, m_movements, bar, [this] { loadMovements(); });

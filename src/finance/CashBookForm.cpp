@@ -9,7 +9,7 @@
 #include "finance/CashStore.h"
 #include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,7 +53,7 @@ QWidget* CashBookForm::buildOpenings() {
     m_site->setObjectName(QStringLiteral("CmbGdName"));
     m_site->setEditable(true);
     m_site->setMinimumWidth(200);
-    MasterData::limitTo(m_site->lineEdit(), QStringLiteral("期初金额表"), QStringLiteral("工地名称"));
+    MasterDataUi::limitTo(m_site->lineEdit(), QStringLiteral("期初金额表"), QStringLiteral("工地名称"));
     DayBookFrame::refillOnEntry(m_site, DayBookFrame::siteNames);
     m_amount = new QLineEdit(panel);
     m_amount->setObjectName(QStringLiteral("TxtQC"));
@@ -134,6 +134,6 @@ void CashBookForm::loadQcList() {
 void CashBookForm::deleteOpening() {
     if (!Prompt::question(QStringLiteral("您确认删除该工地的现金期初余额？"))) return;
     if (AskOperationPassword(Operation::DeleteOpeningCash))
-        MasterData::tell(CashStore::remove(m_site->currentText()), MasterData::kDeleteFailed);
+        MasterDataUi::tell(CashStore::remove(m_site->currentText()), MasterDataUi::kDeleteFailed);
     loadQcList();
 }

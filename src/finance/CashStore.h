@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
+#include "db/StoreOutcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "finance/FinanceReports.h"
 
-#include "app/AppContext.h"
 #include "mainwin/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
 
@@ -60,8 +59,8 @@ namespace FinanceReports {
 
 void registerAll(FormRegistry& registry) {
     static const Definition expenses = moneyReport(false), income = moneyReport(true), loans = loanReport();
-    registry.add(expenses.formName, [](QWidget* parent) -> QDialog* {
-        return new MaterialReportForm(app().itemKind == QStringLiteral("入帐") ? income : expenses, parent);
+    registry.add(expenses.formName, [](QWidget* parent, const FormVariant& variant) -> QDialog* {
+        return new MaterialReportForm(variant.itemKind == QStringLiteral("入帐") ? income : expenses, parent);
     });
     registry.add(loans.formName,
                  [](QWidget* parent) -> QDialog* { return new MaterialReportForm(loans, parent); });

@@ -7,8 +7,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/ListStore.h"
 #include "finance/LoanTab.h"
 
@@ -142,7 +142,7 @@ void LoanForm::refillCondition(int i) {
     case 1:
     case 2:
         if (type.isEmpty()) {
-            CallerControls::refill(m_cond[i], {});
+            FieldAccess::refill(m_cond[i], {});
             m_cond[i]->setEditText(QString());
             Prompt::message(i == 1 ? QStringLiteral("请选择查询单句类型！")
                                    : QStringLiteral("请选择查询单据类型！"));
@@ -150,9 +150,9 @@ void LoanForm::refillCondition(int i) {
         }
         if (i == 1) {
             if (type == QStringLiteral("借款单"))
-                CallerControls::refill(m_cond[1], {QStringLiteral("借出"), QStringLiteral("借入")});
+                FieldAccess::refill(m_cond[1], {QStringLiteral("借出"), QStringLiteral("借入")});
             else if (type == QStringLiteral("还款单"))
-                CallerControls::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
+                FieldAccess::refill(m_cond[1], {QStringLiteral("收入"), QStringLiteral("付款")});
         } else {
             FillCombo(m_cond[2],
                       Loans::numbers(type == QStringLiteral("借款单") ? Loans::DocKind::Loan

@@ -11,7 +11,7 @@
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
 #include "db/Sql.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
@@ -277,7 +277,7 @@ void LoanTab::categoryChosen() {
         const bool borrowed = kind == QStringLiteral("借入");
         m_personLabel->setText(borrowed ? QStringLiteral("借款对象") : QStringLiteral("借款人"));
         if (borrowed)
-            CallerControls::refill(m_cmb[1], {});
+            FieldAccess::refill(m_cmb[1], {});
         else
             FillCombo(m_cmb[1], ListStore::staff());
     } else {

@@ -2,7 +2,7 @@
 
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FieldList.h"
@@ -153,8 +153,8 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     m_bankNo = fields().line(QStringLiteral("TxtBankNo"));
     m_site = fields().combo(QStringLiteral("Cmb"));
     m_person = fields().combo(QStringLiteral("CmbPerson"));
-    CallerControls::refill(
-        m_method, {kMoneyCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
+    FieldAccess::refill(m_method,
+                        {kMoneyCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
     m_method->setEditText(QString());
     connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
     InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);

@@ -2,7 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "lending/LendingStore.h"
 
@@ -58,7 +58,7 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
     // The names offered narrow to those containing what is typed.
     connect(cmb(0)->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
-        CallerControls::refill(cmb(0), LendingStore::namesContaining(typed));
+        FieldAccess::refill(cmb(0), LendingStore::namesContaining(typed));
     });
 }
 

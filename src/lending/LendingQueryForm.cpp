@@ -5,7 +5,7 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/SearchStore.h"
 #include "documents/ListStore.h"
 #include "lending/LendingQueryStore.h"
@@ -77,14 +77,14 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addLayout(conditions);
     layout->addWidget(m_grid, 1);
 
-    CallerControls::refill(box(0), SearchStore::sites());
-    CallerControls::refill(box(1), ListStore::contractors().value_or(QStringList()));
-    CallerControls::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
-    CallerControls::refill(box(3), LendingQueryStore::sundryNames());
+    FieldAccess::refill(box(0), SearchStore::sites());
+    FieldAccess::refill(box(1), ListStore::contractors().value_or(QStringList()));
+    FieldAccess::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
+    FieldAccess::refill(box(3), LendingQueryStore::sundryNames());
     // Borrowers and returners: every pick-up person, then every member of staff.
     const QStringList people = LendingQueryStore::pickupPersons() + SearchStore::staffNames();
-    CallerControls::refill(box(5), people);
-    CallerControls::refill(box(6), people);
+    FieldAccess::refill(box(5), people);
+    FieldAccess::refill(box(6), people);
     clearConditions();
     FormSize::fitOnScreen(this, QSize(1100, 620));
 }
@@ -119,7 +119,7 @@ bool LendingQueryForm::query() {
         Prompt::failure(QStringLiteral("显示明细表出错，请稍后在试！"), why);
         return false;
     }
-    CallerControls::fillGrid(m_grid, rows, true);
+    FieldAccess::fillGrid(m_grid, rows, true);
     clearConditions();
     return true;
 }
@@ -135,8 +135,8 @@ void LendingQueryForm::entered(QComboBox* b) {
     const QString site = box(0)->currentText().trimmed();
     const QString department = box(1)->currentText().trimmed();
     if (b == box(1) && !site.isEmpty()) {
-        CallerControls::refill(b, SearchStore::contractorsAndTrades(site));
+        FieldAccess::refill(b, SearchStore::contractorsAndTrades(site));
     } else if (b == box(2) && (!site.isEmpty() || !department.isEmpty())) {
-        CallerControls::refill(b, LendingQueryStore::loanNumbers(site, department));
+        FieldAccess::refill(b, LendingQueryStore::loanNumbers(site, department));
     }
 }

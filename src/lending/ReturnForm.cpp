@@ -7,7 +7,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
 #include "dialogs/SearchStore.h"
 #include "documents/UnsavedWork.h"
@@ -174,7 +174,7 @@ void ReturnForm::resetList() {
 
 void ReturnForm::setUp() {
     for (const HeaderField& f : m_fields.fields())
-        if (f.name != QStringLiteral("Cmb(6)")) CallerControls::setText(m_fields.widgetOf(f), QString());
+        if (f.name != QStringLiteral("Cmb(6)")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 0});
     m_slipSaved = false;
     loadOpenLoans();
@@ -193,7 +193,7 @@ void ReturnForm::loadOpenLoans() {
 void ReturnForm::fill(const std::vector<QStringList>& rows) {
     m_filling = true;
     resetList();
-    CallerControls::fillGrid(m_list, rows, true);
+    FieldAccess::fillGrid(m_list, rows, true);
     if (!rows.empty()) SetGridColor(m_list);
     m_filling = false;
 }
@@ -201,7 +201,7 @@ void ReturnForm::fill(const std::vector<QStringList>& rows) {
 void ReturnForm::pickLine(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     for (int c = 1; c <= kPicked.size(); ++c)
-        CallerControls::setText(m_fields.widget(kPicked.at(c - 1)), m_list->textMatrix(row, c));
+        FieldAccess::setText(m_fields.widget(kPicked.at(c - 1)), m_list->textMatrix(row, c));
     FormParts::setStates(m_buttons, {-1, -1, -1, 1, 1});
     m_work->markClean();
 }
@@ -237,7 +237,7 @@ bool ReturnForm::returnLoan() {
     removeLine(r.no);
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 1});
     for (const HeaderField& f : m_fields.fields())
-        if (f.name != QStringLiteral("Cmb(7)")) CallerControls::setText(m_fields.widgetOf(f), QString());
+        if (f.name != QStringLiteral("Cmb(7)")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     m_work->markClean();
     return true;
 }
@@ -268,9 +268,8 @@ bool ReturnForm::eventFilter(QObject* watched, QEvent* e) {
         if (cmb(3)->currentText().isEmpty() || cmb(4)->currentText().isEmpty())
             Prompt::message(QStringLiteral("请选择工地名称和归还部门"));
         else
-            CallerControls::refill(cmb(6),
-                                   SearchStore::pickupPersonsAndStaff(cmb(3)->currentText().trimmed(),
-                                                                      cmb(4)->currentText().trimmed()));
+            FieldAccess::refill(cmb(6), SearchStore::pickupPersonsAndStaff(cmb(3)->currentText().trimmed(),
+                                                                           cmb(4)->currentText().trimmed()));
     }
     return EntryDialog::eventFilter(watched, e);
 }

@@ -3,7 +3,7 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/ListStore.h"
 #include "machines/MachineRentalStore.h"
@@ -159,7 +159,7 @@ void MachineRentalForm::wireLines() {
         InputFilters::NumKeyOnly(editors()->editorFor(c), InputFilters::Sign::Allowed,
                                  InputFilters::Message::Plain);
     const auto fixedList = [this](int col, const QStringList& items) {
-        lineRules(col).list = [items](int, QComboBox* box) { CallerControls::refill(box, items); };
+        lineRules(col).list = [items](int, QComboBox* box) { FieldAccess::refill(box, items); };
     };
     fixedList(Name, {QStringLiteral("塔吊"), QStringLiteral("搅拌机"), QStringLiteral("挖掘机"),
                      QStringLiteral("压土机"), QStringLiteral("吊车"), QStringLiteral("起重机"),

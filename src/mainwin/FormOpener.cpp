@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
+#include "dialogs/RegisteredForms.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/QueryPanel.h"
 #include "mainwin/Rights.h"
@@ -174,10 +175,9 @@ int OpenFormCall(const FormCall& call, int wantedTab, const std::function<void(Q
         return kFormMissing;
     }
     if (call.resetFind) QueryPanel::ResetFind();
-    if (!call.itemKind.isEmpty()) app().itemKind = call.itemKind;
-    if (call.contractReportKind) app().contractReportKind = call.contractReportKind;
 
-    QPointer<QDialog> form = FormRegistry::instance().create(call.form, QApplication::activeWindow());
+    QPointer<QDialog> form =
+        FormRegistry::instance().create(call.form, QApplication::activeWindow(), call.variant);
     if (!form) {
         Prompt::warning(FormOpener::missingText());
         return kFormMissing;
@@ -195,6 +195,16 @@ int OpenFormCall(const FormCall& call, int wantedTab, const std::function<void(Q
 
 bool MayOpenForm(const QString& name, int tab) {
     return FormRegistry::instance().has(name) && grantedCall(name, openersOf(name), {}, tab).has_value();
+}
+
+void InstallRegisteredFormsOpener() {
+    RegisteredForms::install({[](const QString& name, int tab) { return MayOpenForm(name, tab); },
+                              [](const QString& name, int tab, const std::function<void(QDialog*)>& prepare) {
+                                  OpenOptions o;
+                                  o.tab = tab;
+                                  o.prepare = prepare;
+                                  return OpenRegisteredForm(name, o);
+                              }});
 }
 
 int OpenRegisteredForm(const QString& name, const OpenOptions& options) {

@@ -41,6 +41,10 @@ bool MayOpenForm(const QString& name, int tab = MenuTable::kNoTab);
 int OpenFormCall(const MenuTable::FormCall& call, int wantedTab = MenuTable::kNoTab,
                  const std::function<void(QDialog*)>& prepare = {});
 
+// Gives the dialogs' "增加"/"添加" buttons (RegisteredForms) the two calls above; done once at
+// start-up.
+void InstallRegisteredFormsOpener();
+
 namespace FormOpener {
 
 // The tab control of a tabbed form: the one named in the tab-right table, else the first.

@@ -77,7 +77,8 @@ void registerForms(FormRegistry& r) {
     r.add<SiteRegisterForm>(QStringLiteral("建筑工地参数设置"));
     r.add<MaterialCatalogueForm>(QStringLiteral("原材料参数设置"));
     r.add<DepartmentForm>(QStringLiteral("职务设置"));
-    r.add<CategoryForm>(QStringLiteral("支出项目登记"));
+    r.add(QStringLiteral("支出项目登记"),
+          [](QWidget* p, const FormVariant& v) -> QDialog* { return new CategoryForm(v.itemKind, p); });
     r.add<FlowSettingForm>(QStringLiteral("材料入库流程设置"));
     r.add<MachineRentalForm>(QStringLiteral("租赁机械设备管理"));
     MachineReport::registerForm(r);
@@ -109,7 +110,9 @@ void registerForms(FormRegistry& r) {
     r.add<SettlementReportForm>(QStringLiteral("供应商结算明细报表"));
     r.add<PaymentRecordsForm>(QStringLiteral("付款记录报表"));
     r.add<ContractForm>(QStringLiteral("分包合同管理"));
-    r.add<ContractReportForm>(QStringLiteral("合同报表"));
+    r.add(QStringLiteral("合同报表"), [](QWidget* p, const FormVariant& v) -> QDialog* {
+        return new ContractReportForm(v.contractReportKind, p);
+    });
     r.add<CashBookForm>(QStringLiteral("现金管理"));
     r.add<BankBookForm>(QStringLiteral("银行帐管理"));
     for (auto k : {DayBookReportForm::Kind::Movements, DayBookReportForm::Kind::CashDetail,
@@ -152,6 +155,11 @@ FormRegistry& FormRegistry::instance() {
 }
 
 void FormRegistry::add(const QString& name, Factory factory) {
+    add(name,
+        [factory = std::move(factory)](QWidget* parent, const FormVariant&) { return factory(parent); });
+}
+
+void FormRegistry::add(const QString& name, VariantFactory factory) {
     m_forms.insert(name, std::move(factory));
 }
 
@@ -163,10 +171,10 @@ bool FormRegistry::has(const QString& name) const {
     return m_forms.contains(name);
 }
 
-QDialog* FormRegistry::create(const QString& name, QWidget* parent) const {
+QDialog* FormRegistry::create(const QString& name, QWidget* parent, const FormVariant& variant) const {
     const auto it = m_forms.constFind(name);
     if (it == m_forms.constEnd() || !*it) return nullptr;
-    QDialog* form = (*it)(parent);
+    QDialog* form = (*it)(parent, variant);
     if (form && form->objectName().isEmpty()) form->setObjectName(name);
     return form;
 }
@@ -175,7 +183,12 @@ QStringList FormRegistry::names() const {
     return m_forms.keys();
 }
 
-FormRegistry::Scoped::Scoped(const QString& name, Factory factory) : m_name(name) {
+FormRegistry::Scoped::Scoped(const QString& name, Factory factory)
+    : Scoped(name, [factory = std::move(factory)](QWidget* parent, const FormVariant&) {
+          return factory(parent);
+      }) {}
+
+FormRegistry::Scoped::Scoped(const QString& name, VariantFactory factory) : m_name(name) {
     auto& r = instance();
     m_previous = r.m_forms.value(name);
     r.add(name, std::move(factory));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwin/FormVariant.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ class QWidget;
 class FormRegistry {
 public:
     using Factory = std::function<QDialog*(QWidget* parent)>;
+    // A form with variants: it is told which one the opening entry asked for.
+    using VariantFactory = std::function<QDialog*(QWidget* parent, const FormVariant& variant)>;
 
     static FormRegistry& instance();
 
@@ -24,27 +28,29 @@ public:
         add(name, [](QWidget* parent) -> QDialog* { return new Form(parent); });
     }
     void add(const QString& name, Factory factory);
+    void add(const QString& name, VariantFactory factory);
     void remove(const QString& name);
 
     bool has(const QString& name) const;
     // A new form whose objectName is the name; nullptr when none is registered.
-    QDialog* create(const QString& name, QWidget* parent) const;
+    QDialog* create(const QString& name, QWidget* parent, const FormVariant& variant = {}) const;
     QStringList names() const;
 
     // Tests only: puts a stand-in form under a name and restores what was there on leaving.
     class Scoped {
     public:
         Scoped(const QString& name, Factory factory);
+        Scoped(const QString& name, VariantFactory factory);
         ~Scoped();
         Scoped(const Scoped&) = delete;
         Scoped& operator=(const Scoped&) = delete;
 
     private:
         QString m_name;
-        Factory m_previous;
+        VariantFactory m_previous;
     };
 
 private:
     FormRegistry();
-    QHash<QString, Factory> m_forms;
+    QHash<QString, VariantFactory> m_forms;
 };

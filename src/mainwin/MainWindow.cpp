@@ -60,6 +60,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Corvane"));
     setWindowTitle(captionText());
     g_instance = this;
+    InstallRegisteredFormsOpener();
 
     buildMenus();
     buildToolbar();

@@ -37,11 +37,11 @@ struct Open : FormCall {
         return *this;
     }
     Open& kind(const char* k) {
-        itemKind = u(k);
+        variant.itemKind = u(k);
         return *this;
     }
     Open& contract(int k) {
-        contractReportKind = k;
+        variant.contractReportKind = k;
         return *this;
     }
     Open& paying(PaymentMode m) {

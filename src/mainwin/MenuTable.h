@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwin/FormVariant.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -45,12 +47,11 @@ struct FormCall {
     QString caption;    // caption set after creation; empty keeps the form's own
     int firstRight = 0; // tab-right range of the tab procedure; 0: no tab procedure
     int lastRight = 0;
-    int tab = kNoTab;           // tab to select, kLastAllowedTab, or kNoTab
-    bool keepTabs = false;      // select the tab without hiding any (material catalogue)
-    bool normalState = false;   // window state set to normal
-    bool resetFind = false;     // the query panel is reset first
-    QString itemKind;           // ItemKind set before creation ("入帐" / "其它支出")
-    int contractReportKind = 0; // ContractReportKind set before creation (1..5)
+    int tab = kNoTab;         // tab to select, kLastAllowedTab, or kNoTab
+    bool keepTabs = false;    // select the tab without hiding any (material catalogue)
+    bool normalState = false; // window state set to normal
+    bool resetFind = false;   // the query panel is reset first
+    FormVariant variant;      // passed to the form's constructor
     PaymentMode payment = PaymentMode::None;
 
     bool tabbed() const { return firstRight > 0; }

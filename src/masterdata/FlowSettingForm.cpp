@@ -5,7 +5,7 @@
 #include "common/Prompt.h"
 #include "db/Database.h"
 #include "masterdata/FlowStore.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
 
 void FlowSettingForm::confirm() {
     const int flag = m_op[0]->isChecked() ? 1 : 0;
-    if (!MasterData::tell(FlowStore::setForcePlan(flag), MasterData::kSaveFailed)) return;
+    if (!MasterDataUi::tell(FlowStore::setForcePlan(flag), MasterDataUi::kSaveFailed)) return;
     Prompt::information(QStringLiteral("您已经成功修改了材料入库流程！"));
     LoadFlowFlag();
     accept();

@@ -10,14 +10,14 @@
 #include "common/Prompt.h"
 #include "common/SymbolPicker.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/CatalogueImport.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,7 +37,7 @@
 #include <cmath>
 #include <vector>
 
-using namespace MasterData;
+using namespace MasterDataUi;
 using namespace MasterRegister;
 using ListMode = MasterRegisterList::Mode;
 
@@ -428,7 +428,7 @@ void MaterialCatalogueForm::InitCatalogue() {
     m_lists[PM]->reset();
     m_lists[SL]->reset();
     LoadKfGrid();
-    CallerControls::refill(m_lists[SL]->combo(QStringLiteral("所属库房")), CatalogueStore::warehouseNames());
+    FieldAccess::refill(m_lists[SL]->combo(QStringLiteral("所属库房")), CatalogueStore::warehouseNames());
     for (MasterRegisterList* l : m_lists)
         for (const HeaderField& f : l->fields().fields())
             MasterRegister::setText(l->fields().widgetOf(f), QString());
@@ -579,7 +579,7 @@ void MaterialCatalogueForm::searchItems() {
         // What the search writes into the list is no choice of a row.
         const QSignalBlocker quiet(m_grid[SL]);
         RegisterSearch::search(RegisterSearchKind::Stock, this, [this](const std::vector<QStringList>& rows) {
-            CallerControls::fillGrid(m_grid[SL], rows, false);
+            FieldAccess::fillGrid(m_grid[SL], rows, false);
         });
     }
     m_lists[SL]->takeCurrentRow();

@@ -1,6 +1,5 @@
 #include "masterdata/NameRegisterForm.h"
 
-#include "app/AppContext.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -8,7 +7,7 @@
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,16 +17,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using namespace MasterData;
+using namespace MasterDataUi;
 using namespace MasterRegister;
-
-namespace {
-
-QString incomeOrExpense() {
-    return app().itemKind.trimmed();
-}
-
-} // namespace
 
 NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(parent), m_setup(s) {
     setObjectName(s.objectName);
@@ -163,18 +154,18 @@ DepartmentForm::DepartmentForm(QWidget* parent)
                        parent) {}
 
 namespace {
-bool income() {
-    return incomeOrExpense() == QStringLiteral("入帐");
+bool income(const QString& itemKind) {
+    return itemKind.trimmed() == QStringLiteral("入帐");
 }
 } // namespace
 
-CategoryForm::CategoryForm(QWidget* parent)
-    : NameRegisterForm({QStringLiteral("支出项目登记"),
-                        income() ? QStringLiteral("收款类别登记") : QStringLiteral("其它支出科目登记"),
-                        NameListStore::categories(incomeOrExpense()),
-                        income() ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true,
-                        false},
-                       parent) {}
+CategoryForm::CategoryForm(const QString& itemKind, QWidget* parent)
+    : NameRegisterForm(
+          {QStringLiteral("支出项目登记"),
+           income(itemKind) ? QStringLiteral("收款类别登记") : QStringLiteral("其它支出科目登记"),
+           NameListStore::categories(itemKind.trimmed()),
+           income(itemKind) ? QStringLiteral("类别名称") : QStringLiteral("科目名称"), 2000, true, false},
+          parent) {}
 
 void NameRegisterForm::reject() {
     if (UnsavedWork::mayClose(this)) QDialog::reject();

@@ -49,9 +49,9 @@ public:
 };
 
 // 支出项目登记: the income categories ("入帐", caption 收款类别登记) or the other-expense
-// headings ("其它支出", caption 其它支出科目登记), as app().itemKind says when it opens.
+// headings ("其它支出", caption 其它支出科目登记), as the item kind it is opened with says.
 class CategoryForm : public NameRegisterForm {
     Q_OBJECT
 public:
-    explicit CategoryForm(QWidget* parent = nullptr);
+    explicit CategoryForm(const QString& itemKind, QWidget* parent = nullptr);
 };

@@ -11,7 +11,7 @@
 #include "common/Prompt.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "masterdata/SiteStore.h"
 
 #include <QEvent>
@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-using namespace MasterData;
+using namespace MasterDataUi;
 using namespace MasterRegister;
 using Mode = MasterRegisterList::Mode;
 

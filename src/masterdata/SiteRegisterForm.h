@@ -27,7 +27,8 @@ public:
 
     // The site list from 工地名称, the site inputs emptied; the other lists stay.
     void LoadGdList();
-    // Shows the site on a row of the site list and loads its contractors and stages.
+    // Show a list's row in its inputs. Gd 工地: the site (its contractors and stages loaded);
+    // Cbs 承包商: the contractor (施工单位); Thr 提货人: the taker (领料人); Jd 进度: the stage.
     void ShowGd(int row);
     void ShowCbs(int row);
     void ShowThr(int row);

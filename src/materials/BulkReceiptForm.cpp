@@ -11,8 +11,8 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DocSearch.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/FormParts.h"
@@ -581,7 +581,7 @@ bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn && watched != m_plan && !returning) {
         editors()->hideAll();
         if (watched == m_cmb[0])
-            CallerControls::refill(m_cmb[0], SiteLists::sites());
+            FieldAccess::refill(m_cmb[0], SiteLists::sites());
         else if (watched == m_cmb[3])
             FillCombo(m_cmb[3], ListStore::staff());
         else if (watched == m_txt[2])

@@ -5,7 +5,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
 #include "documents/FormParts.h"
@@ -191,7 +191,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
 
 void BulkReturnForm::specChosen() {
     const QStringList units = BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText());
-    CallerControls::refill(m_cmb[6], units);
+    FieldAccess::refill(m_cmb[6], units);
     m_cmb[6]->setEditText(units.value(0));
     m_txt[5]->setText(BulkReturnStore::subCategory(m_cmb[2]->currentText(), m_cmb[3]->currentText()));
 }
@@ -220,7 +220,7 @@ bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
         FillCombo(m_cmb[2], ListStore::productNames(BulkReturnStore::kCategory));
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            CallerControls::refill(m_cmb[3], {});
+            FieldAccess::refill(m_cmb[3], {});
             Prompt::message(QStringLiteral("请选择品名"));
             m_cmb[2]->setFocus();
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
 #include "common/SpreadsheetReader.h"
+#include "db/StoreOutcome.h"
 #include "documents/DocSpec.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -107,11 +107,11 @@ void PlanViewForm::setEnabledButtons(const QStringList& on, const QStringList& o
 }
 
 QString PlanViewForm::field(const QString& name) const {
-    return CallerControls::text(m_fields.widget(name)).trimmed();
+    return FieldAccess::text(m_fields.widget(name)).trimmed();
 }
 
 void PlanViewForm::setField(const QString& name, const QString& text) {
-    CallerControls::setText(m_fields.widget(name), text);
+    FieldAccess::setText(m_fields.widget(name), text);
 }
 
 void PlanViewForm::resetView() {
@@ -177,7 +177,7 @@ void PlanViewForm::showLines(const QList<PlanArrival>& lines, int arrivedCol) {
 bool PlanViewForm::findPlans() {
     const bool ran =
         DocSearch::search(m_setup.searchKind, this, [this](const std::vector<QStringList>& rows) {
-            CallerControls::fillGrid(m_found.list, rows, true);
+            FieldAccess::fillGrid(m_found.list, rows, true);
         });
     if (!ran) return false;
     m_found.panel->show();

@@ -9,11 +9,11 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/ListStore.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/SiteLists.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "materials/BulkReceiptStore.h"
 #include "purchase/PlanStore.h"
 
@@ -206,7 +206,7 @@ void PurchasePlanForm::wireLines() {
     lineRules(C::Price).computes = [this](int row) { recomputeAmount(row); };
     lineRules(C::Amount).proposes = [this](int row, QWidget* editor) {
         recomputeAmount(row);
-        CallerControls::setText(editor, cell(row, C::Amount));
+        FieldAccess::setText(editor, cell(row, C::Amount));
     };
 
     lineEntering = [this](int row, int col) {
@@ -325,7 +325,7 @@ void PurchasePlanForm::importLines() {
         r = PlanStore::readPlanSheet(path, present, &lines, progress.step());
     }
     if (!r.ok) {
-        Prompt::failure(PlanStore::kImportFailed, r.message, MasterData::kAppTitle);
+        Prompt::failure(PlanStore::kImportFailed, r.message, MasterDataUi::kAppTitle);
         return;
     }
     // Into the first free line; the lines below it move down, none is written over.
@@ -346,7 +346,7 @@ void PurchasePlanForm::importLines() {
             setCell(i + 1, c, rows.at(i).value(c - C::Name));
     repaintLines();
     linesReplaced();
-    Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
+    Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
 }
 
 bool PurchasePlanForm::eventFilter(QObject* watched, QEvent* e) {
@@ -354,7 +354,7 @@ bool PurchasePlanForm::eventFilter(QObject* watched, QEvent* e) {
         // The focus coming back from a message box or a list is no entering of the box.
         if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
-            if (watched == m_site) CallerControls::refill(m_site, SiteLists::sites());
+            if (watched == m_site) FieldAccess::refill(m_site, SiteLists::sites());
         }
     }
     return DocEntryForm::eventFilter(watched, e);

@@ -5,7 +5,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/MaterialTargets.h"
 #include "rental/RentalStore.h"
@@ -135,13 +135,11 @@ void RentalDocForm::wireLines() {
                                  InputFilters::Message::Plain);
     using Need = LineRules::Need;
 
-    lineRules(Sub).list = [](int, QComboBox* box) {
-        CallerControls::refill(box, RentalStore::subCategories());
-    };
+    lineRules(Sub).list = [](int, QComboBox* box) { FieldAccess::refill(box, RentalStore::subCategories()); };
 
     LineRules& name = lineRules(Name);
     name.list = [this](int row, QComboBox* box) {
-        CallerControls::refill(box, RentalStore::names(cell(row, Sub)));
+        FieldAccess::refill(box, RentalStore::names(cell(row, Sub)));
     };
     name.accepts = [this](int row, QString& text) {
         m_materialChanged = text.trimmed() != cell(row, Name).trimmed();
@@ -164,7 +162,7 @@ void RentalDocForm::wireLines() {
     LineRules& grade = lineRules(Grade);
     grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名"), .beforeOpening = true};
     grade.list = [this](int row, QComboBox* box) {
-        CallerControls::refill(box, RentalStore::grades(cell(row, Name)));
+        FieldAccess::refill(box, RentalStore::grades(cell(row, Name)));
     };
     grade.accepts = [this](int row, QString& text) {
         if (text.trimmed().isEmpty()) {
@@ -181,7 +179,7 @@ void RentalDocForm::wireLines() {
     unit.needs << Need{
         .columns = {Grade}, .message = QStringLiteral("请选择品名和规格"), .beforeOpening = true};
     unit.list = [this](int row, QComboBox* box) {
-        CallerControls::refill(box, RentalStore::units(cell(row, Name), cell(row, Grade)));
+        FieldAccess::refill(box, RentalStore::units(cell(row, Name), cell(row, Grade)));
     };
     unit.computes = [this](int row) { fillTotal(row); };
 
@@ -194,7 +192,7 @@ void RentalDocForm::wireLines() {
     lineRules(Qty).computes = [this](int row) { fillTotal(row); };
     lineRules(Total).proposes = [this](int row, QWidget* editor) {
         const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty));
-        if (total && cell(row, Total).trimmed().isEmpty()) CallerControls::setText(editor, *total);
+        if (total && cell(row, Total).trimmed().isEmpty()) FieldAccess::setText(editor, *total);
     };
     LineRules& rent = lineRules(Rent);
     rent.needs << Need{
@@ -202,7 +200,7 @@ void RentalDocForm::wireLines() {
     rent.proposes = [this](int row, QWidget* editor) {
         if (!cell(row, Rent).trimmed().isEmpty()) return;
         const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
-        CallerControls::setText(editor, r ? Num::text15(*r) : QString());
+        FieldAccess::setText(editor, r ? Num::text15(*r) : QString());
     };
 }
 
@@ -258,7 +256,7 @@ bool RentalDocForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_handler && e->type() == QEvent::FocusIn) {
         if (InputFilters::enteredByUser(e)) {
             editors()->hideAll();
-            CallerControls::refill(m_handler, RentalStore::staff());
+            FieldAccess::refill(m_handler, RentalStore::staff());
         }
     }
     return DocEntryForm::eventFilter(watched, e);

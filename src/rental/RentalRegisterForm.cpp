@@ -3,7 +3,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
 #include "rental/RentalStore.h"
 
@@ -218,19 +218,19 @@ bool RentalRegisterForm::eventFilter(QObject* watched, QEvent* e) {
     }
     if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
     if (watched == m_cmb[0]) {
-        CallerControls::refill(m_cmb[0], RentalStore::firms());
+        FieldAccess::refill(m_cmb[0], RentalStore::firms());
     } else if (watched == m_cmb[2]) {
-        CallerControls::refill(m_cmb[2], RentalStore::catalogueNames());
+        FieldAccess::refill(m_cmb[2], RentalStore::catalogueNames());
     } else if (watched == m_cmb[3]) {
         if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            CallerControls::refill(m_cmb[3], {});
+            FieldAccess::refill(m_cmb[3], {});
             Prompt::message(QStringLiteral("请选择品名"));
             m_cmb[2]->setFocus();
         } else {
-            CallerControls::refill(m_cmb[3], RentalStore::grades(m_cmb[2]->currentText()));
+            FieldAccess::refill(m_cmb[3], RentalStore::grades(m_cmb[2]->currentText()));
         }
     } else if (watched == m_cmb[5]) {
-        CallerControls::refill(m_cmb[5], RentalStore::sites());
+        FieldAccess::refill(m_cmb[5], RentalStore::sites());
     } else if (watched == m_txt[3]) {
         enteringTotal();
     } else if (watched == m_txt[4]) {

@@ -6,8 +6,8 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "mainwin/FormRegistry.h"
 #include "rental/RentalReportStore.h"
 #include "rental/RentalStore.h"
@@ -65,7 +65,7 @@ RentalReportForm::RentalReportForm(Kind kind, QWidget* parent) : QDialog(parent)
         auto* c = new QComboBox(this);
         c->setObjectName(name);
         c->setEditable(true);
-        CallerControls::refill(c, items);
+        FieldAccess::refill(c, items);
         c->setEditText(QString());
         g->addWidget(new QLabel(label, this), row, 0);
         g->addWidget(c, row, 1, 1, 2);

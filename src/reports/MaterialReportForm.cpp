@@ -4,8 +4,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
@@ -142,7 +142,7 @@ MaterialReportForm::MaterialReportForm(const Definition& def, QWidget* parent) :
         if (b.typeAhead && r.combo->lineEdit())
             connect(r.combo->lineEdit(), &QLineEdit::textEdited, this,
                     [combo = r.combo](const QString& text) {
-                        CallerControls::refill(combo, MaterialReportStore::productNamesLike(text));
+                        FieldAccess::refill(combo, MaterialReportStore::productNamesLike(text));
                     });
         m_rows << r;
     }
@@ -268,7 +268,7 @@ void MaterialReportForm::refillList(int row, bool entering) {
         Prompt::message(answer.missing);
         return;
     }
-    CallerControls::refill(combo, answer.items);
+    FieldAccess::refill(combo, answer.items);
 }
 
 void MaterialReportForm::choose(int row) {

@@ -16,7 +16,7 @@
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 
 #include <QComboBox>
@@ -321,7 +321,7 @@ void AttendanceForm::removeLine() {
     if (m_mode == Editing) {
         const StoreOutcome out = AttendanceStore::removeLine(m_dayDate, m_daySite, m_grid->textMatrix(r, 0),
                                                              m_grid->textMatrix(r, 1));
-        if (!FormParts::showOutcome(out, MasterData::kDeleteFailed)) return;
+        if (!FormParts::showOutcome(out, MasterDataUi::kDeleteFailed)) return;
     }
     if (m_grid->rows() == 2)
         m_grid->setRows(1);
@@ -375,12 +375,12 @@ bool AttendanceForm::SaveDb() {
         const QString recorded = AttendanceStore::firstRecorded(m_dayDate, m_daySite, lines, &err);
         if (!recorded.isEmpty()) {
             Prompt::message(AttendanceStore::recordedMessage(m_dayDate, m_daySite, recorded),
-                            MasterData::kAppTitle);
+                            MasterDataUi::kAppTitle);
             return false;
         }
     }
     return FormParts::showOutcome(AttendanceStore::saveDay(m_dayDate, m_daySite, lines, m_mode == Editing),
-                                  MasterData::kSaveFailed);
+                                  MasterDataUi::kSaveFailed);
 }
 
 void AttendanceForm::importSheet() {
@@ -392,9 +392,10 @@ void AttendanceForm::importSheet() {
         r = AttendanceStore::importWorkbook(path, nullptr, progress.step());
     }
     if (r.ok)
-        Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
+        Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
     else
-        Prompt::failure(QStringLiteral("数据导入失败，没有导入任何数据！"), r.message, MasterData::kAppTitle);
+        Prompt::failure(QStringLiteral("数据导入失败，没有导入任何数据！"), r.message,
+                        MasterDataUi::kAppTitle);
 }
 
 // ---- 月考勤汇总 ---------------------------------------------------------------------------------
@@ -565,8 +566,8 @@ bool AttendanceForm::deleteRows() {
     const StoreOutcome r =
         AttendanceStore::removeWhere(m_cmbDel[0]->currentText(), m_cmbDel[1]->currentText(),
                                      m_cmbDel[2]->currentText(), m_cmbDel[3]->currentText());
-    if (!FormParts::showOutcome(r, MasterData::kDeleteFailed)) return false;
-    Prompt::information(QStringLiteral("删除成功"), MasterData::kAppTitle);
+    if (!FormParts::showOutcome(r, MasterDataUi::kDeleteFailed)) return false;
+    Prompt::information(QStringLiteral("删除成功"), MasterDataUi::kAppTitle);
     for (int i = 0; i < 4; ++i)
         m_cmbDel[i]->setEditText(QString());
     return true;

@@ -4,8 +4,8 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
@@ -189,7 +189,7 @@ void FineForm::runQuery() {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return;
     }
-    CallerControls::fillGrid(listGrid(), *rows, true);
+    FieldAccess::fillGrid(listGrid(), *rows, true);
     if (rows->empty()) Prompt::message(FineStore::kNoFine);
 }
 

@@ -8,7 +8,7 @@
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 
 #include <QComboBox>
@@ -182,7 +182,7 @@ bool HeadCountForm::save() {
                                 m_text[4]->text(),
                                 m_text[2]->text()};
     const StoreOutcome out = m_mode == Adding ? HeadCountStore::add(r) : HeadCountStore::update(r);
-    if (!FormParts::showOutcome(out, MasterData::kSaveFailed)) return false;
+    if (!FormParts::showOutcome(out, MasterDataUi::kSaveFailed)) return false;
     reload();
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].no == r.no) m_current = i;

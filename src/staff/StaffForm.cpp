@@ -14,7 +14,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 #include "staff/StaffReportForm.h"
 #include "staff/StaffStore.h"
@@ -246,7 +246,7 @@ void StaffForm::importSheet() {
             r = StaffStore::importWorkbook(path, nullptr, progress.step());
         }
         if (r.ok)
-            Prompt::information(QStringLiteral("数据导入成功！"), MasterData::kAppTitle);
+            Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
         else
             Prompt::failure(StaffStore::kImportFailed, r.message);
     }

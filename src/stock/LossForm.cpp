@@ -10,7 +10,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "db/Numbering.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/ListStore.h"
 #include "documents/MasterRegister.h"

@@ -5,7 +5,7 @@
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
 #include "documents/SiteLists.h"
@@ -200,15 +200,15 @@ void SiteSummaryForm::entered(QComboBox* b) {
     const QString category = box(1)->currentText().trimmed();
     const QString sub = box(2)->currentText().trimmed();
     if (b == box(0)) {
-        CallerControls::refill(b, SiteLists::sites());
+        FieldAccess::refill(b, SiteLists::sites());
     } else if (b == box(2)) {
         if (category.isEmpty()) {
             Prompt::message(QStringLiteral("如果想通过查询二级类别，请选择要查询的大类！"));
             box(1)->setFocus();
             return;
         }
-        CallerControls::refill(b, StockListStore::productSubCategories(category));
+        FieldAccess::refill(b, StockListStore::productSubCategories(category));
     } else if (b == box(3)) {
-        CallerControls::refill(b, StockListStore::productNames(category, sub));
+        FieldAccess::refill(b, StockListStore::productNames(category, sub));
     }
 }

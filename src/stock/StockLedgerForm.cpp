@@ -5,7 +5,7 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "stock/LedgerStore.h"
 
 #include <QAction>
@@ -61,9 +61,9 @@ bool StockLedgerForm::viewJg(const QString& category, const QString& name, const
     if (!built) {
         // A ledger half read is no answer: the grid stays empty.
         if (why.isEmpty())
-            Prompt::information(kFillFailed, MasterData::kAppTitle);
+            Prompt::information(kFillFailed, MasterDataUi::kAppTitle);
         else
-            Prompt::failure(kFillFailed, why, MasterData::kAppTitle);
+            Prompt::failure(kFillFailed, why, MasterDataUi::kAppTitle);
         return false;
     }
     m_grid->setFormatString(ledger.format);

@@ -4,8 +4,8 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
 #include "masterdata/CatalogueStore.h"
@@ -161,18 +161,18 @@ void StockQueryForm::entered(QComboBox* b) {
             box(0)->setFocus();
             return;
         }
-        CallerControls::refill(b, index == 1 ? StockListStore::stockSubCategories(category)
-                                             : StockListStore::productNames(category, sub));
+        FieldAccess::refill(b, index == 1 ? StockListStore::stockSubCategories(category)
+                                          : StockListStore::productNames(category, sub));
         return;
     case 3:
         if (category.isEmpty() || box(1)->currentText().trimmed().isEmpty()) {
             Prompt::information(QStringLiteral("请选择材料类别和材料名称！"));
             return;
         }
-        CallerControls::refill(b, StockListStore::stockGrades(category, sub, box(1)->currentText()));
+        FieldAccess::refill(b, StockListStore::stockGrades(category, sub, box(1)->currentText()));
         return;
     case 4:
-        CallerControls::refill(b, CatalogueStore::warehouseNames());
+        FieldAccess::refill(b, CatalogueStore::warehouseNames());
         return;
     default:
         return;

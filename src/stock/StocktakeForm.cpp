@@ -6,7 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/ListStore.h"
 #include "stock/StocktakeStore.h"
 
@@ -180,7 +180,7 @@ void StocktakeForm::wireLines() {
     grade.computes = [this](int row) { lookUpMaterial(row); };
 
     lineRules(Unit).list = [this](int row, QComboBox* box) {
-        CallerControls::refill(box, StocktakeStore::units(category(), cell(row, Name), cell(row, Grade)));
+        FieldAccess::refill(box, StocktakeStore::units(category(), cell(row, Name), cell(row, Grade)));
     };
 }
 

@@ -4,8 +4,8 @@
 #include "common/FormSize.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/SiteLists.h"
 #include "stock/StockListStore.h"
 
@@ -113,7 +113,7 @@ QChart* UsageChartForm::chart() const {
 
 bool UsageChartForm::eventFilter(QObject* watched, QEvent* e) {
     // The list is read anew on entering; the chosen site stays chosen.
-    if (watched == m_site && DialogWidgets::entersBox(e)) CallerControls::refill(m_site, SiteLists::sites());
+    if (watched == m_site && DialogWidgets::entersBox(e)) FieldAccess::refill(m_site, SiteLists::sites());
     return QueryDialog::eventFilter(watched, e);
 }
 

@@ -6,7 +6,7 @@
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/SiteFields.h"
 #include "sundry/SundryRegisterStore.h"
@@ -128,7 +128,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
 
 void SundryRegisterForm::gradeChosen() {
     const QStringList units = SundryRegisterStore::units(m_cmb[0]->currentText(), m_cmb[1]->currentText());
-    CallerControls::refill(m_cmb[6], units);
+    FieldAccess::refill(m_cmb[6], units);
     m_cmb[6]->setEditText(units.value(0));
     if (m_txt[6])
         m_txt[6]->setText(SundryRegisterStore::subCategory(m_cmb[0]->currentText(), m_cmb[1]->currentText()));

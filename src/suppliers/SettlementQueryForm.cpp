@@ -7,7 +7,7 @@
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
 #include "documents/ListStore.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "dialogs/MaterialPicker.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierPaymentTab.h"
 #include "suppliers/SupplierSettleTab.h"
 
@@ -100,7 +100,7 @@ void placeFields(const MasterRegisterList* list, QGridLayout* g, const QList<QWi
 }
 
 QGridLayout* fieldsOf(QWidget* page, QVBoxLayout* v, const QString& title) {
-    v->addWidget(MasterData::titleLabel(title, page));
+    v->addWidget(MasterDataUi::titleLabel(title, page));
     auto* box = new QWidget(page);
     auto* g = new QGridLayout(box);
     v->addWidget(box);

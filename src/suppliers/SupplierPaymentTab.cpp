@@ -13,7 +13,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
                      QStringLiteral("预览")},
                     [this](int b) { click(b); });
     v->addWidget(m_bar);
-    v->addWidget(MasterData::titleLabel(QStringLiteral("供应商付款登记"), this));
+    v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商付款登记"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
     m_cmb[4] = combo(g, QStringLiteral("CmbFK(4)"), QStringLiteral("工地名称："), 0, 0);
@@ -257,7 +257,7 @@ void SupplierPaymentTab::save() {
         return;
     }
     if (m_txt[6]->text().isEmpty()) m_txt[6]->setText(QStringLiteral("无"));
-    if (!told(S::savePayment(shown(), m_mode == 1), MasterData::kSaveFailed)) return;
+    if (!told(S::savePayment(shown(), m_mode == 1), MasterDataUi::kSaveFailed)) return;
     if (Prompt::question(QStringLiteral("是否打印付款单")))
         OpenReport(QStringLiteral("fkd"),
                    ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
@@ -268,7 +268,7 @@ void SupplierPaymentTab::save() {
 void SupplierPaymentTab::remove() {
     const int no = int(std::lround(Num::val(m_txt[0]->text())));
     if (m_mode != 2 || !Prompt::question(QStringLiteral("您确信要删除该付款记录？"))) return;
-    if (!MasterData::tell(S::removePayment(no), MasterData::kDeleteFailed)) return;
+    if (!MasterDataUi::tell(S::removePayment(no), MasterDataUi::kDeleteFailed)) return;
     refresh();
 }
 

@@ -9,7 +9,7 @@
 #include "dialogs/RegisteredForms.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
                         if (b == 4) RegisteredForms::open(QStringLiteral("结算查询"));
                     });
     v->addWidget(m_bar);
-    v->addWidget(MasterData::titleLabel(QStringLiteral("供应商结算"), this));
+    v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商结算"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
     m_cmb[0] = combo(g, QStringLiteral("CmbJS(0)"), QStringLiteral("供应商类别："), 0, 0,

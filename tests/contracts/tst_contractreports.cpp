@@ -37,8 +37,7 @@ void everything() {
 // The report the form shows for the kind and the conditions, as text; empty when none is shown.
 QString shown(TestEnv& env, int kind, const QString& from = {}, const QString& to = {},
               QString* caption = nullptr) {
-    app().contractReportKind = kind;
-    ContractReportForm form;
+    ContractReportForm form(kind);
     if (caption) *caption = form.windowTitle();
     typeInto(form.findChild<QLineEdit*>(QStringLiteral("Txt(1)")), from);
     typeInto(form.findChild<QLineEdit*>(QStringLiteral("Txt(2)")), to);
@@ -124,8 +123,7 @@ private slots:
         Contract other = newContract(QStringLiteral("HT003"));
         other.site = QStringLiteral("西区");
         QVERIFY(saveContract(other, Insert));
-        app().contractReportKind = 4;
-        ContractReportForm form;
+        ContractReportForm form(4);
         auto* site = form.findChild<QComboBox*>(QStringLiteral("Cmbgd"));
         auto* contract = form.findChild<QComboBox*>(QStringLiteral("Cmb"));
         QCOMPARE(contract->count(), 3);

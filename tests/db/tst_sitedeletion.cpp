@@ -7,7 +7,7 @@
 #include "db/SiteDeletion.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/AppContext.h"
+#include "dialogs/RegisteredForms.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
@@ -18,13 +19,13 @@
 namespace {
 
 // A stand-in for a form of another area: an optional tab control, and what the form saw of
-// the caller values when it was created.
-FormRegistry::Factory fakeForm(const QString& tabControl = {}, int tabs = 0) {
-    return [tabControl, tabs](QWidget* parent) -> QDialog* {
+// the variant it was created with.
+FormRegistry::VariantFactory fakeForm(const QString& tabControl = {}, int tabs = 0) {
+    return [tabControl, tabs](QWidget* parent, const FormVariant& variant) -> QDialog* {
         auto* d = new QDialog(parent);
         d->setWindowTitle(QStringLiteral("own caption"));
-        d->setProperty("itemKindAtLoad", app().itemKind);
-        d->setProperty("reportKindAtLoad", app().contractReportKind);
+        d->setProperty("itemKindAtLoad", variant.itemKind);
+        d->setProperty("reportKindAtLoad", variant.contractReportKind);
         if (!tabControl.isEmpty()) {
             auto* t = new QTabWidget(d);
             t->setObjectName(tabControl);
@@ -267,10 +268,35 @@ private slots:
         QVERIFY(prepared);
     }
 
+    // The dialogs' "增加" buttons reach the forms through the opener the main window installs,
+    // under the same rights; with none installed they open nothing.
+    void dialogsOpenThroughTheMainWindow() {
+        TestEnv env;
+        Forms forms;
+        RegisteredForms::install({});
+        QVERIFY(!RegisteredForms::mayOpen(QStringLiteral("供应商管理")));
+        QCOMPARE(RegisteredForms::open(QStringLiteral("供应商管理")), kFormMissing);
+        QVERIFY(env.dialogs.shownNames.isEmpty());
+
+        MainWindow w;
+        signInWith(env, w, {27, 28});
+        std::vector<Seen> seen;
+        env.dialogs.then(record(seen));
+        QVERIFY(RegisteredForms::mayOpen(QStringLiteral("供应商管理"), 1));
+        QVERIFY(!RegisteredForms::mayOpen(QStringLiteral("供应商管理"), 3));
+        bool prepared = false;
+        QCOMPARE(RegisteredForms::open(QStringLiteral("供应商管理"), 1,
+                                       [&prepared](QDialog*) { prepared = true; }),
+                 int(QDialog::Accepted));
+        QCOMPARE(seen.size(), size_t(1));
+        QCOMPARE(seen[0].currentTab, 1);
+        QVERIFY(prepared);
+    }
+
     void unregisteredFormStaysDisabled() {
         TestEnv env;
         // Taken out for this test only: the stand-in puts the form back on leaving.
-        const FormRegistry::Scoped standIn(QStringLiteral("采购计划管理"), {});
+        const FormRegistry::Scoped standIn(QStringLiteral("采购计划管理"), FormRegistry::Factory{});
         FormRegistry::instance().remove(QStringLiteral("采购计划管理"));
         MainWindow w;
         signInWith(env, w, {23});
@@ -299,7 +325,7 @@ private slots:
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("重要功能操作密码设置")});
     }
 
-    // Caller values are set before the form is created; captions after.
+    // The entry's variant reaches the form's constructor; captions are set after.
     void callerValuesAndCaptions_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("title");
@@ -333,12 +359,6 @@ private slots:
         Forms forms;
         MainWindow w;
         w.completeSignIn(QString(117, QLatin1Char('1')));
-        // A value left by another item never reaches the form.
-        app().itemKind =
-            itemKind == QStringLiteral("入帐") ? QStringLiteral("其它支出") : QStringLiteral("入帐");
-        app().contractReportKind = reportKind == 1 ? 5 : 1;
-        if (itemKind.isEmpty()) app().itemKind.clear();
-        if (reportKind == 0) app().contractReportKind = 0;
         std::vector<Seen> seen;
         env.dialogs.then(record(seen));
         w.menuAction(item)->trigger();

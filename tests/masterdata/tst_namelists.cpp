@@ -13,7 +13,7 @@ namespace {
 
 template <class Form> struct NameListDriver {
     Form form;
-    NameListDriver() {
+    template <class... Args> explicit NameListDriver(Args&&... args) : form(std::forward<Args>(args)...) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -179,8 +179,7 @@ private slots:
         QFETCH(QString, header);
         QFETCH(QStringList, listed);
         TestEnv env;
-        app().itemKind = kind;
-        NameListDriver<CategoryForm> d;
+        NameListDriver<CategoryForm> d(kind);
         QCOMPARE(d.form.objectName(), QStringLiteral("支出项目登记"));
         QCOMPARE(d.form.windowTitle(), caption);
         QCOMPARE(d.grid()->textMatrix(0, 1), header);
@@ -198,7 +197,6 @@ private slots:
         d.press(0);
         d.saveAs(listed.first().section(QLatin1Char('|'), 1));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该名称已经存在，请检查！")});
-        app().itemKind.clear();
     }
 
     void paymentCategoryStays_data() {
@@ -211,8 +209,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, message);
         TestEnv env;
-        app().itemKind = QStringLiteral("入帐");
-        NameListDriver<CategoryForm> d;
+        NameListDriver<CategoryForm> d(QStringLiteral("入帐"));
         clickCell(d.grid(), 1);
         QCOMPARE(d.txt(1)->text(), QStringLiteral("工程付款"));
         d.press(button);
@@ -227,7 +224,6 @@ private slots:
         d.press(1);
         QVERIFY(env.prompts.shown.isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 综合项目表 WHERE 编号 = 3")), 0);
-        app().itemKind.clear();
     }
 };
 

@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "materials/BulkReturnForm.h"
 
 #include <QPushButton>
@@ -195,7 +195,7 @@ private slots:
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("10"));
         d.txt(1)->setText(date);
-        if (!emptied.isEmpty()) CallerControls::setText(d.form.findChild<QWidget*>(emptied), QString());
+        if (!emptied.isEmpty()) FieldAccess::setText(d.form.findChild<QWidget*>(emptied), QString());
         env.prompts.clear();
         click(d.w(QStringLiteral("Cmd(3)")));
         QCOMPARE(env.prompts.texts(), QStringList{message});

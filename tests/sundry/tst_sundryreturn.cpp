@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "sundry/SundryReturnForm.h"
 
 #include <QComboBox>
@@ -92,7 +92,7 @@ private slots:
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("铁钉"), QStringLiteral("50mm"), QStringLiteral("5"));
         d.txt(1)->setText(date);
-        if (!emptied.isEmpty()) CallerControls::setText(d.form.findChild<QWidget*>(emptied), QString());
+        if (!emptied.isEmpty()) FieldAccess::setText(d.form.findChild<QWidget*>(emptied), QString());
         env.prompts.clear();
         click(d.w(QStringLiteral("Cmd(3)")));
         QCOMPARE(env.prompts.texts(), QStringList{message});

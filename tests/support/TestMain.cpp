@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "common/ComboBoxes.h"
+#include "mainwin/FormOpener.h"
 
 #include <QApplication>
 #include <QTest>
@@ -40,5 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     ComboBoxes::widenListsToEntries(&app);
+    // As the main window does at start-up: the pickers' buttons open registered forms.
+    InstallRegisteredFormsOpener();
     return TestRegistry::runAll(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "db/Sql.h"
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/DocEntryForm.h"
 #include "documents/ListEntryForm.h"
 #include "mainwin/FormRegistry.h"
@@ -39,7 +39,7 @@ void press(QDialog* form, const QString& caption) {
 }
 
 void set(QDialog* form, const QString& name, const QString& text) {
-    CallerControls::setText(form->findChild<QWidget*>(name), text);
+    FieldAccess::setText(form->findChild<QWidget*>(name), text);
 }
 
 void choose(QDialog* form, const QString& name, const QString& item) {

@@ -156,8 +156,7 @@ void shootMasterData(QWidget* parent, const Hooks& hooks) {
         sayFocus(&form, hooks);
     }
     for (const QString& kind : {QStringLiteral("入帐"), QStringLiteral("其它支出")}) {
-        app().itemKind = kind;
-        CategoryForm form(parent);
+        CategoryForm form(kind, parent);
         show(&form, QStringLiteral("53-categories-") + kind, hooks);
     }
     {

@@ -34,6 +34,7 @@
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
 #include "common/SymbolPicker.h"
+#include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/StartPage.h"
@@ -266,6 +267,8 @@ int main(int argc, char* argv[]) {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     Startup::installQtTranslations();
+    // The forms are shown before the main window: their "增加" buttons as the program has them.
+    InstallRegisteredFormsOpener();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/screens");
     if (argc > 2) {
         QFont f = QApplication::font();

@@ -1,4 +1,4 @@
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataUi.h"
 
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace MasterData {
+namespace MasterDataUi {
 
 bool tell(const StoreOutcome& r, const QString& failed) {
     return FormParts::showOutcome(r, failed, {.refusalAsWarning = false});
@@ -29,7 +29,7 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
     return l;
 }
 
-} // namespace MasterData
+} // namespace MasterDataUi
 
 bool DeleteGd(const QString& siteName, int siteNo) {
     const SiteDeletionResult r = DeleteSiteRecords(siteName, siteNo);

@@ -10,7 +10,7 @@ class QWidget;
 
 // The text of a field whatever its kind, as the frameworks and the dialogs read and write the
 // fields a form hands them; and the list and grid fills they share.
-namespace CallerControls {
+namespace FieldAccess {
 
 // The named child of the form (the form itself when it carries the name); null when none.
 QWidget* find(QWidget* form, const QString& name);
@@ -35,4 +35,4 @@ void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbere
 // text (if any) becomes current. An unchanged list is left as it is (ComboBoxes::replaceItems).
 void refill(QComboBox* box, const QStringList& items);
 
-} // namespace CallerControls
+} // namespace FieldAccess

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/StoreOutcome.h"
+#include "db/StoreOutcome.h"
 
 #include <QString>
 
@@ -8,9 +8,9 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-// What the master-data forms share: the title of their continue questions, the failure
+// The master-data forms' interface helpers: the title of their continue questions, the failure
 // messages, showing a store's answer, and the look-ups of what still names a record.
-namespace MasterData {
+namespace MasterDataUi {
 
 // The application's title, carried by the continue questions and a few notices.
 inline const QString kAppTitle = QStringLiteral("Corvane");
@@ -28,7 +28,7 @@ void limitTo(QLineEdit* box, const QString& table, const QString& column, int li
 // The title over an area of a form, set off from the field labels under it.
 QLabel* titleLabel(const QString& text, QWidget* parent);
 
-} // namespace MasterData
+} // namespace MasterDataUi
 
 // Deletes a site with DeleteSiteRecords and tells the user the outcome
 // ("您已经成功删除该工地所有信息！" or "错误删除工地数据"); true when deleted.

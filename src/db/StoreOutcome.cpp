@@ -1,4 +1,4 @@
-#include "auth/StoreOutcome.h"
+#include "db/StoreOutcome.h"
 
 #include "db/Sql.h"
 #include "db/Transaction.h"

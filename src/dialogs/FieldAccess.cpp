@@ -1,4 +1,4 @@
-#include "dialogs/CallerControls.h"
+#include "dialogs/FieldAccess.h"
 
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace CallerControls {
+namespace FieldAccess {
 
 QWidget* find(QWidget* form, const QString& name) {
     if (!form) return nullptr;
@@ -74,4 +74,4 @@ void refill(QComboBox* box, const QStringList& items) {
     ComboBoxes::replaceItems(box, items);
 }
 
-} // namespace CallerControls
+} // namespace FieldAccess
