@@ -167,7 +167,8 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         sql += QStringLiteral(" AND 类别 = ?");
         params << category;
     }
-    sql += QStringLiteral(" ORDER BY 日期, rowid");
+    // The unary + keeps the planner off the 日期 index: walking it visits every row of the table.
+    sql += QStringLiteral(" ORDER BY +日期, rowid");
 
     auto title = [&] {
         QStringList cells(cols);
