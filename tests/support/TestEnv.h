@@ -1,12 +1,12 @@
 #pragma once
 
+#include "CoreEnv.h"
 #include "common/Desktop.h"
 #include "common/Prompt.h"
 
 #include <QDialog>
 #include <QList>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -75,50 +75,17 @@ struct DesktopScript {
     QStringList commands() const;
 };
 
-// A test's program: a temporary program/data folder with a created and seeded database
-// opened as Cnn, the administrator "vorel" (PersonID 010001) signed in, the clock pinned
-// at 2014-07-01 09:00, and the prompt, dialog and desktop scripts installed.
-class TestEnv {
+// A test's program: the core's (a temporary program/data folder with a created and seeded
+// database opened as Cnn, the administrator "vorel" signed in, the clock pinned at
+// 2014-07-01 09:00) with the prompt, dialog and desktop scripts installed.
+class TestEnv : public CoreEnv {
 public:
-    struct Options {
-        bool createDatabase = true;
-        bool signIn = true;
-    };
+    using Options = CoreEnv::Options;
     TestEnv();
     explicit TestEnv(Options o);
     ~TestEnv();
-    TestEnv(const TestEnv&) = delete;
-    TestEnv& operator=(const TestEnv&) = delete;
-
-    QString dir() const { return m_dir.path(); }
-    QString path(const QString& relative) const;
-
-    // Signs in a user with the given rights string (default: every right).
-    void signIn(const QString& personId, const QString& personName, const QString& functionList = {});
-    void signInAdmin();
-    // Adds a user (and its group when missing) to the database and signs it in.
-    void addUserAndSignIn(const QString& personId, const QString& personName, const QString& password,
-                          const QString& functionList);
 
     PromptScript prompts;
     DialogScript dialogs;
     DesktopScript desktop;
-
-private:
-    QTemporaryDir m_dir;
 };
-
-// The source tree's resource folders (report/, Module/ …), read by the tests as the
-// program reads them from beside itself.
-QString sourceDir();
-
-// The rights string with exactly the given FunctionIDs granted.
-QString rightsWith(std::initializer_list<int> functionIds);
-
-// A file's bytes (empty when it cannot be read), and a file written with the given bytes.
-QByteArray fileBytes(const QString& path);
-bool writeFileBytes(const QString& path, const QByteArray& bytes);
-
-// Registers bank account `account` at `bank` in 银行帐户 (opening balance 0) unless it is there:
-// a record paid other than in cash must name a registered account.
-void registerAccount(const QString& account, const QString& bank = QStringLiteral("工商银行"));
