@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${NOPCH_BUILD_DIR:-build-nopch}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_PCH=OFF -DCORVANE_UNITY=OFF >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_DEBUG_INFO=lines -DCORVANE_PCH=OFF -DCORVANE_UNITY=OFF >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target corvane_core

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -265,23 +266,25 @@ int main(int argc, char** argv) {
     }
     const DocSpec& docSpec = BulkReceiptStore::docSpec();
     std::vector<double> storeNew, storeAgain, handNew, handAgain;
-    for (int r = 0; r < rounds; ++r) {
-        t.restart();
-        if (!DocStore::save(docSpec, doc, true)) return 1;
-        storeNew.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        if (!DocStore::save(docSpec, edited, false)) return 1;
-        storeAgain.push_back(t.nsecsElapsed() / 1e6);
-        if (!DocStore::remove(docSpec, doc.no)) return 1;
-
-        t.restart();
-        if (!byHand(doc, false)) return 1;
-        handNew.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        if (!byHand(edited, true)) return 1;
-        handAgain.push_back(t.nsecsElapsed() / 1e6);
-        if (!DocStore::remove(docSpec, doc.no)) return 1;
-    }
+    QElapsedTimer each;
+    const auto timed = [&each](std::vector<double>* ms, const std::function<bool()>& f) {
+        each.restart();
+        const bool ok = f();
+        ms->push_back(each.nsecsElapsed() / 1e6);
+        return ok;
+    };
+    const auto throughStore = [&] {
+        return timed(&storeNew, [&] { return bool(DocStore::save(docSpec, doc, true)); }) &&
+               timed(&storeAgain, [&] { return bool(DocStore::save(docSpec, edited, false)); }) &&
+               DocStore::remove(docSpec, doc.no);
+    };
+    const auto written = [&] {
+        return timed(&handNew, [&] { return byHand(doc, false); }) &&
+               timed(&handAgain, [&] { return byHand(edited, true); }) && DocStore::remove(docSpec, doc.no);
+    };
+    // Each side first every other round, so that a machine growing busier weighs on both alike.
+    for (int r = 0; r < rounds; ++r)
+        if (!(r % 2 == 0 ? throughStore() && written() : written() && throughStore())) return 1;
     const double sn = median(storeNew), sa = median(storeAgain), hn = median(handNew), ha = median(handAgain);
     std::printf("median of %d rounds      store      by hand    ratio\n", rounds);
     std::printf("new receipt, 50 lines  %7.2f ms  %7.2f ms  %5.2f\n", sn, hn, sn / hn);

@@ -110,22 +110,25 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double timed(int rounds, const std::function<bool()>& f) {
-    std::vector<double> ms;
+// The store's run and the bare one taken in turns, each first every other round, so that a
+// machine that grows busier or quieter meanwhile weighs on both alike: the median of each.
+void compare(const char* what, int rounds, const std::function<bool()>& store,
+             const std::function<bool()>& bareRun) {
+    std::vector<double> ms[2];
     QElapsedTimer t;
-    for (int r = 0; r < rounds; ++r) {
-        t.restart();
-        if (!f()) {
-            std::fprintf(stderr, "a run failed after %zu rounds\n", ms.size());
-            std::exit(1);
+    const std::function<bool()>* runs[2] = {&store, &bareRun};
+    for (int r = 0; r < rounds; ++r)
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (r + turn) % 2;
+            t.restart();
+            if (!(*runs[which])()) {
+                std::fprintf(stderr, "a run failed after %d rounds\n", r);
+                std::exit(1);
+            }
+            ms[which].push_back(t.nsecsElapsed() / 1e6);
         }
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
-void report(const char* what, double store, double bareMs) {
-    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx\n", what, store, bareMs, store / bareMs);
+    const double s = median(ms[0]), b = median(ms[1]);
+    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx\n", what, s, b, s / b);
 }
 
 } // namespace
@@ -162,80 +165,95 @@ int main(int argc, char** argv) {
     std::printf("median of %d rounds           store       bare SQL  ratio\n", rounds);
 
     std::vector<StockQueryStore::Row> stock;
-    const double sq = timed(rounds, [&] { return StockQueryStore::query({}, &stock); });
-    const double sqBare = timed(rounds, [] {
-        return bare(QStringLiteral(
-            "SELECT s.编号, s.类别, s.品名, s.规格, s.数量, s.单位, w.名称, s.单位平均价格 FROM "
-            "材料规格表 s LEFT JOIN 库房信息表 w ON w.编号 = s.库房编号 AND s.库房编号 <> 0 "
-            "ORDER BY s.品名, s.编号"));
-    });
-    report("stock query, all rows", sq, sqBare);
+    compare(
+        "stock query, all rows", rounds, [&] { return StockQueryStore::query({}, &stock); },
+        [] {
+            return bare(QStringLiteral(
+                "SELECT s.编号, s.类别, s.品名, s.规格, s.数量, s.单位, w.名称, s.单位平均价格 FROM "
+                "材料规格表 s LEFT JOIN 库房信息表 w ON w.编号 = s.库房编号 AND s.库房编号 <> 0 "
+                "ORDER BY s.品名, s.编号"));
+        });
 
     const QString n = name(1), g = grade(1);
     LedgerStore::Ledger ledger;
-    const double lg =
-        timed(rounds, [&] { return LedgerStore::build(QStringLiteral("大材"), n, g, &ledger); });
-    const double lgBare = timed(rounds, [&] {
-        for (const char* table : {"材料入库表", "大材直进直出表", "材料出库表", "材料退库表"})
-            if (!bare(QStringLiteral("SELECT * FROM %1 WHERE 品名 = ? AND 规格 = ?")
-                          .arg(QString::fromUtf8(table)),
-                      {n, g}))
-                return false;
-        return bare(QStringLiteral("SELECT * FROM 材料报损表 WHERE 品名 = ? AND 规格 = ? AND 类别 = '大材'"),
-                    {n, g}) &&
-               bare(QStringLiteral("SELECT * FROM 盘点表 WHERE 品名 = ? AND 规格 = ? AND 类别 = '大材'"),
-                    {n, g});
-    });
-    report("one material's ledger", lg, lgBare);
+    compare(
+        "one material's ledger", rounds,
+        [&] { return LedgerStore::build(QStringLiteral("大材"), n, g, &ledger); },
+        [&] {
+            for (const char* table : {"材料入库表", "大材直进直出表", "材料出库表", "材料退库表"})
+                if (!bare(QStringLiteral("SELECT * FROM %1 WHERE 品名 = ? AND 规格 = ?")
+                              .arg(QString::fromUtf8(table)),
+                          {n, g}))
+                    return false;
+            return bare(QStringLiteral(
+                            "SELECT * FROM 材料报损表 WHERE 品名 = ? AND 规格 = ? AND 类别 = '大材'"),
+                        {n, g}) &&
+                   bare(QStringLiteral("SELECT * FROM 盘点表 WHERE 品名 = ? AND 规格 = ? AND 类别 = '大材'"),
+                        {n, g});
+        });
 
     const SiteSummaryStore::Criteria c{site(0), QStringLiteral("大材"), {},
                                        {},      QDate(1999, 1, 1),      QDate(2014, 7, 1)};
     std::vector<SiteSummaryStore::Row> summary;
-    const double ss = timed(rounds, [&] {
-        QString why;
-        auto rows = SiteSummaryStore::build(c, &why);
-        if (rows)
-            summary = std::move(*rows);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(why));
-        return bool(rows);
-    });
-    const double ssBare = timed(rounds, [&] {
-        for (const char* view : {"大材入库视图", "大材直进直出视图", "大材出库视图"})
-            if (!bare(QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl), sum(je) FROM %1 "
-                                     "WHERE 工地名称 = ? "
-                                     "AND 日期 >= ? AND 日期 < ? GROUP BY 工地名称, 品名, 规格, 单位, 类别2")
-                          .arg(QString::fromUtf8(view)),
-                      {c.site, QStringLiteral("1999-01-01"), QStringLiteral("2014-07-02")}))
-                return false;
-        return bare(QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl) FROM 大材退库视图 "
-                                   "WHERE 工地名称 = ? "
-                                   "AND 日期 >= ? AND 日期 < ? GROUP BY 工地名称, 品名, 规格, 单位, 类别2"),
-                    {c.site, QStringLiteral("1999-01-01"), QStringLiteral("2014-07-02")}) &&
-               bare(QStringLiteral("SELECT 类别, 品名, 规格, 单位平均价格 FROM 材料规格表 ORDER BY 编号"));
-    });
-    report("one site's summary", ss, ssBare);
+    compare(
+        "one site's summary", rounds,
+        [&] {
+            QString why;
+            auto rows = SiteSummaryStore::build(c, &why);
+            if (rows)
+                summary = std::move(*rows);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(why));
+            return bool(rows);
+        },
+        [&] {
+            for (const char* view : {"大材入库视图", "大材直进直出视图", "大材出库视图"})
+                if (!bare(QStringLiteral(
+                              "SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl), sum(je) FROM %1 "
+                              "WHERE 工地名称 = ? "
+                              "AND 日期 >= ? AND 日期 < ? GROUP BY 工地名称, 品名, 规格, 单位, 类别2")
+                              .arg(QString::fromUtf8(view)),
+                          {c.site, QStringLiteral("1999-01-01"), QStringLiteral("2014-07-02")}))
+                    return false;
+            return bare(QStringLiteral(
+                            "SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl) FROM 大材退库视图 "
+                            "WHERE 工地名称 = ? "
+                            "AND 日期 >= ? AND 日期 < ? GROUP BY 工地名称, 品名, 规格, 单位, 类别2"),
+                        {c.site, QStringLiteral("1999-01-01"), QStringLiteral("2014-07-02")}) &&
+                   bare(
+                       QStringLiteral("SELECT 类别, 品名, 规格, 单位平均价格 FROM 材料规格表 ORDER BY 编号"));
+        });
     std::printf("(ledger: %zu rows; summary: %zu materials)\n", ledger.rows.size(), summary.size());
 
     // The grid of the stock query against the same strings in a bare vector.
-    const double bareFill = timed(rounds, [&] {
+    // One after the other, as this comparison has always been measured.
+    const auto timed = [rounds](const std::function<void()>& f) {
+        std::vector<double> ms;
+        QElapsedTimer t;
+        for (int r = 0; r < rounds; ++r) {
+            t.restart();
+            f();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return median(ms);
+    };
+    const double bareFill = timed([&] {
         std::vector<QStringList> copy;
         copy.reserve(stock.size());
         for (const auto& r : stock)
             copy.push_back(QStringList(r.begin(), r.end()));
-        return copy.size() == stock.size();
     });
     FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
-    const double gridFill = timed(rounds, [&] {
+    const double gridFill = timed([&] {
         grid.setRows(1);
         grid.setRows(1 + int(stock.size()));
         for (int i = 0; i < int(stock.size()); ++i)
             grid.gridModel()->setRowTexts(i + 1, stock[size_t(i)]);
         grid.sync();
-        return true;
     });
-    report("stock grid fill", gridFill, bareFill);
+    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx\n", "stock grid fill", gridFill, bareFill,
+                gridFill / bareFill);
     return 0;
 }

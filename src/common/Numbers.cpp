@@ -206,14 +206,19 @@ QString text15(double v) {
     qint64 n = 0;
     int k = 0;
     if (shortDecimal(v, &n, &k)) {
-        const qint64 magnitude = n < 0 ? -n : n;
-        qint64 unit = 1;
-        for (int i = 0; i < k; ++i)
-            unit *= 10;
-        QString out = QString::number(magnitude / unit);
-        if (k > 0)
-            out += QLatin1Char('.') + QString::number(magnitude % unit).rightJustified(k, QLatin1Char('0'));
-        return n < 0 ? QLatin1Char('-') + out : out;
+        // Written from the last digit back into one buffer: a grid of numbers makes many.
+        char16_t buf[24];
+        int at = 24;
+        quint64 m = n < 0 ? quint64(-n) : quint64(n);
+        for (int i = 0; i < k; ++i, m /= 10)
+            buf[--at] = char16_t(u'0' + m % 10);
+        if (k > 0) buf[--at] = u'.';
+        do {
+            buf[--at] = char16_t(u'0' + m % 10);
+            m /= 10;
+        } while (m != 0);
+        if (n < 0) buf[--at] = u'-';
+        return QString(reinterpret_cast<const QChar*>(buf + at), 24 - at);
     }
     const Digits d = fromDouble(v);
     if (d.isZero()) return QStringLiteral("0");

@@ -25,9 +25,9 @@
 using namespace ContractParts;
 
 namespace {
-const QString kFormat = QStringLiteral(
+const QString kStatementFormat = QStringLiteral(
     "^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单");
-const std::vector<int> kWidths{1500, 1500, 1200, 1200, 1200, 1200, 1200, 1500};
+const std::vector<int> kStatementWidths{1500, 1500, 1200, 1200, 1200, 1200, 1200, 1500};
 } // namespace
 
 ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
@@ -86,7 +86,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("PicJS"));
-    m_statement = grid(m_panel, QStringLiteral("MSFJS"), kFormat, kWidths, false);
+    m_statement = grid(m_panel, QStringLiteral("MSFJS"), kStatementFormat, kStatementWidths, false);
     auto* pl = new QVBoxLayout(m_panel);
     pl->addWidget(new QLabel(QStringLiteral("合同结算明细"), m_panel));
     pl->addWidget(m_statement);
@@ -115,7 +115,7 @@ void ContractSettleTab::resetAll() {
 void ContractSettleTab::reset() {
     resetAll();
     setButtons(m_bar, {0, 0, 0, 1, 1, 0});
-    fill(m_statement, kFormat, kWidths, {});
+    fill(m_statement, kStatementFormat, kStatementWidths, {});
 }
 
 void ContractSettleTab::showSettled(bool settled) {
@@ -300,7 +300,7 @@ void ContractSettleTab::save(int mode) {
 void ContractSettleTab::fillStatement() {
     const auto rows = ContractStore::statement(m_contract->currentText(), m_txt[0]->text(), m_txt[1]->text(),
                                                m_txt[2]->text(), m_txt[8]->text());
-    fill(m_statement, kFormat, kWidths, {});
+    fill(m_statement, kStatementFormat, kStatementWidths, {});
     m_statement->setMergeCells(FlexGrid::Merge::Free);
     m_statement->setMergeRow(0, true);
     for (int i = 1; i < rows.size(); ++i) {

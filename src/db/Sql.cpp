@@ -1,5 +1,6 @@
 #include "db/Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -196,7 +197,10 @@ std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& par
 }
 
 int changes() {
-    return scalar(QStringLiteral("SELECT changes()")).toInt();
+    const QSqlDatabase db = cnn();
+    const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return 0;
+    return sqlite3_changes(*static_cast<sqlite3* const*>(h.constData()));
 }
 
 QString likeEscape(const QString& text) {

@@ -42,6 +42,22 @@ std::optional<std::optional<StockRow>> findRow(const QString& kind, const QStrin
     return std::optional<StockRow>(r);
 }
 
+// Whether the material has a stock row, read from the index alone; nullopt on a database failure.
+std::optional<bool> stockRowExists(const QString& kind, const QString& name, const QString& grade,
+                                   QString* error) {
+    bool ok = false;
+    const QVariant one = Sql::scalar(QStringLiteral("SELECT 1 FROM 材料规格表 "
+                                                    "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
+                                     {kind, name, grade}, &ok, error);
+    if (!ok) return std::nullopt;
+    return !one.isNull();
+}
+
+std::optional<Decimal> weighingPriceOf(const std::optional<StockRow>& row) {
+    if (row && !row->quantity.isZero() && row->price && row->price->sign() > 0) return row->price;
+    return std::nullopt;
+}
+
 bool writeRow(qint64 no, Decimal quantity, std::optional<Decimal> price, QString* error) {
     const bool ok =
         price ? Sql::exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
@@ -144,7 +160,7 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
         if (asked.contains({line.kind, line.name, line.grade})) continue;
         asked.insert({line.kind, line.name, line.grade});
         QString err;
-        const auto found = findRow(line.kind, line.name, line.grade, &err);
+        const auto found = stockRowExists(line.kind, line.name, line.grade, &err);
         if (!found) return failed(notes, err);
         if (*found) continue;
         if (!mayCreate) {
@@ -166,12 +182,13 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
 
 bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantityIn,
               double oldQuantityIn, double priceIn, PriceFlag priceFlag, const QString& unit,
-              StockNotes* notes) {
+              StockNotes* notes, std::optional<Decimal>* weighingPrice) {
     const Decimal quantity = Decimal::of(quantityIn), oldQuantity = Decimal::of(oldQuantityIn),
                   price = Decimal::of(priceIn);
     QString err;
     const auto found = findRow(kind, name, grade, &err);
     if (!found) return failed(notes, err);
+    if (weighingPrice) *weighingPrice = weighingPriceOf(*found);
     if (!*found) {
         if (!app().allowNewMaterial) {
             note(notes, StockMessage::Kind::Warning, kCannotCreate);
@@ -218,8 +235,7 @@ bool WeighingPrice(const QString& kind, const QString& name, const QString& grad
     price->reset();
     const auto found = findRow(kind, name, grade, error);
     if (!found) return false;
-    if (*found && !(*found)->quantity.isZero() && (*found)->price && (*found)->price->sign() > 0)
-        *price = (*found)->price;
+    *price = weighingPriceOf(*found);
     return true;
 }
 

@@ -52,8 +52,10 @@ using StockQuestion = std::function<bool(const QString& question)>;
 //     stock of 0, with "在物资库中新建该种物资成功！" in *notes; any other missing material
 //     answers false with the refusal in *notes;
 //   - a database failure answers false with "数据表更新失败！" and the reason in *notes.
+// *weighingPrice, when given, gets what WeighingPrice would have read just before the move.
 bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
-              double oldQuantity, double price, PriceFlag priceFlag, const QString& unit, StockNotes* notes);
+              double oldQuantity, double price, PriceFlag priceFlag, const QString& unit, StockNotes* notes,
+              std::optional<Num::Decimal>* weighingPrice = nullptr);
 
 // A material new to the catalogue, inside the caller's transaction: its 材料规格表 row (数量
 // NULL without a quantity) and, when its 品名 is new to the kind, its 材料品名表 row. The one

@@ -178,14 +178,15 @@ OtherReceiptPrices otherReceipts(const DocSpec& docSpec, const QString& no) {
     return [&docSpec, &s, no](const StockLine& line, std::optional<PriceRange>* range, QString* error) {
         range->reset();
         bool ok = false;
-        QSqlQuery q = Sql::query(QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %3 = ? AND %4 = ? "
-                                                "AND %5 <> ? AND %1 > 0")
-                                     .arg(quoted(s.price), quoted(docSpec.table), quoted(s.name),
-                                          quoted(s.grade), quoted(docSpec.key)),
-                                 {line.name, line.grade, no}, &ok, error);
+        const auto row =
+            Sql::firstRow(QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %3 = ? AND %4 = ? "
+                                         "AND %5 <> ? AND %1 > 0")
+                              .arg(quoted(s.price), quoted(docSpec.table), quoted(s.name), quoted(s.grade),
+                                   quoted(docSpec.key)),
+                          {line.name, line.grade, no}, &ok, error);
         if (!ok) return false;
-        if (q.next() && !q.value(0).isNull())
-            *range = PriceRange{Num::Decimal::of(q.value(0)), Num::Decimal::of(q.value(1))};
+        if (row && !row->at(0).isNull())
+            *range = PriceRange{Num::Decimal::of(row->at(0)), Num::Decimal::of(row->at(1))};
         return true;
     };
 }
@@ -194,9 +195,10 @@ OtherReceiptPrices otherReceipts(const DocSpec& docSpec, const QString& no) {
 bool keepBefore(const DocSpec& docSpec, const QVariant& rowId, const std::optional<Num::Decimal>& before,
                 QString* error) {
     if (!before) return true;
-    return Sql::exec(QStringLiteral("INSERT OR REPLACE INTO %1 (表名, 行ID, 均价) VALUES (?, ?, ?)")
-                         .arg(quoted(PriorAverageTable())),
-                     {docSpec.table, rowId, before->toDouble()}, error);
+    static const QString insert =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (表名, 行ID, 均价) VALUES (?, ?, ?)")
+            .arg(quoted(PriorAverageTable()));
+    return Sql::exec(insert, {docSpec.table, rowId, before->toDouble()}, error);
 }
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
@@ -439,18 +441,18 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         const QVariant rowId = keepsBefore ? rows.lastId() : QVariant();
         if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
         const bool moves = movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i))));
-        if (keepsBefore && stock.at(i).direction == StockDirection::Receipt) {
-            const StockLine& l = stock.at(i);
-            std::optional<Num::Decimal> before;
-            if (moves) {
-                if (!WeighingPrice(l.kind, l.name, l.grade, &before, &err)) return DocOutcome::fail(err);
-            } else if (auto& kept = keptBefore[StoreRows::materialOf(l)]; !kept.isEmpty()) {
-                if (const auto b = kept.takeFirst()) before = Num::Decimal::of(*b);
-            }
+        const bool keeps = keepsBefore && stock.at(i).direction == StockDirection::Receipt;
+        // The average a receipt line weighed in comes from the stock row its move reads.
+        std::optional<Num::Decimal> before;
+        if (moves && !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes,
+                                           keeps ? &before : nullptr))
+            return DocOutcome::stockRefused(notes);
+        if (keeps) {
+            if (!moves)
+                if (auto& kept = keptBefore[StoreRows::materialOf(stock.at(i))]; !kept.isEmpty())
+                    if (const auto b = kept.takeFirst()) before = Num::Decimal::of(*b);
             if (!keepBefore(docSpec, rowId, before, &err)) return DocOutcome::fail(err);
         }
-        if (moves && !StoreRows::moveStock(docSpec.stock, stockInput(docSpec, doc, line), &notes))
-            return DocOutcome::stockRefused(notes);
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }
     if (docSpec.saved && !docSpec.saved(doc, &err)) return DocOutcome::fail(err);

@@ -1,9 +1,11 @@
 #include "documents/FieldList.h"
 
 #include "common/DatePicker.h"
+#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
+#include "documents/MasterRegister.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,6 +65,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
                 FormParts::fitColumn(e, f.table, f.column);
         }
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
         if (f.fill) {
             auto* box = qobject_cast<QComboBox*>(w);
@@ -98,6 +101,11 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
     }
 }
 
+void FieldSet::clear() const {
+    for (const HeaderField& f : m_fields)
+        MasterRegister::setText(widgetOf(f), QString());
+}
+
 QWidget* FieldSet::ofColumn(const QString& column) const {
     if (column.isEmpty()) return nullptr;
     for (const HeaderField& f : m_fields)
@@ -117,12 +125,24 @@ QComboBox* FieldSet::combo(const QString& name) const {
     return qobject_cast<QComboBox*>(widget(name));
 }
 
-bool FieldSet::checkRequired() const {
+const HeaderField* FieldSet::missing() const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
-        QWidget* w = widgetOf(f);
-        if (FieldAccess::text(w).trimmed().isEmpty()) return FormParts::refuse(f.required, w);
+        if (FieldAccess::text(widgetOf(f)).trimmed().isEmpty()) return &f;
     }
+    return nullptr;
+}
+
+const HeaderField* FieldSet::notADay() const {
+    for (const HeaderField& f : m_fields) {
+        const QString t = FieldAccess::text(widgetOf(f));
+        if (f.kind == HeaderField::Kind::Date && !t.trimmed().isEmpty() && !DateUtil::isDate(t)) return &f;
+    }
+    return nullptr;
+}
+
+bool FieldSet::checkRequired() const {
+    if (const HeaderField* f = missing()) return FormParts::refuse(f->required, widgetOf(*f));
     for (const HeaderField& f : m_fields)
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;
     return true;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
 
@@ -66,6 +67,7 @@ struct HeaderField {
     // A widget of the form's own kind (a date picker that may stay blank) in place of the
     // kind's; read and written as MasterRegister::text and setText say.
     std::function<QWidget*(QWidget* panel)> make{};
+    Qt::Alignment align{}; // of a text box's text; none: the box's own
 };
 
 // A list register's record number and date as every register shows them: the number "Txt(0)"
@@ -118,6 +120,14 @@ public:
     QComboBox* combo(const QString& name) const;
     QLabel* label(const QString& labelName) const { return m_labels.value(labelName); }
     QToolButton* button(const QString& name) const { return m_buttons.value(name); }
+
+    // Every field emptied: a text box, an editable box's text (no item chosen), a list's choice.
+    void clear() const;
+
+    // The first required field left empty (blanks are empty); the first date field holding
+    // something other than a day. nullptr when none.
+    const HeaderField* missing() const;
+    const HeaderField* notADay() const;
 
     // The first required field left empty: its message is told and the focus goes to it
     // (false); then every date field must hold a date.

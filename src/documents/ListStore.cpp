@@ -41,12 +41,22 @@ List staffOfTradeOrAll(const QString& trade) {
     return trade.isEmpty() ? staff() : staffOfTrade(trade);
 }
 
+List distinctStaffOfTradeOrAll(const QString& trade) {
+    const QString t = trade.trimmed();
+    return ColumnTexts(
+        QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表 WHERE ? = '' OR 工种 = ? ORDER BY 编号"), {t, t});
+}
+
 List trades() {
     return ColumnTexts(QStringLiteral("SELECT DISTINCT 名称 FROM 工种 ORDER BY 编号"));
 }
 
 List tradesAsStored() {
     return ColumnTexts(QStringLiteral("SELECT 名称 FROM 工种"));
+}
+
+List tradesByNumber() {
+    return ColumnTexts(QStringLiteral("SELECT 名称 FROM 工种 ORDER BY 编号"));
 }
 
 List suppliers() {

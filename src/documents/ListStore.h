@@ -27,10 +27,13 @@ List staffByName();
 List staffOfTrade(const QString& trade);
 // As staffOfTrade, all staff for an empty trade.
 List staffOfTradeOrAll(const QString& trade);
+// The same without repeats; a trade of blanks is none.
+List distinctStaffOfTradeOrAll(const QString& trade);
 
-// 工种 名称: without repeats by 编号; in the table's own order.
+// 工种 名称: without repeats by 编号; in the table's own order; by 编号.
 List trades();
 List tradesAsStored();
+List tradesByNumber();
 
 // 原材料供应商 供应商名称, and 承包商 承包商名称 without repeats, in the tables' own order.
 List suppliers();

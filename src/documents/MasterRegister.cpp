@@ -1,9 +1,12 @@
 #include "documents/MasterRegister.h"
 
+#include "common/Clock.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
 
@@ -101,7 +104,7 @@ MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* par
 
 void MasterRegisterList::takeFields() {
     if (m_setup.fields.isEmpty()) return;
-    m_fields.create(m_grid->parentWidget(), m_setup.fields);
+    m_fields.create(m_setup.panel ? m_setup.panel : m_grid->parentWidget(), m_setup.fields);
     for (const HeaderField& f : m_setup.fields) {
         QWidget* w = m_fields.widgetOf(f);
         if (f.listColumn >= 0) m_setup.cells.emplace_back(f.listColumn, w);
@@ -129,6 +132,13 @@ void MasterRegisterList::placeFields(QGridLayout* grid, const QList<QWidget*>& a
 
 QLineEdit* MasterRegisterList::line(const QString& column) const {
     return qobject_cast<QLineEdit*>(field(column));
+}
+
+QVariantMap MasterRegisterList::record() const {
+    QVariantMap r;
+    for (const HeaderField& f : m_setup.fields)
+        if (!f.column.isEmpty()) r.insert(f.column, MasterRegister::text(m_fields.widgetOf(f)));
+    return r;
 }
 
 QComboBox* MasterRegisterList::combo(const QString& column) const {
@@ -213,7 +223,12 @@ bool MasterRegisterList::choose(int row) {
 void MasterRegisterList::startAdd() {
     *m_mode = Add;
     clearEntry();
-    if (m_setup.numberBox && m_setup.next)
+    for (const HeaderField& f : m_setup.fields)
+        if (f.role == HeaderField::Role::Date)
+            MasterRegister::setText(m_fields.widgetOf(f), DateUtil::shortDate(Clock::today()));
+    if (m_setup.numberBox && m_setup.nextText)
+        MasterRegister::setText(m_setup.numberBox, m_setup.nextText());
+    else if (m_setup.numberBox && m_setup.next)
         MasterRegister::setText(m_setup.numberBox, QString::number(m_setup.next()));
     if (m_setup.adding) m_setup.adding();
     apply(m_setup.onAdd);
@@ -227,28 +242,39 @@ void MasterRegisterList::startModify() {
     *m_mode = Change;
 }
 
+bool MasterRegisterList::refuseInput(QWidget* box, const QString& message, bool enable) const {
+    if (m_setup.refuseAsInformation)
+        Prompt::information(message);
+    else
+        Prompt::message(message);
+    if (enable) box->setEnabled(true);
+    box->setFocus();
+    return false;
+}
+
 bool MasterRegisterList::checkRequired() {
     for (const Required& r : m_setup.required) {
         const QString t = MasterRegister::text(r.box);
-        if (!(m_setup.trimRequired ? t.trimmed() : t).isEmpty()) continue;
-        if (m_setup.refuseAsInformation)
-            Prompt::information(r.message);
-        else
-            Prompt::message(r.message);
-        if (r.enable) r.box->setEnabled(true);
-        r.box->setFocus();
-        return false;
+        if ((m_setup.trimRequired ? t.trimmed() : t).isEmpty())
+            return refuseInput(r.box, r.message, r.enable);
     }
+    if (const HeaderField* f = m_setup.badDate.isEmpty() ? nullptr : m_fields.notADay())
+        return refuseInput(m_fields.widgetOf(*f), m_setup.badDate, false);
     return true;
 }
 
 bool MasterRegisterList::write() {
     if (*m_mode == None && !m_setup.saveWithoutMode) return false;
     const StoreOutcome r = m_setup.store(*m_mode);
-    return m_setup.tellSaved ? m_setup.tellSaved(r) : MasterDataUi::tell(r, MasterDataUi::kSaveFailed);
+    return m_setup.tellSaved ? m_setup.tellSaved(r) : told(r, MasterDataUi::kSaveFailed);
+}
+
+bool MasterRegisterList::told(const StoreOutcome& r, const QString& failed) const {
+    return FormParts::showOutcome(r, failed, {.refusalAsWarning = m_setup.refusalAsWarning});
 }
 
 bool MasterRegisterList::save() {
+    if (m_setup.prepare && !m_setup.prepare()) return false;
     if (!checkRequired()) return false;
     if (m_setup.check && !m_setup.check()) return false;
     if (!write()) {
@@ -273,8 +299,7 @@ void MasterRegisterList::takeCurrentRow() {
 
 bool MasterRegisterList::remove() {
     const StoreOutcome r = m_setup.remove();
-    if (!(m_setup.tellRemoved ? m_setup.tellRemoved(r) : MasterDataUi::tell(r, MasterDataUi::kDeleteFailed)))
-        return false;
+    if (!(m_setup.tellRemoved ? m_setup.tellRemoved(r) : told(r, MasterDataUi::kDeleteFailed))) return false;
     if (m_setup.removed)
         m_setup.removed();
     else if (m_setup.refresh)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -83,8 +84,10 @@ public:
     struct Setup {
         // The inputs, declared by column and made on the list's panel (the grid's parent). Each
         // adds itself to the cells (listColumn), the number box (Role::Number), what 添加
-        // empties (clearedForNext) and what 保存 requires (required, after `required` below).
+        // empties (clearedForNext) and what 保存 requires (required, after `required` below);
+        // a Role::Date field shows today on 添加.
         QList<HeaderField> fields;
+        QWidget* panel = nullptr; // where the fields are made; nullptr: the grid's parent
 
         QString format;          // the list's FormatString
         std::vector<int> widths; // twips
@@ -104,19 +107,23 @@ public:
         std::vector<Required> required;                // in the order they are checked on 保存
         bool refuseAsInformation = false;              // else a plain message
         bool trimRequired = false;                     // a required input of blanks only counts as empty
+        QString badDate; // when given, said of a Date field that holds something other than a day
 
         // Store calls. `store` saves by the mode (Add: a new record, Change: the chosen one);
         // `saveWithoutMode` lets 保存 reach the store with no entry started.
         std::function<int()> next;
+        std::function<QString()> nextText; // a number that is text ("YG001"), instead of next
         std::function<StoreOutcome(Mode)> store;
         std::function<StoreOutcome()> remove;
         bool saveWithoutMode = false;
         // How a store's answer to a save or a delete is shown (true: it went through); unset: a
         // refusal in its own words, a failure as the register's failure message.
         std::function<bool(const StoreOutcome&)> tellSaved, tellRemoved;
+        bool refusalAsWarning = false; // the store's refusal in a warning (else an information)
 
-        // Further checks before the store is called, after the required inputs: false stops.
-        std::function<bool()> check;
+        // Before anything is checked (a cell being edited taken in), and further checks before
+        // the store is called, after the required inputs: false stops.
+        std::function<bool()> prepare, check;
         // After a refused or failed save, after a save or a delete has gone through, after a
         // delete (when it differs from refresh), after a save not followed by another entry.
         std::function<void()> refused, refresh, removed, finished;
@@ -144,6 +151,8 @@ public:
     // The declared fields placed into the panel's grid and coloured on focus; Tab goes from
     // the last field through `after`.
     void placeFields(QGridLayout* grid, const QList<QWidget*>& after = {}) const;
+    // The declared fields' texts by their stored column, as the store takes a record.
+    QVariantMap record() const;
     void setText(const QString& column, const QString& t) { MasterRegister::setText(field(column), t); }
     // The inputs 添加 empties, emptied without starting an entry.
     void clearEntry();
@@ -186,6 +195,10 @@ public:
 
 private:
     void takeFields();
+    // The store's answer shown as the list shows it; true when it went through.
+    bool told(const StoreOutcome& r, const QString& failed) const;
+    // A refused input: its message, its box switched on when told and given the focus; false.
+    bool refuseInput(QWidget* box, const QString& message, bool enable) const;
 
     FlexGrid* m_grid;
     Setup m_setup;

@@ -104,7 +104,8 @@ QString categoryOf(const StockPolicy& s, const QVariantMap& line) {
     return s.categoryColumn.isEmpty() ? s.category : Sql::text(line.value(s.categoryColumn)).trimmed();
 }
 
-bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes) {
+bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes,
+               std::optional<Num::Decimal>* weighingPrice) {
     const QString category = categoryOf(s, line);
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
     const double qty = line.value(s.quantity).toDouble();
@@ -114,13 +115,16 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes)
         return true;
     case StockPolicy::Effect::Receive:
         return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, line.value(s.price).toDouble(),
-                        PriceFlag::Reweight, unit, notes);
+                        PriceFlag::Reweight, unit, notes, weighingPrice);
     case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+                        weighingPrice);
     case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+        return UpdateKc(StockOp::TakeOut, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+                        weighingPrice);
     case StockPolicy::Effect::SetCount:
-        return UpdateKc(StockOp::SetCounted, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes);
+        return UpdateKc(StockOp::SetCounted, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+                        weighingPrice);
     }
     return false;
 }

@@ -44,8 +44,9 @@ QString tooLong(const QString& table, const QList<DocField>& fields, const QVari
                 const std::function<QString(const QString&)>& label);
 
 // What a saved line does to its material's stock (UpdateKc, its messages added to *notes), and
-// how that is taken back.
-bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes);
+// how that is taken back; *weighingPrice as UpdateKc gives it.
+bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes,
+               std::optional<Num::Decimal>* weighingPrice = nullptr);
 // The 类别 of the row's stock: its category column's value, or the policy's category.
 QString categoryOf(const StockPolicy& s, const QVariantMap& line);
 // The effect of one row: by its effect column's value, or the policy's.

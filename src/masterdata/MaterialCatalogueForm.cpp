@@ -54,7 +54,7 @@ const Switch kListed{{AddRole}, {ModifyRole, ImportRole, DeleteRole, SaveRole}};
 const Switch kChosen{{AddRole, ModifyRole, ImportRole, DeleteRole, SaveRole}, {}};
 const Switch kEntering{{SaveRole}, {AddRole, ModifyRole, ImportRole, DeleteRole}};
 
-int number(const QString& t) {
+int catalogueNumber(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
 }
 
@@ -413,7 +413,7 @@ void MaterialCatalogueForm::declareLists() {
 }
 
 int MaterialCatalogueForm::numberOf(Tab tab) const {
-    return number(m_lists[tab]->text(QStringLiteral("编号")));
+    return catalogueNumber(m_lists[tab]->text(QStringLiteral("编号")));
 }
 
 int MaterialCatalogueForm::editMode() const {
@@ -506,7 +506,7 @@ StoreOutcome MaterialCatalogueForm::warehouseOfInputs(int* warehouseNo) const {
     const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
     if (!bh) return StoreOutcome::fail(err);
     if (bh->isEmpty()) return StoreOutcome::refuse(CatalogueStore::kNoWarehouse);
-    *warehouseNo = number(*bh);
+    *warehouseNo = catalogueNumber(*bh);
     return StoreOutcome::success();
 }
 

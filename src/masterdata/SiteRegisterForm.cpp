@@ -32,7 +32,7 @@ using Mode = MasterRegisterList::Mode;
 
 namespace {
 
-int number(const QString& t) {
+int registerNumber(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
 }
 
@@ -219,9 +219,9 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
         auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
         auto val = [&](const char* column) { return Num::val(text(column)); };
         SiteStore::Site s;
-        s.no = number(text("工地编号"));
+        s.no = registerNumber(text("工地编号"));
         s.name = text("工地名称");
-        s.floors = number(text("层数"));
+        s.floors = registerNumber(text("层数"));
         s.structure = text("结构");
         s.area = val("建筑面积");
         s.address = text("项目地址");
@@ -279,7 +279,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
         return s;
     };
     auto nameOf = [this](List l) { return m_lists[l]->text(kName[l]); };
-    auto noOf = [this](List l) { return number(m_lists[l]->text(kNo[l])); };
+    auto noOf = [this](List l) { return registerNumber(m_lists[l]->text(kNo[l])); };
 
     MasterRegisterList::Setup c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), 2, 10, "施工单位",
                                        3, 20, "施工单位名称不能为空！");
@@ -301,7 +301,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     p.check = [this, nameOf] {
         // A person goes to the contractor shown, never to one of the same number under another site.
         const QString contractor = m_lists[Contractors]->text(kNo[Contractors]);
-        if (m_curGdBh > 0 && (contractor.trimmed().isEmpty() || number(contractor) != m_curCbsBh)) {
+        if (m_curGdBh > 0 && (contractor.trimmed().isEmpty() || registerNumber(contractor) != m_curCbsBh)) {
             Prompt::message(SiteStore::kNoContractor);
             return false;
         }
@@ -513,14 +513,14 @@ void SiteRegisterForm::loadStages() {
 
 void SiteRegisterForm::siteShown() {
     clearDependents();
-    m_curGdBh = number(m_lists[Sites]->text(kNo[Sites]));
+    m_curGdBh = registerNumber(m_lists[Sites]->text(kNo[Sites]));
     loadContractors();
     loadStages();
     m_lists[Sites]->apply(kAllOn);
 }
 
 void SiteRegisterForm::contractorShown() {
-    m_curCbsBh = number(m_lists[Contractors]->text(kNo[Contractors]));
+    m_curCbsBh = registerNumber(m_lists[Contractors]->text(kNo[Contractors]));
     box(Pickups, kNo[Pickups])->clear();
     box(Pickups, kName[Pickups])->clear();
     m_lists[Pickups]->setMode(MasterRegisterList::None);
@@ -569,7 +569,7 @@ void SiteRegisterForm::reshowContractor() {
 void SiteRegisterForm::siteDelete() {
     const QString name = siteName()->text().trimmed();
     const QString noText = m_lists[Sites]->text(kNo[Sites]);
-    const int no = number(noText);
+    const int no = registerNumber(noText);
     // Only a site shown in the inputs, as it is stored, can be deleted.
     if (name.isEmpty() || noText.trimmed().isEmpty() || !SiteStore::siteExists(no)) return;
     if (!AskOperationPassword(Operation::DeleteSite)) return;

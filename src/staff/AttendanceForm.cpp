@@ -1,6 +1,5 @@
 #include "staff/AttendanceForm.h"
 
-#include "common/Clock.h"
 #include "common/ComboBoxes.h"
 #include "common/DateUtil.h"
 #include "common/FileFinderDialog.h"
@@ -12,14 +11,15 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
+#include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
 #include "staff/StaffParts.h"
 
-#include <QComboBox>
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,36 +33,75 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace MasterRegister;
+using Kind = HeaderField::Kind;
+
 namespace {
 
 const QString kEntryFormat = QStringLiteral("^部门名称|^姓名|^出勤|^事假|^病假|^加班");
 const std::vector<int> kEntryWidths = {2000, 2200, 1200, 1200, 1200, 1200};
-const QString kSites = QStringLiteral("SELECT DISTINCT 工地名称 FROM 工地名称 ORDER BY 工地编号");
-const QString kDepartments = QStringLiteral("SELECT 名称 FROM 工种 ORDER BY 编号");
 const QString kBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 const QString kNoDate = QStringLiteral("考勤日期不能为空！,请选择考勤日期！");
+const QString kSite = QStringLiteral("工地名称");
+const QString kDepartment = QStringLiteral("部门");
+const QString kName = QStringLiteral("姓名");
+const QString kDate = QStringLiteral("日期");
 
-// The names of the staff, of one department when it is given.
-void namesOnFocus(QComboBox* names, QComboBox* department) {
-    StaffParts::fillOnFocus(
-        names, QStringLiteral("SELECT DISTINCT 姓名 FROM 员工表 WHERE ? = '' OR 工种 = ? ORDER BY 编号"),
-        [department] {
-            const QString t = department->currentText().trimmed();
-            return QVariantList{t, t};
-        });
+// A box of one of the form's panels: its column, objectName, label and place; a list box's list
+// is read anew from `fill` each time the user enters it.
+HeaderField attendanceBox(const QString& column, const QString& name, const char* label, int row, int col,
+                          std::function<ListStore::List()> fill = {}, const QStringList& items = {}) {
+    return HeaderField{.column = column,
+                       .name = name,
+                       .kind = Kind::Combo,
+                       .label = QString::fromUtf8(label),
+                       .row = row,
+                       .col = col,
+                       .items = items,
+                       .fill = std::move(fill)};
 }
 
-bool refuse(const QString& message, QWidget* focus) {
+// The names are those of the department the panel's department box shows, of everyone when it is empty.
+HeaderField nameBox(const QString& name, int row, int col, std::function<QString()> department) {
+    HeaderField f = attendanceBox(kName, name, "姓名", row, col);
+    f.fill = [department] { return ListStore::distinctStaffOfTradeOrAll(department()); };
+    return f;
+}
+HeaderField dayBox(const QString& column, const QString& name, const char* label, int row, int col,
+                   const QString& button) {
+    HeaderField f = attendanceBox(column, name, label, row, col);
+    f.kind = Kind::Date;
+    f.button = button;
+    f.buttonText = QStringLiteral("...");
+    f.buttonTakesFocus = true;
+    return f;
+}
+
+QString columnText(const FieldSet& set, const QString& column) {
+    return FieldAccess::text(set.ofColumn(column));
+}
+
+bool attendanceRefuse(const QString& message, QWidget* focus) {
     focus->setFocus();
     Prompt::message(message);
     return false;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+QPushButton* attendanceButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+// The panel's fields in their places on a group box of its own.
+QGroupBox* fieldPanel(const QString& title, const QString& name, QWidget* parent, FieldSet& set,
+                      const QList<HeaderField>& fields) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    set.build(box, new QGridLayout(box), fields);
+    set.clear();
+    return box;
 }
 
 } // namespace
@@ -71,15 +110,11 @@ AttendanceForm::AttendanceForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("员工考勤管理"));
     setWindowTitle(QStringLiteral("员工考勤管理"));
 
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(caption);
-        a->setEnabled(caption == QStringLiteral("退出"));
-        connect(a, &QAction::triggered, this, &QDialog::reject);
-    }
-    FormParts::raiseButtons(bar);
+    QList<QAction*> formButtons;
+    QToolBar* bar =
+        FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                           &formButtons, {[this] { reject(); }, [this] { reject(); }});
+    formButtons.first()->setEnabled(false);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("Tree"));
@@ -118,68 +153,88 @@ AttendanceForm::AttendanceForm(QWidget* parent) : QDialog(parent) {
 
 QWidget* AttendanceForm::entryTab() {
     auto* tab = new QWidget(this);
-    auto* bar = new QToolBar(tab);
-    bar->setObjectName(QStringLiteral("TobarKQ"));
-    const std::pair<const char*, void (AttendanceForm::*)()> steps[] = {
-        {"添加", &AttendanceForm::startAdd},
-        {"保存", nullptr},
-        {"查询", &AttendanceForm::startEdit},
-        {"刷新", &AttendanceForm::refresh},
-        {"导入", &AttendanceForm::importSheet}};
-    for (const auto& [caption, step] : steps) {
-        QAction* a = bar->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(caption));
-        if (step) connect(a, &QAction::triggered, this, step);
-        m_kq << a;
-    }
-    connect(m_kq[1], &QAction::triggered, this, &AttendanceForm::save);
-    FormParts::raiseButtons(bar);
+    QList<QAction*> buttons;
+    QToolBar* bar =
+        FormParts::toolbar(tab, QStringLiteral("TobarKQ"),
+                           {QStringLiteral("添加"), QStringLiteral("保存"), QStringLiteral("查询"),
+                            QStringLiteral("刷新"), QStringLiteral("导入")},
+                           &buttons,
+                           {[this] { startAdd(); }, [this] { save(); }, [this] { startEdit(); },
+                            [this] { refresh(); }, [this] { importSheet(); }});
 
     auto* frame = new QGroupBox(QStringLiteral("考勤参数设定"), tab);
     frame->setObjectName(QStringLiteral("Frm1"));
     m_frame = frame;
-    for (int i = 0; i < 3; ++i)
-        m_cmbKq[i] = StaffParts::comboBox(QStringLiteral("CmbKq(%1)").arg(i), frame);
-    StaffParts::fillOnFocus(m_cmbKq[0], kSites);
-    StaffParts::fillOnFocus(m_cmbKq[1], kDepartments);
-    namesOnFocus(m_cmbKq[2], m_cmbKq[1]);
-    m_txtKq = new QLineEdit(frame);
-    m_txtKq->setObjectName(QStringLiteral("TxtKq"));
-    m_nameLabel = new QLabel(QStringLiteral("姓名"), frame);
-    QPushButton* ok = button(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), frame);
-    QPushButton* clear = button(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), frame);
+    m_panel = new QWidget(tab);
+    m_panel->setObjectName(QStringLiteral("Pic1"));
+    m_grid = new FlexGrid(m_panel);
+    m_grid->setObjectName(QStringLiteral("MSH"));
+
+    MasterRegisterList::Setup s;
+    s.panel = frame;
+    HeaderField site =
+        attendanceBox(kSite, QStringLiteral("CmbKq(0)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber);
+    site.required = QStringLiteral("工地名称不能为空！");
+    site.clearedForNext = true;
+    HeaderField department =
+        attendanceBox(kDepartment, QStringLiteral("CmbKq(1)"), "部门", 0, 2, ListStore::tradesByNumber);
+    department.clearedForNext = true;
+    HeaderField day = dayBox(kDate, QStringLiteral("TxtKq"), "考勤日期：", 1, 0, QStringLiteral("DTPKqdj"));
+    day.required = kNoDate;
+    day.role = HeaderField::Role::Date;
+    s.fields = {site, department,
+                nameBox(QStringLiteral("CmbKq(2)"), 1, 2, [this] { return m_day->text(kDepartment); }), day};
+    s.trimRequired = true;
+    s.badDate = kBadDate;
+    s.refusalAsWarning = true;
+    s.prepare = [this] {
+        if (!m_editors->commit()) return false;
+        m_editors->hideAll();
+        return true;
+    };
+    s.check = [this] { return checkDay(); };
+    s.store = [this](MasterRegisterList::Mode m) {
+        return AttendanceStore::saveDay(m_dayDate, m_daySite, gridLines(), m == MasterRegisterList::Change);
+    };
+    s.adding = [this] {
+        showMode();
+        if (m_next) {
+            m_day->setText(kSite, m_next->first);
+            m_day->setText(kDepartment, m_next->second);
+            m_next.reset();
+        }
+        m_day->field(kSite)->setFocus();
+    };
+    // A saved day leaves the entry idle and empty; going on keeps its site and department.
+    s.refresh = [this] {
+        m_next = {m_day->text(kSite), m_day->text(kDepartment)};
+        emptyGridCells();
+        for (const QString& column : {kSite, kDepartment, kDate})
+            m_day->setText(column, QString());
+        m_day->setMode(MasterRegisterList::None);
+        showMode();
+    };
+    s.finished = [this] { m_next.reset(); };
+    for (const auto& [role, at] : {std::pair{AddRole, 0}, {SaveRole, 1}, {ModifyRole, 2}})
+        s.buttons[role] = buttons.at(at);
+    m_day = new MasterRegisterList(m_grid, std::move(s), this);
+
+    QPushButton* ok = attendanceButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), frame);
+    QPushButton* clear = attendanceButton(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), frame);
     connect(ok, &QPushButton::clicked, this, &AttendanceForm::confirm);
-    connect(clear, &QPushButton::clicked, this, [this] {
-        for (QComboBox* c : m_cmbKq)
-            c->setEditText(QString());
-        m_txtKq->clear();
-    });
+    connect(clear, &QPushButton::clicked, this, [this] { m_day->fields().clear(); });
     auto* fields = new QGridLayout(frame);
-    fields->addWidget(new QLabel(QStringLiteral("工地名称"), frame), 0, 0);
-    fields->addWidget(m_cmbKq[0], 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("部门"), frame), 0, 2);
-    fields->addWidget(m_cmbKq[1], 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("考勤日期："), frame), 1, 0);
-    fields->addWidget(
-        FormParts::withButton(
-            m_txtKq, DialogWidgets::datePickButton(QStringLiteral("DTPKqdj"), m_txtKq, frame), frame),
-        1, 1);
-    fields->addWidget(m_nameLabel, 1, 2);
-    fields->addWidget(m_cmbKq[2], 1, 3);
+    m_day->fields().place(fields);
     fields->addWidget(ok, 0, 4);
     fields->addWidget(clear, 1, 4);
 
-    m_panel = new QWidget(tab);
-    m_panel->setObjectName(QStringLiteral("Pic1"));
     m_head = new QLabel(m_panel);
     m_head->setObjectName(QStringLiteral("LabHead"));
     m_head->setAlignment(Qt::AlignCenter);
-    QPushButton* more = button(QStringLiteral("Cmd(2)"), QStringLiteral("增加"), m_panel);
-    QPushButton* drop = button(QStringLiteral("Cmd(3)"), QStringLiteral("删除行"), m_panel);
+    QPushButton* more = attendanceButton(QStringLiteral("Cmd(2)"), QStringLiteral("增加"), m_panel);
+    QPushButton* drop = attendanceButton(QStringLiteral("Cmd(3)"), QStringLiteral("删除行"), m_panel);
     connect(more, &QPushButton::clicked, this, &AttendanceForm::addPersons);
     connect(drop, &QPushButton::clicked, this, &AttendanceForm::removeLine);
-    m_grid = new FlexGrid(m_panel);
-    m_grid->setObjectName(QStringLiteral("MSH"));
     m_editors = new FlexGridEditors(m_grid);
     QLineEdit* cell = m_editors->addLineEdit(2, QStringLiteral("TxtIn"));
     for (int c = 3; c <= 5; ++c)
@@ -196,23 +251,30 @@ QWidget* AttendanceForm::entryTab() {
                 m_grid->setTextMatrix(row, c, QString());
         return true;
     };
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_head, 1);
-    buttons->addWidget(more);
-    buttons->addWidget(drop);
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(m_head, 1);
+    lineButtons->addWidget(more);
+    lineButtons->addWidget(drop);
     auto* panel = new QVBoxLayout(m_panel);
-    panel->addLayout(buttons);
+    panel->addLayout(lineButtons);
     panel->addWidget(m_grid, 1);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(bar);
     layout->addWidget(frame);
     layout->addWidget(m_panel, 1);
-    m_work = new UnsavedWork(this);
-    m_work->watch(frame);
-    m_work->watch(m_panel, true);
-    m_work->canSave = [this] { return m_kq[1]->isEnabled(); };
-    m_work->save = [this] { return save(); };
+    // Tab goes through the day's boxes, its buttons, the date's picker, then the lines.
+    QWidget* order[] = {m_day->field(kDate),
+                        ok,
+                        clear,
+                        m_day->fields().button(QStringLiteral("DTPKqdj")),
+                        more,
+                        drop,
+                        m_grid};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_day->unsavedWork()->watch(frame);
+    m_day->unsavedWork()->watch(m_panel, true);
     resetEntryGrid();
     m_grid->setRows(2);
     return tab;
@@ -230,14 +292,16 @@ void AttendanceForm::reject() {
     if (UnsavedWork::mayClose(this)) QDialog::reject();
 }
 
-void AttendanceForm::setEntryState(Mode m) {
-    m_mode = m;
-    m_work->markClean();
-    FormParts::setStates(m_kq, {m == Idle, m != Idle, m != Adding, 1});
-    m_nameLabel->setVisible(m == Editing);
-    m_cmbKq[2]->setVisible(m == Editing);
-    m_frame->setEnabled(m != Idle);
-    m_panel->setEnabled(m != Idle);
+void AttendanceForm::showMode() {
+    const MasterRegisterList::Mode m = m_day->mode();
+    m_day->apply(m == MasterRegisterList::None  ? Switch{{AddRole, ModifyRole}, {SaveRole}}
+                 : m == MasterRegisterList::Add ? Switch{{SaveRole}, {AddRole, ModifyRole}}
+                                                : Switch{{SaveRole, ModifyRole}, {AddRole}});
+    m_day->fields().labelOf(QStringLiteral("CmbKq(2)"))->setVisible(m == MasterRegisterList::Change);
+    m_day->field(kName)->setVisible(m == MasterRegisterList::Change);
+    m_frame->setEnabled(m != MasterRegisterList::None);
+    m_panel->setEnabled(m != MasterRegisterList::None);
+    m_day->unsavedWork()->markClean();
 }
 
 void AttendanceForm::emptyGridCells() {
@@ -248,35 +312,37 @@ void AttendanceForm::emptyGridCells() {
 }
 
 void AttendanceForm::startAdd() {
-    setEntryState(Adding);
-    m_cmbKq[0]->setEditText(QString());
-    m_cmbKq[1]->setEditText(QString());
-    m_txtKq->setText(DateUtil::shortDate(Clock::today()));
-    m_cmbKq[0]->setFocus();
+    m_day->startAdd();
 }
 
 void AttendanceForm::startEdit() {
-    setEntryState(Editing);
+    m_day->startModify();
+    showMode();
 }
 
 void AttendanceForm::refresh() {
     emptyGridCells();
-    setEntryState(Idle);
+    m_day->setMode(MasterRegisterList::None);
+    showMode();
 }
 
 bool AttendanceForm::confirm() {
     resetEntryGrid();
-    const QString site = m_cmbKq[0]->currentText().trimmed();
-    if (site.isEmpty()) return refuse(QStringLiteral("工地名称不能为空，请选择工地名称！"), m_cmbKq[0]);
-    if (m_txtKq->text().trimmed().isEmpty()) return refuse(kNoDate, m_txtKq);
-    if (!DateUtil::isDate(m_txtKq->text())) return refuse(kBadDate, m_txtKq);
+    QWidget* siteField = m_day->field(kSite);
+    QWidget* dateField = m_day->field(kDate);
+    const QString site = m_day->text(kSite).trimmed();
+    if (site.isEmpty())
+        return attendanceRefuse(QStringLiteral("工地名称不能为空，请选择工地名称！"), siteField);
+    if (m_day->text(kDate).trimmed().isEmpty()) return attendanceRefuse(kNoDate, dateField);
+    if (!DateUtil::isDate(m_day->text(kDate))) return attendanceRefuse(kBadDate, dateField);
     m_daySite = site;
-    m_dayDate = StaffParts::dbDate(m_txtKq);
+    m_dayDate = StaffParts::dbDate(m_day->line(kDate));
+    const bool editing = m_day->mode() == MasterRegisterList::Change;
     QString err;
     QList<AttendanceStore::Line> lines;
-    if (m_mode == Editing) {
-        const auto found = AttendanceStore::stored(m_dayDate, site, m_cmbKq[1]->currentText(),
-                                                   m_cmbKq[2]->currentText(), &err);
+    if (editing) {
+        const auto found =
+            AttendanceStore::stored(m_dayDate, site, m_day->text(kDepartment), m_day->text(kName), &err);
         if (!found) {
             Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
             return false;
@@ -287,14 +353,14 @@ bool AttendanceForm::confirm() {
         }
         lines = *found;
     } else {
-        lines = AttendanceStore::staffOf(m_cmbKq[1]->currentText(), &err);
+        lines = AttendanceStore::staffOf(m_day->text(kDepartment), &err);
     }
     m_head->setText(site + m_dayDate + QStringLiteral("员工考勤表"));
     for (const AttendanceStore::Line& l : lines)
         m_grid->addRow({l.trade, l.name, Num::text15(l.present), Num::text15(l.leave), Num::text15(l.sick),
                         Num::text15(l.overtime)});
     // A stored day found is not yet changed; a new day's list is work to save.
-    if (m_mode == Editing) m_work->markClean();
+    if (editing) m_day->unsavedWork()->markClean();
     return true;
 }
 
@@ -318,7 +384,7 @@ void AttendanceForm::removeLine() {
     m_editors->hideAll();
     const int r = m_grid->row();
     if (r < 1 || r >= m_grid->rows()) return;
-    if (m_mode == Editing) {
+    if (m_day->mode() == MasterRegisterList::Change) {
         const StoreOutcome out = AttendanceStore::removeLine(m_dayDate, m_daySite, m_grid->textMatrix(r, 0),
                                                              m_grid->textMatrix(r, 1));
         if (!FormParts::showOutcome(out, MasterDataUi::kDeleteFailed)) return;
@@ -340,47 +406,29 @@ QList<AttendanceStore::Line> AttendanceForm::gridLines() const {
 }
 
 bool AttendanceForm::save() {
-    if (!m_editors->commit()) return false;
-    m_editors->hideAll();
-    if (m_cmbKq[0]->currentText().isEmpty()) return refuse(QStringLiteral("工地名称不能为空！"), m_cmbKq[0]);
-    if (m_txtKq->text().trimmed().isEmpty()) return refuse(kNoDate, m_txtKq);
-    if (!DateUtil::isDate(m_txtKq->text())) return refuse(kBadDate, m_txtKq);
-    if (!SaveDb()) return false;
-    const QString site = m_cmbKq[0]->currentText(), department = m_cmbKq[1]->currentText();
-    emptyGridCells();
-    for (int i = 0; i < 2; ++i)
-        m_cmbKq[i]->setEditText(QString());
-    m_txtKq->clear();
-    setEntryState(Idle);
-    if (Prompt::question(QStringLiteral("保存成功，是否继续添加下一条记录?"))) {
-        // The next record is most often the same site and department on another day.
-        startAdd();
-        m_cmbKq[0]->setEditText(site);
-        m_cmbKq[1]->setEditText(department);
-    }
-    return true;
+    return m_day->save();
 }
 
 bool AttendanceForm::SaveDb() {
+    return checkDay() && m_day->write();
+}
+
+bool AttendanceForm::checkDay() {
     const QList<AttendanceStore::Line> lines = gridLines();
     if (lines.isEmpty()) {
         Prompt::message(QStringLiteral("列表中没有考勤记录,请检查！"));
         return false;
     }
-    m_daySite = m_cmbKq[0]->currentText().trimmed();
-    m_txtKq->setText(StaffParts::dbDate(m_txtKq));
-    m_dayDate = m_txtKq->text();
+    m_daySite = m_day->text(kSite).trimmed();
+    m_day->setText(kDate, StaffParts::dbDate(m_day->line(kDate)));
+    m_dayDate = m_day->text(kDate);
+    if (m_day->mode() == MasterRegisterList::Change) return true;
     QString err;
-    if (m_mode != Editing) {
-        const QString recorded = AttendanceStore::firstRecorded(m_dayDate, m_daySite, lines, &err);
-        if (!recorded.isEmpty()) {
-            Prompt::message(AttendanceStore::recordedMessage(m_dayDate, m_daySite, recorded),
-                            MasterDataUi::kAppTitle);
-            return false;
-        }
-    }
-    return FormParts::showOutcome(AttendanceStore::saveDay(m_dayDate, m_daySite, lines, m_mode == Editing),
-                                  MasterDataUi::kSaveFailed);
+    const QString recorded = AttendanceStore::firstRecorded(m_dayDate, m_daySite, lines, &err);
+    if (recorded.isEmpty()) return true;
+    Prompt::message(AttendanceStore::recordedMessage(m_dayDate, m_daySite, recorded),
+                    MasterDataUi::kAppTitle);
+    return false;
 }
 
 void AttendanceForm::importSheet() {
@@ -402,30 +450,30 @@ void AttendanceForm::importSheet() {
 
 QWidget* AttendanceForm::summaryTab() {
     auto* tab = new QWidget(this);
-    auto* frame = new QGroupBox(
-        QStringLiteral("考勤查询汇总条件(说明：查询汇总出来的每天考勤包括正常出勤加上加班)"), tab);
-    frame->setObjectName(QStringLiteral("Frm2"));
-    const QStringList items[4] = {{}, {}, ComboBoxes::yearItems(2007, 2015), ComboBoxes::monthItems()};
-    const char* labels[4] = {"工地名称", "部门", "汇总时间：", "年"};
-    auto* fields = new QGridLayout(frame);
-    for (int i = 0; i < 4; ++i) {
-        m_cmbHz[i] = StaffParts::comboBox(QStringLiteral("CmbHz(%1)").arg(i), frame, items[i]);
-        fields->addWidget(new QLabel(QString::fromUtf8(labels[i]), frame), i / 2, (i % 2) * 2);
-        fields->addWidget(m_cmbHz[i], i / 2, (i % 2) * 2 + 1);
-    }
+    HeaderField site =
+        attendanceBox(kSite, QStringLiteral("CmbHz(0)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber);
+    site.required = QStringLiteral("工地名称不能为空！");
+    HeaderField year = attendanceBox(QStringLiteral("年"), QStringLiteral("CmbHz(2)"), "汇总时间：", 1, 0, {},
+                                     ComboBoxes::yearItems(2007, 2015));
+    year.required = QStringLiteral("汇总的年份不能为空！");
+    HeaderField month = attendanceBox(QStringLiteral("月"), QStringLiteral("CmbHz(3)"), "年", 1, 2, {},
+                                      ComboBoxes::monthItems());
+    month.required = QStringLiteral("汇总的月份不能为空！");
+    QGroupBox* frame = fieldPanel(
+        QStringLiteral("考勤查询汇总条件(说明：查询汇总出来的每天考勤包括正常出勤加上加班)"),
+        QStringLiteral("Frm2"), tab, m_sum,
+        {site,
+         attendanceBox(kDepartment, QStringLiteral("CmbHz(1)"), "部门", 0, 2, ListStore::tradesByNumber),
+         year, month});
+    auto* fields = static_cast<QGridLayout*>(frame->layout());
     fields->addWidget(new QLabel(QStringLiteral("月"), frame), 1, 4);
-    StaffParts::fillOnFocus(m_cmbHz[0], kSites);
-    StaffParts::fillOnFocus(m_cmbHz[1], kDepartments);
     const char* captions[3] = {"确定", "重置", "打印"};
     for (int i = 0; i < 3; ++i) {
-        QPushButton* b = button(QStringLiteral("CmdHz(%1)").arg(i), QString::fromUtf8(captions[i]), frame);
+        QPushButton* b =
+            attendanceButton(QStringLiteral("CmdHz(%1)").arg(i), QString::fromUtf8(captions[i]), frame);
         fields->addWidget(b, i, 5);
         if (i == 0) connect(b, &QPushButton::clicked, this, &AttendanceForm::summarise);
-        if (i == 1)
-            connect(b, &QPushButton::clicked, this, [this] {
-                for (QComboBox* c : m_cmbHz)
-                    c->setEditText(QString());
-            });
+        if (i == 1) connect(b, &QPushButton::clicked, this, [this] { m_sum.clear(); });
         if (i == 2) connect(b, &QPushButton::clicked, this, &AttendanceForm::printSummary);
     }
     m_labHz = new QLabel(QStringLiteral("工地名称"), tab);
@@ -451,17 +499,13 @@ bool AttendanceForm::summarise() {
     for (int r = 1; r < m_sheet->rows() && !m_sheet->textMatrix(r, 0).isEmpty(); ++r)
         for (int c = 0; c < m_sheet->cols(); ++c)
             m_sheet->setTextMatrix(r, c, QString());
-    if (m_cmbHz[0]->currentText().isEmpty()) return refuse(QStringLiteral("工地名称不能为空！"), m_cmbHz[0]);
-    if (m_cmbHz[2]->currentText().isEmpty())
-        return refuse(QStringLiteral("汇总的年份不能为空！"), m_cmbHz[2]);
-    if (m_cmbHz[3]->currentText().isEmpty())
-        return refuse(QStringLiteral("汇总的月份不能为空！"), m_cmbHz[3]);
-    const QString site = m_cmbHz[0]->currentText().trimmed();
-    const QString year = m_cmbHz[2]->currentText().trimmed();
-    const QString month = m_cmbHz[3]->currentText().trimmed();
+    if (const HeaderField* f = m_sum.missing()) return attendanceRefuse(f->required, m_sum.widgetOf(*f));
+    const QString site = columnText(m_sum, kSite).trimmed();
+    const QString year = columnText(m_sum, QStringLiteral("年")).trimmed();
+    const QString month = columnText(m_sum, QStringLiteral("月")).trimmed();
     m_labHz->setText(site + year + QStringLiteral("年") + month + QStringLiteral("月份考勤"));
     QString err;
-    const auto sheet = AttendanceStore::monthSheet(site, m_cmbHz[1]->currentText(), int(Num::val(year)),
+    const auto sheet = AttendanceStore::monthSheet(site, columnText(m_sum, kDepartment), int(Num::val(year)),
                                                    int(Num::val(month)), &err);
     if (!sheet) {
         Prompt::failure(QStringLiteral("汇总考勤出现错误！"), err);
@@ -499,59 +543,52 @@ bool AttendanceForm::printSummary() {
 
 QWidget* AttendanceForm::deletionTab() {
     auto* tab = new QWidget(this);
-    auto* del = new QGroupBox(QStringLiteral("删除条件"), tab);
-    del->setObjectName(QStringLiteral("Frm"));
-    auto* delGrid = new QGridLayout(del);
-    const QStringList items[4] = {{}, {}, ComboBoxes::yearItems(2008, 2020), ComboBoxes::monthItems()};
-    const char* labels[7] = {"工地名称", "部门", "删除年份", "删除月份", "工地名称", "部门", "姓名"};
-    for (int i = 0; i < 7; ++i)
-        m_cmbDel[i] =
-            StaffParts::comboBox(QStringLiteral("CmbDel(%1)").arg(i), tab, i < 4 ? items[i] : QStringList());
-    for (int i : {0, 4})
-        StaffParts::fillOnFocus(m_cmbDel[i], kSites);
-    for (int i : {1, 5})
-        StaffParts::fillOnFocus(m_cmbDel[i], kDepartments);
-    namesOnFocus(m_cmbDel[6], m_cmbDel[5]);
-    for (int i = 0; i < 4; ++i) {
-        delGrid->addWidget(new QLabel(QString::fromUtf8(labels[i]), del), i % 2, (i / 2) * 2);
-        delGrid->addWidget(m_cmbDel[i], i % 2, (i / 2) * 2 + 1);
-    }
-    QPushButton* cmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("删除"), del);
+    QGroupBox* del = fieldPanel(
+        QStringLiteral("删除条件"), QStringLiteral("Frm"), tab, m_del,
+        {attendanceBox(kSite, QStringLiteral("CmbDel(0)"), "工地名称", 0, 0,
+                       ListStore::distinctSitesByNumber),
+         attendanceBox(kDepartment, QStringLiteral("CmbDel(1)"), "部门", 1, 0, ListStore::tradesByNumber),
+         attendanceBox(QStringLiteral("年"), QStringLiteral("CmbDel(2)"), "删除年份", 0, 2, {},
+                       ComboBoxes::yearItems(2008, 2020)),
+         attendanceBox(QStringLiteral("月"), QStringLiteral("CmbDel(3)"), "删除月份", 1, 2, {},
+                       ComboBoxes::monthItems())});
+    auto* delGrid = static_cast<QGridLayout*>(del->layout());
+    QPushButton* cmdDel = attendanceButton(QStringLiteral("CmdDel"), QStringLiteral("删除"), del);
     connect(cmdDel, &QPushButton::clicked, this, &AttendanceForm::deleteRows);
     delGrid->addWidget(cmdDel, 0, 4, 2, 1);
     delGrid->addWidget(new QLabel(QStringLiteral("说明：考勤删除后将不可恢复，请谨慎操作"), del), 2, 0, 1, 5);
 
-    auto* query = new QGroupBox(QStringLiteral("考勤综合条件"), tab);
-    query->setObjectName(QStringLiteral("Frame1"));
-    auto* qGrid = new QGridLayout(query);
-    for (int i = 4; i < 7; ++i) {
-        qGrid->addWidget(new QLabel(QString::fromUtf8(labels[i]), query), 0, (i - 4) * 2);
-        qGrid->addWidget(m_cmbDel[i], 0, (i - 4) * 2 + 1);
+    QList<HeaderField> totals = {
+        attendanceBox(kSite, QStringLiteral("CmbDel(4)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber),
+        attendanceBox(kDepartment, QStringLiteral("CmbDel(5)"), "部门", 0, 2, ListStore::tradesByNumber),
+        nameBox(QStringLiteral("CmbDel(6)"), 0, 4, [this] { return columnText(m_query, kDepartment); }),
+        dayBox(QStringLiteral("开始日期"), QStringLiteral("Txt(0)"), "开始日期", 1, 0,
+               QStringLiteral("DTPfind(0)")),
+        dayBox(QStringLiteral("结束日期"), QStringLiteral("Txt(1)"), "结束日期", 1, 2,
+               QStringLiteral("DTPfind(1)"))};
+    const char* sums[5][2] = {{"出勤", "出勤合计"},
+                              {"加班", "加班合计"},
+                              {"事假", "事假合计"},
+                              {"病假", "病假合计"},
+                              {"统计", "统计"}};
+    for (int i = 0; i < 5; ++i) {
+        totals << attendanceBox(QString::fromUtf8(sums[i][0]), QStringLiteral("Txt(%1)").arg(i + 2),
+                                sums[i][1], 3 + i / 3, (i % 3) * 2);
+        totals.last().kind = Kind::Text;
     }
-    const char* txtLabels[7] = {"开始日期", "结束日期", "出勤合计", "加班合计",
-                                "事假合计", "病假合计", "统计"};
-    for (int i = 0; i < 7; ++i) {
-        m_txt[i] = new QLineEdit(query);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-        QWidget* w = m_txt[i];
-        if (i < 2) {
-            w = FormParts::withButton(
-                m_txt[i],
-                DialogWidgets::datePickButton(QStringLiteral("DTPfind(%1)").arg(i), m_txt[i], query), query);
-        } else {
-            m_txt[i]->setReadOnly(true);
-        }
-        if (i == 2) qGrid->addWidget(new QLabel(QStringLiteral("查询结果"), query), 2, 0, 1, 6);
-        const int row = i < 2 ? 1 : 3 + (i - 2) / 3;
-        const int col = i < 2 ? i * 2 : ((i - 2) % 3) * 2;
-        qGrid->addWidget(new QLabel(QString::fromUtf8(txtLabels[i]), query), row, col);
-        qGrid->addWidget(w, row, col + 1);
-    }
-    QPushButton* run = button(QStringLiteral("Command1"), QStringLiteral("查询"), query);
+    QGroupBox* query =
+        fieldPanel(QStringLiteral("考勤综合条件"), QStringLiteral("Frame1"), tab, m_query, totals);
+    for (int i = 0; i < 5; ++i)
+        m_query.line(QStringLiteral("Txt(%1)").arg(i + 2))->setReadOnly(true);
+    auto* qGrid = static_cast<QGridLayout*>(query->layout());
+    qGrid->addWidget(new QLabel(QStringLiteral("查询结果"), query), 2, 0, 1, 6);
+    QPushButton* run = attendanceButton(QStringLiteral("Command1"), QStringLiteral("查询"), query);
     connect(run, &QPushButton::clicked, this, &AttendanceForm::queryTotals);
     qGrid->addWidget(run, 1, 5);
     qGrid->addWidget(new QLabel(QStringLiteral("统计结果只统计出勤和加班:统计=出勤+加班"), query), 5, 0, 1,
                      6);
+    // 删除 comes after every condition box in Tab's order, before the period.
+    setTabOrder(m_query.ofColumn(kName), cmdDel);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(del);
@@ -563,30 +600,32 @@ QWidget* AttendanceForm::deletionTab() {
 bool AttendanceForm::deleteRows() {
     if (!Prompt::question(QStringLiteral("删除操作将不可恢复，您确信要删除您选择的符合条件的考勤记录吗?")))
         return false;
-    const StoreOutcome r =
-        AttendanceStore::removeWhere(m_cmbDel[0]->currentText(), m_cmbDel[1]->currentText(),
-                                     m_cmbDel[2]->currentText(), m_cmbDel[3]->currentText());
+    const StoreOutcome r = AttendanceStore::removeWhere(
+        columnText(m_del, kSite), columnText(m_del, kDepartment), columnText(m_del, QStringLiteral("年")),
+        columnText(m_del, QStringLiteral("月")));
     if (!FormParts::showOutcome(r, MasterDataUi::kDeleteFailed)) return false;
     Prompt::information(QStringLiteral("删除成功"), MasterDataUi::kAppTitle);
-    for (int i = 0; i < 4; ++i)
-        m_cmbDel[i]->setEditText(QString());
+    m_del.clear();
     return true;
 }
 
 bool AttendanceForm::queryTotals() {
-    for (int i = 0; i < 2; ++i)
-        if (!m_txt[i]->text().trimmed().isEmpty() && !DateUtil::isDate(m_txt[i]->text()))
-            return refuse(kBadDate, m_txt[i]);
+    if (const HeaderField* f = m_query.notADay()) return attendanceRefuse(kBadDate, m_query.widgetOf(*f));
     QString err;
-    const auto t = AttendanceStore::totals(m_cmbDel[4]->currentText(), m_cmbDel[5]->currentText(),
-                                           m_cmbDel[6]->currentText(), StaffParts::dbDate(m_txt[0]),
-                                           StaffParts::dbDate(m_txt[1]), &err);
+    const auto t = AttendanceStore::totals(columnText(m_query, kSite), columnText(m_query, kDepartment),
+                                           columnText(m_query, kName),
+                                           StaffParts::dbDate(m_query.line(QStringLiteral("Txt(0)"))),
+                                           StaffParts::dbDate(m_query.line(QStringLiteral("Txt(1)"))), &err);
     if (!t) {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return false;
     }
-    const double values[5] = {t->present, t->overtime, t->leave, t->sick, t->present + t->overtime};
-    for (int i = 0; i < 5; ++i)
-        m_txt[i + 2]->setText(Num::text15(values[i]));
+    const std::pair<const char*, double> shown[5] = {{"出勤", t->present},
+                                                     {"加班", t->overtime},
+                                                     {"事假", t->leave},
+                                                     {"病假", t->sick},
+                                                     {"统计", t->present + t->overtime}};
+    for (const auto& [column, value] : shown)
+        MasterRegister::setText(m_query.ofColumn(QString::fromUtf8(column)), Num::text15(value));
     return true;
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "documents/FieldList.h"
+#include "documents/MasterRegister.h"
 #include "staff/AttendanceStore.h"
 
 #include <QDialog>
+#include <optional>
+#include <utility>
 
 class FlexGrid;
 class FlexGridEditors;
-class QAction;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
-class UnsavedWork;
 
 // 员工考勤管理: per-person attendance. The tree on the left selects one of the tabs the user's
 // rights leave: 员工考勤登记 (a day of a site entered or corrected, and the import), 月考勤汇总
@@ -22,11 +21,16 @@ class UnsavedWork;
 class AttendanceForm : public QDialog {
     Q_OBJECT
 public:
-    enum Mode { Idle, Adding, Editing };
+    // The day's entry state: nothing open, a new day, a stored day being corrected.
+    enum Mode {
+        Idle = MasterRegisterList::None,
+        Adding = MasterRegisterList::Add,
+        Editing = MasterRegisterList::Change
+    };
 
     explicit AttendanceForm(QWidget* parent = nullptr);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const { return Mode(m_day->mode()); }
     QTabWidget* tabs() const { return m_tabs; }
 
     // The entry tab.
@@ -51,31 +55,30 @@ private:
     QWidget* entryTab();
     QWidget* summaryTab();
     QWidget* deletionTab();
-    void setEntryState(Mode m);
+    // The entry's panels, buttons and name box as the day's state says.
+    void showMode();
     void resetEntryGrid();
     QList<AttendanceStore::Line> gridLines() const;
     void emptyGridCells();
+    // What the store may not be asked to save (no lines, a person recorded already): told, false.
+    bool checkDay();
 
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_tree = nullptr;
-    Mode m_mode = Idle;
-    // 员工考勤登记
-    QList<QAction*> m_kq;
-    QComboBox* m_cmbKq[3] = {};
-    QLabel* m_nameLabel = nullptr;
-    QLineEdit* m_txtKq = nullptr;
+    // 员工考勤登记: the day's fields and state; its lines are the grid's rows.
+    MasterRegisterList* m_day = nullptr;
     QWidget* m_frame = nullptr;
     QWidget* m_panel = nullptr;
     FlexGrid* m_grid = nullptr;
     FlexGridEditors* m_editors = nullptr;
     QLabel* m_head = nullptr;
     QString m_daySite, m_dayDate;
-    UnsavedWork* m_work = nullptr; // what was typed into the day's fields and lines
+    // The site and department a saved day hands to the next one when the user goes on.
+    std::optional<std::pair<QString, QString>> m_next;
     // 月考勤汇总
-    QComboBox* m_cmbHz[4] = {};
+    FieldSet m_sum;
     QLabel* m_labHz = nullptr;
     FlexGrid* m_sheet = nullptr;
-    // 考勤删除
-    QComboBox* m_cmbDel[7] = {};
-    QLineEdit* m_txt[7] = {};
+    // 考勤删除: what is deleted, and what is totalled.
+    FieldSet m_del, m_query;
 };

@@ -61,6 +61,23 @@ QString refusal(const Staff& s) {
     return Schema::checkLengths(kTable, columns(), v, labels());
 }
 
+Staff staffOfRecord(const QVariantMap& record) {
+    const auto text = [&record](const char* column) {
+        return record.value(QString::fromUtf8(column)).toString();
+    };
+    return {text("编号"),
+            text("姓名"),
+            text("身份证"),
+            text("工种"),
+            text("电话"),
+            text("住址"),
+            text("到岗日期").trimmed(),
+            text("工资类型"),
+            Num::val(text("基本工资")),
+            Num::val(text("欠款金额")),
+            text("备注")};
+}
+
 const QString kDuplicate = QStringLiteral("员工编号%1已经存在，请重新输入！");
 
 QString insertSql() {
@@ -91,7 +108,8 @@ std::optional<QString> nextNo(QString* why) {
     return NewDocNo(DocKind::Staff, why);
 }
 
-StoreOutcome add(const Staff& s) {
+StoreOutcome add(const QVariantMap& record) {
+    const Staff s = staffOfRecord(record);
     if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::refuse(bad);
     return StoreSteps::insertGuarded({{QStringLiteral("SELECT 1 FROM 员工表 WHERE 编号 = ?"),
                                        {s.no.trimmed()},
@@ -99,7 +117,8 @@ StoreOutcome add(const Staff& s) {
                                      insertSql(), values(s));
 }
 
-StoreOutcome update(const Staff& s) {
+StoreOutcome update(const QVariantMap& record) {
+    const Staff s = staffOfRecord(record);
     if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::refuse(bad);
     return StoreSteps::inTransaction([&](Transaction& tx) {
         QVariantList v = values(s);

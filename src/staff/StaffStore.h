@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // The staff register 员工表: one row per member of staff, found by every other staff table
@@ -30,9 +31,10 @@ QList<QStringList> rows(bool* ok = nullptr, QString* error = nullptr);
 // The number proposed for a new person ("YG001" first); nullopt when none can be made.
 std::optional<QString> nextNo(QString* why = nullptr);
 
-// A new row (its number must be free) or the stored row of its number rewritten.
-StoreOutcome add(const Staff& s);
-StoreOutcome update(const Staff& s);
+// A new row (its number must be free) or the stored row of its number rewritten, from the
+// register's record: each column's text as typed (到岗日期 a day or empty, the sums numbers).
+StoreOutcome add(const QVariantMap& record);
+StoreOutcome update(const QVariantMap& record);
 StoreOutcome remove(const QString& no);
 
 // What one staff member reads from the register (the first row of the name).

@@ -48,8 +48,7 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
         const double price = q.value(7).toDouble();
         rows->push_back({QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)),
                          Sql::text(q.value(2)), Sql::text(q.value(3)), numberText(qty), Sql::text(q.value(5)),
-                         Sql::text(q.value(6)), numberText(price),
-                         numberText(Num::normalise15(qty * price))});
+                         Sql::text(q.value(6)), numberText(price), numberText(qty * price)});
     }
     return true;
 }

@@ -25,9 +25,11 @@ using namespace ContractParts;
 
 namespace {
 
-const QString kFormat = QStringLiteral("^序号|^编号|^工地名称|^姓名|^入库未付款金额|^已付款金额|^结算金额|^"
-                                       "付款方式|^银行|^银行帐号|^备注|^结算日期");
-const std::vector<int> kWidths{600, 1500, 1800, 1800, 1500, 1500, 1500, 1000, 1500, 1800, 1500, 1200};
+const QString kSettlementFormat =
+    QStringLiteral("^序号|^编号|^工地名称|^姓名|^入库未付款金额|^已付款金额|^结算金额|^"
+                   "付款方式|^银行|^银行帐号|^备注|^结算日期");
+const std::vector<int> kSettlementWidths{600,  1500, 1800, 1800, 1500, 1500,
+                                         1500, 1000, 1500, 1800, 1500, 1200};
 
 // The panel's fields by the grid column that fills them.
 const std::pair<const char*, int> kPanel[] = {
@@ -52,7 +54,7 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
     m_dates[1] = text(g, QStringLiteral("TxtRq(1)"), QStringLiteral("结束日期"), 0, 6);
     for (QComboBox* c : m_cmb)
         c->installEventFilter(this);
-    m_grid = grid(this, QStringLiteral("MSF"), kFormat, kWidths);
+    m_grid = grid(this, QStringLiteral("MSF"), kSettlementFormat, kSettlementWidths);
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { showRow(r); });
 
     m_panel = new QGroupBox(QStringLiteral("供应商结算明细"), this);
@@ -118,7 +120,7 @@ bool SettlementQueryForm::query() {
         numbered << (QStringList{QString::number(numbered.size() + 1)} + r);
     {
         const QSignalBlocker quiet(m_grid);
-        fill(m_grid, kFormat, kWidths, numbered);
+        fill(m_grid, kSettlementFormat, kSettlementWidths, numbered);
     }
     if (!ok) {
         Prompt::message(QStringLiteral("显示明细表出错，请稍后在试！"));

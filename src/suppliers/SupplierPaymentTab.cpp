@@ -33,9 +33,9 @@ namespace S = SupplierStore;
 
 namespace {
 
-const QString kFormat = QStringLiteral(
+const QString kPaymentFormat = QStringLiteral(
     "^编号|^发生日期|^供应商|^类别|^支取金额|^大写|^银行|^银行帐号|^票据号码|^备注|^付款类别|^工地名称");
-const std::vector<int> kWidths{1000, 1200, 1600, 1200, 1800, 2000, 1800, 2000, 1600, 1500, 2000, 1800};
+const std::vector<int> kPaymentWidths{1000, 1200, 1600, 1200, 1800, 2000, 1800, 2000, 1600, 1500, 2000, 1800};
 const QStringList kMethods = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                               QStringLiteral("网银")};
 
@@ -82,7 +82,7 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
         w->installEventFilter(this);
 
     v->addWidget(new QLabel(QStringLiteral("供应商付款历史记录"), this));
-    m_grid = grid(this, QStringLiteral("MSFFK"), kFormat, kWidths);
+    m_grid = grid(this, QStringLiteral("MSFFK"), kPaymentFormat, kPaymentWidths);
     v->addWidget(m_grid, 1);
     for (const char* note : {"注：1.当添加一个供应商付款时，支取金额将自动显示该供应商可付款的金额。",
                              "供应商可付款的金额=到货款金额*付款限额-已付款金额",
@@ -147,7 +147,7 @@ void SupplierPaymentTab::refresh() {
     for (QComboBox* c : m_cmb)
         setTextOf(c, QString());
     m_date->blank();
-    fill(m_grid, kFormat, kWidths, S::paymentRows());
+    fill(m_grid, kPaymentFormat, kPaymentWidths, S::paymentRows());
     m_mode = 0;
     m_old = 0;
     // 保存 has nothing to save while idle.
@@ -155,7 +155,7 @@ void SupplierPaymentTab::refresh() {
 }
 
 void SupplierPaymentTab::showSupplier(const QString& name) {
-    fill(m_grid, kFormat, kWidths, S::paymentRows(name));
+    fill(m_grid, kPaymentFormat, kPaymentWidths, S::paymentRows(name));
 }
 
 void SupplierPaymentTab::start() {

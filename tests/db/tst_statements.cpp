@@ -163,6 +163,43 @@ private slots:
         add(QStringLiteral("tb"), 2);
         QCOMPARE(names(), QStringList({"ta", "tb"}));
     }
+
+    // changes() is the count of the last write run, kept statement or not; a store reads it as
+    // "the row was there", so a count left from the statement before would hide a vanished row.
+    void changesCountsTheLastWrite_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("expected");
+        const QString setFlags = QStringLiteral("UPDATE 流程表 SET 流程标志 = ? WHERE 流程名称 LIKE ?");
+        const QString removeAll = QStringLiteral("DELETE FROM 流程表 WHERE 流程名称 LIKE 't%'");
+        QTest::newRow("an update of no row after one of three")
+            << QStringList{setFlags, setFlags}
+            << QVariantList{QVariantList{7, QStringLiteral("t%")}, QVariantList{8, QStringLiteral("none%")}}
+            << 0;
+        QTest::newRow("an update of three after one of no row")
+            << QStringList{setFlags, setFlags}
+            << QVariantList{QVariantList{8, QStringLiteral("none%")}, QVariantList{7, QStringLiteral("t%")}}
+            << 3;
+        QTest::newRow("a delete of three") << QStringList{removeAll} << QVariantList{QVariantList{}} << 3;
+        QTest::newRow("a delete of no row after one of three")
+            << QStringList{removeAll, removeAll} << QVariantList{QVariantList{}, QVariantList{}} << 0;
+        QTest::newRow("a read after a delete of three")
+            << QStringList{removeAll, QStringLiteral("SELECT count(*) FROM 流程表")}
+            << QVariantList{QVariantList{}, QVariantList{}} << 3;
+    }
+    void changesCountsTheLastWrite() {
+        QFETCH(QStringList, texts);
+        QFETCH(QVariantList, values);
+        QFETCH(int, expected);
+        TestEnv env;
+        for (const char* name : {"ta", "tb", "tc"})
+            add(QString::fromLatin1(name), 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QString why;
+            QVERIFY2(Sql::exec(texts.at(i), values.at(i).toList(), &why), qPrintable(why));
+        }
+        QCOMPARE(Sql::changes(), expected);
+    }
 };
 
 int TstStatements::depth = 0;

@@ -344,6 +344,27 @@ private slots:
         QCOMPARE(d.del(0)->currentText(), QString());
     }
 
+    // 退出 with a count still in the cell editor asks to save: 是 stores the count typed, not the
+    // one the cell held before.
+    void closingTakesTheCountBeingTyped() {
+        TestEnv env;
+        seedPeople();
+        Driver d;
+        d.open(true, QStringLiteral("2014-06-05"), QStringLiteral("木工"));
+        clickCell(d.grid(), 1, 2);
+        auto* ed = d.grid()->findChild<QLineEdit*>(QStringLiteral("TxtIn"));
+        QVERIFY(ed && ed->isVisible());
+        ed->selectAll();
+        QTest::keyClicks(ed, QStringLiteral("2"));
+        env.prompts.clear();
+        env.prompts.yes();
+        trigger(&d.form, QStringLiteral("Toolbar1"), QStringLiteral("退出"));
+        QCOMPARE(env.prompts.shown.first().text, QStringLiteral("您添加或修改的数据未保存，是否保存?"));
+        QVERIFY(!d.form.isVisible());
+        QCOMPARE(stored(),
+                 (QStringList{"2014-06-05|木工|甲|2|0|0|0|2014|6|5", "2014-06-05|木工|乙|1|0|0|0|2014|6|5"}));
+    }
+
     void importsAGoodSheetUpToTheFirstRowWithoutADate() {
         TestEnv env;
         seedPeople();

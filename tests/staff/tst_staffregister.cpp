@@ -5,6 +5,7 @@
 #include "common/DatePicker.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
+#include "common/Prompt.h"
 #include "common/ReportPreviewDialog.h"
 #include "mainwin/FormRegistry.h"
 #include "staff/AttendanceStore.h"
@@ -169,6 +170,39 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("员工编号YG001已经存在，请重新输入！")});
         QCOMPARE(staffCount(), 1);
         QCOMPARE(d.txt(1)->text(), QStringLiteral("李四"));
+    }
+
+    // A field left empty or not a day is a plain message; the store's refusal is a warning.
+    void refusalsKeepTheirKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "" << int(Prompt::Kind::Message);
+        QTest::newRow("not a day") << "张三"
+                                   << "2014-2-30"
+                                   << "" << int(Prompt::Kind::Message);
+        QTest::newRow("number taken") << "张三"
+                                      << ""
+                                      << "YG001" << int(Prompt::Kind::Warning);
+    }
+    void refusalsKeepTheirKind() {
+        QFETCH(QString, name);
+        QFETCH(QString, day);
+        QFETCH(QString, number);
+        QFETCH(int, kind);
+        TestEnv env;
+        addStaff(QStringLiteral("YG001"), QStringLiteral("李四"), QStringLiteral("木工"),
+                 QStringLiteral("日工资"), 100);
+        StaffDriver d;
+        d.enter(name, QStringLiteral("木工"), day);
+        if (!number.isEmpty()) type(d.txt(0), number);
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QCOMPARE(int(env.prompts.shown.first().kind), kind);
+        QCOMPARE(staffCount(), 1);
     }
 
     void editsAndDeletesTheChosenRow() {
