@@ -2,32 +2,32 @@
 
 #include "contracts/ContractStore.h"
 
-#include <QHash>
 #include <QWidget>
 
-class ContractDateBox;
 class FlexGrid;
+class MasterRegisterList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolBar;
-class UnsavedWork;
 
 // One transaction tab of 分包合同管理: variations (合同变更表), claims (合同索赔表), rewards
 // (合同奖励表) or payments (合同付款表). The user picks a site and one of its contracts, whose
 // subcontractor, next serial and history appear; enters the transaction and saves it through
 // the tab's toolbar; a row of the history comes back into the inputs to be changed or deleted.
+// The inputs are declared by column; the tab's mode is its list's, shared by the form's tabs.
 class ContractDealTab : public QWidget {
     Q_OBJECT
 public:
     enum Kind { Variations, Claims, Rewards, Payments };
 
-    ContractDealTab(Kind kind, int* mode, QWidget* parent);
+    ContractDealTab(Kind kind, QWidget* parent);
 
     Kind kind() const { return m_kind; }
     QString table() const;
     QToolBar* toolbar() const { return m_bar; }
-    FlexGrid* history() const { return m_grid; }
+    FlexGrid* history() const;
+    MasterRegisterList* list() const { return m_list; }
 
     // The tab emptied (its history kept), its toolbar on again.
     void reset();
@@ -44,37 +44,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* control(const QString& name) const { return m_controls.value(name); }
-    QLineEdit* txt(int i) const;
-    QComboBox* cmb(int i) const;
-    QString txtName(int i) const;
-    QString cmbName(int i) const;
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& t);
+    QLineEdit* line(const QString& column) const;
+    QComboBox* combo(const QString& column) const;
 
     void clearInputs();
-    void click(int button);
+    void startAdd();
+    void save();
     void contractFocused();
     void chooseContract();
-    void pickRow(int row);
+    void rowChosen();
     QList<QStringList> historyOf(const QString& no) const;
     void loadHistory();
-    bool check();
+    // After a save or a delete: the tab emptied, the contract's history shown again.
+    void showHistoryAgain();
+    ContractStore::Payment payment() const;
     StoreOutcome write(ContractStore::Op op);
-    void save();
-    void remove();
+    void savedSteps();
     void printVoucher();
     void paymentAmountFocused();
     bool paymentAmountLeft();
     void methodChosen();
 
     Kind m_kind;
-    int* m_mode;
-    UnsavedWork* m_work = nullptr;
-    QHash<QString, QWidget*> m_controls;
-    QComboBox* m_site = nullptr;
-    ContractDateBox* m_date = nullptr;
+    MasterRegisterList* m_list = nullptr;
     QLabel* m_label = nullptr;
     QToolBar* m_bar = nullptr;
-    FlexGrid* m_grid = nullptr;
-    double m_oldPay = 0;
     bool m_checkingAmount = false;
 };

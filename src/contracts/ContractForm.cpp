@@ -20,6 +20,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/SearchDialog.h"
+#include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
@@ -82,22 +83,24 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
     const QString dealCaptions[] = {QStringLiteral("合同变更登记"), QStringLiteral("合同索赔登记"),
                                     QStringLiteral("合同奖励登记"), QStringLiteral("合同付款登记")};
     for (int k = 0; k < 4; ++k) {
-        m_deals[k] = new ContractDealTab(ContractDealTab::Kind(k), &m_mode, m_tabs);
+        m_deals[k] = new ContractDealTab(ContractDealTab::Kind(k), m_tabs);
         m_tabs->addTab(m_deals[k], dealCaptions[k]);
+        // The tabs keep one mode between them.
+        m_deals[k]->list()->shareModeWith(m_deals[0]->list());
     }
-    m_settle = new ContractSettleTab(&m_mode, m_tabs);
+    m_settle = new ContractSettleTab(m_deals[0]->list(), m_tabs);
     m_tabs->addTab(m_settle, QStringLiteral("合同结算"));
     // The parties, the claim items and the contract are typed on the first three tabs.
     m_work = new UnsavedWork(this);
     for (int tab = 0; tab < 3; ++tab)
         m_work->watch(m_tabs->widget(tab));
-    m_work->canSave = [this] { return (m_mode == 1 || m_mode == 2) && m_tabs->currentIndex() < 3; };
+    m_work->canSave = [this] { return editMode() != 0 && m_tabs->currentIndex() < 3; };
     m_work->save = [this] {
         const int tab = m_tabs->currentIndex();
         if (tab == 0) saveParty();
         if (tab == 1) saveItem();
         if (tab == 2) saveContract();
-        return m_mode == 0; // a save that went through ends the entry
+        return editMode() == 0; // a save that went through ends the entry
     };
 
     auto* splitter = new QSplitter(this);
@@ -118,8 +121,19 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
     m_loading = false;
 }
 
+int ContractForm::editMode() const {
+    return int(m_deals[0]->list()->mode());
+}
+
+void ContractForm::setMode(int mode) {
+    // A delete waiting for its answer has nothing to save, as no entry has.
+    m_deals[0]->list()->setMode(mode == 1   ? MasterRegisterList::Add
+                                : mode == 2 ? MasterRegisterList::Change
+                                            : MasterRegisterList::None);
+}
+
 void ContractForm::enterMode(int mode) {
-    m_mode = mode;
+    setMode(mode);
     if (m_work) m_work->markClean();
 }
 
@@ -353,7 +367,7 @@ void ContractForm::addParty() {
 }
 
 void ContractForm::saveParty() {
-    if (m_mode != 1 && m_mode != 2) return;
+    if (editMode() == 0) return;
     const QList<std::pair<QString, QString>> required{{"Cmbzt", "分包商名称不能为空！"},
                                                       {"Txt1(8)", "法人代表不能为空！"},
                                                       {"Txt1(9)", "法人代表职务不能为空！"},
@@ -367,8 +381,8 @@ void ContractForm::saveParty() {
                            t(6),         t(7),
                            t(8),         t(9),
                            t(10)};
-    if (m_mode == 1 || m_limitKnown) p.limit = int(Num::val(t(4)));
-    if (!told(ContractStore::saveParty(p, m_mode == 1 ? ContractStore::Insert : ContractStore::Update),
+    if (editMode() == 1 || m_limitKnown) p.limit = int(Num::val(t(4)));
+    if (!told(ContractStore::saveParty(p, editMode() == 1 ? ContractStore::Insert : ContractStore::Update),
               QStringLiteral("保存数据库失败！")))
         return;
     resetParties();
@@ -387,7 +401,7 @@ void ContractForm::partiesClick(int b) {
         break;
     case 3: {
         if (line(QStringLiteral("Txt1(0)"))->text().isEmpty()) return;
-        m_mode = 3;
+        setMode(3);
         if (Prompt::question(QStringLiteral("您确认要删除吗?"), appTitle()))
             told(ContractStore::removeParty(line(QStringLiteral("Txt1(0)"))->text()),
                  QStringLiteral("删除失败！"));
@@ -495,13 +509,13 @@ void ContractForm::addItem() {
 }
 
 void ContractForm::saveItem() {
-    if (m_mode != 1 && m_mode != 2) return;
+    if (editMode() == 0) return;
     if (!filled({w("Txt2(0)"), w("Txt2(1)"), w("Txt2(2)")}, QStringLiteral("请把信息填写完整！"))) return;
     if (!filled({w("Cmb3")}, QStringLiteral("请选择或输入计量单位！"))) return;
     const ContractStore::ClaimItem item{
         line(QStringLiteral("Txt2(0)"))->text(), line(QStringLiteral("Txt2(1)"))->text(),
         combo(QStringLiteral("Cmb3"))->currentText(), Num::val(line(QStringLiteral("Txt2(2)"))->text())};
-    if (!told(ContractStore::saveItem(item, m_mode == 1 ? ContractStore::Insert : ContractStore::Update),
+    if (!told(ContractStore::saveItem(item, editMode() == 1 ? ContractStore::Insert : ContractStore::Update),
               QStringLiteral("保存数据库失败！")))
         return;
     fill(m_items, kItemFormat, kItemWidths, ContractStore::itemRows());
@@ -516,7 +530,7 @@ void ContractForm::itemsClick(int b) {
         break;
     case 3: {
         if (line(QStringLiteral("Txt2(0)"))->text().isEmpty()) return;
-        m_mode = 3;
+        setMode(3);
         if (Prompt::question(QStringLiteral("您确认要删除吗?"), appTitle()) &&
             !told(ContractStore::removeItem(line(QStringLiteral("Txt2(0)"))->text()),
                   QStringLiteral("删除数据失败，请稍后再试！"))) {
@@ -697,7 +711,7 @@ void ContractForm::loadParty(bool partyA) {
 }
 
 void ContractForm::saveContract() {
-    if (m_mode != 1 && m_mode != 2) return;
+    if (editMode() == 0) return;
     QList<QWidget*> combos;
     for (int i = 0; i <= 4; ++i)
         combos << w(QStringLiteral("Cmb(%1)").arg(i));
@@ -734,7 +748,7 @@ void ContractForm::saveContract() {
     k.retention = Num::val(t(7));
     k.limit = int(Num::val(t(18)));
     // A contract the store turns down (a party not registered) is a failed save, and said so.
-    if (!told(ContractStore::saveContract(k, m_mode == 1 ? ContractStore::Insert : ContractStore::Update),
+    if (!told(ContractStore::saveContract(k, editMode() == 1 ? ContractStore::Insert : ContractStore::Update),
               QStringLiteral("保存数据库失败！"), true))
         return;
     Prompt::message(QStringLiteral("您已成功保存该数据！"), appTitle());
@@ -791,7 +805,7 @@ void ContractForm::contractClick(int b) {
         if (no.isEmpty() ||
             !Prompt::question(QStringLiteral("如果已有针对该合同的单据，请不要删除！您确定删除改合同吗？")))
             return;
-        m_mode = 3;
+        setMode(3);
         if (!told(ContractStore::removeContract(no), QStringLiteral("删除合同失败！"))) {
             enterMode(2);
             return;

@@ -28,8 +28,9 @@ class ContractForm : public EntryDialog {
 public:
     explicit ContractForm(QWidget* parent = nullptr);
 
-    // HtEditMode: 0 nothing, 1 adding, 2 a saved record shown, 3 deleting.
-    int editMode() const { return m_mode; }
+    // HtEditMode, shared by the tabs: 0 nothing (also while a delete waits for its answer),
+    // 1 adding, 2 a saved record shown.
+    int editMode() const;
     QTabWidget* tabs() const { return m_tabs; }
 
     // The contract list refilled, every contract (LoadHtList).
@@ -63,12 +64,12 @@ private:
     void nodeClicked(QTreeWidgetItem* item);
     // Every change of mode starts from what is stored: nothing typed yet.
     void enterMode(int mode);
+    void setMode(int mode);
 
     QWidget* w(const QString& name) const { return m_controls.value(name); }
     QLineEdit* line(const QString& name) const;
     QComboBox* combo(const QString& name) const;
 
-    int m_mode = 0;
     UnsavedWork* m_work = nullptr;
     bool m_loading = false;
     bool m_limitKnown = false; // the party's 付款限额 was read by the search

@@ -10,6 +10,7 @@
 #include "contracts/ContractFormParts.h"
 #include "contracts/ContractStore.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/MasterRegister.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -29,7 +30,8 @@ const QString kStatementFormat = QStringLiteral(
 const std::vector<int> kStatementWidths{1500, 1500, 1200, 1200, 1200, 1200, 1200, 1500};
 } // namespace
 
-ContractSettleTab::ContractSettleTab(int* mode, QWidget* parent) : QWidget(parent), m_mode(mode) {
+ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
+    : QWidget(parent), m_modes(modes) {
     setObjectName(QStringLiteral("Picture2"));
     m_bar =
         ContractParts::toolbar(this, QStringLiteral("TobarJS"),
@@ -107,7 +109,7 @@ void ContractSettleTab::resetAll() {
     m_date->blank();
     setButtons(m_bar, {0, 0, 0, 0, 1, 0});
     m_panel->hide();
-    *m_mode = 0;
+    m_modes->setMode(MasterRegisterList::None);
 }
 
 void ContractSettleTab::reset() {
@@ -248,7 +250,7 @@ void ContractSettleTab::click(int button) {
         save(2);
         break;
     case 3: {
-        *m_mode = 3;
+        m_modes->setMode(MasterRegisterList::None); // a delete waiting for its answer
         ContractStore::Settlement s;
         s.contract = m_contract->currentText();
         if (!told(ContractStore::saveSettlement(s, ContractStore::Delete),
@@ -270,7 +272,7 @@ void ContractSettleTab::click(int button) {
 }
 
 void ContractSettleTab::save(int mode) {
-    *m_mode = mode;
+    m_modes->setMode(mode == 1 ? MasterRegisterList::Add : MasterRegisterList::Change);
     if (!check()) return;
     ContractStore::Settlement s;
     s.contract = m_contract->currentText();
@@ -292,7 +294,7 @@ void ContractSettleTab::save(int mode) {
         OpenReport(QStringLiteral("FbJs"), {}, ReportOptions().parent(this));
     ContractParts::button(m_bar, 6)->setEnabled(true);
     m_panel->show();
-    *m_mode = 0;
+    m_modes->setMode(MasterRegisterList::None);
 }
 
 void ContractSettleTab::fillStatement() {

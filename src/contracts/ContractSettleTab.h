@@ -5,6 +5,7 @@
 
 class ContractDateBox;
 class FlexGrid;
+class MasterRegisterList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +18,8 @@ class QToolBar;
 class ContractSettleTab : public QWidget {
     Q_OBJECT
 public:
-    ContractSettleTab(int* mode, QWidget* parent);
+    // `modes`: the list whose mode the form's tabs share.
+    ContractSettleTab(MasterRegisterList* modes, QWidget* parent);
 
     QToolBar* toolbar() const { return m_bar; }
     void reset();
@@ -40,7 +42,7 @@ private:
     void settledState();
     void stateChosen();
 
-    int* m_mode;
+    MasterRegisterList* m_modes; // whose mode the form's tabs share
     QComboBox* m_site = nullptr;
     QComboBox* m_contract = nullptr;
     QComboBox* m_state = nullptr;

@@ -43,7 +43,9 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
     m_fields += fields;
     for (const HeaderField& f : fields) {
         QWidget* w = nullptr;
-        if (f.kind == Kind::Text || f.kind == Kind::Date) {
+        if (f.make) {
+            w = f.make(panel);
+        } else if (f.kind == Kind::Text || f.kind == Kind::Date) {
             w = new QLineEdit(panel);
         } else {
             auto* box = new QComboBox(panel);
@@ -56,12 +58,13 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (f.locked) w->setEnabled(false);
         if (f.length > 0 || !f.table.isEmpty()) {
             auto* e = qobject_cast<QLineEdit*>(w);
-            if (!e) e = static_cast<QComboBox*>(w)->lineEdit();
+            if (auto* c = qobject_cast<QComboBox*>(w); !e && c) e = c->lineEdit();
             if (e && f.length > 0)
                 e->setMaxLength(f.length);
             else if (e)
                 FormParts::fitColumn(e, f.table, f.column);
         }
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
         if (f.fill) {

@@ -63,6 +63,10 @@ struct HeaderField {
     std::function<std::optional<QStringList>()> fill{};
     QString buttonText{}; // the chooser button's caption; empty: "…"
     bool buttonTakesFocus = false;
+    bool readOnly = false; // shown and reached by Tab, not typed (a looked-up value)
+    // A widget of the form's own kind (a date picker that may stay blank) in place of the
+    // kind's; read and written as MasterRegister::text and setText say.
+    std::function<QWidget*(QWidget* panel)> make{};
     Qt::Alignment align{}; // of a text box's text; none: the box's own
 };
 

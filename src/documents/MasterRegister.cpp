@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "documents/FormParts.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,7 +23,16 @@
 
 namespace MasterRegister {
 
+namespace {
+// A date picker at its lowest date, shown by its special text, holds no date.
+bool isBlankDate(const QDateEdit* d) {
+    return d->date() == d->minimumDate() && !d->specialValueText().isEmpty();
+}
+} // namespace
+
 QString text(const QWidget* box) {
+    if (auto* d = qobject_cast<const QDateEdit*>(box))
+        return isBlankDate(d) ? QString() : d->date().toString(QStringLiteral("yyyy-MM-dd"));
     if (auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
     if (auto* l = qobject_cast<const QLabel*>(box)) return l->text();
@@ -30,7 +42,11 @@ QString text(const QWidget* box) {
 }
 
 void setText(QWidget* box, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(box)) {
+    if (auto* d = qobject_cast<QDateEdit*>(box)) {
+        // A stored date may carry its time; no date leaves the picker blank.
+        const QDate day = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        d->setDate(day.isValid() ? day : d->minimumDate());
+    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
         e->setText(t);
     } else if (auto* c = qobject_cast<QComboBox*>(box)) {
         // A text shown in an editable box is no choice from its list; a list-only box shows its entry.
@@ -98,6 +114,20 @@ void MasterRegisterList::takeFields() {
     }
     if (QWidget* w = field(m_setup.focusOnAddColumn)) m_setup.focusOnAdd = w;
     if (QWidget* w = field(m_setup.focusOnChooseColumn)) m_setup.focusOnChoose = w;
+}
+
+void MasterRegisterList::placeFields(QGridLayout* grid, const QList<QWidget*>& after) const {
+    m_fields.place(grid);
+    QWidget* last = nullptr;
+    for (const HeaderField& f : m_fields.fields()) {
+        last = m_fields.widgetOf(f);
+        InputFilters::focusColour(last);
+    }
+    // The fields are made after the list; Tab still leaves the last field for what follows it.
+    for (QWidget* w : after) {
+        if (last) QWidget::setTabOrder(last, w);
+        last = w;
+    }
 }
 
 QLineEdit* MasterRegisterList::line(const QString& column) const {
@@ -235,7 +265,8 @@ bool MasterRegisterList::checkRequired() {
 
 bool MasterRegisterList::write() {
     if (*m_mode == None && !m_setup.saveWithoutMode) return false;
-    return told(m_setup.store(*m_mode), MasterDataUi::kSaveFailed);
+    const StoreOutcome r = m_setup.store(*m_mode);
+    return m_setup.tellSaved ? m_setup.tellSaved(r) : told(r, MasterDataUi::kSaveFailed);
 }
 
 bool MasterRegisterList::told(const StoreOutcome& r, const QString& failed) const {
@@ -267,7 +298,8 @@ void MasterRegisterList::takeCurrentRow() {
 }
 
 bool MasterRegisterList::remove() {
-    if (!told(m_setup.remove(), MasterDataUi::kDeleteFailed)) return false;
+    const StoreOutcome r = m_setup.remove();
+    if (!(m_setup.tellRemoved ? m_setup.tellRemoved(r) : told(r, MasterDataUi::kDeleteFailed))) return false;
     if (m_setup.removed)
         m_setup.removed();
     else if (m_setup.refresh)

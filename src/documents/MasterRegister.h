@@ -17,6 +17,7 @@
 class FlexGrid;
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 class UnsavedWork;
@@ -38,7 +39,8 @@ class UnsavedWork;
 //   ... m_list->text("名称") ...
 namespace MasterRegister {
 
-// A text box or an editable combo box read and written alike.
+// A text box, an editable combo box or a date picker ("yyyy-MM-dd", empty when blank) read and
+// written alike.
 QString text(const QWidget* box);
 void setText(QWidget* box, const QString& t);
 
@@ -58,7 +60,8 @@ private:
 };
 
 // The roles a list's buttons play in its rules.
-enum Role { AddRole, SaveRole, DeleteRole, ModifyRole, CancelRole, ImportRole, RoleCount };
+// CloseRole: the bar's own 退出, off while an entry is open.
+enum Role { AddRole, SaveRole, DeleteRole, ModifyRole, CancelRole, ImportRole, CloseRole, RoleCount };
 
 // Which roles a step switches on and which off; the others stay as they are.
 struct Switch {
@@ -113,6 +116,9 @@ public:
         std::function<StoreOutcome(Mode)> store;
         std::function<StoreOutcome()> remove;
         bool saveWithoutMode = false;
+        // How a store's answer to a save or a delete is shown (true: it went through); unset: a
+        // refusal in its own words, a failure as the register's failure message.
+        std::function<bool(const StoreOutcome&)> tellSaved, tellRemoved;
         bool refusalAsWarning = false; // the store's refusal in a warning (else an information)
 
         // Before anything is checked (a cell being edited taken in), and further checks before
@@ -142,6 +148,9 @@ public:
     QLineEdit* line(const QString& column) const;
     QComboBox* combo(const QString& column) const;
     QString text(const QString& column) const { return MasterRegister::text(field(column)); }
+    // The declared fields placed into the panel's grid and coloured on focus; Tab goes from
+    // the last field through `after`.
+    void placeFields(QGridLayout* grid, const QList<QWidget*>& after = {}) const;
     // The declared fields' texts by their stored column, as the store takes a record.
     QVariantMap record() const;
     void setText(const QString& column, const QString& t) { MasterRegister::setText(field(column), t); }

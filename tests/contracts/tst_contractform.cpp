@@ -363,6 +363,60 @@ private slots:
         QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFSp"))->textMatrix(1, 2), QStringLiteral("返工"));
     }
 
+    // A history row comes back into the inputs by its columns, its date into the picker and
+    // the subcontractor looked up; deleting it says so and shows what is left.
+    void historyRowBackAndDeleted_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("amountBox");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("left");
+        QTest::newRow("变更") << 3 << "BG"
+                              << "TxtBG(5)"
+                              << "2000"
+                              << "2014-07-02"
+                              << "您已成功删除该合同变更！"
+                              << "合同变更表" << 1;
+        QTest::newRow("奖励") << 5 << "JY"
+                              << "TxtJY(3)"
+                              << "300"
+                              << "2014-07-04"
+                              << "您已成功删除该合同奖励！"
+                              << "合同奖励表" << 0;
+    }
+    void historyRowBackAndDeleted() {
+        QFETCH(int, tab);
+        QFETCH(QString, prefix);
+        QFETCH(QString, amountBox);
+        QFETCH(QString, amount);
+        QFETCH(QString, day);
+        QFETCH(QString, deleted);
+        QFETCH(QString, table);
+        QFETCH(int, left);
+        TestEnv env;
+        world();
+        dealings();
+        Driver d(env);
+        d.w<FlexGrid>(QStringLiteral("MSF"))->setCurrentCell(1, 0);
+        d.form.tabs()->setCurrentIndex(tab);
+        auto* history = d.w<FlexGrid>(QStringLiteral("MSF") + prefix);
+        history->setCurrentCell(1, 1);
+        QCOMPARE(d.form.editMode(), 2);
+        QCOMPARE(d.line(amountBox)->text(), amount);
+        QCOMPARE(d.line(QStringLiteral("Txt%1(0)").arg(prefix))->text(), kSub);
+        QCOMPARE(d.w<ContractDateBox>(QStringLiteral("DTP") + prefix)->day(), day);
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar") + prefix, 3);
+        QCOMPARE(env.prompts.texts(), QStringList{deleted});
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM ") + table), QStringList{QString::number(left)});
+        QCOMPARE(history->rows(), left + 1);
+        QCOMPARE(d.form.editMode(), 0);
+        QVERIFY(d.w<ContractDateBox>(QStringLiteral("DTP") + prefix)->isBlank());
+    }
+
     void settlementOnce() {
         TestEnv env;
         world();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -166,6 +167,63 @@ private slots:
         r.kinds = {QStringLiteral("丁")};
         kind->setFocus(Qt::ActiveWindowFocusReason);
         QCOMPARE(kind->count(), 2);
+    }
+    // A field made by the form (a date picker that may stay blank) is filled from its cell
+    // (a stored time dropped), read back as "yyyy-MM-dd" and emptied to blank; a shown-only
+    // field still takes the focus. The store's refusal goes to the register's own display.
+    void ownWidgetsAndAnswers() {
+        TestEnv env;
+        QDialog form;
+        auto* grid = new FlexGrid(&form);
+        QStringList told;
+        MasterRegisterList::Setup s;
+        s.format = QStringLiteral("^编号|^日期");
+        s.fields = {{.column = QStringLiteral("编号"),
+                     .name = QStringLiteral("No"),
+                     .clearedForNext = true,
+                     .listColumn = 0,
+                     .readOnly = true},
+                    {.column = QStringLiteral("日期"),
+                     .name = QStringLiteral("Day"),
+                     .clearedForNext = true,
+                     .listColumn = 1,
+                     .make = [](QWidget* panel) -> QWidget* {
+                         auto* d = new QDateEdit(panel);
+                         d->setMinimumDate(QDate(1900, 1, 1));
+                         d->setSpecialValueText(QStringLiteral(" "));
+                         return d;
+                     }}};
+        s.askContinue = false;
+        s.store = [](MasterRegisterList::Mode) { return StoreOutcome::refuse(QStringLiteral("已结算")); };
+        s.tellSaved = [&told](const StoreOutcome& r) {
+            told << r.message;
+            return bool(r);
+        };
+        MasterRegisterList list(grid, std::move(s), &form);
+        list.load(
+            {{QStringLiteral("1"), QStringLiteral("2014-07-02 00:00:00")}, {QStringLiteral("2"), QString()}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* day = qobject_cast<QDateEdit*>(list.field(QStringLiteral("日期")));
+        QVERIFY(day);
+        QCOMPARE(day->objectName(), QStringLiteral("Day"));
+        QVERIFY(list.choose(1));
+        QCOMPARE(day->date(), QDate(2014, 7, 2));
+        QCOMPARE(list.text(QStringLiteral("日期")), QStringLiteral("2014-07-02"));
+        QVERIFY(list.choose(2));
+        QCOMPARE(list.text(QStringLiteral("日期")), QString());
+        QVERIFY(list.choose(1));
+        list.clearEntry();
+        QCOMPARE(day->date(), QDate(1900, 1, 1));
+        QCOMPARE(list.text(QStringLiteral("编号")), QString());
+        QLineEdit* no = list.line(QStringLiteral("编号"));
+        QVERIFY(no->isReadOnly() && no->isEnabled());
+        no->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), no);
+        QVERIFY(list.choose(1));
+        QVERIFY(!list.save());
+        QCOMPARE(told, QStringList{QStringLiteral("已结算")});
+        QVERIFY(env.prompts.texts().isEmpty());
     }
 };
 

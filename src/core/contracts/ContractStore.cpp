@@ -249,6 +249,13 @@ QList<QStringList> itemRows() {
     return RowsAsText(QStringLiteral("SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 ORDER BY 编号"));
 }
 
+QStringList itemNames() {
+    QStringList out;
+    for (const QStringList& r : RowsAsText(QStringLiteral("SELECT 项目名称 FROM 项目表 ORDER BY 编号")))
+        out << r[0];
+    return out;
+}
+
 std::optional<ClaimItem> itemByName(const QString& name) {
     const QList<QStringList> r = RowsAsText(
         QStringLiteral(

@@ -44,6 +44,8 @@ struct ClaimItem {
 
 // {编号, 项目名称, 计量单位, 成本单价} by 编号.
 QList<QStringList> itemRows();
+// The items' names by 编号, for the claim's item list.
+QStringList itemNames();
 std::optional<ClaimItem> itemByName(const QString& name);
 StoreOutcome saveItem(const ClaimItem& item, Op op);
 // Refused while a claim names the item.
