@@ -6,8 +6,10 @@
 #include "common/Prompt.h"
 #include "dialogs/SearchDialog.h"
 #include "dialogs/SearchStore.h"
+#include "documents/ListStore.h"
 #include "documents/RegisterStore.h"
 #include "finance/MoneyRecordStore.h"
+#include "masterdata/CatalogueStore.h"
 #include "staff/WageStore.h"
 #include "transport/TripStore.h"
 
@@ -127,7 +129,8 @@ std::function<std::optional<QStringList>(SearchDialog&)> after(const char* befor
             return std::nullopt;
         }
         const QString category = dlg.text(QStringLiteral("Cmb(5)")).trimmed();
-        if (before == QStringLiteral("Cmb(5)")) return SearchStore::productNames(category);
+        if (before == QStringLiteral("Cmb(5)"))
+            return ListStore::productNames(category).value_or(QStringList());
         return SearchStore::grades(category, dlg.text(QStringLiteral("Cmb(6)")).trimmed());
     };
 }
@@ -227,7 +230,9 @@ SearchDesc describe(RegisterSearchKind kind) {
     grade.entered = after("Cmb(6)", "请选择品名！");
     SearchBox store = searchBox(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
                                 QStringLiteral("所属库房："), QStringLiteral("库房编号"));
-    store.entered = [](SearchDialog&) -> std::optional<QStringList> { return warehouses(); };
+    store.entered = [](SearchDialog&) -> std::optional<QStringList> {
+        return CatalogueStore::warehouseNames();
+    };
     store.value = &warehouseNo;
     d.panels.push_back(
         panel(QStringLiteral("PicKf"), {category, name, grade, store}, "Cmd1(11)", "Cmd1(10)", "Cmd1(9)"));

@@ -5,6 +5,7 @@
 #include "common/Numbers.h"
 #include "dialogs/SearchDialog.h"
 #include "dialogs/SearchStore.h"
+#include "documents/ListStore.h"
 #include "documents/RegisterStore.h"
 #include "lending/LendingStore.h"
 #include "materials/BulkReturnStore.h"
@@ -167,7 +168,7 @@ SearchDesc describe(RentalSearchKind kind) {
     SearchBox name = searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
                                QStringLiteral("品名"), QStringLiteral("品名"));
     name.entered = [category = s.category](SearchDialog&) -> std::optional<QStringList> {
-        return SearchStore::productNames(category);
+        return ListStore::productNames(category).value_or(QStringList());
     };
     const QString today = DateUtil::shortDate(Clock::today());
     SearchBox from = searchBox(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),

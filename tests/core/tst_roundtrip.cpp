@@ -155,7 +155,7 @@ Snapshot snapshot(const QString& table) {
 
 struct DocCase {
     const char* form;
-    std::function<DocSpec()> spec;
+    std::function<DocSpec()> describe;
     Values header; // values a document of the kind must hold (its category, its business)
 };
 
@@ -224,7 +224,7 @@ QStringList shown(const DocSpec& desc, const DocRecord& doc) {
 
 struct RegisterCase {
     const char* form;
-    std::function<const RegisterSpec&()> spec;
+    std::function<const RegisterSpec&()> describe;
     Values fixed; // values a record of the register must hold, the ones its store works out among them
     bool ledger;  // each record has its row in the money ledger
     // Its store's own save and delete, where it has them; else RegisterStore's.
@@ -333,7 +333,7 @@ private slots:
         CoreEnv env;
         seedStock();
         const DocCase& c = docCases().at(index);
-        const DocSpec desc = c.spec();
+        const DocSpec desc = c.describe();
         const Snapshot before = snapshot(desc.table);
         const DocRecord doc = documentOf(desc, c.header);
 
@@ -391,7 +391,7 @@ private slots:
         CoreEnv env;
         seedStock();
         const RegisterCase& c = registerCases().at(index);
-        const RegisterSpec& desc = c.spec();
+        const RegisterSpec& desc = c.describe();
         const auto save = [&](bool isNew, const Values& row) {
             return c.save  ? c.save(isNew, {row})
                    : isNew ? RegisterStore::saveNew(desc, {row})

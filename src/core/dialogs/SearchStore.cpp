@@ -92,12 +92,6 @@ QStringList subcontractorRepresentatives() {
 QStringList projectNames() {
     return list(QStringLiteral("SELECT 项目名称 FROM 项目表"));
 }
-QStringList warehouses() {
-    return list(QStringLiteral("SELECT 名称 FROM 库房信息表"));
-}
-QStringList productNames(const QString& category) {
-    return list(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ?"), {category});
-}
 QStringList grades(const QString& category, const QString& product) {
     return list(QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ?"),
                 {category, product});

@@ -32,15 +32,13 @@ QStringList progressStages(const QString& site);
 // trade of that name.
 QStringList pickupPersonsAndStaff(const QString& site, const QString& party);
 
-QStringList planNames();                           // 计划名称 of the purchase plans, once each
-QStringList numbersOf(const QString& table);       // 编号 of a description's table, once each
-QStringList itemNames(const QString& category);    // 名称 of the 综合项目表 items of a category
-QStringList vehicles();                            // 运输工具 of the vehicles, once each
-QStringList subcontractorNames();                  // 分包商名称 of every subcontractor
-QStringList subcontractorRepresentatives();        // 法人代表 of every subcontractor
-QStringList projectNames();                        // 项目名称 of every claim item
-QStringList warehouses();                          // 名称 of every warehouse
-QStringList productNames(const QString& category); // 品名 of the category's products
+QStringList planNames();                        // 计划名称 of the purchase plans, once each
+QStringList numbersOf(const QString& table);    // 编号 of a description's table, once each
+QStringList itemNames(const QString& category); // 名称 of the 综合项目表 items of a category
+QStringList vehicles();                         // 运输工具 of the vehicles, once each
+QStringList subcontractorNames();               // 分包商名称 of every subcontractor
+QStringList subcontractorRepresentatives();     // 法人代表 of every subcontractor
+QStringList projectNames();                     // 项目名称 of every claim item
 QStringList grades(const QString& category, const QString& product); // 规格 of its specifications
 
 // The statement a search runs: the description's columns of its table (each row once when
