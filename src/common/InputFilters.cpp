@@ -200,24 +200,36 @@ bool enteredByUser(const QEvent* e) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool leftByUser(const QEvent* e) {
+    if (e->type() != QEvent::FocusOut) return false;
+    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 namespace {
-class EnterStep : public QObject {
+class FocusStep : public QObject {
 public:
-    EnterStep(QWidget* w, std::function<void()> step) : QObject(w), m_step(std::move(step)) {}
+    FocusStep(QWidget* w, bool (*when)(const QEvent*), std::function<void()> step)
+        : QObject(w), m_when(when), m_step(std::move(step)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (enteredByUser(e)) m_step();
+        if (m_when(e)) m_step();
         return false;
     }
 
 private:
+    bool (*m_when)(const QEvent*);
     std::function<void()> m_step;
 };
 } // namespace
 
 void onEnter(QWidget* w, std::function<void()> step) {
-    w->installEventFilter(new EnterStep(w, std::move(step)));
+    w->installEventFilter(new FocusStep(w, enteredByUser, std::move(step)));
+}
+
+void onLeave(QWidget* w, std::function<void()> step) {
+    w->installEventFilter(new FocusStep(w, leftByUser, std::move(step)));
 }
 
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {

@@ -44,6 +44,11 @@ void escapeKeepsForm(QWidget* form);
 bool enteredByUser(const QEvent* e);
 // Runs `step` each time the user enters the widget (enteredByUser).
 void onEnter(QWidget* w, std::function<void()> step);
+// Whether the event is the user leaving a widget: a focus-out that is not a message box,
+// another window or a list taking the focus.
+bool leftByUser(const QEvent* e);
+// Runs `step` each time the user leaves the widget (leftByUser).
+void onLeave(QWidget* w, std::function<void()> step);
 
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 

@@ -3,6 +3,7 @@
 #include "common/DatePicker.h"
 #include "common/DateUtil.h"
 #include "common/InputFilters.h"
+#include "common/Prompt.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
@@ -67,6 +68,9 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+        // Entered: the list refilled first, then the form's step (the last filter runs first).
+        if (f.entered) InputFilters::onEnter(w, f.entered);
+        if (f.left) InputFilters::onLeave(w, f.left);
         if (f.fill) {
             auto* box = qobject_cast<QComboBox*>(w);
             InputFilters::onEnter(w, [box, fill = f.fill] {
@@ -113,6 +117,14 @@ QWidget* FieldSet::ofColumn(const QString& column) const {
     return nullptr;
 }
 
+QLineEdit* FieldSet::lineOf(const QString& column) const {
+    return qobject_cast<QLineEdit*>(ofColumn(column));
+}
+
+QComboBox* FieldSet::comboOf(const QString& column) const {
+    return qobject_cast<QComboBox*>(ofColumn(column));
+}
+
 QWidget* FieldSet::placed(const QString& name) const {
     return m_placed.value(name);
 }
@@ -153,4 +165,17 @@ QList<MaterialField> FieldSet::pickTargets() const {
     for (const HeaderField& f : m_fields)
         if (f.picked) out.append({widget(f.name), *f.picked});
     return out;
+}
+
+std::function<std::optional<QStringList>()>
+followingList(const FieldSet& set, const QString& first, const QString& message,
+              std::function<std::optional<QStringList>(const QString& text)> source) {
+    return [&set, first, message, source = std::move(source)]() -> std::optional<QStringList> {
+        QWidget* w = set.ofColumn(first);
+        const QString text = FieldAccess::text(w);
+        if (!text.trimmed().isEmpty()) return source(text);
+        Prompt::message(message);
+        w->setFocus();
+        return QStringList();
+    };
 }

@@ -61,7 +61,9 @@ struct HeaderField {
     // Its list refilled from a store's names each time the user enters it; the text stays.
     // Nullopt (after the source's own message): the list stays as it was.
     std::function<std::optional<QStringList>()> fill{};
-    QString buttonText{}; // the chooser button's caption; empty: "…"
+    std::function<void()> entered{}; // each time the user enters it, after `fill`
+    std::function<void()> left{};    // each time the user leaves it (not to a list or a message)
+    QString buttonText{};            // the chooser button's caption; empty: "…"
     bool buttonTakesFocus = false;
     bool readOnly = false; // shown and reached by Tab, not typed (a looked-up value)
     // A widget of the form's own kind (a date picker that may stay blank) in place of the
@@ -95,6 +97,14 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
+class FieldSet;
+
+// The `fill` of a list that follows another field (规格 after 品名): while the field of `first`
+// is empty, an empty list after `message` with the focus sent to it; else `source` of its text.
+std::function<std::optional<QStringList>()>
+followingList(const FieldSet& set, const QString& first, const QString& message,
+              std::function<std::optional<QStringList>(const QString& text)> source);
+
 // The widgets of a field list, built into a panel's grid of label / field pairs.
 class FieldSet {
 public:
@@ -112,6 +122,8 @@ public:
     QWidget* widgetOf(const HeaderField& f) const { return widget(f.name); }
     // The field of a stored column; nullptr when none shows it.
     QWidget* ofColumn(const QString& column) const;
+    QLineEdit* lineOf(const QString& column) const;
+    QComboBox* comboOf(const QString& column) const;
     // The field as it is laid out: alone, or in a row with its chooser button.
     QWidget* placed(const QString& name) const;
     // The label made for the field of this objectName.
