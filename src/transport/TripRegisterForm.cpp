@@ -9,8 +9,6 @@
 #include "transport/TripStore.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +83,14 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .col = 0,
          .required = filled,
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         // each list read afresh on entering its box, the text shown kept
+         .fill =
+             [this] {
+                 m_carrierEntered = m_carrier->currentText().trimmed();
+                 return std::optional(TripStore::carriers());
+             },
+         .left = [this] { carrierLeft(); }},
         {.column = QStringLiteral("运力工具"),
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
@@ -94,7 +99,8 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .col = 4,
          .required = filled,
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .fill = [this] { return std::optional(TripStore::vehicleKinds(m_carrier->currentText())); }},
         {.column = QStringLiteral("工地名称"),
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
@@ -103,7 +109,8 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .col = 6,
          .required = filled,
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .fill = [] { return std::optional(SearchStore::sites()); }},
         {.column = QStringLiteral("单价"),
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
@@ -112,7 +119,8 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .col = 0,
          .required = filled,
          .clearedForNext = true,
-         .clearedOnCancel = true},
+         .clearedOnCancel = true,
+         .left = [this] { priceLeft(); }},
         {.column = QStringLiteral("付款标志"),
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
@@ -138,67 +146,44 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true},
     });
-    for (int i = 0; i < 7; ++i)
-        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
-    for (int i = 0; i < 5; ++i) {
-        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
-        m_cmb[i]->installEventFilter(this);
-    }
+    m_carrier = fields().comboOf(QStringLiteral("姓名"));
+    m_price = fields().comboOf(QStringLiteral("单价"));
+    m_qty = fields().lineOf(QStringLiteral("数量"));
+    m_amount = fields().lineOf(QStringLiteral("金额"));
+    m_remark = fields().lineOf(QStringLiteral("备注"));
     if (auto* grid = qobject_cast<QGridLayout*>(fieldPanel()->layout())) {
         auto* note =
             new QLabel(QStringLiteral("注：长期合作的运输单位或运输人，在原材料供应商管理中登记"), this);
         note->setWordWrap(true);
         grid->addWidget(note, 2, 0, 1, 2);
     }
-    InputFilters::NumKeyOnly(m_txt[4], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
-    InputFilters::NumKeyOnly(m_cmb[3], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    InputFilters::NumKeyOnly(m_qty, InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+    InputFilters::NumKeyOnly(m_price, InputFilters::Sign::Refused, InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
     resetForm();
 }
 
-bool TripRegisterForm::eventFilter(QObject* watched, QEvent* e) {
-    const bool leaving = e->type() == QEvent::FocusOut &&
-                         static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
-                         static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason;
-    if (InputFilters::enteredByUser(e)) {
-        // each list read afresh on entering its box, the text shown kept
-        if (watched == m_cmb[0]) {
-            m_carrierEntered = m_cmb[0]->currentText().trimmed();
-            ComboBoxes::replaceItems(m_cmb[0], TripStore::carriers());
-        } else if (watched == m_cmb[1]) {
-            ComboBoxes::replaceItems(m_cmb[1], TripStore::vehicleKinds(m_cmb[0]->currentText()));
-        } else if (watched == m_cmb[2]) {
-            ComboBoxes::replaceItems(m_cmb[2], SearchStore::sites());
-        }
-    } else if (leaving && watched == m_cmb[0]) {
-        carrierLeft();
-    } else if (leaving && watched == m_cmb[3]) {
-        priceLeft();
-    }
-    return ListEntryForm::eventFilter(watched, e);
-}
-
 void TripRegisterForm::carrierLeft() {
-    const QString carrier = m_cmb[0]->currentText().trimmed();
+    const QString carrier = m_carrier->currentText().trimmed();
     // a price typed or loaded for the carrier shown stays; another carrier's prices replace it
-    const QString kept = carrier == m_carrierEntered ? m_cmb[3]->currentText() : QString();
-    ComboBoxes::replaceItems(m_cmb[3], TripStore::vehiclePrices(carrier));
-    m_cmb[3]->setEditText(kept);
+    const QString kept = carrier == m_carrierEntered ? m_price->currentText() : QString();
+    ComboBoxes::replaceItems(m_price, TripStore::vehiclePrices(carrier));
+    m_price->setEditText(kept);
     m_carrierEntered = carrier;
 }
 
 void TripRegisterForm::priceLeft() {
-    const QString qty = m_txt[4]->text().trimmed(), price = m_cmb[3]->currentText().trimmed();
+    const QString qty = m_qty->text().trimmed(), price = m_price->currentText().trimmed();
     if (qty.isEmpty() || price.isEmpty()) return;
-    m_txt[6]->setText(Num::productText(qty, price, Num::Decimal::kScale));
+    m_amount->setText(Num::productText(qty, price, Num::Decimal::kScale));
 }
 
 void TripRegisterForm::completeEntry() {
-    if (m_txt[5]->text().isEmpty()) m_txt[5]->setText(QStringLiteral("无"));
+    if (m_remark->text().isEmpty()) m_remark->setText(QStringLiteral("无"));
 }
 
 void TripRegisterForm::startingEntry() {
-    m_cmb[0]->setFocus();
+    m_carrier->setFocus();
 }
 
 void TripRegisterForm::search() {

@@ -18,13 +18,15 @@ protected:
     void completeEntry() override;
     void startingEntry() override;
     void search() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void carrierLeft();
     void priceLeft();
 
-    QLineEdit* m_txt[7] = {};
-    QComboBox* m_cmb[5] = {};
-    QString m_carrierEntered; // the carrier shown when its box was entered
+    QComboBox* m_carrier = nullptr; // 姓名
+    QComboBox* m_price = nullptr;   // 单价
+    QLineEdit* m_qty = nullptr;     // 数量
+    QLineEdit* m_amount = nullptr;  // 金额
+    QLineEdit* m_remark = nullptr;  // 备注
+    QString m_carrierEntered;       // the carrier shown when its box was entered
 };
