@@ -200,7 +200,7 @@ void RentalDocForm::wireLines() {
     rent.proposes = [this](int row, QWidget* editor) {
         if (!cell(row, Rent).trimmed().isEmpty()) return;
         const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
-        FieldAccess::setText(editor, r ? Num::text15(*r) : QString());
+        FieldAccess::setText(editor, r ? r->text() : QString());
     };
 }
 
@@ -222,7 +222,7 @@ void RentalDocForm::materialSet(int row, bool changed) {
 void RentalDocForm::fillRent(int row) {
     if (m_firm->currentText().trimmed().isEmpty() || cell(row, Grade).trimmed().isEmpty()) return;
     const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
-    setCell(row, Rent, r ? Num::text15(*r) : QString());
+    setCell(row, Rent, r ? r->text() : QString());
 }
 
 void RentalDocForm::pickMaterials() {

@@ -8,7 +8,6 @@
 #include "rental/RentalStore.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,16 +84,26 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
                      .required = kRequired,
                      .button = QStringLiteral("Command1(0)"),
                      .role = R::Date};
+    HeaderField qty = text(2, "数量", "数量", 2, 2), total = text(3, "总量", "总量", 3, 0);
+    total.entered = [this] { enteringTotal(); };
     HeaderField rent = text(4, "日租金", "日租金", 3, 2);
     rent.required.clear();
+    rent.entered = [this] { enteringRent(); };
     HeaderField sub = text(5, "类别2", "二级类别", 4, 0);
     sub.required.clear();
     sub.picked = MaterialValue::SubCategory;
+    HeaderField firm = combo(0, "姓名", "出租单位", 0, 4);
+    firm.fill = [] { return std::optional(RentalStore::firms()); };
     HeaderField name = combo(2, "品名", "品名", 1, 2), grade = combo(3, "规格", "规格", 1, 4),
                 unit = combo(4, "单位", "单位", 2, 0);
     name.picked = MaterialValue::Name;
+    name.fill = [] { return std::optional(RentalStore::catalogueNames()); };
+    name.left = [this] { nameLeft(); };
     grade.picked = MaterialValue::Grade;
+    grade.fill = followingList(fields(), QStringLiteral("品名"), QStringLiteral("请选择品名"),
+                               [](const QString& n) { return std::optional(RentalStore::grades(n)); });
     unit.picked = MaterialValue::Unit;
+    unit.items = {QStringLiteral("根"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("块")};
     for (HeaderField* f : {&name, &grade, &unit})
         f->clearedForNext = true;
     HeaderField type = combo(1, "业务类型", "业务类型", 1, 0);
@@ -102,11 +111,12 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
     type.items = {RentalStore::kRent, RentalStore::kReturn};
     HeaderField site = combo(5, "工地名称", "工地名称", 3, 4);
     site.clearedOnCancel = false;
+    site.fill = [] { return std::optional(RentalStore::sites()); };
     addEntryFields({number,
                     date,
-                    text(2, "数量", "数量", 2, 2),
-                    text(3, "总量", "总量", 3, 0),
-                    combo(0, "姓名", "出租单位", 0, 4),
+                    qty,
+                    total,
+                    firm,
                     type,
                     name,
                     grade,
@@ -121,22 +131,20 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
                      .hidden = true,
                      .clearedForNext = true,
                      .clearedOnCancel = true}});
-    for (int i = 0; i < 6; ++i) {
-        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
-        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
-    }
-    m_cmb[4]->addItems(
-        {QStringLiteral("根"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("块")});
-    m_cmb[4]->setEditText(QString());
-    for (int i : {2, 3, 4})
-        InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]), static_cast<QWidget*>(m_cmb[3]),
-          static_cast<QWidget*>(m_cmb[5]), static_cast<QWidget*>(m_txt[3]), static_cast<QWidget*>(m_txt[4])})
-        w->installEventFilter(this);
-    connect(m_cmb[3], &QComboBox::activated, this, &RentalRegisterForm::gradeChosen);
-    connect(m_txt[3], &QLineEdit::textChanged, this, [this] { m_totalFrom = totalInputs(); });
-    connect(m_txt[4], &QLineEdit::textChanged, this, [this] { m_rentFrom = rentInputs(); });
+    m_firm = fields().comboOf(QStringLiteral("姓名"));
+    m_name = fields().comboOf(QStringLiteral("品名"));
+    m_grade = fields().comboOf(QStringLiteral("规格"));
+    m_unit = fields().comboOf(QStringLiteral("单位"));
+    m_qty = fields().lineOf(QStringLiteral("数量"));
+    m_total = fields().lineOf(QStringLiteral("总量"));
+    m_rent = fields().lineOf(QStringLiteral("日租金"));
+    m_sub = fields().lineOf(QStringLiteral("类别2"));
+    m_unit->setEditText(QString());
+    for (QLineEdit* box : {m_qty, m_total, m_rent})
+        InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    connect(m_grade, &QComboBox::activated, this, &RentalRegisterForm::gradeChosen);
+    connect(m_total, &QLineEdit::textChanged, this, [this] { m_totalFrom = totalInputs(); });
+    connect(m_rent, &QLineEdit::textChanged, this, [this] { m_rentFrom = rentInputs(); });
 
     auto* pick = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("批量选取"), fieldPanel());
     qobject_cast<QGridLayout*>(fieldPanel()->layout())->addWidget(pick, 4, 2);
@@ -147,42 +155,41 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
 }
 
 QString RentalRegisterForm::totalInputs() const {
-    return QStringList{m_cmb[4]->currentText(), m_cmb[3]->currentText(), m_txt[2]->text()}.join(QChar(1));
+    return QStringList{m_unit->currentText(), m_grade->currentText(), m_qty->text()}.join(QChar(1));
 }
 
 QString RentalRegisterForm::rentInputs() const {
-    return QStringList{m_cmb[0]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText()}.join(
-        QChar(1));
+    return QStringList{m_firm->currentText(), m_name->currentText(), m_grade->currentText()}.join(QChar(1));
 }
 
 void RentalRegisterForm::enteringTotal() {
     // A total given stands until what it follows from changes.
-    if (!m_txt[3]->text().trimmed().isEmpty() && m_totalFrom == totalInputs()) return;
-    if (m_cmb[4]->currentText().trimmed() != QStringLiteral("根")) {
-        m_txt[3]->setText(m_txt[2]->text());
-    } else if (const auto total = RentalStore::lengthTotal(m_cmb[4]->currentText(), m_cmb[3]->currentText(),
-                                                           m_txt[2]->text())) {
-        m_txt[3]->setText(*total);
+    if (!m_total->text().trimmed().isEmpty() && m_totalFrom == totalInputs()) return;
+    if (m_unit->currentText().trimmed() != QStringLiteral("根")) {
+        m_total->setText(m_qty->text());
+    } else if (const auto total =
+                   RentalStore::lengthTotal(m_unit->currentText(), m_grade->currentText(), m_qty->text())) {
+        m_total->setText(*total);
     }
     m_totalFrom = totalInputs();
 }
 
 void RentalRegisterForm::enteringRent() {
-    if (m_cmb[0]->currentText().trimmed().isEmpty() || m_cmb[2]->currentText().trimmed().isEmpty()) {
+    if (m_firm->currentText().trimmed().isEmpty() || m_name->currentText().trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("出租单位和品名不能为空!"));
         return;
     }
-    if (!m_txt[4]->text().trimmed().isEmpty() && m_rentFrom == rentInputs()) return;
+    if (!m_rent->text().trimmed().isEmpty() && m_rentFrom == rentInputs()) return;
     const auto rent =
-        RentalStore::dailyRent(m_cmb[0]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText());
+        RentalStore::dailyRent(m_firm->currentText(), m_name->currentText(), m_grade->currentText());
     if (rent)
-        m_txt[4]->setText(Num::text15(*rent));
+        m_rent->setText(rent->text());
     else
         Prompt::message(QStringLiteral("此供应商该品种尚未设置日租金,请设置该租金!"));
 }
 
 void RentalRegisterForm::nameLeft() {
-    const QString name = m_cmb[2]->currentText();
+    const QString name = m_name->currentText();
     if (name.trimmed().isEmpty() || RentalStore::catalogueHasName(name)) return;
     if (!Prompt::question(QStringLiteral("在原材料参数登记中的品名设置没有") + name +
                           QStringLiteral("该种物资请核实！,是否在物资品名库中新建该物资目录！")))
@@ -197,44 +204,16 @@ void RentalRegisterForm::nameLeft() {
 
 void RentalRegisterForm::gradeChosen() {
     // The class of the chosen material, from its rental stock row; none found leaves the box.
-    const QString sub = RentalStore::subCategoryOf(m_cmb[2]->currentText(), m_cmb[3]->currentText());
-    if (!sub.isEmpty()) m_txt[5]->setText(sub);
+    const QString sub = RentalStore::subCategoryOf(m_name->currentText(), m_grade->currentText());
+    if (!sub.isEmpty()) m_sub->setText(sub);
 }
 
 void RentalRegisterForm::startingEntry() {
-    m_cmb[m_cmb[0]->currentText().isEmpty() ? 0 : 2]->setFocus();
+    (m_firm->currentText().isEmpty() ? m_firm : m_name)->setFocus();
 }
 
 void RentalRegisterForm::search() {
     RentalSearch::search(RentalSearchKind::RentalRegister, this,
                          [this](const RentalSearchResult& r) { showFound(r.rows); });
     listFilled();
-}
-
-bool RentalRegisterForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_cmb[2] && e->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) nameLeft();
-    }
-    if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
-    if (watched == m_cmb[0]) {
-        FieldAccess::refill(m_cmb[0], RentalStore::firms());
-    } else if (watched == m_cmb[2]) {
-        FieldAccess::refill(m_cmb[2], RentalStore::catalogueNames());
-    } else if (watched == m_cmb[3]) {
-        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            FieldAccess::refill(m_cmb[3], {});
-            Prompt::message(QStringLiteral("请选择品名"));
-            m_cmb[2]->setFocus();
-        } else {
-            FieldAccess::refill(m_cmb[3], RentalStore::grades(m_cmb[2]->currentText()));
-        }
-    } else if (watched == m_cmb[5]) {
-        FieldAccess::refill(m_cmb[5], RentalStore::sites());
-    } else if (watched == m_txt[3]) {
-        enteringTotal();
-    } else if (watched == m_txt[4]) {
-        enteringRent();
-    }
-    return ListEntryForm::eventFilter(watched, e);
 }

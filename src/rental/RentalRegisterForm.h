@@ -17,7 +17,6 @@ public:
 protected:
     void search() override;
     void startingEntry() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QString totalInputs() const;
@@ -27,8 +26,14 @@ private:
     void nameLeft();
     void gradeChosen();
 
-    QLineEdit* m_txt[6] = {};
-    QComboBox* m_cmb[6] = {};
+    QComboBox* m_firm = nullptr;  // 姓名
+    QComboBox* m_name = nullptr;  // 品名
+    QComboBox* m_grade = nullptr; // 规格
+    QComboBox* m_unit = nullptr;  // 单位
+    QLineEdit* m_qty = nullptr;   // 数量
+    QLineEdit* m_total = nullptr; // 总量
+    QLineEdit* m_rent = nullptr;  // 日租金
+    QLineEdit* m_sub = nullptr;   // 类别2
     // What the 总量 and 日租金 boxes were last filled from: a box is proposed anew only when empty
     // or when these changed.
     QString m_totalFrom, m_rentFrom;

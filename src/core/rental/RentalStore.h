@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/DocSpec.h"
 #include "documents/RegisterStore.h"
 
@@ -36,7 +37,7 @@ QString subCategoryOf(const QString& name, const QString& grade);
 
 // The firm's daily rent of the material (品名 and 规格) from its price list; nullopt when it has
 // none (or 0).
-std::optional<double> dailyRent(const QString& firm, const QString& name, const QString& grade);
+std::optional<Num::Decimal> dailyRent(const QString& firm, const QString& name, const QString& grade);
 
 // 总量 of a line counted in "根": the pieces times the length its 规格 begins with ("6m" → 6),
 // as plain decimal text; nullopt for any other unit or while 规格 or 数量 is blank.
