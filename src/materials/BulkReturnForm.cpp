@@ -1,10 +1,6 @@
 #include "materials/BulkReturnForm.h"
 
-#include "common/DatePicker.h"
-#include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "common/Prompt.h"
-#include "db/QueryHelpers.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
@@ -14,12 +10,10 @@
 #include "materials/BulkReturnStore.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,7 +91,8 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .choose = [this](QWidget*) { pickIntoFields(PickFor::BulkReturn); },
          .clearedForNext = true,
          .clearedOnCancel = true,
-         .picked = MaterialValue::Name},
+         .picked = MaterialValue::Name,
+         .fill = [] { return ListStore::productNames(BulkReturnStore::kCategory); }},
         {.column = QStringLiteral("规格"),
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
@@ -107,7 +102,9 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true,
-         .picked = MaterialValue::Grade},
+         .picked = MaterialValue::Grade,
+         .fill = followingList(fields(), QStringLiteral("品名"), QStringLiteral("请选择品名"),
+                               [](const QString& name) { return ListStore::grades(name.trimmed()); })},
         {.column = QStringLiteral("进度标志"),
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::Combo,
@@ -156,32 +153,35 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .clearedForNext = true,
          .picked = MaterialValue::SubCategory},
     });
-    for (int i = 0; i < 6; ++i)
-        m_txt[i] = qobject_cast<QLineEdit*>(fields().widget(QStringLiteral("Txt(%1)").arg(i)));
-    for (int i = 0; i < 7; ++i)
-        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
-    m_cmb[2]->installEventFilter(this);
-    m_cmb[3]->installEventFilter(this);
-    new SiteFields({m_cmb[0], m_cmb[1], m_cmb[5], m_cmb[4]},
+    m_site = fields().comboOf(QStringLiteral("工地名称"));
+    m_name = fields().comboOf(QStringLiteral("品名"));
+    m_grade = fields().comboOf(QStringLiteral("规格"));
+    m_unit = fields().comboOf(QStringLiteral("单位"));
+    m_remark = fields().lineOf(QStringLiteral("备注"));
+    m_sub = fields().lineOf(QStringLiteral("类别2"));
+    new SiteFields({m_site, fields().comboOf(QStringLiteral("承包商名称")),
+                    fields().comboOf(QStringLiteral("提货人姓名")),
+                    fields().comboOf(QStringLiteral("进度标志"))},
                    {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"),
                     .siteGetsFocus = true,
                     .listSites = true,
                     .noDepartment = QStringLiteral("请选择工地名称和退库部门")},
                    this);
     // The date is typed or picked, but no Tab stop.
-    m_txt[1]->setFocusPolicy(Qt::ClickFocus);
+    fields().lineOf(QStringLiteral("日期"))->setFocusPolicy(Qt::ClickFocus);
 
-    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    InputFilters::NumKeyOnly(m_txt[3], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    for (const char* column : {"数量", "总量"})
+        InputFilters::NumKeyOnly(fields().lineOf(QString::fromUtf8(column)), InputFilters::Sign::Refused,
+                                 InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
 
-    connect(m_cmb[3], &QComboBox::activated, this, &BulkReturnForm::specChosen);
+    connect(m_grade, &QComboBox::activated, this, &BulkReturnForm::specChosen);
     // A typed 规格 that the catalogue knows completes the entry as a chosen one does.
-    connect(m_cmb[3]->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        QLineEdit* typed = m_cmb[3]->lineEdit();
+    connect(m_grade->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QLineEdit* typed = m_grade->lineEdit();
         if (!typed->isModified()) return;
         typed->setModified(false);
-        if (!BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText()).isEmpty()) specChosen();
+        if (!BulkReturnStore::units(m_name->currentText(), m_grade->currentText()).isEmpty()) specChosen();
     });
 
     auto* note = new QLabel(QStringLiteral("注：指的是内部领料退库，不是指退给供应商，而是退给库房"), this);
@@ -190,42 +190,26 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
 }
 
 void BulkReturnForm::specChosen() {
-    const QStringList units = BulkReturnStore::units(m_cmb[2]->currentText(), m_cmb[3]->currentText());
-    FieldAccess::refill(m_cmb[6], units);
-    m_cmb[6]->setEditText(units.value(0));
-    m_txt[5]->setText(BulkReturnStore::subCategory(m_cmb[2]->currentText(), m_cmb[3]->currentText()));
+    const QStringList units = BulkReturnStore::units(m_name->currentText(), m_grade->currentText());
+    FieldAccess::refill(m_unit, units);
+    m_unit->setEditText(units.value(0));
+    m_sub->setText(BulkReturnStore::subCategory(m_name->currentText(), m_grade->currentText()));
 }
 
 void BulkReturnForm::completeEntry() {
-    if (m_txt[4]->text().isEmpty()) m_txt[4]->setText(QStringLiteral("无"));
+    if (m_remark->text().isEmpty()) m_remark->setText(QStringLiteral("无"));
 }
 
 void BulkReturnForm::startingEntry() {
     // A new list starts at the site; the next item of a list at its material.
-    if (m_cmb[0]->currentText().isEmpty())
-        m_cmb[0]->setFocus();
+    if (m_site->currentText().isEmpty())
+        m_site->setFocus();
     else
-        m_cmb[2]->setFocus();
+        m_name->setFocus();
 }
 
 void BulkReturnForm::search() {
     RentalSearch::search(RentalSearchKind::BulkReturn, this,
                          [this](const RentalSearchResult& r) { showFound(r.rows); });
     listFilled();
-}
-
-bool BulkReturnForm::eventFilter(QObject* watched, QEvent* e) {
-    if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
-    if (watched == m_cmb[2]) {
-        FillCombo(m_cmb[2], ListStore::productNames(BulkReturnStore::kCategory));
-    } else if (watched == m_cmb[3]) {
-        if (m_cmb[2]->currentText().trimmed().isEmpty()) {
-            FieldAccess::refill(m_cmb[3], {});
-            Prompt::message(QStringLiteral("请选择品名"));
-            m_cmb[2]->setFocus();
-        } else {
-            FillCombo(m_cmb[3], ListStore::grades(m_cmb[2]->currentText().trimmed()));
-        }
-    }
-    return ListEntryForm::eventFilter(watched, e);
 }

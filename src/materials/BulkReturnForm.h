@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QToolButton;
 
 // 建材退库登记 (caption "大材退库登记"): the register of bulk materials returned to the store by a
 // site's departments, the first member of the ListEntryForm family.
@@ -17,11 +16,14 @@ protected:
     void completeEntry() override;
     void startingEntry() override;
     void search() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void specChosen();
 
-    QLineEdit* m_txt[6] = {};
-    QComboBox* m_cmb[7] = {};
+    QComboBox* m_site = nullptr;   // 工地名称
+    QComboBox* m_name = nullptr;   // 品名
+    QComboBox* m_grade = nullptr;  // 规格
+    QComboBox* m_unit = nullptr;   // 单位
+    QLineEdit* m_remark = nullptr; // 备注
+    QLineEdit* m_sub = nullptr;    // 类别2
 };
