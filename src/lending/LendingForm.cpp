@@ -57,21 +57,22 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
     // The names offered narrow to those containing what is typed.
-    connect(cmb(0)->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
-        FieldAccess::refill(cmb(0), LendingStore::namesContaining(typed));
+    QComboBox* name = fields().comboOf(QStringLiteral("品名"));
+    connect(name->lineEdit(), &QLineEdit::textEdited, this, [name](const QString& typed) {
+        FieldAccess::refill(name, LendingStore::namesContaining(typed));
     });
 }
 
 void LendingForm::lockMaterial(bool locked) {
-    cmb(0)->setEnabled(!locked);
-    cmb(1)->setEnabled(!locked);
+    for (const char* column : {"品名", "规格"})
+        fields().ofColumn(QString::fromUtf8(column))->setEnabled(!locked);
     if (QToolButton* pick = fields().button(QStringLiteral("CmdLoad"))) pick->setEnabled(!locked);
 }
 
 std::optional<Num::Decimal> LendingForm::available() const {
     const int row = modifiedRow();
-    return LendingStore::available(cmb(0)->currentText(), cmb(1)->currentText(), listRows(),
-                                   row < 1 ? -1 : row - 1, !isNewList());
+    return LendingStore::available(fieldText(QStringLiteral("品名")), fieldText(QStringLiteral("规格")),
+                                   listRows(), row < 1 ? -1 : row - 1, !isNewList());
 }
 
 void LendingForm::enteringQuantity() {
@@ -81,19 +82,21 @@ void LendingForm::enteringQuantity() {
         return;
     }
     // The most that may be lent goes into an empty box, never over a quantity given.
-    if (txt(2)->text().trimmed().isEmpty()) txt(2)->setText(most->text());
+    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
+        setFieldText(QStringLiteral("数量"), most->text());
 }
 
 bool LendingForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(txt(2)->text().trimmed())) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")).trimmed())) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }
 
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
-    if (cmb(2)->currentText().isEmpty()) cmb(2)->setEditText(QStringLiteral("0"));
+    if (fieldText(QStringLiteral("归还标志")).isEmpty())
+        setFieldText(QStringLiteral("归还标志"), QStringLiteral("0"));
 }
 
 void LendingForm::openingSteps() {

@@ -44,9 +44,10 @@ SundryRegisterForm::Variant issueVariant() {
 SundryIssueRegisterForm::SundryIssueRegisterForm(QWidget* parent)
     : SundryRegisterForm(issueVariant(), parent) {}
 
-std::optional<double> SundryIssueRegisterForm::available() const {
+std::optional<Num::Decimal> SundryIssueRegisterForm::available() const {
     const int row = modifiedRow();
-    return SundryRegisterStore::available(cmb(0)->currentText(), cmb(1)->currentText(), listRows(),
+    return SundryRegisterStore::available(fieldText(QStringLiteral("品名")),
+                                          fieldText(QStringLiteral("规格")), listRows(),
                                           row < 1 ? -1 : row - 1);
 }
 
@@ -54,12 +55,13 @@ void SundryIssueRegisterForm::enteringQuantity() {
     const auto most = available();
     if (!most) Prompt::message(QStringLiteral("库存没有该物资，请核实！"));
     // The most that may be issued is proposed into an empty box, never over a quantity given.
-    if (txt(2)->text().trimmed().isEmpty()) txt(2)->setText(Num::text15(std::max(most.value_or(0), 0.0)));
+    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
+        setFieldText(QStringLiteral("数量"), std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
 }
 
 bool SundryIssueRegisterForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(txt(2)->text())) <= Num::Decimal::of(*most)) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")))) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "sundry/SundryRegisterForm.h"
 
 // 零星材料出库登记 (caption "零星材料出库单"): the older register of sundry materials issued to a
@@ -16,5 +17,5 @@ protected:
     void enteringQuantity() override;
 
 private:
-    std::optional<double> available() const;
+    std::optional<Num::Decimal> available() const;
 };

@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "common/Clock.h"
 #include "common/DateUtil.h"
-#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "dialogs/FieldAccess.h"
@@ -47,13 +46,16 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
     HeaderField date = registerDateField(0, 4, filled, variant.dateLabel);
     date.clearedForNext = true;
     HeaderField qty = text("数量", 2, "数量", 2, 0);
+    qty.entered = [this] { quantityEntered(); };
     HeaderField maker = text("制单人", 4, "制单人", 3, 2);
     HeaderField name = combo("品名", 0, QStringLiteral("品名"), 1, 0);
     name.button = QStringLiteral("CmdLoad");
     name.choose = [this](QWidget*) { pickIntoFields(m_variant.pick); };
     name.picked = MaterialValue::Name;
+    name.fill = [this] { return m_variant.names(SundryRegisterStore::kCategory); };
     HeaderField grade = combo("规格", 1, QStringLiteral("规格"), 1, 2);
     grade.picked = MaterialValue::Grade;
+    grade.fill = [this] { return ListStore::grades(m_name->currentText().trimmed()); };
     HeaderField unit = combo("单位", 6, QStringLiteral("单位"), 1, 4);
     unit.picked = MaterialValue::Unit;
     if (variant.pickStock) qty.picked = MaterialValue::Stock;
@@ -101,25 +103,26 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                              .hidden = true,
                              .clearedForNext = true};
     addEntryFields(entry);
-    for (int i : {0, 1, 2, 4, 5, 6})
-        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i)); // Txt(6) may be absent
-    for (int i = 0; i < 7; ++i)
-        m_cmb[i] = fields().combo(QStringLiteral("Cmb(%1)").arg(i));
-    FormParts::readOnlyBox(m_txt[4]); // the signed-in user's, kept on a rewrite
-    m_txt[5]->setMaxLength(100);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[1]), static_cast<QWidget*>(m_txt[2])})
-        w->installEventFilter(this);
-    new SiteFields({m_cmb[3], m_cmb[4], m_cmb[5], variant.hiddenColumn.isEmpty() ? m_cmb[2] : nullptr},
+    m_name = fields().comboOf(QStringLiteral("品名"));
+    m_grade = fields().comboOf(QStringLiteral("规格"));
+    m_date = fields().lineOf(QStringLiteral("日期"));
+    m_maker = fields().lineOf(QStringLiteral("制单人"));
+    m_remark = fields().lineOf(QStringLiteral("备注"));
+    FormParts::readOnlyBox(m_maker); // the signed-in user's, kept on a rewrite
+    m_remark->setMaxLength(100);
+    const auto box = [this](const char* column) { return fields().comboOf(QString::fromUtf8(column)); };
+    new SiteFields({box("工地名称"), box("承包商名称"), box("经手人"),
+                    variant.hiddenColumn.isEmpty() ? box("进度标志") : nullptr},
                    {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"),
                     .siteGetsFocus = true,
                     .listSites = true,
                     .noDepartment = variant.noDepartment,
                     .trades = variant.trades},
                    this);
-    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    InputFilters::NumKeyOnly(fields().lineOf(QStringLiteral("数量")), InputFilters::Sign::Refused,
+                             InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
-    connect(m_cmb[1], &QComboBox::activated, this, &SundryRegisterForm::gradeChosen);
+    connect(m_grade, &QComboBox::activated, this, &SundryRegisterForm::gradeChosen);
 
     for (const QString& note : variant.notes)
         notesLayout()->addWidget(new QLabel(note, this));
@@ -127,21 +130,22 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
 }
 
 void SundryRegisterForm::gradeChosen() {
-    const QStringList units = SundryRegisterStore::units(m_cmb[0]->currentText(), m_cmb[1]->currentText());
-    FieldAccess::refill(m_cmb[6], units);
-    m_cmb[6]->setEditText(units.value(0));
-    if (m_txt[6])
-        m_txt[6]->setText(SundryRegisterStore::subCategory(m_cmb[0]->currentText(), m_cmb[1]->currentText()));
+    const QStringList units = SundryRegisterStore::units(m_name->currentText(), m_grade->currentText());
+    QComboBox* unit = fields().comboOf(QStringLiteral("单位"));
+    FieldAccess::refill(unit, units);
+    unit->setEditText(units.value(0));
+    if (QLineEdit* sub = fields().lineOf(QStringLiteral("类别2")))
+        sub->setText(SundryRegisterStore::subCategory(m_name->currentText(), m_grade->currentText()));
 }
 
 void SundryRegisterForm::completeEntry() {
-    if (m_txt[5]->text().isEmpty()) m_txt[5]->setText(QStringLiteral("无"));
+    if (m_remark->text().isEmpty()) m_remark->setText(QStringLiteral("无"));
 }
 
 void SundryRegisterForm::startingEntry() {
-    m_txt[4]->setText(app().currentUser.personName);
-    m_txt[1]->setText(DateUtil::shortDate(Clock::today()));
-    m_cmb[0]->setFocus();
+    m_maker->setText(app().currentUser.personName);
+    m_date->setText(DateUtil::shortDate(Clock::today()));
+    m_name->setFocus();
 }
 
 void SundryRegisterForm::search() {
@@ -149,17 +153,9 @@ void SundryRegisterForm::search() {
     listFilled();
 }
 
-bool SundryRegisterForm::eventFilter(QObject* watched, QEvent* e) {
-    if (!InputFilters::enteredByUser(e)) return ListEntryForm::eventFilter(watched, e);
-    if (watched == m_cmb[0]) {
-        FillCombo(m_cmb[0], m_variant.names(SundryRegisterStore::kCategory));
-    } else if (watched == m_cmb[1]) {
-        FillCombo(m_cmb[1], ListStore::grades(m_cmb[0]->currentText().trimmed()));
-    } else if (watched == m_txt[2]) {
-        if (m_cmb[0]->currentText().isEmpty() || m_cmb[1]->currentText().isEmpty())
-            Prompt::message(m_variant.noMaterial);
-        else
-            enteringQuantity();
-    }
-    return ListEntryForm::eventFilter(watched, e);
+void SundryRegisterForm::quantityEntered() {
+    if (m_name->currentText().isEmpty() || m_grade->currentText().isEmpty())
+        Prompt::message(m_variant.noMaterial);
+    else
+        enteringQuantity();
 }

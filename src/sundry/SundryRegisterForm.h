@@ -42,17 +42,17 @@ protected:
     void completeEntry() override;
     void startingEntry() override;
     void search() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // The quantity box entered with its material named.
     virtual void enteringQuantity() {}
 
-    QLineEdit* txt(int i) const { return m_txt[i]; }
-    QComboBox* cmb(int i) const { return m_cmb[i]; }
-
 private:
     void gradeChosen();
+    void quantityEntered();
 
     Variant m_variant;
-    QLineEdit* m_txt[7] = {};
-    QComboBox* m_cmb[7] = {};
+    QComboBox* m_name = nullptr;   // 品名
+    QComboBox* m_grade = nullptr;  // 规格
+    QLineEdit* m_date = nullptr;   // 日期
+    QLineEdit* m_maker = nullptr;  // 制单人
+    QLineEdit* m_remark = nullptr; // 备注
 };

@@ -69,10 +69,9 @@ QString subCategory(const QString& name, const QString& grade) {
     return MaterialLookup::subCategory(name, grade, kCategory);
 }
 
-std::optional<double> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
-                                int exceptRow) {
-    const auto free = RegisterStore::available(issueSpec(), name, grade, list, exceptRow, true);
-    return free ? std::optional<double>(free->toDouble()) : std::nullopt;
+std::optional<Num::Decimal> available(const QString& name, const QString& grade,
+                                      const QList<QVariantMap>& list, int exceptRow) {
+    return RegisterStore::available(issueSpec(), name, grade, list, exceptRow, true);
 }
 
 } // namespace SundryRegisterStore

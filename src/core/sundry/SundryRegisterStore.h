@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/RegisterStore.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ QString subCategory(const QString& name, const QString& grade);
 // its sundry row, plus what the list's stored rows took of it (the save puts that back first),
 // less what the list's other rows take (`exceptRow` is the row being entered or changed, -1
 // for a new one). Nullopt when the material has no sundry stock row.
-std::optional<double> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
-                                int exceptRow);
+std::optional<Num::Decimal> available(const QString& name, const QString& grade,
+                                      const QList<QVariantMap>& list, int exceptRow);
 
 } // namespace SundryRegisterStore
