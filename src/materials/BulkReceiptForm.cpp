@@ -119,7 +119,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .row = 2,
          .col = 2,
          .required = QStringLiteral("付款方式不能为空！"),
-         .requiredIf = [this] { return m_cmb[2]->currentText().trimmed() == kPaid; },
+         .requiredIf = [this] { return m_paidFlag->currentText().trimmed() == kPaid; },
          .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
         {.column = QStringLiteral("采购人"),
          .name = QStringLiteral("Cmb(3)"),
@@ -127,7 +127,8 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .label = label(QStringLiteral("采购经办人")),
          .row = 1,
          .col = 4,
-         .required = QStringLiteral("采购经办人不能为空！")},
+         .required = QStringLiteral("采购经办人不能为空！"),
+         .fill = [] { return ListStore::staff(); }},
         {.column = QStringLiteral("日期"),
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
@@ -158,7 +159,8 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 0,
          .button = QStringLiteral("cmdgd"),
          .choose = [caption = m_variant.siteCaption](
-                       QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); }},
+                       QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); },
+         .fill = [] { return std::optional(SiteLists::sites()); }},
         {.column = QStringLiteral("银行"),
          .name = QStringLiteral("TxtBank"),
          .label = label(QStringLiteral("银行：")),
@@ -176,7 +178,11 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .label = label(QStringLiteral("原始单号：")),
          .row = 3,
          .col = 2},
-        {.name = QStringLiteral("Txt(2)"), .label = label(QStringLiteral("金额合计：")), .row = 3, .col = 4},
+        {.name = QStringLiteral("Txt(2)"),
+         .label = label(QStringLiteral("金额合计：")),
+         .row = 3,
+         .col = 4,
+         .entered = [this] { recomputeTotal(); }},
         // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
         {.column = QStringLiteral("备注"),
          .name = QStringLiteral("Txt(3)"),
@@ -197,10 +203,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
 
 void BulkReceiptForm::buildHeader() {
     addHeaderFields(headerFields());
-    for (int i = 0; i < 6; ++i)
-        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
-    for (int i = 0; i < 4; ++i)
-        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
+    m_number = fields().lineOf(QStringLiteral("编号"));
+    m_date = fields().lineOf(QStringLiteral("日期"));
+    m_total = headerLine(QStringLiteral("Txt(2)")); // shown only
+    m_maker = fields().lineOf(QStringLiteral("制单人"));
+    m_site = fields().comboOf(QStringLiteral("工地名称"));
+    m_supplier = fields().comboOf(QStringLiteral("姓名"));
+    m_paidFlag = fields().comboOf(QStringLiteral("付款标志"));
     m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
     m_bank = headerLine(QStringLiteral("TxtBank"));
     m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
@@ -211,15 +220,14 @@ void BulkReceiptForm::buildHeader() {
     m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
-    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    InputFilters::NumKeyOnly(m_total, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_cmb[0]), static_cast<QWidget*>(m_cmb[2]),
-                       static_cast<QWidget*>(m_cmb[3]), static_cast<QWidget*>(m_plan)})
-        w->installEventFilter(this);
-    for (QLineEdit* t : m_txt)
-        t->installEventFilter(this);
+    // Entering a header box closes any open line editor; leaving the plan box empty is told.
+    for (const char* name :
+         {"Cmb(0)", "Cmb(2)", "Cmb(3)", "CmbJH", "Txt(0)", "Txt(1)", "Txt(2)", "Txt(3)", "Txt(4)", "Txt(5)"})
+        fields().widget(QString::fromLatin1(name))->installEventFilter(this);
 
-    connect(m_cmb[2], &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
+    connect(m_paidFlag, &QComboBox::activated, this, &BulkReceiptForm::paidFlagChosen);
     connect(m_payMethod, &QComboBox::activated, this, &BulkReceiptForm::payMethodChosen);
     connect(m_plan, &QComboBox::activated, this, &BulkReceiptForm::startFromPlan);
     connect(m_pickButton, &QPushButton::clicked, this, &BulkReceiptForm::pickMaterials);
@@ -302,7 +310,7 @@ void BulkReceiptForm::wireLines() {
             // Nothing the catalogue or the supplier knows: the price it was last received at.
             if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
                                                            headerText(QStringLiteral("日期")))) {
-                setCell(row, m_col.price, Num::text15(*p));
+                setCell(row, m_col.price, p->text());
                 recomputeAmount(row);
             }
         }
@@ -330,8 +338,10 @@ void BulkReceiptForm::wireLines() {
         if (!box || (!cell(row, m_col.price).trimmed().isEmpty() &&
                      m_material.value(row, materialKey(row)) == materialKey(row)))
             return;
-        const QString p = Num::text15(BulkReceiptStore::linePrice(
-            m_cmb[1]->currentText(), cell(row, m_col.name).trimmed(), cell(row, m_col.grade).trimmed()));
+        const QString p =
+            BulkReceiptStore::linePrice(m_supplier->currentText(), cell(row, m_col.name).trimmed(),
+                                        cell(row, m_col.grade).trimmed())
+                .text();
         setCell(row, m_col.price, p);
         box->setText(p);
         m_material.insert(row, materialKey(row));
@@ -339,7 +349,7 @@ void BulkReceiptForm::wireLines() {
     };
     // Without a supplier no price is proposed: the editor may be left empty, to choose one first.
     price.accepts = [this, empty = required(QStringLiteral("单价不能为空！"))](int row, QString& text) {
-        return m_cmb[1]->currentText().trimmed().isEmpty() || empty(row, text);
+        return m_supplier->currentText().trimmed().isEmpty() || empty(row, text);
     };
     price.computes = [this](int row) { recomputeAmount(row); };
 
@@ -355,7 +365,7 @@ void BulkReceiptForm::wireLines() {
 void BulkReceiptForm::wireTrucks() {
     lineRules(m_col.plate).list = [this](int, QComboBox* box) {
         box->clear();
-        box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
+        box->addItems(BulkReceiptStore::supplierPlates(m_supplier->currentText()));
     };
     auto truckload = [this](int row) {
         if (Num::val(cell(row, m_col.trucks)) == 0 || Num::val(cell(row, m_col.load)) == 0) return;
@@ -371,7 +381,7 @@ void BulkReceiptForm::wireTrucks() {
         if (!box || !cell(row, m_col.load).trimmed().isEmpty() || cell(row, m_col.plate).trimmed().isEmpty())
             return;
         if (const auto l = BulkReceiptStore::truckLoad(cell(row, m_col.plate)))
-            box->setText(Num::text15(*l));
+            box->setText(l->text());
         else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, m_col.plate)))
             Prompt::message(m_variant.unknownTruck);
     };
@@ -395,7 +405,7 @@ void BulkReceiptForm::completeLine(int row) {
     }
     propose(m_col.unit, units.value(0));
     propose(m_col.subCategory, BulkReceiptStore::subCategory(name, grade));
-    propose(m_col.price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
+    propose(m_col.price, BulkReceiptStore::linePrice(m_supplier->currentText(), name, grade).text());
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
     recomputeTotal();
@@ -412,7 +422,7 @@ void BulkReceiptForm::recomputeTotal() {
     const int n = usedLines();
     for (int r = 1; r <= n; ++r)
         sum += Num::Decimal::parse(cell(r, m_col.amount));
-    m_txt[2]->setText(sum.text());
+    m_total->setText(sum.text());
 }
 
 void BulkReceiptForm::linesReplaced() {
@@ -427,7 +437,7 @@ void BulkReceiptForm::lineRemoved(int row) {
 }
 
 void BulkReceiptForm::paidFlagChosen() {
-    const bool unpaid = m_cmb[2]->currentText().trimmed() == kUnpaid;
+    const bool unpaid = m_paidFlag->currentText().trimmed() == kUnpaid;
     for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_bankNo),
                        static_cast<QWidget*>(m_bankButton), static_cast<QWidget*>(m_payMethod)})
         w->setEnabled(!unpaid);
@@ -441,7 +451,7 @@ void BulkReceiptForm::payMethodChosen() {
 }
 
 void BulkReceiptForm::pickMaterials() {
-    pickLines(m_variant.pick, {.supplier = m_cmb[1]->currentText(), .supplierField = m_cmb[1]});
+    pickLines(m_variant.pick, {.supplier = m_supplier->currentText(), .supplierField = m_supplier});
 }
 
 void BulkReceiptForm::openingSteps() {
@@ -452,7 +462,7 @@ void BulkReceiptForm::openingSteps() {
     m_plan->clear();
     if (m_planMode) m_plan->addItems(PlanReceiving::planNumbers(m_variant.plans));
     m_plan->setEditText(QString());
-    m_cmb[0]->setEnabled(true);
+    m_site->setEnabled(true);
     m_plan->setEnabled(true);
 }
 
@@ -473,15 +483,15 @@ bool BulkReceiptForm::mayAdd() {
 void BulkReceiptForm::startedNew() {
     // A new document names its own site and plan, whatever a load had fixed: in plan mode it is
     // not saved without one, and a site left fixed from a load could not be corrected.
-    m_cmb[0]->setEnabled(true);
+    m_site->setEnabled(true);
     m_plan->setEnabled(true);
-    QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_cmb[0]);
+    QWidget* first = m_planMode ? static_cast<QWidget*>(m_plan) : static_cast<QWidget*>(m_site);
     if (first->isEnabled()) first->setFocus();
 }
 
 void BulkReceiptForm::loaded(const DocRecord&) {
-    m_txt[0]->setEnabled(false);
-    m_cmb[0]->setEnabled(false);
+    m_number->setEnabled(false);
+    m_site->setEnabled(false);
     m_plan->setEnabled(false);
 }
 
@@ -490,7 +500,7 @@ void BulkReceiptForm::search() {
 }
 
 void BulkReceiptForm::searchWithTotal(DocSearchKind kind) {
-    searchDocuments(kind, [this] { m_txt[2]->setText(QStringLiteral("0")); });
+    searchDocuments(kind, [this] { m_total->setText(QStringLiteral("0")); });
 }
 
 bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
@@ -537,9 +547,9 @@ bool BulkReceiptForm::clearForPlan() {
     const QString plan = m_plan->currentText();
     clearDocument();
     m_plan->setEditText(plan);
-    m_txt[0]->setText(*no);
-    m_txt[4]->setText(app().currentUser.personName);
-    m_txt[1]->setText(DateUtil::shortDate(Clock::today()));
+    m_number->setText(*no);
+    m_maker->setText(app().currentUser.personName);
+    m_date->setText(DateUtil::shortDate(Clock::today()));
     return true;
 }
 
@@ -551,7 +561,7 @@ void BulkReceiptForm::startFromPlan() {
         Prompt::failure(QStringLiteral("读取采购计划出现错误！"), planNo);
         return;
     }
-    m_cmb[0]->setEditText(PlanReceiving::site(planNo));
+    m_site->setEditText(PlanReceiving::site(planNo));
     const int rows = lineGrid()->rows() - 1;
     for (int i = 0; i < open->size() && i < rows; ++i) {
         const PlanLine& l = open->at(i);
@@ -580,12 +590,6 @@ bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
     const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
     if (e->type() == QEvent::FocusIn && watched != m_plan && !returning) {
         editors()->hideAll();
-        if (watched == m_cmb[0])
-            FieldAccess::refill(m_cmb[0], SiteLists::sites());
-        else if (watched == m_cmb[3])
-            FillCombo(m_cmb[3], ListStore::staff());
-        else if (watched == m_txt[2])
-            recomputeTotal();
     } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {
         const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                reason == Qt::MouseFocusReason;

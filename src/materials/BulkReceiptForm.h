@@ -92,8 +92,13 @@ private:
     QString materialKey(int row) const;
     void completeLine(int row);
 
-    QLineEdit* m_txt[6] = {};
-    QComboBox* m_cmb[4] = {};
+    QLineEdit* m_number = nullptr;       // Txt(0)
+    QLineEdit* m_date = nullptr;         // Txt(1)
+    QLineEdit* m_total = nullptr;        // Txt(2), 金额合计
+    QLineEdit* m_maker = nullptr;        // Txt(4)
+    QComboBox* m_site = nullptr;         // Cmb(0)
+    QComboBox* m_supplier = nullptr;     // Cmb(1)
+    QComboBox* m_paidFlag = nullptr;     // Cmb(2)
     QComboBox* m_payMethod = nullptr;    // CmbFkFs
     QLineEdit* m_bank = nullptr;         // TxtBank
     QLineEdit* m_bankNo = nullptr;       // TxtBankNo

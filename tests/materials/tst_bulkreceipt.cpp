@@ -356,12 +356,15 @@ private slots:
         prepare();
         addSupplierPrice(2, QStringLiteral("黄砂"), QStringLiteral("标准"), 0);
         QCOMPARE(BulkReceiptStore::linePrice(QStringLiteral("乙建材"), QStringLiteral("黄砂"),
-                                             QStringLiteral("标准")),
-                 0.0);
+                                             QStringLiteral("标准"))
+                     .text(),
+                 QStringLiteral("0"));
         QCOMPARE(
-            BulkReceiptStore::linePrice(QStringLiteral("甲"), QStringLiteral("黄砂"), QStringLiteral("标准")),
-            40.0);
-        QCOMPARE(BulkReceiptStore::linePrice(QString(), QStringLiteral("无此料"), QStringLiteral("x")), 0.0);
+            BulkReceiptStore::linePrice(QStringLiteral("甲"), QStringLiteral("黄砂"), QStringLiteral("标准"))
+                .text(),
+            QStringLiteral("40"));
+        QCOMPARE(BulkReceiptStore::linePrice(QString(), QStringLiteral("无此料"), QStringLiteral("x")).text(),
+                 QStringLiteral("0"));
     }
 
     // Saving a loaded receipt again without a change gives back quantity and price exactly.

@@ -61,14 +61,15 @@ const PlanCounting& planCounting() {
 
 namespace {
 
-std::optional<double> number(const QVariant& v) {
+std::optional<Num::Decimal> number(const QVariant& v) {
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
-    return v.toDouble();
+    return Num::Decimal::of(v.toDouble());
 }
 
 } // namespace
 
-std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade) {
+std::optional<Num::Decimal> supplierPrice(const QString& supplier, const QString& name,
+                                          const QString& grade) {
     if (supplier.trimmed().isEmpty()) return std::nullopt;
     return number(
         GetFieldValue(QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s "
@@ -77,13 +78,13 @@ std::optional<double> supplierPrice(const QString& supplier, const QString& name
                       {supplier.trimmed(), name, grade}));
 }
 
-double linePrice(const QString& supplier, const QString& name, const QString& grade) {
+Num::Decimal linePrice(const QString& supplier, const QString& name, const QString& grade) {
     if (const auto p = supplierPrice(supplier, name, grade)) return *p;
-    return MaterialLookup::averagePrice(name, grade).value_or(0.0);
+    return Num::Decimal::of(MaterialLookup::averagePrice(name, grade).value_or(0.0));
 }
 
-std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,
-                                const QString& date) {
+std::optional<Num::Decimal> lastPrice(const QString& table, const QString& name, const QString& grade,
+                                      const QString& date) {
     const auto d = DateUtil::parseDate(date);
     if (!d) return std::nullopt;
     return number(
@@ -93,7 +94,7 @@ std::optional<double> lastPrice(const QString& table, const QString& name, const
                       {name.trimmed(), grade.trimmed(), DateUtil::shortDate(*d)}));
 }
 
-std::optional<double> truckLoad(const QString& plate) {
+std::optional<Num::Decimal> truckLoad(const QString& plate) {
     if (plate.trimmed().isEmpty()) return std::nullopt;
     return number(GetFieldValue(QStringLiteral("SELECT 标准货载 FROM 运输工具表 WHERE 车牌号 = ? LIMIT 1"),
                                 {plate.trimmed()}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/DocSpec.h"
 #include "materials/PlanReceiving.h"
 
@@ -20,16 +21,16 @@ const PlanCounting& planCounting();
 
 // The price of a line: the supplier's price list (a price of 0 included), else the material's
 // average price (MaterialLookup::averagePrice), else nothing.
-std::optional<double> supplierPrice(const QString& supplier, const QString& name, const QString& grade);
-double linePrice(const QString& supplier, const QString& name, const QString& grade);
+std::optional<Num::Decimal> supplierPrice(const QString& supplier, const QString& name, const QString& grade);
+Num::Decimal linePrice(const QString& supplier, const QString& name, const QString& grade);
 
 // The 单价 the material was last received at in the receipts of `table`, on or before `date`
 // ("yyyy-MM-dd"); nullopt when there is none or the date is no date.
-std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,
-                                const QString& date);
+std::optional<Num::Decimal> lastPrice(const QString& table, const QString& name, const QString& grade,
+                                      const QString& date);
 
 // 标准货载 of the truck (whichever supplier it belongs to); nullopt when it has none.
-std::optional<double> truckLoad(const QString& plate);
+std::optional<Num::Decimal> truckLoad(const QString& plate);
 // Whether any supplier has a vehicle of that plate.
 bool truckKnown(const QString& plate);
 // The plates of the supplier's vehicles.
