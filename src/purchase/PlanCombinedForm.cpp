@@ -80,18 +80,12 @@ void PlanCombinedForm::afterLoad() {
 void PlanCombinedForm::showLine(int row, const PlanArrival& l) {
     FlexGrid* g = lineGrid();
     const QString average =
-        l.arrived == 0
-            ? QStringLiteral("0")
-            : Num::format(l.arrivedPrice(), m_merged ? QStringLiteral("###.00") : QStringLiteral("###.000"));
-    const QStringList cells = {l.name,
-                               l.grade,
-                               l.unit,
-                               Num::text15(l.planned),
-                               Num::text15(l.price),
-                               Num::text15(l.amount),
-                               Num::text15(l.arrived),
-                               average,
-                               Num::text15(l.arrivedAmount)};
+        l.arrived.isZero() ? QStringLiteral("0")
+                           : Num::format(l.arrivedPrice(m_merged ? 2 : 3).toDouble(),
+                                         m_merged ? QStringLiteral("###.00") : QStringLiteral("###.000"));
+    const QStringList cells = {l.name,           l.grade,        l.unit,
+                               l.planned.text(), l.price.text(), l.amount.text(),
+                               l.arrived.text(), average,        l.arrivedAmount.text()};
     for (int c = 0; c < cells.size(); ++c)
         g->setTextMatrix(row, c + 1, cells.at(c));
     g->setTextMatrix(row, 10,

@@ -49,13 +49,8 @@ void PlanExecutionForm::pressed(const QString& caption) {
 
 void PlanExecutionForm::showLine(int row, const PlanArrival& l) {
     FlexGrid* g = lineGrid();
-    const QStringList cells = {l.name,
-                               l.grade,
-                               l.unit,
-                               Num::text15(l.planned),
-                               Num::text15(l.price),
-                               Num::text15(l.amount),
-                               Num::text15(l.arrived)};
+    const QStringList cells = {l.name,         l.grade,         l.unit,          l.planned.text(),
+                               l.price.text(), l.amount.text(), l.arrived.text()};
     for (int c = 0; c < cells.size(); ++c)
         g->setTextMatrix(row, c + 1, cells.at(c));
     g->setTextMatrix(

@@ -80,7 +80,8 @@ QList<HeaderField> planFields() {
          .label = QStringLiteral("工地(项目)名称："),
          .row = 0,
          .col = 4,
-         .required = QStringLiteral("项目或工地名称不能为空！")},
+         .required = QStringLiteral("项目或工地名称不能为空！"),
+         .fill = [] { return std::optional(SiteLists::sites()); }},
         {.column = QStringLiteral("物资类别"),
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::List,
@@ -135,14 +136,10 @@ PurchasePlanForm::PurchasePlanForm(QWidget* parent) : DocEntryForm(planSetup(), 
 
 void PurchasePlanForm::buildHeader() {
     addHeaderFields(planFields());
-    for (int i = 0; i < 5; ++i) {
-        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
-        m_txt[i]->installEventFilter(this);
-    }
-    m_site = headerCombo(QStringLiteral("Cmb(0)"));
-    m_class = headerCombo(QStringLiteral("Cmb(1)"));
-    m_site->installEventFilter(this);
-    m_class->installEventFilter(this);
+    // Entering any header field closes an open line editor.
+    for (const HeaderField& f : fields().fields())
+        fields().widgetOf(f)->installEventFilter(this);
+    m_class = fields().comboOf(QStringLiteral("物资类别"));
     m_import =
         FormParts::fieldButton(QStringLiteral("CmdInport"), QStringLiteral("EXCEL数据导入"), headerPanel());
     m_pick = FormParts::fieldButton(QStringLiteral("cmdLoad"), QStringLiteral("批量选取"), headerPanel());
@@ -242,7 +239,10 @@ void PurchasePlanForm::proposeUnitAndPrice(int row, bool chosen) {
         const QString table = c == PlanStore::kClassBulk     ? QStringLiteral("材料入库表")
                               : c == PlanStore::kClassSundry ? QStringLiteral("零星材料入库表")
                                                              : QString();
-        if (!table.isEmpty()) price = BulkReceiptStore::lastPrice(table, name, grade, m_txt[2]->text());
+        if (const auto last = table.isEmpty() ? std::nullopt
+                                              : BulkReceiptStore::lastPrice(
+                                                    table, name, grade, line(QStringLiteral("日期"))->text()))
+            price = last->toDouble();
     }
     if (price) propose(C::Price, Num::text15(*price));
     m_material.insert(row, materialKey(row));
@@ -268,9 +268,12 @@ void PurchasePlanForm::linesReplaced() {
 bool PurchasePlanForm::mayRemoveLine(int row) {
     const QString name = cell(row, C::Name).trimmed();
     // A line of a stored plan stays while a delivery received its material against the plan.
-    if (!m_loaded || isNewDocument() || name.isEmpty() || !DocStore::mayChange(m_txt[3]->text())) return true;
+    if (!m_loaded || isNewDocument() || name.isEmpty() ||
+        !DocStore::mayChange(line(QStringLiteral("计划人"))->text()))
+        return true;
     QString err;
-    const auto named = PlanStore::delivered(m_txt[0]->text(), name, cell(row, C::Grade), &err);
+    const auto named =
+        PlanStore::delivered(line(QStringLiteral("编号"))->text(), name, cell(row, C::Grade), &err);
     if (!named) {
         Prompt::failure(QStringLiteral("删除信息出现错误！"), err);
         return false;
@@ -294,7 +297,8 @@ void PurchasePlanForm::clearExtra() {
 }
 
 bool PurchasePlanForm::checkDocument() {
-    if (m_txt[4]->text().trimmed().isEmpty()) m_txt[4]->setText(QStringLiteral("无"));
+    if (QLineEdit* remark = line(QStringLiteral("备注")); remark->text().trimmed().isEmpty())
+        remark->setText(QStringLiteral("无"));
     return true;
 }
 
@@ -334,8 +338,8 @@ void PurchasePlanForm::importLines() {
         ++at;
     for (int i = 0; i < lines.size(); ++i) {
         const PlanStore::PlanSheetLine& l = lines.at(i);
-        rows.insert(at + i, {l.name, l.grade, l.unit, Num::text15(l.quantity), Num::text15(l.price),
-                             Num::text15(l.amount), l.subCategory});
+        rows.insert(at + i, {l.name, l.grade, l.unit, l.quantity.text(), l.price.text(), l.amount.text(),
+                             l.subCategory});
     }
     int used = int(rows.size());
     while (used > 0 && rows.at(used - 1).join(QString()).trimmed().isEmpty())
@@ -352,10 +356,7 @@ void PurchasePlanForm::importLines() {
 bool PurchasePlanForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         // The focus coming back from a message box or a list is no entering of the box.
-        if (InputFilters::enteredByUser(e)) {
-            editors()->hideAll();
-            if (watched == m_site) FieldAccess::refill(m_site, SiteLists::sites());
-        }
+        if (InputFilters::enteredByUser(e)) editors()->hideAll();
     }
     return DocEntryForm::eventFilter(watched, e);
 }

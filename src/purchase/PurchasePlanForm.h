@@ -44,8 +44,8 @@ private:
     void renumber();
     QString category() const;
 
-    QLineEdit* m_txt[5] = {};
-    QComboBox* m_site = nullptr;
+    QLineEdit* line(const QString& column) const { return fields().lineOf(column); }
+
     QComboBox* m_class = nullptr;
     QPushButton* m_import = nullptr;
     QPushButton* m_pick = nullptr;

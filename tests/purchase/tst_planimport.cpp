@@ -153,7 +153,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.first().name, QStringLiteral("水泥"));
-        QCOMPARE(lines.first().amount, 50400.0);
+        QCOMPARE(lines.first().amount.text(), QStringLiteral("50400"));
 
         prepare();
         QList<QStringList> rows{kTitles};

@@ -9,12 +9,14 @@
 
 #include <QSqlQuery>
 
-double PlanArrival::outstanding() const {
-    return (Num::Decimal::of(planned) - Num::Decimal::of(arrived)).toDouble();
+Num::Decimal PlanArrival::outstanding() const {
+    return planned - arrived;
 }
 
-double PlanArrival::arrivedPrice() const {
-    return arrived == 0 ? 0 : arrivedAmount / arrived;
+Num::Decimal PlanArrival::arrivedPrice(int places) const {
+    return Num::Decimal::weighted({{arrivedAmount, Num::Decimal::parse(QStringLiteral("1"))}}, arrived,
+                                  places)
+        .value_or(Num::Decimal());
 }
 
 namespace PlanQueryStore {
@@ -44,8 +46,8 @@ bool addArrivals(PlanArrival& l, const QString& category, const QString& where, 
             amount += Num::Decimal::of(q.value(1));
         }
     }
-    l.arrived = qty.toDouble();
-    l.arrivedAmount = amount.toDouble();
+    l.arrived = qty;
+    l.arrivedAmount = amount;
     return true;
 }
 
@@ -54,9 +56,9 @@ PlanArrival lineOf(const QSqlQuery& q) {
     l.name = Sql::text(q.value(0));
     l.grade = Sql::text(q.value(1));
     l.unit = q.value(2).isNull() ? QStringLiteral("无") : Sql::text(q.value(2));
-    l.planned = Num::normalise15(q.value(3).toDouble());
-    l.price = Num::normalise15(q.value(4).toDouble());
-    l.amount = Num::normalise15(q.value(5).toDouble());
+    l.planned = Num::Decimal::of(q.value(3).toDouble());
+    l.price = Num::Decimal::of(q.value(4).toDouble());
+    l.amount = Num::Decimal::of(q.value(5).toDouble());
     return l;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,12 +16,12 @@
 //   if (auto lines = PlanQueryStore::planLines(no, kind)) for (const PlanArrival& l : *lines) ...
 struct PlanArrival {
     QString name, grade, unit; // unit "无" when the plan gives none
-    double planned = 0, price = 0, amount = 0;
-    double arrived = 0;         // ArrivedQty
-    double arrivedAmount = 0;   // ArrivedAmount: 金额 of the same rows
-    double outstanding() const; // planned − arrived, exact
-    // The average price paid; 0 when nothing arrived.
-    double arrivedPrice() const;
+    Num::Decimal planned, price, amount;
+    Num::Decimal arrived;             // ArrivedQty
+    Num::Decimal arrivedAmount;       // ArrivedAmount: 金额 of the same rows
+    Num::Decimal outstanding() const; // planned − arrived
+    // The average price paid, rounded to `places`; 0 when nothing arrived.
+    Num::Decimal arrivedPrice(int places) const;
 };
 
 namespace PlanQueryStore {

@@ -123,7 +123,7 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
         const QStringList t = sheet.at(i).mid(1);
         if (t.join(QString()).trimmed().isEmpty()) continue;
         const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
-        PlanSheetLine l{t[0].trimmed(), t[1].trimmed(), t[2].trimmed(), t[3].trimmed()};
+        PlanSheetLine l{t[0].trimmed(), t[1].trimmed(), t[2].trimmed(), t[3].trimmed(), {}, {}, {}};
         if (l.name.isEmpty()) return StoreOutcome::fail(where + QStringLiteral("品名不能为空"));
         const QString tooLong = Schema::checkLengths(
             QStringLiteral("采购计划表"),
@@ -132,14 +132,14 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
             {QStringLiteral("二级类别"), QStringLiteral("品名"), QStringLiteral("规格"),
              QStringLiteral("单位")});
         if (!tooLong.isEmpty()) return StoreOutcome::fail(where + tooLong);
-        double* numbers[] = {&l.quantity, &l.price, &l.amount};
+        Num::Decimal* numbers[] = {&l.quantity, &l.price, &l.amount};
         const QString titles[] = {QStringLiteral("计划数量"), QStringLiteral("单价"), QStringLiteral("金额")};
         for (int n = 0; n < 3; ++n) {
             const QString& cell = t[4 + n];
             if (cell.trimmed().isEmpty()) continue;
             if (!Num::isNumber(cell))
                 return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(titles[n], cell));
-            *numbers[n] = Num::normalise15(Num::val(cell));
+            *numbers[n] = Num::Decimal::of(Num::val(cell));
         }
         const QString key = materialKey(l.name, l.grade);
         if (seen.contains(key))

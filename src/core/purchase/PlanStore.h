@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "common/SpreadsheetReader.h"
 #include "db/StoreOutcome.h"
 #include "documents/DocSpec.h"
@@ -31,7 +32,7 @@ std::optional<bool> delivered(const QString& planNo, const QString& name = {}, c
 // One plan line of a workbook's sheet 计划表.
 struct PlanSheetLine {
     QString subCategory, name, grade, unit;
-    double quantity = 0, price = 0, amount = 0;
+    Num::Decimal quantity, price, amount;
 };
 
 inline const QString kSheet = QStringLiteral("计划表");
