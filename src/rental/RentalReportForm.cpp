@@ -6,8 +6,6 @@
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "dialogs/DialogWidgets.h"
-#include "dialogs/FieldAccess.h"
 #include "mainwin/FormRegistry.h"
 #include "rental/RentalReportStore.h"
 #include "rental/RentalStore.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -60,19 +57,17 @@ RentalReportForm::RentalReportForm(Kind kind, QWidget* parent) : QDialog(parent)
     setObjectName(nameOf(kind));
     setWindowTitle(kind == Kind::Detail ? QStringLiteral("租赁材料报表明细") : nameOf(kind));
     auto* g = new QGridLayout(this);
-    const auto combo = [this, g](const QString& name, const QString& label, const QStringList& items,
-                                 int row) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setEditable(true);
-        FieldAccess::refill(c, items);
-        c->setEditText(QString());
-        g->addWidget(new QLabel(label, this), row, 0);
-        g->addWidget(c, row, 1, 1, 2);
-        return c;
+    const auto combo = [](const QString& name, const QString& label, const QStringList& items, int row) {
+        return HeaderField{
+            .name = name, .kind = HeaderField::Kind::Combo, .label = label, .row = row, .items = items};
     };
-    m_firm = combo(QStringLiteral("Combo1"), QStringLiteral("租赁商"), RentalStore::firms(), 0);
-    m_site = combo(QStringLiteral("CmbGd"), QStringLiteral("工地名称"), RentalStore::sites(), 1);
+    m_fields.build(this, g,
+                   {combo(QStringLiteral("Combo1"), QStringLiteral("租赁商"), RentalStore::firms(), 0),
+                    combo(QStringLiteral("CmbGd"), QStringLiteral("工地名称"), RentalStore::sites(), 1)});
+    m_firm = m_fields.combo(QStringLiteral("Combo1"));
+    m_site = m_fields.combo(QStringLiteral("CmbGd"));
+    for (QComboBox* c : {m_firm, m_site})
+        c->setEditText(QString());
 
     // The date boxes: their frame, labels and which of them the kind shows.
     struct Box {
@@ -80,26 +75,22 @@ RentalReportForm::RentalReportForm(Kind kind, QWidget* parent) : QDialog(parent)
         QString label;
     };
     const auto frame = [this, g](const QString& title, const QList<Box>& boxes, int row) {
-        QWidget* host = this;
-        QGridLayout* grid = g;
-        int r = row;
-        if (!title.isEmpty()) {
-            auto* f = new QGroupBox(title, this);
-            grid = new QGridLayout(f);
-            g->addWidget(f, row, 0, 1, 3);
-            host = f;
-            r = 0;
+        QList<HeaderField> days;
+        for (const Box& b : boxes)
+            days << HeaderField{.name = QStringLiteral("Txt(%1)").arg(b.index),
+                                .kind = HeaderField::Kind::Date,
+                                .label = b.label,
+                                .row = (title.isEmpty() ? row : 0) + int(days.size()),
+                                .button = QStringLiteral("Command1(%1)").arg(b.index),
+                                .buttonText = QStringLiteral("..."),
+                                .buttonTakesFocus = true};
+        if (title.isEmpty()) {
+            m_fields.build(this, g, days);
+            return;
         }
-        for (const Box& b : boxes) {
-            auto* t = new QLineEdit(host);
-            t->setObjectName(QStringLiteral("Txt(%1)").arg(b.index));
-            m_txt[b.index] = t;
-            grid->addWidget(new QLabel(b.label, host), r, 0);
-            grid->addWidget(t, r, 1);
-            grid->addWidget(
-                DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(b.index), t, host), r, 2);
-            ++r;
-        }
+        auto* f = new QGroupBox(title, this);
+        g->addWidget(f, row, 0, 1, 2);
+        m_fields.build(f, new QGridLayout(f), days);
     };
     const QString start = QStringLiteral("开始日期"), end = QStringLiteral("结束日期");
     if (kind == Kind::Detail) frame(QStringLiteral("结算时间段"), {{0, start}, {1, end}}, 2);
@@ -108,14 +99,19 @@ RentalReportForm::RentalReportForm(Kind kind, QWidget* parent) : QDialog(parent)
     int row = kind == Kind::Balance ? 4 : 3;
     if (kind != Kind::Balance) {
         frame(QStringLiteral("优惠时间段"), {{2, start}, {3, end}}, row++);
-        m_days = new QLineEdit(this);
-        m_days->setObjectName(QStringLiteral("Text1"));
-        m_days->setReadOnly(true);
+        m_fields.build(this, g,
+                       {{.name = QStringLiteral("Text1"),
+                         .label = QStringLiteral("优惠天数"),
+                         .row = row++,
+                         .readOnly = true}});
+        m_days = m_fields.line(QStringLiteral("Text1"));
         m_days->setFocusPolicy(Qt::ClickFocus);
-        g->addWidget(new QLabel(QStringLiteral("优惠天数"), this), row, 0);
-        g->addWidget(m_days, row++, 1);
     }
-    m_txt[1]->setText(DateUtil::shortDate(Clock::today()));
+    m_start = m_fields.line(QStringLiteral("Txt(0)")); // none on the statistics
+    m_end = m_fields.line(QStringLiteral("Txt(1)"));
+    m_discountStart = m_fields.line(QStringLiteral("Txt(2)")); // none on the balance
+    m_discountEnd = m_fields.line(QStringLiteral("Txt(3)"));
+    m_end->setText(DateUtil::shortDate(Clock::today()));
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("cmd"));
@@ -138,7 +134,7 @@ bool RentalReportForm::run() {
 
 bool RentalReportForm::runRent() {
     const bool detail = m_kind == Kind::Detail;
-    QLineEdit *ds = m_txt[2], *de = m_txt[3];
+    QLineEdit *ds = m_discountStart, *de = m_discountEnd;
     if (!de->text().trimmed().isEmpty() && ds->text().trimmed().isEmpty()) {
         Prompt::message(
             QStringLiteral("优惠的开始日期不能为空，请选择或输入优惠的开始日期,格式为：yyyy-mm-dd"));
@@ -153,12 +149,12 @@ bool RentalReportForm::runRent() {
     r.firm = m_firm->currentText().trimmed();
     r.site = m_site->currentText().trimmed();
     std::optional<QDate> end;
-    if ((detail && !dateOf(m_txt[0], &r.start)) || !dateOf(m_txt[1], &end) || !dateOf(ds, &r.discountStart) ||
+    if ((detail && !dateOf(m_start, &r.start)) || !dateOf(m_end, &end) || !dateOf(ds, &r.discountStart) ||
         !dateOf(de, &r.discountEnd))
         return false;
     // Every movement is charged up to the settlement end: there is no rent without one.
     if (!end) {
-        m_txt[1]->setFocus();
+        m_end->setFocus();
         Prompt::message(QStringLiteral("日期不能为空！"));
         return false;
     }
@@ -215,7 +211,7 @@ bool RentalReportForm::runRent() {
 
 bool RentalReportForm::runBalance() {
     std::optional<QDate> from, to;
-    if (!dateOf(m_txt[0], &from) || !dateOf(m_txt[1], &to)) return false;
+    if (!dateOf(m_start, &from) || !dateOf(m_end, &to)) return false;
     QString err;
     if (RentalReportStore::fillBalance(m_firm->currentText(), m_site->currentText(), from,
                                        to.value_or(Clock::today()), &err) < 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/FieldList.h"
+
 #include <QDialog>
 
 class FormRegistry;
@@ -29,8 +31,12 @@ private:
     bool runBalance();
 
     Kind m_kind;
+    FieldSet m_fields;
     QComboBox* m_firm = nullptr;
     QComboBox* m_site = nullptr;
-    QLineEdit* m_txt[4] = {};
+    QLineEdit* m_start = nullptr; // the settlement period, Txt(0)–Txt(1)
+    QLineEdit* m_end = nullptr;
+    QLineEdit* m_discountStart = nullptr; // the discount period, Txt(2)–Txt(3)
+    QLineEdit* m_discountEnd = nullptr;
     QLineEdit* m_days = nullptr;
 };

@@ -2,18 +2,19 @@
 
 #include "app/AppContext.h"
 #include "common/Clock.h"
-#include "common/ComboBoxes.h"
 #include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/SearchStore.h"
 #include "transport/TripStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,38 +24,48 @@ TripReportForm::TripReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("运力明细报表"));
     setWindowTitle(QStringLiteral("运力明细报表"));
     auto* g = new QGridLayout(this);
-    const struct {
-        const char* label;
-        ChooserMode mode;
-        const char* caption;
-    } boxes[] = {{"工地名称", ChooserMode::Site, "工地选取"}, {"运输商", ChooserMode::Carrier, "供应商选取"}};
-    for (int i = 0; i < 2; ++i) {
-        QComboBox* c = m_cmb[i] = new QComboBox(this);
-        c->setObjectName(QStringLiteral("Cmb(%1)").arg(i));
-        c->setEditable(true);
-        auto* pick = DialogWidgets::button(QStringLiteral("cmd(%1)").arg(i), QStringLiteral("…"), this);
-        g->addWidget(new QLabel(QString::fromUtf8(boxes[i].label), this), i, 0);
-        g->addWidget(c, i, 1);
-        g->addWidget(pick, i, 2);
-        // the chooser closed without a pick leaves the box empty
-        connect(pick, &QPushButton::clicked, this, [c, mode = boxes[i].mode, caption = boxes[i].caption] {
-            const auto p = GeneralChooser::choose(mode, {QString::fromUtf8(caption)});
-            c->setEditText(p ? p->name : QString());
-        });
-    }
-    m_cmb[0]->installEventFilter(this);
-    for (int i = 0; i < 2; ++i) {
-        QLineEdit* t = m_txt[i] = new QLineEdit(DateUtil::shortDate(Clock::today()), this);
-        t->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-        g->addWidget(new QLabel(i == 0 ? QStringLiteral("开始日期") : QStringLiteral("结束日期"), this),
-                     2 + i, 0);
-        g->addWidget(t, 2 + i, 1);
-        g->addWidget(DialogWidgets::datePickButton(QStringLiteral("Command1(%1)").arg(i), t, this), 2 + i, 2);
-    }
+    // the chooser closed without a pick leaves the box empty
+    const auto chooser = [](ChooserMode mode, const QString& caption) {
+        return [mode, caption](QWidget* box) {
+            const auto p = GeneralChooser::choose(mode, {caption});
+            qobject_cast<QComboBox*>(box)->setEditText(p ? p->name : QString());
+        };
+    };
+    const auto day = [](int i, const QString& label) {
+        return HeaderField{.name = QStringLiteral("Txt(%1)").arg(i),
+                           .kind = HeaderField::Kind::Date,
+                           .label = label,
+                           .row = 2 + i,
+                           .button = QStringLiteral("Command1(%1)").arg(i),
+                           .buttonText = QStringLiteral("..."),
+                           .buttonTakesFocus = true};
+    };
+    m_fields.build(this, g,
+                   {{.name = QStringLiteral("Cmb(0)"),
+                     .kind = HeaderField::Kind::Combo,
+                     .label = QStringLiteral("工地名称"),
+                     .button = QStringLiteral("cmd(0)"),
+                     .choose = chooser(ChooserMode::Site, QStringLiteral("工地选取")),
+                     .fill = [] { return std::optional(SearchStore::sites()); },
+                     .buttonTakesFocus = true},
+                    {.name = QStringLiteral("Cmb(1)"),
+                     .kind = HeaderField::Kind::Combo,
+                     .label = QStringLiteral("运输商"),
+                     .row = 1,
+                     .button = QStringLiteral("cmd(1)"),
+                     .choose = chooser(ChooserMode::Carrier, QStringLiteral("供应商选取")),
+                     .buttonTakesFocus = true},
+                    day(0, QStringLiteral("开始日期")),
+                    day(1, QStringLiteral("结束日期"))});
+    for (const char* name : {"Txt(0)", "Txt(1)"})
+        m_fields.line(QString::fromLatin1(name))->setText(DateUtil::shortDate(Clock::today()));
     auto* ok = DialogWidgets::button(QStringLiteral("cmd1(1)"), QStringLiteral("确定"), this);
     auto* quit = DialogWidgets::button(QStringLiteral("cmd1(0)"), QStringLiteral("退出"), this);
-    g->addWidget(ok, 4, 1);
-    g->addWidget(quit, 4, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    g->addLayout(buttons, 4, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, &TripReportForm::run);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     InputFilters::focusColourAll(this);
@@ -62,27 +73,23 @@ TripReportForm::TripReportForm(QWidget* parent) : QDialog(parent) {
     InputFilters::escapeKeepsForm(this);
 }
 
-bool TripReportForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_cmb[0] && DialogWidgets::entersBox(e))
-        ComboBoxes::replaceItems(m_cmb[0], SearchStore::sites());
-    return QDialog::eventFilter(watched, e);
-}
-
 bool TripReportForm::run() {
     const QString failed = QStringLiteral("建立查询表失败，请稍后再试！");
     QString dates[2];
     for (int i = 0; i < 2; ++i) {
-        const QString typed = m_txt[i]->text().trimmed();
+        QLineEdit* box = m_fields.line(QStringLiteral("Txt(%1)").arg(i));
+        const QString typed = box->text().trimmed();
         dates[i] = DateUtil::toDbDate(typed);
         if (!typed.isEmpty() && dates[i].isEmpty()) {
             Prompt::failure(failed, InputFilters::dateMessage());
-            m_txt[i]->setFocus();
+            box->setFocus();
             return false;
         }
     }
     QString err;
-    const int n =
-        TripStore::fillReport(m_cmb[0]->currentText(), m_cmb[1]->currentText(), dates[0], dates[1], &err);
+    const int n = TripStore::fillReport(FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(0)"))),
+                                        FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(1)"))),
+                                        dates[0], dates[1], &err);
     if (n < 0) {
         Prompt::failure(failed, err);
         return false;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "documents/FieldList.h"
 
-class QComboBox;
-class QLineEdit;
+#include <QDialog>
 
 // 运力明细报表: the trips of a site, a carrier and a period (each box left empty for any),
 // ordered by site and carrier, on the report "ylmx".
@@ -15,10 +14,6 @@ public:
     // 确定: the trips into the scratch table, then the report; false when none was shown.
     bool run();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    QComboBox* m_cmb[2] = {};
-    QLineEdit* m_txt[2] = {};
+    FieldSet m_fields; // the site and carrier boxes, the period's dates
 };
