@@ -80,7 +80,7 @@ std::optional<Num::Decimal> supplierPrice(const QString& supplier, const QString
 
 Num::Decimal linePrice(const QString& supplier, const QString& name, const QString& grade) {
     if (const auto p = supplierPrice(supplier, name, grade)) return *p;
-    return Num::Decimal::of(MaterialLookup::averagePrice(name, grade).value_or(0.0));
+    return MaterialLookup::averagePrice(name, grade).value_or(Num::Decimal());
 }
 
 std::optional<Num::Decimal> lastPrice(const QString& table, const QString& name, const QString& grade,
