@@ -133,16 +133,13 @@ FoundList foundList(QWidget* form, const QStringList& notes, const QString& back
     layout->addWidget(f.list, 1);
     f.previous = fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), form);
     f.next = fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), form);
-    f.toolbar2 = new QToolBar(form);
-    f.toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    f.back = f.toolbar2->addAction(backCaption);
-    f.back->setObjectName(backCaption);
-    raiseButtons(f.toolbar2);
+    QList<QAction*> back;
+    f.toolbar2 = toolbar(form, QStringLiteral("Toolbar2"), {backCaption}, &back, {steps.back});
+    f.back = back.constFirst();
     QObject::connect(f.list, &FlexGrid::cellDoubleClicked, form,
                      [open = steps.open](int row, int) { open(row); });
     QObject::connect(f.previous, &QPushButton::clicked, form, steps.previous);
     QObject::connect(f.next, &QPushButton::clicked, form, steps.next);
-    QObject::connect(f.back, &QAction::triggered, form, steps.back);
     return f;
 }
 
