@@ -66,9 +66,9 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("原材料参数设置"));
 
     const auto close = [this] { reject(); };
-    QToolBar* top = FormParts::toolbar(this, QStringLiteral("Toolbar1"),
-                                       {QStringLiteral("查询"), QStringLiteral("退出")}, nullptr, {close, close},
-                                       false);
+    QToolBar* top =
+        FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                           nullptr, {close, close}, false);
 
     auto* treeBox = new QGroupBox(QStringLiteral("功能选择区"), this);
     m_tree = new QTreeWidget(treeBox);
@@ -205,7 +205,6 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     auto* main = new QVBoxLayout(this);
     main->addWidget(top);
     main->addLayout(body, 1);
-
 
     // Tab (and Enter) runs through each tab's inputs as they stand, row by row, then its list.
     const std::vector<const char*> orders[3] = {{"TxtKF(1)", "MSFKF"},

@@ -59,9 +59,8 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("建筑工地参数设置"));
 
     const auto close = [this] { reject(); };
-    QToolBar* toolbar = FormParts::toolbar(this, QStringLiteral("Toolbar1"),
-                                           {QStringLiteral("查询"), QStringLiteral("退出")}, nullptr,
-                                           {close, close}, false);
+    FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                       nullptr, {close, close}, false);
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("Picture1"));
     std::array<FlexGrid*, 4> grids;
