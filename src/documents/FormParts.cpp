@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
@@ -209,6 +210,21 @@ QString widestNumber(const QString& table, const QString& key) {
                             : QString();
 }
 
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setEditText(QString());
+    return box;
+}
+
+QString dbDate(const QLineEdit* box) {
+    const QString t = box->text().trimmed();
+    return t.isEmpty() ? t : DateUtil::toDbDate(t);
+}
+
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent) {
     auto* w = new QWidget(parent);
     auto* h = new QHBoxLayout(w);
@@ -280,15 +296,28 @@ bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeVie
     showNotes(r.notes);
     if (r.ok) return true;
     if (r.refused) {
-        if (view.refusalAsWarning)
+        switch (view.refusal) {
+        case Refusal::Warning:
             Prompt::warning(r.message);
-        else
+            break;
+        case Refusal::Information:
             Prompt::information(r.message);
-    } else if (r.stock) {
-        Prompt::message(DocStore::kStockFailed, view.stockTitle);
-    } else {
-        Prompt::failure(failure, r.message);
+            break;
+        case Refusal::Message:
+            Prompt::message(r.message);
+            break;
+        case Refusal::Failure:
+            Prompt::failure(failure, r.message, view.failureTitle);
+            break;
+        }
+        if (view.afterRefusal && !view.afterwards.isEmpty()) Prompt::message(view.afterwards);
+        return false;
     }
+    if (r.stock)
+        Prompt::message(DocStore::kStockFailed, view.stockTitle);
+    else
+        Prompt::failure(failure, r.message, view.failureTitle);
+    if (!view.afterwards.isEmpty()) Prompt::message(view.afterwards);
     return false;
 }
 

@@ -565,17 +565,17 @@ void MaterialCatalogueForm::importItems() {
     }
     refresh(SL);
     if (path.isEmpty()) return;
-    if (r.ok)
+    if (FormParts::showOutcome(r, CatalogueImport::kFailed, {.refusal = FormParts::Refusal::Failure}))
         Prompt::information(QStringLiteral("数据导入成功！"), kAppTitle);
-    else
-        Prompt::failure(CatalogueImport::kFailed, r.message);
 }
 
 void MaterialCatalogueForm::clearItems() {
     if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？"), {},
                           QMessageBox::Critical))
         return;
-    if (!tell(CatalogueStore::clearItems(), kDeleteFailed)) return;
+    if (!FormParts::showOutcome(CatalogueStore::clearItems(), kDeleteFailed,
+                                {.refusal = FormParts::Refusal::Information}))
+        return;
     InitCatalogue();
 }
 
