@@ -81,7 +81,9 @@ private slots:
         QFETCH(QStringList, ran);
         TestEnv env;
         Entry e;
+        e.name()->setFocus(Qt::TabFocusReason); // its first focus fills it, whatever brought it
         e.qty()->setFocus(Qt::TabFocusReason);
+        e.name()->clear();
         e.ran.clear();
         e.name()->setEditText(QStringLiteral("铁钉"));
         e.name()->setFocus(Qt::FocusReason(reason));
