@@ -193,7 +193,7 @@ void StocktakeForm::lookUpMaterial(int row) {
     if (material.contains(QString()) || m_lookedUp.value(row) == material) return;
     m_lookedUp.insert(row, material);
     setCell(row, Unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
-    setCell(row, Before, Num::text15(StocktakeStore::stock(category(), material[0], material[1])));
+    setCell(row, Before, StocktakeStore::stock(category(), material[0], material[1]).text());
 }
 
 void StocktakeForm::linesReplaced() {
@@ -244,7 +244,7 @@ bool StocktakeForm::LoadAll() {
     }
     for (int k = 0; k < materials->size(); ++k) {
         const StocktakeStore::Material& m = materials->at(k);
-        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, Num::text15(m.quantity)});
+        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, m.quantity.text()});
     }
     repaintLines();
     linesReplaced();
