@@ -102,6 +102,20 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
+// A field of a register's entry at its place under its label, showing a column of the register's
+// list when one of its rows is chosen and emptied for the next record.
+inline HeaderField listedField(HeaderField::Kind kind, const char* name, const QString& column,
+                               const char* label, int row, int col, int listColumn) {
+    return {.column = column,
+            .name = QString::fromUtf8(name),
+            .kind = kind,
+            .label = QString::fromUtf8(label),
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn};
+}
+
 // The widgets of a field list, built into a panel's grid of label / field pairs.
 class FieldSet {
 public:

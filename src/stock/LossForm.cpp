@@ -42,11 +42,11 @@ const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零�
                                  QStringLiteral("租赁材料")};
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
 const QString kNeedName = QStringLiteral("请选择材料名称！");
-const QString kSiteCol = QStringLiteral("工地名称"), kCategoryCol = QStringLiteral("类别"),
-              kNameCol = QStringLiteral("品名"), kGradeCol = QStringLiteral("规格"),
-              kQtyCol = QStringLiteral("数量"), kPriceCol = QStringLiteral("单价"),
-              kAmountCol = QStringLiteral("金额"), kNoCol = QStringLiteral("编号"),
-              kPersonCol = QStringLiteral("报损人");
+const QString kLossSite = QStringLiteral("工地名称"), kLossCategory = QStringLiteral("类别"),
+              kLossName = QStringLiteral("品名"), kLossGrade = QStringLiteral("规格"),
+              kLossQty = QStringLiteral("数量"), kLossPrice = QStringLiteral("单价"),
+              kLossAmount = QStringLiteral("金额"), kLossNo = QStringLiteral("编号"),
+              kLossPerson = QStringLiteral("报损人");
 enum Bar { AddBtn, ModifyBtn, DeleteBtn, SaveBtn, QueryBtn, RefreshBtn };
 
 QDateEdit* lossDatePicker(const QString& name, QWidget* parent) {
@@ -155,8 +155,8 @@ QWidget* LossForm::buildEntryTab() {
     m_entry->fields().place(grid);
     // The fields are made after the list; Tab still goes from the last of them to it.
     QWidget::setTabOrder(m_entry->field(QStringLiteral("日期")), m_msfbs);
-    connect(m_entry->combo(kGradeCol), &QComboBox::activated, this, &LossForm::specChosen);
-    for (const QString& column : {kQtyCol, kPriceCol})
+    connect(m_entry->combo(kLossGrade), &QComboBox::activated, this, &LossForm::specChosen);
+    for (const QString& column : {kLossQty, kLossPrice})
         connect(m_entry->line(column), &QLineEdit::textChanged, this, &LossForm::recomputeAmount);
 
     auto* layout = new QVBoxLayout(page);
@@ -192,24 +192,24 @@ QWidget* LossForm::buildQueryTab() {
     };
     auto* grid = new QGridLayout;
     m_query.build(frame, grid,
-                  {{.column = kSiteCol,
+                  {{.column = kLossSite,
                     .name = QStringLiteral("CmbTj(0)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("  工地名称 (或项目名称)："),
                     .fill = [] { return ListStore::sitesByNumber(); }},
-                   {.column = kNoCol,
+                   {.column = kLossNo,
                     .name = QStringLiteral("CmbTj(1)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("报损编号："),
                     .col = 2,
-                    .fill = [this] { return LossStore::numbers(criterion(kSiteCol)->currentText()); }},
-                   {.column = kCategoryCol,
+                    .fill = [this] { return LossStore::numbers(criterion(kLossSite)->currentText()); }},
+                   {.column = kLossCategory,
                     .name = QStringLiteral("CmbTj(2)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("材料大类："),
                     .col = 4,
                     .items = kCategories},
-                   {.column = kNameCol,
+                   {.column = kLossName,
                     .name = QStringLiteral("CmbTj(3)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("品名："),
@@ -217,16 +217,16 @@ QWidget* LossForm::buildQueryTab() {
                     .button = QStringLiteral("CmdLoad(1)"),
                     .choose = [this](QWidget*) { pickForQuery(); },
                     .picked = MaterialValue::Name,
-                    .fill = [this] { return lossProductsOf(criterion(kCategoryCol)); }},
-                   {.column = kGradeCol,
+                    .fill = [this] { return lossProductsOf(criterion(kLossCategory)); }},
+                   {.column = kLossGrade,
                     .name = QStringLiteral("CmbTj(4)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("规格："),
                     .row = 1,
                     .col = 2,
                     .picked = MaterialValue::Grade,
-                    .fill = [this] { return lossGradesOf(criterion(kCategoryCol), criterion(kNameCol)); }},
-                   {.column = kPersonCol,
+                    .fill = [this] { return lossGradesOf(criterion(kLossCategory), criterion(kLossName)); }},
+                   {.column = kLossPerson,
                     .name = QStringLiteral("CmbTj(5)"),
                     .kind = K::Combo,
                     .label = QStringLiteral("报损人："),
@@ -273,50 +273,36 @@ void LossForm::wireEntryList(QWidget* panel) {
     using K = HeaderField::Kind;
     using V = MaterialValue;
     const QString fill = QStringLiteral("填写项目不能为空！");
-    // A field at its place under its label, showing its list column; each but the date is
-    // emptied for the next loss and takes what its column holds.
-    const auto entry = [](K kind, const char* name, const QString& column, const char* label, int row,
-                          int col, int listColumn) {
-        return HeaderField{.column = column,
-                           .name = QString::fromUtf8(name),
-                           .kind = kind,
-                           .label = QString::fromUtf8(label),
-                           .row = row,
-                           .col = col,
-                           .clearedForNext = true,
-                           .listColumn = listColumn,
-                           .table = LossStore::kTable};
-    };
-    HeaderField no = entry(K::Text, "TxtBs(0)", kNoCol, "报损编号编号：", 3, 2, 0);
+    HeaderField no = listedField(K::Text, "TxtBs(0)", kLossNo, "报损编号编号：", 3, 2, 0);
     no.required = QStringLiteral("报损编号不能为空！");
     no.locked = no.shownOnly = true;
-    HeaderField unit = entry(K::Text, "TxtBs(1)", QStringLiteral("单位"), "单位：", 1, 2, 6);
+    HeaderField unit = listedField(K::Text, "TxtBs(1)", QStringLiteral("单位"), "单位：", 1, 2, 6);
     unit.picked = V::Unit;
-    HeaderField qty = entry(K::Text, "TxtBs(2)", kQtyCol, "数量：", 1, 4, 7);
+    HeaderField qty = listedField(K::Text, "TxtBs(2)", kLossQty, "数量：", 1, 4, 7);
     qty.picked = V::Stock;
-    HeaderField price = entry(K::Text, "TxtBs(3)", kPriceCol, "单价：", 2, 0, 8);
+    HeaderField price = listedField(K::Text, "TxtBs(3)", kLossPrice, "单价：", 2, 0, 8);
     price.picked = V::AvgPrice;
     for (HeaderField* f : {&qty, &price}) {
         f->numeric = true;
         f->numericSays = InputFilters::Message::Exclaim;
     }
-    HeaderField amount = entry(K::Text, "TxtBs(4)", kAmountCol, "报损金额：", 2, 2, 9);
+    HeaderField amount = listedField(K::Text, "TxtBs(4)", kLossAmount, "报损金额：", 2, 2, 9);
     amount.shownOnly = true; // 数量 × 单价, never typed
     for (HeaderField* f : {&unit, &qty, &price, &amount})
         f->required = fill;
-    HeaderField site = entry(K::Combo, "CmbBS(0)", kSiteCol, "工地名称", 0, 0, 2);
+    HeaderField site = listedField(K::Combo, "CmbBS(0)", kLossSite, "工地名称", 0, 0, 2);
     site.fill = [] { return ListStore::sitesByNumber(); };
-    HeaderField category = entry(K::Combo, "CmbBS(1)", kCategoryCol, "材料类别：", 0, 2, 3);
+    HeaderField category = listedField(K::Combo, "CmbBS(1)", kLossCategory, "材料类别：", 0, 2, 3);
     category.items = kCategories;
-    HeaderField name = entry(K::Combo, "CmbBS(2)", kNameCol, "品名：", 0, 4, 4);
+    HeaderField name = listedField(K::Combo, "CmbBS(2)", kLossName, "品名：", 0, 4, 4);
     name.button = QStringLiteral("CmdLoad(0)");
     name.choose = [this](QWidget*) { pickForEntry(); };
     name.picked = V::Name;
-    name.fill = [this] { return lossProductsOf(m_entry->combo(kCategoryCol)); };
-    HeaderField grade = entry(K::Combo, "CmbBS(3)", kGradeCol, "规格：", 1, 0, 5);
+    name.fill = [this] { return lossProductsOf(m_entry->combo(kLossCategory)); };
+    HeaderField grade = listedField(K::Combo, "CmbBS(3)", kLossGrade, "规格：", 1, 0, 5);
     grade.picked = V::Grade;
-    grade.fill = [this] { return lossGradesOf(m_entry->combo(kCategoryCol), m_entry->combo(kNameCol)); };
-    HeaderField person = entry(K::Combo, "CmbBS(4)", kPersonCol, "报损人：", 2, 4, 10);
+    grade.fill = [this] { return lossGradesOf(m_entry->combo(kLossCategory), m_entry->combo(kLossName)); };
+    HeaderField person = listedField(K::Combo, "CmbBS(4)", kLossPerson, "报损人：", 2, 4, 10);
     person.fill = [] { return ListStore::staff(); };
     const HeaderField day{
         .column = QStringLiteral("日期"),
@@ -329,17 +315,20 @@ void LossForm::wireEntryList(QWidget* panel) {
     s.panel = panel;
     // In the order of their names: the order of Tab and of the checks on saving.
     s.fields = {no,    unit,     qty,
-                price, amount,   entry(K::Text, "TxtBs(5)", QStringLiteral("备注"), "备注：", 3, 4, 11),
+                price, amount,   listedField(K::Text, "TxtBs(5)", QStringLiteral("备注"), "备注：", 3, 4, 11),
                 site,  category, name,
                 grade, person,   day};
+    // Each text takes what its column holds.
+    for (HeaderField& f : s.fields)
+        f.table = LossStore::kTable;
     s.format = kFormat;
     s.widths = kWidths;
     s.trimCells = true;
-    s.focusOnAddColumn = kSiteCol;
+    s.focusOnAddColumn = kLossSite;
     // Whether the shown loss is stored decides between a new one and an edit, not the mode.
     s.saveWithoutMode = true;
     s.store = [this](MasterRegisterList::Mode) { return LossStore::save(shownLoss(), FormParts::ask); };
-    s.remove = [this] { return LossStore::remove(m_entry->text(kNoCol)); };
+    s.remove = [this] { return LossStore::remove(m_entry->text(kLossNo)); };
     s.refresh = [this] {
         if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印付款单")))
             OpenReport(QStringLiteral("BSD"), {}, ReportOptions().askPaper().parent(this));
@@ -428,7 +417,7 @@ bool LossForm::addLoss() {
         return false;
     }
     m_entry->startAdd();
-    m_entry->setText(kNoCol, *no);
+    m_entry->setText(kLossNo, *no);
     return true;
 }
 
@@ -442,19 +431,19 @@ bool LossForm::deleteLoss() {
 }
 
 void LossForm::specChosen() {
-    const auto row = MaterialLookup::stockRow(m_entry->text(kCategoryCol), m_entry->text(kNameCol),
-                                              m_entry->text(kGradeCol));
+    const auto row = MaterialLookup::stockRow(m_entry->text(kLossCategory), m_entry->text(kLossName),
+                                              m_entry->text(kLossGrade));
     const auto figure = [](const std::optional<double>& v) { return v ? Num::text15(*v) : QString(); };
     m_entry->setText(QStringLiteral("单位"), row ? row->unit : QString());
-    m_entry->setText(kQtyCol, row ? figure(row->quantity) : QString());
-    m_entry->setText(kPriceCol, row ? figure(row->price) : QString());
+    m_entry->setText(kLossQty, row ? figure(row->quantity) : QString());
+    m_entry->setText(kLossPrice, row ? figure(row->price) : QString());
 }
 
 void LossForm::recomputeAmount() {
-    const QString qty = m_entry->text(kQtyCol).trimmed(), price = m_entry->text(kPriceCol).trimmed();
-    m_entry->setText(kAmountCol, qty.isEmpty() || price.isEmpty()
-                                     ? QString()
-                                     : Num::productText(qty, price, Num::Decimal::kScale));
+    const QString qty = m_entry->text(kLossQty).trimmed(), price = m_entry->text(kLossPrice).trimmed();
+    m_entry->setText(kLossAmount, qty.isEmpty() || price.isEmpty()
+                                      ? QString()
+                                      : Num::productText(qty, price, Num::Decimal::kScale));
 }
 
 void LossForm::selectTab(int tab) {
@@ -462,13 +451,13 @@ void LossForm::selectTab(int tab) {
 }
 
 void LossForm::pickForEntry() {
-    QComboBox* category = m_entry->combo(kCategoryCol);
+    QComboBox* category = m_entry->combo(kLossCategory);
     MaterialPicker::pick(PickFor::LossEntry, {.category = category->currentText(), .categoryField = category},
                          this, MaterialTargets::intoFields(m_entry->fields().pickTargets()));
 }
 
 void LossForm::pickForQuery() {
-    QComboBox* category = criterion(kCategoryCol);
+    QComboBox* category = criterion(kLossCategory);
     MaterialPicker::pick(PickFor::LossQuery, {.category = category->currentText(), .categoryField = category},
                          this, MaterialTargets::intoFields(m_query.pickTargets()));
 }
@@ -479,12 +468,12 @@ bool LossForm::search() {
     // A date that is not one is told, not searched as "nothing found".
     for (QLineEdit* box : {from, to})
         if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return false;
-    const LossStore::Criteria c{.site = criterion(kSiteCol)->currentText(),
-                                .no = criterion(kNoCol)->currentText(),
-                                .category = criterion(kCategoryCol)->currentText(),
-                                .name = criterion(kNameCol)->currentText(),
-                                .grade = criterion(kGradeCol)->currentText(),
-                                .person = criterion(kPersonCol)->currentText(),
+    const LossStore::Criteria c{.site = criterion(kLossSite)->currentText(),
+                                .no = criterion(kLossNo)->currentText(),
+                                .category = criterion(kLossCategory)->currentText(),
+                                .name = criterion(kLossName)->currentText(),
+                                .grade = criterion(kLossGrade)->currentText(),
+                                .person = criterion(kLossPerson)->currentText(),
                                 .from = DateUtil::toDbDate(from->text().trimmed()),
                                 .to = DateUtil::toDbDate(to->text().trimmed())};
     QString err;
