@@ -433,7 +433,7 @@ bool LossForm::deleteLoss() {
 void LossForm::specChosen() {
     const auto row = MaterialLookup::stockRow(m_entry->text(kLossCategory), m_entry->text(kLossName),
                                               m_entry->text(kLossGrade));
-    const auto figure = [](const std::optional<double>& v) { return v ? Num::text15(*v) : QString(); };
+    const auto figure = [](const std::optional<Num::Decimal>& v) { return v ? v->text() : QString(); };
     m_entry->setText(QStringLiteral("单位"), row ? row->unit : QString());
     m_entry->setText(kLossQty, row ? figure(row->quantity) : QString());
     m_entry->setText(kLossPrice, row ? figure(row->price) : QString());

@@ -66,7 +66,7 @@ QStringList units(const QString& category, const QString& name, const QString& g
 
 Num::Decimal stock(const QString& category, const QString& name, const QString& grade) {
     const auto row = MaterialLookup::stockRow(category, name, grade);
-    return Num::Decimal::of(row ? row->quantity.value_or(0) : 0);
+    return row ? row->quantity.value_or(Num::Decimal()) : Num::Decimal();
 }
 
 } // namespace StocktakeStore
