@@ -185,10 +185,10 @@ void ContractSettleTab::chooseContract() {
         return;
     }
     const ContractStore::Figures f = ContractStore::figures(no);
-    const double values[] = {f.amount, f.retention, f.increases, f.decreases,
-                             f.claims, f.rewards,   f.payments,  f.settled};
+    const Num::Decimal values[] = {f.amount, f.retention, f.increases, f.decreases,
+                                   f.claims, f.rewards,   f.payments,  f.settled};
     for (int i = 1; i <= 8; ++i)
-        m_txt[i]->setText(Num::text15(values[i - 1]));
+        m_txt[i]->setText(values[i - 1].text());
     showSettled(false);
     m_date->setDay(Clock::today());
     m_txt[9]->setFocus();
@@ -202,10 +202,10 @@ void ContractSettleTab::showSettlement() {
     if (!s) return;
     const ContractStore::Figures& f = s->figures;
     m_txt[0]->setText(s->name);
-    const double values[] = {f.amount, f.retention, f.increases, f.decreases,
-                             f.claims, f.rewards,   f.payments,  f.settled};
+    const Num::Decimal values[] = {f.amount, f.retention, f.increases, f.decreases,
+                                   f.claims, f.rewards,   f.payments,  f.settled};
     for (int i = 1; i <= 8; ++i)
-        m_txt[i]->setText(Num::text15(values[i - 1]));
+        m_txt[i]->setText(values[i - 1].text());
     m_txt[9]->setText(s->note);
     m_date->setDay(QDate::fromString(s->date, QStringLiteral("yyyy-MM-dd")));
     showSettled(true);
