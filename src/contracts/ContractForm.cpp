@@ -45,8 +45,8 @@ namespace {
 const QString kListFormat = QStringLiteral("^合同编号|^工地名称");
 const std::vector<int> kListWidths{1000, 2000};
 const QString kFillContract = QStringLiteral("请把合同信息填写完整！");
-const QString kNo = QStringLiteral("编号");
-const QString kLimit = QStringLiteral("付款限额");
+const QString kContractNo = QStringLiteral("编号");
+const QString kContractLimit = QStringLiteral("付款限额");
 const QStringList kPartyDetails{QStringLiteral("地址"), QStringLiteral("邮编"), QStringLiteral("电话"),
                                 QStringLiteral("法人"), QStringLiteral("法人职务")};
 
@@ -67,18 +67,18 @@ HeaderField contractInput(const char* column, const char* name, const char* labe
             .listColumn = listColumn};
 }
 
-HeaderField withRequired(HeaderField f, const QString& message) {
+HeaderField contractRequired(HeaderField f, const QString& message) {
     f.required = message;
     return f;
 }
 
-QList<HeaderField> partyFields() {
+QList<HeaderField> contractPartyFields() {
     HeaderField no = contractInput("编号", "Txt1(0)", "合同主体编号：", 0, 0, 0);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     HeaderField name =
-        withRequired(contractInput("分包商名称", "Cmbzt", "合同主体名称：", 0, 2, 1, FieldKind::Combo),
-                     QStringLiteral("分包商名称不能为空！"));
+        contractRequired(contractInput("分包商名称", "Cmbzt", "合同主体名称：", 0, 2, 1, FieldKind::Combo),
+                         QStringLiteral("分包商名称不能为空！"));
     name.fill = [] { return ContractStore::contractorNames(); };
     HeaderField note = contractInput("备注", "Txt1(7)", "备注：", 5, 0, 6);
     note.span = 3;
@@ -91,34 +91,35 @@ QList<HeaderField> partyFields() {
             contractInput("地址", "Txt1(3)", "地址：", 1, 2, 3),
             contractInput("银行", "Txt1(5)", "银行名称：", 2, 0, 4),
             contractInput("帐号", "Txt1(6)", "帐号：", 2, 2, 5),
-            withRequired(contractInput("法人代表", "Txt1(8)", "法人代表：", 3, 0, 7),
-                         QStringLiteral("法人代表不能为空！")),
-            withRequired(contractInput("法人职务", "Txt1(9)", "法人职务：", 3, 2, 8),
-                         QStringLiteral("法人代表职务不能为空！")),
-            withRequired(contractInput("邮政编号", "Txt1(10)", "邮政编号：", 4, 0, 9),
-                         QStringLiteral("邮政编号不能为空！")),
+            contractRequired(contractInput("法人代表", "Txt1(8)", "法人代表：", 3, 0, 7),
+                             QStringLiteral("法人代表不能为空！")),
+            contractRequired(contractInput("法人职务", "Txt1(9)", "法人职务：", 3, 2, 8),
+                             QStringLiteral("法人代表职务不能为空！")),
+            contractRequired(contractInput("邮政编号", "Txt1(10)", "邮政编号：", 4, 0, 9),
+                             QStringLiteral("邮政编号不能为空！")),
             note,
             limit};
 }
 
-QList<HeaderField> itemFields() {
+QList<HeaderField> contractItemFields() {
     const QString fill = QStringLiteral("请把信息填写完整！");
-    HeaderField no = withRequired(contractInput("编号", "Txt2(0)", "项目编号：", 0, 0, 0), fill);
+    HeaderField no = contractRequired(contractInput("编号", "Txt2(0)", "项目编号：", 0, 0, 0), fill);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     HeaderField unit = contractInput("计量单位", "Cmb3", "计量单位：", 2, 0, 2, FieldKind::Combo);
     unit.items = {QStringLiteral("平方米"), QStringLiteral("立方米"), QStringLiteral("次")};
-    return {no, withRequired(contractInput("项目名称", "Txt2(1)", "索赔(或罚款)项目：", 1, 0, 1), fill), unit,
-            withRequired(contractInput("成本单价", "Txt2(2)", "成本单价(或金额)：", 3, 0, 3), fill)};
+    return {no, contractRequired(contractInput("项目名称", "Txt2(1)", "索赔(或罚款)项目：", 1, 0, 1), fill),
+            unit,
+            contractRequired(contractInput("成本单价", "Txt2(2)", "成本单价(或金额)：", 3, 0, 3), fill)};
 }
 
 QList<HeaderField> contractFields() {
     auto box = [](const char* column, const char* name, const char* label, int row, int col) {
-        return withRequired(contractInput(column, name, label, row, col, -1, FieldKind::Combo),
-                            kFillContract);
+        return contractRequired(contractInput(column, name, label, row, col, -1, FieldKind::Combo),
+                                kFillContract);
     };
     auto day = [](const char* column, const char* name, const char* label, int row, int col) {
-        HeaderField f = withRequired(contractInput(column, name, label, row, col), kFillContract);
+        HeaderField f = contractRequired(contractInput(column, name, label, row, col), kFillContract);
         f.make = [](QWidget* panel) -> QWidget* { return new ContractDateBox(panel); };
         return f;
     };
@@ -165,6 +166,16 @@ QList<HeaderField> contractFields() {
         << contractInput("质保金", "Txt(7)", "质量保证金：", 14, 2)
         << contractInput("付款限额", "Txt(18)", "付款限额：", 15, 0) << note;
     return out;
+}
+
+// The next number of a register; none past the last, after saying so.
+std::function<std::optional<QString>()> contractNumbering(DocKind kind) {
+    return [kind] {
+        QString why;
+        const std::optional<QString> no = NewDocNo(kind, &why);
+        if (!no) Prompt::warning(why);
+        return no;
+    };
 }
 
 // A register list on a tab: its grid under the inputs, a row chosen by a click or a move.
@@ -350,7 +361,7 @@ void ContractForm::loadContract() {
     const bool wasLoading = m_loading;
     m_loading = true;
     resetForm();
-    contractField(kNo)->setEnabled(false);
+    contractField(kContractNo)->setEnabled(false);
     const std::optional<ContractStore::Contract> c = ContractStore::contract(no);
     if (c) {
         FormParts::setStates(m_contractButtons, {1, 1, 1, 1, 1, 1, 1});
@@ -410,17 +421,12 @@ QWidget* ContractForm::buildParties() {
         {1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500});
 
     MasterRegisterList::Setup s;
-    s.fields = partyFields();
+    s.fields = contractPartyFields();
     s.panel = inputs;
     s.format = grid->formatString();
     s.widths = {1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500};
     s.focusOnAddColumn = QStringLiteral("分包商名称");
-    s.nextNumber = [] {
-        QString why;
-        const std::optional<QString> no = NewDocNo(DocKind::ContractParty, &why);
-        if (!no) Prompt::warning(why);
-        return no;
-    };
+    s.nextNumber = contractNumbering(DocKind::ContractParty);
     s.prepare = [this] { return m_parties->mode() != MasterRegisterList::None; };
     s.store = [this](MasterRegisterList::Mode m) {
         return ContractStore::saveParty(m_parties->record(), m == MasterRegisterList::Add
@@ -433,11 +439,11 @@ QWidget* ContractForm::buildParties() {
         reloadParties();
         resetParties();
     };
-    s.remove = [this] { return ContractStore::removeParty(m_parties->text(kNo)); };
+    s.remove = [this] { return ContractStore::removeParty(m_parties->text(kContractNo)); };
     s.tellRemoved = [](const StoreOutcome& o) { return told(o, QStringLiteral("删除失败！")); };
     s.removed = [] {};
     // Only a search shows the limit; one not shown is kept as stored.
-    s.chosen = [this](int) { m_parties->setText(kLimit, QString()); };
+    s.chosen = [this](int) { m_parties->setText(kContractLimit, QString()); };
     for (const auto& [role, at] : {std::pair{AddRole, 0}, {ModifyRole, 1}, {DeleteRole, 2}, {SaveRole, 3}})
         s.buttons[role] = b.at(at);
     s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {}};
@@ -468,7 +474,7 @@ void ContractForm::resetParties() {
 }
 
 void ContractForm::removeParty() {
-    if (m_parties->text(kNo).isEmpty()) return;
+    if (m_parties->text(kContractNo).isEmpty()) return;
     setMode(0);
     // Whatever the answer and the outcome, the list is read again and the tab emptied.
     if (Prompt::question(QStringLiteral("您确认要删除吗?"), contractAppTitle())) m_parties->remove();
@@ -524,17 +530,12 @@ QWidget* ContractForm::buildItems() {
                                          QStringLiteral("项目编号|^项目名称|^计量单位|^成本单价"), widths);
 
     MasterRegisterList::Setup s;
-    s.fields = itemFields();
+    s.fields = contractItemFields();
     s.panel = inputs;
     s.format = grid->formatString();
     s.widths = widths;
     s.focusOnAddColumn = QStringLiteral("项目名称");
-    s.nextNumber = [] {
-        QString why;
-        const std::optional<QString> no = NewDocNo(DocKind::ClaimItem, &why);
-        if (!no) Prompt::warning(why);
-        return no;
-    };
+    s.nextNumber = contractNumbering(DocKind::ClaimItem);
     s.prepare = [this] { return m_items->mode() != MasterRegisterList::None; };
     s.check = [this] {
         if (!m_items->text(QStringLiteral("计量单位")).isEmpty()) return true;
@@ -550,7 +551,7 @@ QWidget* ContractForm::buildItems() {
         reloadItems();
         resetItems();
     };
-    s.remove = [this] { return ContractStore::removeItem(m_items->text(kNo)); };
+    s.remove = [this] { return ContractStore::removeItem(m_items->text(kContractNo)); };
     s.tellRemoved = [](const StoreOutcome& o) {
         return told(o, QStringLiteral("删除数据失败，请稍后再试！"));
     };
@@ -585,7 +586,7 @@ void ContractForm::resetItems() {
 }
 
 void ContractForm::removeItem() {
-    if (m_items->text(kNo).isEmpty()) return;
+    if (m_items->text(kContractNo).isEmpty()) return;
     setMode(0);
     if (Prompt::question(QStringLiteral("您确认要删除吗?"), contractAppTitle())) {
         // A failed delete leaves the item shown as it was.
@@ -680,15 +681,15 @@ void ContractForm::addContract() {
         Prompt::warning(why);
         return;
     }
-    setContractText(kNo, *no);
-    contractField(kNo)->setEnabled(true);
+    setContractText(kContractNo, *no);
+    contractField(kContractNo)->setEnabled(true);
     contractField(QStringLiteral("合同名称"))->setFocus();
     FormParts::setStates(m_contractButtons, {0, 0, 0, 1, 1, 1, 0});
     enterMode(1);
 }
 
 void ContractForm::removeContract() {
-    const QString no = contractText(kNo).trimmed();
+    const QString no = contractText(kContractNo).trimmed();
     if (no.isEmpty() ||
         !Prompt::question(QStringLiteral("如果已有针对该合同的单据，请不要删除！您确定删除改合同吗？")))
         return;
@@ -718,7 +719,7 @@ void ContractForm::loadSite() {
 
 // The details of the party named on one side (甲方 or 乙方), for the document.
 void ContractForm::loadParty(const QString& side) {
-    const QString name = contractText(side + kNo).trimmed();
+    const QString name = contractText(side + kContractNo).trimmed();
     if (name.isEmpty()) return;
     const std::optional<QString> no = GetBhByName(QStringLiteral("分包商"), name);
     if (!no || no->isEmpty()) return;
@@ -733,9 +734,9 @@ void ContractForm::saveContract() {
     if (editMode() == 0) return;
     for (const HeaderField& f : m_contract.fields())
         if (!f.required.isEmpty() && !filled({m_contract.widgetOf(f)}, f.required)) return;
-    if (contractText(kLimit).trimmed().isEmpty()) {
+    if (contractText(kContractLimit).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("付款限额不能为空！"));
-        contractField(kLimit)->setFocus();
+        contractField(kContractLimit)->setFocus();
         return;
     }
     // A contract the store turns down (a party not registered) is a failed save, and said so.
@@ -745,7 +746,7 @@ void ContractForm::saveContract() {
         return;
     Prompt::message(QStringLiteral("您已成功保存该数据！"), contractAppTitle());
     enterMode(0);
-    const QString no = contractText(kNo).trimmed();
+    const QString no = contractText(kContractNo).trimmed();
     if (makeDocument()) WordDocument::open(ContractStore::documentPath(no));
     resetContract();
     loadList();
@@ -761,7 +762,7 @@ bool ContractForm::makeDocument() {
 }
 
 void ContractForm::openDocument() {
-    const QString no = contractText(kNo).trimmed();
+    const QString no = contractText(kContractNo).trimmed();
     if (no.isEmpty() || !ContractStore::isUsableNo(no)) return;
     if (!QFile::exists(ContractStore::documentPath(no)) && !makeDocument()) return;
     WordDocument::open(ContractStore::documentPath(no));
