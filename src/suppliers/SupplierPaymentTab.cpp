@@ -268,7 +268,9 @@ void SupplierPaymentTab::save() {
 void SupplierPaymentTab::remove() {
     const int no = int(std::lround(Num::val(m_txt[0]->text())));
     if (m_mode != 2 || !Prompt::question(QStringLiteral("您确信要删除该付款记录？"))) return;
-    if (!MasterDataUi::tell(S::removePayment(no), MasterDataUi::kDeleteFailed)) return;
+    if (!FormParts::showOutcome(S::removePayment(no), MasterDataUi::kDeleteFailed,
+                                {.refusal = FormParts::Refusal::Information}))
+        return;
     refresh();
 }
 
