@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
@@ -135,6 +136,10 @@ inline HeaderField registerField(const char* column, const QString& name, const 
 // The widgets of a field list, built into a panel's grid of label / field pairs.
 class FieldSet {
 public:
+    FieldSet() = default;
+    FieldSet(const FieldSet&) = delete; // its buttons' picks reach it by address
+    FieldSet& operator=(const FieldSet&) = delete;
+
     // Builds every field with its label and button into `grid` (on `panel`).
     void build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields);
     // Makes the fields with their labels and buttons on `panel` and places none: the form lays
@@ -160,6 +165,14 @@ public:
 
     // Every field emptied: a text box, an editable box's text (no item chosen), a list's choice.
     void clear() const;
+    // The fields' texts by their stored column, as a store takes a record; a field shows it.
+    QVariantMap record() const;
+    void show(const QVariantMap& record) const;
+
+    // The chooser of the field of this objectName run, as its button runs it; false when it has
+    // none. `chooserWrote` is told whenever a chooser has changed what the fields show.
+    bool choose(const QString& name) const;
+    std::function<void()> chooserWrote;
 
     // The first required field left empty (blanks are empty); the first date field holding
     // something other than a day. nullptr when none.
@@ -183,4 +196,5 @@ private:
     QHash<QString, QLabel*> m_fieldLabels;
     QHash<QString, QWidget*> m_placed;
     QHash<QString, QToolButton*> m_buttons;
+    QHash<QString, std::function<void(QWidget*)>> m_picks;
 };
