@@ -270,7 +270,11 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
     MasterRegisterList::Setup r;
     r.fields = dealFields(s);
     for (HeaderField& f : r.fields) {
-        if (f.column == kSite) f.choose = [this](QWidget*) { pickSite(); };
+        if (f.column == kSite)
+            f.choose = [](QWidget* box) {
+                const auto pick = GeneralChooser::choose(ChooserMode::Site);
+                MasterRegister::setText(box, pick ? pick->name : QString());
+            };
         if (f.column == QStringLiteral("项目名称"))
             f.fill = [] { return std::optional<QStringList>(ContractStore::itemNames()); };
         if (f.column == QStringLiteral("银行帐号")) {
@@ -338,7 +342,7 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
         connect(combo(QStringLiteral("项目名称")), &QComboBox::activated, this, [this] {
             if (const auto item = ContractStore::itemByName(text(QStringLiteral("项目名称")))) {
                 setText(QStringLiteral("计量单位"), item->unit);
-                setText(QStringLiteral("成本单价"), Num::text15(item->cost));
+                setText(QStringLiteral("成本单价"), item->cost.text());
             }
         });
     connect(combo(kContract), &QComboBox::activated, this, &ContractDealTab::chooseContract);
@@ -431,8 +435,7 @@ void ContractDealTab::showSettled(bool settled) {
 }
 
 void ContractDealTab::pickSite() {
-    const auto pick = GeneralChooser::choose(ChooserMode::Site);
-    setText(kSite, pick ? pick->name : QString());
+    m_list->pick(kSite);
 }
 
 bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
@@ -512,8 +515,9 @@ void ContractDealTab::methodChosen() {
 
 void ContractDealTab::paymentAmountFocused() {
     const bool changing = m_list->mode() == MasterRegisterList::Change;
-    const double bound = ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
-    if (m_list->mode() == MasterRegisterList::Add) setText(kAmount, Num::text15(bound));
+    const Num::Decimal bound =
+        ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
+    if (m_list->mode() == MasterRegisterList::Add) setText(kAmount, bound.text());
 }
 
 // The amount typed may not pass what may still be paid; the payment itself left out when it is
@@ -521,8 +525,9 @@ void ContractDealTab::paymentAmountFocused() {
 bool ContractDealTab::paymentAmountLeft() {
     if (m_list->mode() == MasterRegisterList::None || m_checkingAmount) return true;
     const bool changing = m_list->mode() == MasterRegisterList::Change;
-    const double bound = ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
-    if (Num::Decimal::of(Num::val(text(kAmount).trimmed())) <= Num::Decimal::of(bound)) return true;
+    const Num::Decimal bound =
+        ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
+    if (Num::Decimal::parse(text(kAmount).trimmed()) <= bound) return true;
     m_checkingAmount = true;
     Prompt::message(ContractStore::excessMessage(bound));
     m_checkingAmount = false;
@@ -534,7 +539,7 @@ ContractStore::Payment ContractDealTab::payment() const {
             int(Num::val(text(kSerial))),
             text(kParty),
             text(kMethod),
-            Num::val(text(kAmount)),
+            Num::Decimal::parse(text(kAmount)),
             text(QStringLiteral("银行")),
             text(QStringLiteral("银行帐号")),
             text(QStringLiteral("票据编号")),
@@ -546,7 +551,7 @@ StoreOutcome ContractDealTab::write(Op op) {
     const QString no = text(kContract);
     const int serial = int(Num::val(text(kSerial)));
     const QString day = text(layoutOf(m_kind).dateColumn);
-    auto n = [this](const QString& column) { return Num::val(text(column)); };
+    auto n = [this](const QString& column) { return Num::Decimal::parse(text(column)); };
     switch (m_kind) {
     case Variations:
         return ContractStore::saveVariation({no, serial, text(QStringLiteral("变更内容")),

@@ -1,28 +1,31 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
-#include <QHash>
+#include <QList>
 #include <array>
 
-class ContractDateBox;
 class ContractDealTab;
 class ContractSettleTab;
 class FlexGrid;
-class QComboBox;
+class MasterRegisterList;
+class QAction;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UnsavedWork;
+enum class RegisterSearchKind;
 
 // 分包合同管理: the subcontracts in one window. On the left the function tree and the list of
 // contracts (a chosen one is loaded into every tab); on the right eight tabs: parties, claim
 // items, contracts (each saved contract gets its Word document), variations, claims, rewards,
 // payments and the settlement. The main window shows the tabs the user's tab rights allow.
+// The parties and the claim items are register lists, the contract a field list, all declared
+// by column; the tabs keep one mode between them.
 class ContractForm : public EntryDialog {
     Q_OBJECT
 public:
@@ -47,18 +50,17 @@ private:
     void resetParties();
     void resetItems();
     void resetContract();
-    void partiesClick(int b);
-    void itemsClick(int b);
-    void contractClick(int b);
-    void pickParty(int row);
-    void pickItem(int row);
-    void addParty();
-    void addItem();
-    void saveParty();
-    void saveItem();
+    void reloadParties();
+    void reloadItems();
+    void removeParty();
+    void removeItem();
+    // The search of a register into its list's inputs by column; false when it found nothing.
+    bool showFound(MasterRegisterList* list, RegisterSearchKind kind, const QString& title);
+    void addContract();
+    void removeContract();
     void saveContract();
     void loadSite();
-    void loadParty(bool partyA);
+    void loadParty(const QString& side);
     bool makeDocument();
     void openDocument();
     void nodeClicked(QTreeWidgetItem* item);
@@ -66,23 +68,23 @@ private:
     void enterMode(int mode);
     void setMode(int mode);
 
-    QWidget* w(const QString& name) const { return m_controls.value(name); }
-    QLineEdit* line(const QString& name) const;
-    QComboBox* combo(const QString& name) const;
+    // The contract's fields by column.
+    QWidget* contractField(const QString& column) const { return m_contract.ofColumn(column); }
+    QString contractText(const QString& column) const;
+    void setContractText(const QString& column, const QString& t) const;
 
-    UnsavedWork* m_work = nullptr;
+    UnsavedWork* m_work = nullptr; // the contract being typed
     bool m_loading = false;
-    bool m_limitKnown = false; // the party's 付款限额 was read by the search
-    QHash<QString, QWidget*> m_controls;
     QTreeWidget* m_tree = nullptr;
     FlexGrid* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
-    FlexGrid* m_parties = nullptr;
-    FlexGrid* m_items = nullptr;
+    MasterRegisterList* m_parties = nullptr;
+    MasterRegisterList* m_items = nullptr;
+    FieldSet m_contract;
     QToolBar* m_partyBar = nullptr;
     QToolBar* m_itemBar = nullptr;
+    QList<QAction*> m_contractButtons;
     QToolBar* m_contractBar = nullptr;
-    std::array<ContractDateBox*, 3> m_dtp{};
     QLabel* m_contractLabel = nullptr;
     QPushButton* m_notice = nullptr;
     std::array<ContractDealTab*, 4> m_deals{};

@@ -4,11 +4,13 @@
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
+#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
 #include "contracts/ContractStore.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/MasterRegister.h"
 
@@ -28,6 +30,59 @@ namespace {
 const QString kStatementFormat = QStringLiteral(
     "^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单");
 const std::vector<int> kStatementWidths{1500, 1500, 1200, 1200, 1200, 1200, 1200, 1500};
+const QString kSettleSite = QStringLiteral("工地名称");
+const QString kSettleContract = QStringLiteral("合同编号");
+const QString kSettleParty = QStringLiteral("姓名");
+const QString kSettleNote = QStringLiteral("备注");
+const QString kSettleState = QStringLiteral("结算状态");
+const QString kSettleBank = QStringLiteral("银行");
+const QString kSettleAccount = QStringLiteral("银行帐号");
+const QString kSettled = QStringLiteral("合同结算金额");
+// The figures in their rows, each with the detail it prints (-1: none).
+const struct {
+    const char* column;
+    const char* label;
+    int detail;
+} kSettleFigures[] = {{"合同金额", "合同金额", -1},
+                      {"质保金", "质量保证金", -1},
+                      {"合同变更增项金额", "合同变更增项金额", 0},
+                      {"合同变更减项金额", "合同变更减项金额", 1},
+                      {"合同索赔金额", "合同索赔和罚款金额", 2},
+                      {"合同奖励金额", "合同奖励金额", 3},
+                      {"合同付款金额", "合同付款金额", 4},
+                      {"合同结算金额", "结算金额(应付款)", -1}};
+
+HeaderField settleField(const QString& column, const QString& name, const QString& label, int row, int col,
+                        HeaderField::Kind kind = HeaderField::Kind::Text) {
+    return {.column = column, .name = name, .kind = kind, .label = label, .row = row, .col = col};
+}
+
+QList<HeaderField> settleFields() {
+    using Kind = HeaderField::Kind;
+    QList<HeaderField> out{
+        settleField(kSettleSite, QStringLiteral("CmbJsGd"), QStringLiteral("工地名称"), 0, 0, Kind::Combo),
+        settleField(kSettleContract, QStringLiteral("CmbJS"), QStringLiteral("合同编号："), 0, 3,
+                    Kind::Combo),
+        settleField(kSettleParty, QStringLiteral("TxtJS(0)"), QStringLiteral("分包商："), 1, 0)};
+    int row = 3;
+    for (const auto& f : kSettleFigures) {
+        out << settleField(QString::fromUtf8(f.column), QStringLiteral("TxtJS(%1)").arg(row - 2),
+                           QString::fromUtf8(f.label), row, 0);
+        ++row;
+    }
+    HeaderField note = settleField(kSettleNote, QStringLiteral("TxtJS(9)"), QStringLiteral("备注："), 11, 0);
+    note.span = 3;
+    HeaderField day =
+        settleField(QStringLiteral("结算日期"), QStringLiteral("DTPJS"), QStringLiteral("结算日期："), 12, 0);
+    day.make = [](QWidget* panel) -> QWidget* { return new ContractDateBox(panel); };
+    HeaderField state = settleField(kSettleState, QStringLiteral("CmbJsZt"),
+                                    QStringLiteral("结算金额付款状态："), 12, 3, Kind::Combo);
+    state.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("欠条")};
+    out << note << day << state
+        << settleField(kSettleBank, QStringLiteral("TxtJS(10)"), QStringLiteral("银行："), 13, 0)
+        << settleField(kSettleAccount, QStringLiteral("TxtJS(11)"), QStringLiteral("银行帐号："), 13, 3);
+    return out;
+}
 } // namespace
 
 ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
@@ -40,48 +95,46 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
                                [this](int b) { click(b); });
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    m_site = combo(g, QStringLiteral("CmbJsGd"), QStringLiteral("工地名称"), 0, 0);
+    m_fields.build(inputs, g, settleFields());
+    for (const HeaderField& f : m_fields.fields())
+        InputFilters::focusColour(m_fields.widgetOf(f));
+    m_date = qobject_cast<ContractDateBox*>(field(QStringLiteral("结算日期")));
     auto* siteButton = new QPushButton(QStringLiteral("…"), inputs);
     siteButton->setObjectName(QStringLiteral("cmdLoadgd(4)"));
     siteButton->setFocusPolicy(Qt::NoFocus);
     g->addWidget(siteButton, 0, 2);
     connect(siteButton, &QPushButton::clicked, this, &ContractSettleTab::pickSite);
-    m_contract = combo(g, QStringLiteral("CmbJS"), QStringLiteral("合同编号："), 0, 3);
-    m_contract->installEventFilter(this);
-    connect(m_contract, &QComboBox::activated, this, &ContractSettleTab::chooseContract);
-    m_txt[0] = text(g, QStringLiteral("TxtJS(0)"), QStringLiteral("分包商："), 1, 0);
+    field(kSettleContract)->installEventFilter(this);
+    connect(m_fields.combo(QStringLiteral("CmbJS")), &QComboBox::activated, this,
+            &ContractSettleTab::chooseContract);
     m_label = new QLabel(inputs);
     m_label->setObjectName(QStringLiteral("LabJS(1)"));
     g->addWidget(m_label, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("项目名称"), inputs), 2, 0);
     g->addWidget(new QLabel(QStringLiteral("金额（合计）"), inputs), 2, 1);
     g->addWidget(new QLabel(QStringLiteral("其它操作"), inputs), 2, 2);
-    const char* labels[] = {"合同金额",           "质量保证金",   "合同变更增项金额", "合同变更减项金额",
-                            "合同索赔和罚款金额", "合同奖励金额", "合同付款金额",     "结算金额(应付款)"};
-    for (int i = 1; i <= 8; ++i) {
-        m_txt[i] = text(g, QStringLiteral("TxtJS(%1)").arg(i), QString::fromUtf8(labels[i - 1]), 2 + i, 0);
-        if (i >= 3 && i <= 7) {
+    int row = 3;
+    for (const auto& f : kSettleFigures) {
+        if (f.detail >= 0) {
             auto* b = new QPushButton(QStringLiteral("打印明细"), inputs);
-            b->setObjectName(QStringLiteral("CmdJS(%1)").arg(i - 3));
+            b->setObjectName(QStringLiteral("CmdJS(%1)").arg(f.detail));
             b->setFocusPolicy(Qt::NoFocus);
-            g->addWidget(b, 2 + i, 2);
-            connect(b, &QPushButton::clicked, this, [this, i] { printDetail(i - 3); });
+            g->addWidget(b, row, 2);
+            connect(b, &QPushButton::clicked, this, [this, which = f.detail] { printDetail(which); });
         }
+        ++row;
     }
-    m_txt[8]->installEventFilter(this);
-    m_txt[9] = text(g, QStringLiteral("TxtJS(9)"), QStringLiteral("备注："), 11, 0, 3);
-    m_date = date(g, QStringLiteral("DTPJS"), QStringLiteral("结算日期："), 12, 0);
-    m_state = combo(g, QStringLiteral("CmbJsZt"), QStringLiteral("结算金额付款状态："), 12, 3,
-                    {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("欠条")});
-    m_bank = text(g, QStringLiteral("TxtJS(10)"), QStringLiteral("银行："), 13, 0);
-    m_account = text(g, QStringLiteral("TxtJS(11)"), QStringLiteral("银行帐号："), 13, 3);
+    field(kSettled)->installEventFilter(this);
     m_findBank = new QPushButton(QStringLiteral("…"), inputs);
     m_findBank->setObjectName(QStringLiteral("CmdFindJS"));
     m_findBank->setFocusPolicy(Qt::NoFocus);
     g->addWidget(m_findBank, 13, 5);
-    connect(m_findBank, &QPushButton::clicked, this,
-            [this] { GeneralChooser::pickBankInto(m_bank, m_account); });
-    connect(m_state, &QComboBox::currentTextChanged, this, &ContractSettleTab::stateChosen);
+    connect(m_findBank, &QPushButton::clicked, this, [this] {
+        GeneralChooser::pickBankInto(m_fields.line(QStringLiteral("TxtJS(10)")),
+                                     m_fields.line(QStringLiteral("TxtJS(11)")));
+    });
+    connect(m_fields.combo(QStringLiteral("CmbJsZt")), &QComboBox::currentTextChanged, this,
+            &ContractSettleTab::stateChosen);
     stateChosen();
 
     m_panel = new QWidget(this);
@@ -98,15 +151,23 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     layout->addWidget(m_panel, 1);
 }
 
+QString ContractSettleTab::text(const QString& column) const {
+    return MasterRegister::text(field(column));
+}
+
+void ContractSettleTab::setText(const QString& column, const QString& t) const {
+    MasterRegister::setText(field(column), t);
+}
+
+void ContractSettleTab::showFigures(const QVariantMap& record) {
+    for (const auto& f : kSettleFigures) {
+        const QString column = QString::fromUtf8(f.column);
+        setText(column, record.value(column).toString());
+    }
+}
+
 void ContractSettleTab::resetAll() {
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    m_bank->clear();
-    m_account->clear();
-    m_contract->setEditText(QString());
-    m_state->setEditText(QString());
-    m_site->setEditText(QString());
-    m_date->blank();
+    m_fields.clear();
     setButtons(m_bar, {0, 0, 0, 0, 1, 0});
     m_panel->hide();
     m_modes->setMode(MasterRegisterList::None);
@@ -124,30 +185,31 @@ void ContractSettleTab::showSettled(bool settled) {
 
 void ContractSettleTab::pickSite() {
     const auto pick = GeneralChooser::choose(ChooserMode::Site);
-    m_site->setEditText(pick ? pick->name : QString());
+    setText(kSettleSite, pick ? pick->name : QString());
 }
 
 bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == m_contract && reason != Qt::ActiveWindowFocusReason &&
+        if (watched == field(kSettleContract) && reason != Qt::ActiveWindowFocusReason &&
             reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason) {
-            if (m_site->currentText().trimmed().isEmpty()) {
+            if (text(kSettleSite).trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("工地名称不能为空！"));
                 pickSite();
             } else {
-                const QString typed = m_contract->currentText();
-                FillCombo(m_contract, ContractStore::contractsOfSite(m_site->currentText().trimmed()));
-                m_contract->setEditText(typed);
+                FieldAccess::refill(m_fields.combo(QStringLiteral("CmbJS")),
+                                    ContractStore::contractsOfSite(text(kSettleSite).trimmed()));
             }
         }
-        if (watched == m_txt[8]) {
-            Num::Decimal sum = Num::Decimal::parse(m_txt[1]->text()) - Num::Decimal::parse(m_txt[2]->text());
-            for (int i = 3; i <= 7; ++i) {
-                const Num::Decimal v = Num::Decimal::parse(m_txt[i]->text());
-                sum += (i == 3 || i == 6) ? v : -v;
-            }
-            m_txt[8]->setText(sum.text());
+        if (watched == field(kSettled)) {
+            // 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − 付款
+            auto n = [this](const char* column) {
+                return Num::Decimal::parse(text(QString::fromUtf8(column)));
+            };
+            const Num::Decimal sum = n("合同金额") - n("质保金") + n("合同变更增项金额") -
+                                     n("合同变更减项金额") - n("合同索赔金额") + n("合同奖励金额") -
+                                     n("合同付款金额");
+            setText(kSettled, sum.text());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -155,10 +217,9 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
 
 // Only a settlement paid other than in cash (or by an IOU) goes through a bank account.
 void ContractSettleTab::stateChosen() {
-    const QString state = m_state->currentText().trimmed();
+    const QString state = text(kSettleState).trimmed();
     const bool bank = !state.isEmpty() && state != QStringLiteral("现金") && state != QStringLiteral("欠条");
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_findBank)})
+    for (QWidget* w : {field(kSettleBank), field(kSettleAccount), static_cast<QWidget*>(m_findBank)})
         w->setEnabled(bank);
 }
 
@@ -167,59 +228,48 @@ void ContractSettleTab::settledState() {
 }
 
 void ContractSettleTab::chooseContract() {
-    const QString no = m_contract->currentText().trimmed();
+    const QString no = text(kSettleContract).trimmed();
     if (no.isEmpty()) {
         Prompt::message(QStringLiteral("请选择合同号"));
-        m_contract->setFocus();
+        field(kSettleContract)->setFocus();
         return;
     }
     if (const auto s = ContractStore::settlement(no)) {
         showSettlement();
         return;
     }
-    m_txt[0]->setText(ContractStore::partyBName(no));
-    if (m_txt[0]->text().trimmed().isEmpty()) {
+    setText(kSettleParty, ContractStore::partyBName(no));
+    if (text(kSettleParty).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("合同主体不存在，请核实！"));
-        m_contract->setEditText(QString());
-        m_contract->setFocus();
+        setText(kSettleContract, QString());
+        field(kSettleContract)->setFocus();
         return;
     }
-    const ContractStore::Figures f = ContractStore::figures(no);
-    const double values[] = {f.amount, f.retention, f.increases, f.decreases,
-                             f.claims, f.rewards,   f.payments,  f.settled};
-    for (int i = 1; i <= 8; ++i)
-        m_txt[i]->setText(Num::text15(values[i - 1]));
+    showFigures(ContractStore::recordOf(ContractStore::figures(no)));
     showSettled(false);
     m_date->setDay(Clock::today());
-    m_txt[9]->setFocus();
+    field(kSettleNote)->setFocus();
     setButtons(m_bar, {1, 0, 0, 1, 1, 1});
     fillStatement();
 }
 
 // The saved figures, as they were on the day of the settlement.
 void ContractSettleTab::showSettlement() {
-    const auto s = ContractStore::settlement(m_contract->currentText());
+    const auto s = ContractStore::settlement(text(kSettleContract));
     if (!s) return;
-    const ContractStore::Figures& f = s->figures;
-    m_txt[0]->setText(s->name);
-    const double values[] = {f.amount, f.retention, f.increases, f.decreases,
-                             f.claims, f.rewards,   f.payments,  f.settled};
-    for (int i = 1; i <= 8; ++i)
-        m_txt[i]->setText(Num::text15(values[i - 1]));
-    m_txt[9]->setText(s->note);
-    m_date->setDay(QDate::fromString(s->date, QStringLiteral("yyyy-MM-dd")));
+    QVariantMap shown = ContractStore::recordOf(*s);
+    shown.remove(kSettleSite); // the site chosen stays
+    shown.remove(kSettleContract);
+    m_fields.show(shown);
     showSettled(true);
-    m_state->setEditText(s->state);
-    m_bank->setText(s->bank);
-    m_account->setText(s->account);
     settledState();
     fillStatement();
 }
 
 bool ContractSettleTab::check() {
-    if (m_txt[8]->text().isEmpty()) {
+    if (text(kSettled).isEmpty()) {
         Prompt::message(QStringLiteral("合同结算金额不能为空！"));
-        m_txt[8]->setFocus();
+        field(kSettled)->setFocus();
         return false;
     }
     if (m_date->isBlank()) {
@@ -227,13 +277,13 @@ bool ContractSettleTab::check() {
         m_date->setFocus();
         return false;
     }
-    if (m_txt[9]->text().isEmpty()) m_txt[9]->setText(QStringLiteral("无"));
-    if (m_state->currentText().trimmed().isEmpty()) {
+    if (text(kSettleNote).isEmpty()) setText(kSettleNote, QStringLiteral("无"));
+    if (text(kSettleState).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("结算金额付款状态不能为空！"));
-        m_state->setFocus();
+        field(kSettleState)->setFocus();
         return false;
     }
-    if (m_site->currentText().trimmed().isEmpty()) {
+    if (text(kSettleSite).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("工地名称不能为空！"));
         pickSite();
         return false;
@@ -252,7 +302,7 @@ void ContractSettleTab::click(int button) {
     case 3: {
         m_modes->setMode(MasterRegisterList::None); // a delete waiting for its answer
         ContractStore::Settlement s;
-        s.contract = m_contract->currentText();
+        s.contract = text(kSettleContract);
         if (!told(ContractStore::saveSettlement(s, ContractStore::Delete),
                   QStringLiteral("删除失败！，请稍后再试！")))
             return;
@@ -274,19 +324,14 @@ void ContractSettleTab::click(int button) {
 void ContractSettleTab::save(int mode) {
     m_modes->setMode(mode == 1 ? MasterRegisterList::Add : MasterRegisterList::Change);
     if (!check()) return;
-    ContractStore::Settlement s;
-    s.contract = m_contract->currentText();
-    s.name = m_txt[0]->text();
-    s.note = m_txt[9]->text();
-    s.date = m_date->day();
-    s.state = m_state->currentText();
-    s.site = m_site->currentText();
-    if (m_bank->isEnabled()) {
-        s.bank = m_bank->text();
-        s.account = m_account->text();
+    QVariantMap record = m_fields.record();
+    // Only a settlement paid through a bank names one.
+    if (!field(kSettleBank)->isEnabled()) {
+        record.remove(kSettleBank);
+        record.remove(kSettleAccount);
     }
     const StoreOutcome r =
-        ContractStore::saveSettlement(s, mode == 1 ? ContractStore::Insert : ContractStore::Update);
+        ContractStore::saveSettlement(record, mode == 1 ? ContractStore::Insert : ContractStore::Update);
     if (!told(r, QStringLiteral("保存数据库失败！"))) return;
     // The figures the settlement was made with, and no way to make the same one twice.
     showSettlement();
@@ -298,8 +343,9 @@ void ContractSettleTab::save(int mode) {
 }
 
 void ContractSettleTab::fillStatement() {
-    const auto rows = ContractStore::statement(m_contract->currentText(), m_txt[0]->text(), m_txt[1]->text(),
-                                               m_txt[2]->text(), m_txt[8]->text());
+    const auto rows =
+        ContractStore::statement(text(kSettleContract), text(kSettleParty), text(QStringLiteral("合同金额")),
+                                 text(QStringLiteral("质保金")), text(kSettled));
     fill(m_statement, kStatementFormat, kStatementWidths, {});
     m_statement->setMergeCells(FlexGrid::Merge::Free);
     m_statement->setMergeRow(0, true);
@@ -326,7 +372,7 @@ void ContractSettleTab::exportStatement() {
 
 void ContractSettleTab::printDetail(int which) {
     QString err;
-    const QString report = ContractStore::fillDetail(which, m_contract->currentText(), &err);
+    const QString report = ContractStore::fillDetail(which, text(kSettleContract), &err);
     if (report.isEmpty()) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;

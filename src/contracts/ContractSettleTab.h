@@ -1,14 +1,13 @@
 #pragma once
 
+#include "documents/FieldList.h"
+
 #include <QWidget>
-#include <array>
 
 class ContractDateBox;
 class FlexGrid;
 class MasterRegisterList;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolBar;
 
@@ -42,14 +41,16 @@ private:
     void settledState();
     void stateChosen();
 
+    // The fields by column.
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& t) const;
+    QWidget* field(const QString& column) const { return m_fields.ofColumn(column); }
+    // The figures, the settled amount last, as a record shows them.
+    void showFigures(const QVariantMap& record);
+
     MasterRegisterList* m_modes; // whose mode the form's tabs share
-    QComboBox* m_site = nullptr;
-    QComboBox* m_contract = nullptr;
-    QComboBox* m_state = nullptr;
-    std::array<QLineEdit*, 10> m_txt{};
-    QLineEdit* m_bank = nullptr;    // a settlement paid other than in cash: the bank and account,
-    QLineEdit* m_account = nullptr; // chosen from the bank accounts
-    QPushButton* m_findBank = nullptr;
+    FieldSet m_fields;
+    QPushButton* m_findBank = nullptr; // a settlement paid other than in cash: its bank account
     ContractDateBox* m_date = nullptr;
     QLabel* m_label = nullptr;
     QToolBar* m_bar = nullptr;

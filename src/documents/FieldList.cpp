@@ -85,6 +85,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
             w = box;
         }
         w->setObjectName(f.name);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.shownOnly) FormParts::readOnlyBox(e);
         if (f.locked) w->setEnabled(false);
         if (f.length > 0 || !f.table.isEmpty()) {
             auto* e = qobject_cast<QLineEdit*>(w);
@@ -96,7 +97,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         }
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
-        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);
         if (f.left) InputFilters::onLeave(w, f.left);
@@ -114,8 +115,12 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
                 pick = [panel](QWidget* field) {
                     DatePickerDialog::pickInto(qobject_cast<QLineEdit*>(field), panel->window());
                 };
-            if (pick) QObject::connect(b, &QToolButton::clicked, w, [pick, w] { pick(w); });
+            if (pick) {
+                m_picks.insert(f.name, pick);
+                QObject::connect(b, &QToolButton::clicked, w, [this, name = f.name] { choose(name); });
+            }
         }
+        if (f.beside) placed = FormParts::withButton(w, f.beside(w, panel), panel);
         m_placed.insert(f.name, placed);
         if (!f.label.isEmpty()) {
             auto* l = new QLabel(f.label, panel);
@@ -132,6 +137,34 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
 void FieldSet::clear() const {
     for (const HeaderField& f : m_fields)
         MasterRegister::setText(widgetOf(f), QString());
+}
+
+QVariantMap FieldSet::record() const {
+    QVariantMap r;
+    for (const HeaderField& f : m_fields)
+        if (!f.column.isEmpty()) r.insert(f.column, MasterRegister::text(widgetOf(f)));
+    return r;
+}
+
+void FieldSet::show(const QVariantMap& record) const {
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        if (QWidget* w = ofColumn(it.key())) MasterRegister::setText(w, it.value().toString());
+}
+
+bool FieldSet::choose(const QString& name) const {
+    const std::function<void(QWidget*)> pick = m_picks.value(name);
+    QWidget* w = widget(name);
+    if (!pick || !w) return false;
+    const auto shown = [this] {
+        QStringList t;
+        for (const HeaderField& f : m_fields)
+            t << MasterRegister::text(widgetOf(f));
+        return t;
+    };
+    const QStringList before = shown();
+    pick(w);
+    if (chooserWrote && shown() != before) chooserWrote();
+    return true;
 }
 
 QWidget* FieldSet::ofColumn(const QString& column) const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/InputFilters.h"
 #include "dialogs/PickedMaterial.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
@@ -53,10 +55,11 @@ struct HeaderField {
     bool clearedOnCancel = false;
     std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
     // In a master-data register's entry (MasterRegisterList):
-    int listColumn = -1;          // the list's column a chosen row shows in it; -1: none
-    int length = 0;               // most characters typed; 0: the length of `column` in `table`
-    QString table{};              // whose `column` sets the length; empty: no limit
-    bool numeric = false;         // number keys only (no sign)
+    int listColumn = -1;  // the list's column a chosen row shows in it; -1: none
+    int length = 0;       // most characters typed; 0: the length of `column` in `table`
+    QString table{};      // whose `column` sets the length; empty: no limit
+    bool numeric = false; // number keys only (no sign)
+    InputFilters::Message numericSays = InputFilters::Message::Plain; // a refused key's message
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
     // Its list refilled from a store's names each time the user enters it, and when it first
     // takes the focus (the box holding it as the form is first shown); the text stays.
@@ -67,9 +70,14 @@ struct HeaderField {
     QString buttonText{};            // the chooser button's caption; empty: "…"
     bool buttonTakesFocus = false;
     bool readOnly = false; // shown and reached by Tab, not typed (a looked-up value)
+    // A figure the form gives (a number, an amount worked out): the read-only look, off the Tab path.
+    bool shownOnly = false;
     // A widget of the form's own kind (a date picker that may stay blank) in place of the
     // kind's; read and written as MasterRegister::text and setText say.
     std::function<QWidget*(QWidget* panel)> make{};
+    // A widget of the form's own kind laid beside the field where a chooser button would be (a
+    // date picker writing into it); made on the panel after the field.
+    std::function<QWidget*(QWidget* field, QWidget* panel)> beside{};
     Qt::Alignment align{}; // of a text box's text; none: the box's own
 };
 
@@ -98,6 +106,20 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
+// A field of a register's entry at its place under its label, showing a column of the register's
+// list when one of its rows is chosen and emptied for the next record.
+inline HeaderField listedField(HeaderField::Kind kind, const char* name, const QString& column,
+                               const char* label, int row, int col, int listColumn) {
+    return {.column = column,
+            .name = QString::fromUtf8(name),
+            .kind = kind,
+            .label = QString::fromUtf8(label),
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn};
+}
+
 // A master-data register's entry field: its column and objectName, its label and place, the list
 // column a chosen row shows in it (-1: none) and the table whose column sets its length (empty:
 // no limit); emptied for the next entry.
@@ -124,6 +146,10 @@ followingList(const FieldSet& set, const QString& first, const QString& message,
 // The widgets of a field list, built into a panel's grid of label / field pairs.
 class FieldSet {
 public:
+    FieldSet() = default;
+    FieldSet(const FieldSet&) = delete; // its buttons' picks reach it by address
+    FieldSet& operator=(const FieldSet&) = delete;
+
     // Builds every field with its label and button into `grid` (on `panel`).
     void build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields);
     // Makes the fields with their labels and buttons on `panel` and places none: the form lays
@@ -151,6 +177,14 @@ public:
 
     // Every field emptied: a text box, an editable box's text (no item chosen), a list's choice.
     void clear() const;
+    // The fields' texts by their stored column, as a store takes a record; a field shows it.
+    QVariantMap record() const;
+    void show(const QVariantMap& record) const;
+
+    // The chooser of the field of this objectName run, as its button runs it; false when it has
+    // none. `chooserWrote` is told whenever a chooser has changed what the fields show.
+    bool choose(const QString& name) const;
+    std::function<void()> chooserWrote;
 
     // The first required field left empty (blanks are empty); the first date field holding
     // something other than a day. nullptr when none.
@@ -174,4 +208,5 @@ private:
     QHash<QString, QLabel*> m_fieldLabels;
     QHash<QString, QWidget*> m_placed;
     QHash<QString, QToolButton*> m_buttons;
+    QHash<QString, std::function<void(QWidget*)>> m_picks;
 };

@@ -105,6 +105,8 @@ MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* par
 void MasterRegisterList::takeFields() {
     if (m_setup.fields.isEmpty()) return;
     m_fields.create(m_setup.panel ? m_setup.panel : m_grid->parentWidget(), m_setup.fields);
+    // A value a chooser wrote was chosen by the user as much as a typed one.
+    m_fields.chooserWrote = [this] { m_work->touch(); };
     for (const HeaderField& f : m_setup.fields) {
         QWidget* w = m_fields.widgetOf(f);
         if (f.listColumn >= 0) m_setup.cells.emplace_back(f.listColumn, w);
@@ -130,15 +132,17 @@ void MasterRegisterList::placeFields(QGridLayout* grid, const QList<QWidget*>& a
     }
 }
 
+bool MasterRegisterList::pick(const QString& column) const {
+    const QWidget* w = field(column);
+    return w && m_fields.choose(w->objectName());
+}
+
 QLineEdit* MasterRegisterList::line(const QString& column) const {
     return qobject_cast<QLineEdit*>(field(column));
 }
 
 QVariantMap MasterRegisterList::record() const {
-    QVariantMap r;
-    for (const HeaderField& f : m_setup.fields)
-        if (!f.column.isEmpty()) r.insert(f.column, MasterRegister::text(m_fields.widgetOf(f)));
-    return r;
+    return m_fields.record();
 }
 
 QComboBox* MasterRegisterList::combo(const QString& column) const {
@@ -220,13 +224,17 @@ bool MasterRegisterList::choose(int row) {
     return true;
 }
 
-void MasterRegisterList::startAdd() {
+bool MasterRegisterList::startAdd() {
+    std::optional<QString> no;
+    if (m_setup.nextNumber && !(no = m_setup.nextNumber())) return false;
     *m_mode = Add;
     clearEntry();
     for (const HeaderField& f : m_setup.fields)
         if (f.role == HeaderField::Role::Date)
             MasterRegister::setText(m_fields.widgetOf(f), DateUtil::shortDate(Clock::today()));
-    if (m_setup.numberBox && m_setup.nextText)
+    if (m_setup.numberBox && no)
+        MasterRegister::setText(m_setup.numberBox, *no);
+    else if (m_setup.numberBox && m_setup.nextText)
         MasterRegister::setText(m_setup.numberBox, m_setup.nextText());
     else if (m_setup.numberBox && m_setup.next)
         MasterRegister::setText(m_setup.numberBox, QString::number(m_setup.next()));
@@ -234,6 +242,7 @@ void MasterRegisterList::startAdd() {
     apply(m_setup.onAdd);
     if (m_setup.focusOnAdd) m_setup.focusOnAdd->setFocus();
     m_work->markClean();
+    return true;
 }
 
 void MasterRegisterList::startModify() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
@@ -113,6 +114,9 @@ public:
         // `saveWithoutMode` lets 保存 reach the store with no entry started.
         std::function<int()> next;
         std::function<QString()> nextText; // a number that is text ("YG001"), instead of next
+        // A number that may not be given (past the last one): nullopt, after its own message,
+        // starts no entry. Instead of next and nextText.
+        std::function<std::optional<QString>()> nextNumber;
         std::function<StoreOutcome(Mode)> store;
         std::function<StoreOutcome()> remove;
         bool saveWithoutMode = false;
@@ -154,6 +158,9 @@ public:
     // The declared fields' texts by their stored column, as the store takes a record.
     QVariantMap record() const;
     void setText(const QString& column, const QString& t) { MasterRegister::setText(field(column), t); }
+    // The chooser of the field of a stored column run, as its button runs it; what it writes
+    // counts as typed work. False when the field has no chooser.
+    bool pick(const QString& column) const;
     // The inputs 添加 empties, emptied without starting an entry.
     void clearEntry();
     // What was typed into the list's inputs since a row was chosen, an entry begun or saved;
@@ -176,7 +183,8 @@ public:
     void show(int row);
     // The steps of the buttons; each answers whether it went through.
     bool choose(int row);
-    void startAdd();
+    // False when no number could be given: nothing changed then.
+    bool startAdd();
     void startModify();
     bool save();
     bool remove();

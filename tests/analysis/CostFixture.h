@@ -72,8 +72,8 @@ inline void subcontract() {
     c.partyA = own.name;
     c.partyB = kSub;
     c.trade = QStringLiteral("瓦工");
-    c.amount = 100000;
-    c.retention = 5000;
+    c.amount = Num::Decimal::of(100000);
+    c.retention = Num::Decimal::of(5000);
     c.limit = 80;
     c.start = QStringLiteral("2014-06-01");
     c.end = QStringLiteral("2014-12-31");
@@ -84,7 +84,7 @@ inline void subcontract() {
     p.serial = 1;
     p.name = kSub;
     p.method = QStringLiteral("现金");
-    p.amount = 1000;
+    p.amount = Num::Decimal::of(1000);
     p.date = QStringLiteral("2014-06-20");
     QVERIFY(ContractStore::savePayment(p, ContractStore::Insert));
     ContractStore::Settlement s;

@@ -54,8 +54,8 @@ inline ContractStore::Contract newContract(const QString& no = QStringLiteral("H
     c.partyA = kOwn;
     c.partyB = kSub;
     c.trade = QStringLiteral("瓦工");
-    c.amount = 100000;
-    c.retention = 5000;
+    c.amount = Num::Decimal::of(100000);
+    c.retention = Num::Decimal::of(5000);
     c.limit = 80;
     c.start = QStringLiteral("2014-07-01");
     c.end = QStringLiteral("2014-12-31");
@@ -84,7 +84,8 @@ inline void world() {
     QVERIFY(ContractStore::saveParty(party(QStringLiteral("FBS001"), kOwn), ContractStore::Insert));
     QVERIFY(ContractStore::saveParty(party(QStringLiteral("FBS002"), kSub), ContractStore::Insert));
     QVERIFY(ContractStore::saveItem(
-        {QStringLiteral("XM001"), QStringLiteral("返工"), QStringLiteral("次"), 50}, ContractStore::Insert));
+        {QStringLiteral("XM001"), QStringLiteral("返工"), QStringLiteral("次"), Num::Decimal::of(50)},
+        ContractStore::Insert));
     QVERIFY(ContractStore::saveContract(newContract(), ContractStore::Insert));
 }
 
@@ -94,10 +95,10 @@ inline ContractStore::Variation variation(int serial, const QString& kind, doubl
     v.serial = serial;
     v.content = QStringLiteral("增加隔墙");
     v.kind = kind;
-    v.quantity = 1;
+    v.quantity = Num::Decimal::of(1);
     v.unit = QStringLiteral("间");
-    v.price = amount;
-    v.amount = amount;
+    v.price = Num::Decimal::of(amount);
+    v.amount = Num::Decimal::of(amount);
     v.date = QStringLiteral("2014-07-02");
     v.manager = QStringLiteral("李四");
     v.site = kSite;
@@ -111,7 +112,7 @@ inline ContractStore::Payment payment(int serial, double amount,
     p.serial = serial;
     p.name = kSub;
     p.method = method;
-    p.amount = amount;
+    p.amount = Num::Decimal::of(amount);
     p.date = QStringLiteral("2014-07-05");
     return p;
 }
@@ -124,8 +125,8 @@ inline void dealings() {
     c.contract = QStringLiteral("HT001");
     c.serial = 1;
     c.item = QStringLiteral("返工");
-    c.quantity = 20;
-    c.amount = 1000;
+    c.quantity = Num::Decimal::of(20);
+    c.amount = Num::Decimal::of(1000);
     c.date = QStringLiteral("2014-07-03");
     c.manager = QStringLiteral("李四");
     c.site = kSite;
@@ -134,7 +135,7 @@ inline void dealings() {
     r.contract = QStringLiteral("HT001");
     r.serial = 1;
     r.reason = QStringLiteral("提前完工");
-    r.amount = 300;
+    r.amount = Num::Decimal::of(300);
     r.date = QStringLiteral("2014-07-04");
     r.manager = QStringLiteral("李四");
     r.site = kSite;

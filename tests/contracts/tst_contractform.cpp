@@ -12,12 +12,14 @@
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -291,7 +293,7 @@ private slots:
         d.press(QStringLiteral("TobarBG"), 4);
         QCOMPARE(rows(QStringLiteral("SELECT 变更性质, 数量, 金额, 项目经理, 登记日期 FROM 合同变更表")),
                  QStringList{QStringLiteral("减少|12.5|1000|vorel|2014-07-01")});
-        QCOMPARE(ContractStore::payable(QStringLiteral("HT001")), 74000.0);
+        QCOMPARE(ContractStore::payable(QStringLiteral("HT001")).toDouble(), 74000.0);
     }
 
     // A contract naming a party that is not registered: the lookup's message, then the save's
@@ -499,6 +501,81 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印结算单")});
         QCOMPARE(rows(QStringLiteral("SELECT 贷方金额, 交易方式, 银行帐号 FROM 资金流水表")),
                  QStringList{QStringLiteral("95000|支票|6222001")});
+    }
+
+    // A site written by the chooser is the user's choice: closing the form then asks about it,
+    // whether the chooser opened on 添加 or through the site's button; one left empty is none.
+    void chosenSiteIsUnsavedWork_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("button"); // empty: the site is picked as 添加 opens the chooser
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("变更 on 添加") << 3 << "TobarBG" << QString() << true;
+        QTest::newRow("付款 by its button") << 6 << "TobarFK"
+                                            << "cmdLoadgd(3)" << true;
+        QTest::newRow("索赔 chooser closed") << 4 << "TobarSP" << QString() << false;
+    }
+    void chosenSiteIsUnsavedWork() {
+        QFETCH(int, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, button);
+        QFETCH(bool, picked);
+        TestEnv env;
+        world();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(tab);
+        if (picked && button.isEmpty()) d.pickFirstSite();
+        d.press(bar, 1);
+        if (picked && !button.isEmpty()) {
+            d.pickFirstSite();
+            QTest::mouseClick(d.w<QAbstractButton>(button), Qt::LeftButton);
+        }
+        const QString site = QStringList{"CmbbgGd", "CmbSpGd", "CmbJlGd", "CmbFkGd"}[tab - 3];
+        QCOMPARE(d.combo(site)->currentText(), picked ? kSite : QString());
+        env.prompts.clear();
+        env.prompts.cancel();
+        d.press(QStringLiteral("Toolbar1"), 2);
+        QCOMPARE(env.prompts.texts(),
+                 picked ? QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")} : QStringList());
+        QCOMPARE(d.form.isVisible(), picked);
+        if (picked) QCOMPARE(d.combo(site)->currentText(), kSite);
+    }
+
+    // 退出 of the parties' toolbar closes the form, asking first about a party being typed.
+    void partiesExit_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing typed") << false << -1 << true << "0";
+        QTest::newRow("typed, stay") << true << int(QMessageBox::Cancel) << false << "0";
+        QTest::newRow("typed, given up") << true << int(QMessageBox::No) << true << "0";
+        QTest::newRow("typed, saved") << true << int(QMessageBox::Yes) << true << "1";
+    }
+    void partiesExit() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
+        TestEnv env;
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(0);
+        if (typed) {
+            d.press(QStringLiteral("Tobar1"), 1);
+            d.combo(QStringLiteral("Cmbzt"))->setFocus();
+            typeInto(d.combo(QStringLiteral("Cmbzt"))->lineEdit(), kSub);
+            for (const auto& [box, text] : QList<std::pair<QString, QString>>{
+                     {"Txt1(8)", "张三"}, {"Txt1(9)", "经理"}, {"Txt1(10)", "310000"}})
+                typeInto(d.line(box), text);
+        }
+        env.prompts.clear();
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        d.press(QStringLiteral("Tobar1"), 8);
+        QCOMPARE(env.prompts.texts().value(0),
+                 typed ? QStringLiteral("您添加或修改的数据未保存，是否保存?") : QString());
+        QCOMPARE(d.form.isVisible(), !closed);
+        QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 分包商")), QStringList{stored});
+        if (!closed) QCOMPARE(d.combo(QStringLiteral("Cmbzt"))->currentText(), kSub);
     }
 };
 

@@ -149,7 +149,7 @@ private slots:
         r.contract = QStringLiteral("HT001");
         r.serial = 2;
         r.reason = QStringLiteral("安全文明");
-        r.amount = 50;
+        r.amount = Num::Decimal::of(50);
         QVERIFY(saveReward(r, Insert));
         QVERIFY(rendered(QStringLiteral("fbhtjl")).contains(QStringLiteral("安全文明")));
         QVERIFY(!rendered(QStringLiteral("fbhtjl(zs)")).isEmpty());
@@ -157,7 +157,7 @@ private slots:
         c.contract = QStringLiteral("HT001");
         c.serial = 2;
         c.item = QStringLiteral("返工");
-        c.amount = 50;
+        c.amount = Num::Decimal::of(50);
         QVERIFY(saveClaim(c, Insert));
         QString err;
         QVERIFY2(addClaimItemColumns(&err), qPrintable(err));

@@ -118,12 +118,13 @@ private slots:
     void payableAmount() {
         TestEnv env;
         world();
-        QCOMPARE(payable(QStringLiteral("HT001")), 75000.0);
+        QCOMPARE(payable(QStringLiteral("HT001")).toDouble(), 75000.0);
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
-        QCOMPARE(payable(QStringLiteral("HT001")), 45800.0);
-        QCOMPARE(payable(QStringLiteral("HT001"), 1), 75800.0); // the payment being changed left out
-        QCOMPARE(payable(QStringLiteral("HT999")), 0.0);
+        QCOMPARE(payable(QStringLiteral("HT001")).toDouble(), 45800.0);
+        QCOMPARE(payable(QStringLiteral("HT001"), 1).toDouble(),
+                 75800.0); // the payment being changed left out
+        QCOMPARE(payable(QStringLiteral("HT999")).toDouble(), 0.0);
     }
 
     void excessPaymentIsRefused() {
@@ -162,7 +163,7 @@ private slots:
             QStringList{QStringLiteral("HT001|3|5000")});
 
         p.method = QStringLiteral("支票");
-        p.amount = 6000;
+        p.amount = Num::Decimal::of(6000);
         StoreOutcome r = savePayment(p, Update);
         QCOMPARE(r.message, QStringLiteral("付款方式为支票时银行和银行帐号不能为空！"));
         p.bank = QStringLiteral("工行城东支行");
@@ -188,7 +189,7 @@ private slots:
         c.contract = QStringLiteral("HT001");
         c.serial = 1;
         c.item = QStringLiteral("窝工");
-        c.amount = 10;
+        c.amount = Num::Decimal::of(10);
         const StoreOutcome r = saveClaim(c, Insert);
         QVERIFY(r.refused);
         QCOMPARE(r.message, QStringLiteral("数据库中不存在信息，请核实！"));
@@ -223,7 +224,7 @@ private slots:
         world();
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
-        QCOMPARE(figures(QStringLiteral("HT001")).settled, 65800.0);
+        QCOMPARE(figures(QStringLiteral("HT001")).settled.text(), QStringLiteral("65800"));
         Settlement s =
             settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("现金"));
         s.note = QStringLiteral("无");
@@ -243,7 +244,7 @@ private slots:
         // Not twice; and the settled contract takes no more payments nor changes.
         StoreOutcome r = saveSettlement(s, Insert);
         QCOMPARE(r.message, QStringLiteral("该合同已经结算，不能重复结算！"));
-        QCOMPARE(payable(QStringLiteral("HT001")), 0.0);
+        QCOMPARE(payable(QStringLiteral("HT001")).toDouble(), 0.0);
         r = savePayment(payment(2, 1), Insert);
         QCOMPARE(r.message, QStringLiteral("该合同已结算，不能再登记或修改！"));
         QVERIFY(saveVariation(variation(3, QStringLiteral("增加"), 1), Insert).refused);

@@ -43,8 +43,8 @@ QString t(const QString& s) {
 }
 
 // Amounts as a currency column keeps them.
-double money(double v) {
-    return Num::round(v, 4);
+double money(Decimal v) {
+    return v.rounded(Decimal::kMoney).toDouble();
 }
 
 // The sum of the first column's amounts, added as decimals.
@@ -236,6 +236,31 @@ StoreOutcome saveParty(const Party& p, Op op) {
                          QStringLiteral("该编号已经存在，请检查！"));
 }
 
+namespace {
+QString contractRecordText(const QVariantMap& r, const char* column) {
+    return r.value(QString::fromUtf8(column)).toString();
+}
+Decimal contractRecordNumber(const QVariantMap& r, const char* column) {
+    return Decimal::parse(contractRecordText(r, column));
+}
+} // namespace
+
+StoreOutcome saveParty(const QVariantMap& record, Op op) {
+    auto v = [&record](const char* column) { return contractRecordText(record, column); };
+    Party p{v("编号"), v("分包商名称"), v("电话"),     v("地址"),     std::nullopt, v("银行"),
+            v("帐号"), v("备注"),       v("法人代表"), v("法人职务"), v("邮政编号")};
+    if (!v("付款限额").trimmed().isEmpty() || op == Insert) p.limit = int(Num::val(v("付款限额")));
+    return saveParty(p, op);
+}
+
+std::optional<QStringList> contractorNames() {
+    return ColumnTexts(QStringLiteral("SELECT DISTINCT 承包商名称 FROM 承包商"));
+}
+
+std::optional<QStringList> partyNames() {
+    return ColumnTexts(QStringLiteral("SELECT 分包商名称 FROM 分包商 ORDER BY 编号"));
+}
+
 StoreOutcome removeParty(const QString& no) {
     if (RecordExists(QStringLiteral("SELECT 1 FROM 合同表 WHERE 甲方编号 = ? OR 乙方编号 = ?"),
                      {t(no), t(no)}))
@@ -262,16 +287,23 @@ std::optional<ClaimItem> itemByName(const QString& name) {
             "SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"),
         {t(name)});
     if (r.isEmpty()) return std::nullopt;
-    return ClaimItem{r[0][0], r[0][1], r[0][2], Num::val(r[0][3])};
+    return ClaimItem{r[0][0], r[0][1], r[0][2], Decimal::parse(r[0][3])};
 }
 
 StoreOutcome saveItem(const ClaimItem& item, Op op) {
     const QStringList cols{QStringLiteral("编号"), QStringLiteral("项目名称"), QStringLiteral("计量单位"),
                            QStringLiteral("成本单价")};
-    return writeRegister(QStringLiteral("项目表"), cols, {t(item.no), t(item.name), t(item.unit), item.cost},
+    return writeRegister(QStringLiteral("项目表"), cols,
+                         {t(item.no), t(item.name), t(item.unit), item.cost.toDouble()},
                          {QStringLiteral("项目编号"), QStringLiteral("索赔项目"), QStringLiteral("计量单位"),
                           QStringLiteral("成本单价")},
                          op, QStringLiteral("该编号已经存在，请检查！"));
+}
+
+StoreOutcome saveItem(const QVariantMap& record, Op op) {
+    return saveItem({contractRecordText(record, "编号"), contractRecordText(record, "项目名称"),
+                     contractRecordText(record, "计量单位"), contractRecordNumber(record, "成本单价")},
+                    op);
 }
 
 StoreOutcome removeItem(const QString& no) {
@@ -297,7 +329,7 @@ std::optional<Contract> contract(const QString& no) {
         {t(no)}, &ok);
     if (!ok || !q.next()) return std::nullopt;
     auto s = [&](int i) { return Sql::text(q.value(i)); };
-    auto d = [&](int i) { return q.value(i).toDouble(); };
+    auto d = [&](int i) { return Decimal::of(q.value(i)); };
     Contract c{s(0),
                s(1),
                s(2),
@@ -375,16 +407,83 @@ StoreOutcome saveContract(const Contract& c, Op op) {
                      QStringLiteral("单价"),     QStringLiteral("合同金额"), QStringLiteral("开始时间"),
                      QStringLiteral("结束时间"), QStringLiteral("签订日期"), QStringLiteral("备注"),
                      QStringLiteral("质保金"),   QStringLiteral("付款限额")};
-    QVariantList vals{
-        no,         t(c.name), t(c.site),       *a,      *b,    t(c.trade), t(c.scope), t(c.address),
-        c.quantity, c.price,   money(c.amount), c.start, c.end, c.signedOn, t(c.note),  money(c.retention),
-        c.limit};
+    QVariantList vals{no,
+                      t(c.name),
+                      t(c.site),
+                      *a,
+                      *b,
+                      t(c.trade),
+                      t(c.scope),
+                      t(c.address),
+                      c.quantity.toDouble(),
+                      c.price.toDouble(),
+                      money(c.amount),
+                      c.start,
+                      c.end,
+                      c.signedOn,
+                      t(c.note),
+                      money(c.retention),
+                      c.limit};
     if (op == Insert) {
         cols << QStringLiteral("结算标志");
         vals << 1;
     }
     return writeRegister(QStringLiteral("合同表"), cols, vals, cols, op,
                          QStringLiteral("该合同编号已经存在，请检查！"));
+}
+
+StoreOutcome saveContract(const QVariantMap& record, Op op) {
+    auto v = [&record](const char* column) { return contractRecordText(record, column); };
+    auto n = [&record](const char* column) { return contractRecordNumber(record, column); };
+    Contract c;
+    c.no = v("编号").trimmed();
+    c.name = v("合同名称");
+    c.site = v("工程名称");
+    c.partyA = v("甲方编号");
+    c.partyB = v("乙方编号");
+    c.trade = v("分包项目");
+    c.scope = v("工程概述");
+    c.address = v("施工地址");
+    c.quantity = n("总量");
+    c.price = n("单价");
+    c.amount = n("合同金额");
+    c.start = v("开始时间");
+    c.end = v("结束时间");
+    c.signedOn = v("签订日期");
+    c.note = v("备注");
+    c.retention = n("质保金");
+    c.limit = int(Num::val(v("付款限额")));
+    return saveContract(c, op);
+}
+
+QVariantMap recordOf(const Contract& c) {
+    return {{QStringLiteral("编号"), c.no},
+            {QStringLiteral("合同名称"), c.name},
+            {QStringLiteral("工程名称"), c.site},
+            {QStringLiteral("甲方编号"), c.partyA},
+            {QStringLiteral("乙方编号"), c.partyB},
+            {QStringLiteral("分包项目"), c.trade},
+            {QStringLiteral("工程概述"), c.scope},
+            {QStringLiteral("施工地址"), c.address},
+            {QStringLiteral("总量"), c.quantity.text()},
+            {QStringLiteral("单价"), c.price.text()},
+            {QStringLiteral("合同金额"), c.amount.text()},
+            {QStringLiteral("开始时间"), c.start},
+            {QStringLiteral("结束时间"), c.end},
+            {QStringLiteral("签订日期"), c.signedOn},
+            {QStringLiteral("备注"), c.note},
+            {QStringLiteral("质保金"), c.retention.text()},
+            {QStringLiteral("付款限额"), QString::number(c.limit)}};
+}
+
+std::optional<SiteFacts> siteFacts(const QString& site) {
+    const QList<QStringList> r = RowsAsText(
+        QStringLiteral(
+            "SELECT 结构, 项目地址, 建筑面积, 开始日期, 竣工日期 FROM 工地名称 WHERE 工地名称 = ?"),
+        {t(site)});
+    if (r.isEmpty()) return std::nullopt;
+    const QStringList& c = r.first();
+    return SiteFacts{c[0], c[1], c[2], c[3].left(10), c[4].left(10)};
 }
 
 StoreOutcome removeContract(const QString& no) {
@@ -409,8 +508,8 @@ StoreOutcome saveVariation(const Variation& v, Op op) {
                       QStringLiteral("变更性质"), QStringLiteral("数量"), QStringLiteral("单位"),
                       QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("登记日期"),
                       QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(v.contract), v.serial, t(v.content), t(v.kind), v.quantity, t(v.unit), v.price,
-                      money(v.amount), v.date, t(v.manager), t(v.note), t(v.site)},
+                     {t(v.contract), v.serial, t(v.content), t(v.kind), v.quantity.toDouble(), t(v.unit),
+                      v.price.toDouble(), money(v.amount), v.date, t(v.manager), t(v.note), t(v.site)},
                      {QStringLiteral("工地名称")}},
                     op);
 }
@@ -426,8 +525,8 @@ StoreOutcome saveClaim(const Claim& c, Op op) {
                      {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("项目编号"),
                       QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("登记日期"),
                       QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(c.contract), c.serial, itemNo, c.quantity, money(c.amount), c.date, t(c.manager),
-                      t(c.note), t(c.site)},
+                     {t(c.contract), c.serial, itemNo, c.quantity.toDouble(), money(c.amount), c.date,
+                      t(c.manager), t(c.note), t(c.site)},
                      {QStringLiteral("工地名称")}},
                     op);
 }
@@ -447,8 +546,8 @@ QString paymentLedgerNo(const QString& contractNo, int serial) {
     return QStringLiteral("GbsFk:%1:%2").arg(contractNo).arg(serial);
 }
 
-QString excessMessage(double bound) {
-    return QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：%1元").arg(Num::text15(bound));
+QString excessMessage(Decimal bound) {
+    return QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：%1元").arg(bound.text());
 }
 
 StoreOutcome savePayment(const Payment& p, Op op) {
@@ -470,9 +569,8 @@ StoreOutcome savePayment(const Payment& p, Op op) {
                      {QStringLiteral("姓名"), QStringLiteral("工地名称")},
                      [&](Op o) {
                          // The bound is read after the row is written: it holds every other payment.
-                         const double bound = payable(t(p.contract), p.serial);
-                         if (Decimal::of(amount) > Decimal::of(bound))
-                             return StoreOutcome::refuse(excessMessage(bound));
+                         const Decimal bound = payable(t(p.contract), p.serial);
+                         if (Decimal::of(amount) > bound) return StoreOutcome::refuse(excessMessage(bound));
                          QString err;
                          if (o == Update) {
                              const int had = MoneyLedger::countFor(entry.no, &err);
@@ -497,19 +595,18 @@ StoreOutcome removeRow(const QString& table, const QString& contractNo, int seri
     return writeRow(w, Delete);
 }
 
-double payable(const QString& contractNo, int exceptSerial) {
+Decimal payable(const QString& contractNo, int exceptSerial) {
     const QString no = t(contractNo);
     const std::optional<Contract> c = contract(no);
     if (!c || !c->open || RecordExists(QStringLiteral("SELECT 1 FROM 合同结算表 WHERE 合同编号 = ?"), {no}))
-        return 0;
+        return {};
     const Figures f = figures(no);
     const Decimal paid =
         sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ? AND 机器编号 <> ?"),
               {no, exceptSerial});
-    const Decimal share = Decimal::of(c->amount).times(Decimal::fromUnits(qint64(c->limit) * 10000));
-    const Decimal left = share - Decimal::of(c->retention) - paid - Decimal::of(f.decreases) -
-                         Decimal::of(f.claims) + Decimal::of(f.increases) + Decimal::of(f.rewards);
-    return left.rounded(Decimal::kPrice).toDouble();
+    const Decimal share = c->amount.times(Decimal::fromUnits(qint64(c->limit) * 10000));
+    const Decimal left = share - c->retention - paid - f.decreases - f.claims + f.increases + f.rewards;
+    return left.rounded(Decimal::kPrice);
 }
 
 QList<QStringList> variationRows(const QString& contractNo) {
@@ -557,15 +654,53 @@ Figures figures(const QString& contractNo) {
     const Decimal claims = sumOf(QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"), {no});
     const Decimal rewards = sumOf(QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"), {no});
     const Decimal paid = sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"), {no});
-    f.amount = amount.toDouble();
-    f.retention = retention.toDouble();
-    f.increases = inc.toDouble();
-    f.decreases = dec.toDouble();
-    f.claims = claims.toDouble();
-    f.rewards = rewards.toDouble();
-    f.payments = paid.toDouble();
-    f.settled = (amount - retention + inc - dec - claims + rewards - paid).toDouble();
+    f.amount = amount;
+    f.retention = retention;
+    f.increases = inc;
+    f.decreases = dec;
+    f.claims = claims;
+    f.rewards = rewards;
+    f.payments = paid;
+    f.settled = amount - retention + inc - dec - claims + rewards - paid;
     return f;
+}
+
+QVariantMap recordOf(const Figures& f) {
+    return {{QStringLiteral("合同金额"), f.amount.text()},
+            {QStringLiteral("质保金"), f.retention.text()},
+            {QStringLiteral("合同变更增项金额"), f.increases.text()},
+            {QStringLiteral("合同变更减项金额"), f.decreases.text()},
+            {QStringLiteral("合同索赔金额"), f.claims.text()},
+            {QStringLiteral("合同奖励金额"), f.rewards.text()},
+            {QStringLiteral("合同付款金额"), f.payments.text()},
+            {QStringLiteral("合同结算金额"), f.settled.text()}};
+}
+
+QVariantMap recordOf(const Settlement& s) {
+    QVariantMap r = recordOf(s.figures);
+    r.insert({{QStringLiteral("合同编号"), s.contract},
+              {QStringLiteral("姓名"), s.name},
+              {QStringLiteral("备注"), s.note},
+              {QStringLiteral("结算日期"), s.date},
+              {QStringLiteral("结算状态"), s.state},
+              {QStringLiteral("工地名称"), s.site},
+              {QStringLiteral("银行"), s.bank},
+              {QStringLiteral("银行帐号"), s.account}});
+    return r;
+}
+
+StoreOutcome saveSettlement(const QVariantMap& record, Op op) {
+    auto v = [&record](const char* column) { return contractRecordText(record, column); };
+    Settlement s;
+    s.contract = v("合同编号");
+    s.name = v("姓名");
+    s.note = v("备注");
+    s.date = v("结算日期");
+    s.state = v("结算状态");
+    s.site = v("工地名称");
+    s.bank = v("银行");
+    s.account = v("银行帐号");
+    return saveSettlement(s, op);
 }
 
 std::optional<Settlement> settlement(const QString& contractNo) {
@@ -576,7 +711,7 @@ std::optional<Settlement> settlement(const QString& contractNo) {
                        "结算状态, 工地名称, 大写 FROM 合同结算表 WHERE 合同编号 = ?"),
         {t(contractNo)}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    auto d = [&](int i) { return q.value(i).toDouble(); };
+    auto d = [&](int i) { return Decimal::of(q.value(i)); };
     auto s = [&](int i) { return Sql::text(q.value(i)); };
     Settlement out{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
                    s(10), s(11).left(10), s(12),
@@ -797,7 +932,7 @@ bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
                               QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"),
                               QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
                               QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                             {t(p.contract), p.serial, t(p.name), t(p.method), p.amount,
+                             {t(p.contract), p.serial, t(p.name), t(p.method), p.amount.toDouble(),
                               AmountInWords(money(p.amount)), t(p.bank), t(p.account), t(p.bill), p.date,
                               t(p.note), t(site)},
                              error);
@@ -889,6 +1024,16 @@ bool makeDocument(const DocumentValues& v, QString* error) {
         WordDocument::fill(QStringLiteral("合同.docx"), AppPaths::contractDir(), v.no, fields);
     if (!r.ok && error) *error = r.error;
     return r.ok;
+}
+
+bool makeDocument(const QVariantMap& record, QString* error) {
+    auto v = [&record](const char* column) { return contractRecordText(record, column); };
+    const DocumentValues d{
+        v("编号").trimmed(), v("甲方编号"), v("甲方地址"), v("甲方邮编"), v("甲方电话"), v("甲方法人"),
+        v("甲方法人职务"),   v("乙方编号"), v("乙方地址"), v("乙方邮编"), v("乙方电话"), v("乙方法人"),
+        v("乙方法人职务"),   v("工程名称"), v("施工地址"), v("分包项目"), v("开始时间"), v("结束时间"),
+        v("合同金额"),       v("质保金"),   v("备注"),     v("签订日期")};
+    return makeDocument(d, error);
 }
 
 void removeDocument(const QString& no) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // The subcontracts: their parties (分包商), the claim items (项目表), the contracts (合同表) and
@@ -14,7 +16,7 @@
 // trimmed, dates as "yyyy-MM-dd".
 //
 //   ContractStore::Payment p{.contract = "HT001", .serial = 1, .name = "宏达劳务", .method = "现金",
-//                            .amount = 5000, .date = "2014-07-01"};
+//                            .amount = Num::Decimal::parse("5000"), .date = "2014-07-01"};
 //   if (const StoreOutcome r = ContractStore::savePayment(p, ContractStore::Insert); !r) ...
 namespace ContractStore {
 
@@ -32,6 +34,12 @@ struct Party {
 QList<QStringList> partyRows();
 std::optional<Party> party(const QString& no);
 StoreOutcome saveParty(const Party& p, Op op);
+// A party as the form gives it, by column; an empty 付款限额 is not known (Insert: 0).
+StoreOutcome saveParty(const QVariantMap& record, Op op);
+// The names offered for a party: every contractor registered with the sites, without repeats;
+// and the parties' own names by 编号. nullopt when they cannot be read.
+std::optional<QStringList> contractorNames();
+std::optional<QStringList> partyNames();
 // Refused while a contract names the party.
 StoreOutcome removeParty(const QString& no);
 
@@ -39,7 +47,7 @@ StoreOutcome removeParty(const QString& no);
 
 struct ClaimItem {
     QString no, name, unit;
-    double cost = 0;
+    Num::Decimal cost;
 };
 
 // {编号, 项目名称, 计量单位, 成本单价} by 编号.
@@ -48,6 +56,8 @@ QList<QStringList> itemRows();
 QStringList itemNames();
 std::optional<ClaimItem> itemByName(const QString& name);
 StoreOutcome saveItem(const ClaimItem& item, Op op);
+// An item as the form gives it, by column (成本单价 as its leading number).
+StoreOutcome saveItem(const QVariantMap& record, Op op);
 // Refused while a claim names the item.
 StoreOutcome removeItem(const QString& no);
 
@@ -57,10 +67,10 @@ struct Contract {
     QString no, name, site;
     QString partyA, partyB; // the parties' names; the store keeps their numbers
     QString trade, scope, address;
-    double quantity = 0, price = 0, amount = 0;
+    Num::Decimal quantity, price, amount;
     QString start, end, signedOn; // yyyy-MM-dd
     QString note;
-    double retention = 0;
+    Num::Decimal retention;
     int limit = 0;    // percent of the contract amount payable before the settlement
     bool open = true; // 结算标志, read only
 };
@@ -78,6 +88,17 @@ std::optional<QStringList> contractNumbers();
 // The name of the contract's 乙方; empty when the contract or the party is missing.
 QString partyBName(const QString& contractNo);
 StoreOutcome saveContract(const Contract& c, Op op);
+// A contract by column (the parties by name under 甲方编号 and 乙方编号, numbers as their
+// leading number), and back.
+StoreOutcome saveContract(const QVariantMap& record, Op op);
+QVariantMap recordOf(const Contract& c);
+
+// What a contract takes over from its site: 结构, 项目地址, 建筑面积 (empty when not known)
+// and the site's dates (yyyy-MM-dd, empty when not known).
+struct SiteFacts {
+    QString structure, address, area, start, end;
+};
+std::optional<SiteFacts> siteFacts(const QString& site);
 // Refused while anything is recorded against the contract.
 StoreOutcome removeContract(const QString& no);
 
@@ -90,30 +111,30 @@ struct Variation {
     QString contract;
     int serial = 0;
     QString content, kind; // 变更内容, 变更性质 ("增加" / "减少")
-    double quantity = 0;
+    Num::Decimal quantity;
     QString unit;
-    double price = 0, amount = 0;
+    Num::Decimal price, amount;
     QString date, manager, note, site;
 };
 struct Claim {
     QString contract;
     int serial = 0;
     QString item; // the claim item's name; it must be in 项目表
-    double quantity = 0, amount = 0;
+    Num::Decimal quantity, amount;
     QString date, manager, note, site;
 };
 struct Reward {
     QString contract;
     int serial = 0;
     QString reason;
-    double amount = 0;
+    Num::Decimal amount;
     QString date, manager, note, site;
 };
 struct Payment {
     QString contract;
     int serial = 0;
     QString name, method; // the subcontractor, "现金" "支票" "汇票" "网银"
-    double amount = 0;
+    Num::Decimal amount;
     QString bank, account, bill, date, note;
 };
 
@@ -131,9 +152,9 @@ StoreOutcome removeRow(const QString& table, const QString& contractNo, int seri
 QString paymentLedgerNo(const QString& contractNo, int serial);
 // What may still be paid: 付款限额 % of 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − payments
 // (leaving out the payment `exceptSerial`), to three decimals; 0 for a settled contract.
-double payable(const QString& contractNo, int exceptSerial = 0);
+Num::Decimal payable(const QString& contractNo, int exceptSerial = 0);
 // "您填写的金额已经大于可付款金额，可付款金额为：…元"
-QString excessMessage(double bound);
+QString excessMessage(Num::Decimal bound);
 
 // The histories, in the grids' column order, by 机器编号.
 QList<QStringList> variationRows(const QString& contractNo);
@@ -144,11 +165,13 @@ QList<QStringList> paymentRows(const QString& contractNo);
 // ---- settlement -------------------------------------------------------------------------------
 
 struct Figures {
-    double amount = 0, retention = 0, increases = 0, decreases = 0, claims = 0, rewards = 0, payments = 0;
-    double settled = 0; // 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − 付款
+    Num::Decimal amount, retention, increases, decreases, claims, rewards, payments;
+    Num::Decimal settled; // 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − 付款
 };
 // The figures as they stand in the database now.
 Figures figures(const QString& contractNo);
+// The figures by their columns in 合同结算表 (合同金额 … 合同结算金额), as texts.
+QVariantMap recordOf(const Figures& f);
 
 struct Settlement {
     QString contract;
@@ -165,6 +188,10 @@ std::optional<Settlement> settlement(const QString& contractNo);
 // whose state is "欠条" moves no money and writes no ledger row; one paid other than in cash
 // needs its bank and account, and its ledger row names that account.
 StoreOutcome saveSettlement(const Settlement& s, Op op);
+// A settlement by column (合同编号, 姓名, 备注, 结算日期, 结算状态, 工地名称 and, when paid
+// through a bank, 银行 and 银行帐号), and back with its figures.
+StoreOutcome saveSettlement(const QVariantMap& record, Op op);
+QVariantMap recordOf(const Settlement& s);
 
 // The settlement statement: rows of eight cells; `merged` marks the rows shown merged.
 struct StatementRow {
@@ -207,6 +234,9 @@ struct DocumentValues {
 QString documentPath(const QString& no);
 // The document made afresh; false with the reason.
 bool makeDocument(const DocumentValues& v, QString* error);
+// The same from a contract's record (recordOf's columns) with its parties' details under
+// 甲方 / 乙方 followed by 地址, 邮编, 电话, 法人 and 法人职务.
+bool makeDocument(const QVariantMap& record, QString* error);
 void removeDocument(const QString& no);
 
 } // namespace ContractStore
