@@ -68,6 +68,7 @@ struct HeaderField {
     // kind's; read and written as MasterRegister::text and setText say.
     std::function<QWidget*(QWidget* panel)> make{};
     Qt::Alignment align{}; // of a text box's text; none: the box's own
+    QString rowName{};     // objectName of the row of the field and its button; empty: none
 };
 
 // A list register's record number and date as every register shows them: the number "Txt(0)"
@@ -93,6 +94,20 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .required = required,
             .button = QStringLiteral("Command1(0)"),
             .role = HeaderField::Role::Date};
+}
+
+// A register's entry field: its column, objectName, label and place, and the list column a chosen
+// row shows in it; emptied for the next record.
+inline HeaderField entryField(const QString& column, const QString& name, const QString& label, int row,
+                              int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text) {
+    return {.column = column,
+            .name = name,
+            .kind = kind,
+            .label = label,
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn};
 }
 
 // The widgets of a field list, built into a panel's grid of label / field pairs.
