@@ -166,6 +166,7 @@ void FlexGridModel::setRowSource(std::shared_ptr<FlexGridRowSource> source) {
     m_blankRows = 0;
     m_evenBack = m_oddBack = 0;
     touchStructure();
+    tell(TextChange::Kind::All);
 }
 
 void FlexGridModel::sourceChanged(bool reordered) {
@@ -173,6 +174,7 @@ void FlexGridModel::sourceChanged(bool reordered) {
         touchStructure();
     else if (rows() > m_fixedRows)
         touch(rows() - 1, 0);
+    tell(TextChange::Kind::All);
 }
 
 void FlexGridModel::scheduleFlush() {
@@ -210,6 +212,7 @@ void FlexGridModel::setRows(int n) {
     m_rows.resize(size_t(n));
     touch(std::min(old, n), 0);
     touch(std::max(old, n) - 1, 0);
+    tell(TextChange::Kind::Resized);
 }
 
 void FlexGridModel::setCols(int n) {
@@ -231,6 +234,7 @@ void FlexGridModel::setCols(int n) {
     m_colAlign.resize(size_t(n), Align::General);
     m_fixedAlign.resize(size_t(n), -1);
     touchStructure();
+    tell(TextChange::Kind::All);
 }
 
 void FlexGridModel::setFixedRows(int n) {
@@ -268,6 +272,7 @@ void FlexGridModel::setText(int r, int c, const QString& s) {
     openRow(r);
     m_open[size_t(c)] = s;
     touch(r, c);
+    tell(TextChange::Kind::Cell, r, c);
 }
 
 void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
@@ -279,6 +284,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
     }
     m_rows[size_t(r)].texts = Texts(texts, m_cols);
     touch(r, 0);
+    tell(TextChange::Kind::Row, r);
 }
 
 void FlexGridModel::insertRow(int at, const QStringList& texts) {
@@ -292,6 +298,7 @@ void FlexGridModel::insertRow(int at, const QStringList& texts) {
         touchStructure();
     else
         touch(at, 0);
+    tell(TextChange::Kind::Inserted, at);
 }
 
 void FlexGridModel::removeRow(int r) {
@@ -303,6 +310,7 @@ void FlexGridModel::removeRow(int r) {
         touchStructure();
     else
         touch(r, 0);
+    tell(TextChange::Kind::Removed, r);
 }
 
 void FlexGridModel::clearAll() {
@@ -322,6 +330,7 @@ void FlexGridModel::clearAll() {
         touch(0, 0);
         touch(rows() - 1, 0);
     }
+    tell(TextChange::Kind::All);
 }
 
 FlexGridModel::Align FlexGridModel::colAlignment(int c) const {
@@ -463,6 +472,7 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     if (col < 0 || col >= m_cols || last <= first) return;
     if (m_source && first == m_fixedRows && last == rows() - 1 && m_source->sort(col, ascending)) {
         touchStructure();
+        tell(TextChange::Kind::All);
         return;
     }
     materialize();
@@ -490,6 +500,7 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     std::move(sorted.begin(), sorted.end(), m_rows.begin() + first);
     touch(first, 0);
     touch(last, 0);
+    tell(TextChange::Kind::All);
 }
 
 void FlexGridModel::flush() {

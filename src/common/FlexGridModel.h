@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,18 @@ public:
     // Reports pending changes to the views now.
     void flush();
 
+    // What changed in the texts, told at once (the views hear of it in a batch): a cell, a row's
+    // cells, a row put in before `row` or taken out at it, the row count, or every row (emptied,
+    // sorted, given a source).
+    struct TextChange {
+        enum class Kind { Cell, Row, Inserted, Removed, Resized, All };
+        Kind kind = Kind::All;
+        int row = -1;
+        int col = -1;
+    };
+    // A reader that keeps values of its own beside the texts (a form's typed lines) follows them.
+    std::function<void(const TextChange&)> textChanged;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -156,6 +169,9 @@ private:
     void touch(int r, int c);
     void touchStructure();
     void scheduleFlush();
+    void tell(TextChange::Kind kind, int row = -1, int col = -1) {
+        if (textChanged) textChanged({kind, row, col});
+    }
 
     std::vector<Row> m_rows; // with a source (or blank rows) only the fixed rows
     std::shared_ptr<FlexGridRowSource> m_source;

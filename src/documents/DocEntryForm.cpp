@@ -17,6 +17,8 @@
 #include "db/SchemaDef.h"
 #include "db/Sql.h"
 #include "dialogs/FieldAccess.h"
+#include "documents/DocLines.h"
+#include "documents/StoreRows.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
@@ -33,6 +35,24 @@
 #include <algorithm>
 
 namespace {
+
+const QString kLineBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
+
+// The line columns typed as the DocSpec declares them; a column it does not store is text.
+QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
+    QList<DocLines::Column> out;
+    for (const DocEntryForm::LineColumn& lc : setup.lineColumns) {
+        const DocField* f = lc.column.isEmpty() ? nullptr : setup.docSpec->field(lc.column);
+        if (!f) {
+            out.append(DocLines::Column{});
+            continue;
+        }
+        out.append(DocLines::Column{lc.column, f->type,
+                                    f->places >= 0 ? f->places
+                                                   : StoreRows::placesOf(setup.docSpec->table, lc.column)});
+    }
+    return out;
+}
 
 // A stored value as a field or cell shows it: NULL as empty text (or "0" where asked), numbers
 // without grouping or fixed decimals.
@@ -76,6 +96,7 @@ void DocEntryForm::buildFrame() {
     m_header = new QWidget(m_panel);
     m_lines = new FlexGrid(m_panel);
     m_lines->setObjectName(QStringLiteral("MSH"));
+    m_values = std::make_unique<DocLines>(m_lines->gridModel(), typedColumns(m_setup));
     m_editors = new FlexGridEditors(m_lines);
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
@@ -151,6 +172,10 @@ void DocEntryForm::wireLineRules() {
         if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->chosen) it->chosen(row, item);
     };
     m_editors->validate = [this](int row, int col, QString& text) {
+        if (!m_values->accepts(col, text)) {
+            Prompt::message(kLineBadDate);
+            return false;
+        }
         const auto it = m_rules.constFind(col);
         return it == m_rules.cend() || !it->accepts || it->accepts(row, text);
     };
@@ -253,8 +278,31 @@ QString DocEntryForm::cell(int row, int col) const {
     return m_lines->textMatrix(row, col);
 }
 
-void DocEntryForm::setCell(int row, int col, const QString& text) {
+bool DocEntryForm::setCell(int row, int col, const QString& text) {
+    if (!m_values->accepts(col, text)) return false;
     m_lines->setTextMatrix(row, col, text);
+    return true;
+}
+
+std::optional<Num::Decimal> DocEntryForm::lineNumber(int row, int col) const {
+    return m_values->number(row, col);
+}
+
+std::optional<QDate> DocEntryForm::lineDate(int row, int col) const {
+    return m_values->date(row, col);
+}
+
+bool DocEntryForm::lineEmpty(int row, int col) const {
+    return m_values->isEmpty(row, col);
+}
+
+Num::Decimal DocEntryForm::lineTotal(int col) const {
+    return m_values->total(col, 1, usedLines());
+}
+
+void DocEntryForm::setLineNumber(int row, int col, std::optional<Num::Decimal> value,
+                                 const QString& pattern) {
+    m_values->setNumber(row, col, value, pattern);
 }
 
 void DocEntryForm::repaintLines() {
@@ -350,16 +398,8 @@ DocRecord DocEntryForm::formRecord() const {
     // The one row of a document without lines carries only its header.
     if (m_setup.noLines) doc.lines << QVariantMap();
     const int n = m_setup.noLines ? 0 : usedLines();
-    for (int r = 1; r <= n; ++r) {
-        QVariantMap line;
-        for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
-            const QString& col = m_setup.lineColumns.at(c).column;
-            const DocField* f = col.isEmpty() ? nullptr : docSpec.field(col);
-            if (!f) continue;
-            line.insert(col, fieldValue(f->type, cell(r, c).trimmed()));
-        }
-        doc.lines << line;
-    }
+    for (int r = 1; r <= n; ++r)
+        doc.lines << m_values->values(r);
     return doc;
 }
 
@@ -375,8 +415,8 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
             const LineColumn& lc = m_setup.lineColumns.at(c);
             if (lc.column.isEmpty()) continue;
-            m_lines->setTextMatrix(
-                i + 1, c, shown(docSpec.field(lc.column), doc.lines.at(i).value(lc.column), lc.nullAsZero));
+            const QVariant v = doc.lines.at(i).value(lc.column);
+            m_values->put(i + 1, c, v, shown(docSpec.field(lc.column), v, lc.nullAsZero));
         }
     linesReplaced();
 }
@@ -515,6 +555,9 @@ bool DocEntryForm::checkDeclared() {
     if (!m_fields.checkRequired()) return false;
     if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
         return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
+    // A date put into the grid as it stands is never stored as a text that is no day.
+    if (const int r = m_setup.noLines ? 0 : m_values->rowWithBadDate(1, usedLines()))
+        return FormParts::refuse(QStringLiteral("第%1行：").arg(r) + kLineBadDate);
     if (!m_setup.uniqueColumns.isEmpty()) {
         // Cell by cell: "AB" + "C" is another material than "A" + "BC".
         QSet<QStringList> seen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "common/Report.h"
 #include "dialogs/DocSearch.h"
 #include "dialogs/MaterialPicker.h"
@@ -7,10 +8,14 @@
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 
+class DocLines;
 class FlexGrid;
 class FlexGridEditors;
 class QAction;
@@ -179,8 +184,20 @@ protected:
     QWidget* headerField(const QString& column) const;
     QString headerText(const QString& column) const;
     void setHeaderText(const QString& column, const QString& text);
+    // A line cell as the grid shows it, and a text written into it as typed (a date column
+    // refuses a text that is no day: false, the cell unchanged).
     QString cell(int row, int col) const;
-    void setCell(int row, int col, const QString& text);
+    bool setCell(int row, int col, const QString& text);
+    // The line cells as their columns hold them: a number or a day, nullopt when the cell is
+    // empty (or the column holds none); what a save stores, totals and rules read these.
+    std::optional<Num::Decimal> lineNumber(int row, int col) const;
+    std::optional<QDate> lineDate(int row, int col) const;
+    bool lineEmpty(int row, int col) const;
+    // The sum of a number column over the lines in use.
+    Num::Decimal lineTotal(int col) const;
+    // A computed cell: the value held exactly and shown (in the pattern's form when one is
+    // given); nullopt empties it.
+    void setLineNumber(int row, int col, std::optional<Num::Decimal> value, const QString& pattern = {});
     LineRules& lineRules(int column) { return m_rules[column]; }
     // On entering any line cell, before the column's own rules (a form's bookkeeping).
     std::function<void(int row, int col)> lineEntering;
@@ -229,8 +246,9 @@ private:
     QList<QAction*> m_buttons;
     QWidget* m_panel = nullptr; // Picture1(0)
     QWidget* m_header = nullptr;
-    FormParts::FoundList m_found; // Picture2 with MSF, the stepping and Toolbar2
-    FlexGrid* m_lines = nullptr;  // MSH
+    FormParts::FoundList m_found;       // Picture2 with MSF, the stepping and Toolbar2
+    FlexGrid* m_lines = nullptr;        // MSH
+    std::unique_ptr<DocLines> m_values; // MSH's cells typed
     FlexGridEditors* m_editors = nullptr;
     UnsavedWork* m_work = nullptr;
     QPushButton* m_deleteLine = nullptr;

@@ -130,16 +130,17 @@ void IssueDocForm::buildHeader() {
          .col = 4,
          .role = R::Maker},
     });
-    for (int i = 0; i < 4; ++i) {
-        m_txt[i] = headerLine(QStringLiteral("Txt(%1)").arg(i));
-        m_txt[i]->installEventFilter(this);
-        m_cmb[i] = headerCombo(QStringLiteral("Cmb(%1)").arg(i));
-    }
+    // Entering a text box shuts the line editors, as entering a list of SiteFields does.
+    for (const QString& column :
+         {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("备注"), QStringLiteral("制单人")})
+        headerField(column)->installEventFilter(this);
     m_pickButton = FormParts::fieldButton(QStringLiteral("CmdPl"), QStringLiteral("批量选取"), headerPanel());
     m_pickButton->setFocusPolicy(Qt::TabFocus);
     addLineButton(m_pickButton);
 
-    m_siteFields = new SiteFields({m_cmb[0], m_cmb[1], m_cmb[3], m_cmb[2]},
+    const auto box = [this](const QString& column) { return qobject_cast<QComboBox*>(headerField(column)); };
+    m_siteFields = new SiteFields({box(QStringLiteral("工地名称")), box(QStringLiteral("承包商名称")),
+                                   box(m_variant.receiver), box(QStringLiteral("进度标志"))},
                                   {.noSite = QStringLiteral("请选择工地名称！")}, this);
     m_siteFields->entering = [this] { editors()->hideAll(); };
 
@@ -170,7 +171,7 @@ void IssueDocForm::wireLines() {
     };
     name.chosen = [this](int row, const QString&) { materialEdited(row); };
     name.computes = [this](int row) {
-        if (cell(row, Name).isEmpty())
+        if (lineEmpty(row, Name))
             for (int c = SubCategory; c <= Qty; ++c)
                 setCell(row, c, QString());
         materialEdited(row);
@@ -199,9 +200,8 @@ void IssueDocForm::wireLines() {
             const QString name = cell(row, Name).trimmed(), grade = cell(row, Grade).trimmed();
             const auto value =
                 c == Qty ? MaterialLookup::stock(name, grade) : MaterialLookup::averagePrice(name, grade);
-            const QString text = Num::text15(value.value_or(0.0));
-            setCell(row, c, text);
-            if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(text);
+            setLineNumber(row, c, value.value_or(Num::Decimal()));
+            if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(cell(row, c));
             recomputeAmount(row);
         };
     }
@@ -209,12 +209,9 @@ void IssueDocForm::wireLines() {
     if (!m_variant.needAmountParts.isEmpty())
         amount.needs << Need{.columns = {Qty, Price}, .message = m_variant.needAmountParts, .refuses = false};
     amount.proposes = [this](int row, QWidget* editor) {
-        if (!cell(row, Amount).trimmed().isEmpty()) return;
+        if (!lineEmpty(row, Amount)) return;
         // Without both figures the amount is 0 (where the form does not ask for them first).
-        const bool parts = !cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty();
-        setCell(row, Amount,
-                parts ? Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney)
-                      : QStringLiteral("0"));
+        setLineNumber(row, Amount, amountOf(row).value_or(Num::Decimal()));
         if (auto* box = qobject_cast<QLineEdit*>(editor)) box->setText(cell(row, Amount));
     };
 
@@ -222,22 +219,22 @@ void IssueDocForm::wireLines() {
     for (int c : {Qty, Price, Amount}) {
         LineRules& r = lineRules(c);
         r.accepts = [this, c](int row, QString& text) {
-            if (cell(row, Name).trimmed().isEmpty()) {
+            if (lineEmpty(row, Name)) {
                 text.clear();
                 return true;
             }
-            if (c == Qty && Num::val(text) <= 0) {
+            if (c == Qty && Num::Decimal::parse(text).sign() <= 0) {
                 Prompt::message(m_variant.zeroQuantity);
                 return false;
             }
             return true;
         };
         r.computes = [this, c](int row) {
-            if (cell(row, Name).trimmed().isEmpty()) {
+            if (lineEmpty(row, Name)) {
                 for (int k = Qty; k <= Amount; ++k)
-                    setCell(row, k, QString());
-            } else if (c == Qty && cell(row, Price).trimmed().isEmpty()) {
-                setCell(row, Amount, QStringLiteral("0")); // a quantity without a price is worth nothing yet
+                    setLineNumber(row, k, std::nullopt);
+            } else if (c == Qty && lineEmpty(row, Price)) {
+                setLineNumber(row, Amount, Num::Decimal()); // a quantity without a price is worth nothing yet
             } else if (c != Amount) {
                 recomputeAmount(row);
             }
@@ -265,7 +262,7 @@ void IssueDocForm::proposeFromStock(int row) {
     if (const QString unit = MaterialLookup::units(name, grade).value(0); !unit.isEmpty())
         setCell(row, Unit, unit);
     if (const auto price = MaterialLookup::averagePrice(name, grade)) {
-        setCell(row, Price, Num::text15(*price));
+        setLineNumber(row, Price, price);
         m_stale[row].remove(Price);
         recomputeAmount(row);
     }
@@ -274,29 +271,34 @@ void IssueDocForm::proposeFromStock(int row) {
 void IssueDocForm::completeLines() {
     // A line left without a price goes out at the average it has now.
     for (int r = 1; r <= usedLines(); ++r) {
-        if (!cell(r, Price).trimmed().isEmpty() || cell(r, Grade).trimmed().isEmpty()) continue;
+        if (!lineEmpty(r, Price) || lineEmpty(r, Grade)) continue;
         const auto price = MaterialLookup::averagePrice(cell(r, Name).trimmed(), cell(r, Grade).trimmed());
         if (!price) continue;
-        setCell(r, Price, Num::text15(*price));
+        setLineNumber(r, Price, price);
         recomputeAmount(r);
     }
 }
 
 bool IssueDocForm::mayPropose(int row, int col) {
     const bool stale = m_stale[row].remove(col);
-    return stale || cell(row, col).trimmed().isEmpty();
+    return stale || lineEmpty(row, col);
+}
+
+std::optional<Num::Decimal> IssueDocForm::amountOf(int row) const {
+    const auto qty = lineNumber(row, Qty), price = lineNumber(row, Price);
+    if (!qty || !price) return std::nullopt;
+    return qty->times(*price, Num::Decimal::kMoney);
 }
 
 void IssueDocForm::recomputeAmount(int row) {
-    if (!cell(row, Qty).trimmed().isEmpty() && !cell(row, Price).trimmed().isEmpty())
-        setCell(row, Amount, Num::productText(cell(row, Qty), cell(row, Price), Num::Decimal::kMoney));
+    if (const auto amount = amountOf(row)) setLineNumber(row, Amount, amount);
 }
 
 void IssueDocForm::linesReplaced() {
     m_material.clear();
     m_stale.clear();
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        if (!cell(r, Name).trimmed().isEmpty()) m_material.insert(r, materialKey(r));
+        if (!lineEmpty(r, Name)) m_material.insert(r, materialKey(r));
 }
 
 void IssueDocForm::lineRemoved(int row) {
@@ -308,11 +310,11 @@ void IssueDocForm::lineRemoved(int row) {
 void IssueDocForm::pickMaterials() {
     pickLines(m_variant.pick);
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        if (!cell(r, Name).trimmed().isEmpty() && cell(r, Amount).trimmed().isEmpty()) recomputeAmount(r);
+        if (!lineEmpty(r, Name) && lineEmpty(r, Amount)) recomputeAmount(r);
 }
 
 void IssueDocForm::startedNew() {
-    m_cmb[0]->setFocus();
+    headerField(QStringLiteral("工地名称"))->setFocus();
 }
 
 void IssueDocForm::search() {
@@ -322,7 +324,7 @@ void IssueDocForm::search() {
 bool IssueDocForm::checkDocument() {
     const int n = usedLines();
     for (int r = 1; r <= n; ++r) {
-        if (!m_variant.amountRequired.isEmpty() && cell(r, Amount).trimmed().isEmpty()) {
+        if (!m_variant.amountRequired.isEmpty() && lineEmpty(r, Amount)) {
             Prompt::message(m_variant.amountRequired);
             return false;
         }

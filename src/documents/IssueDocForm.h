@@ -59,13 +59,13 @@ private:
     void proposeFromStock(int row);
     // Proposes a value into an empty cell, or over one the line's former material left.
     bool mayPropose(int row, int col);
+    // 数量 × 单价 to the cent's hundredth; nullopt while either is empty.
+    std::optional<Num::Decimal> amountOf(int row) const;
     void recomputeAmount(int row);
     void pickMaterials();
     QString materialKey(int row) const;
 
     Variant m_variant;
-    QLineEdit* m_txt[4] = {};
-    QComboBox* m_cmb[4] = {};
     QPushButton* m_pickButton = nullptr; // CmdPl
     SiteFields* m_siteFields = nullptr;
     // The material each line's values belong to, and the cells its change has made stale.

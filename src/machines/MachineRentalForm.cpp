@@ -175,33 +175,31 @@ void MachineRentalForm::wireLines() {
     // An amount left empty is offered the rent of the line's numbers.
     lineRules(Amount).proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || !cell(row, Amount).trimmed().isEmpty() || cell(row, Name).trimmed().isEmpty()) return;
-        if (const auto r =
-                MachineRentalStore::rent(cell(row, Quantity), cell(row, Price), cell(row, PricedQuantity)))
-            box->setText(r->text());
+        if (!box || !lineEmpty(row, Amount) || lineEmpty(row, Name)) return;
+        if (const auto r = rentOf(row)) box->setText(r->text());
     };
     lineWritten = [this](int, int) { recomputeTotal(); };
 }
 
+std::optional<Num::Decimal> MachineRentalForm::rentOf(int row) const {
+    const auto q = lineNumber(row, Quantity), p = lineNumber(row, Price),
+               priced = lineNumber(row, PricedQuantity);
+    if (!q || !p || !priced) return std::nullopt;
+    return MachineRentalStore::rent(*q, *p, *priced);
+}
+
 void MachineRentalForm::recomputeRent(int row) {
-    if (cell(row, Name).trimmed().isEmpty()) return;
-    if (const auto r =
-            MachineRentalStore::rent(cell(row, Quantity), cell(row, Price), cell(row, PricedQuantity)))
-        setCell(row, Amount, r->text());
+    if (lineEmpty(row, Name)) return;
+    if (const auto r = rentOf(row)) setLineNumber(row, Amount, r);
 }
 
 void MachineRentalForm::recomputeTotal() {
-    Num::Decimal sum;
-    const int n = usedLines();
-    for (int r = 1; r <= n; ++r)
-        sum += Num::Decimal::parse(cell(r, Amount));
-    m_total->setText(sum.text());
+    m_total->setText(lineTotal(Amount).text());
 }
 
 bool MachineRentalForm::checkDocument() {
     for (int r = 1; r <= usedLines(); ++r)
-        if (cell(r, Amount).trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("租赁金额不能为空！"));
+        if (lineEmpty(r, Amount)) return FormParts::refuse(QStringLiteral("租赁金额不能为空！"));
     return true;
 }
 

@@ -26,6 +26,8 @@ protected:
 private:
     void buildHeader();
     void wireLines();
+    // The rent of the line's three numbers; nullopt while one is empty.
+    std::optional<Num::Decimal> rentOf(int row) const;
     void recomputeRent(int row);
     void recomputeTotal();
 

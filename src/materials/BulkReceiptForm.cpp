@@ -273,7 +273,7 @@ void BulkReceiptForm::wireLines() {
             FillCombo(box, ListStore::productNames(m_variant.category));
     };
     name.computes = [this](int row) {
-        if (!cell(row, m_col.name).isEmpty()) return;
+        if (!lineEmpty(row, m_col.name)) return;
         // Everything of the line but its class goes with its name.
         for (int c = 0; c < int(m_variant.setup.lineColumns.size()); ++c)
             if (c != m_col.name && c != m_col.subCategory) setCell(row, c, QString());
@@ -283,7 +283,7 @@ void BulkReceiptForm::wireLines() {
     LineRules& grade = lineRules(m_col.grade);
     grade.needs << Need{.columns = {m_col.name}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        if (cell(row, m_col.name).trimmed().isEmpty())
+        if (lineEmpty(row, m_col.name))
             box->clear();
         else if (m_planMode)
             FillCombo(
@@ -295,14 +295,14 @@ void BulkReceiptForm::wireLines() {
     grade.computes = [this](int row) {
         // A typed 规格 that the catalogue knows completes the line as a chosen one does.
         const QString name = cell(row, m_col.name).trimmed(), grade = cell(row, m_col.grade).trimmed();
-        if (m_material.value(row) == materialKey(row) && !cell(row, m_col.unit).trimmed().isEmpty()) return;
+        if (m_material.value(row) == materialKey(row) && !lineEmpty(row, m_col.unit)) return;
         if (!BulkReceiptStore::units(name, grade).isEmpty()) {
             completeLine(row);
-        } else if (m_variant.lastPrice && cell(row, m_col.price).trimmed().isEmpty()) {
+        } else if (m_variant.lastPrice && lineEmpty(row, m_col.price)) {
             // Nothing the catalogue or the supplier knows: the price it was last received at.
             if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
                                                            headerText(QStringLiteral("日期")))) {
-                setCell(row, m_col.price, Num::text15(*p));
+                setLineNumber(row, m_col.price, Num::Decimal::of(*p));
                 recomputeAmount(row);
             }
         }
@@ -313,7 +313,7 @@ void BulkReceiptForm::wireLines() {
 
     LineRules& qty = lineRules(m_col.qty);
     qty.accepts = [this, empty = required(m_variant.emptyQuantity)](int row, QString& text) {
-        if (!m_variant.zeroQuantity.isEmpty() && Num::val(text) == 0) {
+        if (!m_variant.zeroQuantity.isEmpty() && Num::Decimal::parse(text).isZero()) {
             Prompt::message(m_variant.zeroQuantity);
             return false;
         }
@@ -327,13 +327,14 @@ void BulkReceiptForm::wireLines() {
     price.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
         // The price a line holds stays; one of the material the line had before is replaced.
-        if (!box || (!cell(row, m_col.price).trimmed().isEmpty() &&
-                     m_material.value(row, materialKey(row)) == materialKey(row)))
+        if (!box ||
+            (!lineEmpty(row, m_col.price) && m_material.value(row, materialKey(row)) == materialKey(row)))
             return;
-        const QString p = Num::text15(BulkReceiptStore::linePrice(
-            m_cmb[1]->currentText(), cell(row, m_col.name).trimmed(), cell(row, m_col.grade).trimmed()));
-        setCell(row, m_col.price, p);
-        box->setText(p);
+        setLineNumber(row, m_col.price,
+                      Num::Decimal::of(BulkReceiptStore::linePrice(m_cmb[1]->currentText(),
+                                                                   cell(row, m_col.name).trimmed(),
+                                                                   cell(row, m_col.grade).trimmed())));
+        box->setText(cell(row, m_col.price));
         m_material.insert(row, materialKey(row));
         recomputeAmount(row);
     };
@@ -358,9 +359,9 @@ void BulkReceiptForm::wireTrucks() {
         box->addItems(BulkReceiptStore::supplierPlates(m_cmb[1]->currentText()));
     };
     auto truckload = [this](int row) {
-        if (Num::val(cell(row, m_col.trucks)) == 0 || Num::val(cell(row, m_col.load)) == 0) return;
-        setCell(row, m_col.qty,
-                Num::productText(cell(row, m_col.trucks), cell(row, m_col.load), Num::Decimal::kScale));
+        const auto trucks = lineNumber(row, m_col.trucks), load = lineNumber(row, m_col.load);
+        if (!trucks || !load || trucks->isZero() || load->isZero()) return;
+        setLineNumber(row, m_col.qty, trucks->times(*load));
         recomputeAmount(row);
     };
     lineRules(m_col.trucks).computes = truckload;
@@ -368,10 +369,9 @@ void BulkReceiptForm::wireTrucks() {
     load.computes = truckload;
     load.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || !cell(row, m_col.load).trimmed().isEmpty() || cell(row, m_col.plate).trimmed().isEmpty())
-            return;
+        if (!box || !lineEmpty(row, m_col.load) || lineEmpty(row, m_col.plate)) return;
         if (const auto l = BulkReceiptStore::truckLoad(cell(row, m_col.plate)))
-            box->setText(Num::text15(*l));
+            box->setText(Num::Decimal::of(*l).text());
         else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, m_col.plate)))
             Prompt::message(m_variant.unknownTruck);
     };
@@ -395,24 +395,21 @@ void BulkReceiptForm::completeLine(int row) {
     }
     propose(m_col.unit, units.value(0));
     propose(m_col.subCategory, BulkReceiptStore::subCategory(name, grade));
-    propose(m_col.price, Num::text15(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
+    if (changed || lineEmpty(row, m_col.price))
+        setLineNumber(row, m_col.price,
+                      Num::Decimal::of(BulkReceiptStore::linePrice(m_cmb[1]->currentText(), name, grade)));
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
     recomputeTotal();
 }
 
 void BulkReceiptForm::recomputeAmount(int row) {
-    if (!cell(row, m_col.qty).trimmed().isEmpty() && !cell(row, m_col.price).trimmed().isEmpty())
-        setCell(row, m_col.amount,
-                Num::productText(cell(row, m_col.qty), cell(row, m_col.price), Num::Decimal::kMoney));
+    const auto qty = lineNumber(row, m_col.qty), price = lineNumber(row, m_col.price);
+    if (qty && price) setLineNumber(row, m_col.amount, qty->times(*price, Num::Decimal::kMoney));
 }
 
 void BulkReceiptForm::recomputeTotal() {
-    Num::Decimal sum;
-    const int n = usedLines();
-    for (int r = 1; r <= n; ++r)
-        sum += Num::Decimal::parse(cell(r, m_col.amount));
-    m_txt[2]->setText(sum.text());
+    m_txt[2]->setText(lineTotal(m_col.amount).text());
 }
 
 void BulkReceiptForm::linesReplaced() {
@@ -556,13 +553,12 @@ void BulkReceiptForm::startFromPlan() {
     for (int i = 0; i < open->size() && i < rows; ++i) {
         const PlanLine& l = open->at(i);
         const int r = i + 1;
-        const QString remaining = Num::format(l.remaining().toDouble(), m_variant.planQuantityFormat);
         setCell(r, m_col.name, l.name);
         setCell(r, m_col.grade, l.grade);
-        setCell(r, m_col.qty, remaining);
+        setLineNumber(r, m_col.qty, l.remaining(), m_variant.planQuantityFormat);
         setCell(r, m_col.unit, l.unit);
-        setCell(r, m_col.price, l.price.text());
-        setCell(r, m_col.amount, Num::productText(remaining, l.price.text(), Num::Decimal::kMoney));
+        setLineNumber(r, m_col.price, l.price);
+        recomputeAmount(r);
         setCell(r, m_col.subCategory, l.subCategory);
     }
     linesReplaced();

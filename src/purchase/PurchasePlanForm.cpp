@@ -182,7 +182,7 @@ void PurchasePlanForm::wireLines() {
     LineRules& name = lineRules(C::Name);
     name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNamesByName(category())); };
     name.computes = [this](int row) {
-        if (!cell(row, C::Name).trimmed().isEmpty()) return;
+        if (!lineEmpty(row, C::Name)) return;
         for (int c = C::Name; c < C::ColCount; ++c)
             setCell(row, c, QString());
         m_material.remove(row);
@@ -235,29 +235,30 @@ void PurchasePlanForm::proposeUnitAndPrice(int row, bool chosen) {
         }
         propose(C::Unit, units.value(0));
     }
-    std::optional<double> price = MaterialLookup::averagePrice(name, grade);
+    std::optional<Num::Decimal> price = MaterialLookup::averagePrice(name, grade);
     if (!price && !chosen) {
         // Nothing in the catalogue: the price it was last received at, up to the plan's date.
         const QString c = category();
         const QString table = c == PlanStore::kClassBulk     ? QStringLiteral("材料入库表")
                               : c == PlanStore::kClassSundry ? QStringLiteral("零星材料入库表")
                                                              : QString();
-        if (!table.isEmpty()) price = BulkReceiptStore::lastPrice(table, name, grade, m_txt[2]->text());
+        if (!table.isEmpty())
+            if (const auto last = BulkReceiptStore::lastPrice(table, name, grade, m_txt[2]->text()))
+                price = Num::Decimal::of(*last);
     }
-    if (price) propose(C::Price, Num::text15(*price));
+    if (price && (changed || lineEmpty(row, C::Price))) setLineNumber(row, C::Price, price);
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
 }
 
 void PurchasePlanForm::recomputeAmount(int row) {
-    if (!cell(row, C::Qty).trimmed().isEmpty() && !cell(row, C::Price).trimmed().isEmpty())
-        setCell(row, C::Amount,
-                Num::productText(cell(row, C::Qty), cell(row, C::Price), Num::Decimal::kMoney));
+    const auto qty = lineNumber(row, C::Qty), price = lineNumber(row, C::Price);
+    if (qty && price) setLineNumber(row, C::Amount, qty->times(*price, Num::Decimal::kMoney));
 }
 
 void PurchasePlanForm::renumber() {
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        setCell(r, C::No, QString::number(r));
+        setLineNumber(r, C::No, Num::Decimal::of(double(r)));
 }
 
 void PurchasePlanForm::linesReplaced() {

@@ -147,7 +147,7 @@ void RentalDocForm::wireLines() {
     };
     // A line without its item holds nothing: no number is left for the next item put there.
     name.computes = [this](int row) {
-        if (cell(row, Name).trimmed().isEmpty()) {
+        if (lineEmpty(row, Name)) {
             for (int c = Sub; c <= Rent; ++c)
                 setCell(row, c, QString());
         } else {
@@ -186,32 +186,35 @@ void RentalDocForm::wireLines() {
     // Numbers only on a line that names its item.
     for (int c : {Qty, Total, Rent})
         lineRules(c).accepts = [this](int row, QString& text) {
-            if (cell(row, Name).trimmed().isEmpty()) text.clear();
+            if (lineEmpty(row, Name)) text.clear();
             return true;
         };
     lineRules(Qty).computes = [this](int row) { fillTotal(row); };
     lineRules(Total).proposes = [this](int row, QWidget* editor) {
-        const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty));
-        if (total && cell(row, Total).trimmed().isEmpty()) FieldAccess::setText(editor, *total);
+        const auto total = lengthTotal(row);
+        if (total && lineEmpty(row, Total)) FieldAccess::setText(editor, total->text());
     };
     LineRules& rent = lineRules(Rent);
     rent.needs << Need{
         .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
     rent.proposes = [this](int row, QWidget* editor) {
-        if (!cell(row, Rent).trimmed().isEmpty()) return;
+        if (!lineEmpty(row, Rent)) return;
         const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
-        FieldAccess::setText(editor, r ? Num::text15(*r) : QString());
+        FieldAccess::setText(editor, r ? Num::Decimal::of(*r).text() : QString());
     };
 }
 
+std::optional<Num::Decimal> RentalDocForm::lengthTotal(int row) const {
+    return RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), lineNumber(row, Qty));
+}
+
 void RentalDocForm::fillTotal(int row) {
-    if (const auto total = RentalStore::lengthTotal(cell(row, Unit), cell(row, Grade), cell(row, Qty)))
-        setCell(row, Total, *total);
+    if (const auto total = lengthTotal(row)) setLineNumber(row, Total, total);
 }
 
 void RentalDocForm::materialSet(int row, bool changed) {
-    if (cell(row, Grade).trimmed().isEmpty()) return;
-    if (changed || cell(row, Unit).trimmed().isEmpty())
+    if (lineEmpty(row, Grade)) return;
+    if (changed || lineEmpty(row, Unit))
         if (const QString unit = RentalStore::units(cell(row, Name), cell(row, Grade)).value(0);
             !unit.isEmpty())
             setCell(row, Unit, unit);
@@ -220,9 +223,9 @@ void RentalDocForm::materialSet(int row, bool changed) {
 }
 
 void RentalDocForm::fillRent(int row) {
-    if (m_firm->currentText().trimmed().isEmpty() || cell(row, Grade).trimmed().isEmpty()) return;
+    if (m_firm->currentText().trimmed().isEmpty() || lineEmpty(row, Grade)) return;
     const auto r = RentalStore::dailyRent(m_firm->currentText(), cell(row, Name), cell(row, Grade));
-    setCell(row, Rent, r ? Num::text15(*r) : QString());
+    setLineNumber(row, Rent, r ? std::optional(Num::Decimal::of(*r)) : std::nullopt);
 }
 
 void RentalDocForm::pickMaterials() {
@@ -233,13 +236,13 @@ void RentalDocForm::pickMaterials() {
     if (headerText(QStringLiteral("业务类型")) == RentalStore::kReturn) columns.append({Qty, V::Stock});
     QList<int> free;
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        if (cell(r, Name).trimmed().isEmpty()) free << r;
+        if (lineEmpty(r, Name)) free << r;
     MaterialPicker::pick(PickFor::RentalDocument, {}, this,
                          MaterialTargets::intoGrid(lineGrid(), Name, columns));
     for (int r : free)
-        if (!cell(r, Name).trimmed().isEmpty()) {
+        if (!lineEmpty(r, Name)) {
             fillTotal(r);
-            if (cell(r, Rent).trimmed().isEmpty()) fillRent(r);
+            if (lineEmpty(r, Rent)) fillRent(r);
         }
     linesReplaced();
 }

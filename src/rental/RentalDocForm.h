@@ -25,6 +25,8 @@ private:
     void buildHeader();
     void wireLines();
     // The line's derived cells after its material, unit or quantity changed.
+    // 总量 of a line counted in lengths; nullopt where the unit, 规格 or 数量 gives none.
+    std::optional<Num::Decimal> lengthTotal(int row) const;
     void fillTotal(int row);
     void fillRent(int row);
     // The line's 品名 or 规格 was set: a known item's unit and rent follow at once.

@@ -406,7 +406,7 @@ bool LossForm::deleteLoss() {
 void LossForm::specChosen() {
     const auto row =
         MaterialLookup::stockRow(m_cmb[1]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText());
-    const auto figure = [](const std::optional<double>& v) { return v ? Num::text15(*v) : QString(); };
+    const auto figure = [](const std::optional<Num::Decimal>& v) { return v ? v->text() : QString(); };
     m_txt[1]->setText(row ? row->unit : QString());
     m_txt[2]->setText(row ? figure(row->quantity) : QString());
     m_txt[3]->setText(row ? figure(row->price) : QString());

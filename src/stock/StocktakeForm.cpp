@@ -164,7 +164,7 @@ void StocktakeForm::wireLines() {
     LineRules& name = lineRules(Name);
     name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNames(category())); };
     name.computes = [this](int row) {
-        if (!cell(row, Name).trimmed().isEmpty()) return;
+        if (!lineEmpty(row, Name)) return;
         for (int c = Name; c <= Counted; ++c)
             setCell(row, c, QString());
         m_lookedUp.remove(row);
@@ -193,14 +193,13 @@ void StocktakeForm::lookUpMaterial(int row) {
     if (material.contains(QString()) || m_lookedUp.value(row) == material) return;
     m_lookedUp.insert(row, material);
     setCell(row, Unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
-    setCell(row, Before, Num::text15(StocktakeStore::stock(category(), material[0], material[1])));
+    setLineNumber(row, Before, Num::Decimal::of(StocktakeStore::stock(category(), material[0], material[1])));
 }
 
 void StocktakeForm::linesReplaced() {
     m_lookedUp.clear();
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        if (!cell(r, Name).trimmed().isEmpty())
-            m_lookedUp.insert(r, {cell(r, Name).trimmed(), cell(r, Grade).trimmed()});
+        if (!lineEmpty(r, Name)) m_lookedUp.insert(r, {cell(r, Name).trimmed(), cell(r, Grade).trimmed()});
 }
 
 void StocktakeForm::lineRemoved(int row) {
@@ -259,13 +258,13 @@ void StocktakeForm::addRow() {
 void StocktakeForm::countAllZero() {
     editors()->hideAll();
     for (int r = 1; r <= usedLines(); ++r)
-        setCell(r, Counted, QStringLiteral("0"));
+        setLineNumber(r, Counted, Num::Decimal());
 }
 
 bool StocktakeForm::checkDocument() {
     // A line without its count would set the stock to nothing.
     for (int r = 1; r <= usedLines(); ++r)
-        if (cell(r, Counted).trimmed().isEmpty())
+        if (lineEmpty(r, Counted))
             return FormParts::refuse(QStringLiteral("盘点明细第%1行的盘点后数量不能为空！").arg(r));
     return true;
 }

@@ -304,6 +304,106 @@ private slots:
         QVERIFY(d.form.isNewDocument());
     }
 
+    // The total is the exact sum of the saved lines however they were reached: 0.1 and 0.2 machines
+    // at 3 make 0.9 after a line was changed, taken out and entered again, in the form and in the
+    // ledger.
+    void totalExactAfterEditsAndRemovals() {
+        TestEnv env;
+        prepare();
+        RentalDriver d(env);
+        d.start(QStringLiteral("已付"), QStringLiteral("现金"));
+        d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
+        d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("天"), "0.2", "3", "1");
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+        d.type(1, Col::Quantity, QStringLiteral("0.7"));
+        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("2.1"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("2.7"));
+        d.type(1, Col::Quantity, QStringLiteral("0.1"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+
+        clickCell(d.lines(), 1, Col::Grade);
+        d.form.editors()->hideAll();
+        click(d.w(QStringLiteral("CmbDeleteRow")));
+        QCOMPARE(d.cell(1, Col::Name), QStringLiteral("塔吊"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.6"));
+        d.line(2, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
+        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("0.3"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(ledgerRows().value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("0.9"));
+        d.search();
+        d.load(1);
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+    }
+
+    // A line date put into the grid that is no day is refused on saving, nothing written; one
+    // that is a day, typed loosely, is stored as one.
+    void lineDateMustBeADay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no such day") << "2014-02-30"
+                                     << "";
+        QTest::newRow("no date at all") << "下月"
+                                        << "";
+        QTest::newRow("a day typed loosely") << "2014-9-1"
+                                             << "2014-09-01";
+    }
+    void lineDateMustBeADay() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestEnv env;
+        prepare();
+        RentalDriver d(env);
+        d.start();
+        d.line(1, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000", "2");
+        d.form.editors()->hideAll(); // the end date's editor, opened by Enter, writes back first
+        d.lines()->setTextMatrix(1, Col::End, typed);
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        if (stored.isEmpty()) {
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{"第1行：输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"});
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 设备租赁表")), 0);
+            QVERIFY(d.form.isNewDocument());
+            QCOMPARE(d.cell(1, Col::End), typed);
+        } else {
+            QCOMPARE(env.prompts.texts(), QStringList());
+            QCOMPARE(rentalRows().value(0).section(QLatin1Char('|'), 19, 19), stored);
+        }
+    }
+
+    // A rental loaded and saved again without a change is stored exactly as it was: its numbers
+    // with their decimals, its open end date still NULL, its ledger row the same.
+    void loadedRentalSavedAgainUnchanged() {
+        TestEnv env;
+        prepare();
+        RentalDriver d(env);
+        d.start(QStringLiteral("已付"), QStringLiteral("现金"));
+        d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "1.5", "12.3456",
+               "0.7");
+        d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000.05", "2");
+        d.date(2, Col::End, QDate(2014, 8, 31));
+        d.press(QStringLiteral("保存"));
+        const QStringList rows = rentalRows(), ledger = ledgerRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.value(0).section(QLatin1Char('|'), 20, 20), QStringLiteral("12.9629"));
+
+        d.search();
+        d.load(1);
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("16013.0629"));
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(rentalRows(), rows);
+        QCOMPARE(ledgerRows(), ledger);
+        QVERIFY(
+            Sql::scalar(QStringLiteral("SELECT 结束日期 IS NULL FROM 设备租赁表 WHERE 设备名称 = '搅拌机'"))
+                .toBool());
+    }
+
     // Another user's rental is only viewed: 删除 and 保存 stay off, and the store refuses him too.
     void otherMakersRentalIsOnlyViewed() {
         TestEnv env;

@@ -10,22 +10,22 @@ namespace MaterialLookup {
 
 namespace {
 
-std::optional<double> firstRowValue(const char* column, const QString& name, const QString& grade) {
+std::optional<Num::Decimal> firstRowValue(const char* column, const QString& name, const QString& grade) {
     const QVariant v = GetFieldValue(QStringLiteral("SELECT %1 FROM 材料规格表 WHERE 品名 = ? AND 规格 = ? "
                                                     "ORDER BY 编号 LIMIT 1")
                                          .arg(QString::fromUtf8(column)),
                                      {name, grade});
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) return std::nullopt;
-    return v.toDouble();
+    return Num::Decimal::of(v);
 }
 
 } // namespace
 
-std::optional<double> stock(const QString& name, const QString& grade) {
+std::optional<Num::Decimal> stock(const QString& name, const QString& grade) {
     return firstRowValue("数量", name, grade);
 }
 
-std::optional<double> averagePrice(const QString& name, const QString& grade) {
+std::optional<Num::Decimal> averagePrice(const QString& name, const QString& grade) {
     return firstRowValue("单位平均价格", name, grade);
 }
 
@@ -35,8 +35,7 @@ std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name
                              {kind.trimmed(), name.trimmed(), grade.trimmed()});
     if (!q.next()) return std::nullopt;
     const auto figure = [&q](int i) {
-        return q.value(i).isNull() ? std::nullopt
-                                   : std::optional<double>(Num::Decimal::of(q.value(i)).toDouble());
+        return q.value(i).isNull() ? std::nullopt : std::optional<Num::Decimal>(Num::Decimal::of(q.value(i)));
     };
     return StockRowFigures{Sql::text(q.value(0)), figure(1), figure(2)};
 }

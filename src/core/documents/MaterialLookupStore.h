@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,14 +11,14 @@
 namespace MaterialLookup {
 
 // The row's stock 数量 and its 单位平均价格; nullopt when there is no row or the value is empty.
-std::optional<double> stock(const QString& name, const QString& grade);
-std::optional<double> averagePrice(const QString& name, const QString& grade);
+std::optional<Num::Decimal> stock(const QString& name, const QString& grade);
+std::optional<Num::Decimal> averagePrice(const QString& name, const QString& grade);
 
 // The stock row of the material under its 类别 (stocktakes and losses look within the category):
 // its unit and its figures, each empty when the row has none; nullopt when there is no row.
 struct StockRowFigures {
     QString unit;
-    std::optional<double> quantity, price;
+    std::optional<Num::Decimal> quantity, price;
 };
 std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name, const QString& grade);
 // The 单位 of the material's rows of `category` (of any 类别 when it is empty), and the 类别2 of

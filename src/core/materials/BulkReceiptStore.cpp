@@ -79,7 +79,7 @@ std::optional<double> supplierPrice(const QString& supplier, const QString& name
 
 double linePrice(const QString& supplier, const QString& name, const QString& grade) {
     if (const auto p = supplierPrice(supplier, name, grade)) return *p;
-    return MaterialLookup::averagePrice(name, grade).value_or(0.0);
+    return MaterialLookup::averagePrice(name, grade).value_or(Num::Decimal()).toDouble();
 }
 
 std::optional<double> lastPrice(const QString& table, const QString& name, const QString& grade,

@@ -149,6 +149,12 @@ std::optional<QString> lengthTotal(const QString& unit, const QString& grade, co
     return Num::productText(quantity, grade, Num::Decimal::kScale);
 }
 
+std::optional<Num::Decimal> lengthTotal(const QString& unit, const QString& grade,
+                                        std::optional<Num::Decimal> quantity) {
+    if (unit.trimmed() != QStringLiteral("根") || grade.trimmed().isEmpty() || !quantity) return std::nullopt;
+    return quantity->times(Num::Decimal::parse(grade));
+}
+
 bool catalogueHasName(const QString& name) {
     return RecordExists(QStringLiteral("SELECT 1 FROM 材料品名表 WHERE 类别 = ? AND 品名 = ?"),
                         {kCategory, name.trimmed()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/DocSpec.h"
 #include "documents/RegisterStore.h"
 
@@ -41,6 +42,9 @@ std::optional<double> dailyRent(const QString& firm, const QString& name, const 
 // 总量 of a line counted in "根": the pieces times the length its 规格 begins with ("6m" → 6),
 // as plain decimal text; nullopt for any other unit or while 规格 or 数量 is blank.
 std::optional<QString> lengthTotal(const QString& unit, const QString& grade, const QString& quantity);
+// The same of a line's typed quantity (nullopt: blank).
+std::optional<Num::Decimal> lengthTotal(const QString& unit, const QString& grade,
+                                        std::optional<Num::Decimal> quantity);
 
 // Whether 材料品名表 holds the 品名 under "租赁材料"; and the name added there (the register's
 // catalogue check), false with the reason.

@@ -66,7 +66,7 @@ QStringList units(const QString& category, const QString& name, const QString& g
 
 double stock(const QString& category, const QString& name, const QString& grade) {
     const auto row = MaterialLookup::stockRow(category, name, grade);
-    return row ? row->quantity.value_or(0) : 0;
+    return row ? row->quantity.value_or(Num::Decimal()).toDouble() : 0;
 }
 
 } // namespace StocktakeStore
