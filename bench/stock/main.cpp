@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
     });
     FlexGrid grid;
     grid.resize(1000, 700);
+    // As many columns as the query's rows carry: a grid without them would keep no text at all.
+    grid.setCols(stock.empty() ? 1 : int(stock.front().size()));
     grid.show();
     const double gridFill = timed([&] {
         grid.setRows(1);

@@ -3,6 +3,7 @@
 #include "auth/CUserModule.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,13 +94,10 @@ void ChangePasswordForm::confirm() {
     }
     const StoreOutcome r =
         CUserModule::ChangePassword(m_name->text().trimmed(), m_old->text().trimmed(), newPassword);
-    if (r.ok) {
+    if (FormParts::showOutcome(r, QStringLiteral("密码修改失败！"))) {
         Prompt::information(QStringLiteral("密码修改成功！"));
     } else if (r.refused) {
-        Prompt::warning(r.message);
         m_old->clear();
         m_old->setFocus();
-    } else {
-        Prompt::failure(QStringLiteral("密码修改失败！"), r.message);
     }
 }

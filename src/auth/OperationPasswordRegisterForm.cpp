@@ -221,10 +221,5 @@ bool OperationPasswordRegisterForm::SaveCzmmData() {
     default:
         return false;
     }
-    if (r.ok) return true;
-    if (r.refused)
-        Prompt::information(r.message);
-    else
-        Prompt::failure(failure, r.message);
-    return false;
+    return FormParts::showOutcome(r, failure, {.refusal = FormParts::Refusal::Information});
 }

@@ -338,7 +338,7 @@ void UserRegisterForm::deleteGroup() {
         return;
     }
     const StoreOutcome r = CUserModule::DeleteGroup(id);
-    if (!r.ok) Prompt::failure(QStringLiteral("删除失败!"), r.message);
+    FormParts::showOutcome(r, QStringLiteral("删除失败!"), {.refusal = FormParts::Refusal::Failure});
     drawTree();
     enterDeletingState();
 }
@@ -364,17 +364,9 @@ bool UserRegisterForm::saveGroup() {
         return false;
     }
     const StoreOutcome r = CUserModule::SaveGroup(id, name, m_rights, m_groupMode);
-    if (r.ok) {
-        refresh();
-        return true;
-    }
-    if (r.refused) {
-        Prompt::information(r.message);
-    } else {
-        Prompt::failure(kNetwork, r.message);
-        refresh();
-    }
-    return false;
+    const bool saved = FormParts::showOutcome(r, kNetwork, {.refusal = FormParts::Refusal::Information});
+    if (!r.refused) refresh();
+    return saved;
 }
 
 void UserRegisterForm::addUser() {
@@ -415,12 +407,12 @@ void UserRegisterForm::deleteUser() {
     m_userMode = CUserModule::ModeDelete;
     const StoreOutcome r =
         CUserModule::SaveUser(id, QString(), QString(), QString(), CUserModule::ModeDelete);
+    FormParts::showOutcome(r, QStringLiteral("操作数据库失败或网络中断,请稍后再试！"),
+                           {.refusal = FormParts::Refusal::Information});
     if (r.refused) {
-        Prompt::information(r.message);
         m_userMode = CUserModule::ModeModify;
         return;
     }
-    if (!r.ok) Prompt::failure(QStringLiteral("操作数据库失败或网络中断,请稍后再试！"), r.message);
     resetState();
     for (QLineEdit* e : {m_userId, m_userName, m_password})
         e->clear();
@@ -446,13 +438,8 @@ bool UserRegisterForm::saveUser() {
         return false;
     }
     const StoreOutcome r = CUserModule::SaveUser(id, name, m_password->text().trimmed(), groupId, m_userMode);
-    if (r.refused) {
-        Prompt::information(r.message);
-        return false;
-    }
-    if (!r.ok) {
-        Prompt::failure(kNetwork, r.message);
-        refresh();
+    if (!FormParts::showOutcome(r, kNetwork, {.refusal = FormParts::Refusal::Information})) {
+        if (!r.refused) refresh();
         return false;
     }
     m_userWork->markClean();

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 
 #include <QAction>
@@ -138,15 +139,9 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
 }
 
 bool told(const StoreOutcome& r, const QString& failed, bool refusalFails) {
-    if (r) return true;
-    if (r.refused) {
-        Prompt::message(r.message);
-        if (refusalFails) Prompt::message(failed);
-    } else {
-        Prompt::failure(QStringLiteral("保存信息出现错误！"), r.message);
-        Prompt::message(failed);
-    }
-    return false;
+    return FormParts::showOutcome(
+        r, QStringLiteral("保存信息出现错误！"),
+        {.refusal = FormParts::Refusal::Message, .afterwards = failed, .afterRefusal = refusalFails});
 }
 
 bool filled(const QList<QWidget*>& boxes, const QString& message) {

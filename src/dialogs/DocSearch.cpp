@@ -128,7 +128,7 @@ QStringList flagsOf(DocSearchKind kind) {
 }
 
 // The site a dependent list is read for; empty once the dialog has asked for it.
-QString chosenSite(SearchDialog& d) {
+QString chosenSite(SearchView& d) {
     const QString site = d.text(QStringLiteral("Cmb(2)")).trimmed();
     if (site.isEmpty()) d.refuse(QStringLiteral("Cmb(2)"), QStringLiteral("请选择工地名称！"));
     return site;
@@ -198,17 +198,17 @@ SearchDesc describe(DocSearchKind kind) {
     maker.fill = &SearchStore::makers;
     flag.enabled = handler.enabled = !stocktake;
     if (dependentLists(kind)) {
-        party.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+        party.entered = [](SearchView& dlg) -> std::optional<QStringList> {
             const QString site = chosenSite(dlg);
             if (site.isEmpty()) return std::nullopt;
             return SearchStore::contractorsAndTrades(site);
         };
-        flag.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+        flag.entered = [](SearchView& dlg) -> std::optional<QStringList> {
             const QString site = chosenSite(dlg);
             if (site.isEmpty()) return std::nullopt;
             return SearchStore::progressStages(site);
         };
-        handler.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+        handler.entered = [](SearchView& dlg) -> std::optional<QStringList> {
             const QString site = chosenSite(dlg);
             if (site.isEmpty()) return std::nullopt;
             const QString party = dlg.text(QStringLiteral("Cmb(1)")).trimmed();

@@ -121,9 +121,9 @@ SearchPanel panel(const QString& name, std::vector<SearchBox> boxes, const char*
 
 // A list read on entering its box once the box before it holds a choice: the products of the
 // chosen category, or the specifications of the chosen product.
-std::function<std::optional<QStringList>(SearchDialog&)> after(const char* before, const char* message) {
+std::function<std::optional<QStringList>(SearchView&)> after(const char* before, const char* message) {
     return [before = QString::fromUtf8(before),
-            message = QString::fromUtf8(message)](SearchDialog& dlg) -> std::optional<QStringList> {
+            message = QString::fromUtf8(message)](SearchView& dlg) -> std::optional<QStringList> {
         if (dlg.text(before).isEmpty()) {
             dlg.refuse(before, message);
             return std::nullopt;
@@ -176,7 +176,7 @@ SearchDesc describe(RegisterSearchKind kind) {
     number.wholeNumber = reg.wholeNumbers;
     SearchBox site = searchBox(K::List, QStringLiteral("Cmb(9)"), QStringLiteral("Label1(10)"),
                                QStringLiteral("工地名称"), QStringLiteral("工地名称"));
-    site.entered = [](SearchDialog&) -> std::optional<QStringList> { return sites(); };
+    site.entered = [](SearchView&) -> std::optional<QStringList> { return sites(); };
     const QString today = DateUtil::shortDate(Clock::today());
     SearchBox from = searchBox(K::DateFrom, QStringLiteral("Txt(1)"), QStringLiteral("Label1(0)"),
                                QStringLiteral("开始日期"), date);
@@ -230,7 +230,7 @@ SearchDesc describe(RegisterSearchKind kind) {
     grade.entered = after("Cmb(6)", "请选择品名！");
     SearchBox store = searchBox(K::List, QStringLiteral("Cmb(8)"), QStringLiteral("Label1(9)"),
                                 QStringLiteral("所属库房："), QStringLiteral("库房编号"));
-    store.entered = [](SearchDialog&) -> std::optional<QStringList> {
+    store.entered = [](SearchView&) -> std::optional<QStringList> {
         return CatalogueStore::warehouseNames();
     };
     store.value = &warehouseNo;

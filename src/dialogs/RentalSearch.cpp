@@ -145,7 +145,7 @@ SearchDesc describe(RentalSearchKind kind) {
     SearchBox firm = searchBox(K::List, QStringLiteral("Cmb(0)"), QStringLiteral("Label1(3)"),
                                s.siteLabel.isEmpty() ? QStringLiteral("租赁商") : s.siteLabel, s.firm);
     firm.editable = false;
-    firm.entered = [rental](SearchDialog&) -> std::optional<QStringList> {
+    firm.entered = [rental](SearchView&) -> std::optional<QStringList> {
         return rental ? SearchStore::allSuppliers() : SearchStore::sites();
     };
     SearchBox department =
@@ -156,7 +156,7 @@ SearchDesc describe(RentalSearchKind kind) {
         department.items = {QStringLiteral("租"), QStringLiteral("还")};
         department.required = QStringLiteral("业务类型不能为空，请选择！");
     } else {
-        department.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+        department.entered = [](SearchView& dlg) -> std::optional<QStringList> {
             const QString site = dlg.text(QStringLiteral("Cmb(0)")).trimmed();
             if (site.isEmpty()) {
                 dlg.refuse(QStringLiteral("Cmb(0)"), QStringLiteral("工地名称不能为空!"), kAppTitle);
@@ -167,7 +167,7 @@ SearchDesc describe(RentalSearchKind kind) {
     }
     SearchBox name = searchBox(K::List, QStringLiteral("Cmb(2)"), QStringLiteral("Label1(4)"),
                                QStringLiteral("品名"), QStringLiteral("品名"));
-    name.entered = [category = s.category](SearchDialog&) -> std::optional<QStringList> {
+    name.entered = [category = s.category](SearchView&) -> std::optional<QStringList> {
         return ListStore::productNames(category).value_or(QStringList());
     };
     const QString today = DateUtil::shortDate(Clock::today());
@@ -183,7 +183,7 @@ SearchDesc describe(RentalSearchKind kind) {
         searchBox(K::List, QStringLiteral("Cmb(3)"), QStringLiteral("Label1(5)"),
                   s.personLabel.isEmpty() ? QStringLiteral("领料人") : s.personLabel, s.person);
     person.visible = !s.personLabel.isEmpty();
-    person.entered = [](SearchDialog& dlg) -> std::optional<QStringList> {
+    person.entered = [](SearchView& dlg) -> std::optional<QStringList> {
         const QString site = dlg.text(QStringLiteral("Cmb(0)")).trimmed();
         const QString dept = dlg.text(QStringLiteral("Cmb(1)")).trimmed();
         if (site.isEmpty() || dept.isEmpty()) return QStringList{};

@@ -3,6 +3,7 @@
 #include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/InputFilters.h"
+#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/DialogWidgets.h"
@@ -10,6 +11,7 @@
 #include "dialogs/SearchCondition.h"
 #include "dialogs/SearchStore.h"
 #include "documents/DocSpec.h"
+#include "documents/FormParts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,12 +21,25 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-QStringList dateColumnsOf(const QList<DocField>& fields) {
+namespace {
+
+QStringList searchColumnsOfType(const QList<DocField>& fields, FieldType type) {
     QStringList out;
     for (const DocField& f : fields)
-        if (f.type == FieldType::Date) out << f.column;
+        if (f.type == type) out << f.column;
     return out;
+}
+
+} // namespace
+
+QStringList dateColumnsOf(const QList<DocField>& fields) {
+    return searchColumnsOfType(fields, FieldType::Date);
+}
+
+QStringList numberColumnsOf(const QList<DocField>& fields) {
+    return searchColumnsOfType(fields, FieldType::Number);
 }
 
 SearchBox searchBox(SearchBox::Kind kind, const QString& name, const QString& labelName, const QString& label,
@@ -41,11 +56,11 @@ SearchBox searchBox(SearchBox::Kind kind, const QString& name, const QString& la
 
 namespace {
 
-bool isDate(const SearchBox& b) {
+bool searchBoxIsDate(const SearchBox& b) {
     return b.kind == SearchBox::Kind::DateFrom || b.kind == SearchBox::Kind::DateTo;
 }
 
-QWidget* makeInput(const SearchBox& b, QWidget* parent) {
+QWidget* searchInput(const SearchBox& b, QWidget* parent) {
     if (b.kind == SearchBox::Kind::List) {
         QComboBox* c = DialogWidgets::criteriaBox(0, b.editable, parent);
         c->setObjectName(b.name);
@@ -59,12 +74,22 @@ QWidget* makeInput(const SearchBox& b, QWidget* parent) {
     return t;
 }
 
+// The button beside a box: a date's picture button, or a list's chooser; none without a name.
+QWidget* searchPick(const SearchBox& b, QWidget* input, QWidget* panel) {
+    if (b.pickName.isEmpty() && !searchBoxIsDate(b)) return nullptr;
+    if (searchBoxIsDate(b))
+        return DialogWidgets::datePickButton(b.pickName, static_cast<QLineEdit*>(input), panel);
+    QToolButton* pick = FormParts::pickButton(b.pickName, panel);
+    if (b.choose)
+        QObject::connect(pick, &QToolButton::clicked, input, [choose = b.choose, input] { choose(input); });
+    return pick;
+}
+
 } // namespace
 
-SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent), m_desc(std::move(desc)) {
-    setObjectName(m_desc.name);
-    setWindowTitle(m_desc.caption);
+SearchView::SearchView(SearchDesc desc, QWidget* parent) : QWidget(parent), m_desc(std::move(desc)) {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     QWidget* host = this;
     QVBoxLayout* hostLayout = layout;
     if (!m_desc.frame.isEmpty()) {
@@ -85,17 +110,23 @@ SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent), 
         }
         auto* grid = new QGridLayout(panel);
         int r = 0;
+        int pairs = 0;
         for (const SearchBox& b : sp.boxes) {
             auto* label = new QLabel(b.label, panel);
             label->setObjectName(b.labelName);
-            QWidget* input = makeInput(b, panel);
-            QWidget* pick =
-                isDate(b) ? DialogWidgets::datePickButton(b.pickName, static_cast<QLineEdit*>(input), panel)
-                          : nullptr;
-            grid->addWidget(label, r, 0);
-            grid->addWidget(input, r, 1, 1, pick ? 1 : 2);
-            if (pick) grid->addWidget(pick, r, 2);
-            ++r;
+            QWidget* input = searchInput(b, panel);
+            QWidget* pick = searchPick(b, input, panel);
+            if (b.row >= 0) {
+                grid->addWidget(label, b.row, b.col);
+                grid->addWidget(pick ? FormParts::withButton(input, pick, panel) : input, b.row, b.col + 1);
+                pairs = std::max(pairs, b.col / 2 + 1);
+                r = std::max(r, b.row + 1);
+            } else {
+                grid->addWidget(label, r, 0);
+                grid->addWidget(input, r, 1, 1, pick ? 1 : 2);
+                if (pick) grid->addWidget(pick, r, 2);
+                ++r;
+            }
             input->setEnabled(b.enabled);
             if (!b.visible) {
                 label->hide();
@@ -104,12 +135,26 @@ SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent), 
             if (b.entered) input->installEventFilter(this);
             if (p == size_t(m_desc.shown)) m_inputs.emplace_back(&b, input);
         }
-        const auto buttons =
-            DialogWidgets::searchButtons(sp.searchName, sp.searchCaption, sp.resetName, sp.quitName, panel);
-        grid->addLayout(buttons.row, r, 0, 1, 3);
-        connect(buttons.search, &QPushButton::clicked, this, &SearchDialog::search);
-        connect(buttons.reset, &QPushButton::clicked, this, &SearchDialog::reset);
-        connect(buttons.quit, &QPushButton::clicked, this, &QDialog::reject);
+        if (sp.buttonsRow >= 0) {
+            QPushButton* find = FormParts::fieldButton(sp.searchName, sp.searchCaption, panel);
+            QPushButton* quit = FormParts::fieldButton(sp.quitName, sp.quitCaption, panel);
+            grid->addWidget(find, sp.buttonsRow, sp.buttonsCol);
+            grid->addWidget(quit, sp.buttonsRow, sp.buttonsCol + 1);
+            connect(find, &QPushButton::clicked, this, &SearchView::search);
+            connect(quit, &QPushButton::clicked, this, &SearchView::quitPressed);
+            if (!sp.resetName.isEmpty())
+                connect(FormParts::fieldButton(sp.resetName, QStringLiteral("重置"), panel),
+                        &QPushButton::clicked, this, &SearchView::reset);
+            FormParts::shareFieldColumns(grid, pairs);
+        } else {
+            const auto buttons = DialogWidgets::searchButtons(sp.searchName, sp.searchCaption, sp.resetName,
+                                                              sp.quitName, panel);
+            buttons.quit->setText(sp.quitCaption);
+            grid->addLayout(buttons.row, r, 0, 1, 3);
+            connect(buttons.search, &QPushButton::clicked, this, &SearchView::search);
+            connect(buttons.reset, &QPushButton::clicked, this, &SearchView::reset);
+            connect(buttons.quit, &QPushButton::clicked, this, &SearchView::quitPressed);
+        }
         panel->setVisible(p == size_t(m_desc.shown));
         hostLayout->addWidget(panel);
     }
@@ -117,30 +162,30 @@ SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent), 
     InputFilters::focusColourAll(this);
 }
 
-QComboBox* SearchDialog::list(const QString& name) const {
+QComboBox* SearchView::list(const QString& name) const {
     return findChild<QComboBox*>(name);
 }
 
-QString SearchDialog::text(const QString& name) const {
+QString SearchView::text(const QString& name) const {
     return FieldAccess::text(findChild<QWidget*>(name));
 }
 
-void SearchDialog::refuse(const QString& name, const QString& message, const QString& title) {
+void SearchView::refuse(const QString& name, const QString& message, const QString& title) {
     if (QWidget* w = findChild<QWidget*>(name)) w->setFocus(Qt::OtherFocusReason);
     Prompt::information(message, title);
 }
 
-bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+bool SearchView::eventFilter(QObject* watched, QEvent* event) {
     if (DialogWidgets::entersBox(event))
         for (const SearchPanel& p : m_desc.panels)
             for (const SearchBox& b : p.boxes)
                 if (b.entered && watched->objectName() == b.name)
                     if (auto* box = qobject_cast<QComboBox*>(watched))
                         if (const auto items = b.entered(*this)) FieldAccess::refill(box, *items);
-    return QDialog::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
-bool SearchDialog::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
+bool SearchView::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
     const QString typed = FieldAccess::text(w);
     if (typed.isEmpty()) {
         if (b.required.isEmpty()) return true;
@@ -149,7 +194,7 @@ bool SearchDialog::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
         return false;
     }
     if (b.column.isEmpty()) return true;
-    if (isDate(b)) {
+    if (searchBoxIsDate(b)) {
         auto* box = static_cast<QLineEdit*>(w);
         if (!InputFilters::DateTextCheck(box)) return false;
         if (b.kind == SearchBox::Kind::DateFrom)
@@ -178,7 +223,7 @@ bool SearchDialog::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
     return true;
 }
 
-bool SearchDialog::condition(QString* sql, QVariantList* params) {
+bool SearchView::condition(QString* sql, QVariantList* params) {
     SearchCondition c;
     for (const auto& [column, value] : m_desc.always)
         c.equal(column, value);
@@ -189,19 +234,21 @@ bool SearchDialog::condition(QString* sql, QVariantList* params) {
         Prompt::information(m_desc.emptyMessage);
         return false;
     }
-    *sql = SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c, m_desc.order);
+    *sql = SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c, m_desc.order,
+                                  m_desc.alwaysOrdered);
     *params = c.params();
     return true;
 }
 
-QString SearchDialog::cellText(int column, const QVariant& v) const {
+QString SearchView::cellText(int column, const QVariant& v) const {
     const QString& name = m_desc.columns.at(column);
     if (!m_desc.yesNo.column.isEmpty() && name == m_desc.yesNo.column)
         return v.toInt() != 0 ? m_desc.yesNo.yes : m_desc.yesNo.no;
+    if (m_desc.numberColumns.contains(name) && !v.isNull()) return Num::Decimal::of(v).text();
     return m_desc.dateColumns.contains(name) ? SearchStore::dateText(v) : ValueText(v);
 }
 
-void SearchDialog::search() {
+void SearchView::search() {
     QString sql;
     QVariantList params;
     if (!condition(&sql, &params)) return;
@@ -215,11 +262,14 @@ void SearchDialog::search() {
     }
     if (m_sink && !m_desc.handAfterClose) m_sink(found);
     m_result = std::move(found);
-    if (m_result.empty()) Prompt::information(QStringLiteral("对不起，没有您要查询的结果！"));
-    if (m_desc.closes) accept();
+    if (m_result.empty() && m_desc.noneFoundPlain)
+        Prompt::message(m_desc.noneFound);
+    else if (m_result.empty())
+        Prompt::information(m_desc.noneFound);
+    emit searched();
 }
 
-void SearchDialog::reset() {
+void SearchView::reset() {
     for (const auto& [box, widget] : m_inputs) {
         if (auto* line = qobject_cast<QLineEdit*>(widget))
             line->clear();
@@ -228,6 +278,17 @@ void SearchDialog::reset() {
         else if (list)
             list->setCurrentIndex(-1);
     }
+}
+
+SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent) {
+    setObjectName(desc.name);
+    setWindowTitle(desc.caption);
+    const bool closes = desc.closes;
+    m_view = new SearchView(std::move(desc), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view);
+    if (closes) connect(m_view, &SearchView::searched, this, &QDialog::accept);
+    connect(m_view, &SearchView::quitPressed, this, &QDialog::reject);
 }
 
 bool SearchDialog::run(SearchDesc desc, QWidget* parent, Sink found) {

@@ -8,10 +8,39 @@
 #include "documents/MasterRegister.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace {
+
+// Refills a field's list each time the user enters it. The focus coming back from a message
+// box or the box's own list is no entering, unless the box has never been filled: it held the
+// focus when the form was first shown.
+class FieldFillOnEntry : public QObject {
+public:
+    FieldFillOnEntry(QComboBox* box, std::function<std::optional<QStringList>()> fill)
+        : QObject(box), m_box(box), m_fill(std::move(fill)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn || (m_filled && !InputFilters::enteredByUser(e))) return false;
+        m_filled = true;
+        if (const std::optional<QStringList> items = m_fill()) FieldAccess::refill(m_box, *items);
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+    std::function<std::optional<QStringList>()> m_fill;
+    bool m_filled = false;
+};
+
+} // namespace
 
 void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields) {
     create(panel, fields);
@@ -67,12 +96,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
-        if (f.fill) {
-            auto* box = qobject_cast<QComboBox*>(w);
-            InputFilters::onEnter(w, [box, fill = f.fill] {
-                if (const std::optional<QStringList> items = fill()) FieldAccess::refill(box, *items);
-            });
-        }
+        if (f.fill) new FieldFillOnEntry(qobject_cast<QComboBox*>(w), f.fill);
         m_widgets.insert(f.name, w);
         QWidget* placed = w;
         if (!f.button.isEmpty()) {

@@ -58,7 +58,8 @@ struct HeaderField {
     QString table{};              // whose `column` sets the length; empty: no limit
     bool numeric = false;         // number keys only (no sign)
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
-    // Its list refilled from a store's names each time the user enters it; the text stays.
+    // Its list refilled from a store's names each time the user enters it, and when it first
+    // takes the focus (the box holding it as the form is first shown); the text stays.
     // Nullopt (after the source's own message): the list stays as it was.
     std::function<std::optional<QStringList>()> fill{};
     QString buttonText{}; // the chooser button's caption; empty: "…"
@@ -96,8 +97,7 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
-// A register's entry field: its column, objectName, label and place, and the list column a chosen
-// row shows in it; emptied for the next record.
+// The same of a column or label put together at run time, of a kind other than a text box.
 inline HeaderField entryField(const QString& column, const QString& name, const QString& label, int row,
                               int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text) {
     return {.column = column,
@@ -108,6 +108,21 @@ inline HeaderField entryField(const QString& column, const QString& name, const 
             .col = col,
             .clearedForNext = true,
             .listColumn = listColumn};
+}
+
+// A master-data register's entry field: its column and objectName, its label and place, the list
+// column a chosen row shows in it (-1: none) and the table whose column sets its length (empty:
+// no limit); emptied for the next entry.
+inline HeaderField registerField(const char* column, const QString& name, const char* label, int row, int col,
+                                 int listColumn, const QString& table = {}) {
+    return {.column = QString::fromUtf8(column),
+            .name = name,
+            .label = QString::fromUtf8(label),
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn,
+            .table = table};
 }
 
 // The widgets of a field list, built into a panel's grid of label / field pairs.

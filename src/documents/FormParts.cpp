@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "common/Calculator.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
@@ -133,16 +134,13 @@ FoundList foundList(QWidget* form, const QStringList& notes, const QString& back
     layout->addWidget(f.list, 1);
     f.previous = fieldButton(QStringLiteral("Command2(1)"), QStringLiteral("上一条"), form);
     f.next = fieldButton(QStringLiteral("Command2(2)"), QStringLiteral("下一条"), form);
-    f.toolbar2 = new QToolBar(form);
-    f.toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    f.back = f.toolbar2->addAction(backCaption);
-    f.back->setObjectName(backCaption);
-    raiseButtons(f.toolbar2);
+    QList<QAction*> back;
+    f.toolbar2 = toolbar(form, QStringLiteral("Toolbar2"), {backCaption}, &back, {steps.back});
+    f.back = back.constFirst();
     QObject::connect(f.list, &FlexGrid::cellDoubleClicked, form,
                      [open = steps.open](int row, int) { open(row); });
     QObject::connect(f.previous, &QPushButton::clicked, form, steps.previous);
     QObject::connect(f.next, &QPushButton::clicked, form, steps.next);
-    QObject::connect(f.back, &QAction::triggered, form, steps.back);
     return f;
 }
 
@@ -210,6 +208,21 @@ QString widestNumber(const QString& table, const QString& key) {
     // Letters of the prefix, then the date and the serial in digits: "DZJ140701001".
     return c && c->size > 0 ? QStringLiteral("DZJ") + QString(std::max(0, c->size - 3), QLatin1Char('0'))
                             : QString();
+}
+
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setEditText(QString());
+    return box;
+}
+
+QString dbDate(const QLineEdit* box) {
+    const QString t = box->text().trimmed();
+    return t.isEmpty() ? t : DateUtil::toDbDate(t);
 }
 
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent) {
@@ -283,15 +296,28 @@ bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeVie
     showNotes(r.notes);
     if (r.ok) return true;
     if (r.refused) {
-        if (view.refusalAsWarning)
+        switch (view.refusal) {
+        case Refusal::Warning:
             Prompt::warning(r.message);
-        else
+            break;
+        case Refusal::Information:
             Prompt::information(r.message);
-    } else if (r.stock) {
-        Prompt::message(DocStore::kStockFailed, view.stockTitle);
-    } else {
-        Prompt::failure(failure, r.message);
+            break;
+        case Refusal::Message:
+            Prompt::message(r.message);
+            break;
+        case Refusal::Failure:
+            Prompt::failure(failure, r.message, view.failureTitle);
+            break;
+        }
+        if (view.afterRefusal && !view.afterwards.isEmpty()) Prompt::message(view.afterwards);
+        return false;
     }
+    if (r.stock)
+        Prompt::message(DocStore::kStockFailed, view.stockTitle);
+    else
+        Prompt::failure(failure, r.message, view.failureTitle);
+    if (!view.afterwards.isEmpty()) Prompt::message(view.afterwards);
     return false;
 }
 

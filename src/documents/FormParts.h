@@ -10,6 +10,7 @@
 
 class FlexGrid;
 class QAction;
+class QComboBox;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
@@ -109,19 +110,31 @@ void fitColumn(QWidget* field, const QString& table, const QString& column);
 // the widest document number.
 void resetList(FlexGrid* list, const QString& format, const QList<int>& widths, const QString& table,
                const QString& key, int keyColumn);
+// An editable combo box of a form, nothing typed being inserted into its list.
+QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
+// A date box's text as stored ("2014-6-1" → "2014-06-01"); empty stays empty.
+QString dbDate(const QLineEdit* box);
 // A field with its button in one cell of a layout.
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
 // Enables (1) or disables (0) the first actions; -1 leaves one as it is.
 void setStates(const QList<QAction*>& actions, std::initializer_list<int> states);
 // Tells why a save is refused (information) and puts the focus on the field to mend, if any; false.
 bool refuse(const QString& message, QWidget* focus = nullptr);
-// How a form tells an outcome: a refusal as a warning (documents) or an information
-// (registers); a refused stock update under `stockTitle` (empty: the usual title).
+// How a form tells a store's answer. A refusal is told in its own words, in a warning
+// (documents), an information (registers), a plain box, or as a failure under `failure`; a
+// refused stock update under `stockTitle` (empty: the usual title); a failure as `failure` with
+// the reason on a second line, under `failureTitle` (empty: the usual title). `afterwards` is
+// said after a failure, and after a refusal too when `afterRefusal`.
+enum class Refusal { Warning, Information, Message, Failure };
 struct OutcomeView {
-    bool refusalAsWarning = true;
+    Refusal refusal = Refusal::Warning;
     QString stockTitle{};
+    QString failureTitle{};
+    QString afterwards{};
+    bool afterRefusal = false;
 };
-// Shows what went wrong in a save or delete of any store; true when it went right.
+// The one way a store's answer to a save, a delete or an import is shown: the stock updates'
+// messages first, then what went wrong, as `view` says; true when it went right.
 bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeView& view = {});
 // The stock updates' messages of a save, in order, once its transaction has closed.
 void showNotes(const StockNotes& notes);

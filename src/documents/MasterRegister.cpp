@@ -270,7 +270,9 @@ bool MasterRegisterList::write() {
 }
 
 bool MasterRegisterList::told(const StoreOutcome& r, const QString& failed) const {
-    return FormParts::showOutcome(r, failed, {.refusalAsWarning = m_setup.refusalAsWarning});
+    return FormParts::showOutcome(r, failed,
+                                  {.refusal = m_setup.refusalAsWarning ? FormParts::Refusal::Warning
+                                                                       : FormParts::Refusal::Information});
 }
 
 bool MasterRegisterList::save() {

@@ -134,6 +134,7 @@ void CashBookForm::loadQcList() {
 void CashBookForm::deleteOpening() {
     if (!Prompt::question(QStringLiteral("您确认删除该工地的现金期初余额？"))) return;
     if (AskOperationPassword(Operation::DeleteOpeningCash))
-        MasterDataUi::tell(CashStore::remove(m_site->currentText()), MasterDataUi::kDeleteFailed);
+        FormParts::showOutcome(CashStore::remove(m_site->currentText()), MasterDataUi::kDeleteFailed,
+                               {.refusal = FormParts::Refusal::Information});
     loadQcList();
 }

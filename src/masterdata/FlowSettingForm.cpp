@@ -4,6 +4,7 @@
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "db/Database.h"
+#include "documents/FormParts.h"
 #include "masterdata/FlowStore.h"
 #include "masterdata/MasterDataUi.h"
 
@@ -55,7 +56,9 @@ FlowSettingForm::FlowSettingForm(QWidget* parent) : QDialog(parent) {
 
 void FlowSettingForm::confirm() {
     const int flag = m_op[0]->isChecked() ? 1 : 0;
-    if (!MasterDataUi::tell(FlowStore::setForcePlan(flag), MasterDataUi::kSaveFailed)) return;
+    if (!FormParts::showOutcome(FlowStore::setForcePlan(flag), MasterDataUi::kSaveFailed,
+                                {.refusal = FormParts::Refusal::Information}))
+        return;
     Prompt::information(QStringLiteral("您已经成功修改了材料入库流程！"));
     LoadFlowFlag();
     accept();

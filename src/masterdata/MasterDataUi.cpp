@@ -3,16 +3,11 @@
 #include "common/Prompt.h"
 #include "db/SchemaDef.h"
 #include "db/SiteDeletion.h"
-#include "documents/FormParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace MasterDataUi {
-
-bool tell(const StoreOutcome& r, const QString& failed) {
-    return FormParts::showOutcome(r, failed, {.refusalAsWarning = false});
-}
 
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit) {
     if (limit <= 0)

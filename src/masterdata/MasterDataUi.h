@@ -9,7 +9,7 @@ class QLineEdit;
 class QWidget;
 
 // The master-data forms' interface helpers: the title of their continue questions, the failure
-// messages, showing a store's answer, and the look-ups of what still names a record.
+// messages, and the look-ups of what still names a record.
 namespace MasterDataUi {
 
 // The application's title, carried by the continue questions and a few notices.
@@ -17,10 +17,6 @@ inline const QString kAppTitle = QStringLiteral("Corvane");
 inline const QString kSaveFailed = QStringLiteral("保存信息出现错误！");
 inline const QString kDeleteFailed = QStringLiteral("删除信息出现错误！");
 inline const QString kContinue = QStringLiteral("保存成功，是否继续添加下一条记录?");
-
-// Shows a store's answer: a refusal in its own words, a failure as `failed` with the reason
-// on a second line; true when it succeeded.
-bool tell(const StoreOutcome& r, const QString& failed);
 
 // A text box that shows one column: its maxLength is `limit`, or the column's size.
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit = 0);

@@ -13,6 +13,7 @@
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "documents/UnsavedWork.h"
@@ -64,13 +65,10 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     setObjectName(QStringLiteral("原材料参数设置"));
     setWindowTitle(QStringLiteral("原材料参数设置"));
 
-    auto* top = new QToolBar(this);
-    top->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
-        QAction* a = top->addAction(caption);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, &QDialog::reject);
-    }
+    const auto close = [this] { reject(); };
+    QToolBar* top =
+        FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                           nullptr, {close, close}, false);
 
     auto* treeBox = new QGroupBox(QStringLiteral("功能选择区"), this);
     m_tree = new QTreeWidget(treeBox);
@@ -94,11 +92,64 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
         m_grid[t] = new FlexGrid(pages[t]);
         m_grid[t]->setObjectName(gridNames[t]);
         m_grid[t]->setSortOnHeaderClick(t != KF);
-        m_bar[t] = new QToolBar(pages[t]);
-        m_bar[t]->setObjectName(barNames[t]);
     }
 
     declareLists();
+
+    // Each tab's toolbar, in the order of its actions: caption, role in the list's rules, step.
+    const struct {
+        Tab tab;
+        const char* caption;
+        Role role;
+        std::function<void()> run;
+    } actions[] = {
+        {KF, "添加", AddRole, [this] { add(KF); }},
+        {KF, "修改", ModifyRole, [this] { setTab(KF); }},
+        {KF, "删除", DeleteRole, [this] { remove(KF); }},
+        {KF, "保存", SaveRole, [this] { save(KF); }},
+        {KF, "刷新", RoleCount, [this] { refresh(KF); }},
+        {KF, "退出", RoleCount, [this] { reject(); }},
+        {PM, "添加", AddRole, [this] { add(PM); }},
+        {PM, "修改", ModifyRole, [this] { setTab(PM); }},
+        {PM, "删除", DeleteRole, [this] { remove(PM); }},
+        {PM, "保存", SaveRole, [this] { save(PM); }},
+        {PM, "查询", RoleCount, [this] { setTab(PM); }},
+        {PM, "刷新", RoleCount, [this] { refresh(PM); }},
+        {SL, "添加", AddRole, [this] { add(SL); }},
+        {SL, "导入", ImportRole,
+         [this] {
+             setTab(SL);
+             importItems();
+         }},
+        {SL, "删除", DeleteRole, [this] { remove(SL); }},
+        {SL, "保存", SaveRole, [this] { save(SL); }},
+        {SL, "查询", RoleCount,
+         [this] {
+             setTab(SL);
+             searchItems();
+         }},
+        {SL, "刷新", RoleCount, [this] { refresh(SL); }},
+        {SL, "清空", RoleCount,
+         [this] {
+             setTab(SL);
+             clearItems();
+         }},
+    };
+    for (int t = 0; t < 3; ++t) {
+        QStringList captions;
+        QList<std::function<void()>> steps;
+        QList<Role> roles;
+        for (const auto& act : actions)
+            if (act.tab == t) {
+                captions << QString::fromUtf8(act.caption);
+                steps << act.run;
+                roles << act.role;
+            }
+        QList<QAction*> made;
+        m_bar[t] = FormParts::toolbar(pages[t], barNames[t], captions, &made, steps, false);
+        for (int i = 0; i < made.size(); ++i)
+            if (roles.at(i) != RoleCount) m_lists[t]->setButton(roles.at(i), made.at(i));
+    }
     auto fieldGrid = [this](Tab t) {
         auto* f = new QGridLayout;
         m_lists[t]->fields().place(f);
@@ -154,52 +205,6 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     auto* main = new QVBoxLayout(this);
     main->addWidget(top);
     main->addLayout(body, 1);
-
-    // Each tab's toolbar, in the order of its actions: caption, role in the list's rules, step.
-    const struct {
-        Tab tab;
-        const char* caption;
-        Role role;
-        std::function<void()> run;
-    } actions[] = {
-        {KF, "添加", AddRole, [this] { add(KF); }},
-        {KF, "修改", ModifyRole, [this] { setTab(KF); }},
-        {KF, "删除", DeleteRole, [this] { remove(KF); }},
-        {KF, "保存", SaveRole, [this] { save(KF); }},
-        {KF, "刷新", RoleCount, [this] { refresh(KF); }},
-        {KF, "退出", RoleCount, [this] { reject(); }},
-        {PM, "添加", AddRole, [this] { add(PM); }},
-        {PM, "修改", ModifyRole, [this] { setTab(PM); }},
-        {PM, "删除", DeleteRole, [this] { remove(PM); }},
-        {PM, "保存", SaveRole, [this] { save(PM); }},
-        {PM, "查询", RoleCount, [this] { setTab(PM); }},
-        {PM, "刷新", RoleCount, [this] { refresh(PM); }},
-        {SL, "添加", AddRole, [this] { add(SL); }},
-        {SL, "导入", ImportRole,
-         [this] {
-             setTab(SL);
-             importItems();
-         }},
-        {SL, "删除", DeleteRole, [this] { remove(SL); }},
-        {SL, "保存", SaveRole, [this] { save(SL); }},
-        {SL, "查询", RoleCount,
-         [this] {
-             setTab(SL);
-             searchItems();
-         }},
-        {SL, "刷新", RoleCount, [this] { refresh(SL); }},
-        {SL, "清空", RoleCount,
-         [this] {
-             setTab(SL);
-             clearItems();
-         }},
-    };
-    for (const auto& act : actions) {
-        QAction* a = m_bar[act.tab]->addAction(QString::fromUtf8(act.caption));
-        a->setObjectName(a->text());
-        connect(a, &QAction::triggered, this, act.run);
-        if (act.role != RoleCount) m_lists[act.tab]->setButton(act.role, a);
-    }
 
     // Tab (and Enter) runs through each tab's inputs as they stand, row by row, then its list.
     const std::vector<const char*> orders[3] = {{"TxtKF(1)", "MSFKF"},
@@ -560,17 +565,17 @@ void MaterialCatalogueForm::importItems() {
     }
     refresh(SL);
     if (path.isEmpty()) return;
-    if (r.ok)
+    if (FormParts::showOutcome(r, CatalogueImport::kFailed, {.refusal = FormParts::Refusal::Failure}))
         Prompt::information(QStringLiteral("数据导入成功！"), kAppTitle);
-    else
-        Prompt::failure(CatalogueImport::kFailed, r.message);
 }
 
 void MaterialCatalogueForm::clearItems() {
     if (!Prompt::question(QStringLiteral("此功能将彻底删除材料库中所有材料信息，您确定要删除吗？"), {},
                           QMessageBox::Critical))
         return;
-    if (!tell(CatalogueStore::clearItems(), kDeleteFailed)) return;
+    if (!FormParts::showOutcome(CatalogueStore::clearItems(), kDeleteFailed,
+                                {.refusal = FormParts::Refusal::Information}))
+        return;
     InitCatalogue();
 }
 

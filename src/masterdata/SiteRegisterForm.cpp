@@ -9,6 +9,7 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
@@ -57,13 +58,9 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("建筑工地参数设置"));
     setWindowTitle(QStringLiteral("建筑工地参数设置"));
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("退出")}) {
-        QAction* a = toolbar->addAction(caption);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, &QDialog::reject);
-    }
+    const auto close = [this] { reject(); };
+    FormParts::toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                       nullptr, {close, close}, false);
     auto* picture = new QWidget(this);
     picture->setObjectName(QStringLiteral("Picture1"));
     std::array<FlexGrid*, 4> grids;

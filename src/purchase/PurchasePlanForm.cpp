@@ -10,6 +10,7 @@
 #include "common/Prompt.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/FieldAccess.h"
+#include "documents/FormParts.h"
 #include "documents/ListStore.h"
 #include "documents/MaterialLookupStore.h"
 #include "documents/SiteLists.h"
@@ -325,10 +326,10 @@ void PurchasePlanForm::importLines() {
         ImportProgressDialog progress(this);
         r = PlanStore::readPlanSheet(path, present, &lines, progress.step());
     }
-    if (!r.ok) {
-        Prompt::failure(PlanStore::kImportFailed, r.message, MasterDataUi::kAppTitle);
+    if (!FormParts::showOutcome(
+            r, PlanStore::kImportFailed,
+            {.refusal = FormParts::Refusal::Failure, .failureTitle = MasterDataUi::kAppTitle}))
         return;
-    }
     // Into the first free line; the lines below it move down, none is written over.
     int at = 0;
     while (at < rows.size() && !rows.at(at).first().trimmed().isEmpty())

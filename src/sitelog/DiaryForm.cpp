@@ -14,7 +14,6 @@
 #include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "sitelog/DiaryStore.h"
-#include "staff/StaffParts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -81,7 +80,7 @@ QLabel* cell(const QString& text, QWidget* parent) {
 
 DiaryDayDialog::DiaryDayDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("施工日志对话框"));
-    m_cmbGd = StaffParts::comboBox(QStringLiteral("CmbGd"), this);
+    m_cmbGd = FormParts::comboBox(QStringLiteral("CmbGd"), this);
     FillCombo(m_cmbGd, ListStore::sites());
     m_cmbGd->setEditText(QString());
     m_txtRq = new QLineEdit(this);
@@ -150,7 +149,7 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
          [this] { exportPage(); }, [this] { openEmpty(); }, [this] { deletePage(); }, [this] { reject(); }});
 
     // The left panel: the site's diary days and the search of a period.
-    m_cmbRz[0] = StaffParts::comboBox(QStringLiteral("CmbRz(0)"), this);
+    m_cmbRz[0] = FormParts::comboBox(QStringLiteral("CmbRz(0)"), this);
     connect(m_cmbRz[0], &QComboBox::activated, this, [this] {
         if (!m_cmbRz[0]->currentText().trimmed().isEmpty()) listDates();
     });
@@ -163,7 +162,7 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     m_msf->setColWidthsForFont({1000, 600, 600});
     connect(m_msf, &FlexGrid::cellClicked, this, [this](int r, int) { showPage(r); });
     connect(m_msf, &FlexGrid::currentCellChanged, this, [this](int r, int) { showPage(r); });
-    m_cmbGd = StaffParts::comboBox(QStringLiteral("CmbGd"), this);
+    m_cmbGd = FormParts::comboBox(QStringLiteral("CmbGd"), this);
     for (int i = 0; i < 2; ++i) {
         m_txtRq[i] = new QLineEdit(this);
         m_txtRq[i]->setObjectName(QStringLiteral("TxtRq(%1)").arg(i));
@@ -212,10 +211,10 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     }
     const QStringList lists[] = {weathers(), weathers(), winds(true), winds(false)};
     for (int i = 1; i <= 10; ++i) {
-        m_cmbRz[i] = StaffParts::comboBox(QStringLiteral("CmbRz(%1)").arg(i), this,
-                                          i <= 4   ? lists[i - 1]
-                                          : i <= 8 ? temperatures()
-                                                   : QStringList());
+        m_cmbRz[i] = FormParts::comboBox(QStringLiteral("CmbRz(%1)").arg(i), this,
+                                         i <= 4   ? lists[i - 1]
+                                         : i <= 8 ? temperatures()
+                                                  : QStringList());
         const QString column =
             i <= 8 ? DiaryStore::contentColumns().at(i - 1) : DiaryStore::contentColumns().at(i + 4);
         FormParts::fitColumn(m_cmbRz[i], QStringLiteral("施工日志表"), column);
@@ -375,15 +374,9 @@ bool DiaryForm::savePage() {
     for (int i = 5; i <= 9; ++i)
         p.content << text(i);
     p.content << m_cmbRz[9]->currentText() << m_cmbRz[10]->currentText();
-    const StoreOutcome r = DiaryStore::save(p);
-    if (r.refused) {
-        Prompt::message(r.message);
+    if (!FormParts::showOutcome(DiaryStore::save(p), QStringLiteral("保存信息出现错误！"),
+                                {.refusal = FormParts::Refusal::Message}))
         return false;
-    }
-    if (!r) {
-        Prompt::failure(QStringLiteral("保存信息出现错误！"), r.message);
-        return false;
-    }
     // The page now shows its day as stored: two-digit month and day, the weekday of the date.
     const auto day = DiaryStore::pageDate(p.year, p.month, p.day);
     const QString site = p.site;
@@ -442,10 +435,9 @@ void DiaryForm::deletePage() {
     const auto day = DiaryStore::pageDate(text(1), text(2), text(3));
     if (!site.isEmpty() && !text(1).isEmpty() && !text(2).isEmpty() && !text(3).isEmpty()) {
         const StoreOutcome r = day ? DiaryStore::remove(site, *day) : StoreOutcome::refuse(kBadDiaryDate);
-        if (r)
+        if (FormParts::showOutcome(r, QStringLiteral("删除信息出现错误！"),
+                                   {.refusal = FormParts::Refusal::Failure}))
             Prompt::message(QStringLiteral("删除成功！"));
-        else
-            Prompt::failure(QStringLiteral("删除信息出现错误！"), r.message);
     }
     listDates();
 }

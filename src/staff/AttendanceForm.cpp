@@ -17,7 +17,6 @@
 #include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
-#include "staff/StaffParts.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -336,7 +335,7 @@ bool AttendanceForm::confirm() {
     if (m_day->text(kDate).trimmed().isEmpty()) return attendanceRefuse(kNoDate, dateField);
     if (!DateUtil::isDate(m_day->text(kDate))) return attendanceRefuse(kBadDate, dateField);
     m_daySite = site;
-    m_dayDate = StaffParts::dbDate(m_day->line(kDate));
+    m_dayDate = FormParts::dbDate(m_day->line(kDate));
     const bool editing = m_day->mode() == MasterRegisterList::Change;
     QString err;
     QList<AttendanceStore::Line> lines;
@@ -420,7 +419,7 @@ bool AttendanceForm::checkDay() {
         return false;
     }
     m_daySite = m_day->text(kSite).trimmed();
-    m_day->setText(kDate, StaffParts::dbDate(m_day->line(kDate)));
+    m_day->setText(kDate, FormParts::dbDate(m_day->line(kDate)));
     m_dayDate = m_day->text(kDate);
     if (m_day->mode() == MasterRegisterList::Change) return true;
     QString err;
@@ -439,11 +438,10 @@ void AttendanceForm::importSheet() {
         ImportProgressDialog progress(this);
         r = AttendanceStore::importWorkbook(path, nullptr, progress.step());
     }
-    if (r.ok)
+    if (FormParts::showOutcome(
+            r, QStringLiteral("数据导入失败，没有导入任何数据！"),
+            {.refusal = FormParts::Refusal::Failure, .failureTitle = MasterDataUi::kAppTitle}))
         Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
-    else
-        Prompt::failure(QStringLiteral("数据导入失败，没有导入任何数据！"), r.message,
-                        MasterDataUi::kAppTitle);
 }
 
 // ---- 月考勤汇总 ---------------------------------------------------------------------------------
@@ -614,8 +612,8 @@ bool AttendanceForm::queryTotals() {
     QString err;
     const auto t = AttendanceStore::totals(columnText(m_query, kSite), columnText(m_query, kDepartment),
                                            columnText(m_query, kName),
-                                           StaffParts::dbDate(m_query.line(QStringLiteral("Txt(0)"))),
-                                           StaffParts::dbDate(m_query.line(QStringLiteral("Txt(1)"))), &err);
+                                           FormParts::dbDate(m_query.line(QStringLiteral("Txt(0)"))),
+                                           FormParts::dbDate(m_query.line(QStringLiteral("Txt(1)"))), &err);
     if (!t) {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return false;

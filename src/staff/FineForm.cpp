@@ -1,23 +1,15 @@
 #include "staff/FineForm.h"
 
 #include "common/ChineseAmount.h"
-#include "common/FlexGrid.h"
 #include "common/InputFilters.h"
-#include "common/Prompt.h"
-#include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
-#include "documents/FormParts.h"
+#include "dialogs/SearchDialog.h"
 #include "documents/ListStore.h"
 #include "staff/FineStore.h"
-#include "staff/StaffParts.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -53,14 +45,62 @@ HeaderField field(const char* column, const char* name, const char* label, int r
     return f;
 }
 
-// The staff of the trade in `trade` (all staff while it is empty), read at each entering.
-void staffOnFocus(QComboBox* box, QComboBox* trade) {
-    StaffParts::fillOnFocus(box,
-                            [trade] { return ListStore::staffOfTradeOrAll(trade->currentText().trimmed()); });
-}
-
-void tradesOnFocus(QComboBox* box) {
-    StaffParts::fillOnFocus(box, ListStore::trades);
+// The find fields over the list: the fine's columns, each one not blank narrowing the list,
+// oldest day first; the trade narrows the staff lists of the person and the handler.
+SearchDesc fineSearch() {
+    const DocSpec& doc = FineStore::docSpec();
+    using K = SearchBox::Kind;
+    const auto box = [](K kind, int index, const char* label, const QString& column, int row, int col) {
+        SearchBox b =
+            searchBox(kind, QStringLiteral("Cmbfind(%1)").arg(index), {}, QString::fromUtf8(label), column);
+        b.row = row;
+        b.col = col;
+        return b;
+    };
+    const auto staffOfTrade = [](SearchView& v) -> std::optional<QStringList> {
+        return ListStore::staffOfTradeOrAll(v.text(QStringLiteral("Cmbfind(1)")).trimmed());
+    };
+    SearchBox site = box(K::List, 0, "工地名称", QStringLiteral("工地名称"), 0, 0);
+    site.pickName = QStringLiteral("CmdLoad2");
+    site.choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地选取")});
+    SearchBox trade = box(K::List, 1, "部门", QStringLiteral("部门"), 0, 2);
+    trade.entered = [](SearchView&) { return ListStore::trades(); };
+    SearchBox person = box(K::List, 2, "被罚款人：", QStringLiteral("姓名"), 0, 4);
+    person.entered = staffOfTrade;
+    SearchBox payWay = box(K::List, 3, "罚款支付方式：", QStringLiteral("付款方式"), 1, 0);
+    payWay.items = FineStore::payWays();
+    SearchBox handler = box(K::List, 4, "经办制单人：", doc.maker, 1, 2);
+    handler.entered = staffOfTrade;
+    std::vector<SearchBox> boxes{site, trade, person, payWay, handler};
+    for (int i = 0; i < 2; ++i) {
+        SearchBox date = box(i == 0 ? K::DateFrom : K::DateTo, 0, i == 0 ? "开始日期：" : "结束日期：",
+                             QStringLiteral("日期"), 2, i * 2);
+        date.name = QStringLiteral("Txtfind(%1)").arg(i);
+        date.pickName = QStringLiteral("DTP(%1)").arg(i);
+        boxes.push_back(date);
+    }
+    SearchDesc d;
+    d.table = doc.table;
+    for (const DocField& f : doc.header)
+        d.columns << f.column;
+    d.dateColumns = dateColumnsOf(doc.header);
+    d.numberColumns = numberColumnsOf(doc.header);
+    d.order = QStringLiteral("日期, rowid");
+    d.alwaysOrdered = true;
+    d.closes = false;
+    d.noneFound = FineStore::kNoFine;
+    d.noneFoundPlain = true;
+    SearchPanel panel{.name = {},
+                      .boxes = boxes,
+                      .searchName = QStringLiteral("Button1"),
+                      .searchCaption = QStringLiteral("查询"),
+                      .resetName = {},
+                      .quitName = QStringLiteral("VsNetBut1"),
+                      .quitCaption = QStringLiteral("关闭"),
+                      .buttonsRow = 2,
+                      .buttonsCol = 4};
+    d.panels.push_back(panel);
+    return d;
 }
 
 } // namespace
@@ -84,61 +124,23 @@ FineForm::FineForm(QWidget* parent) : DocEntryForm(fineSetup(), parent) {
     // Decision of the document forms: the handler is the signed-in user, never typed.
     HeaderField maker = field("经办人", "Cmb(4)", "经办制单人：", 5, 0);
     maker.role = R::Maker;
-    addHeaderFields({number, site, reason, field("部门", "Cmb(1)", "部门：", 1, 2, K::Combo),
-                     field("金额", "Txt(2)", "罚款金额：", 2, 2),
-                     field("姓名", "Cmb(2)", "被罚款人：", 2, 0, K::Combo),
+    HeaderField trade = field("部门", "Cmb(1)", "部门：", 1, 2, K::Combo);
+    trade.fill = ListStore::trades;
+    // The staff of the chosen trade, all staff while none is chosen.
+    HeaderField person = field("姓名", "Cmb(2)", "被罚款人：", 2, 0, K::Combo);
+    person.fill = [this] { return ListStore::staffOfTradeOrAll(cmb(1)->currentText().trimmed()); };
+    addHeaderFields({number, site, reason, trade, field("金额", "Txt(2)", "罚款金额：", 2, 2), person,
                      field("大写", "Txt(3)", "大写：", 4, 0), payWay, date, maker});
-    tradesOnFocus(cmb(1));
-    staffOnFocus(cmb(2), cmb(1));
     InputFilters::NumKeyOnly(txt(2), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     connect(txt(2), &QLineEdit::textChanged, this, &FineForm::showWords);
     txt(3)->installEventFilter(this);
-    buildFindPanel();
+    m_search = new SearchView(fineSearch(), this);
+    m_search->setSink(
+        [this](const std::vector<QStringList>& rows) { FieldAccess::fillGrid(listGrid(), rows, true); });
+    connect(m_search, &SearchView::quitPressed, this, [this] { m_search->parentWidget()->hide(); });
+    addListFields(m_search);
     InputFilters::focusColourAll(this);
     resetForm();
-}
-
-void FineForm::buildFindPanel() {
-    auto* panel = new QWidget(this);
-    auto* grid = new QGridLayout(panel);
-    const char* labels[] = {"工地名称", "部门", "被罚款人：", "罚款支付方式：", "经办制单人："};
-    for (int i = 0; i < 5; ++i) {
-        m_find[i] = StaffParts::comboBox(QStringLiteral("Cmbfind(%1)").arg(i), panel,
-                                         i == 3 ? FineStore::payWays() : QStringList());
-        grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), panel), i / 3, (i % 3) * 2);
-        QWidget* cell = m_find[i];
-        if (i == 0) {
-            QToolButton* pick = FormParts::pickButton(QStringLiteral("CmdLoad2"), panel);
-            connect(pick, &QToolButton::clicked, this, [this] {
-                GeneralChooser::pickInto(ChooserMode::Site, m_find[0],
-                                         {.caption = QStringLiteral("工地选取")});
-            });
-            cell = FormParts::withButton(m_find[0], pick, panel);
-        }
-        grid->addWidget(cell, i / 3, (i % 3) * 2 + 1);
-    }
-    tradesOnFocus(m_find[1]);
-    staffOnFocus(m_find[2], m_find[1]);
-    staffOnFocus(m_find[4], m_find[1]);
-    for (int i = 0; i < 2; ++i) {
-        m_findDate[i] = new QLineEdit(panel);
-        m_findDate[i]->setObjectName(QStringLiteral("Txtfind(%1)").arg(i));
-        QToolButton* picker =
-            DialogWidgets::datePickButton(QStringLiteral("DTP(%1)").arg(i), m_findDate[i], panel);
-        grid->addWidget(
-            new QLabel(i == 0 ? QStringLiteral("开始日期：") : QStringLiteral("结束日期："), panel), 2,
-            i * 2);
-        grid->addWidget(FormParts::withButton(m_findDate[i], picker, panel), 2, i * 2 + 1);
-    }
-    auto* query = FormParts::fieldButton(QStringLiteral("Button1"), QStringLiteral("查询"), panel);
-    auto* close = FormParts::fieldButton(QStringLiteral("VsNetBut1"), QStringLiteral("关闭"), panel);
-    connect(query, &QPushButton::clicked, this, &FineForm::runQuery);
-    connect(close, &QPushButton::clicked, panel, [panel] { panel->parentWidget()->hide(); });
-    grid->addWidget(query, 2, 4);
-    grid->addWidget(close, 2, 5);
-    for (int c : {1, 3, 5})
-        grid->setColumnStretch(c, 1);
-    addListFields(panel);
 }
 
 QLineEdit* FineForm::txt(int i) const {
@@ -169,28 +171,8 @@ void FineForm::loaded(const DocRecord&) {
 }
 
 void FineForm::search() {
-    for (QComboBox* box : m_find)
-        box->setEditText(QString());
-    for (QLineEdit* box : m_findDate)
-        box->clear();
+    m_search->reset();
     openListPanel();
-}
-
-void FineForm::runQuery() {
-    for (QLineEdit* box : m_findDate)
-        if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return;
-    FineStore::Query q{m_find[0]->currentText(),         m_find[1]->currentText(),
-                       m_find[2]->currentText(),         m_find[3]->currentText(),
-                       m_find[4]->currentText(),         StaffParts::dbDate(m_findDate[0]),
-                       StaffParts::dbDate(m_findDate[1])};
-    QString err;
-    const auto rows = FineStore::find(q, &err);
-    if (!rows) {
-        Prompt::failure(QStringLiteral("查询信息出错！"), err);
-        return;
-    }
-    FieldAccess::fillGrid(listGrid(), *rows, true);
-    if (rows->empty()) Prompt::message(FineStore::kNoFine);
 }
 
 bool FineForm::eventFilter(QObject* watched, QEvent* e) {

@@ -4,16 +4,14 @@
 
 class QComboBox;
 class QLineEdit;
+class SearchView;
 
 // 罚款单: fines on staff, one per document, paid in cash or deducted from pay. The find fields
-// sit in the list panel over the list of found fines.
+// sit in the list panel over the list of found fines; 查询 lists the fines they match.
 class FineForm : public DocEntryForm {
     Q_OBJECT
 public:
     explicit FineForm(QWidget* parent = nullptr);
-
-    // 查询: the fines matching the find fields into the list.
-    void runQuery();
 
 protected:
     bool checkDocument() override;
@@ -23,11 +21,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void buildFindPanel();
     QLineEdit* txt(int i) const;
     QComboBox* cmb(int i) const;
     void showWords();
 
-    QComboBox* m_find[5] = {};
-    QLineEdit* m_findDate[2] = {};
+    SearchView* m_search = nullptr;
 };

@@ -7,12 +7,11 @@
 #include "common/Prompt.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
+#include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
-#include "staff/StaffParts.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,43 +22,74 @@
 
 namespace {
 enum Cmd { First, Previous, Next, Last, Add, Modify, Save, Cancel, Exit };
+
+const QString kHeadNo = QStringLiteral("编号");
+const QString kHeadDate = QStringLiteral("日期");
+const QString kHeadTrade = QStringLiteral("工种");
+const QString kHeadSite = QStringLiteral("工地名称");
+const QString kHeadContractor = QStringLiteral("姓名");
+const QString kHeadSkilled = QStringLiteral("大工人数");
+const QString kHeadUnskilled = QStringLiteral("小工人数");
 } // namespace
 
 HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("员工考勤登记"));
     setWindowTitle(QStringLiteral("班组考勤登记"));
-    for (int i = 1; i <= 4; ++i) {
-        m_text[i] = new QLineEdit(this);
-        m_text[i]->setObjectName(QStringLiteral("Text%1").arg(i));
-    }
-    m_trade = StaffParts::comboBox(QStringLiteral("Combo2"), this,
-                                   {QStringLiteral("瓦工"), QStringLiteral("木工"), QStringLiteral("油漆工"),
-                                    QStringLiteral("架子工"), QStringLiteral("水电工"),
-                                    QStringLiteral("劳务工"), QStringLiteral("土方工")});
-    m_site = StaffParts::comboBox(QStringLiteral("Cmb"), this);
-    m_contractor = StaffParts::comboBox(QStringLiteral("Combo1"), this);
-    StaffParts::fillOnFocus(m_site, ListStore::sitesByNumber);
-    m_contractor->installEventFilter(this);
-    for (QLineEdit* count : {m_text[4], m_text[2]})
-        InputFilters::NumKeyOnly(count, InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    FormParts::fitColumn(m_contractor, QStringLiteral("员工考核表"), QStringLiteral("姓名"));
-    FormParts::fitColumn(m_trade, QStringLiteral("员工考核表"), QStringLiteral("工种"));
-    FormParts::fitColumn(m_site, QStringLiteral("员工考核表"), QStringLiteral("工地名称"));
-
+    using K = HeaderField::Kind;
+    const QString table = QStringLiteral("员工考核表");
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
-    const std::pair<const char*, QWidget*> left[] = {
-        {"编号", m_text[1]}, {"工种", m_trade}, {"工地名称", m_site}};
-    const std::pair<const char*, QWidget*> right[] = {
-        {"日期", m_text[3]}, {"大工人数", m_text[4]}, {"小工人数", m_text[2]}, {"施工单位", m_contractor}};
-    for (int r = 0; r < 3; ++r) {
-        grid->addWidget(new QLabel(QString::fromUtf8(left[r].first), frame), r, 0);
-        grid->addWidget(left[r].second, r, 1);
-    }
-    for (int r = 0; r < 4; ++r) {
-        grid->addWidget(new QLabel(QString::fromUtf8(right[r].first), frame), r, 2);
-        grid->addWidget(right[r].second, r, 3);
-    }
+    m_fields.build(
+        frame, grid,
+        {{.column = kHeadNo, .name = QStringLiteral("Text1"), .label = kHeadNo, .row = 0, .col = 0},
+         {.column = kHeadTrade,
+          .name = QStringLiteral("Combo2"),
+          .kind = K::Combo,
+          .label = kHeadTrade,
+          .row = 1,
+          .col = 0,
+          .items = {QStringLiteral("瓦工"), QStringLiteral("木工"), QStringLiteral("油漆工"),
+                    QStringLiteral("架子工"), QStringLiteral("水电工"), QStringLiteral("劳务工"),
+                    QStringLiteral("土方工")},
+          .table = table},
+         {.column = kHeadSite,
+          .name = QStringLiteral("Cmb"),
+          .kind = K::Combo,
+          .label = kHeadSite,
+          .row = 2,
+          .col = 0,
+          .table = table,
+          .fill = ListStore::sitesByNumber},
+         {.column = kHeadDate, .name = QStringLiteral("Text3"), .label = kHeadDate, .row = 0, .col = 2},
+         {.column = kHeadSkilled,
+          .name = QStringLiteral("Text4"),
+          .label = kHeadSkilled,
+          .row = 1,
+          .col = 2,
+          .numeric = true},
+         {.column = kHeadUnskilled,
+          .name = QStringLiteral("Text2"),
+          .label = kHeadUnskilled,
+          .row = 2,
+          .col = 2,
+          .numeric = true},
+         // The contractors of the chosen site; the site must be chosen first.
+         {.column = kHeadContractor,
+          .name = QStringLiteral("Combo1"),
+          .kind = K::Combo,
+          .label = QStringLiteral("施工单位"),
+          .row = 3,
+          .col = 2,
+          .table = table,
+          .fill = [this]() -> std::optional<QStringList> {
+              if (text(kHeadSite).trimmed().isEmpty()) {
+                  Prompt::message(QStringLiteral("工地名称不能为空，请选择工地名称！"));
+                  combo(kHeadSite)->setFocus();
+                  return std::nullopt;
+              }
+              return HeadCountStore::contractorsOf(text(kHeadSite));
+          }}});
+    m_fields.clear();
     grid->addWidget(new QLabel(QStringLiteral("注:工种负责人等同承包商或分包商"), frame), 4, 0, 1, 4);
 
     const char* captions[9] = {"<<", "<", ">", ">>", "添加", "修改", "保存", "取消", "退出"};
@@ -86,9 +116,10 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
     main->addWidget(frame);
     main->addLayout(row1);
     main->addLayout(row2);
-    QWidget* order[] = {m_text[1], m_text[3], m_trade, m_text[4], m_text[2], m_site, m_contractor};
+    const QString order[] = {kHeadNo,        kHeadDate, kHeadTrade,     kHeadSkilled,
+                             kHeadUnskilled, kHeadSite, kHeadContractor};
     for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+        setTabOrder(m_fields.ofColumn(order[i - 1]), m_fields.ofColumn(order[i]));
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
@@ -103,6 +134,22 @@ HeadCountForm::HeadCountForm(QWidget* parent) : QDialog(parent) {
     FormSize::fitOnScreen(this, QSize(520, 260));
 }
 
+QLineEdit* HeadCountForm::line(const QString& column) const {
+    return qobject_cast<QLineEdit*>(m_fields.ofColumn(column));
+}
+
+QComboBox* HeadCountForm::combo(const QString& column) const {
+    return qobject_cast<QComboBox*>(m_fields.ofColumn(column));
+}
+
+QString HeadCountForm::text(const QString& column) const {
+    return MasterRegister::text(m_fields.ofColumn(column));
+}
+
+void HeadCountForm::setText(const QString& column, const QString& text) const {
+    MasterRegister::setText(m_fields.ofColumn(column), text);
+}
+
 void HeadCountForm::reload() {
     QString err;
     const auto rows = HeadCountStore::rows(&err);
@@ -111,17 +158,17 @@ void HeadCountForm::reload() {
 }
 
 void HeadCountForm::display() {
-    for (QLineEdit* t : {m_text[1], m_text[3]})
-        t->clear();
+    for (const QString& column : {kHeadNo, kHeadDate})
+        setText(column, QString());
     if (m_current < 0 || m_current >= m_rows.size()) return;
     const HeadCountStore::Row& r = m_rows[m_current];
-    m_text[1]->setText(QString::number(r.no));
-    m_contractor->setEditText(r.contractor);
-    m_text[3]->setText(r.date);
-    m_text[4]->setText(r.skilled);
-    m_text[2]->setText(r.unskilled);
-    m_trade->setEditText(r.trade);
-    m_site->setEditText(r.site);
+    setText(kHeadNo, QString::number(r.no));
+    setText(kHeadContractor, r.contractor);
+    setText(kHeadDate, r.date);
+    setText(kHeadSkilled, r.skilled);
+    setText(kHeadUnskilled, r.unskilled);
+    setText(kHeadTrade, r.trade);
+    setText(kHeadSite, r.site);
 }
 
 void HeadCountForm::move(int to) {
@@ -142,11 +189,11 @@ void HeadCountForm::setMode(Mode m) {
     m_cmd[Add]->setEnabled(m != Editing);
     m_cmd[Save]->setEnabled(!browsing);
     m_cmd[Cancel]->setEnabled(true);
-    m_text[1]->setReadOnly(m != Adding);
-    for (QLineEdit* t : {m_text[2], m_text[3], m_text[4]})
-        t->setReadOnly(browsing);
-    for (QComboBox* c : {m_trade, m_contractor})
-        c->lineEdit()->setReadOnly(browsing);
+    line(kHeadNo)->setReadOnly(m != Adding);
+    for (const QString& column : {kHeadUnskilled, kHeadDate, kHeadSkilled})
+        line(column)->setReadOnly(browsing);
+    for (const QString& column : {kHeadTrade, kHeadContractor})
+        combo(column)->lineEdit()->setReadOnly(browsing);
 }
 
 void HeadCountForm::startAdd() {
@@ -157,13 +204,11 @@ void HeadCountForm::startAdd() {
         return;
     }
     setMode(Adding);
-    m_text[1]->setText(QString::number(*no));
-    for (QLineEdit* t : {m_text[2], m_text[4]})
-        t->clear();
-    m_contractor->setEditText(QString());
-    m_trade->setEditText(QString());
-    m_text[3]->setText(DateUtil::shortDate(Clock::today()));
-    m_trade->setFocus();
+    setText(kHeadNo, QString::number(*no));
+    for (const QString& column : {kHeadUnskilled, kHeadSkilled, kHeadContractor, kHeadTrade})
+        setText(column, QString());
+    setText(kHeadDate, DateUtil::shortDate(Clock::today()));
+    combo(kHeadTrade)->setFocus();
 }
 
 void HeadCountForm::startEdit() {
@@ -172,15 +217,15 @@ void HeadCountForm::startEdit() {
 }
 
 bool HeadCountForm::save() {
-    for (QLineEdit* t : {m_text[2], m_text[4]})
-        if (t->text().isEmpty()) t->setText(QStringLiteral("0"));
-    const HeadCountStore::Row r{qint64(m_text[1]->text().trimmed().toLongLong()),
-                                m_contractor->currentText(),
-                                m_trade->currentText(),
-                                m_text[3]->text().trimmed(),
-                                m_site->currentText(),
-                                m_text[4]->text(),
-                                m_text[2]->text()};
+    for (const QString& count : {kHeadUnskilled, kHeadSkilled})
+        if (text(count).isEmpty()) setText(count, QStringLiteral("0"));
+    const HeadCountStore::Row r{qint64(text(kHeadNo).trimmed().toLongLong()),
+                                text(kHeadContractor),
+                                text(kHeadTrade),
+                                text(kHeadDate).trimmed(),
+                                text(kHeadSite),
+                                text(kHeadSkilled),
+                                text(kHeadUnskilled)};
     const StoreOutcome out = m_mode == Adding ? HeadCountStore::add(r) : HeadCountStore::update(r);
     if (!FormParts::showOutcome(out, MasterDataUi::kSaveFailed)) return false;
     reload();
@@ -195,19 +240,4 @@ bool HeadCountForm::save() {
 void HeadCountForm::cancel() {
     display();
     setMode(Browsing);
-}
-
-bool HeadCountForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_contractor && InputFilters::enteredByUser(e)) {
-        if (m_site->currentText().trimmed().isEmpty()) {
-            Prompt::message(QStringLiteral("工地名称不能为空，请选择工地名称！"));
-            m_site->setFocus();
-        } else {
-            const QString typed = m_contractor->currentText();
-            m_contractor->clear();
-            m_contractor->addItems(HeadCountStore::contractorsOf(m_site->currentText()));
-            m_contractor->setEditText(typed);
-        }
-    }
-    return QDialog::eventFilter(watched, e);
 }

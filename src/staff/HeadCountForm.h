@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "staff/HeadCountStore.h"
 
 #include <QDialog>
@@ -31,17 +32,17 @@ public:
 
 protected:
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void reload();
     void setMode(Mode m);
+    QLineEdit* line(const QString& column) const;
+    QComboBox* combo(const QString& column) const;
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& text) const;
 
-    QLineEdit* m_text[5] = {}; // Text1 … Text4 (Text1 编号, Text2 小工人数, Text3 日期, Text4 大工人数)
-    QComboBox* m_site = nullptr;
-    QComboBox* m_contractor = nullptr; // Combo1
-    QComboBox* m_trade = nullptr;      // Combo2
-    QList<QPushButton*> m_cmd;         // Command1 … Command9
+    FieldSet m_fields;
+    QList<QPushButton*> m_cmd; // Command1 … Command9
     QList<HeadCountStore::Row> m_rows;
     int m_current = -1;
     Mode m_mode = Browsing;

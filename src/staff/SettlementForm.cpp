@@ -56,6 +56,11 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     date.clearedForNext = date.clearedOnCancel = false;
     HeaderField site = field("工地名称", "Cmb(0)", "工地名称", 0, 2, true, K::Combo);
     site.clearedForNext = false;
+    site.fill = ListStore::distinctSitesByNumber;
+    HeaderField trade = field("部门", "Cmb(1)", "部门", 0, 4, true, K::Combo);
+    trade.fill = ListStore::trades;
+    HeaderField person = field("姓名", "Cmb(2)", "员工姓名", 1, 0, true, K::Combo);
+    person.fill = [this] { return ListStore::staffOfTrade(cmb(1)->currentText().trimmed()); };
     HeaderField method = field("付款方式", "Cmb(3)", "付款方式", 3, 4, false, K::Combo);
     method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                     QStringLiteral("网银")};
@@ -71,9 +76,9 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     handler.clearedForNext = false;
     addEntryFields({number,
                     site,
-                    field("部门", "Cmb(1)", "部门", 0, 4, true, K::Combo),
+                    trade,
                     date,
-                    field("姓名", "Cmb(2)", "员工姓名", 1, 0, true, K::Combo),
+                    person,
                     debt,
                     days,
                     field("基本工资", "Txt(1)", "基本工资", 1, 6, true),
@@ -90,10 +95,6 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
                     handler,
                     field("备注", "Txt(15)", "备注：", 5, 2)});
     txt(2)->setEnabled(false);
-    StaffParts::fillOnFocus(cmb(0), ListStore::distinctSitesByNumber);
-    StaffParts::fillOnFocus(cmb(1), ListStore::trades);
-    StaffParts::fillOnFocus(cmb(2),
-                            [this] { return ListStore::staffOfTrade(cmb(1)->currentText().trimmed()); });
     connect(cmb(2), &QComboBox::activated, this, &SettlementForm::personChosen);
     for (int i : {1, 3, 4, 5, 6, 7, 8})
         InputFilters::NumKeyOnly(txt(i), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);

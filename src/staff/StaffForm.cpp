@@ -31,55 +31,44 @@ const Switch kStaffIdle{{AddRole, ImportRole}, {DeleteRole, SaveRole}};
 
 // A field of the register: where it sits under its label, the list column it shows; its length is
 // that of its column in 员工表 unless it holds a day or a sum.
-HeaderField staffField(const char* column, const QString& name, const char* label, int row, int col,
-                       int listColumn, bool fitted = true) {
-    return HeaderField{.column = QString::fromUtf8(column),
-                       .name = name,
-                       .label = QString::fromUtf8(label),
-                       .row = row,
-                       .col = col,
-                       .clearedForNext = true,
-                       .listColumn = listColumn,
-                       .table = fitted ? kStaffTable : QString()};
-}
-
 HeaderField staffSum(const char* column, const QString& name, const char* label, int row, int col,
                      int listColumn) {
-    HeaderField f = staffField(column, name, label, row, col, listColumn, false);
+    HeaderField f = registerField(column, name, label, row, col, listColumn);
     f.numeric = true;
     f.align = Qt::AlignRight | Qt::AlignVCenter;
     return f;
 }
 
 QList<HeaderField> staffFields() {
-    HeaderField no = staffField("编号", QStringLiteral("TxtYG(0)"), "员工编号", 0, 0, 0);
+    HeaderField no = registerField("编号", QStringLiteral("TxtYG(0)"), "员工编号", 0, 0, 0, kStaffTable);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     no.align = Qt::AlignCenter;
     no.required = QStringLiteral("员工编号不能为空！");
-    HeaderField name = staffField("姓名", QStringLiteral("TxtYG(1)"), "姓名", 0, 2, 1);
+    HeaderField name = registerField("姓名", QStringLiteral("TxtYG(1)"), "姓名", 0, 2, 1, kStaffTable);
     name.required = QStringLiteral("员工姓名不能为空！");
-    HeaderField trade = staffField("工种", QStringLiteral("Cmb(0)"), "部门：", 1, 0, 3);
+    HeaderField trade = registerField("工种", QStringLiteral("Cmb(0)"), "部门：", 1, 0, 3, kStaffTable);
     trade.kind = Kind::Combo;
     trade.required = QStringLiteral("职务不能为空！");
     trade.fill = [] { return ListStore::trades(); };
-    HeaderField day = staffField("到岗日期", QStringLiteral("TxtYG(5)"), "到岗日期", 2, 0, 6, false);
+    HeaderField day = registerField("到岗日期", QStringLiteral("TxtYG(5)"), "到岗日期", 2, 0, 6);
     day.kind = Kind::Date;
     day.role = HeaderField::Role::Date;
     day.button = QStringLiteral("DTP");
     day.buttonText = QStringLiteral("...");
     day.buttonTakesFocus = true;
-    HeaderField wageType = staffField("工资类型", QStringLiteral("Cmb(1)"), "工资类型", 2, 2, 7);
+    HeaderField wageType =
+        registerField("工资类型", QStringLiteral("Cmb(1)"), "工资类型", 2, 2, 7, kStaffTable);
     wageType.kind = Kind::Combo;
     wageType.items = {QStringLiteral("月工资"), QStringLiteral("年工资"), QStringLiteral("日工资")};
-    HeaderField note = staffField("备注", QStringLiteral("TxtYG(8)"), "备注：", 3, 2, 10);
+    HeaderField note = registerField("备注", QStringLiteral("TxtYG(8)"), "备注：", 3, 2, 10, kStaffTable);
     note.span = 3;
     return {no,
             name,
-            staffField("身份证", QStringLiteral("TxtYG(2)"), "身份证号码", 0, 4, 2),
+            registerField("身份证", QStringLiteral("TxtYG(2)"), "身份证号码", 0, 4, 2, kStaffTable),
             trade,
-            staffField("电话", QStringLiteral("TxtYG(3)"), "电话", 1, 2, 4),
-            staffField("住址", QStringLiteral("TxtYG(4)"), "住址", 1, 4, 5),
+            registerField("电话", QStringLiteral("TxtYG(3)"), "电话", 1, 2, 4, kStaffTable),
+            registerField("住址", QStringLiteral("TxtYG(4)"), "住址", 1, 4, 5, kStaffTable),
             day,
             wageType,
             staffSum("基本工资", QStringLiteral("TxtYG(6)"), "基本工资", 2, 4, 8),
@@ -213,10 +202,8 @@ void StaffForm::importSheet() {
             ImportProgressDialog progress(this);
             r = StaffStore::importWorkbook(path, nullptr, progress.step());
         }
-        if (r.ok)
+        if (FormParts::showOutcome(r, StaffStore::kImportFailed, {.refusal = FormParts::Refusal::Failure}))
             Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
-        else
-            Prompt::failure(StaffStore::kImportFailed, r.message);
     }
     reset();
 }

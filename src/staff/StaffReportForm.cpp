@@ -1,44 +1,49 @@
 #include "staff/StaffReportForm.h"
 
-#include "common/DatePicker.h"
 #include "common/DateUtil.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
-#include "staff/StaffParts.h"
 #include "staff/StaffStore.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 StaffReportForm::StaffReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmTy"));
     setWindowTitle(QStringLiteral("员工报表"));
+    using K = HeaderField::Kind;
+    const auto day = [](const char* name, const char* label, int row, const char* button) {
+        return HeaderField{.name = QString::fromUtf8(name),
+                           .kind = K::Date,
+                           .label = QString::fromUtf8(label),
+                           .row = row,
+                           .col = 2,
+                           .button = QString::fromUtf8(button)};
+    };
     auto* grid = new QGridLayout;
-    for (int i = 0; i < 2; ++i) {
-        m_cmb[i] = StaffParts::comboBox(QStringLiteral("Cmb(%1)").arg(i), this);
-        m_txt[i] = new QLineEdit(this);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i + 2));
-        QToolButton* pick = FormParts::pickButton(QStringLiteral("Command1(%1)").arg(i), this);
-        connect(pick, &QToolButton::clicked, this, [this, i] { DatePickerDialog::pickInto(m_txt[i], this); });
-        grid->addWidget(new QLabel(i == 0 ? QStringLiteral("部门") : QStringLiteral("工资类型"), this), i, 0);
-        grid->addWidget(m_cmb[i], i, 1);
-        grid->addWidget(
-            new QLabel(i == 0 ? QStringLiteral("到岗开始日期") : QStringLiteral("到岗结束日期"), this), i, 2);
-        grid->addWidget(FormParts::withButton(m_txt[i], pick, this), i, 3);
-    }
-    m_cmb[1]->addItems({QStringLiteral("日工资"), QStringLiteral("月工资"), QStringLiteral("年工资")});
-    m_cmb[1]->setEditText(QString());
-    StaffParts::fillOnFocus(m_cmb[0], ListStore::trades);
+    m_fields.build(this, grid,
+                   {{.column = QStringLiteral("工种"),
+                     .name = QStringLiteral("Cmb(0)"),
+                     .kind = K::Combo,
+                     .label = QStringLiteral("部门"),
+                     .fill = ListStore::trades},
+                    day("Txt(2)", "到岗开始日期", 0, "Command1(0)"),
+                    {.column = QStringLiteral("工资类型"),
+                     .name = QStringLiteral("Cmb(1)"),
+                     .kind = K::Combo,
+                     .label = QStringLiteral("工资类型"),
+                     .row = 1,
+                     .items = {QStringLiteral("日工资"), QStringLiteral("月工资"), QStringLiteral("年工资")}},
+                    day("Txt(3)", "到岗结束日期", 1, "Command1(1)")});
+    m_fields.clear();
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Command2"));
@@ -62,12 +67,15 @@ StaffReportForm::StaffReportForm(QWidget* parent) : QDialog(parent) {
 }
 
 bool StaffReportForm::run() {
-    for (QLineEdit* t : m_txt)
+    QLineEdit* from = m_fields.line(QStringLiteral("Txt(2)"));
+    QLineEdit* to = m_fields.line(QStringLiteral("Txt(3)"));
+    for (QLineEdit* t : {from, to})
         if (!t->text().isEmpty() && !InputFilters::DateTextCheck(t)) return false;
     QString err;
     const auto n =
-        StaffStore::makeReportTable(m_cmb[0]->currentText(), m_cmb[1]->currentText(),
-                                    StaffParts::dbDate(m_txt[0]), StaffParts::dbDate(m_txt[1]), &err);
+        StaffStore::makeReportTable(FieldAccess::text(m_fields.ofColumn(QStringLiteral("工种"))),
+                                    FieldAccess::text(m_fields.ofColumn(QStringLiteral("工资类型"))),
+                                    FormParts::dbDate(from), FormParts::dbDate(to), &err);
     if (!n) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "documents/FieldList.h"
 
-class QComboBox;
-class QLineEdit;
+#include <QDialog>
 
 // FrmTy (caption "员工报表"): the staff list narrowed by department, wage type and starting
 // days, printed through the template YGmx.
@@ -16,6 +15,5 @@ public:
     bool run();
 
 private:
-    QComboBox* m_cmb[2] = {};
-    QLineEdit* m_txt[2] = {}; // Txt(2), Txt(3)
+    FieldSet m_fields;
 };

@@ -68,8 +68,12 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(txt(4), txt(5)); };
     HeaderField site = combo("工地名称", "Cmb(3)", "工地名称", 0, 4, true);
     site.clearedForNext = site.clearedOnCancel = false;
-    addEntryFields({number, date, site, combo("姓名", "Cmb(0)", "姓名", 1, 0, true),
-                    combo("类别", "Cmb(2)", "部门", 1, 2, true),
+    site.fill = ListStore::distinctSitesByNumber;
+    HeaderField person = combo("姓名", "Cmb(0)", "姓名", 1, 0, true);
+    person.fill = ListStore::staff;
+    HeaderField trade = combo("类别", "Cmb(2)", "部门", 1, 2, true);
+    trade.fill = ListStore::trades;
+    addEntryFields({number, date, site, person, trade,
                     combo("应付年份", "Cmb(4)", "应付年月", 1, 4, false, ComboBoxes::yearItems(2007, 2020)),
                     combo("应付月份", "Cmb(5)", "月", 1, 6, false, ComboBoxes::monthItems()),
                     combo("付款方式", "Cmb(1)", "付款方式", 2, 0, true,
@@ -81,9 +85,6 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
                     text("大写", "Txt(3)", "大写", 4, 0), bank, text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
                     text("票据号码", "Txt(6)", "票据号码", 4, 6), text("备注", "Txt(7)", "备注：", 5, 0)});
     m_days = txt(-1);
-    StaffParts::fillOnFocus(cmb(3), ListStore::distinctSitesByNumber);
-    StaffParts::fillOnFocus(cmb(0), ListStore::staff);
-    StaffParts::fillOnFocus(cmb(2), ListStore::trades);
     connect(cmb(0), &QComboBox::activated, this, &WageForm::personChosen);
     connect(cmb(1), &QComboBox::activated, this, [this] {
         const bool bankUsed = cmb(1)->currentText().trimmed() != QStringLiteral("现金");

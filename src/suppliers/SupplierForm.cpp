@@ -68,20 +68,6 @@ const QString kLimit = QStringLiteral("付款限额");
 const QString kName = QStringLiteral("供应商名称");
 const QString kKind = QStringLiteral("材料大类");
 
-// An entry's field: its column and objectName, its label and place, the list column it shows
-// (-1: none) and the table whose column sets its length; emptied for the next entry.
-HeaderField field(const char* column, const QString& name, const char* label, int row, int col,
-                  int listColumn, const QString& table = {}) {
-    return HeaderField{.column = QString::fromUtf8(column),
-                       .name = name,
-                       .label = QString::fromUtf8(label),
-                       .row = row,
-                       .col = col,
-                       .clearedForNext = true,
-                       .listColumn = listColumn,
-                       .table = table};
-}
-
 HeaderField combo(HeaderField f, const QStringList& items = {},
                   HeaderField::Kind kind = HeaderField::Kind::Combo) {
     f.kind = kind;
@@ -257,9 +243,10 @@ QWidget* SupplierForm::buildRegister() {
     const char* columns[] = {"编号", "供应商名称", "姓名",     "法人职务", "邮政编号",
                              "电话", "地址",       "付款限额", "银行",     "银行帐号"};
     for (int i = 0; i < 10; ++i) {
-        HeaderField f = field(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
-                              i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
-                              i < 2 ? i * 2 : i + 1, i == 7 ? QString() : QStringLiteral("原材料供应商"));
+        HeaderField f =
+            registerField(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
+                          i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
+                          i < 2 ? i * 2 : i + 1, i == 7 ? QString() : QStringLiteral("原材料供应商"));
         f.numeric = i == 7;
         if (i == 0) {
             f.role = HeaderField::Role::Number;
@@ -377,7 +364,8 @@ QWidget* SupplierForm::buildVehicles() {
     MasterRegisterList::Setup s;
     s.format = QStringLiteral("^编号|供应商名称|^运输工具名称|^车牌号|^标准货载量|^运力平均单价");
     s.widths = {1500, 2500, 2000, 2000, 2000, 2000};
-    HeaderField supplier = combo(field("供应商名称", QStringLiteral("CmbGJ(0)"), "供应商名称：", 0, 0, 1));
+    HeaderField supplier =
+        combo(registerField("供应商名称", QStringLiteral("CmbGJ(0)"), "供应商名称：", 0, 0, 1));
     supplier.fill = [] { return S::supplierNames(); };
     s.fields = {supplier};
     const char* labels[] = {"编号：", "运输工具名称：", "车牌号：", "标准货载量：", "平均运力单价："};
@@ -385,8 +373,8 @@ QWidget* SupplierForm::buildVehicles() {
     const int listColumns[] = {0, 2, 3, 4, 5};
     for (int i = 1; i <= 5; ++i) {
         HeaderField f =
-            field(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1], 1 + (i - 1) / 2,
-                  ((i - 1) % 2) * 2, listColumns[i - 1], QStringLiteral("运输工具表"));
+            registerField(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1], 1 + (i - 1) / 2,
+                          ((i - 1) % 2) * 2, listColumns[i - 1], QStringLiteral("运输工具表"));
         f.locked = i == 1;
         f.numeric = i == 4;
         // A carrier's rate, shown only for a carrier.
@@ -530,28 +518,29 @@ QWidget* SupplierForm::buildPrices() {
             return names();
         };
     };
-    HeaderField supplier = combo(field("供应商名称", QStringLiteral("CmbJG(1)"), "供应商名称：", 0, 2, 1));
+    HeaderField supplier =
+        combo(registerField("供应商名称", QStringLiteral("CmbJG(1)"), "供应商名称：", 0, 2, 1));
     supplier.length = 60;
     supplier.fill =
         after("材料大类", "请选择类别！", [this] { return S::suppliersOfKind(m_prices->text(kKind)); });
-    HeaderField name = combo(field("品名", QStringLiteral("CmbJG(2)"), "品名：", 1, 2, 3));
+    HeaderField name = combo(registerField("品名", QStringLiteral("CmbJG(2)"), "品名：", 1, 2, 3));
     name.length = 30;
     name.fill = [this] { return S::productNames(m_prices->text(kKind)); };
-    HeaderField grade = combo(field("规格", QStringLiteral("CmbJG(3)"), "规格：", 2, 0, 4));
+    HeaderField grade = combo(registerField("规格", QStringLiteral("CmbJG(3)"), "规格：", 2, 0, 4));
     grade.length = 20;
     grade.fill = after("品名", "请选择品名！", [this] {
         return S::grades(m_prices->text(kKind), m_prices->text(QStringLiteral("品名")));
     });
-    HeaderField no = field("编号", QStringLiteral("TxtJG(0)"), "编号：", 1, 0, 0);
+    HeaderField no = registerField("编号", QStringLiteral("TxtJG(0)"), "编号：", 1, 0, 0);
     no.locked = true;
-    HeaderField price = field("单位平均价格", QStringLiteral("TxtJG(1)"), "单价：", 3, 0, 5);
+    HeaderField price = registerField("单位平均价格", QStringLiteral("TxtJG(1)"), "单价：", 3, 0, 5);
     price.labelName = QStringLiteral("LabJG(1)");
     price.numeric = true;
     HeaderField note =
-        field("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6, QStringLiteral("材料价格表"));
+        registerField("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6, QStringLiteral("材料价格表"));
     note.span = 3;
     s.fields = {
-        combo(field("材料大类", QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, 2),
+        combo(registerField("材料大类", QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, 2),
               {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
                QStringLiteral("机械设备")},
               HeaderField::Kind::List),
@@ -559,7 +548,7 @@ QWidget* SupplierForm::buildPrices() {
         no,
         name,
         grade,
-        combo(field("单位", QStringLiteral("CmbDw"), "单位：", 2, 2, 7),
+        combo(registerField("单位", QStringLiteral("CmbDw"), "单位：", 2, 2, 7),
               {QStringLiteral("吨"), QStringLiteral("箱"), QStringLiteral("块"), QStringLiteral("车"),
                QStringLiteral("公斤"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("根"),
                QStringLiteral("包"), QStringLiteral("立方米"), QStringLiteral("平方米")}),

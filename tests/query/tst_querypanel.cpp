@@ -712,11 +712,13 @@ private slots:
         // And while a header sort reads the keys of every row.
         pressHeader(p.view->grid(), 2);
         QVERIFY(p.view->running());
-        for (int turn = 0; p.view->running(); ++turn) {
-            save(300 + turn);
+        // However many turns the sort takes on a slow machine, each save has a number of its own.
+        int next = 300;
+        while (p.view->running()) {
+            save(next++);
             QApplication::processEvents();
         }
-        save(400);
+        save(next);
         QCOMPARE(p.view->grid()->rows(), 1 + 3003);
         QVERIFY(env.prompts.shown.isEmpty());
     }

@@ -98,10 +98,12 @@ QStringList grades(const QString& category, const QString& product) {
 }
 
 QString statement(const QString& table, const QStringList& columns, bool distinct, const SearchCondition& c,
-                  const QString& order) {
+                  const QString& order, bool alwaysOrdered) {
+    const QString orderBy = order.isEmpty() ? QString()
+                            : alwaysOrdered ? QStringLiteral(" ORDER BY ") + order
+                                            : c.orderBy(order);
     return (distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
-           columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + c.where() +
-           (order.isEmpty() ? QString() : c.orderBy(order));
+           columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table + c.where() + orderBy;
 }
 
 bool rows(const QString& sql, const QVariantList& params, std::vector<QStringList>* out, QString* error,

@@ -42,10 +42,11 @@ QStringList projectNames();                     // 项目名称 of every claim i
 QStringList grades(const QString& category, const QString& product); // 规格 of its specifications
 
 // The statement a search runs: the description's columns of its table (each row once when
-// `distinct`) under the condition, in the order named (none when empty). Table and column names
-// come from the descriptions, never from what is typed; the values are the condition's parameters.
+// `distinct`) under the condition, in the order named (none when empty; with no test only when
+// `alwaysOrdered`). Table and column names come from the descriptions, never from what is typed;
+// the values are the condition's parameters.
 QString statement(const QString& table, const QStringList& columns, bool distinct, const SearchCondition& c,
-                  const QString& order);
+                  const QString& order, bool alwaysOrdered = false);
 
 // Runs a search and gives each row as its cells; `cell` turns a column's value into its text
 // (by default the plain text of the value, NULL empty). False with the reason on failure.

@@ -92,31 +92,4 @@ const DocSpec& docSpec() {
     return s;
 }
 
-std::optional<std::vector<QStringList>> find(const Query& q, QString* error) {
-    SqlConditions where;
-    where.equal(QStringLiteral("工地名称"), q.site);
-    where.equal(QStringLiteral("部门"), q.trade);
-    where.equal(QStringLiteral("姓名"), q.name);
-    where.equal(QStringLiteral("付款方式"), q.payWay);
-    where.equal(QStringLiteral("经办人"), q.handler);
-    where.atLeast(QStringLiteral("substr(日期, 1, 10)"), q.from);
-    where.atMost(QStringLiteral("substr(日期, 1, 10)"), q.to);
-    const QString sql =
-        QStringLiteral("SELECT 编号, 工地名称, 部门, 姓名, 备注, 金额, 大写, 付款方式, 日期, 经办人 "
-                       "FROM 罚款表") +
-        where.where() + QStringLiteral(" ORDER BY 日期, rowid");
-    bool ok = false;
-    QSqlQuery rows = Sql::query(sql, where.params, &ok, error);
-    if (!ok) return std::nullopt;
-    std::vector<QStringList> out;
-    while (rows.next()) {
-        QStringList r;
-        for (int c = 0; c < 10; ++c)
-            r << (c == 5 && !rows.value(c).isNull() ? Num::Decimal::of(rows.value(c)).text()
-                                                    : Sql::text(rows.value(c)));
-        out.push_back(r);
-    }
-    return out;
-}
-
 } // namespace FineStore

@@ -4,8 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
-#include <vector>
 
 // 罚款表: fines imposed on staff, one row each. A fine paid in cash ("现金现付") is money received
 // and owns one money-ledger row; one deducted from pay ("工资或结算扣款") raises the running debt
@@ -22,15 +20,5 @@ inline const QString kNoFine = QStringLiteral("系统没有查询到记录！");
 QStringList payWays();
 
 const DocSpec& docSpec();
-
-// The find panel's conditions; each one that is not blank narrows the list.
-struct Query {
-    QString site, trade, name, payWay, handler;
-    QString from, to; // dates "yyyy-MM-dd"
-};
-
-// The fines that match, oldest day first: 编号, 工地名称, 部门, 姓名, 备注, 金额, 大写, 付款方式,
-// 日期, 经办人 as the list shows them. nullopt on a database error (the reason in *error).
-std::optional<std::vector<QStringList>> find(const Query& q, QString* error = nullptr);
 
 } // namespace FineStore
