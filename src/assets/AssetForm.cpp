@@ -7,6 +7,7 @@
 #include "assets/AssetUseTab.h"
 #include "common/Clock.h"
 #include "common/ComboBoxes.h"
+#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
@@ -53,6 +54,10 @@ const QStringList kAssetNames = {"塔吊",   "搅拌机", "水泵",   "振动泵
                                  "电焊机", "电钻",   "切割机", "大夯机", "水平仪", "经纬仪",
                                  "电脑",   "打印机", "复印机", "空调",   "铁床"};
 
+const QString kBuyNo = QStringLiteral("编号"), kBuyDate = QStringLiteral("日期"),
+              kBuyQty = QStringLiteral("数量"), kBuyPrice = QStringLiteral("单价"),
+              kBuyAmount = QStringLiteral("金额"), kBuyMethod = QStringLiteral("付款方式");
+
 // Rows of 状态 1 red: the asset is in use and cannot be deleted.
 void markInUse(FlexGrid* g) {
     for (int r = 1; r < g->rows(); ++r)
@@ -84,6 +89,9 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
     m_uses->list()->shareModeWith(m_purchases);
     connect(m_uses, &AssetUseTab::changed, this, &AssetForm::initForm);
     InputFilters::focusColourAll(this);
+    // Tab runs through the purchase's fields as they are laid out, then its list; set once the
+    // form is whole, as the list was made before the fields.
+    InputFilters::tabInReadingOrder(m_purchases->setup().panel->layout(), {m_purchases->grid()});
     initForm();
 }
 
@@ -104,95 +112,97 @@ QWidget* AssetForm::buildPurchases() {
     m_bar =
         AssetParts::registerBar(page, QStringLiteral("TobarZC"), &m_purchases, [this] { reloadPurchases(); });
     QGridLayout* g = AssetParts::head(page, v, m_bar, QStringLiteral("固定资产(机械设备)登记"));
-    m_txt[0] = text(g, QStringLiteral("TxtZC(0)"), QStringLiteral("固定资产编号："), 0, 0);
-    m_txt[0]->setEnabled(false);
-    m_date = date(g, QStringLiteral("DTPZC"), QStringLiteral("购置日期："), 0, 2);
-    m_txt[1] = text(g, QStringLiteral("TxtZC(1)"), QStringLiteral("发票号码："), 0, 4);
-    m_cmb[0] = combo(g, QStringLiteral("CmbZC(0)"), QStringLiteral("供应商："), 1, 0);
-    m_cmb[1] = combo(g, QStringLiteral("CmbZC(1)"), QStringLiteral("资产名称："), 1, 2, kAssetNames);
-    m_txt[2] = text(g, QStringLiteral("TxtZC(2)"), QStringLiteral("规格："), 1, 4);
-    m_cmb[2] = combo(g, QStringLiteral("CmbZC(2)"), QStringLiteral("单位："), 2, 0,
-                     {QStringLiteral("台"), QStringLiteral("辆"), QStringLiteral("根"), QStringLiteral("把"),
-                      QStringLiteral("张"), QStringLiteral("组")});
-    const char* numbers[] = {"数量：", "单价：", "金额："};
-    for (int i = 3; i <= 5; ++i) {
-        m_txt[i] = text(g, QStringLiteral("TxtZC(%1)").arg(i), QString::fromUtf8(numbers[i - 3]),
-                        2 + (i - 2) / 3, ((i - 2) % 3) * 2);
-        InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    }
-    m_cmb[3] =
-        combo(g, QStringLiteral("CmbZC(3)"), QStringLiteral("付款标志："), 3, 2, {S::kPaid, S::kUnpaid});
-    m_cmb[4] = combo(
-        g, QStringLiteral("CmbZC(4)"), QStringLiteral("付款方式："), 3, 4,
-        {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_bank = text(g, QStringLiteral("TxtBank"), QStringLiteral("银行："), 4, 0);
-    m_find = FormParts::pickButton(QStringLiteral("CmdFind"), page);
-    g->addWidget(m_find, 4, 2);
-    m_account = text(g, QStringLiteral("TxtBankNo"), QStringLiteral("银行帐号："), 4, 3);
-    m_cmb[5] = combo(g, QStringLiteral("CmbZC(5)"), QStringLiteral("工地名称"), 5, 0);
-    g->addWidget(new QLabel(QStringLiteral("如果不是新购置的工地可以不用填写"), page), 5, 2, 1, 2);
-    m_txt[6] = text(g, QStringLiteral("TxtZC(6)"), QStringLiteral("备注："), 6, 0, 5);
-    // Each text box takes no more than its column holds.
-    const std::pair<QLineEdit*, const char*> limits[] = {{m_txt[1], "票据号码"},
-                                                         {m_txt[2], "规格"},
-                                                         {m_txt[6], "备注"},
-                                                         {m_bank, "银行"},
-                                                         {m_account, "银行帐号"}};
-    for (const auto& [box, column] : limits)
-        MasterDataUi::limitTo(box, S::kAssets, QString::fromUtf8(column));
-    DayBookFrame::refillOnEntry(m_cmb[0], [] { return S::assetSuppliers(); });
-    DayBookFrame::refillOnEntry(m_cmb[5], [] { return SiteLists::sites(); });
-    connect(m_cmb[4], &QComboBox::currentTextChanged, this, &AssetForm::paymentChosen);
-    connect(m_find, &QToolButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_account); });
-    // The amount is proposed as 数量 × 单价 when the box is entered.
-    InputFilters::onEnter(m_txt[5], [this] {
-        if (!m_txt[3]->text().trimmed().isEmpty() && !m_txt[4]->text().trimmed().isEmpty())
-            m_txt[5]->setText(Num::productText(m_txt[3]->text(), m_txt[4]->text(), Num::Decimal::kMoney));
-    });
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
     auto* list = grid(page, QStringLiteral("MSFZC"), kPurchaseFormat, kPurchaseWidths, false);
     v->addWidget(list, 1);
 
+    using K = HeaderField::Kind;
+    const QString empty = QStringLiteral("填写项目不能为空！");
+    HeaderField no = listedField(K::Text, "TxtZC(0)", kBuyNo, "固定资产编号：", 0, 0, 0);
+    no.locked = true;
+    no.required = QStringLiteral("资产编号不能为空！");
+    HeaderField invoice = listedField(K::Text, "TxtZC(1)", QStringLiteral("票据号码"), "发票号码：", 0, 4, 2);
+    HeaderField supplier =
+        listedField(K::Combo, "CmbZC(0)", QStringLiteral("供应商名称"), "供应商：", 1, 0, 5);
+    supplier.fill = [] { return S::assetSuppliers(); };
+    HeaderField name = listedField(K::Combo, "CmbZC(1)", QStringLiteral("资产名称"), "资产名称：", 1, 2, 3);
+    name.items = kAssetNames;
+    HeaderField grade = listedField(K::Text, "TxtZC(2)", QStringLiteral("规格"), "规格：", 1, 4, 4);
+    HeaderField unit = listedField(K::Combo, "CmbZC(2)", QStringLiteral("单位"), "单位：", 2, 0, 6);
+    unit.items = {QStringLiteral("台"), QStringLiteral("辆"), QStringLiteral("根"),
+                  QStringLiteral("把"), QStringLiteral("张"), QStringLiteral("组")};
+    HeaderField qty = listedField(K::Text, "TxtZC(3)", kBuyQty, "数量：", 2, 2, 7);
+    HeaderField price = listedField(K::Text, "TxtZC(4)", kBuyPrice, "单价：", 2, 4, 8);
+    HeaderField amount = listedField(K::Text, "TxtZC(5)", kBuyAmount, "金额：", 3, 0, 9);
+    for (HeaderField* f : {&qty, &price, &amount}) {
+        f->numeric = true;
+        f->numericSays = InputFilters::Message::Exclaim;
+    }
+    for (HeaderField* f : {&grade, &qty, &price, &amount, &supplier, &name, &unit})
+        f->required = empty;
+    HeaderField paid = listedField(K::Combo, "CmbZC(3)", QStringLiteral("付款标志"), "付款标志：", 3, 2, 10);
+    paid.items = {S::kPaid, S::kUnpaid};
+    HeaderField method = listedField(K::Combo, "CmbZC(4)", kBuyMethod, "付款方式：", 3, 4, 11);
+    method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                    QStringLiteral("网银")};
+    HeaderField bank = listedField(K::Text, "TxtBank", QStringLiteral("银行"), "银行：", 4, 0, 15);
+    HeaderField account =
+        listedField(K::Text, "TxtBankNo", QStringLiteral("银行帐号"), "银行帐号：", 4, 3, 16);
+    HeaderField site = listedField(K::Combo, "CmbZC(5)", QStringLiteral("工地名称"), "工地名称", 5, 0, 17);
+    site.fill = [] { return SiteLists::sites(); };
+    HeaderField remark = listedField(K::Text, "TxtZC(6)", QStringLiteral("备注"), "备注：", 6, 0, 13);
+    remark.span = 5;
+    // Each text box takes no more than its column holds.
+    for (HeaderField* f : {&invoice, &grade, &remark, &bank, &account})
+        f->table = S::kAssets;
+
     MasterRegisterList::Setup s;
+    s.panel = g->parentWidget();
+    // In the order 保存 checks them; Tab runs through them as they are laid out.
+    s.fields = {no,
+                grade,
+                qty,
+                price,
+                amount,
+                supplier,
+                name,
+                unit,
+                {.column = kBuyDate,
+                 .name = QStringLiteral("DTPZC"),
+                 .label = QStringLiteral("购置日期："),
+                 .col = 2,
+                 .make = [](QWidget* panel) -> QWidget* { return new ContractDateBox(panel); }},
+                invoice,
+                paid,
+                method,
+                bank,
+                account,
+                site,
+                remark};
     s.format = kPurchaseFormat;
     s.widths = kPurchaseWidths;
-    s.cells = {{0, m_txt[0]},  {2, m_txt[1]},  {3, m_cmb[1]}, {4, m_txt[2]},   {5, m_cmb[0]},
-               {6, m_cmb[2]},  {7, m_txt[3]},  {8, m_txt[4]}, {9, m_txt[5]},   {10, m_cmb[3]},
-               {11, m_cmb[4]}, {13, m_txt[6]}, {15, m_bank},  {16, m_account}, {17, m_cmb[5]}};
     s.trimCells = true;
-    s.clearOnAdd = {m_txt.begin(), m_txt.end()};
-    s.clearOnAdd.insert(s.clearOnAdd.end(), m_cmb.begin(), m_cmb.end());
-    s.clearOnAdd.insert(s.clearOnAdd.end(), {m_bank, m_account});
-    s.focusOnAdd = m_txt[1];
+    s.focusOnAddColumn = QStringLiteral("票据号码");
     s.adding = [this] {
-        m_date->setDay(Clock::today());
+        m_purchases->setText(kBuyDate, DateUtil::shortDate(Clock::today()));
         QString why;
         const auto no = S::nextAssetNo(&why);
         if (!no) Prompt::message(why);
-        m_txt[0]->setText(no.value_or(QString()));
+        m_purchases->setText(kBuyNo, no.value_or(QString()));
     };
     s.chosen = [this](int row) { purchaseChosen(row); };
-    const QString empty = QStringLiteral("填写项目不能为空！");
-    s.required = {{m_txt[0], QStringLiteral("资产编号不能为空！")},
-                  {m_txt[2], empty},
-                  {m_txt[3], empty},
-                  {m_txt[4], empty},
-                  {m_txt[5], empty},
-                  {m_cmb[0], empty},
-                  {m_cmb[1], empty},
-                  {m_cmb[2], empty}};
     s.trimRequired = true;
     s.check = [this] { return checkPurchase(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const S::Purchase p{
-            m_txt[0]->text(),        m_date->day(),    m_txt[1]->text(),        m_cmb[0]->currentText(),
-            m_cmb[1]->currentText(), m_txt[2]->text(), m_cmb[2]->currentText(), m_txt[3]->text(),
-            m_txt[4]->text(),        m_txt[5]->text(), m_cmb[3]->currentText(), m_cmb[4]->currentText(),
-            m_txt[6]->text(),        m_bank->text(),   m_account->text(),       m_cmb[5]->currentText()};
+        const auto t = [this](const char* column) { return m_purchases->text(QString::fromUtf8(column)); };
+        const S::Purchase p{t("编号"),     t("日期"), t("票据号码"), t("供应商名称"),
+                            t("资产名称"), t("规格"), t("单位"),     t("数量"),
+                            t("单价"),     t("金额"), t("付款标志"), t("付款方式"),
+                            t("备注"),     t("银行"), t("银行帐号"), t("工地名称")};
         return S::savePurchase(p, m == MasterRegisterList::Add);
     };
-    s.remove = [this] { return S::removePurchase(m_txt[0]->text()); };
+    s.remove = [this] { return S::removePurchase(m_purchases->text(kBuyNo)); };
     s.refresh = [this] {
         m_purchases->setMode(MasterRegisterList::None);
         reloadPurchases();
@@ -205,16 +215,26 @@ QWidget* AssetForm::buildPurchases() {
     m_purchases = new MasterRegisterList(list, std::move(s), this);
     m_purchases->chooseOnClick();
     m_purchases->chooseOnMove();
+    m_purchases->placeFields(g);
+    m_find = FormParts::pickButton(QStringLiteral("CmdFind"), page);
+    g->addWidget(m_find, 4, 2);
+    g->addWidget(new QLabel(QStringLiteral("如果不是新购置的工地可以不用填写"), page), 5, 2, 1, 2);
+    connect(m_purchases->combo(kBuyMethod), &QComboBox::currentTextChanged, this, &AssetForm::paymentChosen);
+    connect(m_find, &QToolButton::clicked, this, [this] {
+        GeneralChooser::pickBankInto(m_purchases->line(QStringLiteral("银行")),
+                                     m_purchases->line(QStringLiteral("银行帐号")));
+    });
+    // The amount is proposed as 数量 × 单价 when the box is entered.
+    InputFilters::onEnter(m_purchases->field(kBuyAmount), [this] {
+        const QString q = m_purchases->text(kBuyQty), p = m_purchases->text(kBuyPrice);
+        if (!q.trimmed().isEmpty() && !p.trimmed().isEmpty())
+            m_purchases->setText(kBuyAmount, Num::productText(q, p, Num::Decimal::kMoney));
+    });
     return page;
 }
 
 void AssetForm::reloadPurchases() {
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    for (QComboBox* c : m_cmb)
-        MasterRegister::setText(c, QString());
-    m_bank->clear();
-    m_account->clear();
+    m_purchases->clearEntry();
     fillAssetLists();
     setButtons(m_bar, {1, 0, 0, 0, 1, 1});
 }
@@ -236,24 +256,26 @@ void AssetForm::fillAssetLists() {
 
 void AssetForm::purchaseChosen(int row) {
     FlexGrid* g = m_purchases->grid();
-    m_date->setDay(QDate::fromString(g->textMatrix(row, 1).trimmed(), QStringLiteral("yyyy-MM-dd")));
+    m_purchases->setText(kBuyDate, DateUtil::shortDate(QDate::fromString(g->textMatrix(row, 1).trimmed(),
+                                                                         QStringLiteral("yyyy-MM-dd"))));
     // An asset in use cannot be deleted.
     button(m_bar, 3)->setEnabled(g->textMatrix(row, 14).trimmed() != QLatin1String("1"));
     paymentChosen();
 }
 
 void AssetForm::paymentChosen() {
-    const bool cash = m_cmb[4]->currentText().trimmed() == QStringLiteral("现金");
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_find)})
+    const bool cash = m_purchases->text(kBuyMethod).trimmed() == QStringLiteral("现金");
+    for (QWidget* w : {m_purchases->field(QStringLiteral("银行")),
+                       m_purchases->field(QStringLiteral("银行帐号")), static_cast<QWidget*>(m_find)})
         w->setEnabled(!cash);
 }
 
 bool AssetForm::checkPurchase() {
-    if (m_cmb[3]->currentText().trimmed() != S::kPaid || !m_cmb[4]->currentText().trimmed().isEmpty())
+    if (m_purchases->text(QStringLiteral("付款标志")).trimmed() != S::kPaid ||
+        !m_purchases->text(kBuyMethod).trimmed().isEmpty())
         return true;
     Prompt::message(QStringLiteral("付款方式不能为空！"));
-    m_cmb[4]->setFocus();
+    m_purchases->field(kBuyMethod)->setFocus();
     return false;
 }
 

@@ -2,15 +2,10 @@
 
 #include "documents/FormParts.h"
 
-#include <array>
-
 class AssetStatsTab;
 class AssetUseTab;
-class ContractDateBox;
 class FlexGrid;
 class MasterRegisterList;
-class QComboBox;
-class QLineEdit;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -41,14 +36,9 @@ private:
     bool checkPurchase();
 
     QTabWidget* m_tabs = nullptr;
-    FlexGrid* m_left = nullptr; // MSF
-    QToolBar* m_bar = nullptr;  // TobarZC
-    std::array<QLineEdit*, 7> m_txt{};
-    std::array<QComboBox*, 6> m_cmb{};
-    QLineEdit* m_bank = nullptr;
-    QLineEdit* m_account = nullptr;
-    QToolButton* m_find = nullptr;
-    ContractDateBox* m_date = nullptr; // DTPZC
+    FlexGrid* m_left = nullptr;    // MSF
+    QToolBar* m_bar = nullptr;     // TobarZC
+    QToolButton* m_find = nullptr; // CmdFind, the bank chooser
     MasterRegisterList* m_purchases = nullptr;
     AssetUseTab* m_uses = nullptr;
     AssetStatsTab* m_stats = nullptr;

@@ -3,13 +3,13 @@
 #include "assets/AssetStore.h"
 #include "common/Clock.h"
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
 #include "db/QueryHelpers.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/MasterRegister.h"
 #include "documents/SiteLists.h"
-#include "finance/DayBookFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,6 +29,8 @@ const std::vector<int> kAssetWidths{800, 1400, 1300, 1500, 1300, 800, 800, 1500,
 const QString kUseFormat = QStringLiteral(
     "^序号|^折旧编号|^工地名称|^资产编号|^资产名称|^进场日期|^出场日期|^数量|^日折旧额|^折旧额");
 const std::vector<int> kUseWidths{700, 1300, 1300, 1100, 1200, 1200, 1200, 800, 900, 1500};
+const QString kStatsSite = QStringLiteral("工地名称"), kStatsNo = QStringLiteral("资产编号"),
+              kStatsName = QStringLiteral("资产名称"), kStatsGrade = QStringLiteral("规格型号");
 
 } // namespace
 
@@ -36,17 +38,39 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
     auto* frame = new QGroupBox(QStringLiteral("统计条件"), this);
     frame->setObjectName(QStringLiteral("Frm"));
     auto* g = new QGridLayout(frame);
-    m_cmb[0] = combo(g, QStringLiteral("CmbTj(0)"), QStringLiteral("工地名称 \n(或项目名称)："), 0, 0);
-    m_cmb[1] = combo(g, QStringLiteral("CmbTj(1)"), QStringLiteral("固定资产编号："), 0, 2);
-    m_cmb[2] = combo(g, QStringLiteral("CmbTj(2)"), QStringLiteral("固定资产名称："), 1, 2);
-    m_grade = text(g, QStringLiteral("TxtTj"), QStringLiteral("规格型号："), 2, 2);
-    DayBookFrame::refillOnEntry(m_cmb[0], [] { return SiteLists::sites(); });
-    DayBookFrame::refillOnEntry(m_cmb[1], [] { return AssetStore::assetNumbers(); });
-    connect(m_cmb[1], &QComboBox::activated, this, [this] {
-        const QString no = m_cmb[1]->currentText().trimmed();
+    using K = HeaderField::Kind;
+    // The site and the asset counted; the asset's name and grade come with its number.
+    m_fields.build(frame, g,
+                   {{.column = kStatsSite,
+                     .name = QStringLiteral("CmbTj(0)"),
+                     .kind = K::Combo,
+                     .label = QStringLiteral("工地名称 \n(或项目名称)："),
+                     .fill = [] { return SiteLists::sites(); }},
+                    {.column = kStatsNo,
+                     .name = QStringLiteral("CmbTj(1)"),
+                     .kind = K::Combo,
+                     .label = QStringLiteral("固定资产编号："),
+                     .col = 2,
+                     .fill = [] { return AssetStore::assetNumbers(); }},
+                    {.column = kStatsName,
+                     .name = QStringLiteral("CmbTj(2)"),
+                     .kind = K::Combo,
+                     .label = QStringLiteral("固定资产名称："),
+                     .row = 1,
+                     .col = 2},
+                    {.column = kStatsGrade,
+                     .name = QStringLiteral("TxtTj"),
+                     .label = QStringLiteral("规格型号："),
+                     .row = 2,
+                     .col = 2}});
+    for (const HeaderField& f : m_fields.fields())
+        InputFilters::focusColour(m_fields.widgetOf(f));
+    QComboBox* number = m_fields.combo(QStringLiteral("CmbTj(1)"));
+    connect(number, &QComboBox::activated, this, [this, number] {
+        const QString no = number->currentText().trimmed();
         if (no.isEmpty()) {
             Prompt::message(QStringLiteral("请选择资产编号！"));
-            m_cmb[1]->setFocus();
+            number->setFocus();
             return;
         }
         if (const auto a = AssetStore::asset(no)) assetChosen(no, a->name, a->grade);
@@ -74,21 +98,23 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
 
 void AssetStatsTab::run() {
     const AssetStore::Statistics s =
-        AssetStore::statistics(m_cmb[0]->currentText(), m_cmb[1]->currentText(), Clock::today());
+        AssetStore::statistics(criterion(kStatsSite), criterion(kStatsNo), Clock::today());
     fill(m_grids[0], kAssetFormat, kAssetWidths, s.assets);
     fill(m_grids[1], kUseFormat, kUseWidths, s.uses);
 }
 
 void AssetStatsTab::clear() {
-    for (QComboBox* c : m_cmb)
-        MasterRegister::setText(c, QString());
-    m_grade->clear();
+    m_fields.clear();
     fill(m_grids[0], kAssetFormat, kAssetWidths, {});
     fill(m_grids[1], kUseFormat, kUseWidths, {});
 }
 
 void AssetStatsTab::assetChosen(const QString& no, const QString& name, const QString& grade) {
-    MasterRegister::setText(m_cmb[1], no);
-    MasterRegister::setText(m_cmb[2], name);
-    m_grade->setText(grade);
+    MasterRegister::setText(m_fields.ofColumn(kStatsNo), no);
+    MasterRegister::setText(m_fields.ofColumn(kStatsName), name);
+    MasterRegister::setText(m_fields.ofColumn(kStatsGrade), grade);
+}
+
+QString AssetStatsTab::criterion(const QString& column) const {
+    return MasterRegister::text(m_fields.ofColumn(column));
 }

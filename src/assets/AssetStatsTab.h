@@ -1,10 +1,10 @@
 #pragma once
 
+#include "documents/FieldList.h"
+
 #include <QWidget>
 
 class FlexGrid;
-class QComboBox;
-class QLineEdit;
 
 // The tab 固定资产统计 of 固定资产管理: for a site, an asset, both or neither, the assets put to
 // use with the depreciation each has charged over all sites, and the uses with theirs; an open
@@ -20,7 +20,8 @@ public:
     void assetChosen(const QString& no, const QString& name, const QString& grade);
 
 private:
-    QComboBox* m_cmb[3] = {};     // CmbTj(0) site, (1) asset number, (2) asset name
-    QLineEdit* m_grade = nullptr; // TxtTj
-    FlexGrid* m_grids[2] = {};    // MSFMX(1), MSFMX(2)
+    QString criterion(const QString& column) const;
+
+    FieldSet m_fields;         // CmbTj(0) site, (1) asset number, (2) asset name, TxtTj grade
+    FlexGrid* m_grids[2] = {}; // MSFMX(1), MSFMX(2)
 };

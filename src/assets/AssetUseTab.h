@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 
 class ContractDateBox;
 class MasterRegisterList;
-class QComboBox;
-class QLineEdit;
 class QToolBar;
 
 // The tab 固定资产折旧管理 of 固定资产管理: where the units of an asset are in use, from the day
@@ -31,12 +28,9 @@ private:
     void computeDepreciation();
     void clearInputs();
     bool checkLeaveDate();
+    // DTP(2), the leave date's picker beside its box dtptxt.
+    ContractDateBox* picker() const;
 
     QToolBar* m_bar = nullptr; // TobarZJ
-    std::array<QLineEdit*, 7> m_txt{};
-    std::array<QComboBox*, 3> m_cmb{};
-    ContractDateBox* m_arrived = nullptr; // DTP(1)
-    ContractDateBox* m_picker = nullptr;  // DTP(2)
-    QLineEdit* m_left = nullptr;          // dtptxt
     MasterRegisterList* m_list = nullptr;
 };

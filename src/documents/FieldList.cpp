@@ -84,6 +84,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
             w = box;
         }
         w->setObjectName(f.name);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.shownOnly) FormParts::readOnlyBox(e);
         if (f.locked) w->setEnabled(false);
         if (f.length > 0 || !f.table.isEmpty()) {
             auto* e = qobject_cast<QLineEdit*>(w);
@@ -95,7 +96,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         }
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
-        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays);
         if (f.fill) new FieldFillOnEntry(qobject_cast<QComboBox*>(w), f.fill);
         m_widgets.insert(f.name, w);
         QWidget* placed = w;
@@ -113,6 +114,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
                 };
             if (pick) QObject::connect(b, &QToolButton::clicked, w, [pick, w] { pick(w); });
         }
+        if (f.beside) placed = FormParts::withButton(w, f.beside(w, panel), panel);
         m_placed.insert(f.name, placed);
         if (!f.label.isEmpty()) {
             auto* l = new QLabel(f.label, panel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/InputFilters.h"
 #include "dialogs/PickedMaterial.h"
 
 #include <QHash>
@@ -53,10 +54,11 @@ struct HeaderField {
     bool clearedOnCancel = false;
     std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
     // In a master-data register's entry (MasterRegisterList):
-    int listColumn = -1;          // the list's column a chosen row shows in it; -1: none
-    int length = 0;               // most characters typed; 0: the length of `column` in `table`
-    QString table{};              // whose `column` sets the length; empty: no limit
-    bool numeric = false;         // number keys only (no sign)
+    int listColumn = -1;  // the list's column a chosen row shows in it; -1: none
+    int length = 0;       // most characters typed; 0: the length of `column` in `table`
+    QString table{};      // whose `column` sets the length; empty: no limit
+    bool numeric = false; // number keys only (no sign)
+    InputFilters::Message numericSays = InputFilters::Message::Plain; // a refused key's message
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
     // Its list refilled from a store's names each time the user enters it, and when it first
     // takes the focus (the box holding it as the form is first shown); the text stays.
@@ -65,9 +67,14 @@ struct HeaderField {
     QString buttonText{}; // the chooser button's caption; empty: "…"
     bool buttonTakesFocus = false;
     bool readOnly = false; // shown and reached by Tab, not typed (a looked-up value)
+    // A figure the form gives (a number, an amount worked out): the read-only look, off the Tab path.
+    bool shownOnly = false;
     // A widget of the form's own kind (a date picker that may stay blank) in place of the
     // kind's; read and written as MasterRegister::text and setText say.
     std::function<QWidget*(QWidget* panel)> make{};
+    // A widget of the form's own kind laid beside the field where a chooser button would be (a
+    // date picker writing into it); made on the panel after the field.
+    std::function<QWidget*(QWidget* field, QWidget* panel)> beside{};
     Qt::Alignment align{}; // of a text box's text; none: the box's own
     QString rowName{};     // objectName of the row of the field and its button; empty: none
 };
@@ -97,13 +104,28 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
-// The same of a column or label put together at run time, of a kind other than a text box.
+// A register's entry field of a column and label put together at run time, of any kind, showing a
+// list column when a row is chosen and emptied for the next record.
 inline HeaderField entryField(const QString& column, const QString& name, const QString& label, int row,
                               int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text) {
     return {.column = column,
             .name = name,
             .kind = kind,
             .label = label,
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn};
+}
+
+// A field of a register's entry at its place under its label, showing a column of the register's
+// list when one of its rows is chosen and emptied for the next record.
+inline HeaderField listedField(HeaderField::Kind kind, const char* name, const QString& column,
+                               const char* label, int row, int col, int listColumn) {
+    return {.column = column,
+            .name = QString::fromUtf8(name),
+            .kind = kind,
+            .label = QString::fromUtf8(label),
             .row = row,
             .col = col,
             .clearedForNext = true,

@@ -498,9 +498,9 @@ CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) cons
     it.name = text("品名");
     it.grade = text("规格");
     it.unit = text("单位");
-    it.quantity = Num::val(text("数量").trimmed());
+    it.quantity = Num::Decimal::parse(text("数量").trimmed());
     it.warehouseNo = warehouseNo;
-    it.price = Num::val(text("单价"));
+    it.price = Num::Decimal::parse(text("单价"));
     return it;
 }
 

@@ -20,6 +20,10 @@
 using namespace MasterDataUi;
 using namespace MasterRegister;
 
+namespace {
+const QString kNoColumn = QStringLiteral("编号"), kNameColumn = QStringLiteral("名称");
+} // namespace
+
 NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(parent), m_setup(s) {
     setObjectName(s.objectName);
     setWindowTitle(s.caption);
@@ -27,20 +31,6 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     auto* grid = new FlexGrid(this);
     grid->setObjectName(QStringLiteral("MSF"));
     grid->setSortOnHeaderClick(true);
-
-    for (int i = 0; i < 2; ++i) {
-        m_txt[i] = new QLineEdit(this);
-        m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
-    }
-    m_txt[0]->setEnabled(false);
-    limitTo(m_txt[1], s.list.table, QStringLiteral("名称"));
-    InputFilters::focusColour(m_txt[1]);
-
-    auto* numberLabel = new QLabel(QStringLiteral("编号"), this);
-    auto* nameLabel = new QLabel(s.nameHeader, this);
-    nameLabel->setObjectName(QStringLiteral("Lab"));
-    numberLabel->setVisible(s.showNumber);
-    m_txt[0]->setVisible(s.showNumber);
 
     // The buttons in the order of their names Cmd(0) … Cmd(5).
     const struct {
@@ -57,22 +47,35 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
         if (buttons[i].role != RoleCount) setup.buttons[buttons[i].role] = cmd[i];
     }
 
+    // The number given on 添加, never typed; the name, as long as its column, emptied for the next.
+    setup.fields = {{.column = kNoColumn,
+                     .name = QStringLiteral("Txt(0)"),
+                     .label = QStringLiteral("编号"),
+                     .role = HeaderField::Role::Number,
+                     .locked = true,
+                     .hidden = !s.showNumber,
+                     .listColumn = 0},
+                    {.column = kNameColumn,
+                     .name = QStringLiteral("Txt(1)"),
+                     .label = s.nameHeader,
+                     .row = 1,
+                     .labelName = QStringLiteral("Lab"),
+                     .clearedForNext = true,
+                     .listColumn = 1,
+                     .table = s.list.table}};
+    setup.focusOnAddColumn = kNameColumn;
     setup.format = QStringLiteral("^编号|%1%2")
                        .arg(s.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
                        .arg(s.nameHeader);
     setup.widths = {800, s.nameWidth};
-    setup.cells = {{0, m_txt[0]}, {1, m_txt[1]}};
     setup.trimCells = true;
     setup.chooseChanges = false;
-    setup.numberBox = m_txt[0];
-    setup.clearOnAdd = {m_txt[1]};
-    setup.focusOnAdd = m_txt[1];
     setup.next = [this] { return NameListStore::nextNo(m_setup.list); };
     // 保存 with no entry started refuses a name the list has, and changes nothing.
     setup.saveWithoutMode = true;
     setup.store = [this](MasterRegisterList::Mode m) {
-        const int no = int(std::lround(Num::val(m_txt[0]->text())));
-        const QString name = m_txt[1]->text();
+        const int no = shownNo();
+        const QString name = m_list->text(kNameColumn);
         if (m == MasterRegisterList::Add)
             return NameListStore::add(m_setup.list, no, name, m_setup.nameHeader);
         if (m == MasterRegisterList::Change)
@@ -80,9 +83,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
         return NameListStore::hasName(m_setup.list, name) ? StoreOutcome::refuse(m_setup.list.duplicate)
                                                           : StoreOutcome::success();
     };
-    setup.remove = [this] {
-        return NameListStore::remove(m_setup.list, int(std::lround(Num::val(m_txt[0]->text()))));
-    };
+    setup.remove = [this] { return NameListStore::remove(m_setup.list, shownNo()); };
     setup.refresh = [this] { reload(); };
     setup.askContinue = false;
     setup.onAdd = {{}, {DeleteRole, ModifyRole}};
@@ -90,6 +91,8 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     m_list = new MasterRegisterList(grid, std::move(setup), this);
     m_list->chooseOnClick();
     m_list->chooseOnMove();
+    // A list without numbers shows neither the number nor its label.
+    m_list->fields().labelOf(QStringLiteral("Txt(0)"))->setVisible(s.showNumber);
     connect(grid, &FlexGrid::cellDoubleClicked, m_list, [this](int r, int) { m_list->choose(r); });
 
     connect(cmd[0], &QPushButton::clicked, m_list, &MasterRegisterList::startAdd);
@@ -100,10 +103,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     connect(cmd[5], &QPushButton::clicked, this, &NameRegisterForm::reload);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(numberLabel, 0, 0);
-    fields->addWidget(m_txt[0], 0, 1);
-    fields->addWidget(nameLabel, 1, 0);
-    fields->addWidget(m_txt[1], 1, 1);
+    m_list->placeFields(fields);
     auto* row1 = new QHBoxLayout;
     for (int i : {0, 2, 1})
         row1->addWidget(cmd[i]);
@@ -117,7 +117,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     main->addLayout(row2);
 
     // Tab runs through the buttons as they stand, row by row.
-    QWidget* order[] = {grid, m_txt[1], cmd[0], cmd[2], cmd[1], cmd[5], cmd[3], cmd[4]};
+    QWidget* order[] = {grid, m_list->field(kNameColumn), cmd[0], cmd[2], cmd[1], cmd[5], cmd[3], cmd[4]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -125,6 +125,10 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
     InputFilters::escapeKeepsForm(this);
     reload();
     FormSize::fitOnScreen(this, QSize(420, 460));
+}
+
+int NameRegisterForm::shownNo() const {
+    return int(std::lround(Num::val(m_list->text(kNoColumn))));
 }
 
 NameRegisterForm::Mode NameRegisterForm::mode() const {
@@ -141,7 +145,7 @@ void NameRegisterForm::reload() {
 }
 
 void NameRegisterForm::remove() {
-    if (m_txt[0]->text().isEmpty()) {
+    if (m_list->text(kNoColumn).isEmpty()) {
         Prompt::information(QStringLiteral("您没有选择要删除的记录，不能删除！"));
         return;
     }

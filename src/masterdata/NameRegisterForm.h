@@ -3,10 +3,8 @@
 #include "masterdata/NameListStore.h"
 
 #include <QDialog>
-#include <array>
 
 class MasterRegisterList;
-class QLineEdit;
 
 // The number-and-name register shared by the departments (职务设置) and the income and
 // expense categories (支出项目登记): the grid MSF, the boxes Txt(0) (number) and Txt(1)
@@ -35,10 +33,10 @@ protected:
 
 private:
     void remove();
+    int shownNo() const;
 
     Setup m_setup;
     MasterRegisterList* m_list = nullptr;
-    std::array<QLineEdit*, 2> m_txt{}; // Txt(0) the number, Txt(1) the name
 };
 
 // 职务设置, captioned 部门设置: the departments (工种).

@@ -214,7 +214,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     site.store = [this](Mode m) {
         const MasterRegisterList* l = m_lists[Sites];
         auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
-        auto val = [&](const char* column) { return Num::val(text(column)); };
+        auto val = [&](const char* column) { return Num::Decimal::parse(text(column)); };
         SiteStore::Site s;
         s.no = registerNumber(text("工地编号"));
         s.name = text("工地名称");

@@ -3,14 +3,12 @@
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
-#include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "db/Numbering.h"
-#include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
@@ -21,7 +19,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,25 +42,14 @@ const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零�
                                  QStringLiteral("租赁材料")};
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
 const QString kNeedName = QStringLiteral("请选择材料名称！");
+const QString kLossSite = QStringLiteral("工地名称"), kLossCategory = QStringLiteral("类别"),
+              kLossName = QStringLiteral("品名"), kLossGrade = QStringLiteral("规格"),
+              kLossQty = QStringLiteral("数量"), kLossPrice = QStringLiteral("单价"),
+              kLossAmount = QStringLiteral("金额"), kLossNo = QStringLiteral("编号"),
+              kLossPerson = QStringLiteral("报损人");
 enum Bar { AddBtn, ModifyBtn, DeleteBtn, SaveBtn, QueryBtn, RefreshBtn };
 
-QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {}) {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(name);
-    b->setEditable(true);
-    b->setInsertPolicy(QComboBox::NoInsert);
-    b->addItems(items);
-    b->setCurrentIndex(-1);
-    return b;
-}
-
-QLineEdit* textBox(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
+QDateEdit* lossDatePicker(const QString& name, QWidget* parent) {
     auto* d = new QDateEdit(Clock::today(), parent);
     d->setObjectName(name);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -72,12 +57,23 @@ QDateEdit* datePicker(const QString& name, QWidget* parent) {
     return d;
 }
 
-// Label / field pairs into a grid row after row, `perRow` pairs a row.
-void layPairs(QGridLayout* grid, const QList<std::pair<QString, QWidget*>>& pairs, int perRow) {
-    for (int i = 0; i < pairs.size(); ++i) {
-        grid->addWidget(new QLabel(pairs.at(i).first, grid->parentWidget()), i / perRow, 2 * (i % perRow));
-        grid->addWidget(pairs.at(i).second, i / perRow, 2 * (i % perRow) + 1);
+// The products of the category shown, once one is; else it is asked for and the list stays.
+std::optional<QStringList> lossProductsOf(QComboBox* category) {
+    if (category->currentText().trimmed().isEmpty()) {
+        Prompt::message(kNeedCategory);
+        category->setFocus();
+        return std::nullopt;
     }
+    return ListStore::productNamesByName(category->currentText().trimmed());
+}
+
+std::optional<QStringList> lossGradesOf(QComboBox* category, QComboBox* name) {
+    if (name->currentText().trimmed().isEmpty()) {
+        Prompt::message(kNeedName);
+        name->setFocus();
+        return std::nullopt;
+    }
+    return ListStore::grades(category->currentText().trimmed(), name->currentText().trimmed());
 }
 
 // The rows' colours; the repaint moving the current cell chooses no row.
@@ -133,9 +129,8 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
 
-    wireEntryList();
     resetEntry();
-    m_found->reset();
+    clearCriteria();
 }
 
 QWidget* LossForm::buildEntryTab() {
@@ -148,66 +143,21 @@ QWidget* LossForm::buildEntryTab() {
     QToolBar* bar = FormParts::toolbar(page, QStringLiteral("TobarBS"), captions, &m_bar, steps);
     m_bar.at(ModifyBtn)->setVisible(false); // a loss is changed by picking it in the list
 
-    for (int i = 0; i < 6; ++i)
-        m_txt[i] = textBox(QStringLiteral("TxtBs(%1)").arg(i), page);
-    for (int i = 0; i < 5; ++i)
-        m_cmb[i] = comboBox(QStringLiteral("CmbBS(%1)").arg(i), page, i == 1 ? kCategories : QStringList());
-    for (int i : {0, 2, 3, 4})
-        m_cmb[i]->installEventFilter(this);
-    m_date = datePicker(QStringLiteral("DTPBS"), page);
-    FormParts::readOnlyBox(m_txt[0]);
-    m_txt[0]->setEnabled(false);
-    FormParts::readOnlyBox(m_txt[4]); // 数量 × 单价, never typed
-    for (int i : {2, 3})
-        InputFilters::NumKeyOnly(m_txt[i], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    const QStringList limits = {QStringLiteral("编号"), {}, QStringLiteral("单位"), {}, {},
-                                QStringLiteral("备注")};
-    for (int i = 0; i < 6; ++i)
-        if (!limits.at(i).isEmpty()) FormParts::fitColumn(m_txt[i], LossStore::kTable, limits.at(i));
-    const QStringList comboColumns = {QStringLiteral("工地名称"), QStringLiteral("类别"),
-                                      QStringLiteral("品名"), QStringLiteral("规格"),
-                                      QStringLiteral("报损人")};
-    for (int i = 0; i < 5; ++i)
-        FormParts::fitColumn(m_cmb[i], LossStore::kTable, comboColumns.at(i));
-    connect(m_cmb[3], &QComboBox::activated, this, &LossForm::specChosen);
-    for (int i : {2, 3})
-        connect(m_txt[i], &QLineEdit::textChanged, this, &LossForm::recomputeAmount);
-
-    auto* pick = FormParts::pickButton(QStringLiteral("CmdLoad(0)"), page);
-    connect(pick, &QToolButton::clicked, this, [this] {
-        using V = MaterialValue;
-        MaterialPicker::pick(PickFor::LossEntry,
-                             {.category = m_cmb[1]->currentText(), .categoryField = m_cmb[1]}, this,
-                             MaterialTargets::intoFields({{m_cmb[2], V::Name},
-                                                          {m_cmb[3], V::Grade},
-                                                          {m_txt[1], V::Unit},
-                                                          {m_txt[3], V::AvgPrice},
-                                                          {m_txt[2], V::Stock}}));
-    });
-
-    auto* fields = new QWidget(page);
-    auto* grid = new QGridLayout(fields);
-    grid->setContentsMargins(0, 0, 0, 0);
-    layPairs(grid,
-             {{QStringLiteral("工地名称"), m_cmb[0]},
-              {QStringLiteral("材料类别："), m_cmb[1]},
-              {QStringLiteral("品名："), FormParts::withButton(m_cmb[2], pick, fields)},
-              {QStringLiteral("规格："), m_cmb[3]},
-              {QStringLiteral("单位："), m_txt[1]},
-              {QStringLiteral("数量："), m_txt[2]},
-              {QStringLiteral("单价："), m_txt[3]},
-              {QStringLiteral("报损金额："), m_txt[4]},
-              {QStringLiteral("报损人："), m_cmb[4]},
-              {QStringLiteral("报损日期："), m_date},
-              {QStringLiteral("报损编号编号："), m_txt[0]},
-              {QStringLiteral("备注："), m_txt[5]}},
-             3);
-    FormParts::shareFieldColumns(grid, 3);
-
     m_msfbs = new FlexGrid(page);
     m_msfbs->setObjectName(QStringLiteral("MSFBS"));
     m_msfbs->setSelection(FlexGrid::Selection::Row);
     m_msfbs->setSortOnHeaderClick(true);
+
+    auto* fields = new QWidget(page);
+    wireEntryList(fields);
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_entry->fields().place(grid);
+    // The fields are made after the list; Tab still goes from the last of them to it.
+    QWidget::setTabOrder(m_entry->field(QStringLiteral("日期")), m_msfbs);
+    connect(m_entry->combo(kLossGrade), &QComboBox::activated, this, &LossForm::specChosen);
+    for (const QString& column : {kLossQty, kLossPrice})
+        connect(m_entry->line(column), &QLineEdit::textChanged, this, &LossForm::recomputeAmount);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(bar);
@@ -222,32 +172,69 @@ QWidget* LossForm::buildEntryTab() {
 }
 
 QWidget* LossForm::buildQueryTab() {
+    using K = HeaderField::Kind;
     auto* page = new QWidget(this);
     auto* frame = new QGroupBox(QStringLiteral("查询条件"), page);
     frame->setObjectName(QStringLiteral("Frm"));
-    for (int i = 0; i < 6; ++i) {
-        m_tj[i] = comboBox(QStringLiteral("CmbTj(%1)").arg(i), frame, i == 2 ? kCategories : QStringList());
-        if (i != 2) m_tj[i]->installEventFilter(this);
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_ksrq[i] = textBox(QStringLiteral("KSRQ(%1)").arg(i), frame);
-        m_dtptj[i] = datePicker(QStringLiteral("DTPTJ(%1)").arg(i), frame);
-        connect(m_dtptj[i], &QDateEdit::dateChanged, this,
-                [this, i](const QDate& d) { m_ksrq[i]->setText(DateUtil::shortDate(d)); });
-    }
-    auto* pick = FormParts::pickButton(QStringLiteral("CmdLoad(1)"), frame);
-    connect(pick, &QToolButton::clicked, this, &LossForm::pickForQuery);
+    // A date typed, or given by the picker DTPTJ(i) beside it.
+    const auto day = [](int i, const QString& label, int col) {
+        return HeaderField{.name = QStringLiteral("KSRQ(%1)").arg(i),
+                           .label = label,
+                           .row = 2,
+                           .col = col,
+                           .beside = [i](QWidget* field, QWidget* panel) -> QWidget* {
+                               QDateEdit* d = lossDatePicker(QStringLiteral("DTPTJ(%1)").arg(i), panel);
+                               auto* box = static_cast<QLineEdit*>(field);
+                               connect(d, &QDateEdit::dateChanged, box,
+                                       [box](const QDate& v) { box->setText(DateUtil::shortDate(v)); });
+                               return d;
+                           }};
+    };
     auto* grid = new QGridLayout;
-    layPairs(grid,
-             {{QStringLiteral("  工地名称 (或项目名称)："), m_tj[0]},
-              {QStringLiteral("报损编号："), m_tj[1]},
-              {QStringLiteral("材料大类："), m_tj[2]},
-              {QStringLiteral("品名："), FormParts::withButton(m_tj[3], pick, frame)},
-              {QStringLiteral("规格："), m_tj[4]},
-              {QStringLiteral("报损人："), m_tj[5]},
-              {QStringLiteral("开始日期："), FormParts::withButton(m_ksrq[0], m_dtptj[0], frame)},
-              {QStringLiteral("结束日期："), FormParts::withButton(m_ksrq[1], m_dtptj[1], frame)}},
-             3);
+    m_query.build(frame, grid,
+                  {{.column = kLossSite,
+                    .name = QStringLiteral("CmbTj(0)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("  工地名称 (或项目名称)："),
+                    .fill = [] { return ListStore::sitesByNumber(); }},
+                   {.column = kLossNo,
+                    .name = QStringLiteral("CmbTj(1)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("报损编号："),
+                    .col = 2,
+                    .fill = [this] { return LossStore::numbers(criterion(kLossSite)->currentText()); }},
+                   {.column = kLossCategory,
+                    .name = QStringLiteral("CmbTj(2)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("材料大类："),
+                    .col = 4,
+                    .items = kCategories},
+                   {.column = kLossName,
+                    .name = QStringLiteral("CmbTj(3)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("品名："),
+                    .row = 1,
+                    .button = QStringLiteral("CmdLoad(1)"),
+                    .choose = [this](QWidget*) { pickForQuery(); },
+                    .picked = MaterialValue::Name,
+                    .fill = [this] { return lossProductsOf(criterion(kLossCategory)); }},
+                   {.column = kLossGrade,
+                    .name = QStringLiteral("CmbTj(4)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("规格："),
+                    .row = 1,
+                    .col = 2,
+                    .picked = MaterialValue::Grade,
+                    .fill = [this] { return lossGradesOf(criterion(kLossCategory), criterion(kLossName)); }},
+                   {.column = kLossPerson,
+                    .name = QStringLiteral("CmbTj(5)"),
+                    .kind = K::Combo,
+                    .label = QStringLiteral("报损人："),
+                    .row = 1,
+                    .col = 4,
+                    .fill = [] { return ListStore::staff(); }},
+                   day(0, QStringLiteral("开始日期："), 0),
+                   day(1, QStringLiteral("结束日期："), 2)});
     auto* buttons = new QHBoxLayout;
     const QList<std::pair<const char*, const char*>> named = {
         {"CmdTj", "查询"}, {"CmdClear", "重置"}, {"CmdPrint", "打印"}};
@@ -272,6 +259,7 @@ QWidget* LossForm::buildQueryTab() {
     m_msfmx->setObjectName(QStringLiteral("MSFMX"));
     m_msfmx->setSelection(FlexGrid::Selection::Row);
     m_msfmx->setSortOnHeaderClick(true);
+    wireFoundList();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(frame);
     layout->addWidget(FormParts::title(QStringLiteral("材料报损查询明细"), page));
@@ -281,26 +269,66 @@ QWidget* LossForm::buildQueryTab() {
     return page;
 }
 
-void LossForm::wireEntryList() {
+void LossForm::wireEntryList(QWidget* panel) {
+    using K = HeaderField::Kind;
+    using V = MaterialValue;
+    const QString fill = QStringLiteral("填写项目不能为空！");
+    HeaderField no = listedField(K::Text, "TxtBs(0)", kLossNo, "报损编号编号：", 3, 2, 0);
+    no.required = QStringLiteral("报损编号不能为空！");
+    no.locked = no.shownOnly = true;
+    HeaderField unit = listedField(K::Text, "TxtBs(1)", QStringLiteral("单位"), "单位：", 1, 2, 6);
+    unit.picked = V::Unit;
+    HeaderField qty = listedField(K::Text, "TxtBs(2)", kLossQty, "数量：", 1, 4, 7);
+    qty.picked = V::Stock;
+    HeaderField price = listedField(K::Text, "TxtBs(3)", kLossPrice, "单价：", 2, 0, 8);
+    price.picked = V::AvgPrice;
+    for (HeaderField* f : {&qty, &price}) {
+        f->numeric = true;
+        f->numericSays = InputFilters::Message::Exclaim;
+    }
+    HeaderField amount = listedField(K::Text, "TxtBs(4)", kLossAmount, "报损金额：", 2, 2, 9);
+    amount.shownOnly = true; // 数量 × 单价, never typed
+    for (HeaderField* f : {&unit, &qty, &price, &amount})
+        f->required = fill;
+    HeaderField site = listedField(K::Combo, "CmbBS(0)", kLossSite, "工地名称", 0, 0, 2);
+    site.fill = [] { return ListStore::sitesByNumber(); };
+    HeaderField category = listedField(K::Combo, "CmbBS(1)", kLossCategory, "材料类别：", 0, 2, 3);
+    category.items = kCategories;
+    HeaderField name = listedField(K::Combo, "CmbBS(2)", kLossName, "品名：", 0, 4, 4);
+    name.button = QStringLiteral("CmdLoad(0)");
+    name.choose = [this](QWidget*) { pickForEntry(); };
+    name.picked = V::Name;
+    name.fill = [this] { return lossProductsOf(m_entry->combo(kLossCategory)); };
+    HeaderField grade = listedField(K::Combo, "CmbBS(3)", kLossGrade, "规格：", 1, 0, 5);
+    grade.picked = V::Grade;
+    grade.fill = [this] { return lossGradesOf(m_entry->combo(kLossCategory), m_entry->combo(kLossName)); };
+    HeaderField person = listedField(K::Combo, "CmbBS(4)", kLossPerson, "报损人：", 2, 4, 10);
+    person.fill = [] { return ListStore::staff(); };
+    const HeaderField day{
+        .column = QStringLiteral("日期"),
+        .name = QStringLiteral("DTPBS"),
+        .label = QStringLiteral("报损日期："),
+        .row = 3,
+        .role = HeaderField::Role::Date,
+        .make = [](QWidget* p) -> QWidget* { return lossDatePicker(QStringLiteral("DTPBS"), p); }};
     MasterRegisterList::Setup s;
+    s.panel = panel;
+    // In the order of their names: the order of Tab and of the checks on saving.
+    s.fields = {no,    unit,     qty,
+                price, amount,   listedField(K::Text, "TxtBs(5)", QStringLiteral("备注"), "备注：", 3, 4, 11),
+                site,  category, name,
+                grade, person,   day};
+    // Each text takes what its column holds.
+    for (HeaderField& f : s.fields)
+        f.table = LossStore::kTable;
     s.format = kFormat;
     s.widths = kWidths;
-    s.cells = {{0, m_txt[0]}, {2, m_cmb[0]}, {3, m_cmb[1]}, {4, m_cmb[2]},  {5, m_cmb[3]}, {6, m_txt[1]},
-               {7, m_txt[2]}, {8, m_txt[3]}, {9, m_txt[4]}, {10, m_cmb[4]}, {11, m_txt[5]}};
     s.trimCells = true;
-    s.clearOnAdd = {m_txt[0], m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5],
-                    m_cmb[0], m_cmb[1], m_cmb[2], m_cmb[3], m_cmb[4]};
-    s.focusOnAdd = m_cmb[0];
-    const QString fill = QStringLiteral("填写项目不能为空！");
-    s.required = {{m_txt[0], QStringLiteral("报损编号不能为空！")},
-                  {m_txt[1], fill},
-                  {m_txt[2], fill},
-                  {m_txt[3], fill},
-                  {m_txt[4], fill}};
+    s.focusOnAddColumn = kLossSite;
     // Whether the shown loss is stored decides between a new one and an edit, not the mode.
     s.saveWithoutMode = true;
     s.store = [this](MasterRegisterList::Mode) { return LossStore::save(shownLoss(), FormParts::ask); };
-    s.remove = [this] { return LossStore::remove(m_txt[0]->text()); };
+    s.remove = [this] { return LossStore::remove(m_entry->text(kLossNo)); };
     s.refresh = [this] {
         if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印付款单")))
             OpenReport(QStringLiteral("BSD"), {}, ReportOptions().askPaper().parent(this));
@@ -308,9 +336,7 @@ void LossForm::wireEntryList() {
     };
     s.removed = [this] { resetEntry(); };
     s.askContinue = false;
-    s.chosen = [this](int row) {
-        if (const auto d = DateUtil::parseDate(m_msfbs->textMatrix(row, 1))) m_date->setDate(*d);
-    };
+    s.chosen = [this](int row) { showDateOf(m_msfbs, row); };
     s.buttons[AddRole] = m_bar.at(AddBtn);
     s.buttons[ModifyRole] = m_bar.at(ModifyBtn);
     s.buttons[DeleteRole] = m_bar.at(DeleteBtn);
@@ -318,16 +344,19 @@ void LossForm::wireEntryList() {
     s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {}};
     s.onAdd = {{SaveRole}, {AddRole, ModifyRole, DeleteRole}};
     s.afterSave = s.afterDelete = {{AddRole}, {ModifyRole, DeleteRole, SaveRole}};
-    MasterRegisterList::Setup found = s;
     m_entry = new MasterRegisterList(m_msfbs, std::move(s), this);
     m_entry->chooseOnClick();
     m_entry->chooseOnMove();
+}
 
-    // A found loss is shown on the entry tab to be viewed or deleted; the mode stays.
+void LossForm::wireFoundList() {
+    // A found loss is shown in the entry's fields to be viewed or deleted; the mode stays.
+    MasterRegisterList::Setup found = m_entry->setup();
+    found.fields.clear();
     found.chooseChanges = false;
     found.onChoose = {{AddRole, ModifyRole, DeleteRole}, {SaveRole}};
     found.chosen = [this](int row) {
-        if (const auto d = DateUtil::parseDate(m_msfmx->textMatrix(row, 1))) m_date->setDate(*d);
+        showDateOf(m_msfmx, row);
         if (m_tabs->isTabVisible(0)) m_tabs->setCurrentIndex(0);
     };
     m_found = new MasterRegisterList(m_msfmx, std::move(found), this);
@@ -336,21 +365,23 @@ void LossForm::wireEntryList() {
     connect(m_msfmx, &FlexGrid::cellDoubleClicked, m_found, [this](int r, int) { m_found->choose(r); });
 }
 
+void LossForm::showDateOf(const FlexGrid* list, int row) {
+    if (const auto d = DateUtil::parseDate(list->textMatrix(row, 1)))
+        m_entry->setText(QStringLiteral("日期"), DateUtil::shortDate(*d));
+}
+
 int LossForm::entryMode() const {
     return m_entry->mode();
 }
 
+QComboBox* LossForm::criterion(const QString& column) const {
+    return qobject_cast<QComboBox*>(m_query.ofColumn(column));
+}
+
 QVariantMap LossForm::shownLoss() const {
     QVariantMap row;
-    const QStringList cols = LossStore::columns();
-    const QWidget* boxes[12] = {m_txt[0], nullptr,  m_cmb[0], m_cmb[1], m_cmb[2], m_cmb[3],
-                                m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_cmb[4], m_txt[5]};
-    const QList<DocField>& fields = LossStore::docSpec().columns;
-    for (int i = 0; i < 12; ++i) {
-        const QString t =
-            boxes[i] ? MasterRegister::text(boxes[i]).trimmed() : DateUtil::shortDate(m_date->date());
-        row.insert(cols.at(i), fieldValue(fields.at(i).type, t));
-    }
+    for (const DocField& f : LossStore::docSpec().columns)
+        row.insert(f.column, fieldValue(f.type, m_entry->text(f.column).trimmed()));
     return row;
 }
 
@@ -367,10 +398,7 @@ void LossForm::reloadList() {
 }
 
 void LossForm::resetEntry() {
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    for (QComboBox* c : m_cmb)
-        MasterRegister::setText(c, QString());
+    m_entry->clearEntry();
     m_entry->setMode(MasterRegisterList::None);
     reloadList();
     m_entry->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
@@ -389,8 +417,7 @@ bool LossForm::addLoss() {
         return false;
     }
     m_entry->startAdd();
-    m_txt[0]->setText(*no);
-    m_date->setDate(Clock::today());
+    m_entry->setText(kLossNo, *no);
     return true;
 }
 
@@ -404,43 +431,51 @@ bool LossForm::deleteLoss() {
 }
 
 void LossForm::specChosen() {
-    const auto row =
-        MaterialLookup::stockRow(m_cmb[1]->currentText(), m_cmb[2]->currentText(), m_cmb[3]->currentText());
+    const auto row = MaterialLookup::stockRow(m_entry->text(kLossCategory), m_entry->text(kLossName),
+                                              m_entry->text(kLossGrade));
     const auto figure = [](const std::optional<Num::Decimal>& v) { return v ? v->text() : QString(); };
-    m_txt[1]->setText(row ? row->unit : QString());
-    m_txt[2]->setText(row ? figure(row->quantity) : QString());
-    m_txt[3]->setText(row ? figure(row->price) : QString());
+    m_entry->setText(QStringLiteral("单位"), row ? row->unit : QString());
+    m_entry->setText(kLossQty, row ? figure(row->quantity) : QString());
+    m_entry->setText(kLossPrice, row ? figure(row->price) : QString());
 }
 
 void LossForm::recomputeAmount() {
-    const QString qty = m_txt[2]->text().trimmed(), price = m_txt[3]->text().trimmed();
-    m_txt[4]->setText(qty.isEmpty() || price.isEmpty() ? QString()
-                                                       : Num::productText(qty, price, Num::Decimal::kScale));
+    const QString qty = m_entry->text(kLossQty).trimmed(), price = m_entry->text(kLossPrice).trimmed();
+    m_entry->setText(kLossAmount, qty.isEmpty() || price.isEmpty()
+                                      ? QString()
+                                      : Num::productText(qty, price, Num::Decimal::kScale));
 }
 
 void LossForm::selectTab(int tab) {
     if (tab >= 0 && tab < m_tabs->count() && m_tabs->isTabVisible(tab)) m_tabs->setCurrentIndex(tab);
 }
 
+void LossForm::pickForEntry() {
+    QComboBox* category = m_entry->combo(kLossCategory);
+    MaterialPicker::pick(PickFor::LossEntry, {.category = category->currentText(), .categoryField = category},
+                         this, MaterialTargets::intoFields(m_entry->fields().pickTargets()));
+}
+
 void LossForm::pickForQuery() {
-    using V = MaterialValue;
-    MaterialPicker::pick(PickFor::LossQuery, {.category = m_tj[2]->currentText(), .categoryField = m_tj[2]},
-                         this, MaterialTargets::intoFields({{m_tj[3], V::Name}, {m_tj[4], V::Grade}}));
+    QComboBox* category = criterion(kLossCategory);
+    MaterialPicker::pick(PickFor::LossQuery, {.category = category->currentText(), .categoryField = category},
+                         this, MaterialTargets::intoFields(m_query.pickTargets()));
 }
 
 bool LossForm::search() {
+    QLineEdit* from = m_query.line(QStringLiteral("KSRQ(0)"));
+    QLineEdit* to = m_query.line(QStringLiteral("KSRQ(1)"));
     // A date that is not one is told, not searched as "nothing found".
-    for (QLineEdit* box : m_ksrq)
+    for (QLineEdit* box : {from, to})
         if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return false;
-    LossStore::Criteria c;
-    c.site = m_tj[0]->currentText();
-    c.no = m_tj[1]->currentText();
-    c.category = m_tj[2]->currentText();
-    c.name = m_tj[3]->currentText();
-    c.grade = m_tj[4]->currentText();
-    c.person = m_tj[5]->currentText();
-    c.from = DateUtil::toDbDate(m_ksrq[0]->text().trimmed());
-    c.to = DateUtil::toDbDate(m_ksrq[1]->text().trimmed());
+    const LossStore::Criteria c{.site = criterion(kLossSite)->currentText(),
+                                .no = criterion(kLossNo)->currentText(),
+                                .category = criterion(kLossCategory)->currentText(),
+                                .name = criterion(kLossName)->currentText(),
+                                .grade = criterion(kLossGrade)->currentText(),
+                                .person = criterion(kLossPerson)->currentText(),
+                                .from = DateUtil::toDbDate(from->text().trimmed()),
+                                .to = DateUtil::toDbDate(to->text().trimmed())};
     QString err;
     const auto rows = LossStore::find(c, &err);
     if (!rows) {
@@ -454,10 +489,7 @@ bool LossForm::search() {
 }
 
 void LossForm::clearCriteria() {
-    for (QComboBox* c : m_tj)
-        MasterRegister::setText(c, QString());
-    for (QLineEdit* t : m_ksrq)
-        t->clear();
+    m_query.clear();
     m_found->reset();
 }
 
@@ -476,43 +508,4 @@ bool LossForm::printFound() {
         return false;
     }
     return OpenReport(QStringLiteral("BSMX"), {}, ReportOptions().parent(this));
-}
-
-bool LossForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::FocusIn) return EntryDialog::eventFilter(watched, e);
-    // The focus coming back from a message box or a list is no entering of the box.
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return EntryDialog::eventFilter(watched, e);
-    const auto products = [](QComboBox* box, QComboBox* category) {
-        if (category->currentText().trimmed().isEmpty()) {
-            Prompt::message(kNeedCategory);
-            category->setFocus();
-            return;
-        }
-        FillCombo(box, ListStore::productNamesByName(category->currentText().trimmed()));
-    };
-    const auto grades = [](QComboBox* box, QComboBox* category, QComboBox* name) {
-        if (name->currentText().trimmed().isEmpty()) {
-            Prompt::message(kNeedName);
-            name->setFocus();
-            return;
-        }
-        FillCombo(box, ListStore::grades(category->currentText().trimmed(), name->currentText().trimmed()));
-    };
-    if (watched == m_cmb[0] || watched == m_tj[0])
-        FillCombo(static_cast<QComboBox*>(watched), ListStore::sitesByNumber());
-    else if (watched == m_cmb[4] || watched == m_tj[5])
-        FillCombo(static_cast<QComboBox*>(watched), ListStore::staff());
-    else if (watched == m_cmb[2])
-        products(m_cmb[2], m_cmb[1]);
-    else if (watched == m_tj[3])
-        products(m_tj[3], m_tj[2]);
-    else if (watched == m_cmb[3])
-        grades(m_cmb[3], m_cmb[1], m_cmb[2]);
-    else if (watched == m_tj[4])
-        grades(m_tj[4], m_tj[2], m_tj[3]);
-    else if (watched == m_tj[1])
-        FillCombo(m_tj[1], LossStore::numbers(m_tj[0]->currentText()));
-    return EntryDialog::eventFilter(watched, e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
 #include <QList>
@@ -9,8 +10,6 @@ class FlexGrid;
 class MasterRegisterList;
 class QAction;
 class QComboBox;
-class QDateEdit;
-class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
 
@@ -36,32 +35,29 @@ public:
     void clearCriteria();
     bool printFound();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     QWidget* buildEntryTab();
     QWidget* buildQueryTab();
-    void wireEntryList();
+    void wireEntryList(QWidget* panel);
+    void wireFoundList();
+    // The loss's date from the list row into the entry's date picker.
+    void showDateOf(const FlexGrid* list, int row);
+    QComboBox* criterion(const QString& column) const;
     void reloadList();
     void resetEntry();
     void specChosen();
     void recomputeAmount();
     QVariantMap shownLoss() const;
     void selectTab(int tab);
+    void pickForEntry();
     void pickForQuery();
 
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr; // SSTab1
-    QLineEdit* m_txt[6] = {};     // TxtBs(0) … TxtBs(5)
-    QComboBox* m_cmb[5] = {};     // CmbBS(0) … CmbBS(4)
-    QDateEdit* m_date = nullptr;  // DTPBS
     QList<QAction*> m_bar;        // TobarBS: 添加, 修改, 删除, 保存, 查询, 刷新
     FlexGrid* m_msfbs = nullptr;
     FlexGrid* m_msfmx = nullptr;
     MasterRegisterList* m_entry = nullptr;
     MasterRegisterList* m_found = nullptr;
-    QComboBox* m_tj[6] = {};   // CmbTj(0) … CmbTj(5)
-    QLineEdit* m_ksrq[2] = {}; // KSRQ(0), KSRQ(1)
-    QDateEdit* m_dtptj[2] = {};
+    FieldSet m_query; // the query tab's criteria
 };

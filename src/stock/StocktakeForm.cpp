@@ -193,7 +193,7 @@ void StocktakeForm::lookUpMaterial(int row) {
     if (material.contains(QString()) || m_lookedUp.value(row) == material) return;
     m_lookedUp.insert(row, material);
     setCell(row, Unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
-    setLineNumber(row, Before, Num::Decimal::of(StocktakeStore::stock(category(), material[0], material[1])));
+    setLineNumber(row, Before, StocktakeStore::stock(category(), material[0], material[1]));
 }
 
 void StocktakeForm::linesReplaced() {
@@ -243,7 +243,7 @@ bool StocktakeForm::LoadAll() {
     }
     for (int k = 0; k < materials->size(); ++k) {
         const StocktakeStore::Material& m = materials->at(k);
-        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, Num::text15(m.quantity)});
+        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, m.quantity.text()});
     }
     repaintLines();
     linesReplaced();

@@ -165,8 +165,8 @@ void UsageChartForm::showUsage(const UsageChartStore::Usage& u) {
     m_grid->setRows(1 + int(u.stages.size()));
     for (int i = 0; i < u.stages.size(); ++i) {
         QStringList cells{u.stages.at(i)};
-        for (double v : u.values[size_t(i)])
-            cells << Num::text15(v);
+        for (const Num::Decimal& v : u.values[size_t(i)])
+            cells << v.text();
         m_grid->gridModel()->setRowTexts(i + 1, cells);
     }
     SetGridColor(m_grid);
@@ -179,7 +179,7 @@ void UsageChartForm::showUsage(const UsageChartStore::Usage& u) {
     for (int k = 0; k < u.materials.size(); ++k) {
         auto* set = new QBarSet(u.materials.at(k));
         for (int i = 0; i < u.stages.size(); ++i)
-            *set << u.values[size_t(i)][size_t(k)];
+            *set << u.values[size_t(i)][size_t(k)].toDouble();
         series->append(set);
     }
     c->addSeries(series);

@@ -248,6 +248,46 @@ private slots:
                  QStringList{QStringLiteral("现金|工商银行|6222001")});
     }
 
+    // After 添加, Enter walks a tab's fields as they are laid out, row by row; 保存 over empty
+    // fields refuses the first one in the order the tab checks them.
+    void fieldOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("walk");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("purchases") << 0 << QStringLiteral("TobarZC")
+                                   << QStringList{"TxtZC(1)", "CmbZC(0)",  "CmbZC(1)", "TxtZC(2)", "CmbZC(2)",
+                                                  "TxtZC(3)", "TxtZC(4)",  "TxtZC(5)", "CmbZC(3)", "CmbZC(4)",
+                                                  "TxtBank",  "TxtBankNo", "CmbZC(5)", "TxtZC(6)", "MSFZC"}
+                                   << QStringLiteral("TxtZC(2)") << QStringLiteral("填写项目不能为空！");
+        QTest::newRow("uses") << 1 << QStringLiteral("TobarZJ")
+                              << QStringList{"CmbZJ(0)", "CmbZJ(1)", "CmbZJ(2)", "TxtZJ(1)", "TxtZJ(2)",
+                                             "TxtZJ(3)", "TxtZJ(4)", "DTP(1)",   "dtptxt",   "DTP(2)",
+                                             "TxtZJ(5)", "TxtZJ(6)", "MSFZJ"}
+                              << QStringLiteral("TxtZJ(1)") << QStringLiteral(" 所填项目不能为空！");
+    }
+    void fieldOrder() {
+        QFETCH(int, tab);
+        QFETCH(QString, bar);
+        QFETCH(QStringList, walk);
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        TestEnv env;
+        AssetDriver d(env);
+        d.form.tabs()->setCurrentIndex(tab);
+        d.press(bar, 1);
+        QVERIFY2(d.w(walk.first())->hasFocus(), qPrintable(walk.first()));
+        for (qsizetype i = 1; i < walk.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY2(d.w(walk.at(i))->hasFocus(), qPrintable(walk.at(i)));
+        }
+        env.prompts.clear();
+        d.press(bar, 4);
+        QCOMPARE(env.prompts.texts(), QStringList{message});
+        QVERIFY(d.w(refused)->hasFocus());
+    }
+
     // Opened from the menu on the tab of its item; a user without the use tab's right does not see it.
     void opensOnItsTab() {
         TestEnv env;

@@ -294,6 +294,69 @@ private slots:
         QCOMPARE(d.list()->rows(), 1);
     }
 
+    // The find fields narrow the list together, the day range by the fine's day; the person
+    // list of the find fields holds the staff of the trade typed; a range end that is no day is
+    // refused and the list keeps what it held.
+    void theFindFieldsNarrowTheList_data() {
+        QTest::addColumn<QStringList>("typed"); // "objectName=text"
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("from a day") << QStringList{"Txtfind(0)=2014-06-02"}
+                                    << QStringList{"FAK140602001", "FAK140603001"};
+        QTest::newRow("a day range") << QStringList{"Txtfind(0)=2014-6-2", "Txtfind(1)=2014-06-02"}
+                                     << QStringList{"FAK140602001"};
+        QTest::newRow("trade and site")
+            << QStringList{"Cmbfind(1)=瓦工", "Cmbfind(0)=一号楼"} << QStringList{"FAK140603001"};
+        QTest::newRow("handler") << QStringList{"Cmbfind(4)=vorel"}
+                                 << QStringList{"FAK140601001", "FAK140602001", "FAK140603001"};
+    }
+    void theFindFieldsNarrowTheList() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, numbers);
+        TestEnv env;
+        seed();
+        addFine(QStringLiteral("FAK140602001"), QStringLiteral("2014-06-02"), kSite, kCarpenter,
+                QStringLiteral("张三"), 50, FineStore::kDeduction);
+        addFine(QStringLiteral("FAK140601001"), QStringLiteral("2014-06-01"), kSite2, kCarpenter,
+                QStringLiteral("李四"), 12.5, FineStore::kCash);
+        addFine(QStringLiteral("FAK140603001"), QStringLiteral("2014-06-03"), kSite, kMason,
+                QStringLiteral("张三"), 20, FineStore::kCash);
+        FineDriver d;
+        d.press(QStringLiteral("查找"));
+        for (const QString& t : typed) {
+            const QString name = t.section(QLatin1Char('='), 0, 0);
+            const QString text = t.section(QLatin1Char('='), 1);
+            if (auto* box = d.form.findChild<QComboBox*>(name))
+                type(box, text);
+            else
+                type(d.form.findChild<QLineEdit*>(name), text);
+        }
+        click(&d.form, QStringLiteral("Button1"));
+        QStringList listed;
+        for (int r = 1; r < d.list()->rows(); ++r)
+            listed << d.list()->textMatrix(r, 1);
+        QCOMPARE(listed, numbers);
+        QCOMPARE(env.prompts.texts(), QStringList{});
+    }
+    void theFindFieldsTakeTheTradesStaffAndRefuseABadDay() {
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.press(QStringLiteral("查找"));
+        type(d.find(1), kMason);
+        d.find(2)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d.find(2)->count(), 1);
+        QCOMPARE(d.find(2)->itemText(0), QStringLiteral("张三"));
+        click(&d.form, QStringLiteral("Button1"));
+        QCOMPARE(d.list()->rows(), 1);
+        env.prompts.clear();
+        auto* from = d.form.findChild<QLineEdit*>(QStringLiteral("Txtfind(0)"));
+        type(from, QStringLiteral("2014-13-40"));
+        d.find(1)->setEditText(QString());
+        click(&d.form, QStringLiteral("Button1"));
+        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        QCOMPARE(QApplication::focusWidget(), from);
+    }
+
     // The voucher prints the saved fine, one layout for either paper; a cleared form has nothing
     // to print.
     void theVoucherPrintsTheFine_data() {

@@ -194,6 +194,19 @@ private slots:
         QCOMPARE(stockOf(kCement, kGrade), 6.0);
     }
 
+    // Each text box takes what its column holds: the unit its ten characters, the quantity any
+    // number however long.
+    void boxesHoldTheirColumns() {
+        TestEnv env;
+        prepare();
+        LossDriver d(env);
+        d.pressBar(QStringLiteral("添加"));
+        typeInto(d.bs(1), QStringLiteral("立方米立方米立方米立方米"));
+        QCOMPARE(d.bs(1)->text(), QStringLiteral("立方米立方米立方米立"));
+        typeInto(d.bs(2), QStringLiteral("12345678.12345"));
+        QCOMPARE(d.bs(2)->text(), QStringLiteral("12345678.12345"));
+    }
+
     // The query lists the losses its filled criteria match, by date; a date that is not one is
     // told and searches nothing.
     void lossesFound_data() {

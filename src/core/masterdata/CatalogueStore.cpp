@@ -249,8 +249,8 @@ StoreOutcome addItem(const Item& it) {
         if (StoreOutcome r =
                 exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位, 库房编号, "
                                     "单位平均价格, 类别2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {it.no, it.kind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.quantity,
-                      it.unit.trimmed(), it.warehouseNo, it.price, nn(it.subKind.trimmed())});
+                     {it.no, it.kind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.quantity.toDouble(),
+                      it.unit.trimmed(), it.warehouseNo, it.price.toDouble(), nn(it.subKind.trimmed())});
             !r)
             return r;
         return commit(tx);
@@ -270,8 +270,8 @@ StoreOutcome updateItem(const Item& it) {
             QStringLiteral(
                 "UPDATE 材料规格表 SET 类别 = ?, 类别2 = ?, 品名 = ?, 规格 = ?, 数量 = ?, 单位 = ?, "
                 "库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
-            {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.grade.trimmed(), it.quantity,
-             it.unit.trimmed(), it.warehouseNo, it.price, it.no});
+            {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.grade.trimmed(),
+             it.quantity.toDouble(), it.unit.trimmed(), it.warehouseNo, it.price.toDouble(), it.no});
     });
 }
 

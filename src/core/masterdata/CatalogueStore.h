@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 
 #include <QList>
@@ -26,9 +27,9 @@ struct ProductName {
 struct Item {
     int no = 0;
     QString kind, subKind, name, grade, unit;
-    double quantity = 0; // 数量, the running stock
-    int warehouseNo = 0; // 0: no warehouse
-    double price = 0;    // 单位平均价格
+    Num::Decimal quantity; // 数量, the running stock
+    int warehouseNo = 0;   // 0: no warehouse
+    Num::Decimal price;    // 单位平均价格
 };
 
 // Lists as the grids show them. Warehouses {编号, 名称}; product names {编号, 类别, 类别2,

@@ -69,10 +69,12 @@ StoreOutcome checkSite(const Site& s) {
 }
 
 QVariantList siteValues(const Site& s) {
-    return {
-        s.name.trimmed(),    s.floors,          s.structure.trimmed(), s.area,         s.address.trimmed(),
-        dbDate(s.startDate), dbDate(s.endDate), s.materialBudget,      s.labourBudget, s.machineBudget,
-        s.otherBudget,       s.budget};
+    return {s.name.trimmed(),          s.floors,
+            s.structure.trimmed(),     s.area.toDouble(),
+            s.address.trimmed(),       dbDate(s.startDate),
+            dbDate(s.endDate),         s.materialBudget.toDouble(),
+            s.labourBudget.toDouble(), s.machineBudget.toDouble(),
+            s.otherBudget.toDouble(),  s.budget.toDouble()};
 }
 
 StoreOutcome needSite(int siteNo) {

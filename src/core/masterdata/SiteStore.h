@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 
 #include <QList>
@@ -20,15 +21,15 @@ struct Site {
     QString name;
     int floors = 0;
     QString structure;
-    double area = 0;
+    Num::Decimal area;
     QString address;
     QString startDate; // "yyyy-MM-dd" or a date text the date helpers read
     QString endDate;
-    double budget = 0;
-    double materialBudget = 0;
-    double labourBudget = 0;
-    double machineBudget = 0;
-    double otherBudget = 0;
+    Num::Decimal budget;
+    Num::Decimal materialBudget;
+    Num::Decimal labourBudget;
+    Num::Decimal machineBudget;
+    Num::Decimal otherBudget;
 };
 
 // The site list's twelve cells per site: 工地编号, 工地名称, 结构, 建筑面积, 项目地址, 开始日期,

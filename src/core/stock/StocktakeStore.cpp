@@ -49,7 +49,7 @@ std::optional<QList<Material>> materialsOf(const QString& category, const QStrin
     QList<Material> out;
     while (q.next())
         out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Num::Decimal::of(q.value(3)).toDouble()});
+                    Num::Decimal::of(q.value(3))});
     return out;
 }
 
@@ -64,9 +64,9 @@ QStringList units(const QString& category, const QString& name, const QString& g
     return out;
 }
 
-double stock(const QString& category, const QString& name, const QString& grade) {
+Num::Decimal stock(const QString& category, const QString& name, const QString& grade) {
     const auto row = MaterialLookup::stockRow(category, name, grade);
-    return row ? row->quantity.value_or(Num::Decimal()).toDouble() : 0;
+    return row ? row->quantity.value_or(Num::Decimal()) : Num::Decimal();
 }
 
 } // namespace StocktakeStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "documents/DocSpec.h"
 
 #include <QString>
@@ -18,13 +19,13 @@ const DocSpec& docSpec();
 // The stock rows of a category (and of its 类别2 when given), as "所有所选类别" lists them.
 struct Material {
     QString name, grade, unit;
-    double quantity = 0; // an empty 数量 counts 0
+    Num::Decimal quantity; // an empty 数量 counts 0
 };
 std::optional<QList<Material>> materialsOf(const QString& category, const QString& subCategory,
                                            QString* error = nullptr);
 
 // The units of the material under the category, and its stock (0 when it has none).
 QStringList units(const QString& category, const QString& name, const QString& grade);
-double stock(const QString& category, const QString& name, const QString& grade);
+Num::Decimal stock(const QString& category, const QString& name, const QString& grade);
 
 } // namespace StocktakeStore

@@ -31,8 +31,8 @@ QString key(const QString& stage, const QString& material) {
 }
 
 // Σ quantity per stage and material name of the site's lines of a table, added into *sums.
-bool addSums(const QString& table, const QString& quantity, const QString& site, double sign,
-             QHash<QString, double>* sums, QString* error) {
+bool addSums(const QString& table, const QString& quantity, const QString& site,
+             QHash<QString, Num::Decimal>* sums, QString* error) {
     bool ok = false;
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 进度标志, 品名, total(\"%1\") FROM \"%2\" WHERE 工地名称 = ? "
@@ -41,8 +41,7 @@ bool addSums(const QString& table, const QString& quantity, const QString& site,
                    {site}, &ok, error);
     if (!ok) return false;
     while (q.next()) {
-        double& v = (*sums)[key(Sql::text(q.value(0)), Sql::text(q.value(1)))];
-        v = Num::normalise15(v + sign * q.value(2).toDouble());
+        (*sums)[key(Sql::text(q.value(0)), Sql::text(q.value(1)))] += Num::Decimal::of(q.value(2));
     }
     return true;
 }
@@ -56,20 +55,19 @@ bool compute(const QString& site, const QString& category, const QStringList& st
         if (error) *error = QStringLiteral("unknown category");
         return false;
     }
-    QHash<QString, double> used, returned;
+    QHash<QString, Num::Decimal> used, returned;
     const QString s = site.trimmed();
-    if (!addSums(t.issues, t.quantity, s, 1, &used, error) ||
-        !addSums(t.direct, t.quantity, s, 1, &used, error) ||
-        !addSums(t.returns, t.quantity, s, 1, &returned, error))
+    if (!addSums(t.issues, t.quantity, s, &used, error) || !addSums(t.direct, t.quantity, s, &used, error) ||
+        !addSums(t.returns, t.quantity, s, &returned, error))
         return false;
     usage->stages = stages;
     usage->materials = materials;
-    usage->values.assign(stages.size(), std::vector<double>(materials.size(), 0.0));
+    usage->values.assign(stages.size(), std::vector<Num::Decimal>(materials.size()));
     for (int i = 0; i < stages.size(); ++i)
         for (int k = 0; k < materials.size(); ++k) {
             const QString at = key(stages.at(i), materials.at(k));
             const auto it = used.constFind(at);
-            if (it != used.constEnd()) usage->values[i][k] = Num::normalise15(*it - returned.value(at, 0.0));
+            if (it != used.constEnd()) usage->values[i][k] = *it - returned.value(at);
         }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,7 +16,7 @@ inline constexpr int kMaxMaterials = 100;
 struct Usage {
     QStringList stages;
     QStringList materials;
-    std::vector<std::vector<double>> values; // [stage][material]; 0 where nothing was issued
+    std::vector<std::vector<Num::Decimal>> values; // [stage][material]; 0 where nothing was issued
 };
 
 // The use of each material (by 品名, every 规格 together) in each stage of the site, for the

@@ -1,0 +1,148 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+
+#include "documents/FieldList.h"
+#include "documents/FormParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using R = FormParts::Refusal;
+
+// The boxes shown, each as "kind|title|text".
+QStringList promptsShown(const PromptScript& prompts) {
+    QStringList out;
+    for (const Prompt::Request& r : prompts.shown)
+        out << QStringLiteral("%1|%2|%3").arg(int(r.kind)).arg(r.title, r.text);
+    return out;
+}
+
+QString box(Prompt::Kind kind, const QString& text, const QString& title = Prompt::defaultTitle()) {
+    return QStringLiteral("%1|%2|%3").arg(int(kind)).arg(title, text);
+}
+
+} // namespace
+
+class TstFormKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A store's answer is told as the view says: the refusal in the box it names (or as a failure
+    // with the reason), a failure under its title with the reason, then the words said after it.
+    void anOutcomeIsToldAsTheViewSays_data() {
+        QTest::addColumn<int>("outcome"); // 0 refused, 1 failed, 2 stock refused, 3 done
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("failureTitle");
+        QTest::addColumn<QString>("afterwards");
+        QTest::addColumn<bool>("afterRefusal");
+        QTest::addColumn<QStringList>("shown");
+        const QString why = QStringLiteral("名称已存在！");
+        const QString failed = QStringLiteral("保存信息出现错误！");
+        const QString reason = QStringLiteral("disk full");
+        const QString after = QStringLiteral("保存合同失败！");
+        const QString fail = failed + QLatin1Char('\n') + reason;
+        using K = Prompt::Kind;
+        QTest::newRow("refusal as a warning")
+            << 0 << int(R::Warning) << QString() << QString() << false << QStringList{box(K::Warning, why)};
+        QTest::newRow("refusal as an information") << 0 << int(R::Information) << QString() << QString()
+                                                   << false << QStringList{box(K::Information, why)};
+        QTest::newRow("refusal in a plain box, the words after it not said")
+            << 0 << int(R::Message) << QString() << after << false << QStringList{box(K::Message, why)};
+        QTest::newRow("refusal in a plain box, then the words after it")
+            << 0 << int(R::Message) << QString() << after << true
+            << QStringList{box(K::Message, why), box(K::Message, after)};
+        QTest::newRow("refusal as a failure under its title")
+            << 0 << int(R::Failure) << QStringLiteral("Corvane") << QString() << false
+            << QStringList{box(K::Warning, failed + QLatin1Char('\n') + why, QStringLiteral("Corvane"))};
+        QTest::newRow("failure, then the words after it")
+            << 1 << int(R::Message) << QString() << after << false
+            << QStringList{box(K::Warning, fail), box(K::Message, after)};
+        QTest::newRow("failure under its title")
+            << 1 << int(R::Warning) << QStringLiteral("Corvane") << QString() << false
+            << QStringList{box(K::Warning, fail, QStringLiteral("Corvane"))};
+        QTest::newRow("done: nothing said")
+            << 3 << int(R::Warning) << QString() << after << true << QStringList{};
+    }
+    void anOutcomeIsToldAsTheViewSays() {
+        QFETCH(int, outcome);
+        QFETCH(int, refusal);
+        QFETCH(QString, failureTitle);
+        QFETCH(QString, afterwards);
+        QFETCH(bool, afterRefusal);
+        QFETCH(QStringList, shown);
+        TestEnv env;
+        const StoreOutcome r = outcome == 0   ? StoreOutcome::refuse(QStringLiteral("名称已存在！"))
+                               : outcome == 1 ? StoreOutcome::fail(QStringLiteral("disk full"))
+                                              : StoreOutcome::success();
+        const bool ok = FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"),
+                                               {.refusal = R(refusal),
+                                                .failureTitle = failureTitle,
+                                                .afterwards = afterwards,
+                                                .afterRefusal = afterRefusal});
+        QCOMPARE(ok, outcome == 3);
+        QCOMPARE(promptsShown(env.prompts), shown);
+    }
+
+    // A declared list is read when the box first takes the focus, even from the window being
+    // activated (the box holding the focus as the form opens); after that only the user's
+    // entering rereads it. A source that refuses (nullopt) is asked once per entering, never
+    // again as the focus comes back from its message.
+    void aListIsReadOnEntryAndOnTheFirstFocus() {
+        TestEnv env;
+        QWidget panel;
+        auto* grid = new QGridLayout(&panel);
+        QStringList names{QStringLiteral("张三")};
+        int reads = 0;
+        int refusals = 0;
+        FieldSet fields;
+        fields.build(&panel, grid,
+                     {{.column = QStringLiteral("姓名"),
+                       .name = QStringLiteral("Name"),
+                       .kind = HeaderField::Kind::Combo,
+                       .fill =
+                           [&] {
+                               ++reads;
+                               return std::optional<QStringList>(names);
+                           }},
+                      {.column = QStringLiteral("部门"),
+                       .name = QStringLiteral("Trade"),
+                       .kind = HeaderField::Kind::Combo,
+                       .row = 1,
+                       .fill = [&]() -> std::optional<QStringList> {
+                           ++refusals;
+                           Prompt::message(QStringLiteral("请选择工地名称！"));
+                           return std::nullopt;
+                       }}});
+        QComboBox* name = fields.combo(QStringLiteral("Name"));
+        QComboBox* trade = fields.combo(QStringLiteral("Trade"));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        name->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(reads, 1);
+        QCOMPARE(name->count(), 1);
+        names << QStringLiteral("李四");
+        trade->setFocus(Qt::TabFocusReason);
+        name->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(reads, 1);
+        name->setFocus(Qt::PopupFocusReason);
+        QCOMPARE(reads, 1);
+        trade->setFocus(Qt::TabFocusReason);
+        name->setFocus(Qt::TabFocusReason);
+        QCOMPARE(reads, 2);
+        QCOMPARE(name->count(), 2);
+
+        QCOMPARE(refusals, 2);
+        trade->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(refusals, 2);
+        QCOMPARE(trade->count(), 0);
+        QCOMPARE(env.prompts.shown.size(), 2);
+    }
+};
+
+CORVANE_TEST(TstFormKit)
+#include "tst_formkit.moc"
