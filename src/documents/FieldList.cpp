@@ -110,6 +110,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
             if (f.buttonTakesFocus) b->setFocusPolicy(Qt::TabFocus);
             m_buttons.insert(f.button, b);
             placed = FormParts::withButton(w, b, panel);
+            if (!f.rowName.isEmpty()) placed->setObjectName(f.rowName);
             auto pick = f.choose;
             if (!pick && f.kind == Kind::Date)
                 pick = [panel](QWidget* field) {

@@ -79,6 +79,7 @@ struct HeaderField {
     // date picker writing into it); made on the panel after the field.
     std::function<QWidget*(QWidget* field, QWidget* panel)> beside{};
     Qt::Alignment align{}; // of a text box's text; none: the box's own
+    QString rowName{};     // objectName of the row of the field and its button; empty: none
 };
 
 // A list register's record number and date as every register shows them: the number "Txt(0)"
@@ -104,6 +105,20 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .required = required,
             .button = QStringLiteral("Command1(0)"),
             .role = HeaderField::Role::Date};
+}
+
+// A register's entry field of a column and label put together at run time, of any kind, showing a
+// list column when a row is chosen and emptied for the next record.
+inline HeaderField entryField(const QString& column, const QString& name, const QString& label, int row,
+                              int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text) {
+    return {.column = column,
+            .name = name,
+            .kind = kind,
+            .label = label,
+            .row = row,
+            .col = col,
+            .clearedForNext = true,
+            .listColumn = listColumn};
 }
 
 // A field of a register's entry at its place under its label, showing a column of the register's

@@ -1,12 +1,10 @@
 #include "finance/BankBookForm.h"
 
-#include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "db/Numbering.h"
-#include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
@@ -23,7 +21,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace MasterRegister;
@@ -66,10 +63,86 @@ QString newNo(DocKind kind) {
     return no.value_or(QString());
 }
 
-QLineEdit* box(const QString& name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
+// The stored columns of an account (银行帐户) and of a movement (银行存款表).
+const QString kBankNo = QStringLiteral("编号");
+const QString kAccount = QStringLiteral("帐户");
+const QString kAccountBank = QStringLiteral("开户行");
+const QString kBalance = QStringLiteral("帐户余额");
+const QString kMoveKind = QStringLiteral("类别");
+const QString kMoveAmount = QStringLiteral("金额");
+const QString kMoveDate = QStringLiteral("日期");
+const QString kMoveAccount = QStringLiteral("银行帐号");
+const QString kMoveBank = QStringLiteral("银行名称");
+const QString kMoveUse = QStringLiteral("备注1");
+const QString kMoveNote = QStringLiteral("备注");
+const QString kMoveSite = QStringLiteral("工地名称");
+
+QList<HeaderField> accountFields() {
+    const QString table = QStringLiteral("银行帐户");
+    HeaderField no = entryField(kBankNo, QStringLiteral("TxtZH(0)"), QStringLiteral("编号"), 0, 0, 0);
+    no.role = HeaderField::Role::Number;
+    no.locked = true;
+    HeaderField account =
+        entryField(kAccount, QStringLiteral("TxtZH(1)"), QStringLiteral("银行帐号"), 0, 2, 1);
+    HeaderField bank =
+        entryField(kAccountBank, QStringLiteral("TxtZH(2)"), QStringLiteral("银行名称"), 1, 0, 2);
+    account.table = bank.table = table;
+    HeaderField balance =
+        entryField(kBalance, QStringLiteral("TxtZH(3)"), QStringLiteral("期初余额"), 1, 2, 3);
+    QList<HeaderField> f{no, account, bank, balance};
+    for (HeaderField& h : f)
+        if (h.column != kBankNo) h.required = kEmpty;
+    return f;
+}
+
+// In the order they were always made (Tab's) and are checked; laid out three to a row.
+QList<HeaderField> movementFields(std::function<void(QWidget*)> pickAccount) {
+    const QString table = QStringLiteral("银行存款表");
+    HeaderField no = entryField(kBankNo, QStringLiteral("TxtCQK(0)"), QStringLiteral("编号："), 0, 0, 1);
+    no.role = HeaderField::Role::Number;
+    no.locked = true;
+    HeaderField amount =
+        entryField(kMoveAmount, QStringLiteral("TxtCQK(1)"), QStringLiteral("金额："), 0, 4, 3);
+    amount.required = kEmpty;
+    HeaderField bank =
+        entryField(kMoveBank, QStringLiteral("TxtCQK(2)"), QStringLiteral("银行名称"), 1, 4, 6);
+    bank.required = kEmpty;
+    bank.table = table;
+    HeaderField use = entryField(kMoveUse, QStringLiteral("TxtCQK(3)"), QStringLiteral("用途："), 2, 0, 7);
+    use.labelName = QStringLiteral("Lab");
+    use.length = 30;
+    HeaderField note = entryField(kMoveNote, QStringLiteral("TxtCQK(4)"), QStringLiteral("备注："), 2, 2, 8);
+    note.length = 50;
+    // A movement is a deposit or a withdrawal, nothing else: any other kind would move money
+    // that no book shows.
+    HeaderField kind = entryField(kMoveKind, QStringLiteral("CmbCQK(0)"), QStringLiteral("类别："), 0, 2, 2);
+    kind.kind = HeaderField::Kind::List;
+    kind.items = {BankStore::kDeposit, BankStore::kWithdrawal};
+    kind.required = kEmpty;
+    HeaderField account =
+        entryField(kMoveAccount, QStringLiteral("CmbCQK(1)"), QStringLiteral("银行帐号："), 1, 2, 5);
+    account.kind = HeaderField::Kind::Combo;
+    account.required = kEmpty;
+    account.button = QStringLiteral("CmdFind");
+    account.rowName = QStringLiteral("AccountRow");
+    account.table = table;
+    account.fill = [] { return std::optional<QStringList>(DayBookFrame::accountNumbers()); };
+    account.choose = std::move(pickAccount);
+    HeaderField site =
+        entryField(kMoveSite, QStringLiteral("CmbCQK(2)"), QStringLiteral("工地名称："), 2, 4, 9);
+    site.kind = HeaderField::Kind::Combo;
+    site.required = kEmpty;
+    site.table = table;
+    site.fill = [] { return std::optional<QStringList>(DayBookFrame::siteNames()); };
+    site.clearedForNext = false;
+    HeaderField day = entryField(kMoveDate, QStringLiteral("TxtRQ"), QStringLiteral("发生日期："), 1, 0, 4);
+    day.kind = HeaderField::Kind::Date;
+    day.required = QStringLiteral("发生日期不能为空！");
+    day.button = QStringLiteral("DTP");
+    day.buttonText = QStringLiteral("...");
+    day.rowName = QStringLiteral("DateRow");
+    day.role = HeaderField::Role::Date;
+    return {no, amount, bank, use, note, kind, account, site, day};
 }
 
 } // namespace
@@ -101,17 +174,6 @@ QWidget* BankBookForm::buildAccounts() {
     QToolBar* toolbar = FormParts::toolbar(page, QStringLiteral("TobarZh"), kBar, &bar, {}, false);
     auto* panel = new QGroupBox(QStringLiteral("银行帐户信息登记"), page);
     auto* g = new QGridLayout(panel);
-    const QStringList labels{QStringLiteral("编号"), QStringLiteral("银行帐号"), QStringLiteral("银行名称"),
-                             QStringLiteral("期初余额")};
-    for (int i = 0; i < 4; ++i) {
-        m_zh[i] = box(QStringLiteral("TxtZH(%1)").arg(i), panel);
-        g->addWidget(new QLabel(labels[i], panel), i / 2, (i % 2) * 2);
-        g->addWidget(m_zh[i], i / 2, (i % 2) * 2 + 1);
-    }
-    m_zh[0]->setEnabled(false);
-    MasterDataUi::limitTo(m_zh[1], QStringLiteral("银行帐户"), QStringLiteral("帐户"));
-    MasterDataUi::limitTo(m_zh[2], QStringLiteral("银行帐户"), QStringLiteral("开户行"));
-    InputFilters::NumKeyOnly(m_zh[3], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     auto* grid = new FlexGrid(page);
     grid->setObjectName(QStringLiteral("MSFZH"));
     grid->setSortOnHeaderClick(true);
@@ -122,22 +184,25 @@ QWidget* BankBookForm::buildAccounts() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
+    s.fields = accountFields();
+    s.panel = panel;
     s.format = QStringLiteral("^编号|^帐户|^银行名称|^期初帐户余额");
     s.widths = {1500, 3000, 2500, 2500};
-    s.cells = {{0, m_zh[0]}, {1, m_zh[1]}, {2, m_zh[2]}, {3, m_zh[3]}};
-    s.clearOnAdd = {m_zh.begin(), m_zh.end()};
-    s.focusOnAdd = m_zh[1];
-    s.required = {{m_zh[1], kEmpty}, {m_zh[2], kEmpty}, {m_zh[3], kEmpty}};
-    s.adding = [this] { m_zh[0]->setText(newNo(DocKind::BankAccount)); };
+    s.focusOnAddColumn = kAccount;
+    s.nextText = [] { return newNo(DocKind::BankAccount); };
     s.store = [this](Mode m) {
-        const BankStore::Account a{m_zh[0]->text(), m_zh[1]->text(), m_zh[2]->text(),
-                                   Num::val(m_zh[3]->text().trimmed())};
+        const MasterRegisterList* l = m_accounts;
+        const BankStore::Account a{l->text(kBankNo), l->text(kAccount), l->text(kAccountBank),
+                                   Num::Decimal::parse(l->text(kBalance).trimmed())};
         return m == MasterRegisterList::Add ? BankStore::addAccount(a) : BankStore::updateAccount(a);
     };
-    s.remove = [this] { return BankStore::removeAccount(m_zh[0]->text()); };
+    s.remove = [this] { return BankStore::removeAccount(m_accounts->text(kBankNo)); };
     s.refresh = [this] { loadAccounts(); };
     declareButtons(s, bar);
     m_accounts = new MasterRegisterList(grid, std::move(s), this);
+    m_accounts->placeFields(g, {grid});
+    InputFilters::NumKeyOnly(m_accounts->field(kBalance), InputFilters::Sign::Refused,
+                             InputFilters::Message::Exclaim);
     wire(this, m_accounts, bar, [this] { loadAccounts(); });
     return page;
 }
@@ -148,57 +213,6 @@ QWidget* BankBookForm::buildMovements() {
     QToolBar* toolbar = FormParts::toolbar(page, QStringLiteral("TobarCQK"), kBar, &bar, {}, false);
     auto* panel = new QGroupBox(QStringLiteral("银行存取款登记"), page);
     auto* g = new QGridLayout(panel);
-    for (int i = 0; i < 5; ++i)
-        m_cqk[i] = box(QStringLiteral("TxtCQK(%1)").arg(i), panel);
-    for (int i = 0; i < 3; ++i) {
-        m_cmb[i] = new QComboBox(panel);
-        m_cmb[i]->setObjectName(QStringLiteral("CmbCQK(%1)").arg(i));
-        m_cmb[i]->setEditable(i > 0);
-    }
-    // A movement is a deposit or a withdrawal, nothing else: any other kind would move money
-    // that no book shows.
-    m_cmb[0]->addItems({BankStore::kDeposit, BankStore::kWithdrawal});
-    m_cmb[0]->setCurrentIndex(-1);
-    DayBookFrame::refillOnEntry(m_cmb[1], DayBookFrame::accountNumbers);
-    DayBookFrame::refillOnEntry(m_cmb[2], DayBookFrame::siteNames);
-    m_date = box(QStringLiteral("TxtRQ"), panel);
-    m_cqk[0]->setEnabled(false);
-    m_cqk[3]->setMaxLength(30);
-    m_cqk[4]->setMaxLength(50);
-    MasterDataUi::limitTo(m_cqk[2], QStringLiteral("银行存款表"), QStringLiteral("银行名称"));
-    MasterDataUi::limitTo(m_cmb[1]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("银行帐号"));
-    MasterDataUi::limitTo(m_cmb[2]->lineEdit(), QStringLiteral("银行存款表"), QStringLiteral("工地名称"));
-    InputFilters::NumKeyOnly(m_cqk[1], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    auto* find = new QToolButton(panel);
-    find->setObjectName(QStringLiteral("CmdFind"));
-    find->setText(QStringLiteral("…"));
-    connect(find, &QToolButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::BankAccount, {.showAdd = false}, this);
-        m_cmb[1]->setEditText(p ? p->no : QString());
-        m_cqk[2]->setText(p ? p->name : QString());
-    });
-    m_useLabel = new QLabel(QStringLiteral("用途："), panel);
-    m_useLabel->setObjectName(QStringLiteral("Lab"));
-    connect(m_cmb[0], &QComboBox::currentTextChanged, this, &BankBookForm::kindChanged);
-    const QList<std::pair<QString, QWidget*>> fields{
-        {QStringLiteral("编号："), m_cqk[0]},
-        {QStringLiteral("类别："), m_cmb[0]},
-        {QStringLiteral("金额："), m_cqk[1]},
-        {QStringLiteral("发生日期："),
-         DialogWidgets::strip(
-             QStringLiteral("DateRow"), panel,
-             {{m_date, 1}, {DialogWidgets::datePickButton(QStringLiteral("DTP"), m_date, panel), 0}})},
-        {QStringLiteral("银行帐号："),
-         DialogWidgets::strip(QStringLiteral("AccountRow"), panel, {{m_cmb[1], 1}, {find, 0}})},
-        {QStringLiteral("银行名称"), m_cqk[2]},
-        {QString(), m_cqk[3]},
-        {QStringLiteral("备注："), m_cqk[4]},
-        {QStringLiteral("工地名称："), m_cmb[2]}};
-    for (int i = 0; i < fields.size(); ++i) {
-        g->addWidget(fields[i].first.isEmpty() ? m_useLabel : new QLabel(fields[i].first, panel), i / 3,
-                     (i % 3) * 2);
-        g->addWidget(fields[i].second, i / 3, (i % 3) * 2 + 1);
-    }
     auto* grid = new FlexGrid(page);
     grid->setObjectName(QStringLiteral("MSFCQK"));
     auto* v = new QVBoxLayout(page);
@@ -207,47 +221,53 @@ QWidget* BankBookForm::buildMovements() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
+    s.fields = movementFields([this](QWidget*) {
+        const auto p = GeneralChooser::choose(ChooserMode::BankAccount, {.showAdd = false}, this);
+        m_movements->setText(kMoveAccount, p ? p->no : QString());
+        m_movements->setText(kMoveBank, p ? p->name : QString());
+    });
+    s.panel = panel;
     s.format = QStringLiteral("^序号|^编号|^类别|^金额|^日期|^银行帐户|^银行名称|^备注1|^备注|^工地名称");
     s.widths = {800, 2500, 2000, 2000, 2500, 2000, 2000, 2000, 2000, 2000};
-    s.cells = {{1, m_cqk[0]}, {2, m_cmb[0]}, {3, m_cqk[1]}, {4, m_date},  {5, m_cmb[1]},
-               {6, m_cqk[2]}, {7, m_cqk[3]}, {8, m_cqk[4]}, {9, m_cmb[2]}};
-    s.clearOnAdd = {m_cqk[0], m_cqk[1], m_cqk[2], m_cqk[3], m_cqk[4], m_cmb[0], m_cmb[1], m_date};
-    s.focusOnAdd = m_cmb[2];
-    s.required = {{m_cqk[1], kEmpty}, {m_cqk[2], kEmpty}, {m_cmb[0], kEmpty},
-                  {m_cmb[1], kEmpty}, {m_cmb[2], kEmpty}, {m_date, QStringLiteral("发生日期不能为空！")}};
-    s.check = [this] { return InputFilters::DateTextCheck(m_date); };
-    s.adding = [this] {
-        m_date->setText(DateUtil::shortDate(Clock::today()));
-        m_cqk[0]->setText(newNo(DocKind::BankMovement));
-    };
+    s.focusOnAddColumn = kMoveSite;
+    s.check = [this] { return InputFilters::DateTextCheck(m_movements->line(kMoveDate)); };
+    s.nextText = [] { return newNo(DocKind::BankMovement); };
     s.chosen = [this](int) {
-        m_useLabel->setText(m_cmb[0]->currentText() == BankStore::kDeposit ? QStringLiteral("资金来源")
-                                                                           : QStringLiteral("用途"));
+        m_movements->fields()
+            .label(QStringLiteral("Lab"))
+            ->setText(m_movements->text(kMoveKind) == BankStore::kDeposit ? QStringLiteral("资金来源")
+                                                                          : QStringLiteral("用途"));
     };
     s.store = [this](Mode m) {
-        const BankStore::Movement mv{m_cqk[0]->text(),
-                                     m_cmb[0]->currentText(),
-                                     Num::val(m_cqk[1]->text().trimmed()),
-                                     DateUtil::toDbDate(m_date->text().trimmed()),
-                                     m_cmb[1]->currentText(),
-                                     m_cqk[2]->text(),
-                                     m_cqk[3]->text(),
-                                     m_cqk[4]->text(),
-                                     m_cmb[2]->currentText()};
+        const MasterRegisterList* l = m_movements;
+        const BankStore::Movement mv{l->text(kBankNo),
+                                     l->text(kMoveKind),
+                                     Num::Decimal::parse(l->text(kMoveAmount).trimmed()),
+                                     DateUtil::toDbDate(l->text(kMoveDate).trimmed()),
+                                     l->text(kMoveAccount),
+                                     l->text(kMoveBank),
+                                     l->text(kMoveUse),
+                                     l->text(kMoveNote),
+                                     l->text(kMoveSite)};
         return m == MasterRegisterList::Add ? BankStore::addMovement(mv) : BankStore::updateMovement(mv);
     };
-    s.remove = [this] { return BankStore::removeMovement(m_cqk[0]->text()); };
+    s.remove = [this] { return BankStore::removeMovement(m_movements->text(kBankNo)); };
     s.refresh = [this] { loadMovements(); };
     s.continueTitle = MasterDataUi::kAppTitle;
     declareButtons(s, bar);
     m_movements = new MasterRegisterList(grid, std::move(s), this);
+    m_movements->placeFields(g, {grid});
+    InputFilters::NumKeyOnly(m_movements->field(kMoveAmount), InputFilters::Sign::Refused,
+                             InputFilters::Message::Exclaim);
+    connect(m_movements->combo(kMoveKind), &QComboBox::currentTextChanged, this, &BankBookForm::kindChanged);
     wire(this, m_movements, bar, [this] { loadMovements(); });
     return page;
 }
 
 void BankBookForm::kindChanged(const QString& kind) {
-    if (kind == BankStore::kWithdrawal) m_useLabel->setText(QStringLiteral("用途"));
-    if (kind == BankStore::kDeposit) m_useLabel->setText(QStringLiteral("来源"));
+    QLabel* use = m_movements->fields().label(QStringLiteral("Lab"));
+    if (kind == BankStore::kWithdrawal) use->setText(QStringLiteral("用途"));
+    if (kind == BankStore::kDeposit) use->setText(QStringLiteral("来源"));
 }
 
 void BankBookForm::loadAccounts() {
@@ -255,11 +275,10 @@ void BankBookForm::loadAccounts() {
     QString err;
     QList<QStringList> rows;
     for (const BankStore::Account& a : BankStore::accounts(&ok, &err))
-        rows.append({a.no, a.account, a.bank, Num::text15(a.balance)});
+        rows.append({a.no, a.account, a.bank, a.balance.text()});
     m_accounts->load(rows);
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
-    for (QLineEdit* e : m_zh)
-        e->clear();
+    m_accounts->clearEntry();
     m_accounts->setMode(MasterRegisterList::None);
     m_accounts->apply(m_accounts->setup().afterSave);
 }
@@ -269,15 +288,12 @@ void BankBookForm::loadMovements() {
     QString err;
     QList<QStringList> rows;
     for (const BankStore::Movement& m : BankStore::movements(&ok, &err))
-        rows.append({QString::number(rows.size() + 1), m.no, m.kind, Num::text15(m.amount), m.date, m.account,
+        rows.append({QString::number(rows.size() + 1), m.no, m.kind, m.amount.text(), m.date, m.account,
                      m.bank, m.use, m.note, m.site});
     m_movements->load(rows);
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
-    for (QLineEdit* e : m_cqk)
-        e->clear();
-    m_date->clear();
-    m_cmb[0]->setCurrentIndex(-1);
-    m_cmb[1]->setEditText(QString());
+    // The site stays for the next movement.
+    m_movements->clearEntry();
     m_movements->setMode(MasterRegisterList::None);
     m_movements->apply(m_movements->setup().afterSave);
 }

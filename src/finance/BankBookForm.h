@@ -2,14 +2,8 @@
 
 #include "documents/FormParts.h"
 
-#include <array>
-
 class DayBookPanel;
 class MasterRegisterList;
-class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QTabWidget;
 
 // 银行帐管理: the bank accounts (tab 0, "帐户信息登记"), the cash paid into or taken out of them
@@ -36,11 +30,6 @@ private:
 
     QTabWidget* m_tabs = nullptr;
     DayBookPanel* m_book = nullptr;
-    std::array<QLineEdit*, 4> m_zh{};  // TxtZH(0..3)
-    std::array<QLineEdit*, 5> m_cqk{}; // TxtCQK(0..4)
-    std::array<QComboBox*, 3> m_cmb{}; // CmbCQK(0..2): kind, account, site
-    QLineEdit* m_date = nullptr;       // TxtRQ
-    QLabel* m_useLabel = nullptr;      // Lab
     MasterRegisterList* m_accounts = nullptr;
     MasterRegisterList* m_movements = nullptr;
 };

@@ -82,7 +82,7 @@ QWidget* CashBookForm::buildOpenings() {
                   {m_amount, QStringLiteral("期初金额不能为空！")}};
     s.trimRequired = true;
     s.store = [this](Mode m) {
-        const double amount = Num::val(m_amount->text().trimmed());
+        const Num::Decimal amount = Num::Decimal::parse(m_amount->text().trimmed());
         return m == MasterRegisterList::Add ? CashStore::add(m_site->currentText(), amount)
                                             : CashStore::update(m_site->currentText(), amount);
     };
@@ -118,7 +118,7 @@ void CashBookForm::loadQcList() {
     const QList<CashStore::Opening> rows = CashStore::openings(&ok, &err);
     QList<QStringList> cells;
     for (const CashStore::Opening& o : rows)
-        cells.append({QString::number(cells.size() + 1), o.site, Num::text15(o.amount)});
+        cells.append({QString::number(cells.size() + 1), o.site, o.amount.text()});
     m_list->load(cells);
     if (!ok) {
         Prompt::failure(QStringLiteral("读取数据出现错误！"), err);

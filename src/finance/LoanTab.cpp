@@ -2,7 +2,6 @@
 
 #include "app/AppContext.h"
 #include "common/ChineseAmount.h"
-#include "common/Clock.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
@@ -10,20 +9,17 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
-#include "db/Sql.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
 #include "documents/SiteFields.h"
-#include "documents/UnsavedWork.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,8 +27,19 @@
 namespace {
 
 using LoanKind = Loans::DocKind;
+using FieldKind = HeaderField::Kind;
 const QString kLoanCash = QStringLiteral("现金");
 const QString kFill = QStringLiteral("填写项目不能为空！");
+
+// The stored columns both tables share; the kind's own are its word (借款 / 还款) and a suffix.
+const QString kLoanNo = QStringLiteral("编号");
+const QString kLoanDate = QStringLiteral("日期");
+const QString kLoanWords = QStringLiteral("大写");
+const QString kLoanHandler = QStringLiteral("经办人");
+const QString kLoanSite = QStringLiteral("工地名称");
+const QString kLoanNote = QStringLiteral("备注");
+const QString kLoanBank = QStringLiteral("银行");
+const QString kLoanAccount = QStringLiteral("银行帐号");
 
 QString format(LoanKind d) {
     return d == LoanKind::Loan
@@ -47,16 +54,74 @@ std::vector<int> widths(LoanKind d) {
                : std::vector<int>{1500, 2000, 1800, 2500, 1500, 1800, 1500, 1800, 1800, 2000, 1800, 2000};
 }
 
+// The tab's fields in Tab's order, each with the list column it shows; all emptied on 添加.
+QList<HeaderField> loanFields(LoanKind d, const QString& word) {
+    const bool loan = d == LoanKind::Loan;
+    const QString t = loan ? QStringLiteral("JK") : QStringLiteral("HK");
+    const QString table = Loans::table(d);
+    auto txt = [&](int i) { return QStringLiteral("Txt%1(%2)").arg(t).arg(i); };
+    auto cmb = [&](int i) { return QStringLiteral("Cmb%1(%2)").arg(t).arg(i); };
+    HeaderField no = entryField(kLoanNo, txt(0), word + QStringLiteral("编号："), 0, 4, 0);
+    no.role = HeaderField::Role::Number;
+    HeaderField kind = entryField(word + QStringLiteral("类别"), cmb(0), word + QStringLiteral("类别"), 1, 0,
+                                  2, FieldKind::List);
+    kind.items = loan ? QStringList{QStringLiteral("借出"), QStringLiteral("借入")}
+                      : QStringList{QStringLiteral("收入"), QStringLiteral("付款")};
+    HeaderField day =
+        entryField(kLoanDate, QStringLiteral("DTP") + t, word + QStringLiteral("日期"), 1, 2, 1);
+    day.role = HeaderField::Role::Date;
+    day.make = [](QWidget* panel) { return new ContractDateBox(panel); };
+    HeaderField person = entryField(word + QStringLiteral("人"), cmb(1), word + QStringLiteral("人"), 1, 4, 3,
+                                    FieldKind::Combo);
+    person.labelName = loan ? QStringLiteral("Lab") : QStringLiteral("Label5(0)");
+    HeaderField amount =
+        entryField(word + QStringLiteral("金额"), txt(1), word + QStringLiteral("金额"), 2, 0, 4);
+    HeaderField words = entryField(kLoanWords, txt(2), QStringLiteral("大写"), 2, 2, 5);
+    words.span = 3;
+    words.readOnly = true;
+    HeaderField method = entryField(word + QStringLiteral("方式"), cmb(2), word + QStringLiteral("方式"), 3,
+                                    0, 6, FieldKind::Combo);
+    method.items = {kLoanCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")};
+    HeaderField bank = entryField(kLoanBank, loan ? QStringLiteral("CmbJkBank") : QStringLiteral("CmbHkBank"),
+                                  QStringLiteral("银行"), 4, 0, 10, FieldKind::Combo);
+    bank.button = loan ? QStringLiteral("CmdFind") : QStringLiteral("Cmbfindbank");
+    HeaderField account =
+        entryField(kLoanAccount, loan ? QStringLiteral("TxtJkBankNo") : QStringLiteral("TxtHkBankNo"),
+                   QStringLiteral("银行帐号"), 4, 3, 11);
+    account.span = 2;
+    HeaderField note = entryField(kLoanNote, txt(3), QStringLiteral("备注："), 5, 0, 9);
+    note.span = 5;
+    for (HeaderField* h : {&no, &amount, &words, &note})
+        h->table = table;
+    QList<HeaderField> f{
+        no,
+        kind,
+        day,
+        person,
+        amount,
+        words,
+        method,
+        entryField(kLoanHandler, cmb(3), QStringLiteral("经办人"), 3, 2, 7, FieldKind::Combo),
+        entryField(kLoanSite, cmb(4), QStringLiteral("工地名称"), 3, 4, 8, FieldKind::Combo),
+        bank,
+        account,
+        note};
+    // 保存 needs the whole record but its number, bank and remark.
+    for (HeaderField& h : f)
+        if (h.column != kLoanNo && h.column != kLoanDate && h.column != kLoanBank &&
+            h.column != kLoanAccount && h.column != kLoanNote)
+            h.required = kFill;
+    return f;
+}
+
+StoreOutcome loanOutcome(bool ok, const QString& err) {
+    return ok ? StoreOutcome::success() : StoreOutcome::fail(err);
+}
+
 } // namespace
 
 LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
-    // What is typed into the tab's fields; its inputs are watched once the tab shows.
-    m_work = new UnsavedWork(this);
-    m_work->watch(this);
-    m_work->canSave = [this] { return m_mode != Idle; };
-    m_work->save = [this] { return save(); };
     const QString t = loan() ? QStringLiteral("JK") : QStringLiteral("HK");
-    const QString word = loan() ? QStringLiteral("借款") : QStringLiteral("还款");
     m_bar = ContractParts::toolbar(this, QStringLiteral("Tobar") + t,
                                    {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                                     QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新")},
@@ -69,86 +134,117 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     auto* panel = new QWidget(this);
     panel->setObjectName(loan() ? QStringLiteral("Picture1(1)") : QStringLiteral("Picture1(0)"));
     auto* g = new QGridLayout(panel);
-    const auto txt = [&](int i) { return QStringLiteral("Txt%1(%2)").arg(t).arg(i); };
-    const auto cmb = [&](int i) { return QStringLiteral("Cmb%1(%2)").arg(t).arg(i); };
-    m_txt[0] = ContractParts::text(g, txt(0), word + QStringLiteral("编号："), 0, 4);
-    FormParts::readOnlyBox(m_txt[0]); // given by the numbering, never typed
-    m_cmb[0] = ContractParts::combo(g, cmb(0), word + QStringLiteral("类别"), 1, 0,
-                                    loan() ? QStringList{QStringLiteral("借出"), QStringLiteral("借入")}
-                                           : QStringList{QStringLiteral("收入"), QStringLiteral("付款")},
-                                    false);
-    m_date = ContractParts::date(g, QStringLiteral("DTP") + t, word + QStringLiteral("日期"), 1, 2);
-    m_cmb[1] = ContractParts::combo(g, cmb(1), word + QStringLiteral("人"), 1, 4);
-    m_personLabel = qobject_cast<QLabel*>(g->itemAtPosition(1, 4)->widget());
-    m_personLabel->setObjectName(loan() ? QStringLiteral("Lab") : QStringLiteral("Label5(0)"));
-    m_txt[1] = ContractParts::text(g, txt(1), word + QStringLiteral("金额"), 2, 0);
-    m_txt[2] = ContractParts::text(g, txt(2), QStringLiteral("大写"), 2, 2, 3);
-    m_txt[2]->setReadOnly(true);
-    m_cmb[2] = ContractParts::combo(
-        g, cmb(2), word + QStringLiteral("方式"), 3, 0,
-        {kLoanCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_cmb[3] = ContractParts::combo(g, cmb(3), QStringLiteral("经办人"), 3, 2);
-    m_cmb[4] = ContractParts::combo(g, cmb(4), QStringLiteral("工地名称"), 3, 4);
-    m_bank = ContractParts::combo(g, loan() ? QStringLiteral("CmbJkBank") : QStringLiteral("CmbHkBank"),
-                                  QStringLiteral("银行"), 4, 0);
-    m_find = FormParts::pickButton(loan() ? QStringLiteral("CmdFind") : QStringLiteral("Cmbfindbank"), panel);
-    g->addWidget(m_find, 4, 2);
-    m_bankNo = ContractParts::text(g, loan() ? QStringLiteral("TxtJkBankNo") : QStringLiteral("TxtHkBankNo"),
-                                   QStringLiteral("银行帐号"), 4, 3, 2);
-    m_txt[3] = ContractParts::text(g, txt(3), QStringLiteral("备注："), 5, 0, 5);
-    for (int i = 0; i < 4; ++i)
-        FormParts::fitColumn(m_txt[i], Loans::table(kind),
-                             QStringList{QStringLiteral("编号"), word + QStringLiteral("金额"),
-                                         QStringLiteral("大写"), QStringLiteral("备注")}[i]);
-
-    m_list = ContractParts::grid(this, QStringLiteral("MSF") + t, format(kind), widths(kind), false);
+    auto* grid = ContractParts::grid(this, QStringLiteral("MSF") + t, format(kind), widths(kind), false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_bar);
     v->addWidget(panel);
-    v->addWidget(new QLabel(word + QStringLiteral("列表："), this));
-    v->addWidget(m_list, 1);
+    v->addWidget(new QLabel(word() + QStringLiteral("列表："), this));
+    v->addWidget(grid, 1);
 
-    InputFilters::NumKeyOnly(m_txt[1], InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    MasterRegisterList::Setup s;
+    s.fields = loanFields(kind, word());
+    s.panel = panel;
+    s.format = format(kind);
+    s.widths = widths(kind);
+    s.trimCells = true;
+    s.nextText = [this] {
+        QString why;
+        const auto no = Loans::newNo(m_kind, &why);
+        if (!no) Prompt::failure(QStringLiteral("无法生成新的编号！"), why);
+        return no.value_or(QString());
+    };
+    s.adding = [this] {
+        ContractParts::setButtons(m_bar, {0, 0, 0, 1, 1, 1});
+        m_list->setText(kLoanHandler, app().currentUser.personName);
+        m_list->field(word() + QStringLiteral("类别"))->setFocus();
+    };
+    s.chosen = [this](int) {
+        ContractParts::setButtons(m_bar, {1, 1, 1, 1, 1, 1});
+        showPersonLabel();
+    };
+    // With no record begun or shown (after 刷新) the number box is empty: it is said so.
+    s.prepare = [this] {
+        if (!m_list->text(kLoanNo).isEmpty() && m_list->mode() != MasterRegisterList::None) return true;
+        Prompt::message(QStringLiteral("编号不能为空！"));
+        m_list->field(kLoanNo)->setFocus();
+        return false;
+    };
+    s.check = [this] {
+        const QString why = Loans::check(m_kind, record());
+        if (!why.isEmpty()) Prompt::message(why);
+        return why.isEmpty();
+    };
+    s.store = [this](MasterRegisterList::Mode m) {
+        QString err;
+        const bool ok = Loans::save(m_kind, record(), m == MasterRegisterList::Add, &err);
+        return loanOutcome(ok, err);
+    };
+    s.tellSaved = [this](const StoreOutcome& r) {
+        if (!r) {
+            Prompt::failure(QStringLiteral("保存信息出现错误！"), r.message);
+            return false;
+        }
+        if (Prompt::question(QStringLiteral("是否打印单据"))) print(record());
+        return true;
+    };
+    s.remove = [this] {
+        QString err;
+        const bool ok = Loans::remove(m_kind, m_list->text(kLoanNo), &err);
+        return loanOutcome(ok, err);
+    };
+    // A failed delete leaves the record shown and in change mode.
+    s.tellRemoved = [](const StoreOutcome& r) {
+        if (!r) Prompt::failure(QStringLiteral("删除信息出现错误！"), r.message);
+        return r.ok;
+    };
+    s.refresh = [this] { reset(); };
+    s.askContinue = false;
+    m_list = new MasterRegisterList(grid, std::move(s), this);
+    m_list->placeFields(g, {grid});
+    m_personLabel = m_list->fields().label(loan() ? QStringLiteral("Lab") : QStringLiteral("Label5(0)"));
+    FormParts::readOnlyBox(m_list->line(kLoanNo)); // given by the numbering, never typed
+
+    QLineEdit* amount = m_list->line(word() + QStringLiteral("金额"));
+    InputFilters::NumKeyOnly(amount, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     // the words always follow the amount
-    connect(m_txt[1], &QLineEdit::textChanged, this, [this](const QString& a) {
-        m_txt[2]->setText(a.trimmed().isEmpty() ? QString() : AmountInWords(a));
+    connect(amount, &QLineEdit::textChanged, this, [this](const QString& a) {
+        m_list->setText(kLoanWords, a.trimmed().isEmpty() ? QString() : AmountInWords(a));
     });
-    connect(m_cmb[0], &QComboBox::activated, this, &LoanTab::categoryChosen);
-    connect(m_cmb[2], &QComboBox::activated, this, &LoanTab::methodChosen);
-    connect(m_find, &QToolButton::clicked, this, [this] { GeneralChooser::pickBankInto(m_bank, m_bankNo); });
-    connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { showRow(row); });
-    connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) { showRow(row); });
-    new SiteFields({.site = m_cmb[4]}, {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
-    if (!loan()) FillCombo(m_cmb[1], Loans::borrowers());
+    connect(m_list->combo(word() + QStringLiteral("类别")), &QComboBox::activated, this,
+            &LoanTab::categoryChosen);
+    connect(m_list->combo(word() + QStringLiteral("方式")), &QComboBox::activated, this,
+            &LoanTab::methodChosen);
+    QToolButton* find =
+        m_list->fields().button(loan() ? QStringLiteral("CmdFind") : QStringLiteral("Cmbfindbank"));
+    connect(find, &QToolButton::clicked, this,
+            [this] { GeneralChooser::pickBankInto(m_list->field(kLoanBank), m_list->field(kLoanAccount)); });
+    m_list->chooseOnClick();
+    m_list->chooseOnMove();
+    new SiteFields({.site = m_list->combo(kLoanSite)},
+                   {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
+    if (!loan()) FillCombo(m_list->combo(word() + QStringLiteral("人")), Loans::borrowers());
     reset();
+}
+
+QString LoanTab::word() const {
+    return loan() ? QStringLiteral("借款") : QStringLiteral("还款");
 }
 
 Loans::Record LoanTab::record() const {
     Loans::Record r;
-    r.no = m_txt[0]->text();
-    r.date = m_date->day();
-    r.kind = m_cmb[0]->currentText();
-    r.person = m_cmb[1]->currentText();
-    r.amount = Num::Decimal::parse(m_txt[1]->text());
-    r.words = m_txt[2]->text();
-    r.method = m_cmb[2]->currentText();
-    r.handler = m_cmb[3]->currentText();
-    r.site = m_cmb[4]->currentText();
-    r.note = m_txt[3]->text();
-    r.bank = m_bank->currentText();
-    r.account = m_bankNo->text();
+    r.no = m_list->text(kLoanNo);
+    r.date = m_list->text(kLoanDate);
+    r.kind = m_list->text(word() + QStringLiteral("类别"));
+    r.person = m_list->text(word() + QStringLiteral("人"));
+    r.amount = Num::Decimal::parse(m_list->text(word() + QStringLiteral("金额")));
+    r.words = m_list->text(kLoanWords);
+    r.method = m_list->text(word() + QStringLiteral("方式"));
+    r.handler = m_list->text(kLoanHandler);
+    r.site = m_list->text(kLoanSite);
+    r.note = m_list->text(kLoanNote);
+    r.bank = m_list->text(kLoanBank);
+    r.account = m_list->text(kLoanAccount);
     return r;
-}
-
-void LoanTab::clearFields() {
-    for (QLineEdit* e : m_txt)
-        e->clear();
-    for (QComboBox* c : m_cmb)
-        ContractParts::setTextOf(c, QString());
-    m_cmb[0]->setCurrentIndex(-1);
-    m_bank->setEditText(QString());
-    m_bankNo->clear();
-    m_date->blank();
 }
 
 void LoanTab::reload() {
@@ -158,33 +254,23 @@ void LoanTab::reload() {
         if (r.marked) red << int(rows.size()) + 1;
         rows << r.cells;
     }
-    const QSignalBlocker quiet(m_list);
-    ContractParts::fill(m_list, format(m_kind), widths(m_kind), rows);
+    m_list->load(rows);
     for (int r : red)
-        SetGridRowRed(r, m_list);
-    m_list->setRow(0);
+        SetGridRowRed(r, m_list->grid());
+    const QSignalBlocker quiet(m_list->grid());
+    m_list->grid()->setRow(0);
+    m_list->takeCurrentRow();
 }
 
 void LoanTab::reset() {
-    m_mode = Idle;
-    m_work->markClean();
-    clearFields();
+    m_list->setMode(MasterRegisterList::None);
+    m_list->fields().clear();
     reload();
     ContractParts::setButtons(m_bar, {1, 0, 0, 0, 1, 1});
 }
 
 void LoanTab::add() {
-    m_mode = Adding;
-    clearFields();
-    m_date->setDay(Clock::today());
-    QString why;
-    const auto no = Loans::newNo(m_kind, &why);
-    if (!no) Prompt::failure(QStringLiteral("无法生成新的编号！"), why);
-    m_txt[0]->setText(no.value_or(QString()));
-    ContractParts::setButtons(m_bar, {0, 0, 0, 1, 1, 1});
-    m_cmb[3]->setEditText(app().currentUser.personName);
-    m_cmb[0]->setFocus();
-    m_work->markClean();
+    m_list->startAdd();
 }
 
 void LoanTab::refresh() {
@@ -193,47 +279,20 @@ void LoanTab::refresh() {
 }
 
 bool LoanTab::save() {
-    // With no record begun or shown (after 刷新) the number box is empty: it is said so.
-    if (m_txt[0]->text().isEmpty() || (m_mode != Adding && m_mode != Shown)) {
-        Prompt::message(QStringLiteral("编号不能为空！"));
-        m_txt[0]->setFocus();
-        return false;
-    }
-    if (!ContractParts::filled({m_txt[1], m_txt[2], m_cmb[0], m_cmb[1], m_cmb[2], m_cmb[3], m_cmb[4]}, kFill))
-        return false;
-    const Loans::Record r = record();
-    if (const QString why = Loans::check(m_kind, r); !why.isEmpty()) {
-        Prompt::message(why);
-        return false;
-    }
-    QString err;
-    if (!Loans::save(m_kind, r, m_mode == Adding, &err)) {
-        Prompt::failure(QStringLiteral("保存信息出现错误！"), err);
-        return false;
-    }
-    if (Prompt::question(QStringLiteral("是否打印单据"))) print(r);
-    reset();
-    return true;
+    return m_list->save();
 }
 
 bool LoanTab::remove() {
-    if (m_mode != Shown) return false;
+    if (m_list->mode() != MasterRegisterList::Change) return false;
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
-    QString err;
-    // a failed delete leaves the record shown and in change mode
-    if (!Loans::remove(m_kind, m_txt[0]->text(), &err)) {
-        Prompt::failure(QStringLiteral("删除信息出现错误！"), err);
-        return false;
-    }
-    reset();
-    return true;
+    return m_list->remove();
 }
 
 void LoanTab::print(const Loans::Record& saved) {
     // the document shows the record as it was stored, its words among them
     const auto stored = Loans::load(m_kind, saved.no.trimmed());
     if (!stored) return;
-    const QString p = loan() ? QStringLiteral("借款") : QStringLiteral("还款");
+    const QString p = word();
     const QVariantMap row{{QStringLiteral("编号"), stored->no},
                           {QStringLiteral("日期"), stored->date},
                           {p + QStringLiteral("类别"), stored->kind},
@@ -249,47 +308,32 @@ void LoanTab::print(const Loans::Record& saved) {
 }
 
 void LoanTab::showRow(int row) {
-    if (row < 1 || row >= m_list->rows()) return;
-    QWidget* fields[] = {m_txt[0], nullptr,  m_cmb[0], m_cmb[1], m_txt[1], m_txt[2],
-                         m_cmb[2], m_cmb[3], m_cmb[4], m_txt[3], m_bank,   m_bankNo};
-    for (int c = 0; c < 12; ++c) {
-        const QString text = m_list->textMatrix(row, c).trimmed();
-        if (c == 1) {
-            m_date->setDay(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
-            continue;
-        }
-        ContractParts::setTextOf(fields[c], text);
-    }
-    // the stored words, not words worked out again
-    m_txt[2]->setText(m_list->textMatrix(row, 5).trimmed());
-    m_mode = Shown;
-    m_work->markClean();
-    ContractParts::setButtons(m_bar, {1, 1, 1, 1, 1, 1});
-    const QString kind = m_cmb[0]->currentText();
+    m_list->choose(row);
+}
+
+void LoanTab::showPersonLabel() {
+    const QString kind = m_list->text(word() + QStringLiteral("类别"));
     m_personLabel->setText(
         loan() ? (kind == QStringLiteral("借入") ? QStringLiteral("借款对象") : QStringLiteral("借款人"))
                : (kind == QStringLiteral("付款") ? QStringLiteral("还款对象") : QStringLiteral("还款人")));
 }
 
 void LoanTab::categoryChosen() {
-    const QString kind = m_cmb[0]->currentText().trimmed();
-    if (loan()) {
-        const bool borrowed = kind == QStringLiteral("借入");
-        m_personLabel->setText(borrowed ? QStringLiteral("借款对象") : QStringLiteral("借款人"));
-        if (borrowed)
-            FieldAccess::refill(m_cmb[1], {});
-        else
-            FillCombo(m_cmb[1], ListStore::staff());
-    } else {
-        m_personLabel->setText(kind == QStringLiteral("付款") ? QStringLiteral("还款对象")
-                                                              : QStringLiteral("还款人"));
-        FillCombo(m_cmb[1], Loans::borrowers());
-    }
+    showPersonLabel();
+    QComboBox* person = m_list->combo(word() + QStringLiteral("人"));
+    if (!loan())
+        FillCombo(person, Loans::borrowers());
+    else if (m_list->text(word() + QStringLiteral("类别")).trimmed() == QStringLiteral("借入"))
+        FieldAccess::refill(person, {});
+    else
+        FillCombo(person, ListStore::staff());
 }
 
 void LoanTab::methodChosen() {
-    const bool bank = m_cmb[2]->currentText().trimmed() != kLoanCash;
-    m_bank->setEnabled(bank);
-    m_bankNo->setEnabled(bank);
-    m_find->setEnabled(bank);
+    const bool bank = m_list->text(word() + QStringLiteral("方式")).trimmed() != kLoanCash;
+    m_list->field(kLoanBank)->setEnabled(bank);
+    m_list->field(kLoanAccount)->setEnabled(bank);
+    m_list->fields()
+        .button(loan() ? QStringLiteral("CmdFind") : QStringLiteral("Cmbfindbank"))
+        ->setEnabled(bank);
 }

@@ -18,6 +18,22 @@ namespace {
 using Kind = MoneyRecords::Kind;
 
 const QString kMoneyCash = QStringLiteral("现金");
+const QString kMoneyItem = QStringLiteral("项目");
+const QString kMoneySite = QStringLiteral("工地名称");
+const QString kMoneyBank = QStringLiteral("银行");
+const QString kMoneyAccount = QStringLiteral("银行帐号");
+const QString kMoneyPerson = QStringLiteral("经办人");
+
+// The columns the two registers name apart: the amount, the remark, how it was paid.
+QString amountColumn(Kind k) {
+    return k == Kind::Expense ? QStringLiteral("费用") : QStringLiteral("金额");
+}
+QString noteColumn(Kind k) {
+    return k == Kind::Expense ? QStringLiteral("事由") : QStringLiteral("备注");
+}
+QString methodColumn(Kind k) {
+    return k == Kind::Expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式");
+}
 
 ListEntryForm::Setup registerSetup(Kind k) {
     const bool expense = k == Kind::Expense;
@@ -74,7 +90,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
     addEntryFields({
         registerNumberField(0, 0, filled),
         registerDateField(0, 4, filled),
-        {.column = expense ? QStringLiteral("费用") : QStringLiteral("金额"),
+        {.column = amountColumn(kind),
          .name = QStringLiteral("Txt(2)"),
          .label = expense ? QStringLiteral("支出金额：") : QStringLiteral("收款金额："),
          .row = 1,
@@ -82,7 +98,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("工地名称"),
+        {.column = kMoneySite,
          .name = QStringLiteral("Cmb"),
          .kind = expense ? K::List : K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -90,7 +106,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .col = 2,
          .required = filled,
          .clearedOnCancel = !expense},
-        {.column = QStringLiteral("项目"),
+        {.column = kMoneyItem,
          .name = QStringLiteral("CmbXm"),
          .kind = K::Combo,
          .label = expense ? QStringLiteral("支出科目：") : QStringLiteral("收款类别："),
@@ -98,7 +114,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .col = 2,
          .required = filled,
          .clearedOnCancel = !expense},
-        {.column = expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),
+        {.column = methodColumn(kind),
          .name = expense ? QStringLiteral("CmbFkFs") : QStringLiteral("CmbSkFs"),
          .kind = K::Combo,
          .label = expense ? QStringLiteral("付款方式：") : QStringLiteral("收款方式："),
@@ -107,7 +123,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .required = expense ? filled : QString(),
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("银行"),
+        {.column = kMoneyBank,
          .name = QStringLiteral("CmbBank"),
          .kind = K::Combo,
          .label = QStringLiteral("银行："),
@@ -116,10 +132,11 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .required = noBank,
          .requiredIf = notCash,
          .button = QStringLiteral("CmdFind"),
-         .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); },
+         .choose =
+             [this](QWidget*) { GeneralChooser::pickBankInto(field(kMoneyBank), field(kMoneyAccount)); },
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("银行帐号"),
+        {.column = kMoneyAccount,
          .name = QStringLiteral("TxtBankNo"),
          .label = QStringLiteral("银行帐号："),
          .row = 2,
@@ -128,7 +145,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .requiredIf = notCash,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("经办人"),
+        {.column = kMoneyPerson,
          .name = QStringLiteral("CmbPerson"),
          .kind = K::Combo,
          .label = QStringLiteral("经办人："),
@@ -136,7 +153,7 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .col = 4,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = expense ? QStringLiteral("事由") : QStringLiteral("备注"),
+        {.column = noteColumn(kind),
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("备注："),
          .row = 3,
@@ -145,52 +162,51 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
          .clearedForNext = true,
          .clearedOnCancel = true},
     });
-    for (int i = 0; i < 4; ++i)
-        m_txt[i] = fields().line(QStringLiteral("Txt(%1)").arg(i));
-    m_item = fields().combo(QStringLiteral("CmbXm"));
-    m_method = fields().combo(expense ? QStringLiteral("CmbFkFs") : QStringLiteral("CmbSkFs"));
-    m_bank = fields().combo(QStringLiteral("CmbBank"));
-    m_bankNo = fields().line(QStringLiteral("TxtBankNo"));
-    m_site = fields().combo(QStringLiteral("Cmb"));
-    m_person = fields().combo(QStringLiteral("CmbPerson"));
-    FieldAccess::refill(m_method,
+    auto* method = combo(methodColumn(kind));
+    FieldAccess::refill(method,
                         {kMoneyCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_method->setEditText(QString());
-    connect(m_method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
-    InputFilters::NumKeyOnly(m_txt[2], InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+    method->setEditText(QString());
+    connect(method, &QComboBox::activated, this, &MoneyRegisterForm::methodChosen);
+    InputFilters::NumKeyOnly(field(amountColumn(kind)), InputFilters::Sign::Allowed,
+                             InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
     // the income site list is read again on entering the box, the site shown kept
     if (!expense)
-        new SiteFields({.site = m_site}, {.noSite = {}, .siteGetsFocus = false, .listSites = true}, this);
+        new SiteFields({.site = combo(kMoneySite)}, {.noSite = {}, .siteGetsFocus = false, .listSites = true},
+                       this);
     resetForm();
 }
 
+QComboBox* MoneyRegisterForm::combo(const QString& column) const {
+    return qobject_cast<QComboBox*>(field(column));
+}
+
 bool MoneyRegisterForm::paidInCash() const {
-    return m_method->currentText().trimmed() == kMoneyCash;
+    return fieldText(methodColumn(m_kind)).trimmed() == kMoneyCash;
 }
 
 void MoneyRegisterForm::methodChosen() {
     // a cash payment goes through no bank; what the bank fields hold is kept
     const bool bank = !paidInCash();
-    m_bank->setEnabled(bank);
-    m_bankNo->setEnabled(bank);
+    field(kMoneyBank)->setEnabled(bank);
+    field(kMoneyAccount)->setEnabled(bank);
     if (QToolButton* find = fields().button(QStringLiteral("CmdFind"))) find->setEnabled(bank);
 }
 
 void MoneyRegisterForm::openingSteps() {
     const bool expense = m_kind == Kind::Expense;
-    FillCombo(m_item, MoneyRecords::items(m_kind));
-    FillCombo(m_person, ListStore::staffByName());
-    if (expense) FillCombo(m_site, ListStore::sitesByNumber());
-    m_method->setEditText(QString());
+    FillCombo(combo(kMoneyItem), MoneyRecords::items(m_kind));
+    FillCombo(combo(kMoneyPerson), ListStore::staffByName());
+    if (expense) FillCombo(combo(kMoneySite), ListStore::sitesByNumber());
+    combo(methodColumn(m_kind))->setEditText(QString());
 }
 
 void MoneyRegisterForm::completeEntry() {
-    if (m_txt[3]->text().isEmpty()) m_txt[3]->setText(QStringLiteral("无"));
+    if (fieldText(noteColumn(m_kind)).isEmpty()) setFieldText(noteColumn(m_kind), QStringLiteral("无"));
 }
 
 void MoneyRegisterForm::startingEntry() {
-    m_txt[2]->setFocus();
+    field(amountColumn(m_kind))->setFocus();
 }
 
 void MoneyRegisterForm::search() {

@@ -4,7 +4,6 @@
 #include "finance/MoneyRecordStore.h"
 
 class QComboBox;
-class QLineEdit;
 
 // 其它支出登记 (other expenses, 其它支出表) and 入帐登记 (caption "收款登记", money received,
 // 入帐表): the twin registers of money by category. A list of records is entered one at a time
@@ -21,15 +20,9 @@ protected:
     void openingSteps() override;
 
 private:
+    QComboBox* combo(const QString& column) const;
     bool paidInCash() const;
     void methodChosen();
 
     MoneyRecords::Kind m_kind;
-    QLineEdit* m_txt[4] = {};
-    QComboBox* m_item = nullptr;   // CmbXm
-    QComboBox* m_method = nullptr; // CmbFkFs / CmbSkFs
-    QComboBox* m_bank = nullptr;   // CmbBank
-    QLineEdit* m_bankNo = nullptr; // TxtBankNo
-    QComboBox* m_site = nullptr;   // Cmb
-    QComboBox* m_person = nullptr; // CmbPerson
 };

@@ -1,17 +1,16 @@
 #include "suppliers/SettlementQueryForm.h"
 
 #include "common/FlexGrid.h"
-#include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
 #include "documents/ListStore.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,10 +30,65 @@ const QString kSettlementFormat =
 const std::vector<int> kSettlementWidths{600,  1500, 1800, 1800, 1500, 1500,
                                          1500, 1000, 1500, 1800, 1500, 1200};
 
-// The panel's fields by the grid column that fills them.
-const std::pair<const char*, int> kPanel[] = {
-    {"TxtBh", 1},    {"CmbJS(1)", 3}, {"TxtJS(5)", 11}, {"CmbJS(3)", 2},  {"TxtJS(0)", 4}, {"TxtJS(1)", 5},
-    {"TxtJS(3)", 6}, {"CmbJS(2)", 7}, {"TxtBank", 8},   {"TxtBankNo", 9}, {"TxtJS(4)", 10}};
+const QString kQuerySite = QStringLiteral("工地名称");
+const QString kQuerySupplier = QStringLiteral("姓名");
+const QString kQueryFrom = QStringLiteral("开始日期");
+const QString kQueryTo = QStringLiteral("结束日期");
+const QString kQueryNo = QStringLiteral("编号");
+
+QList<HeaderField> queryConditions() {
+    return {{.column = kQuerySite,
+             .name = QStringLiteral("Cmb(0)"),
+             .kind = HeaderField::Kind::Combo,
+             .label = QStringLiteral("工地名称"),
+             .fill = [] { return ListStore::sites(); }},
+            {.column = kQuerySupplier,
+             .name = QStringLiteral("Cmb(1)"),
+             .kind = HeaderField::Kind::Combo,
+             .label = QStringLiteral("供应商名称"),
+             .col = 2,
+             .fill = [] { return ListStore::suppliers(); }},
+            {.column = kQueryFrom,
+             .name = QStringLiteral("TxtRq(0)"),
+             .label = QStringLiteral("开始日期"),
+             .col = 4},
+            {.column = kQueryTo,
+             .name = QStringLiteral("TxtRq(1)"),
+             .label = QStringLiteral("结束日期"),
+             .col = 6}};
+}
+
+// The panel's fields one to a row, each with the grid column that fills it.
+QList<HeaderField> shownFields() {
+    const struct {
+        const char* column;
+        const char* name;
+        const char* label;
+        int gridColumn;
+    } panel[] = {{"编号", "TxtBh", "结算编号:", 1},
+                 {"姓名", "CmbJS(1)", "供应商名称：", 3},
+                 {"结算日期", "TxtJS(5)", "结算日期：", 11},
+                 {"工地名称", "CmbJS(3)", "工地名称：", 2},
+                 {"入库未付款金额", "TxtJS(0)", "结算时入库未付货款总金额", 4},
+                 {"已付款金额", "TxtJS(1)", "结算时已付款金额(包括预付)", 5},
+                 {"结算金额", "TxtJS(3)", "结算金额(应付款)", 6},
+                 {"付款方式", "CmbJS(2)", "付款方式", 7},
+                 {"银行", "TxtBank", "银行", 8},
+                 {"银行帐号", "TxtBankNo", "银行帐号", 9},
+                 {"备注", "TxtJS(4)", "", 10}};
+    QList<HeaderField> f;
+    for (const auto& p : panel) {
+        const QString name = QString::fromUtf8(p.name);
+        f << HeaderField{.column = QString::fromUtf8(p.column),
+                         .name = name,
+                         .kind = name.startsWith(QLatin1String("Cmb")) ? HeaderField::Kind::Combo
+                                                                       : HeaderField::Kind::Text,
+                         .label = QString::fromUtf8(p.label),
+                         .row = int(f.size()),
+                         .listColumn = p.gridColumn};
+    }
+    return f;
+}
 
 } // namespace
 
@@ -48,38 +102,18 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
                         });
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
-    m_cmb[0] = combo(g, QStringLiteral("Cmb(0)"), QStringLiteral("工地名称"), 0, 0);
-    m_cmb[1] = combo(g, QStringLiteral("Cmb(1)"), QStringLiteral("供应商名称"), 0, 2);
-    m_dates[0] = text(g, QStringLiteral("TxtRq(0)"), QStringLiteral("开始日期"), 0, 4);
-    m_dates[1] = text(g, QStringLiteral("TxtRq(1)"), QStringLiteral("结束日期"), 0, 6);
-    for (QComboBox* c : m_cmb)
-        c->installEventFilter(this);
+    m_conditions.build(box, g, queryConditions());
     m_grid = grid(this, QStringLiteral("MSF"), kSettlementFormat, kSettlementWidths);
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { showRow(r); });
 
     m_panel = new QGroupBox(QStringLiteral("供应商结算明细"), this);
     m_panel->setObjectName(QStringLiteral("PicMX"));
     auto* p = new QGridLayout(m_panel);
-    const char* labels[] = {"结算编号:",
-                            "供应商名称：",
-                            "结算日期：",
-                            "工地名称：",
-                            "结算时入库未付货款总金额",
-                            "结算时已付款金额(包括预付)",
-                            "结算金额(应付款)",
-                            "付款方式",
-                            "银行",
-                            "银行帐号",
-                            ""};
-    int i = 0;
-    for (const auto& [name, col] : kPanel) {
-        const QString n = QString::fromUtf8(name);
-        QWidget* f = n.startsWith(QLatin1String("Cmb"))
-                         ? static_cast<QWidget*>(combo(p, n, QString::fromUtf8(labels[i]), i, 0))
-                         : text(p, n, QString::fromUtf8(labels[i]), i, 0);
-        m_fields.insert(n, f);
-        ++i;
-    }
+    m_shown.build(m_panel, p, shownFields());
+    for (const FieldSet* set : {&m_conditions, &m_shown})
+        for (const HeaderField& f : set->fields())
+            InputFilters::focusColour(set->widgetOf(f));
+    const int i = int(m_shown.fields().size());
     auto* close = new QPushButton(QStringLiteral("×"), m_panel);
     close->setObjectName(QStringLiteral("VsNetBut1"));
     auto* printButton = new QPushButton(QStringLiteral("打印"), m_panel);
@@ -100,21 +134,14 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
     resize(1100, 600);
 }
 
-bool SettlementQueryForm::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && (watched == m_cmb[0] || watched == m_cmb[1])) {
-        auto* c = static_cast<QComboBox*>(watched);
-        const QString shown = c->currentText();
-        FillCombo(c, c == m_cmb[0] ? ListStore::sites() : ListStore::suppliers());
-        c->setEditText(shown);
-    }
-    return EntryDialog::eventFilter(watched, e);
-}
-
 bool SettlementQueryForm::query() {
     m_panel->hide();
     bool ok = false;
+    auto condition = [this](const QString& column) {
+        return MasterRegister::text(m_conditions.ofColumn(column));
+    };
     const QList<QStringList> rows = SupplierDue::settlementRows(
-        m_cmb[0]->currentText(), m_cmb[1]->currentText(), m_dates[0]->text(), m_dates[1]->text(), &ok);
+        condition(kQuerySite), condition(kQuerySupplier), condition(kQueryFrom), condition(kQueryTo), &ok);
     QList<QStringList> numbered;
     for (const QStringList& r : rows)
         numbered << (QStringList{QString::number(numbered.size() + 1)} + r);
@@ -126,22 +153,19 @@ bool SettlementQueryForm::query() {
         Prompt::message(QStringLiteral("显示明细表出错，请稍后在试！"));
         return false;
     }
-    for (QComboBox* c : m_cmb)
-        c->setEditText(QString());
-    for (QLineEdit* d : m_dates)
-        d->clear();
+    m_conditions.clear();
     return true;
 }
 
 void SettlementQueryForm::showRow(int row) {
     if (row < 1 || row >= m_grid->rows()) return;
-    for (const auto& [name, col] : kPanel)
-        setTextOf(m_fields.value(QString::fromUtf8(name)), m_grid->textMatrix(row, col).trimmed());
+    for (const HeaderField& f : m_shown.fields())
+        MasterRegister::setText(m_shown.widgetOf(f), m_grid->textMatrix(row, f.listColumn).trimmed());
     m_panel->show();
 }
 
 void SettlementQueryForm::print() {
-    const QString no = textOf(m_fields.value(QStringLiteral("TxtBh"))).trimmed();
+    const QString no = MasterRegister::text(m_shown.ofColumn(kQueryNo)).trimmed();
     if (no.isEmpty()) {
         Prompt::message(QStringLiteral("请选择要打印的记录!"));
         return;

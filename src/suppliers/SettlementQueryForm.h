@@ -1,13 +1,9 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
-#include <QHash>
-#include <array>
-
 class FlexGrid;
-class QComboBox;
-class QLineEdit;
 class QWidget;
 
 // 结算查询 (captioned 供应商结算查询): the stored supplier settlements by site, supplier and a
@@ -21,16 +17,12 @@ public:
     // QueryJs, the condition boxes emptied after a query that ran.
     bool query();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void showRow(int row);
     void print();
 
-    std::array<QComboBox*, 2> m_cmb{};
-    std::array<QLineEdit*, 2> m_dates{};
+    FieldSet m_conditions;
+    FieldSet m_shown; // the panel's fields, each by the grid column that fills it
     FlexGrid* m_grid = nullptr;
     QWidget* m_panel = nullptr;
-    QHash<QString, QWidget*> m_fields;
 };

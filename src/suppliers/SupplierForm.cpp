@@ -332,7 +332,7 @@ S::Supplier SupplierForm::supplierShown() const {
     s.post = text("邮政编号");
     s.phone = text("电话");
     s.address = text("地址");
-    s.limit = Num::val(text("付款限额"));
+    s.limit = Num::Decimal::parse(text("付款限额"));
     s.bank = text("银行");
     s.account = text("银行帐号");
     s.flags = categories();
@@ -393,9 +393,12 @@ QWidget* SupplierForm::buildVehicles() {
     s.check = [this] { return checkVehicle(); };
     s.store = [this](MasterRegisterList::Mode m) {
         auto text = [this](const char* column) { return m_vehicles->text(QString::fromUtf8(column)); };
-        const S::Vehicle veh{number(text("编号")),       text("供应商名称"),
-                             text("运输工具"),           text("车牌号"),
-                             Num::val(text("标准货载")), Num::val(text("运力平均单价"))};
+        const S::Vehicle veh{number(text("编号")),
+                             text("供应商名称"),
+                             text("运输工具"),
+                             text("车牌号"),
+                             Num::Decimal::parse(text("标准货载")),
+                             Num::Decimal::parse(text("运力平均单价"))};
         return S::saveVehicle(veh, m == MasterRegisterList::Add ? std::nullopt : m_loadedVehicle);
     };
     s.remove = [this] {
@@ -561,8 +564,13 @@ QWidget* SupplierForm::buildPrices() {
     s.check = [this] { return checkPrice(); };
     s.store = [this](MasterRegisterList::Mode m) {
         auto text = [this](const char* column) { return m_prices->text(QString::fromUtf8(column)); };
-        const S::Price p{number(text("编号")),           text("供应商名称"), text("品名"), text("规格"),
-                         Num::val(text("单位平均价格")), text("备注"),       text("单位")};
+        const S::Price p{number(text("编号")),
+                         text("供应商名称"),
+                         text("品名"),
+                         text("规格"),
+                         Num::Decimal::parse(text("单位平均价格")),
+                         text("备注"),
+                         text("单位")};
         // A firm's daily rent reaches its open rentals of the material only when the user says so.
         const bool rent =
             m_prices->text(kKind) == QStringLiteral("租赁材料") &&

@@ -2,10 +2,7 @@
 
 #include "app/AppContext.h"
 #include "common/ChineseAmount.h"
-#include "common/Clock.h"
 #include "common/FlexGrid.h"
-#include "common/FormQueries.h"
-#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
@@ -13,6 +10,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
@@ -30,14 +28,88 @@
 
 using namespace ContractParts;
 namespace S = SupplierStore;
+using Kind = HeaderField::Kind;
 
 namespace {
 
 const QString kPaymentFormat = QStringLiteral(
     "^编号|^发生日期|^供应商|^类别|^支取金额|^大写|^银行|^银行帐号|^票据号码|^备注|^付款类别|^工地名称");
 const std::vector<int> kPaymentWidths{1000, 1200, 1600, 1200, 1800, 2000, 1800, 2000, 1600, 1500, 2000, 1800};
-const QStringList kMethods = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
-                              QStringLiteral("网银")};
+const QString kIncomplete = QStringLiteral("请把信息填写完整！");
+
+// The payment's stored columns, as its history row shows them.
+const QString kPayNo = QStringLiteral("工资编号");
+const QString kPayDate = QStringLiteral("日期");
+const QString kPaySupplier = QStringLiteral("姓名");
+const QString kPayMethod = QStringLiteral("类别");
+const QString kPayAmount = QStringLiteral("支取金额");
+const QString kPayWords = QStringLiteral("大写");
+const QString kPayBank = QStringLiteral("银行");
+const QString kPayAccount = QStringLiteral("银行帐号");
+const QString kPayBill = QStringLiteral("票据号码");
+const QString kPayNote = QStringLiteral("备注");
+const QString kPayKind = QStringLiteral("付款类别");
+const QString kPaySite = QStringLiteral("工地名称");
+
+QList<HeaderField> paymentFields() {
+    QList<HeaderField> f;
+    HeaderField site =
+        entryField(kPaySite, QStringLiteral("CmbFK(4)"), QStringLiteral("工地名称："), 0, 0, 11, Kind::Combo);
+    site.fill = [] { return ListStore::sites(); };
+    f << site;
+    HeaderField no = entryField(kPayNo, QStringLiteral("TxtFK(0)"), QStringLiteral("机器编号:"), 0, 2, 0);
+    no.role = HeaderField::Role::Number;
+    no.locked = true;
+    f << no;
+    HeaderField supplier = entryField(kPaySupplier, QStringLiteral("CmbFK(1)"),
+                                      QStringLiteral("供应商名称："), 1, 0, 2, Kind::Combo);
+    supplier.required = kIncomplete;
+    supplier.button = QStringLiteral("CmdFkGys");
+    supplier.choose = [](QWidget* box) {
+        const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
+        qobject_cast<QComboBox*>(box)->setEditText(p ? p->name : QString());
+    };
+    f << supplier;
+    HeaderField kind =
+        entryField(kPayKind, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2, 10, Kind::Combo);
+    kind.items = {QStringLiteral("应付"), QStringLiteral("预付")};
+    f << kind;
+    HeaderField method =
+        entryField(kPayMethod, QStringLiteral("CmbFK(2)"), QStringLiteral("付款方式:"), 2, 0, 3, Kind::Combo);
+    method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                    QStringLiteral("网银")};
+    method.required = kIncomplete;
+    f << method;
+    HeaderField amount =
+        entryField(kPayAmount, QStringLiteral("TxtFK(1)"), QStringLiteral("支取金额:"), 2, 2, 4);
+    amount.required = QStringLiteral("支取金额不能为空！");
+    amount.numeric = true;
+    f << amount;
+    HeaderField words = entryField(kPayWords, QStringLiteral("TxtFK(2)"), QStringLiteral("大写:"), 3, 0, 5);
+    words.span = 3;
+    words.readOnly = true;
+    f << words;
+    HeaderField bank = entryField(kPayBank, QStringLiteral("TxtFK(3)"), QStringLiteral("银行:"), 4, 0, 6);
+    bank.button = QStringLiteral("CmdFind");
+    f << bank;
+    f << entryField(kPayAccount, QStringLiteral("TxtFK(4)"), QStringLiteral("银行帐号:"), 4, 2, 7);
+    f << entryField(kPayBill, QStringLiteral("TxtFK(5)"), QStringLiteral("票据编号:"), 5, 0, 8);
+    HeaderField day = entryField(kPayDate, QStringLiteral("DTPFK"), QStringLiteral("发生日期："), 5, 2, 1);
+    day.required = QStringLiteral("支取日期不能为空！");
+    day.role = HeaderField::Role::Date;
+    day.make = [](QWidget* panel) { return new ContractDateBox(panel); };
+    f << day;
+    HeaderField note = entryField(kPayNote, QStringLiteral("TxtFK(6)"), QStringLiteral("备注："), 6, 0, 9);
+    note.span = 3;
+    note.length = 150;
+    f << note;
+    // Carried with the tab, never shown.
+    f << HeaderField{.name = QStringLiteral("CmbFK(0)"), .kind = Kind::List, .row = 7, .hidden = true};
+    // A new payment keeps the site, the kind and the method of the one before.
+    for (HeaderField& h : f)
+        h.clearedForNext = h.column != kPaySite && h.column != kPayKind && h.column != kPayMethod;
+    return f;
+}
 
 } // namespace
 
@@ -52,60 +124,67 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商付款登记"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
-    m_cmb[4] = combo(g, QStringLiteral("CmbFK(4)"), QStringLiteral("工地名称："), 0, 0);
-    m_txt[0] = text(g, QStringLiteral("TxtFK(0)"), QStringLiteral("机器编号:"), 0, 2);
-    m_txt[0]->setEnabled(false);
-    m_cmb[1] = combo(g, QStringLiteral("CmbFK(1)"), QStringLiteral("供应商名称："), 1, 0);
-    m_pickSupplier = FormParts::pickButton(QStringLiteral("CmdFkGys"), box);
-    beside(g, m_cmb[1], m_pickSupplier);
-    m_cmb[3] = combo(g, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2,
-                     {QStringLiteral("应付"), QStringLiteral("预付")});
-    m_cmb[2] = combo(g, QStringLiteral("CmbFK(2)"), QStringLiteral("付款方式:"), 2, 0, kMethods);
-    m_txt[1] = text(g, QStringLiteral("TxtFK(1)"), QStringLiteral("支取金额:"), 2, 2);
-    m_txt[2] = text(g, QStringLiteral("TxtFK(2)"), QStringLiteral("大写:"), 3, 0, 3);
-    m_txt[3] = text(g, QStringLiteral("TxtFK(3)"), QStringLiteral("银行:"), 4, 0);
-    m_pickBank = FormParts::pickButton(QStringLiteral("CmdFind"), box);
-    beside(g, m_txt[3], m_pickBank);
-    m_txt[4] = text(g, QStringLiteral("TxtFK(4)"), QStringLiteral("银行帐号:"), 4, 2);
-    m_txt[5] = text(g, QStringLiteral("TxtFK(5)"), QStringLiteral("票据编号:"), 5, 0);
-    m_date = date(g, QStringLiteral("DTPFK"), QStringLiteral("发生日期："), 5, 2);
-    m_txt[6] = text(g, QStringLiteral("TxtFK(6)"), QStringLiteral("备注："), 6, 0, 3);
-    m_txt[6]->setMaxLength(150);
-    m_cmb[0] = new QComboBox(box);
-    m_cmb[0]->setObjectName(QStringLiteral("CmbFK(0)"));
-    m_cmb[0]->setVisible(false);
     v->addWidget(box);
-    m_txt[2]->setReadOnly(true);
-    InputFilters::NumKeyOnly(m_txt[1], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_txt[1]), static_cast<QWidget*>(m_txt[2]), static_cast<QWidget*>(m_cmb[4])})
-        w->installEventFilter(this);
-
     v->addWidget(new QLabel(QStringLiteral("供应商付款历史记录"), this));
-    m_grid = grid(this, QStringLiteral("MSFFK"), kPaymentFormat, kPaymentWidths);
-    v->addWidget(m_grid, 1);
+    FlexGrid* history = grid(this, QStringLiteral("MSFFK"), kPaymentFormat, kPaymentWidths);
+    v->addWidget(history, 1);
     for (const char* note : {"注：1.当添加一个供应商付款时，支取金额将自动显示该供应商可付款的金额。",
                              "供应商可付款的金额=到货款金额*付款限额-已付款金额",
                              "2.如果付款方式为现金，那么银行、银行帐号和票据号码不用输入。",
                              "3.对于租赁材料此处暂不考虑优惠天数，在租赁材料报表中将有体现。"})
         v->addWidget(new QLabel(QString::fromUtf8(note), this));
 
-    connect(m_grid, &FlexGrid::cellClicked, this, [this](int r, int) { choose(r); });
-    connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { choose(r); });
-    connect(m_cmb[2], &QComboBox::activated, this, [this] { methodChosen(); });
-    connect(m_pickSupplier, &QToolButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
-        m_cmb[1]->setEditText(p ? p->name : QString());
-    });
-    connect(m_pickBank, &QToolButton::clicked, this, [this] {
+    MasterRegisterList::Setup s;
+    s.fields = paymentFields();
+    s.panel = box;
+    s.format = kPaymentFormat;
+    s.widths = kPaymentWidths;
+    s.trimCells = true;
+    s.trimRequired = true;
+    s.refuseAsInformation = true;
+    s.focusOnAddColumn = kPaySite;
+    s.next = [] { return S::nextPaymentNo(); };
+    s.adding = [this] { setButtons(m_bar, {0, 0, 0, 1, 0, 1, 0}); };
+    s.chosen = [this](int) { setButtons(m_bar, {1, 1, 1, 1, 0, 1, 1}); };
+    // Nothing is saved while idle.
+    s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };
+    s.check = [this] {
+        if (m_list->text(kPayNote).isEmpty()) m_list->setText(kPayNote, QStringLiteral("无"));
+        return true;
+    };
+    s.store = [this](MasterRegisterList::Mode m) {
+        return S::savePayment(shown(), m == MasterRegisterList::Add);
+    };
+    s.tellSaved = [this](const StoreOutcome& r) {
+        if (!ContractParts::told(r, MasterDataUi::kSaveFailed)) return false;
+        if (Prompt::question(QStringLiteral("是否打印付款单")))
+            OpenReport(QStringLiteral("fkd"),
+                       ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
+                       ReportOptions().askPaper().parent(this));
+        return true;
+    };
+    s.remove = [this] { return S::removePayment(shownNo()); };
+    s.refresh = [this] { refresh(); };
+    s.askContinue = false;
+    s.buttons[MasterRegister::SaveRole] = button(m_bar, 4);
+    m_list = new MasterRegisterList(history, std::move(s), this);
+    m_list->placeFields(g, {history});
+
+    QLineEdit* amount = m_list->line(kPayAmount);
+    for (QWidget* w : {static_cast<QWidget*>(amount), m_list->field(kPayWords)})
+        w->installEventFilter(this);
+    connect(m_list->combo(kPayMethod), &QComboBox::activated, this, [this] { methodChosen(); });
+    connect(m_list->fields().button(QStringLiteral("CmdFind")), &QToolButton::clicked, this, [this] {
         const auto p = GeneralChooser::choose(ChooserMode::BankAccount);
-        m_txt[3]->setText(p ? p->name : QString());
-        m_txt[4]->setText(p ? p->no : QString());
+        m_list->setText(kPayBank, p ? p->name : QString());
+        m_list->setText(kPayAccount, p ? p->no : QString());
     });
     // The words always follow the amount.
-    connect(m_txt[1], &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_txt[2]->setText(t.trimmed().isEmpty() ? QString() : AmountInWords(Num::val(t)));
+    connect(amount, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_list->setText(kPayWords, t.trimmed().isEmpty() ? QString() : AmountInWords(Num::val(t)));
     });
+    m_list->chooseOnClick();
+    m_list->chooseOnMove();
     refresh();
 }
 
@@ -117,165 +196,102 @@ bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
     if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
         return QWidget::eventFilter(watched, e);
     m_guard = true;
-    if (watched == m_cmb[4] && e->type() == QEvent::FocusIn) {
-        const QString shown = m_cmb[4]->currentText();
-        FillCombo(m_cmb[4], ListStore::sites());
-        m_cmb[4]->setEditText(shown);
-    } else if (watched == m_txt[1]) {
+    QLineEdit* amount = m_list->line(kPayAmount);
+    if (watched == amount) {
         if (e->type() == QEvent::FocusIn)
             propose();
         else
             cap();
-    } else if (watched == m_txt[2] && e->type() == QEvent::FocusIn && m_txt[1]->text().trimmed().isEmpty()) {
-        FormParts::refuse(QStringLiteral("请输入支取金额！"), m_txt[1]);
+    } else if (e->type() == QEvent::FocusIn && amount->text().trimmed().isEmpty()) {
+        FormParts::refuse(QStringLiteral("请输入支取金额！"), amount);
     }
     m_guard = false;
     return QWidget::eventFilter(watched, e);
 }
 
 void SupplierPaymentTab::click(int b) {
-    if (b == 1) start();
-    if (b == 3) remove();
-    if (b == 4) save();
+    if (b == 1) m_list->startAdd();
+    if (b == 3 && m_list->mode() == MasterRegisterList::Change &&
+        Prompt::question(QStringLiteral("您确信要删除该付款记录？")))
+        m_list->remove();
+    if (b == 4) m_list->save();
     if (b == 5 || b == 6) refresh();
     if (b == 7) preview();
 }
 
 void SupplierPaymentTab::refresh() {
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    for (QComboBox* c : m_cmb)
-        setTextOf(c, QString());
-    m_date->blank();
-    fill(m_grid, kPaymentFormat, kPaymentWidths, S::paymentRows());
-    m_mode = 0;
-    m_old = 0;
+    m_list->fields().clear();
+    m_list->load(S::paymentRows());
+    m_list->setMode(MasterRegisterList::None);
     // 保存 has nothing to save while idle.
     setButtons(m_bar, {1, 0, 0, 0, 1, 1, 0});
 }
 
 void SupplierPaymentTab::showSupplier(const QString& name) {
-    fill(m_grid, kPaymentFormat, kPaymentWidths, S::paymentRows(name));
+    m_list->load(S::paymentRows(name));
 }
 
-void SupplierPaymentTab::start() {
-    m_mode = 1;
-    m_old = 0;
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    setTextOf(m_cmb[0], QString());
-    setTextOf(m_cmb[1], QString());
-    m_date->setDay(Clock::today());
-    m_txt[0]->setText(QString::number(S::nextPaymentNo()));
-    setButtons(m_bar, {0, 0, 0, 1, 0, 1, 0});
-    m_cmb[4]->setFocus();
-}
-
-void SupplierPaymentTab::choose(int row) {
-    if (row < 1 || row >= m_grid->rows()) return;
-    auto cell = [&](int c) { return m_grid->textMatrix(row, c).trimmed(); };
-    m_txt[0]->setText(cell(0));
-    m_date->setDay(QDate::fromString(cell(1).left(10), QStringLiteral("yyyy-MM-dd")));
-    setTextOf(m_cmb[1], cell(2));
-    setTextOf(m_cmb[2], cell(3));
-    m_txt[1]->setText(cell(4));
-    m_old = Num::val(cell(4));
-    m_txt[2]->setText(cell(5));
-    for (int i = 3; i <= 6; ++i)
-        m_txt[i]->setText(cell(i + 3));
-    setTextOf(m_cmb[3], cell(10));
-    setTextOf(m_cmb[4], cell(11));
-    setButtons(m_bar, {1, 1, 1, 1, 0, 1, 1});
-    m_mode = 2;
+int SupplierPaymentTab::shownNo() const {
+    return int(std::lround(Num::val(m_list->text(kPayNo))));
 }
 
 void SupplierPaymentTab::propose() {
-    m_due = 0;
-    for (int i : {1, 2, 3})
-        if (m_cmb[i]->currentText().trimmed().isEmpty()) {
-            FormParts::refuse(QStringLiteral("请把信息填写完整！"), m_cmb[i]);
+    m_due = {};
+    for (const QString& column : {kPaySupplier, kPayMethod, kPayKind})
+        if (m_list->text(column).trimmed().isEmpty()) {
+            FormParts::refuse(kIncomplete, m_list->field(column));
             return;
         }
-    if (m_cmb[3]->currentText().trimmed() == QStringLiteral("预付")) return;
-    const int except = m_mode == 2 ? int(std::lround(Num::val(m_txt[0]->text()))) : 0;
-    const SupplierDue::Payable p =
-        SupplierDue::payable(m_cmb[1]->currentText(), m_cmb[4]->currentText(), except);
+    if (m_list->text(kPayKind).trimmed() == QStringLiteral("预付")) return;
+    const MasterRegisterList::Mode mode = m_list->mode();
+    const SupplierDue::Payable p = SupplierDue::payable(m_list->text(kPaySupplier), m_list->text(kPaySite),
+                                                        mode == MasterRegisterList::Change ? shownNo() : 0);
     if (!p.message.isEmpty()) Prompt::message(p.message);
     if (!p.ok) return;
-    m_due = p.amount.toDouble();
-    if (m_mode == 1) m_txt[1]->setText(Num::format(m_due, QStringLiteral("##0.000")));
+    m_due = p.amount;
+    if (mode == MasterRegisterList::Add)
+        m_list->setText(kPayAmount, Num::formatText(m_due.text(), QStringLiteral("##0.000")));
 }
 
 void SupplierPaymentTab::cap() {
-    if (m_cmb[3]->currentText().trimmed() == QStringLiteral("预付") || (m_mode != 1 && m_mode != 2)) return;
+    if (m_list->text(kPayKind).trimmed() == QStringLiteral("预付") ||
+        m_list->mode() == MasterRegisterList::None)
+        return;
     // While a payment is changed, the bound was computed without it.
-    const QString limit = Num::text15(m_due);
-    if (Num::Decimal::parse(limit) < Num::Decimal::of(Num::val(m_txt[1]->text()))) {
+    if (m_due < Num::Decimal::parse(m_list->text(kPayAmount))) {
+        const QString limit = m_due.text();
         Prompt::message(QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：") + limit +
                         QStringLiteral("元"));
-        m_txt[1]->setText(limit);
-        m_txt[1]->setFocus();
+        m_list->setText(kPayAmount, limit);
+        m_list->field(kPayAmount)->setFocus();
     }
 }
 
 void SupplierPaymentTab::methodChosen() {
-    const bool bank = m_cmb[2]->currentText().trimmed() != QStringLiteral("现金");
-    for (QWidget* w : {static_cast<QWidget*>(m_txt[3]), static_cast<QWidget*>(m_txt[4]),
-                       static_cast<QWidget*>(m_txt[5]), static_cast<QWidget*>(m_pickBank)})
-        w->setEnabled(bank);
+    const bool bank = m_list->text(kPayMethod).trimmed() != QStringLiteral("现金");
+    for (const QString& column : {kPayBank, kPayAccount, kPayBill})
+        m_list->field(column)->setEnabled(bank);
+    m_list->fields().button(QStringLiteral("CmdFind"))->setEnabled(bank);
 }
 
 S::Payment SupplierPaymentTab::shown() const {
     S::Payment p;
-    p.no = int(std::lround(Num::val(m_txt[0]->text())));
-    p.date = m_date->day();
-    p.supplier = m_cmb[1]->currentText();
-    p.method = m_cmb[2]->currentText();
-    p.amount = Num::val(m_txt[1]->text());
-    p.bank = m_txt[3]->text();
-    p.account = m_txt[4]->text();
-    p.bill = m_txt[5]->text();
-    p.note = m_txt[6]->text();
-    p.kind = m_cmb[3]->currentText();
-    p.site = m_cmb[4]->currentText();
+    p.no = shownNo();
+    p.date = m_list->text(kPayDate);
+    p.supplier = m_list->text(kPaySupplier);
+    p.method = m_list->text(kPayMethod);
+    p.amount = Num::Decimal::parse(m_list->text(kPayAmount));
+    p.bank = m_list->text(kPayBank);
+    p.account = m_list->text(kPayAccount);
+    p.bill = m_list->text(kPayBill);
+    p.note = m_list->text(kPayNote);
+    p.kind = m_list->text(kPayKind);
+    p.site = m_list->text(kPaySite);
     return p;
 }
 
-void SupplierPaymentTab::save() {
-    if (m_mode != 1 && m_mode != 2) return;
-    for (int i : {1, 2})
-        if (m_cmb[i]->currentText().trimmed().isEmpty()) {
-            FormParts::refuse(QStringLiteral("请把信息填写完整！"), m_cmb[i]);
-            return;
-        }
-    if (m_txt[1]->text().trimmed().isEmpty()) {
-        FormParts::refuse(QStringLiteral("支取金额不能为空！"), m_txt[1]);
-        return;
-    }
-    if (m_date->isBlank()) {
-        FormParts::refuse(QStringLiteral("支取日期不能为空！"), m_date);
-        return;
-    }
-    if (m_txt[6]->text().isEmpty()) m_txt[6]->setText(QStringLiteral("无"));
-    if (!told(S::savePayment(shown(), m_mode == 1), MasterDataUi::kSaveFailed)) return;
-    if (Prompt::question(QStringLiteral("是否打印付款单")))
-        OpenReport(QStringLiteral("fkd"),
-                   ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
-                   ReportOptions().askPaper().parent(this));
-    refresh();
-}
-
-void SupplierPaymentTab::remove() {
-    const int no = int(std::lround(Num::val(m_txt[0]->text())));
-    if (m_mode != 2 || !Prompt::question(QStringLiteral("您确信要删除该付款记录？"))) return;
-    if (!FormParts::showOutcome(S::removePayment(no), MasterDataUi::kDeleteFailed,
-                                {.refusal = FormParts::Refusal::Information}))
-        return;
-    refresh();
-}
-
 void SupplierPaymentTab::preview() {
-    if (m_txt[0]->text().trimmed().isEmpty()) {
+    if (m_list->text(kPayNo).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("请在供应商付款历史记录中选择您要打印的付款单！"));
         return;
     }

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "suppliers/SupplierStore.h"
 
 #include <QWidget>
-#include <array>
 
-class ContractDateBox;
 class FlexGrid;
-class QComboBox;
-class QLineEdit;
+class MasterRegisterList;
 class QToolBar;
-class QToolButton;
 
 // 供应商付款登记, the payments tab of 供应商管理: one payment at a time, proposed and capped by
 // what may still be paid the supplier at the site, saved with its money-ledger row; the history
@@ -20,8 +17,8 @@ class SupplierPaymentTab : public QWidget {
 public:
     explicit SupplierPaymentTab(QWidget* parent = nullptr);
 
-    // 0 idle, 1 adding, 2 a payment chosen from the history.
-    int mode() const { return m_mode; }
+    // None idle, Add adding, Change a payment chosen from the history.
+    MasterRegisterList* list() const { return m_list; }
     // RefreshCurrentTab: inputs emptied, the history of every payment, idle.
     void refresh();
     // The history of one supplier's payments (the form's supplier list).
@@ -32,24 +29,15 @@ protected:
 
 private:
     void click(int b);
-    void start();
-    void choose(int row);
-    void save();
-    void remove();
     void propose();
     void cap();
     void methodChosen();
     void preview();
+    int shownNo() const;
     SupplierStore::Payment shown() const;
 
-    int m_mode = 0;
-    double m_due = 0, m_old = 0;
+    Num::Decimal m_due;
     bool m_guard = false;
-    std::array<QComboBox*, 5> m_cmb{};
-    std::array<QLineEdit*, 7> m_txt{};
-    ContractDateBox* m_date = nullptr;
-    QToolButton* m_pickSupplier = nullptr;
-    QToolButton* m_pickBank = nullptr;
+    MasterRegisterList* m_list = nullptr;
     QToolBar* m_bar = nullptr;
-    FlexGrid* m_grid = nullptr;
 };

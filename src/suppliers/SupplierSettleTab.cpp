@@ -1,7 +1,8 @@
 #include "suppliers/SupplierSettleTab.h"
 
 #include "common/Clock.h"
-#include "common/FormQueries.h"
+#include "common/DateUtil.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
@@ -9,20 +10,96 @@
 #include "dialogs/RegisteredForms.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
+#include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace ContractParts;
+using Kind = HeaderField::Kind;
+
+namespace {
+
+// The settlement's stored columns (供应商结算表), and the unpaid rest it only shows.
+const QString kSetKind = QStringLiteral("类别");
+const QString kSetSupplier = QStringLiteral("姓名");
+const QString kSetSite = QStringLiteral("工地名称");
+const QString kSetMethod = QStringLiteral("付款方式");
+const QString kSetBank = QStringLiteral("银行");
+const QString kSetAccount = QStringLiteral("银行帐号");
+const QString kSetNo = QStringLiteral("编号");
+const QString kSetDate = QStringLiteral("结算日期");
+const QString kSetNote = QStringLiteral("备注");
+const QString kSetAmounts[] = {QStringLiteral("入库未付款金额"), QStringLiteral("已付款金额"),
+                               QStringLiteral("未付款金额"), QStringLiteral("结算金额")};
+
+QList<HeaderField> settleFields() {
+    const QString empty = QStringLiteral("填写项目不能为空!");
+    QList<HeaderField> f{
+        {.column = kSetKind,
+         .name = QStringLiteral("CmbJS(0)"),
+         .kind = Kind::Combo,
+         .label = QStringLiteral("供应商类别："),
+         .items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
+                   QStringLiteral("运输")}},
+        {.column = kSetSupplier,
+         .name = QStringLiteral("CmbJS(1)"),
+         .kind = Kind::Combo,
+         .label = QStringLiteral("供应商名称："),
+         .col = 2,
+         .required = empty},
+        {.column = kSetSite,
+         .name = QStringLiteral("CmbJS(3)"),
+         .kind = Kind::Combo,
+         .label = QStringLiteral("工地名称："),
+         .row = 1,
+         .fill = [] { return ListStore::sites(); }},
+        {.column = kSetMethod,
+         .name = QStringLiteral("CmbJS(2)"),
+         .kind = Kind::Combo,
+         .label = QStringLiteral("付款方式"),
+         .row = 1,
+         .col = 2,
+         .required = empty,
+         .items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                   QStringLiteral("网银")}},
+        {.column = kSetBank, .name = QStringLiteral("TxtBank"), .label = QStringLiteral("银行"), .row = 2},
+        {.column = kSetAccount,
+         .name = QStringLiteral("TxtBankNo"),
+         .label = QStringLiteral("银行帐号："),
+         .row = 2,
+         .col = 2},
+        {.column = kSetNo, .name = QStringLiteral("TxtBh"), .label = QStringLiteral("结算编号:"), .row = 3},
+        {.column = kSetDate,
+         .name = QStringLiteral("DTPJS"),
+         .label = QStringLiteral("结算日期："),
+         .row = 3,
+         .col = 2,
+         .make = [](QWidget* panel) { return new ContractDateBox(panel); }},
+    };
+    const char* labels[] = {"入库未付货款总金额", "已付款金额(包括预付)", "未付款金额", "结算金额(应付款)"};
+    for (int i = 0; i < 4; ++i)
+        f << HeaderField{.column = kSetAmounts[i],
+                         .name = QStringLiteral("TxtJS(%1)").arg(i),
+                         .label = QString::fromUtf8(labels[i]),
+                         .row = 5 + i};
+    f << HeaderField{.column = kSetNote,
+                     .name = QStringLiteral("TxtJS(4)"),
+                     .label = QStringLiteral("备注："),
+                     .row = 9,
+                     .span = 3,
+                     .length = 30};
+    return f;
+}
+
+} // namespace
 
 SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
@@ -37,38 +114,25 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商结算"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
-    m_cmb[0] = combo(g, QStringLiteral("CmbJS(0)"), QStringLiteral("供应商类别："), 0, 0,
-                     {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
-                      QStringLiteral("运输")});
-    m_cmb[1] = combo(g, QStringLiteral("CmbJS(1)"), QStringLiteral("供应商名称："), 0, 2);
+    m_fields.build(box, g, settleFields());
+    m_fields.clear();
+    for (const HeaderField& f : m_fields.fields())
+        InputFilters::focusColour(m_fields.widgetOf(f));
     auto* pickSupplier = FormParts::fieldButton(QStringLiteral("CmdJsGys"), QStringLiteral("…"), box);
     g->addWidget(pickSupplier, 0, 4);
-    m_cmb[3] = combo(g, QStringLiteral("CmbJS(3)"), QStringLiteral("工地名称："), 1, 0);
-    m_cmb[2] = combo(
-        g, QStringLiteral("CmbJS(2)"), QStringLiteral("付款方式"), 1, 2,
-        {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")});
-    m_bank = text(g, QStringLiteral("TxtBank"), QStringLiteral("银行"), 2, 0);
-    m_account = text(g, QStringLiteral("TxtBankNo"), QStringLiteral("银行帐号："), 2, 2);
-    m_pickBank = FormParts::fieldButton(QStringLiteral("Command1"), QStringLiteral("…"), box);
-    g->addWidget(m_pickBank, 2, 4);
-    m_no = text(g, QStringLiteral("TxtBh"), QStringLiteral("结算编号:"), 3, 0);
-    FormParts::readOnlyBox(m_no);
-    m_date = date(g, QStringLiteral("DTPJS"), QStringLiteral("结算日期："), 3, 2);
+    auto* pickBank = FormParts::fieldButton(QStringLiteral("Command1"), QStringLiteral("…"), box);
+    g->addWidget(pickBank, 2, 4);
+    FormParts::readOnlyBox(m_fields.line(QStringLiteral("TxtBh")));
+    for (const QString& column : kSetAmounts)
+        FormParts::readOnlyBox(qobject_cast<QLineEdit*>(m_fields.ofColumn(column)));
     g->addWidget(new QLabel(QStringLiteral("项目名称"), box), 4, 0);
     g->addWidget(new QLabel(QStringLiteral("金额（合计）"), box), 4, 1);
     g->addWidget(new QLabel(QStringLiteral("其它操作"), box), 4, 2);
-    const char* labels[] = {"入库未付货款总金额", "已付款金额(包括预付)", "未付款金额", "结算金额(应付款)"};
-    for (int i = 0; i < 4; ++i) {
-        m_txt[i] = text(g, QStringLiteral("TxtJS(%1)").arg(i), QString::fromUtf8(labels[i]), 5 + i, 0);
-        FormParts::readOnlyBox(m_txt[i]);
-    }
     for (int i : {1, 0}) {
         auto* b = FormParts::fieldButton(QStringLiteral("CmdJS(%1)").arg(i), QStringLiteral("打印明细"), box);
         g->addWidget(b, i == 1 ? 5 : 6, 2);
         connect(b, &QPushButton::clicked, this, [this, i] { printDetail(i == 1); });
     }
-    m_txt[4] = text(g, QStringLiteral("TxtJS(4)"), QStringLiteral("备注："), 9, 0, 3);
-    m_txt[4]->setMaxLength(30);
     v->addWidget(box);
     v->addWidget(new QLabel(
         QStringLiteral("注：1、请确认该供应商的每笔付款是否全部录入本系统。结算不考虑付款限额。"), this));
@@ -77,100 +141,93 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
         this));
     v->addStretch(1);
 
-    m_cmb[3]->installEventFilter(this);
-    connect(m_cmb[3], &QComboBox::activated, this, [this] { compute(); });
+    auto* site = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetSite));
+    auto* supplier = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetSupplier));
+    auto* method = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetMethod));
+    connect(site, &QComboBox::activated, this, [this] { compute(); });
     // Amounts of another supplier or site are never shown, nor settled.
-    connect(m_cmb[1], &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
-    connect(m_cmb[3], &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
-    connect(m_cmb[2], &QComboBox::activated, this, [this] {
-        const bool bank = m_cmb[2]->currentText() != QStringLiteral("现金");
-        for (QWidget* w : {static_cast<QWidget*>(m_bank), static_cast<QWidget*>(m_account),
-                           static_cast<QWidget*>(m_pickBank)})
+    connect(supplier, &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
+    connect(site, &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
+    connect(method, &QComboBox::activated, this, [this, pickBank] {
+        const bool bank = text(kSetMethod) != QStringLiteral("现金");
+        for (QWidget* w :
+             {m_fields.ofColumn(kSetBank), m_fields.ofColumn(kSetAccount), static_cast<QWidget*>(pickBank)})
             w->setEnabled(bank);
     });
     connect(pickSupplier, &QPushButton::clicked, this, [this] {
         const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
-        m_cmb[1]->setEditText(p ? p->name : QString());
+        setText(kSetSupplier, p ? p->name : QString());
     });
-    connect(m_pickBank, &QPushButton::clicked, this, [this] {
+    connect(pickBank, &QPushButton::clicked, this, [this] {
         const auto p = GeneralChooser::choose(ChooserMode::BankAccount);
-        m_bank->setText(p ? p->name : QString());
-        m_account->setText(p ? p->no : QString());
+        setText(kSetBank, p ? p->name : QString());
+        setText(kSetAccount, p ? p->no : QString());
     });
 }
 
-bool SupplierSettleTab::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_cmb[3] && e->type() == QEvent::FocusIn) {
-        const QString shown = m_cmb[3]->currentText();
-        const QSignalBlocker quiet(m_cmb[3]);
-        FillCombo(m_cmb[3], ListStore::sites());
-        m_cmb[3]->setEditText(shown);
-    }
-    return QWidget::eventFilter(watched, e);
+QString SupplierSettleTab::text(const QString& column) const {
+    return MasterRegister::text(m_fields.ofColumn(column));
+}
+
+void SupplierSettleTab::setText(const QString& column, const QString& t) const {
+    MasterRegister::setText(m_fields.ofColumn(column), t);
 }
 
 void SupplierSettleTab::clearAmounts() {
-    for (int i = 0; i < 4; ++i)
-        m_txt[i]->clear();
+    for (const QString& column : kSetAmounts)
+        setText(column, QString());
 }
 
 void SupplierSettleTab::compute() {
-    m_date->setDay(Clock::today());
-    if (m_cmb[1]->currentText().isEmpty()) {
-        FormParts::refuse(QStringLiteral("请选择供应商名称！"), m_cmb[1]);
+    setText(kSetDate, DateUtil::shortDate(Clock::today()));
+    if (text(kSetSupplier).isEmpty()) {
+        FormParts::refuse(QStringLiteral("请选择供应商名称！"), m_fields.ofColumn(kSetSupplier));
         return;
     }
-    const SupplierDue::Due d = SupplierDue::unpaidTotal(m_cmb[1]->currentText(), m_cmb[3]->currentText());
+    const SupplierDue::Due d = SupplierDue::unpaidTotal(text(kSetSupplier), text(kSetSite));
     if (!d.ok) {
         clearAmounts();
         Prompt::message(d.message);
         return;
     }
-    const Num::Decimal paid = SupplierDue::unsettledPaid(m_cmb[1]->currentText(), m_cmb[3]->currentText());
-    m_txt[0]->setText(d.total.text());
-    m_txt[1]->setText(paid.text());
-    m_txt[2]->setText((d.total - paid).text());
-    m_txt[3]->setText(m_txt[2]->text());
+    const Num::Decimal paid = SupplierDue::unsettledPaid(text(kSetSupplier), text(kSetSite));
+    const QString rest = (d.total - paid).text();
+    const QString shown[] = {d.total.text(), paid.text(), rest, rest};
+    for (int i = 0; i < 4; ++i)
+        setText(kSetAmounts[i], shown[i]);
 }
 
 void SupplierSettleTab::settle() {
-    for (int i : {1, 2})
-        if (m_cmb[i]->currentText().isEmpty()) {
-            FormParts::refuse(QStringLiteral("填写项目不能为空!"), m_cmb[i]);
-            return;
-        }
-    if (m_cmb[3]->currentText().trimmed().isEmpty()) {
-        FormParts::refuse(SupplierDue::kNoSite, m_cmb[3]);
+    if (!m_fields.checkRequired()) return;
+    if (text(kSetSite).trimmed().isEmpty()) {
+        FormParts::refuse(SupplierDue::kNoSite, m_fields.ofColumn(kSetSite));
         return;
     }
-    if (m_date->isBlank()) m_date->setDay(Clock::today());
+    if (text(kSetDate).isEmpty()) setText(kSetDate, DateUtil::shortDate(Clock::today()));
     if (!Prompt::question(QStringLiteral("您确认结算吗，结算数据不可逆转？"))) return;
     SupplierDue::Settlement s;
-    s.kind = m_cmb[0]->currentText();
-    s.supplier = m_cmb[1]->currentText();
-    s.site = m_cmb[3]->currentText();
-    s.method = m_cmb[2]->currentText();
-    s.bank = m_bank->text();
-    s.account = m_account->text();
-    s.note = m_txt[4]->text();
-    s.date = m_date->day();
+    s.kind = text(kSetKind);
+    s.supplier = text(kSetSupplier);
+    s.site = text(kSetSite);
+    s.method = text(kSetMethod);
+    s.bank = text(kSetBank);
+    s.account = text(kSetAccount);
+    s.note = text(kSetNote);
+    s.date = text(kSetDate);
     const SupplierDue::Settled r = SupplierDue::settle(s);
     if (!told(r.outcome, QStringLiteral("结算失败！"))) return;
     // Cleared before the sheet is shown: the same settlement cannot be pressed again.
-    for (int i : {1, 2})
-        setTextOf(m_cmb[i], QString());
-    for (QLineEdit* t : m_txt)
-        t->clear();
-    for (QLineEdit* t : {m_no, m_bank, m_account})
-        t->clear();
+    for (const QString& column : {kSetSupplier, kSetMethod, kSetNote, kSetNo, kSetBank, kSetAccount})
+        setText(column, QString());
+    clearAmounts();
     OpenReport(QStringLiteral("Gysjs"), {}, ReportOptions().parent(this));
 }
 
 void SupplierSettleTab::printDetail(bool deliveries) {
     QString err;
-    const bool ok =
-        deliveries ? SupplierDue::fillUnpaidDetail(m_cmb[1]->currentText(), m_cmb[3]->currentText(), &err)
-                   : SupplierDue::fillPaymentDetail(m_cmb[1]->currentText(), m_cmb[3]->currentText(), &err);
+    const QString supplier = text(kSetSupplier), site = text(kSetSite);
+    const bool ok = deliveries ? SupplierDue::fillUnpaidDetail(supplier, site, &err)
+                               : SupplierDue::fillPaymentDetail(supplier, site, &err);
     if (!ok) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;

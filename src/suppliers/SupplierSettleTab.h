@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
+#include "documents/FieldList.h"
 
-class ContractDateBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include <QWidget>
+
 class QToolBar;
 
 // 供应商结算, the settlement tab of 供应商管理: a supplier at a site, what it is still owed there,
@@ -22,19 +19,12 @@ public:
     // SettleSupplier.
     void settle();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& t) const;
     void clearAmounts();
     void printDetail(bool deliveries);
 
-    std::array<QComboBox*, 4> m_cmb{};
-    std::array<QLineEdit*, 5> m_txt{};
-    QLineEdit* m_bank = nullptr;
-    QLineEdit* m_account = nullptr;
-    QLineEdit* m_no = nullptr;
-    ContractDateBox* m_date = nullptr;
-    QPushButton* m_pickBank = nullptr;
+    FieldSet m_fields;
     QToolBar* m_bar = nullptr;
 };

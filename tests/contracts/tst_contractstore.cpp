@@ -290,7 +290,7 @@ private slots:
         TestEnv env;
         world();
         QVERIFY(BankStore::addAccount(
-            {QStringLiteral("ZH001"), QStringLiteral("6222001"), QStringLiteral("工商银行"), 0}));
+            {QStringLiteral("ZH001"), QStringLiteral("6222001"), QStringLiteral("工商银行"), {}}));
         Settlement s =
             settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("支票"));
         s.bank = bank;

@@ -44,7 +44,7 @@ inline BankStore::Movement movement(const QString& no, const QString& kind, doub
                                     const QString& date) {
     return {no,
             kind,
-            amount,
+            Num::Decimal::of(amount),
             date,
             QStringLiteral("1001"),
             QStringLiteral("城东支行"),
@@ -58,9 +58,9 @@ inline void seedBooks() {
     const QString one = QStringLiteral("一号工地");
     MaterialsFixture::addSite(1, one);
     MaterialsFixture::addSite(2, QStringLiteral("二号工地"));
-    QVERIFY(CashStore::add(one, 1000));
-    QVERIFY(BankStore::addAccount(
-        {QStringLiteral("ZH001"), QStringLiteral("1001"), QStringLiteral("城东支行"), 5000}));
+    QVERIFY(CashStore::add(one, Num::Decimal::of(1000.0)));
+    QVERIFY(BankStore::addAccount({QStringLiteral("ZH001"), QStringLiteral("1001"),
+                                   QStringLiteral("城东支行"), Num::Decimal::of(5000.0)}));
     QString err;
     QVERIFY2(MoneyRecords::save(
                  Kind::Income,

@@ -69,7 +69,7 @@ private slots:
                 QStringLiteral("CK140701001|2014-07-01|从城东支行1001(提现)|500|0|现金|1001|一号工地"),
                 QStringLiteral("CK140701001:|2014-07-01|从城东支行1001(提现)|0|500|支票|1001|一号工地")}));
         m.kind = BankStore::kDeposit;
-        m.amount = 800;
+        m.amount = Num::Decimal::of(800.0);
         QVERIFY(BankStore::updateMovement(m));
         QCOMPARE(
             ledgerOf(m.no),
@@ -119,7 +119,7 @@ private slots:
         TestEnv env;
         seedBooks();
         BankStore::Account a{QStringLiteral("ZH001"), QStringLiteral("1002"), QStringLiteral("城东支行"),
-                             5000};
+                             Num::Decimal::of(5000.0)};
         StoreOutcome r = BankStore::updateAccount(a);
         QVERIFY(r.refused);
         QCOMPARE(r.message, QStringLiteral("银行帐号1001还有2条存取款记录，不能删除或修改！"));
@@ -129,10 +129,10 @@ private slots:
         a.bank = QStringLiteral("城西支行");
         QVERIFY(BankStore::updateAccount(a));
         r = BankStore::addAccount(
-            {QStringLiteral("ZH002"), QStringLiteral("1001"), QStringLiteral("城北支行"), 0});
+            {QStringLiteral("ZH002"), QStringLiteral("1001"), QStringLiteral("城北支行"), {}});
         QCOMPARE(r.message, QStringLiteral("银行帐号1001已经存在！"));
         QVERIFY(BankStore::addAccount(
-            {QStringLiteral("ZH002"), QStringLiteral("2002"), QStringLiteral("城北支行"), 0}));
+            {QStringLiteral("ZH002"), QStringLiteral("2002"), QStringLiteral("城北支行"), {}}));
         QVERIFY(BankStore::removeAccount(QStringLiteral("ZH002")));
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 帐户, 开户行 FROM 银行帐户")),
                  QStringList{QStringLiteral("ZH001|1001|城西支行")});

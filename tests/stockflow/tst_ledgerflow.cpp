@@ -216,7 +216,7 @@ BankStore::Movement movementOf(const Record& r) {
     BankStore::Movement m;
     m.no = r.no;
     m.kind = r.deposit ? BankStore::kDeposit : BankStore::kWithdrawal;
-    m.amount = r.amount.toDouble();
+    m.amount = r.amount;
     m.date = QStringLiteral("2014-07-01");
     m.account = r.account;
     m.bank = r.bank;
@@ -475,7 +475,7 @@ private slots:
         TestEnv env;
         for (int i = 0; i < kAccounts.size(); ++i)
             QVERIFY(BankStore::addAccount(
-                {QStringLiteral("ZH00%1").arg(i + 1), kAccounts.at(i), kBanks.at(i), 0}));
+                {QStringLiteral("ZH00%1").arg(i + 1), kAccounts.at(i), kBanks.at(i), {}}));
         for (const char* m : {"黄砂", "铁钉"})
             exec(QStringLiteral(
                      "INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格) VALUES "

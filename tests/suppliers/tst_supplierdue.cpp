@@ -22,7 +22,7 @@ S::Payment payment(int no, double amount, const QString& kind = QStringLiteral("
     p.date = QStringLiteral("2014-07-01");
     p.supplier = QStringLiteral("甲");
     p.method = method;
-    p.amount = amount;
+    p.amount = Num::Decimal::of(amount);
     p.kind = kind;
     p.site = kSite;
     return p;

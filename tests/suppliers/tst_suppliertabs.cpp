@@ -126,6 +126,42 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
     }
 
+    // A payment chosen from the history is changed, not added: its number and fields come back,
+    // entering the amount proposes nothing, the bound leaves the payment itself out, and the save
+    // rewrites the payment and its one ledger row.
+    void paymentChangedFromTheHistory() {
+        TestEnv env;
+        prepare();
+        SupplierStore::Payment p;
+        p.no = 1;
+        p.date = QStringLiteral("2014-07-01");
+        p.supplier = QStringLiteral("甲");
+        p.method = QStringLiteral("现金");
+        p.amount = Num::Decimal::parse(QStringLiteral("300"));
+        p.kind = QStringLiteral("应付");
+        p.site = kTabsSite;
+        QVERIFY(SupplierStore::savePayment(p, true));
+        SupplierDriver d(env);
+        d.form.tabs()->setCurrentIndex(3);
+        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
+        QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), QStringLiteral("1"));
+        QCOMPARE(d.combo(QStringLiteral("CmbFK(4)"))->currentText(), kTabsSite);
+        enter(d.line(QStringLiteral("TxtFK(1)")));
+        QCOMPARE(d.line(QStringLiteral("TxtFK(1)"))->text(), QStringLiteral("300"));
+        d.line(QStringLiteral("TxtFK(1)"))->setText(QStringLiteral("1300"));
+        enter(d.line(QStringLiteral("TxtFK(6)")));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：1200元")});
+        d.line(QStringLiteral("TxtFK(1)"))->setText(QStringLiteral("700"));
+        env.prompts.no();
+        d.press(QStringLiteral("TobarFK"), 4);
+        QCOMPARE(queryRows(QStringLiteral("SELECT 工资编号, 支取金额, 大写 FROM 供应商帐目明细")),
+                 QStringList{QStringLiteral("1|700|柒佰元整")});
+        QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额, 单据编号 FROM 资金流水表")),
+                 QStringList{QStringLiteral("700|GysFk1")});
+        QCOMPARE(d.grid(QStringLiteral("MSFFK"))->rows(), 2);
+    }
+
     // Choosing the site shows the four amounts; another supplier clears them; 结算 settles,
     // clears the tab before the sheet is shown, and the sheet is the stored row.
     void settlementFromTheTab() {

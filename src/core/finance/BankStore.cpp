@@ -60,8 +60,9 @@ StoreOutcome checkAccount(const Account& a) {
 }
 
 QVariantList movementValues(const Movement& m) {
-    return {t(m.no),   t(m.kind), Num::round(m.amount, 4), t(m.date), t(m.account), t(m.bank), t(m.use),
-            t(m.note), t(m.site)};
+    return {t(m.no),   t(m.kind),    m.amount.rounded(Num::Decimal::kMoney).toDouble(),
+            t(m.date), t(m.account), t(m.bank),
+            t(m.use),  t(m.note),    t(m.site)};
 }
 
 const QStringList& movementColumns() {
@@ -107,8 +108,8 @@ QList<Account> accounts(bool* ok, QString* error) {
         QStringLiteral("SELECT 编号, 帐户, 开户行, 帐户余额 FROM 银行帐户 ORDER BY rowid"), {}, &good, error);
     QList<Account> out;
     while (good && q.next())
-        out.append(
-            {Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), q.value(3).toDouble()});
+        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
+                    Num::Decimal::of(q.value(3).toDouble())});
     if (ok) *ok = good;
     return out;
 }
@@ -125,7 +126,8 @@ StoreOutcome addAccount(const Account& a) {
     if (same < 0) return StoreOutcome::fail(err);
     if (same > 0) return StoreOutcome::refuse(QStringLiteral("编号%1已经存在！").arg(t(a.no)));
     if (!Sql::exec(QStringLiteral("INSERT INTO 银行帐户 (编号, 帐户, 开户行, 帐户余额) VALUES (?, ?, ?, ?)"),
-                   {t(a.no), t(a.account), t(a.bank), Num::round(a.balance, 4)}, &err))
+                   {t(a.no), t(a.account), t(a.bank), a.balance.rounded(Num::Decimal::kMoney).toDouble()},
+                   &err))
         return StoreOutcome::fail(err);
     return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
 }
@@ -142,7 +144,8 @@ StoreOutcome updateAccount(const Account& a) {
     if (old != t(a.account) && !old.isEmpty())
         if (StoreOutcome named = namedBy(old); !named) return named;
     if (!Sql::exec(QStringLiteral("UPDATE 银行帐户 SET 帐户 = ?, 开户行 = ?, 帐户余额 = ? WHERE 编号 = ?"),
-                   {t(a.account), t(a.bank), Num::round(a.balance, 4), t(a.no)}, &err))
+                   {t(a.account), t(a.bank), a.balance.rounded(Num::Decimal::kMoney).toDouble(), t(a.no)},
+                   &err))
         return StoreOutcome::fail(err);
     return commitIfChanged(tx, QStringLiteral("该银行帐户不存在！"));
 }
@@ -171,7 +174,7 @@ QList<Movement> movements(bool* ok, QString* error) {
                    {}, &good, error);
     QList<Movement> out;
     while (good && q.next())
-        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), q.value(2).toDouble(),
+        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Num::Decimal::of(q.value(2).toDouble()),
                     Sql::text(q.value(3)).left(10), Sql::text(q.value(4)), Sql::text(q.value(5)),
                     Sql::text(q.value(6)), Sql::text(q.value(7)), Sql::text(q.value(8))});
     if (ok) *ok = good;
@@ -191,8 +194,8 @@ QList<MoneyLedger::Entry> ledgerRows(const Movement& m) {
     MoneyLedger::Entry bank = cash;
     bank.method = QStringLiteral("支票");
     bank.no = t(m.no) + QLatin1Char(':');
-    (out ? cash.debit : cash.credit) = m.amount;
-    (out ? bank.credit : bank.debit) = m.amount;
+    (out ? cash.debit : cash.credit) = m.amount.toDouble();
+    (out ? bank.credit : bank.debit) = m.amount.toDouble();
     return {cash, bank};
 }
 

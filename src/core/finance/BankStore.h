@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 #include "documents/MoneyLedgerStore.h"
 
@@ -16,10 +17,10 @@ inline const QString kDeposit = QStringLiteral("存款");
 inline const QString kWithdrawal = QStringLiteral("取款");
 
 struct Account {
-    QString no;         // 编号 ("ZH001")
-    QString account;    // 帐户: the account number
-    QString bank;       // 开户行
-    double balance = 0; // 帐户余额: the opening balance
+    QString no;           // 编号 ("ZH001")
+    QString account;      // 帐户: the account number
+    QString bank;         // 开户行
+    Num::Decimal balance; // 帐户余额: the opening balance
 };
 
 QList<Account> accounts(bool* ok = nullptr, QString* error = nullptr);
@@ -35,7 +36,7 @@ StoreOutcome removeAccount(const QString& no);
 struct Movement {
     QString no;   // 编号 ("CK140302001")
     QString kind; // 类别: 存款 or 取款
-    double amount = 0;
+    Num::Decimal amount;
     QString date; // yyyy-MM-dd
     QString account;
     QString bank;

@@ -27,12 +27,12 @@ QList<Opening> openings(bool* ok, QString* error) {
                              &good, error);
     QList<Opening> out;
     while (good && q.next())
-        out.append({Sql::text(q.value(0)), q.value(1).toDouble()});
+        out.append({Sql::text(q.value(0)), Num::Decimal::of(q.value(1).toDouble())});
     if (ok) *ok = good;
     return out;
 }
 
-StoreOutcome add(const QString& siteText, double amount) {
+StoreOutcome add(const QString& siteText, Num::Decimal amount) {
     const QString site = siteText.trimmed();
     if (StoreOutcome c = checked(site); !c) return c;
     Transaction tx;
@@ -44,18 +44,18 @@ StoreOutcome add(const QString& siteText, double amount) {
     if (!ok) return StoreOutcome::fail(err);
     if (n > 0) return StoreOutcome::refuse(kExists);
     if (!Sql::exec(QStringLiteral("INSERT INTO 期初金额表 (现金余额, 工地名称) VALUES (?, ?)"),
-                   {Num::round(amount, 4), site}, &err))
+                   {amount.rounded(Num::Decimal::kMoney).toDouble(), site}, &err))
         return StoreOutcome::fail(err);
     return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
 }
 
-StoreOutcome update(const QString& siteText, double amount) {
+StoreOutcome update(const QString& siteText, Num::Decimal amount) {
     const QString site = siteText.trimmed();
     if (StoreOutcome c = checked(site); !c) return c;
     Transaction tx;
     QString err;
     if (!Sql::exec(QStringLiteral("UPDATE 期初金额表 SET 现金余额 = ? WHERE 工地名称 = ?"),
-                   {Num::round(amount, 4), site}, &err))
+                   {amount.rounded(Num::Decimal::kMoney).toDouble(), site}, &err))
         return StoreOutcome::fail(err);
     return commitIfChanged(tx, kMissing);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 
 #include <QList>
@@ -11,17 +12,17 @@ namespace CashStore {
 inline const QString kExists = QStringLiteral("您添加工地期初金额已经存在，请核实");
 
 struct Opening {
-    QString site;  // 工地名称
-    double amount; // 现金余额
+    QString site;        // 工地名称
+    Num::Decimal amount; // 现金余额
 };
 
 // Every row in table order; *ok false (with the reason) when the table cannot be read.
 QList<Opening> openings(bool* ok = nullptr, QString* error = nullptr);
 
 // A new site's balance; a site that has one already is refused.
-StoreOutcome add(const QString& site, double amount);
+StoreOutcome add(const QString& site, Num::Decimal amount);
 // The amount of a site's balance; the site stays as it is.
-StoreOutcome update(const QString& site, double amount);
+StoreOutcome update(const QString& site, Num::Decimal amount);
 // Removes the site's balance (the operation password has been given by then).
 StoreOutcome remove(const QString& site);
 

@@ -74,8 +74,8 @@ QString tableNaming(int no, const QString& name, QString* error) {
 }
 
 QVariantList supplierValues(const Supplier& s) {
-    return {t(s.contact), t(s.title),   t(s.post), t(s.phone), t(s.address),
-            t(s.bank),    t(s.account), s.limit,   t(s.flags), s.costed ? 1 : 0};
+    return {t(s.contact), t(s.title),   t(s.post),          t(s.phone), t(s.address),
+            t(s.bank),    t(s.account), s.limit.toDouble(), t(s.flags), s.costed ? 1 : 0};
 }
 
 const QStringList kSupplierColumns = {QStringLiteral("姓名"),     QStringLiteral("法人职务"),
@@ -146,7 +146,7 @@ std::optional<Supplier> supplierNamed(const QString& name) {
     s.no = q.value(0).toInt();
     s.name = q.value(1).toString();
     s.flags = Sql::text(q.value(2));
-    s.limit = q.value(3).toDouble();
+    s.limit = Decimal::of(q.value(3).toDouble());
     return s;
 }
 
@@ -273,7 +273,7 @@ StoreOutcome saveVehicle(const Vehicle& v, const std::optional<RowKey>& loaded) 
     const QStringList cols = {QStringLiteral("编号"),     QStringLiteral("供应商编号"),
                               QStringLiteral("运输工具"), QStringLiteral("车牌号"),
                               QStringLiteral("标准货载"), QStringLiteral("运力平均单价")};
-    const QVariantList vals = {v.no, *sup, t(v.kind), t(v.plate), v.load, v.tripPrice};
+    const QVariantList vals = {v.no, *sup, t(v.kind), t(v.plate), v.load.toDouble(), v.tripPrice.toDouble()};
     if (StoreOutcome r =
             lengths(kVehicles, cols, vals,
                     {QStringLiteral("编号"), QStringLiteral("供应商"), QStringLiteral("运输工具名称"),
@@ -349,7 +349,7 @@ StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool
     const QStringList cols = {QStringLiteral("编号"), QStringLiteral("供应商编号"),   QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位平均价格"), QStringLiteral("备注"),
                               QStringLiteral("单位")};
-    const QVariantList vals = {p.no, *sup, t(p.name), t(p.grade), p.price, t(p.note), t(p.unit)};
+    const QVariantList vals = {p.no, *sup, t(p.name), t(p.grade), p.price.toDouble(), t(p.note), t(p.unit)};
     if (StoreOutcome r = lengths(kPrices, cols, vals,
                                  {QStringLiteral("编号"), QStringLiteral("供应商"), QStringLiteral("品名"),
                                   QStringLiteral("规格"), QStringLiteral("单位平均价格"),
@@ -362,7 +362,7 @@ StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool
             if (StoreOutcome r =
                     exec(QStringLiteral("UPDATE 租赁明细表 SET 日租金 = ? WHERE 姓名 = ? AND 品名 = ? "
                                         "AND 结算标志 = 0"),
-                         {p.price, t(p.supplier), t(p.name)});
+                         {p.price.toDouble(), t(p.supplier), t(p.name)});
                 !r)
                 return r;
         if (StoreOutcome r = writeKeyed(kPrices, cols, vals, loaded); !r) return r;
@@ -414,7 +414,7 @@ const QStringList kPaymentLabels = {
     QStringLiteral("付款类别")};
 
 QVariantList paymentValues(const Payment& p, const QString& kind) {
-    const double amount = Decimal::of(p.amount).rounded(Decimal::kMoney).toDouble();
+    const double amount = p.amount.rounded(Decimal::kMoney).toDouble();
     return {p.no,
             t(p.supplier),
             p.date,

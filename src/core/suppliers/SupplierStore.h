@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/StoreOutcome.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ namespace SupplierStore {
 struct Supplier {
     int no = 0;
     QString name, contact, title, post, phone, address;
-    double limit = 100; // 付款限额, percent of the delivered value that may be paid
+    Num::Decimal limit = Num::Decimal::of(100.0); // 付款限额, percent of the delivered value that may be paid
     QString bank, account;
     QString flags;      // 类别: five "0"/"1" — 大材, 零星材料, 机械设备, 租赁材料, 运输
     bool costed = true; // 核算标志
@@ -54,7 +55,7 @@ struct Vehicle {
     int no = 0;
     QString supplier; // the supplier's name; the store keeps its number
     QString kind, plate;
-    double load = 0, tripPrice = 0;
+    Num::Decimal load, tripPrice;
 };
 // The row a shown vehicle or price was loaded from.
 struct RowKey {
@@ -76,7 +77,7 @@ StoreOutcome removeVehicle(const RowKey& key);
 struct Price {
     int no = 0;
     QString supplier, name, grade;
-    double price = 0;
+    Num::Decimal price;
     QString note, unit;
 };
 
@@ -101,7 +102,7 @@ StoreOutcome removePrice(const RowKey& key);
 struct Payment {
     int no = 0; // 工资编号
     QString date, supplier, method;
-    double amount = 0;
+    Num::Decimal amount;
     QString bank, account, bill, note;
     QString kind; // 付款类别 "应付" / "预付"
     QString site;
