@@ -57,7 +57,7 @@ HeaderField settleField(const QString& column, const QString& name, const QStrin
     return {.column = column, .name = name, .kind = kind, .label = label, .row = row, .col = col};
 }
 
-QList<HeaderField> settleFields() {
+QList<HeaderField> contractSettleFields() {
     using Kind = HeaderField::Kind;
     QList<HeaderField> out{
         settleField(kSettleSite, QStringLiteral("CmbJsGd"), QStringLiteral("工地名称"), 0, 0, Kind::Combo),
@@ -95,7 +95,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
                                [this](int b) { click(b); });
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    m_fields.build(inputs, g, settleFields());
+    m_fields.build(inputs, g, contractSettleFields());
     for (const HeaderField& f : m_fields.fields())
         InputFilters::focusColour(m_fields.widgetOf(f));
     m_date = qobject_cast<ContractDateBox*>(field(QStringLiteral("结算日期")));

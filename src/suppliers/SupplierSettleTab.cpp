@@ -40,7 +40,7 @@ const QString kSetNote = QStringLiteral("备注");
 const QString kSetAmounts[] = {QStringLiteral("入库未付款金额"), QStringLiteral("已付款金额"),
                                QStringLiteral("未付款金额"), QStringLiteral("结算金额")};
 
-QList<HeaderField> settleFields() {
+QList<HeaderField> supplierSettleFields() {
     const QString empty = QStringLiteral("填写项目不能为空!");
     QList<HeaderField> f{
         {.column = kSetKind,
@@ -114,7 +114,7 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商结算"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
-    m_fields.build(box, g, settleFields());
+    m_fields.build(box, g, supplierSettleFields());
     m_fields.clear();
     for (const HeaderField& f : m_fields.fields())
         InputFilters::focusColour(m_fields.widgetOf(f));

@@ -42,12 +42,12 @@ void writeMasterSamples(const Screens::Hooks& hooks) {
         s.address = QString::fromUtf8(d.address);
         s.startDate = QString::fromLatin1(d.start);
         s.endDate = QString::fromLatin1(d.end);
-        s.area = d.area;
-        s.budget = d.budget;
-        s.materialBudget = d.budget * 0.55;
-        s.labourBudget = d.budget * 0.25;
-        s.machineBudget = d.budget * 0.08;
-        s.otherBudget = d.budget * 0.12;
+        s.area = Num::Decimal::of(d.area);
+        s.budget = Num::Decimal::of(d.budget);
+        s.materialBudget = Num::Decimal::of(d.budget * 0.55);
+        s.labourBudget = Num::Decimal::of(d.budget * 0.25);
+        s.machineBudget = Num::Decimal::of(d.budget * 0.08);
+        s.otherBudget = Num::Decimal::of(d.budget * 0.12);
         check(SiteStore::addSite(s), "site");
     }
     for (const char* c : {"江苏宏建建筑劳务有限公司", "南通三建第五项目部", "城南水电安装队"})
