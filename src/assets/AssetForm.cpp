@@ -119,39 +119,52 @@ QWidget* AssetForm::buildPurchases() {
 
     using K = HeaderField::Kind;
     const QString empty = QStringLiteral("填写项目不能为空！");
-    HeaderField no = listedField(K::Text, "TxtZC(0)", kBuyNo, "固定资产编号：", 0, 0, 0);
+    HeaderField no =
+        registerField(kBuyNo, QStringLiteral("TxtZC(0)"), QStringLiteral("固定资产编号："), 0, 0, 0, K::Text);
     no.locked = true;
     no.required = QStringLiteral("资产编号不能为空！");
-    HeaderField invoice = listedField(K::Text, "TxtZC(1)", QStringLiteral("票据号码"), "发票号码：", 0, 4, 2);
-    HeaderField supplier =
-        listedField(K::Combo, "CmbZC(0)", QStringLiteral("供应商名称"), "供应商：", 1, 0, 5);
+    HeaderField invoice = registerField(QStringLiteral("票据号码"), QStringLiteral("TxtZC(1)"),
+                                        QStringLiteral("发票号码："), 0, 4, 2, K::Text);
+    HeaderField supplier = registerField(QStringLiteral("供应商名称"), QStringLiteral("CmbZC(0)"),
+                                         QStringLiteral("供应商："), 1, 0, 5, K::Combo);
     supplier.fill = [] { return S::assetSuppliers(); };
-    HeaderField name = listedField(K::Combo, "CmbZC(1)", QStringLiteral("资产名称"), "资产名称：", 1, 2, 3);
+    HeaderField name = registerField(QStringLiteral("资产名称"), QStringLiteral("CmbZC(1)"),
+                                     QStringLiteral("资产名称："), 1, 2, 3, K::Combo);
     name.items = kAssetNames;
-    HeaderField grade = listedField(K::Text, "TxtZC(2)", QStringLiteral("规格"), "规格：", 1, 4, 4);
-    HeaderField unit = listedField(K::Combo, "CmbZC(2)", QStringLiteral("单位"), "单位：", 2, 0, 6);
+    HeaderField grade = registerField(QStringLiteral("规格"), QStringLiteral("TxtZC(2)"),
+                                      QStringLiteral("规格："), 1, 4, 4, K::Text);
+    HeaderField unit = registerField(QStringLiteral("单位"), QStringLiteral("CmbZC(2)"),
+                                     QStringLiteral("单位："), 2, 0, 6, K::Combo);
     unit.items = {QStringLiteral("台"), QStringLiteral("辆"), QStringLiteral("根"),
                   QStringLiteral("把"), QStringLiteral("张"), QStringLiteral("组")};
-    HeaderField qty = listedField(K::Text, "TxtZC(3)", kBuyQty, "数量：", 2, 2, 7);
-    HeaderField price = listedField(K::Text, "TxtZC(4)", kBuyPrice, "单价：", 2, 4, 8);
-    HeaderField amount = listedField(K::Text, "TxtZC(5)", kBuyAmount, "金额：", 3, 0, 9);
+    HeaderField qty =
+        registerField(kBuyQty, QStringLiteral("TxtZC(3)"), QStringLiteral("数量："), 2, 2, 7, K::Text);
+    HeaderField price =
+        registerField(kBuyPrice, QStringLiteral("TxtZC(4)"), QStringLiteral("单价："), 2, 4, 8, K::Text);
+    HeaderField amount =
+        registerField(kBuyAmount, QStringLiteral("TxtZC(5)"), QStringLiteral("金额："), 3, 0, 9, K::Text);
     for (HeaderField* f : {&qty, &price, &amount}) {
         f->numeric = true;
         f->numericSays = InputFilters::Message::Exclaim;
     }
     for (HeaderField* f : {&grade, &qty, &price, &amount, &supplier, &name, &unit})
         f->required = empty;
-    HeaderField paid = listedField(K::Combo, "CmbZC(3)", QStringLiteral("付款标志"), "付款标志：", 3, 2, 10);
+    HeaderField paid = registerField(QStringLiteral("付款标志"), QStringLiteral("CmbZC(3)"),
+                                     QStringLiteral("付款标志："), 3, 2, 10, K::Combo);
     paid.items = {S::kPaid, S::kUnpaid};
-    HeaderField method = listedField(K::Combo, "CmbZC(4)", kBuyMethod, "付款方式：", 3, 4, 11);
+    HeaderField method = registerField(kBuyMethod, QStringLiteral("CmbZC(4)"), QStringLiteral("付款方式："),
+                                       3, 4, 11, K::Combo);
     method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                     QStringLiteral("网银")};
-    HeaderField bank = listedField(K::Text, "TxtBank", QStringLiteral("银行"), "银行：", 4, 0, 15);
-    HeaderField account =
-        listedField(K::Text, "TxtBankNo", QStringLiteral("银行帐号"), "银行帐号：", 4, 3, 16);
-    HeaderField site = listedField(K::Combo, "CmbZC(5)", QStringLiteral("工地名称"), "工地名称", 5, 0, 17);
+    HeaderField bank = registerField(QStringLiteral("银行"), QStringLiteral("TxtBank"),
+                                     QStringLiteral("银行："), 4, 0, 15, K::Text);
+    HeaderField account = registerField(QStringLiteral("银行帐号"), QStringLiteral("TxtBankNo"),
+                                        QStringLiteral("银行帐号："), 4, 3, 16, K::Text);
+    HeaderField site = registerField(QStringLiteral("工地名称"), QStringLiteral("CmbZC(5)"),
+                                     QStringLiteral("工地名称"), 5, 0, 17, K::Combo);
     site.fill = [] { return SiteLists::sites(); };
-    HeaderField remark = listedField(K::Text, "TxtZC(6)", QStringLiteral("备注"), "备注：", 6, 0, 13);
+    HeaderField remark = registerField(QStringLiteral("备注"), QStringLiteral("TxtZC(6)"),
+                                       QStringLiteral("备注："), 6, 0, 13, K::Text);
     remark.span = 5;
     // Each text box takes no more than its column holds.
     for (HeaderField* f : {&invoice, &grade, &remark, &bank, &account})

@@ -55,18 +55,27 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
 
     using K = HeaderField::Kind;
     const auto dateBox = [](QWidget* panel) -> QWidget* { return new ContractDateBox(panel); };
-    HeaderField no = listedField(K::Text, "TxtZJ(0)", kUseNo, "编号：", 0, 0, 0);
+    HeaderField no =
+        registerField(kUseNo, QStringLiteral("TxtZJ(0)"), QStringLiteral("编号："), 0, 0, 0, K::Text);
     no.locked = true;
-    HeaderField site = listedField(K::Combo, "CmbZJ(0)", kUseSite, "工地名称：", 0, 2, 1);
+    HeaderField site =
+        registerField(kUseSite, QStringLiteral("CmbZJ(0)"), QStringLiteral("工地名称："), 0, 2, 1, K::Combo);
     site.fill = [] { return SiteLists::sites(); };
-    HeaderField asset = listedField(K::Combo, "CmbZJ(1)", kUseAsset, "资产编号：", 0, 4, 2);
+    HeaderField asset =
+        registerField(kUseAsset, QStringLiteral("CmbZJ(1)"), QStringLiteral("资产编号："), 0, 4, 2, K::Combo);
     asset.fill = [] { return S::assetNumbers(); };
-    HeaderField grade = listedField(K::Text, "TxtZJ(1)", QStringLiteral("规格"), "规格：", 1, 2, 4);
-    HeaderField unit = listedField(K::Text, "TxtZJ(2)", QStringLiteral("单位"), "单位：", 1, 4, 5);
-    HeaderField qty = listedField(K::Text, "TxtZJ(3)", kUseQty, "数量：", 2, 0, 6);
-    HeaderField daily = listedField(K::Text, "TxtZJ(4)", kUseDaily, "日折旧额：", 2, 2, 7);
-    HeaderField depreciation = listedField(K::Text, "TxtZJ(5)", kUseDepreciation, "折旧额：", 3, 3, 10);
-    HeaderField remark = listedField(K::Text, "TxtZJ(6)", QStringLiteral("备注"), "备注：", 4, 0, 11);
+    HeaderField grade = registerField(QStringLiteral("规格"), QStringLiteral("TxtZJ(1)"),
+                                      QStringLiteral("规格："), 1, 2, 4, K::Text);
+    HeaderField unit = registerField(QStringLiteral("单位"), QStringLiteral("TxtZJ(2)"),
+                                     QStringLiteral("单位："), 1, 4, 5, K::Text);
+    HeaderField qty =
+        registerField(kUseQty, QStringLiteral("TxtZJ(3)"), QStringLiteral("数量："), 2, 0, 6, K::Text);
+    HeaderField daily =
+        registerField(kUseDaily, QStringLiteral("TxtZJ(4)"), QStringLiteral("日折旧额："), 2, 2, 7, K::Text);
+    HeaderField depreciation = registerField(kUseDepreciation, QStringLiteral("TxtZJ(5)"),
+                                             QStringLiteral("折旧额："), 3, 3, 10, K::Text);
+    HeaderField remark = registerField(QStringLiteral("备注"), QStringLiteral("TxtZJ(6)"),
+                                       QStringLiteral("备注："), 4, 0, 11, K::Text);
     remark.span = 5;
     for (HeaderField* f : {&grade, &unit, &remark})
         f->table = S::kUses;
@@ -74,32 +83,34 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
         f->numeric = true;
         f->numericSays = InputFilters::Message::Exclaim;
     }
-    HeaderField name = listedField(K::Combo, "CmbZJ(2)", QStringLiteral("资产名称"), "资产名称：", 1, 0, 3);
+    HeaderField name = registerField(QStringLiteral("资产名称"), QStringLiteral("CmbZJ(2)"),
+                                     QStringLiteral("资产名称："), 1, 0, 3, K::Combo);
     const QList<HeaderField*> required = {&grade, &unit, &qty, &daily, &site, &asset, &name};
     for (HeaderField* f : required)
         f->required = kEmpty;
 
     MasterRegisterList::Setup s;
     // In the order 保存 checks them; Tab runs through them as they are laid out.
-    s.fields = {grade,
-                unit,
-                qty,
-                daily,
-                site,
-                asset,
-                name,
-                no,
-                {.column = kUseArrived,
-                 .name = QStringLiteral("DTP(1)"),
-                 .label = QStringLiteral("进场日期："),
-                 .row = 2,
-                 .col = 4,
-                 .make = dateBox},
-                listedField(K::Text, "dtptxt", kUseLeft, "出场日期：", 3, 0, 9),
-                // The leave date's picker, beside its box.
-                {.name = QStringLiteral("DTP(2)"), .row = 3, .col = 1, .make = dateBox},
-                depreciation,
-                remark};
+    s.fields = {
+        grade,
+        unit,
+        qty,
+        daily,
+        site,
+        asset,
+        name,
+        no,
+        {.column = kUseArrived,
+         .name = QStringLiteral("DTP(1)"),
+         .label = QStringLiteral("进场日期："),
+         .row = 2,
+         .col = 4,
+         .make = dateBox},
+        registerField(kUseLeft, QStringLiteral("dtptxt"), QStringLiteral("出场日期："), 3, 0, 9, K::Text),
+        // The leave date's picker, beside its box.
+        {.name = QStringLiteral("DTP(2)"), .row = 3, .col = 1, .make = dateBox},
+        depreciation,
+        remark};
     s.panel = g->parentWidget();
     s.format = kFormat;
     s.widths = kWidths;

@@ -107,42 +107,16 @@ inline HeaderField registerDateField(int row, int col, const QString& required,
             .role = HeaderField::Role::Date};
 }
 
-// A register's entry field of a column and label put together at run time, of any kind, showing a
-// list column when a row is chosen and emptied for the next record.
-inline HeaderField entryField(const QString& column, const QString& name, const QString& label, int row,
-                              int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text) {
+// A register's entry field: its column and objectName, its label and place, the column of the
+// register's list a chosen row shows in it (-1: none), its kind, and the table whose column sets
+// its length (empty: no limit); emptied for the next record.
+inline HeaderField registerField(const QString& column, const QString& name, const QString& label, int row,
+                                 int col, int listColumn, HeaderField::Kind kind = HeaderField::Kind::Text,
+                                 const QString& table = {}) {
     return {.column = column,
             .name = name,
             .kind = kind,
             .label = label,
-            .row = row,
-            .col = col,
-            .clearedForNext = true,
-            .listColumn = listColumn};
-}
-
-// A field of a register's entry at its place under its label, showing a column of the register's
-// list when one of its rows is chosen and emptied for the next record.
-inline HeaderField listedField(HeaderField::Kind kind, const char* name, const QString& column,
-                               const char* label, int row, int col, int listColumn) {
-    return {.column = column,
-            .name = QString::fromUtf8(name),
-            .kind = kind,
-            .label = QString::fromUtf8(label),
-            .row = row,
-            .col = col,
-            .clearedForNext = true,
-            .listColumn = listColumn};
-}
-
-// A master-data register's entry field: its column and objectName, its label and place, the list
-// column a chosen row shows in it (-1: none) and the table whose column sets its length (empty:
-// no limit); emptied for the next entry.
-inline HeaderField registerField(const char* column, const QString& name, const char* label, int row, int col,
-                                 int listColumn, const QString& table = {}) {
-    return {.column = QString::fromUtf8(column),
-            .name = name,
-            .label = QString::fromUtf8(label),
             .row = row,
             .col = col,
             .clearedForNext = true,

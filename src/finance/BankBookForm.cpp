@@ -79,16 +79,16 @@ const QString kMoveSite = QStringLiteral("工地名称");
 
 QList<HeaderField> accountFields() {
     const QString table = QStringLiteral("银行帐户");
-    HeaderField no = entryField(kBankNo, QStringLiteral("TxtZH(0)"), QStringLiteral("编号"), 0, 0, 0);
+    HeaderField no = registerField(kBankNo, QStringLiteral("TxtZH(0)"), QStringLiteral("编号"), 0, 0, 0);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     HeaderField account =
-        entryField(kAccount, QStringLiteral("TxtZH(1)"), QStringLiteral("银行帐号"), 0, 2, 1);
+        registerField(kAccount, QStringLiteral("TxtZH(1)"), QStringLiteral("银行帐号"), 0, 2, 1);
     HeaderField bank =
-        entryField(kAccountBank, QStringLiteral("TxtZH(2)"), QStringLiteral("银行名称"), 1, 0, 2);
+        registerField(kAccountBank, QStringLiteral("TxtZH(2)"), QStringLiteral("银行名称"), 1, 0, 2);
     account.table = bank.table = table;
     HeaderField balance =
-        entryField(kBalance, QStringLiteral("TxtZH(3)"), QStringLiteral("期初余额"), 1, 2, 3);
+        registerField(kBalance, QStringLiteral("TxtZH(3)"), QStringLiteral("期初余额"), 1, 2, 3);
     QList<HeaderField> f{no, account, bank, balance};
     for (HeaderField& h : f)
         if (h.column != kBankNo) h.required = kEmpty;
@@ -98,29 +98,31 @@ QList<HeaderField> accountFields() {
 // In the order they were always made (Tab's) and are checked; laid out three to a row.
 QList<HeaderField> movementFields(std::function<void(QWidget*)> pickAccount) {
     const QString table = QStringLiteral("银行存款表");
-    HeaderField no = entryField(kBankNo, QStringLiteral("TxtCQK(0)"), QStringLiteral("编号："), 0, 0, 1);
+    HeaderField no = registerField(kBankNo, QStringLiteral("TxtCQK(0)"), QStringLiteral("编号："), 0, 0, 1);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     HeaderField amount =
-        entryField(kMoveAmount, QStringLiteral("TxtCQK(1)"), QStringLiteral("金额："), 0, 4, 3);
+        registerField(kMoveAmount, QStringLiteral("TxtCQK(1)"), QStringLiteral("金额："), 0, 4, 3);
     amount.required = kEmpty;
     HeaderField bank =
-        entryField(kMoveBank, QStringLiteral("TxtCQK(2)"), QStringLiteral("银行名称"), 1, 4, 6);
+        registerField(kMoveBank, QStringLiteral("TxtCQK(2)"), QStringLiteral("银行名称"), 1, 4, 6);
     bank.required = kEmpty;
     bank.table = table;
-    HeaderField use = entryField(kMoveUse, QStringLiteral("TxtCQK(3)"), QStringLiteral("用途："), 2, 0, 7);
+    HeaderField use = registerField(kMoveUse, QStringLiteral("TxtCQK(3)"), QStringLiteral("用途："), 2, 0, 7);
     use.labelName = QStringLiteral("Lab");
     use.length = 30;
-    HeaderField note = entryField(kMoveNote, QStringLiteral("TxtCQK(4)"), QStringLiteral("备注："), 2, 2, 8);
+    HeaderField note =
+        registerField(kMoveNote, QStringLiteral("TxtCQK(4)"), QStringLiteral("备注："), 2, 2, 8);
     note.length = 50;
     // A movement is a deposit or a withdrawal, nothing else: any other kind would move money
     // that no book shows.
-    HeaderField kind = entryField(kMoveKind, QStringLiteral("CmbCQK(0)"), QStringLiteral("类别："), 0, 2, 2);
+    HeaderField kind =
+        registerField(kMoveKind, QStringLiteral("CmbCQK(0)"), QStringLiteral("类别："), 0, 2, 2);
     kind.kind = HeaderField::Kind::List;
     kind.items = {BankStore::kDeposit, BankStore::kWithdrawal};
     kind.required = kEmpty;
     HeaderField account =
-        entryField(kMoveAccount, QStringLiteral("CmbCQK(1)"), QStringLiteral("银行帐号："), 1, 2, 5);
+        registerField(kMoveAccount, QStringLiteral("CmbCQK(1)"), QStringLiteral("银行帐号："), 1, 2, 5);
     account.kind = HeaderField::Kind::Combo;
     account.required = kEmpty;
     account.button = QStringLiteral("CmdFind");
@@ -129,13 +131,14 @@ QList<HeaderField> movementFields(std::function<void(QWidget*)> pickAccount) {
     account.fill = [] { return std::optional<QStringList>(DayBookFrame::accountNumbers()); };
     account.choose = std::move(pickAccount);
     HeaderField site =
-        entryField(kMoveSite, QStringLiteral("CmbCQK(2)"), QStringLiteral("工地名称："), 2, 4, 9);
+        registerField(kMoveSite, QStringLiteral("CmbCQK(2)"), QStringLiteral("工地名称："), 2, 4, 9);
     site.kind = HeaderField::Kind::Combo;
     site.required = kEmpty;
     site.table = table;
     site.fill = [] { return std::optional<QStringList>(DayBookFrame::siteNames()); };
     site.clearedForNext = false;
-    HeaderField day = entryField(kMoveDate, QStringLiteral("TxtRQ"), QStringLiteral("发生日期："), 1, 0, 4);
+    HeaderField day =
+        registerField(kMoveDate, QStringLiteral("TxtRQ"), QStringLiteral("发生日期："), 1, 0, 4);
     day.kind = HeaderField::Kind::Date;
     day.required = QStringLiteral("发生日期不能为空！");
     day.button = QStringLiteral("DTP");

@@ -61,35 +61,36 @@ QList<HeaderField> loanFields(LoanKind d, const QString& word) {
     const QString table = Loans::table(d);
     auto txt = [&](int i) { return QStringLiteral("Txt%1(%2)").arg(t).arg(i); };
     auto cmb = [&](int i) { return QStringLiteral("Cmb%1(%2)").arg(t).arg(i); };
-    HeaderField no = entryField(kLoanNo, txt(0), word + QStringLiteral("编号："), 0, 4, 0);
+    HeaderField no = registerField(kLoanNo, txt(0), word + QStringLiteral("编号："), 0, 4, 0);
     no.role = HeaderField::Role::Number;
-    HeaderField kind = entryField(word + QStringLiteral("类别"), cmb(0), word + QStringLiteral("类别"), 1, 0,
-                                  2, FieldKind::List);
+    HeaderField kind = registerField(word + QStringLiteral("类别"), cmb(0), word + QStringLiteral("类别"), 1,
+                                     0, 2, FieldKind::List);
     kind.items = loan ? QStringList{QStringLiteral("借出"), QStringLiteral("借入")}
                       : QStringList{QStringLiteral("收入"), QStringLiteral("付款")};
     HeaderField day =
-        entryField(kLoanDate, QStringLiteral("DTP") + t, word + QStringLiteral("日期"), 1, 2, 1);
+        registerField(kLoanDate, QStringLiteral("DTP") + t, word + QStringLiteral("日期"), 1, 2, 1);
     day.role = HeaderField::Role::Date;
     day.make = [](QWidget* panel) { return new ContractDateBox(panel); };
-    HeaderField person = entryField(word + QStringLiteral("人"), cmb(1), word + QStringLiteral("人"), 1, 4, 3,
-                                    FieldKind::Combo);
+    HeaderField person = registerField(word + QStringLiteral("人"), cmb(1), word + QStringLiteral("人"), 1, 4,
+                                       3, FieldKind::Combo);
     person.labelName = loan ? QStringLiteral("Lab") : QStringLiteral("Label5(0)");
     HeaderField amount =
-        entryField(word + QStringLiteral("金额"), txt(1), word + QStringLiteral("金额"), 2, 0, 4);
-    HeaderField words = entryField(kLoanWords, txt(2), QStringLiteral("大写"), 2, 2, 5);
+        registerField(word + QStringLiteral("金额"), txt(1), word + QStringLiteral("金额"), 2, 0, 4);
+    HeaderField words = registerField(kLoanWords, txt(2), QStringLiteral("大写"), 2, 2, 5);
     words.span = 3;
     words.readOnly = true;
-    HeaderField method = entryField(word + QStringLiteral("方式"), cmb(2), word + QStringLiteral("方式"), 3,
-                                    0, 6, FieldKind::Combo);
+    HeaderField method = registerField(word + QStringLiteral("方式"), cmb(2), word + QStringLiteral("方式"),
+                                       3, 0, 6, FieldKind::Combo);
     method.items = {kLoanCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")};
-    HeaderField bank = entryField(kLoanBank, loan ? QStringLiteral("CmbJkBank") : QStringLiteral("CmbHkBank"),
-                                  QStringLiteral("银行"), 4, 0, 10, FieldKind::Combo);
+    HeaderField bank =
+        registerField(kLoanBank, loan ? QStringLiteral("CmbJkBank") : QStringLiteral("CmbHkBank"),
+                      QStringLiteral("银行"), 4, 0, 10, FieldKind::Combo);
     bank.button = loan ? QStringLiteral("CmdFind") : QStringLiteral("Cmbfindbank");
     HeaderField account =
-        entryField(kLoanAccount, loan ? QStringLiteral("TxtJkBankNo") : QStringLiteral("TxtHkBankNo"),
-                   QStringLiteral("银行帐号"), 4, 3, 11);
+        registerField(kLoanAccount, loan ? QStringLiteral("TxtJkBankNo") : QStringLiteral("TxtHkBankNo"),
+                      QStringLiteral("银行帐号"), 4, 3, 11);
     account.span = 2;
-    HeaderField note = entryField(kLoanNote, txt(3), QStringLiteral("备注："), 5, 0, 9);
+    HeaderField note = registerField(kLoanNote, txt(3), QStringLiteral("备注："), 5, 0, 9);
     note.span = 5;
     for (HeaderField* h : {&no, &amount, &words, &note})
         h->table = table;
@@ -101,8 +102,8 @@ QList<HeaderField> loanFields(LoanKind d, const QString& word) {
         amount,
         words,
         method,
-        entryField(kLoanHandler, cmb(3), QStringLiteral("经办人"), 3, 2, 7, FieldKind::Combo),
-        entryField(kLoanSite, cmb(4), QStringLiteral("工地名称"), 3, 4, 8, FieldKind::Combo),
+        registerField(kLoanHandler, cmb(3), QStringLiteral("经办人"), 3, 2, 7, FieldKind::Combo),
+        registerField(kLoanSite, cmb(4), QStringLiteral("工地名称"), 3, 4, 8, FieldKind::Combo),
         bank,
         account,
         note};

@@ -40,14 +40,17 @@ HeaderField staffSum(const char* column, const QString& name, const char* label,
 }
 
 QList<HeaderField> staffFields() {
-    HeaderField no = registerField("编号", QStringLiteral("TxtYG(0)"), "员工编号", 0, 0, 0, kStaffTable);
+    HeaderField no = registerField("编号", QStringLiteral("TxtYG(0)"), "员工编号", 0, 0, 0,
+                                   HeaderField::Kind::Text, kStaffTable);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     no.align = Qt::AlignCenter;
     no.required = QStringLiteral("员工编号不能为空！");
-    HeaderField name = registerField("姓名", QStringLiteral("TxtYG(1)"), "姓名", 0, 2, 1, kStaffTable);
+    HeaderField name = registerField("姓名", QStringLiteral("TxtYG(1)"), "姓名", 0, 2, 1,
+                                     HeaderField::Kind::Text, kStaffTable);
     name.required = QStringLiteral("员工姓名不能为空！");
-    HeaderField trade = registerField("工种", QStringLiteral("Cmb(0)"), "部门：", 1, 0, 3, kStaffTable);
+    HeaderField trade = registerField("工种", QStringLiteral("Cmb(0)"), "部门：", 1, 0, 3,
+                                      HeaderField::Kind::Text, kStaffTable);
     trade.kind = Kind::Combo;
     trade.required = QStringLiteral("职务不能为空！");
     trade.fill = [] { return ListStore::trades(); };
@@ -57,18 +60,22 @@ QList<HeaderField> staffFields() {
     day.button = QStringLiteral("DTP");
     day.buttonText = QStringLiteral("...");
     day.buttonTakesFocus = true;
-    HeaderField wageType =
-        registerField("工资类型", QStringLiteral("Cmb(1)"), "工资类型", 2, 2, 7, kStaffTable);
+    HeaderField wageType = registerField("工资类型", QStringLiteral("Cmb(1)"), "工资类型", 2, 2, 7,
+                                         HeaderField::Kind::Text, kStaffTable);
     wageType.kind = Kind::Combo;
     wageType.items = {QStringLiteral("月工资"), QStringLiteral("年工资"), QStringLiteral("日工资")};
-    HeaderField note = registerField("备注", QStringLiteral("TxtYG(8)"), "备注：", 3, 2, 10, kStaffTable);
+    HeaderField note = registerField("备注", QStringLiteral("TxtYG(8)"), "备注：", 3, 2, 10,
+                                     HeaderField::Kind::Text, kStaffTable);
     note.span = 3;
     return {no,
             name,
-            registerField("身份证", QStringLiteral("TxtYG(2)"), "身份证号码", 0, 4, 2, kStaffTable),
+            registerField("身份证", QStringLiteral("TxtYG(2)"), "身份证号码", 0, 4, 2,
+                          HeaderField::Kind::Text, kStaffTable),
             trade,
-            registerField("电话", QStringLiteral("TxtYG(3)"), "电话", 1, 2, 4, kStaffTable),
-            registerField("住址", QStringLiteral("TxtYG(4)"), "住址", 1, 4, 5, kStaffTable),
+            registerField("电话", QStringLiteral("TxtYG(3)"), "电话", 1, 2, 4, HeaderField::Kind::Text,
+                          kStaffTable),
+            registerField("住址", QStringLiteral("TxtYG(4)"), "住址", 1, 4, 5, HeaderField::Kind::Text,
+                          kStaffTable),
             day,
             wageType,
             staffSum("基本工资", QStringLiteral("TxtYG(6)"), "基本工资", 2, 4, 8),

@@ -273,36 +273,46 @@ void LossForm::wireEntryList(QWidget* panel) {
     using K = HeaderField::Kind;
     using V = MaterialValue;
     const QString fill = QStringLiteral("填写项目不能为空！");
-    HeaderField no = listedField(K::Text, "TxtBs(0)", kLossNo, "报损编号编号：", 3, 2, 0);
+    HeaderField no = registerField(kLossNo, QStringLiteral("TxtBs(0)"), QStringLiteral("报损编号编号："), 3,
+                                   2, 0, K::Text);
     no.required = QStringLiteral("报损编号不能为空！");
     no.locked = no.shownOnly = true;
-    HeaderField unit = listedField(K::Text, "TxtBs(1)", QStringLiteral("单位"), "单位：", 1, 2, 6);
+    HeaderField unit = registerField(QStringLiteral("单位"), QStringLiteral("TxtBs(1)"),
+                                     QStringLiteral("单位："), 1, 2, 6, K::Text);
     unit.picked = V::Unit;
-    HeaderField qty = listedField(K::Text, "TxtBs(2)", kLossQty, "数量：", 1, 4, 7);
+    HeaderField qty =
+        registerField(kLossQty, QStringLiteral("TxtBs(2)"), QStringLiteral("数量："), 1, 4, 7, K::Text);
     qty.picked = V::Stock;
-    HeaderField price = listedField(K::Text, "TxtBs(3)", kLossPrice, "单价：", 2, 0, 8);
+    HeaderField price =
+        registerField(kLossPrice, QStringLiteral("TxtBs(3)"), QStringLiteral("单价："), 2, 0, 8, K::Text);
     price.picked = V::AvgPrice;
     for (HeaderField* f : {&qty, &price}) {
         f->numeric = true;
         f->numericSays = InputFilters::Message::Exclaim;
     }
-    HeaderField amount = listedField(K::Text, "TxtBs(4)", kLossAmount, "报损金额：", 2, 2, 9);
+    HeaderField amount = registerField(kLossAmount, QStringLiteral("TxtBs(4)"), QStringLiteral("报损金额："),
+                                       2, 2, 9, K::Text);
     amount.shownOnly = true; // 数量 × 单价, never typed
     for (HeaderField* f : {&unit, &qty, &price, &amount})
         f->required = fill;
-    HeaderField site = listedField(K::Combo, "CmbBS(0)", kLossSite, "工地名称", 0, 0, 2);
+    HeaderField site =
+        registerField(kLossSite, QStringLiteral("CmbBS(0)"), QStringLiteral("工地名称"), 0, 0, 2, K::Combo);
     site.fill = [] { return ListStore::sitesByNumber(); };
-    HeaderField category = listedField(K::Combo, "CmbBS(1)", kLossCategory, "材料类别：", 0, 2, 3);
+    HeaderField category = registerField(kLossCategory, QStringLiteral("CmbBS(1)"),
+                                         QStringLiteral("材料类别："), 0, 2, 3, K::Combo);
     category.items = kCategories;
-    HeaderField name = listedField(K::Combo, "CmbBS(2)", kLossName, "品名：", 0, 4, 4);
+    HeaderField name =
+        registerField(kLossName, QStringLiteral("CmbBS(2)"), QStringLiteral("品名："), 0, 4, 4, K::Combo);
     name.button = QStringLiteral("CmdLoad(0)");
     name.choose = [this](QWidget*) { pickForEntry(); };
     name.picked = V::Name;
     name.fill = [this] { return lossProductsOf(m_entry->combo(kLossCategory)); };
-    HeaderField grade = listedField(K::Combo, "CmbBS(3)", kLossGrade, "规格：", 1, 0, 5);
+    HeaderField grade =
+        registerField(kLossGrade, QStringLiteral("CmbBS(3)"), QStringLiteral("规格："), 1, 0, 5, K::Combo);
     grade.picked = V::Grade;
     grade.fill = [this] { return lossGradesOf(m_entry->combo(kLossCategory), m_entry->combo(kLossName)); };
-    HeaderField person = listedField(K::Combo, "CmbBS(4)", kLossPerson, "报损人：", 2, 4, 10);
+    HeaderField person = registerField(kLossPerson, QStringLiteral("CmbBS(4)"), QStringLiteral("报损人："), 2,
+                                       4, 10, K::Combo);
     person.fill = [] { return ListStore::staff(); };
     const HeaderField day{
         .column = QStringLiteral("日期"),
@@ -314,10 +324,19 @@ void LossForm::wireEntryList(QWidget* panel) {
     MasterRegisterList::Setup s;
     s.panel = panel;
     // In the order of their names: the order of Tab and of the checks on saving.
-    s.fields = {no,    unit,     qty,
-                price, amount,   listedField(K::Text, "TxtBs(5)", QStringLiteral("备注"), "备注：", 3, 4, 11),
-                site,  category, name,
-                grade, person,   day};
+    s.fields = {no,
+                unit,
+                qty,
+                price,
+                amount,
+                registerField(QStringLiteral("备注"), QStringLiteral("TxtBs(5)"), QStringLiteral("备注："), 3,
+                              4, 11, K::Text),
+                site,
+                category,
+                name,
+                grade,
+                person,
+                day};
     // Each text takes what its column holds.
     for (HeaderField& f : s.fields)
         f.table = LossStore::kTable;

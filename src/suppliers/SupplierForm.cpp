@@ -243,10 +243,10 @@ QWidget* SupplierForm::buildRegister() {
     const char* columns[] = {"编号", "供应商名称", "姓名",     "法人职务", "邮政编号",
                              "电话", "地址",       "付款限额", "银行",     "银行帐号"};
     for (int i = 0; i < 10; ++i) {
-        HeaderField f =
-            registerField(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
-                          i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
-                          i < 2 ? i * 2 : i + 1, i == 7 ? QString() : QStringLiteral("原材料供应商"));
+        HeaderField f = registerField(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
+                                      i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
+                                      i < 2 ? i * 2 : i + 1, HeaderField::Kind::Text,
+                                      i == 7 ? QString() : QStringLiteral("原材料供应商"));
         f.numeric = i == 7;
         if (i == 0) {
             f.role = HeaderField::Role::Number;
@@ -372,9 +372,9 @@ QWidget* SupplierForm::buildVehicles() {
     const char* columns[] = {"编号", "运输工具", "车牌号", "标准货载", "运力平均单价"};
     const int listColumns[] = {0, 2, 3, 4, 5};
     for (int i = 1; i <= 5; ++i) {
-        HeaderField f =
-            registerField(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1], 1 + (i - 1) / 2,
-                          ((i - 1) % 2) * 2, listColumns[i - 1], QStringLiteral("运输工具表"));
+        HeaderField f = registerField(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1],
+                                      1 + (i - 1) / 2, ((i - 1) % 2) * 2, listColumns[i - 1],
+                                      HeaderField::Kind::Text, QStringLiteral("运输工具表"));
         f.locked = i == 1;
         f.numeric = i == 4;
         // A carrier's rate, shown only for a carrier.
@@ -536,8 +536,8 @@ QWidget* SupplierForm::buildPrices() {
     HeaderField price = registerField("单位平均价格", QStringLiteral("TxtJG(1)"), "单价：", 3, 0, 5);
     price.labelName = QStringLiteral("LabJG(1)");
     price.numeric = true;
-    HeaderField note =
-        registerField("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6, QStringLiteral("材料价格表"));
+    HeaderField note = registerField("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6,
+                                     HeaderField::Kind::Text, QStringLiteral("材料价格表"));
     note.span = 3;
     s.fields = {
         combo(registerField("材料大类", QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, 2),

@@ -53,16 +53,16 @@ const QString kPaySite = QStringLiteral("工地名称");
 
 QList<HeaderField> paymentFields() {
     QList<HeaderField> f;
-    HeaderField site =
-        entryField(kPaySite, QStringLiteral("CmbFK(4)"), QStringLiteral("工地名称："), 0, 0, 11, Kind::Combo);
+    HeaderField site = registerField(kPaySite, QStringLiteral("CmbFK(4)"), QStringLiteral("工地名称："), 0, 0,
+                                     11, Kind::Combo);
     site.fill = [] { return ListStore::sites(); };
     f << site;
-    HeaderField no = entryField(kPayNo, QStringLiteral("TxtFK(0)"), QStringLiteral("机器编号:"), 0, 2, 0);
+    HeaderField no = registerField(kPayNo, QStringLiteral("TxtFK(0)"), QStringLiteral("机器编号:"), 0, 2, 0);
     no.role = HeaderField::Role::Number;
     no.locked = true;
     f << no;
-    HeaderField supplier = entryField(kPaySupplier, QStringLiteral("CmbFK(1)"),
-                                      QStringLiteral("供应商名称："), 1, 0, 2, Kind::Combo);
+    HeaderField supplier = registerField(kPaySupplier, QStringLiteral("CmbFK(1)"),
+                                         QStringLiteral("供应商名称："), 1, 0, 2, Kind::Combo);
     supplier.required = kIncomplete;
     supplier.button = QStringLiteral("CmdFkGys");
     supplier.choose = [](QWidget* box) {
@@ -70,36 +70,37 @@ QList<HeaderField> paymentFields() {
         qobject_cast<QComboBox*>(box)->setEditText(p ? p->name : QString());
     };
     f << supplier;
-    HeaderField kind =
-        entryField(kPayKind, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2, 10, Kind::Combo);
+    HeaderField kind = registerField(kPayKind, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2,
+                                     10, Kind::Combo);
     kind.items = {QStringLiteral("应付"), QStringLiteral("预付")};
     f << kind;
-    HeaderField method =
-        entryField(kPayMethod, QStringLiteral("CmbFK(2)"), QStringLiteral("付款方式:"), 2, 0, 3, Kind::Combo);
+    HeaderField method = registerField(kPayMethod, QStringLiteral("CmbFK(2)"), QStringLiteral("付款方式:"), 2,
+                                       0, 3, Kind::Combo);
     method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                     QStringLiteral("网银")};
     method.required = kIncomplete;
     f << method;
     HeaderField amount =
-        entryField(kPayAmount, QStringLiteral("TxtFK(1)"), QStringLiteral("支取金额:"), 2, 2, 4);
+        registerField(kPayAmount, QStringLiteral("TxtFK(1)"), QStringLiteral("支取金额:"), 2, 2, 4);
     amount.required = QStringLiteral("支取金额不能为空！");
     amount.numeric = true;
     f << amount;
-    HeaderField words = entryField(kPayWords, QStringLiteral("TxtFK(2)"), QStringLiteral("大写:"), 3, 0, 5);
+    HeaderField words =
+        registerField(kPayWords, QStringLiteral("TxtFK(2)"), QStringLiteral("大写:"), 3, 0, 5);
     words.span = 3;
     words.readOnly = true;
     f << words;
-    HeaderField bank = entryField(kPayBank, QStringLiteral("TxtFK(3)"), QStringLiteral("银行:"), 4, 0, 6);
+    HeaderField bank = registerField(kPayBank, QStringLiteral("TxtFK(3)"), QStringLiteral("银行:"), 4, 0, 6);
     bank.button = QStringLiteral("CmdFind");
     f << bank;
-    f << entryField(kPayAccount, QStringLiteral("TxtFK(4)"), QStringLiteral("银行帐号:"), 4, 2, 7);
-    f << entryField(kPayBill, QStringLiteral("TxtFK(5)"), QStringLiteral("票据编号:"), 5, 0, 8);
-    HeaderField day = entryField(kPayDate, QStringLiteral("DTPFK"), QStringLiteral("发生日期："), 5, 2, 1);
+    f << registerField(kPayAccount, QStringLiteral("TxtFK(4)"), QStringLiteral("银行帐号:"), 4, 2, 7);
+    f << registerField(kPayBill, QStringLiteral("TxtFK(5)"), QStringLiteral("票据编号:"), 5, 0, 8);
+    HeaderField day = registerField(kPayDate, QStringLiteral("DTPFK"), QStringLiteral("发生日期："), 5, 2, 1);
     day.required = QStringLiteral("支取日期不能为空！");
     day.role = HeaderField::Role::Date;
     day.make = [](QWidget* panel) { return new ContractDateBox(panel); };
     f << day;
-    HeaderField note = entryField(kPayNote, QStringLiteral("TxtFK(6)"), QStringLiteral("备注："), 6, 0, 9);
+    HeaderField note = registerField(kPayNote, QStringLiteral("TxtFK(6)"), QStringLiteral("备注："), 6, 0, 9);
     note.span = 3;
     note.length = 150;
     f << note;
