@@ -146,26 +146,12 @@ bool told(const StoreOutcome& r, const QString& failed, bool refusalFails) {
 
 bool filled(const QList<QWidget*>& boxes, const QString& message) {
     for (QWidget* b : boxes) {
-        if (!textOf(b).isEmpty()) continue;
+        if (!MasterRegister::text(b).isEmpty()) continue;
         Prompt::message(message);
         b->setFocus();
         return false;
     }
     return true;
-}
-
-QString textOf(const QWidget* w) {
-    return MasterRegister::text(w);
-}
-
-void setTextOf(QWidget* w, const QString& text) {
-    if (auto* t = qobject_cast<QLineEdit*>(w)) t->setText(text);
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable())
-            c->setEditText(text);
-        else
-            c->setCurrentIndex(c->findText(text));
-    }
 }
 
 } // namespace ContractParts

@@ -64,8 +64,4 @@ bool told(const StoreOutcome& r, const QString& failed, bool refusalFails = fals
 // The first empty box of `boxes` gets `message` and the focus; false then.
 bool filled(const QList<QWidget*>& boxes, const QString& message);
 
-// The text of a line edit or combo box, and setting it.
-QString textOf(const QWidget* w);
-void setTextOf(QWidget* w, const QString& text);
-
 } // namespace ContractParts
