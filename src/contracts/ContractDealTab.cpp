@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,12 +447,10 @@ void ContractDealTab::pickSite() {
 }
 
 bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
-    const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
     const auto is = [this, watched](const QString& column) { return watched == m_list->field(column); };
     if (event->type() == QEvent::FocusIn) {
         // Only the user's own step into the contract box lists the site's contracts.
-        if (is(kContract) && InputFilters::enteredByUser(event) && reason() != Qt::OtherFocusReason)
-            contractFocused();
+        if (is(kContract) && InputFilters::enteredByHand(event)) contractFocused();
         if (m_kind == Variations && is(kAmount) && !text(kQuantity).isEmpty() &&
             !text(QStringLiteral("单价")).isEmpty())
             setText(kAmount,
@@ -466,8 +464,7 @@ bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
         if (m_kind == Payments && is(kAmount)) paymentAmountFocused();
         if (m_kind == Payments && is(kWords)) setText(kWords, AmountInWords(text(kAmount)));
     }
-    if (event->type() == QEvent::FocusOut && m_kind == Payments && is(kAmount) &&
-        reason() != Qt::ActiveWindowFocusReason && reason() != Qt::PopupFocusReason && !paymentAmountLeft())
+    if (m_kind == Payments && is(kAmount) && InputFilters::leftByUser(event) && !paymentAmountLeft())
         QTimer::singleShot(0, line(kAmount), [box = line(kAmount)] { box->setFocus(Qt::OtherFocusReason); });
     return QWidget::eventFilter(watched, event);
 }

@@ -16,7 +16,7 @@
 #include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,9 +191,7 @@ void ContractSettleTab::pickSite() {
 
 bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == field(kSettleContract) && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason) {
+        if (watched == field(kSettleContract) && InputFilters::enteredByHand(event)) {
             if (text(kSettleSite).trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("工地名称不能为空！"));
                 pickSite();

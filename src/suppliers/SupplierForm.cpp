@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,14 +114,11 @@ int SupplierForm::editMode() const {
 bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
     // A message box or a list coming and going is no leaving of the box.
     QLineEdit* limit = m_suppliers->line(kLimit);
-    if (watched == limit && e->type() == QEvent::FocusOut && !m_inFocusStep && limit->text().size() > 4) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-            m_inFocusStep = true;
-            Prompt::message(QStringLiteral("数字位数不能大于4位！"));
-            limit->setFocus();
-            m_inFocusStep = false;
-        }
+    if (watched == limit && InputFilters::leftByUser(e) && !m_inFocusStep && limit->text().size() > 4) {
+        m_inFocusStep = true;
+        Prompt::message(QStringLiteral("数字位数不能大于4位！"));
+        limit->setFocus();
+        m_inFocusStep = false;
     }
     return EntryDialog::eventFilter(watched, e);
 }

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "common/ChineseAmount.h"
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,11 +193,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
 }
 
 bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
-    if (m_guard || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
-        return QWidget::eventFilter(watched, e);
     // A message box coming and going moves no focus within the tab: it proposes and caps nothing.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+    if (m_guard || (!InputFilters::enteredByUser(e) && !InputFilters::leftByUser(e)))
         return QWidget::eventFilter(watched, e);
     m_guard = true;
     QLineEdit* amount = m_list->line(kPayAmount);

@@ -332,15 +332,15 @@ void Results::Sum::add(const QVariant& v) {
         return;
     }
     if (whole) {
-        d = double(i);
+        d = Num::Decimal::of(double(i));
         whole = false;
     }
-    d += v.toDouble();
+    d += Num::Decimal::of(v);
 }
 
 QVariant Results::Sum::value() const {
     if (!any) return {};
-    return whole ? QVariant(i) : QVariant(d);
+    return whole ? QVariant(i) : QVariant(d.toDouble());
 }
 
 // The reader waits for a writer in steps of a millisecond, about 5 s in all. SQLite's own
