@@ -12,6 +12,8 @@
 #include "common/WordDocument.h"
 #include "contracts/ContractDealTab.h"
 #include "contracts/ContractFormParts.h"
+#include "contracts/ContractItemTab.h"
+#include "contracts/ContractPartyTab.h"
 #include "contracts/ContractSettleTab.h"
 #include "contracts/ContractStore.h"
 #include "db/Numbering.h"
@@ -51,10 +53,6 @@ const QString kContractLimit = QStringLiteral("付款限额");
 const QStringList kPartyDetails{QStringLiteral("地址"), QStringLiteral("邮编"), QStringLiteral("电话"),
                                 QStringLiteral("法人"), QStringLiteral("法人职务")};
 
-QString contractAppTitle() {
-    return QCoreApplication::applicationName();
-}
-
 // One input of the three register tabs: a text box unless told otherwise, emptied with its tab.
 HeaderField contractInput(const char* column, const char* name, const char* label, int row, int col,
                           int listColumn = -1, FieldKind kind = FieldKind::Text) {
@@ -71,47 +69,6 @@ HeaderField contractInput(const char* column, const char* name, const char* labe
 HeaderField contractRequired(HeaderField f, const QString& message) {
     f.required = message;
     return f;
-}
-
-QList<HeaderField> contractPartyFields() {
-    HeaderField no = contractInput("编号", "Txt1(0)", "合同主体编号：", 0, 0, 0);
-    no.role = HeaderField::Role::Number;
-    no.locked = true;
-    HeaderField name =
-        contractRequired(contractInput("分包商名称", "Cmbzt", "合同主体名称：", 0, 2, 1, FieldKind::Combo),
-                         QStringLiteral("分包商名称不能为空！"));
-    name.fill = [] { return ContractStore::contractorNames(); };
-    HeaderField note = contractInput("备注", "Txt1(7)", "备注：", 5, 0, 6);
-    note.span = 3;
-    // Carried, never typed: only a search shows the party's limit.
-    HeaderField limit = contractInput("付款限额", "Txt1(4)", "", 6, 0);
-    limit.hidden = true;
-    return {no,
-            name,
-            contractInput("电话", "Txt1(2)", "联系电话：", 1, 0, 2),
-            contractInput("地址", "Txt1(3)", "地址：", 1, 2, 3),
-            contractInput("银行", "Txt1(5)", "银行名称：", 2, 0, 4),
-            contractInput("帐号", "Txt1(6)", "帐号：", 2, 2, 5),
-            contractRequired(contractInput("法人代表", "Txt1(8)", "法人代表：", 3, 0, 7),
-                             QStringLiteral("法人代表不能为空！")),
-            contractRequired(contractInput("法人职务", "Txt1(9)", "法人职务：", 3, 2, 8),
-                             QStringLiteral("法人代表职务不能为空！")),
-            contractRequired(contractInput("邮政编号", "Txt1(10)", "邮政编号：", 4, 0, 9),
-                             QStringLiteral("邮政编号不能为空！")),
-            note,
-            limit};
-}
-
-QList<HeaderField> contractItemFields() {
-    const QString fill = QStringLiteral("请把信息填写完整！");
-    HeaderField no = contractRequired(contractInput("编号", "Txt2(0)", "项目编号：", 0, 0, 0), fill);
-    no.role = HeaderField::Role::Number;
-    no.locked = true;
-    HeaderField unit = contractInput("计量单位", "Cmb3", "计量单位：", 2, 0, 2, FieldKind::Combo);
-    unit.items = {QStringLiteral("平方米"), QStringLiteral("立方米"), QStringLiteral("次")};
-    return {no, contractRequired(contractInput("项目名称", "Txt2(1)", "索赔(或罚款)项目：", 1, 0, 1), fill),
-            unit,
-            contractRequired(contractInput("成本单价", "Txt2(2)", "成本单价(或金额)：", 3, 0, 3), fill)};
 }
 
 QList<HeaderField> contractFields() {
@@ -169,36 +126,6 @@ QList<HeaderField> contractFields() {
     return out;
 }
 
-// The next number of a register; none past the last, after saying so.
-std::function<std::optional<QString>()> contractNumbering(DocKind kind) {
-    return [kind] {
-        QString why;
-        const std::optional<QString> no = NewDocNo(kind, &why);
-        if (!no) Prompt::warning(why);
-        return no;
-    };
-}
-
-// A register list on a tab: its grid under the inputs, a row chosen by a click or a move.
-MasterRegisterList* contractRegister(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {
-    s.trimCells = true;
-    s.tellSaved = [](const StoreOutcome& o) {
-        return FormParts::showOutcome(
-            o, MasterDataUi::kSaveFailed,
-            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")});
-    };
-    auto* list = new MasterRegisterList(grid, std::move(s), form);
-    list->chooseOnClick();
-    list->chooseOnMove();
-    // What is typed on a tab is asked about while that tab is in use.
-    QWidget* page = grid->parentWidget();
-    list->unsavedWork()->canSave = [page, list] {
-        return page->isVisible() && list->mode() != MasterRegisterList::None &&
-               list->setup().buttons[SaveRole].isEnabled();
-    };
-    return list;
-}
-
 } // namespace
 
 ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
@@ -215,17 +142,19 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->addTab(buildParties(), QStringLiteral("合同主体登记"));
-    m_tabs->addTab(buildItems(), QStringLiteral("索赔项目登记"));
+    m_parties = new ContractPartyTab(this);
+    m_tabs->addTab(m_parties, QStringLiteral("合同主体登记"));
+    m_items = new ContractItemTab(m_parties->list(), this);
+    m_tabs->addTab(m_items, QStringLiteral("索赔项目登记"));
     m_tabs->addTab(buildContract(), QStringLiteral("合同登记"));
     const QString dealCaptions[] = {QStringLiteral("合同变更登记"), QStringLiteral("合同索赔登记"),
                                     QStringLiteral("合同奖励登记"), QStringLiteral("合同付款登记")};
     for (int k = 0; k < 4; ++k) {
         m_deals[k] = new ContractDealTab(ContractDealTab::Kind(k), m_tabs);
         m_tabs->addTab(m_deals[k], dealCaptions[k]);
-        m_deals[k]->list()->shareModeWith(m_parties);
+        m_deals[k]->list()->shareModeWith(m_parties->list());
     }
-    m_settle = new ContractSettleTab(m_parties, m_tabs);
+    m_settle = new ContractSettleTab(m_parties->list(), m_tabs);
     m_tabs->addTab(m_settle, QStringLiteral("合同结算"));
 
     auto* splitter = new QSplitter(this);
@@ -247,14 +176,14 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
 }
 
 int ContractForm::editMode() const {
-    return int(m_parties->mode());
+    return int(m_parties->list()->mode());
 }
 
 void ContractForm::setMode(int mode) {
     // A delete waiting for its answer has nothing to save, as no entry has.
-    m_parties->setMode(mode == 1   ? MasterRegisterList::Add
-                       : mode == 2 ? MasterRegisterList::Change
-                                   : MasterRegisterList::None);
+    m_parties->list()->setMode(mode == 1   ? MasterRegisterList::Add
+                               : mode == 2 ? MasterRegisterList::Change
+                                           : MasterRegisterList::None);
 }
 
 void ContractForm::enterMode(int mode) {
@@ -349,12 +278,12 @@ void ContractForm::nodeClicked(QTreeWidgetItem* item) {
 void ContractForm::resetForm() {
     for (int i = 0; i <= 5; ++i)
         if (auto* l = findChild<QLabel*>(QStringLiteral("LabJS(%1)").arg(i))) l->clear();
-    resetParties();
-    reloadParties();
+    m_parties->reset();
+    m_parties->reload();
     resetContract();
     FormParts::setStates(m_contractButtons, {1, 0, 0, 0, 1, 1, 0});
-    resetItems();
-    reloadItems();
+    m_items->reset();
+    m_items->reload();
     for (ContractDealTab* d : m_deals)
         d->resetAll();
     m_settle->resetAll();
@@ -384,228 +313,6 @@ void ContractForm::loadContract() {
         d->showContract(no);
     enterMode(2);
     m_loading = wasLoading;
-}
-
-// ---- tab 0: the contract parties --------------------------------------------------------------
-
-QWidget* ContractForm::buildParties() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Picture1(5)"));
-    QList<QAction*> b;
-    m_partyBar = toolbar(
-        page, QStringLiteral("Tobar1"),
-        {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
-         QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("打印"), QStringLiteral("退出")},
-        &b,
-        {[this] {
-             resetParties();
-             m_parties->startAdd();
-         },
-         {}, // a shown party is already being changed
-         [this] { removeParty(); },
-         [this] { m_parties->save(); },
-         [this] {
-             if (showFound(m_parties, RegisterSearchKind::SubcontractParty, QStringLiteral("分包商查询")))
-                 m_parties->apply({{AddRole, ModifyRole, DeleteRole, SaveRole}, {}});
-         },
-         [this] {
-             reloadParties();
-             resetParties();
-         },
-         [this] {
-             OpenReport(QStringLiteral("FBSmx"), {},
-                        ReportOptions().table(QStringLiteral("分包商")).parent(this));
-         },
-         // closes the form as the other tabs' 退出 do, asking about typed work first
-         [this] { reject(); }});
-    auto* inputs = new QWidget(page);
-    auto* g = new QGridLayout(inputs);
-    FlexGrid* grid = ContractParts::grid(
-        page, QStringLiteral("MSFZT"),
-        QStringLiteral(" 编号|^分包商名称|^电话|^地址|^银行|^银行帐号|^备注|^法人代表|^法人职务|^邮政编号"),
-        {1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500});
-
-    MasterRegisterList::Setup s;
-    s.fields = contractPartyFields();
-    s.panel = inputs;
-    s.format = grid->formatString();
-    s.widths = {1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500};
-    s.focusOnAddColumn = QStringLiteral("分包商名称");
-    s.nextNumber = contractNumbering(DocKind::ContractParty);
-    s.prepare = [this] { return m_parties->mode() != MasterRegisterList::None; };
-    s.store = [this](MasterRegisterList::Mode m) {
-        return ContractStore::saveParty(m_parties->record(), m == MasterRegisterList::Add
-                                                                 ? ContractStore::Insert
-                                                                 : ContractStore::Update);
-    };
-    // The party saved is listed once the next entry is not wanted.
-    s.refresh = [this] { resetParties(); };
-    s.finished = [this] {
-        reloadParties();
-        resetParties();
-    };
-    s.remove = [this] { return ContractStore::removeParty(m_parties->text(kContractNo)); };
-    s.tellRemoved = [](const StoreOutcome& o) {
-        return FormParts::showOutcome(
-            o, MasterDataUi::kSaveFailed,
-            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("删除失败！")});
-    };
-    s.removed = [] {};
-    // Only a search shows the limit; one not shown is kept as stored.
-    s.chosen = [this](int) { m_parties->setText(kContractLimit, QString()); };
-    for (const auto& [role, at] : {std::pair{AddRole, 0}, {ModifyRole, 1}, {DeleteRole, 2}, {SaveRole, 3}})
-        s.buttons[role] = b.at(at);
-    s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {}};
-    s.onAdd = {{SaveRole}, {AddRole}};
-    m_parties = contractRegister(grid, std::move(s), this);
-    m_parties->placeFields(g);
-
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(m_partyBar);
-    v->addWidget(new QLabel(QStringLiteral("合同主体登记"), page));
-    v->addWidget(inputs);
-    v->addWidget(new QLabel(QStringLiteral("注：本单位作为一个合同主体,也要登记进系统,便于合同登记"), page));
-    v->addWidget(new QLabel(QStringLiteral("合同主体列表："), page));
-    v->addWidget(grid, 1);
-    return page;
-}
-
-void ContractForm::reloadParties() {
-    m_parties->load(ContractStore::partyRows());
-}
-
-void ContractForm::resetParties() {
-    m_parties->clearEntry();
-    m_parties->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
-    m_partyBar->setEnabled(true);
-    m_parties->setMode(MasterRegisterList::None);
-    m_parties->unsavedWork()->markClean();
-}
-
-void ContractForm::removeParty() {
-    if (m_parties->text(kContractNo).isEmpty()) return;
-    setMode(0);
-    // Whatever the answer and the outcome, the list is read again and the tab emptied.
-    if (Prompt::question(QStringLiteral("您确认要删除吗?"), contractAppTitle())) m_parties->remove();
-    reloadParties();
-    resetParties();
-}
-
-bool ContractForm::showFound(MasterRegisterList* list, RegisterSearchKind kind, const QString& title) {
-    const SearchDesc desc = RegisterSearch::describe(kind);
-    SearchDialog d(desc, this);
-    d.setWindowTitle(title);
-    DialogRunner::exec(&d);
-    if (d.result().empty()) return false;
-    const QStringList& found = d.result().front();
-    for (int c = 0; c < desc.columns.size() && c < found.size(); ++c)
-        list->setText(desc.columns[c], found[c]);
-    list->setMode(MasterRegisterList::Change);
-    list->unsavedWork()->markClean();
-    return true;
-}
-
-// ---- tab 1: the claim items -------------------------------------------------------------------
-
-QWidget* ContractForm::buildItems() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Picture1(1)"));
-    QList<QAction*> b;
-    m_itemBar = toolbar(
-        page, QStringLiteral("Tobar3"),
-        {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
-         QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("退出")},
-        &b,
-        {[this] {
-             resetItems();
-             m_items->startAdd();
-         },
-         {}, // a shown item is already being changed
-         [this] { removeItem(); },
-         [this] { m_items->save(); },
-         [this] {
-             if (showFound(m_items, RegisterSearchKind::ClaimItem, QStringLiteral("合同索赔项目登记查询")))
-                 m_items->apply({{AddRole, ModifyRole, DeleteRole, SaveRole, CloseRole}, {}});
-         },
-         [this] {
-             reloadItems();
-             resetItems();
-         },
-         [this] { reject(); }});
-    auto* inputs = new QWidget(page);
-    auto* g = new QGridLayout(inputs);
-    const std::vector<int> widths{2000, 2000, 2000, 3000};
-    FlexGrid* grid = ContractParts::grid(page, QStringLiteral("MSFXM"),
-                                         QStringLiteral("项目编号|^项目名称|^计量单位|^成本单价"), widths);
-
-    MasterRegisterList::Setup s;
-    s.fields = contractItemFields();
-    s.panel = inputs;
-    s.format = grid->formatString();
-    s.widths = widths;
-    s.focusOnAddColumn = QStringLiteral("项目名称");
-    s.nextNumber = contractNumbering(DocKind::ClaimItem);
-    s.prepare = [this] { return m_items->mode() != MasterRegisterList::None; };
-    s.check = [this] {
-        if (!m_items->text(QStringLiteral("计量单位")).isEmpty()) return true;
-        Prompt::message(QStringLiteral("请选择或输入计量单位！"));
-        m_items->field(QStringLiteral("计量单位"))->setFocus();
-        return false;
-    };
-    s.store = [this](MasterRegisterList::Mode m) {
-        return ContractStore::saveItem(
-            m_items->record(), m == MasterRegisterList::Add ? ContractStore::Insert : ContractStore::Update);
-    };
-    s.refresh = [this] {
-        reloadItems();
-        resetItems();
-    };
-    s.remove = [this] { return ContractStore::removeItem(m_items->text(kContractNo)); };
-    s.tellRemoved = [](const StoreOutcome& o) {
-        return FormParts::showOutcome(o, MasterDataUi::kSaveFailed,
-                                      {.refusal = FormParts::Refusal::Message,
-                                       .afterwards = QStringLiteral("删除数据失败，请稍后再试！")});
-    };
-    for (const auto& [role, at] :
-         {std::pair{AddRole, 0}, {ModifyRole, 1}, {DeleteRole, 2}, {SaveRole, 3}, {CloseRole, 6}})
-        s.buttons[role] = b.at(at);
-    s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {CloseRole}};
-    s.onAdd = {{SaveRole}, {AddRole}};
-    m_items = contractRegister(grid, std::move(s), this);
-    m_items->shareModeWith(m_parties);
-    m_items->placeFields(g);
-
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(m_itemBar);
-    v->addWidget(new QLabel(QStringLiteral("合同索赔项目设置"), page));
-    v->addWidget(inputs);
-    v->addWidget(new QLabel(QStringLiteral("索赔项目列表"), page));
-    v->addWidget(grid, 1);
-    return page;
-}
-
-void ContractForm::reloadItems() {
-    m_items->load(ContractStore::itemRows());
-}
-
-void ContractForm::resetItems() {
-    m_items->clearEntry();
-    m_items->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole, CloseRole}});
-    m_itemBar->setEnabled(true);
-    m_items->setMode(MasterRegisterList::None);
-    m_items->unsavedWork()->markClean();
-}
-
-void ContractForm::removeItem() {
-    if (m_items->text(kContractNo).isEmpty()) return;
-    setMode(0);
-    if (Prompt::question(QStringLiteral("您确认要删除吗?"), contractAppTitle())) {
-        // A failed delete leaves the item shown as it was.
-        if (!m_items->remove()) setMode(2);
-        return;
-    }
-    reloadItems();
-    resetItems();
 }
 
 // ---- tab 2: the contract ----------------------------------------------------------------------
@@ -759,7 +466,7 @@ void ContractForm::saveContract() {
                                  .afterwards = QStringLiteral("保存数据库失败！"),
                                  .afterRefusal = true}))
         return;
-    Prompt::message(QStringLiteral("您已成功保存该数据！"), contractAppTitle());
+    Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
     enterMode(0);
     const QString no = contractText(kContractNo).trimmed();
     if (makeDocument()) WordDocument::open(ContractStore::documentPath(no));

@@ -7,6 +7,8 @@
 #include <array>
 
 class ContractDealTab;
+class ContractItemTab;
+class ContractPartyTab;
 class ContractSettleTab;
 class FlexGrid;
 class MasterRegisterList;
@@ -18,7 +20,6 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UnsavedWork;
-enum class RegisterSearchKind;
 
 // 分包合同管理: the subcontracts in one window. On the left the function tree and the list of
 // contracts (a chosen one is loaded into every tab); on the right eight tabs: parties, claim
@@ -43,19 +44,9 @@ public:
 
 private:
     void buildListPane(QWidget* pane);
-    QWidget* buildParties();
-    QWidget* buildItems();
     QWidget* buildContract();
     void resetForm();
-    void resetParties();
-    void resetItems();
     void resetContract();
-    void reloadParties();
-    void reloadItems();
-    void removeParty();
-    void removeItem();
-    // The search of a register into its list's inputs by column; false when it found nothing.
-    bool showFound(MasterRegisterList* list, RegisterSearchKind kind, const QString& title);
     void addContract();
     void removeContract();
     void saveContract();
@@ -78,11 +69,9 @@ private:
     QTreeWidget* m_tree = nullptr;
     FlexGrid* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
-    MasterRegisterList* m_parties = nullptr;
-    MasterRegisterList* m_items = nullptr;
+    ContractPartyTab* m_parties = nullptr;
+    ContractItemTab* m_items = nullptr;
     FieldSet m_contract;
-    QToolBar* m_partyBar = nullptr;
-    QToolBar* m_itemBar = nullptr;
     QList<QAction*> m_contractButtons;
     QToolBar* m_contractBar = nullptr;
     QLabel* m_contractLabel = nullptr;

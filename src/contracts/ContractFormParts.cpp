@@ -1,9 +1,15 @@
 #include "contracts/ContractFormParts.h"
 
 #include "common/Clock.h"
+#include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
+#include "common/Prompt.h"
+#include "dialogs/RegisterSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "documents/FormParts.h"
+#include "documents/UnsavedWork.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,6 +56,23 @@ void ContractDateBox::mousePressEvent(QMouseEvent* e) {
 void ContractDateBox::keyPressEvent(QKeyEvent* e) {
     if (isBlank()) setDate(Clock::today());
     QDateEdit::keyPressEvent(e);
+}
+
+ContractRegisterTab::ContractRegisterTab(QWidget* form, QList<QStringList> (*rows)())
+    : QWidget(form), m_rows(rows) {}
+
+void ContractRegisterTab::reload() {
+    m_list->load(m_rows());
+}
+
+void ContractRegisterTab::reset() {
+    m_list->clearEntry();
+    m_list->apply({{MasterRegister::AddRole},
+                   {MasterRegister::ModifyRole, MasterRegister::DeleteRole, MasterRegister::SaveRole,
+                    MasterRegister::CloseRole}});
+    m_bar->setEnabled(true);
+    m_list->setMode(MasterRegisterList::None);
+    m_list->unsavedWork()->markClean();
 }
 
 namespace ContractParts {
@@ -126,6 +149,47 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
     for (const QStringList& r : rows)
         g->addRow(r);
     g->setRow(0);
+}
+
+MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {
+    s.trimCells = true;
+    s.tellSaved = [](const StoreOutcome& o) {
+        return FormParts::showOutcome(
+            o, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")});
+    };
+    auto* list = new MasterRegisterList(grid, std::move(s), form);
+    list->chooseOnClick();
+    list->chooseOnMove();
+    QWidget* page = grid->parentWidget();
+    list->unsavedWork()->canSave = [page, list] {
+        return page->isVisible() && list->mode() != MasterRegisterList::None &&
+               list->setup().buttons[MasterRegister::SaveRole].isEnabled();
+    };
+    return list;
+}
+
+std::function<std::optional<QString>()> numbering(DocKind kind) {
+    return [kind] {
+        QString why;
+        const std::optional<QString> no = NewDocNo(kind, &why);
+        if (!no) Prompt::warning(why);
+        return no;
+    };
+}
+
+bool showFound(MasterRegisterList* list, RegisterSearchKind kind, const QString& title, QWidget* parent) {
+    const SearchDesc desc = RegisterSearch::describe(kind);
+    SearchDialog d(desc, parent);
+    d.setWindowTitle(title);
+    DialogRunner::exec(&d);
+    if (d.result().empty()) return false;
+    const QStringList& found = d.result().front();
+    for (int c = 0; c < desc.columns.size() && c < found.size(); ++c)
+        list->setText(desc.columns[c], found[c]);
+    list->setMode(MasterRegisterList::Change);
+    list->unsavedWork()->markClean();
+    return true;
 }
 
 } // namespace ContractParts

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "db/Numbering.h"
 #include "documents/FormParts.h"
+#include "documents/MasterRegister.h"
 
 #include <QDateEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QToolBar;
 class QWidget;
+enum class RegisterSearchKind;
 
 // A date picker that may show no date at all (a reset leaves it so). Opening a blank picker
 // puts today in it; one that shows a date keeps it until the user picks another.
@@ -33,6 +37,28 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+};
+
+// What the parties' and the claim items' tabs of 分包合同管理 share: a register list owned by
+// the form (which asks about every tab's typed work in the order the tabs were made) under the
+// tab's toolbar, listing the store's rows.
+class ContractRegisterTab : public QWidget {
+    Q_OBJECT
+public:
+    MasterRegisterList* list() const { return m_list; }
+    // Every row listed again.
+    void reload();
+    // The inputs emptied, 添加 alone on, no entry and nothing typed.
+    void reset();
+
+protected:
+    ContractRegisterTab(QWidget* form, QList<QStringList> (*rows)());
+
+    MasterRegisterList* m_list = nullptr;
+    QToolBar* m_bar = nullptr;
+
+private:
+    QList<QStringList> (*m_rows)();
 };
 
 // The pieces the pages of 分包合同管理 are laid out with: each input named as the form's
@@ -53,5 +79,15 @@ QAction* button(QToolBar* bar, int number);
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
+
+// A register list on a tab of 分包合同管理, owned by `form`: its grid under the inputs, a row
+// chosen by a click or a move, a failed save told as "保存数据库失败！"; what is typed on the tab
+// is asked about while that tab is in use.
+MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form);
+// The next number of a register; none past the last, after saying so.
+std::function<std::optional<QString>()> numbering(DocKind kind);
+// A register search's first find into the list's inputs by column, as the change of a stored
+// record with nothing typed yet; false when it found nothing.
+bool showFound(MasterRegisterList* list, RegisterSearchKind kind, const QString& title, QWidget* parent);
 
 } // namespace ContractParts

@@ -541,6 +541,39 @@ private slots:
         if (picked) QCOMPARE(d.combo(site)->currentText(), kSite);
     }
 
+    // What is typed on the parties' or the items' tab is asked about when the form is closed;
+    // cancelling keeps the form and the text, giving the work up closes it.
+    void typedRegisterWorkAskedOnClose_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("parties") << 0 << "Tobar1"
+                                 << "Txt1(8)";
+        QTest::newRow("items") << 1 << "Tobar3"
+                               << "Txt2(1)";
+    }
+    void typedRegisterWorkAskedOnClose() {
+        QFETCH(int, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, box);
+        TestEnv env;
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(tab);
+        d.press(bar, 1);
+        typeInto(d.line(box), QStringLiteral("待存"));
+        env.prompts.clear();
+        env.prompts.cancel();
+        d.press(QStringLiteral("Toolbar1"), 2);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")});
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(d.line(box)->text(), QStringLiteral("待存"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("Toolbar1"), 2);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")});
+        QVERIFY(!d.form.isVisible());
+    }
+
     // 退出 of the parties' toolbar closes the form, asking first about a party being typed.
     void partiesExit_data() {
         QTest::addColumn<bool>("typed");
