@@ -53,6 +53,7 @@ DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.printsEmpty = v.printsEmpty;
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
+    s.uniqueColumns = {Name, Grade};
     return s;
 }
 
@@ -322,16 +323,12 @@ void IssueDocForm::search() {
 }
 
 bool IssueDocForm::checkDocument() {
-    const int n = usedLines();
-    for (int r = 1; r <= n; ++r) {
-        if (!m_variant.amountRequired.isEmpty() && lineEmpty(r, Amount)) {
+    if (m_variant.amountRequired.isEmpty()) return true;
+    for (int r = 1; r <= usedLines(); ++r) {
+        if (lineEmpty(r, Amount)) {
             Prompt::message(m_variant.amountRequired);
             return false;
         }
-        const QString key = cell(r, Name).trimmed() + cell(r, Grade).trimmed();
-        for (int later = r + 1; later <= n; ++later)
-            if (cell(later, Name).trimmed() + cell(later, Grade).trimmed() == key)
-                return FormParts::refuse(QStringLiteral("材料‘") + key + QStringLiteral("’重复,请检查!"));
     }
     return true;
 }

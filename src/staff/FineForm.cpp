@@ -128,12 +128,16 @@ FineForm::FineForm(QWidget* parent) : DocEntryForm(fineSetup(), parent) {
     trade.fill = ListStore::trades;
     // The staff of the chosen trade, all staff while none is chosen.
     HeaderField person = field("姓名", "Cmb(2)", "被罚款人：", 2, 0, K::Combo);
-    person.fill = [this] { return ListStore::staffOfTradeOrAll(cmb(1)->currentText().trimmed()); };
+    person.fill = [this] { return ListStore::staffOfTradeOrAll(m_trade->currentText().trimmed()); };
     addHeaderFields({number, site, reason, trade, field("金额", "Txt(2)", "罚款金额：", 2, 2), person,
                      field("大写", "Txt(3)", "大写：", 4, 0), payWay, date, maker});
-    InputFilters::NumKeyOnly(txt(2), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    connect(txt(2), &QLineEdit::textChanged, this, &FineForm::showWords);
-    txt(3)->installEventFilter(this);
+    m_trade = fields().comboOf(QStringLiteral("部门"));
+    m_payWay = fields().comboOf(QStringLiteral("付款方式"));
+    m_amount = fields().lineOf(QStringLiteral("金额"));
+    m_words = fields().lineOf(QStringLiteral("大写"));
+    InputFilters::NumKeyOnly(m_amount, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    connect(m_amount, &QLineEdit::textChanged, this, &FineForm::showWords);
+    m_words->installEventFilter(this);
     m_search = new SearchView(fineSearch(), this);
     m_search->setSink(
         [this](const std::vector<QStringList>& rows) { FieldAccess::fillGrid(listGrid(), rows, true); });
@@ -143,16 +147,8 @@ FineForm::FineForm(QWidget* parent) : DocEntryForm(fineSetup(), parent) {
     resetForm();
 }
 
-QLineEdit* FineForm::txt(int i) const {
-    return headerLine(QStringLiteral("Txt(%1)").arg(i));
-}
-
-QComboBox* FineForm::cmb(int i) const {
-    return headerCombo(QStringLiteral("Cmb(%1)").arg(i));
-}
-
 void FineForm::showWords() {
-    txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));
+    m_words->setText(AmountInWords(m_amount->text().trimmed()));
 }
 
 bool FineForm::checkDocument() {
@@ -162,12 +158,12 @@ bool FineForm::checkDocument() {
 }
 
 void FineForm::startedNew() {
-    cmb(3)->setEnabled(true);
+    m_payWay->setEnabled(true);
 }
 
 void FineForm::loaded(const DocRecord&) {
     // A saved fine keeps its payment way: its debt or its ledger row depends on it.
-    cmb(3)->setEnabled(false);
+    m_payWay->setEnabled(false);
 }
 
 void FineForm::search() {
@@ -176,6 +172,6 @@ void FineForm::search() {
 }
 
 bool FineForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == txt(3) && InputFilters::enteredByUser(e)) showWords();
+    if (watched == m_words && InputFilters::enteredByUser(e)) showWords();
     return DocEntryForm::eventFilter(watched, e);
 }

@@ -21,9 +21,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QLineEdit* txt(int i) const;
-    QComboBox* cmb(int i) const;
     void showWords();
 
+    // The fields the form works on, taken once from their declaration by column.
+    QComboBox* m_trade = nullptr;  // 部门
+    QComboBox* m_payWay = nullptr; // 付款方式
+    QLineEdit* m_amount = nullptr; // 金额
+    QLineEdit* m_words = nullptr;  // 大写
     SearchView* m_search = nullptr;
 };

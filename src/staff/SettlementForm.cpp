@@ -60,7 +60,7 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     HeaderField trade = field("部门", "Cmb(1)", "部门", 0, 4, true, K::Combo);
     trade.fill = ListStore::trades;
     HeaderField person = field("姓名", "Cmb(2)", "员工姓名", 1, 0, true, K::Combo);
-    person.fill = [this] { return ListStore::staffOfTrade(cmb(1)->currentText().trimmed()); };
+    person.fill = [this] { return ListStore::staffOfTrade(m_trade->currentText().trimmed()); };
     HeaderField method = field("付款方式", "Cmb(3)", "付款方式", 3, 4, false, K::Combo);
     method.items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
                     QStringLiteral("网银")};
@@ -71,7 +71,7 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     days.labelName = QStringLiteral("LabDay");
     HeaderField bank = field("银行", "Txt(10)", "银行", 4, 0);
     bank.button = QStringLiteral("CmdFind");
-    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(txt(10), txt(11)); };
+    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_account); };
     HeaderField handler = field("经办人", "Txt(14)", "经办人", 5, 0);
     handler.clearedForNext = false;
     addEntryFields({number,
@@ -94,12 +94,31 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
                     field("票据号码", "Txt(12)", "票据号码", 4, 4),
                     handler,
                     field("备注", "Txt(15)", "备注：", 5, 2)});
-    txt(2)->setEnabled(false);
-    connect(cmb(2), &QComboBox::activated, this, &SettlementForm::personChosen);
-    for (int i : {1, 3, 4, 5, 6, 7, 8})
-        InputFilters::NumKeyOnly(txt(i), InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    for (int i : {3, 4, 5, 8, 9})
-        txt(i)->installEventFilter(this);
+    m_number = fields().lineOf(QStringLiteral("编号"));
+    m_site = fields().comboOf(QStringLiteral("工地名称"));
+    m_trade = fields().comboOf(QStringLiteral("部门"));
+    m_person = fields().comboOf(QStringLiteral("姓名"));
+    m_date = fields().lineOf(QStringLiteral("结算日期"));
+    m_base = fields().lineOf(QStringLiteral("基本工资"));
+    m_debt = fields().lineOf(QStringLiteral("欠款金额"));
+    m_days = fields().lineOf(QStringLiteral("出勤天数"));
+    m_due = fields().lineOf(QStringLiteral("应付金额"));
+    m_paid = fields().lineOf(QStringLiteral("已付金额"));
+    m_deduct = fields().lineOf(QStringLiteral("结算扣款"));
+    m_reward = fields().lineOf(QStringLiteral("结算奖励"));
+    m_amount = fields().lineOf(QStringLiteral("结算金额"));
+    m_words = fields().lineOf(QStringLiteral("大写"));
+    m_bank = fields().lineOf(QStringLiteral("银行"));
+    m_account = fields().lineOf(QStringLiteral("银行帐号"));
+    m_bill = fields().lineOf(QStringLiteral("票据号码"));
+    m_handler = fields().lineOf(QStringLiteral("经办人"));
+    m_remark = fields().lineOf(QStringLiteral("备注"));
+    m_debt->setEnabled(false);
+    connect(m_person, &QComboBox::activated, this, &SettlementForm::personChosen);
+    for (QLineEdit* box : {m_base, m_days, m_due, m_paid, m_deduct, m_reward, m_amount})
+        InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    for (QLineEdit* box : {m_days, m_due, m_paid, m_amount, m_words})
+        box->installEventFilter(this);
     InputFilters::focusColourAll(this);
     notesLayout()->addWidget(new QLabel(QStringLiteral("注：欠款金额=借款+罚款"), this));
     notesLayout()->addWidget(new QLabel(
@@ -117,48 +136,40 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     resetForm();
 }
 
-QLineEdit* SettlementForm::txt(int i) const {
-    return fields().line(QStringLiteral("Txt(%1)").arg(i));
-}
-
-QComboBox* SettlementForm::cmb(int i) const {
-    return fields().combo(QStringLiteral("Cmb(%1)").arg(i));
-}
-
 void SettlementForm::personChosen() {
-    const auto person = StaffStore::byName(cmb(2)->currentText());
+    const auto person = StaffStore::byName(m_person->currentText());
     m_wageType = person ? person->wageType : QString();
-    txt(1)->setText(person ? Num::text15(person->baseWage) : QStringLiteral("0"));
+    m_base->setText(person ? Num::text15(person->baseWage) : QStringLiteral("0"));
     refigure();
 }
 
 bool SettlementForm::refigure() {
-    const bool hadDays = !txt(3)->text().trimmed().isEmpty();
+    const bool hadDays = !m_days->text().trimmed().isEmpty();
     QString err;
     const auto f = WageStore::settlementFigures(
-        entryMode() == Modifying ? txt(0)->text() : QString(), cmb(0)->currentText(), cmb(1)->currentText(),
-        cmb(2)->currentText(), txt(13)->text(), m_wageType, Num::val(txt(1)->text()),
-        hadDays ? std::optional(Num::val(txt(3)->text())) : std::nullopt, &err);
+        entryMode() == Modifying ? m_number->text() : QString(), m_site->currentText(),
+        m_trade->currentText(), m_person->currentText(), m_date->text(), m_wageType, Num::val(m_base->text()),
+        hadDays ? std::optional(Num::val(m_days->text())) : std::nullopt, &err);
     if (!f) return false;
-    txt(2)->setText(Num::text15(f->debt));
-    if (f->hasAttendance) txt(3)->setText(Num::text15(f->days));
-    if (f->due) txt(4)->setText(Num::text15(*f->due));
-    txt(5)->setText(Num::text15(f->paid));
-    txt(8)->setText(Num::text15(WageStore::settlementAmount(
-        Num::val(txt(4)->text()), f->paid, Num::val(txt(6)->text()), Num::val(txt(7)->text()))));
-    txt(9)->setText(AmountInWords(txt(8)->text()));
+    m_debt->setText(Num::text15(f->debt));
+    if (f->hasAttendance) m_days->setText(Num::text15(f->days));
+    if (f->due) m_due->setText(Num::text15(*f->due));
+    m_paid->setText(Num::text15(f->paid));
+    m_amount->setText(Num::text15(WageStore::settlementAmount(
+        Num::val(m_due->text()), f->paid, Num::val(m_deduct->text()), Num::val(m_reward->text()))));
+    m_words->setText(AmountInWords(m_amount->text()));
     return true;
 }
 
 void SettlementForm::completeEntry() {
     refigure();
-    for (int i : {10, 11, 12, 14, 15})
-        if (txt(i)->text().trimmed().isEmpty()) txt(i)->setText(QStringLiteral("无"));
+    for (QLineEdit* box : {m_bank, m_account, m_bill, m_handler, m_remark})
+        if (box->text().trimmed().isEmpty()) box->setText(QStringLiteral("无"));
 }
 
 void SettlementForm::startingEntry() {
-    if (txt(14)->text().isEmpty()) txt(14)->setText(app().currentUser.personName);
-    cmb(0)->setFocus();
+    if (m_handler->text().isEmpty()) m_handler->setText(app().currentUser.personName);
+    m_site->setFocus();
 }
 
 void SettlementForm::search() {
@@ -169,8 +180,8 @@ void SettlementForm::search() {
 
 bool SettlementForm::eventFilter(QObject* watched, QEvent* e) {
     if (InputFilters::enteredByUser(e)) {
-        const bool hadDays = !txt(3)->text().isEmpty();
-        if (refigure() && watched == txt(3) && txt(3)->text().isEmpty() && !hadDays)
+        const bool hadDays = !m_days->text().isEmpty();
+        if (refigure() && watched == m_days && m_days->text().isEmpty() && !hadDays)
             Prompt::message(QStringLiteral("考勤记录中没有该员工的考勤录！请核实！或自行填写天数。"));
     }
     return ListEntryForm::eventFilter(watched, e);

@@ -65,7 +65,7 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     days.clearedForNext = false;
     HeaderField bank = text("银行", "Txt(4)", "银行", 4, 2);
     bank.button = QStringLiteral("CmdFind");
-    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(txt(4), txt(5)); };
+    bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_account); };
     HeaderField site = combo("工地名称", "Cmb(3)", "工地名称", 0, 4, true);
     site.clearedForNext = site.clearedOnCancel = false;
     site.fill = ListStore::distinctSitesByNumber;
@@ -84,17 +84,34 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
                     text("扣款", "Txt(11)", "扣款", 3, 4), text("支取金额", "Txt(2)", "付款金额", 3, 6, true),
                     text("大写", "Txt(3)", "大写", 4, 0), bank, text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
                     text("票据号码", "Txt(6)", "票据号码", 4, 6), text("备注", "Txt(7)", "备注：", 5, 0)});
-    m_days = txt(-1);
-    connect(cmb(0), &QComboBox::activated, this, &WageForm::personChosen);
-    connect(cmb(1), &QComboBox::activated, this, [this] {
-        const bool bankUsed = cmb(1)->currentText().trimmed() != QStringLiteral("现金");
-        txt(4)->setEnabled(bankUsed);
-        txt(5)->setEnabled(bankUsed);
+    m_site = fields().comboOf(QStringLiteral("工地名称"));
+    m_person = fields().comboOf(QStringLiteral("姓名"));
+    m_trade = fields().comboOf(QStringLiteral("类别"));
+    m_year = fields().comboOf(QStringLiteral("应付年份"));
+    m_month = fields().comboOf(QStringLiteral("应付月份"));
+    m_payWay = fields().comboOf(QStringLiteral("付款方式"));
+    m_repaid = fields().lineOf(QStringLiteral("借款归还"));
+    m_base = fields().lineOf(QStringLiteral("基本工资"));
+    m_days = fields().lineOf(QStringLiteral("天数"));
+    m_bonus = fields().lineOf(QStringLiteral("奖金"));
+    m_deduct = fields().lineOf(QStringLiteral("扣款"));
+    m_amount = fields().lineOf(QStringLiteral("支取金额"));
+    m_words = fields().lineOf(QStringLiteral("大写"));
+    m_bank = fields().lineOf(QStringLiteral("银行"));
+    m_account = fields().lineOf(QStringLiteral("银行帐号"));
+    m_bill = fields().lineOf(QStringLiteral("票据号码"));
+    m_remark = fields().lineOf(QStringLiteral("备注"));
+    connect(m_person, &QComboBox::activated, this, &WageForm::personChosen);
+    connect(m_payWay, &QComboBox::activated, this, [this] {
+        const bool bankUsed = m_payWay->currentText().trimmed() != QStringLiteral("现金");
+        m_bank->setEnabled(bankUsed);
+        m_account->setEnabled(bankUsed);
         if (QWidget* find = fields().button(QStringLiteral("CmdFind"))) find->setEnabled(bankUsed);
     });
-    for (QLineEdit* box : {txt(2), txt(8), txt(9), txt(10), txt(11), m_days})
+    for (QLineEdit* box : {m_amount, m_repaid, m_base, m_bonus, m_deduct, m_days})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    for (QLineEdit* box : {txt(2), txt(3), m_days, txt(4), txt(5), txt(6), txt(8), txt(9), txt(10), txt(11)})
+    for (QLineEdit* box :
+         {m_amount, m_words, m_days, m_bank, m_account, m_bill, m_repaid, m_base, m_bonus, m_deduct})
         box->installEventFilter(this);
     InputFilters::focusColourAll(this);
     notesLayout()->addWidget(
@@ -103,14 +120,6 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
                                                        "块中的数据自动显示(天数包含正常出勤天数加上加班)"),
                                         this));
     resetForm();
-}
-
-QLineEdit* WageForm::txt(int i) const {
-    return fields().line(i < 0 ? QStringLiteral("TxtDay") : QStringLiteral("Txt(%1)").arg(i));
-}
-
-QComboBox* WageForm::cmb(int i) const {
-    return fields().combo(QStringLiteral("Cmb(%1)").arg(i));
 }
 
 void WageForm::setDaysEnabled(bool on) {
@@ -122,29 +131,29 @@ void WageForm::setDaysEnabled(bool on) {
 
 void WageForm::personChosen() {
     QString err;
-    const auto person = StaffStore::byName(cmb(0)->currentText(), &err);
+    const auto person = StaffStore::byName(m_person->currentText(), &err);
     if (!person) return;
-    cmb(2)->setEditText(person->trade);
-    txt(9)->setText(Num::text15(person->baseWage));
-    txt(8)->setText(Num::text15(GetQkJe(cmb(3)->currentText(), person->name).value_or(0)));
+    m_trade->setEditText(person->trade);
+    m_base->setText(Num::text15(person->baseWage));
+    m_repaid->setText(Num::text15(GetQkJe(m_site->currentText(), person->name).value_or(0)));
     setDaysEnabled(person->wageType.trimmed() == QStringLiteral("日工资"));
 }
 
 bool WageForm::takeDays() {
-    for (QComboBox* box : {cmb(2), cmb(3), cmb(4), cmb(5)})
+    for (QComboBox* box : {m_trade, m_site, m_year, m_month})
         if (box->currentText().isEmpty()) {
             box->setFocus();
             Prompt::message(QStringLiteral("填写项目不能为空！"));
             return false;
         }
-    if (cmb(0)->currentText().trimmed().isEmpty()) {
-        cmb(0)->setFocus();
+    if (m_person->currentText().trimmed().isEmpty()) {
+        m_person->setFocus();
         Prompt::message(QStringLiteral("姓名不能为空！"));
         return false;
     }
     const auto days =
-        WageStore::monthDays(cmb(3)->currentText(), cmb(2)->currentText(), cmb(0)->currentText(),
-                             cmb(4)->currentText(), cmb(5)->currentText());
+        WageStore::monthDays(m_site->currentText(), m_trade->currentText(), m_person->currentText(),
+                             m_year->currentText(), m_month->currentText());
     if (!days) {
         Prompt::message(QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
         return false;
@@ -154,23 +163,23 @@ bool WageForm::takeDays() {
 }
 
 void WageForm::computeAmount() {
-    txt(2)->setText(WageStore::paymentAmount(txt(9)->text(), m_days->text(), txt(10)->text(), txt(8)->text(),
-                                             txt(11)->text())
-                        .text());
+    m_amount->setText(WageStore::paymentAmount(m_base->text(), m_days->text(), m_bonus->text(),
+                                               m_repaid->text(), m_deduct->text())
+                          .text());
 }
 
 void WageForm::completeEntry() {
     // The words always say the amount confirmed.
-    txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));
-    for (int i : {4, 5, 6, 7})
-        if (txt(i)->text().trimmed().isEmpty()) txt(i)->setText(QStringLiteral("无"));
+    m_words->setText(AmountInWords(m_amount->text().trimmed()));
+    for (QLineEdit* box : {m_bank, m_account, m_bill, m_remark})
+        if (box->text().trimmed().isEmpty()) box->setText(QStringLiteral("无"));
 }
 
 void WageForm::startingEntry() {
-    if (cmb(3)->currentText().isEmpty())
-        cmb(3)->setFocus();
+    if (m_site->currentText().isEmpty())
+        m_site->setFocus();
     else
-        cmb(0)->setFocus();
+        m_person->setFocus();
 }
 
 void WageForm::search() {
@@ -181,13 +190,13 @@ void WageForm::search() {
 bool WageForm::eventFilter(QObject* watched, QEvent* e) {
     if (InputFilters::enteredByUser(e)) {
         if (watched == m_days) takeDays();
-        if (watched == txt(2)) computeAmount();
-        if (watched == txt(3)) txt(3)->setText(AmountInWords(txt(2)->text().trimmed()));
+        if (watched == m_amount) computeAmount();
+        if (watched == m_words) m_words->setText(AmountInWords(m_amount->text().trimmed()));
     } else if (e->type() == QEvent::FocusOut) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box && box->text().isEmpty()) {
-            if (box == txt(4) || box == txt(5) || box == txt(6)) box->setText(QStringLiteral("无"));
-            if (box == txt(8) || box == txt(9) || box == txt(10) || box == txt(11))
+            if (box == m_bank || box == m_account || box == m_bill) box->setText(QStringLiteral("无"));
+            if (box == m_repaid || box == m_base || box == m_bonus || box == m_deduct)
                 box->setText(QStringLiteral("0"));
         }
     }

@@ -242,6 +242,21 @@ private slots:
         QVERIFY(d.form.isNewDocument());
     }
 
+    // Two materials whose name and grade run together alike are still two materials.
+    void materialsToldApartCellByCell() {
+        TestEnv env;
+        prepare();
+        setStock(QStringLiteral("水泥3"), QStringLiteral("25#"), 10, 5);
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("10"));
+        d.line(2, QStringLiteral("水泥3"), QStringLiteral("25#"), QStringLiteral("4"));
+        d.save();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
+        QCOMPARE(issueRows(), 2);
+        QCOMPARE(stockQty(QStringLiteral("水泥3"), QStringLiteral("25#")), 6.0);
+    }
+
     // A line whose material was changed gets the new material's stock and price when its cells
     // are entered, also after 删除行 moved it up.
     void changedMaterialProposedAfterALineIsDeleted() {
