@@ -13,6 +13,7 @@
 #include "dialogs/GeneralChooser.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -300,8 +301,15 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
         return write(m == MasterRegisterList::Add ? ContractStore::Insert : ContractStore::Update);
     };
     r.remove = [this] { return write(ContractStore::Delete); };
-    r.tellSaved = [](const StoreOutcome& o) { return told(o, QStringLiteral("保存数据库失败！")); };
-    r.tellRemoved = [&s](const StoreOutcome& o) { return told(o, s.deleteFailed); };
+    r.tellSaved = [](const StoreOutcome& o) {
+        return FormParts::showOutcome(
+            o, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")});
+    };
+    r.tellRemoved = [&s](const StoreOutcome& o) {
+        return FormParts::showOutcome(o, MasterDataUi::kSaveFailed,
+                                      {.refusal = FormParts::Refusal::Message, .afterwards = s.deleteFailed});
+    };
     r.refresh = [this] { savedSteps(); };
     r.removed = [this, &s] {
         Prompt::message(s.deleted);
@@ -386,7 +394,7 @@ void ContractDealTab::reset() {
 
 void ContractDealTab::resetAll() {
     clearInputs();
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 1});
     m_label->clear();
     m_list->reset();
 }

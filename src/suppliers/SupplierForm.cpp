@@ -59,8 +59,9 @@ void registerButtons(MasterRegisterList::Setup& s, QToolBar* bar) {
     s.trimCells = true;
 }
 
-void idleButtons(QToolBar* bar) {
-    setButtons(bar, {1, 0, 0, 0, 1, 1});
+// Nothing chosen: only 添加 of the register's own buttons.
+void idleButtons(MasterRegisterList* list) {
+    list->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
 }
 
 const QString kLimit = QStringLiteral("付款限额");
@@ -288,7 +289,7 @@ void SupplierForm::refreshRegister() {
     m_check->setChecked(false);
     m_suppliers->load(S::supplierRows());
     m_suppliers->setMode(MasterRegisterList::None);
-    setButtons(m_gyshBar, {1, 0, 0, 0, 1, 1, 1});
+    idleButtons(m_suppliers);
 }
 
 void SupplierForm::showCategories(const QString& flags) {
@@ -424,7 +425,7 @@ void SupplierForm::refreshVehicles() {
     m_loadedVehicle.reset();
     m_vehicles->load(S::vehicleRows());
     m_vehicles->setMode(MasterRegisterList::None);
-    idleButtons(m_gjBar);
+    idleButtons(m_vehicles);
 }
 
 void SupplierForm::vehicleSupplierChosen() {
@@ -604,7 +605,7 @@ void SupplierForm::refreshPrices() {
     m_loadedPrice.reset();
     m_prices->load(S::priceRows());
     m_prices->setMode(MasterRegisterList::None);
-    idleButtons(m_jgBar);
+    idleButtons(m_prices);
 }
 
 void SupplierForm::priceSupplierChosen() {

@@ -145,8 +145,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     s.refuseAsInformation = true;
     s.focusOnAddColumn = kPaySite;
     s.next = [] { return S::nextPaymentNo(); };
-    s.adding = [this] { setButtons(m_bar, {0, 0, 0, 1, 0, 1, 0}); };
-    s.chosen = [this](int) { setButtons(m_bar, {1, 1, 1, 1, 0, 1, 1}); };
+    s.adding = [this] { FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 0, 1, 0}); };
+    s.chosen = [this](int) { FormParts::setStates(m_bar->actions(), {1, 1, 1, 1, 0, 1, 1}); };
     // Nothing is saved while idle.
     s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };
     s.check = [this] {
@@ -157,7 +157,10 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
         return S::savePayment(shown(), m == MasterRegisterList::Add);
     };
     s.tellSaved = [this](const StoreOutcome& r) {
-        if (!ContractParts::told(r, MasterDataUi::kSaveFailed)) return false;
+        if (!FormParts::showOutcome(
+                r, MasterDataUi::kSaveFailed,
+                {.refusal = FormParts::Refusal::Message, .afterwards = MasterDataUi::kSaveFailed}))
+            return false;
         if (Prompt::question(QStringLiteral("是否打印付款单")))
             OpenReport(QStringLiteral("fkd"),
                        ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
@@ -222,7 +225,7 @@ void SupplierPaymentTab::refresh() {
     m_list->load(S::paymentRows());
     m_list->setMode(MasterRegisterList::None);
     // 保存 has nothing to save while idle.
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1, 0});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 0});
 }
 
 void SupplierPaymentTab::showSupplier(const QString& name) {
