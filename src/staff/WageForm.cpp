@@ -158,7 +158,7 @@ bool WageForm::takeDays() {
         Prompt::message(QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
         return false;
     }
-    m_days->setText(Num::text15(*days));
+    m_days->setText(days->text());
     return true;
 }
 
