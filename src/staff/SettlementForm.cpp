@@ -139,7 +139,7 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
 void SettlementForm::personChosen() {
     const auto person = StaffStore::byName(m_person->currentText());
     m_wageType = person ? person->wageType : QString();
-    m_base->setText(person ? Num::text15(person->baseWage) : QStringLiteral("0"));
+    m_base->setText(person ? person->baseWage.text() : QStringLiteral("0"));
     refigure();
 }
 
