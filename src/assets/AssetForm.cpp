@@ -249,7 +249,7 @@ QWidget* AssetForm::buildPurchases() {
 void AssetForm::reloadPurchases() {
     m_purchases->clearEntry();
     fillAssetLists();
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
 }
 
 void AssetForm::fillAssetLists() {

@@ -25,7 +25,7 @@ QToolBar* registerBar(QWidget* page, const QString& name, MasterRegisterList* co
             if (b != 6) return;
             (*list)->setMode(MasterRegisterList::None);
             reload();
-            ContractParts::setButtons(page->findChild<QToolBar*>(name), {1, 0, 0, 1, 1, 1});
+            FormParts::setStates(page->findChild<QToolBar*>(name)->actions(), {1, 0, 0, 1, 1, 1});
         });
 }
 

@@ -183,7 +183,7 @@ void AssetUseTab::clearInputs() {
 void AssetUseTab::reload() {
     clearInputs();
     m_list->load(S::useRows());
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
 }
 
 void AssetUseTab::assetChosen(const QString& given) {

@@ -3,12 +3,12 @@
 #include "common/Clock.h"
 #include "common/DateUtil.h"
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -298,20 +298,14 @@ bool FlexGridEditors::eventFilter(QObject* watched, QEvent* e) {
         break;
     }
     case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // The user came back into an editor that stayed open.
-        if (!m_busy && (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
-                        reason == Qt::BacktabFocusReason))
-            enter(editor);
+        if (!m_busy && InputFilters::movedByTabOrMouse(e)) enter(editor);
         break;
     }
     case QEvent::FocusOut: {
         // The box's own list opening takes the focus: the box is still in use.
         if (auto* box = qobject_cast<QComboBox*>(editor); box && box->view()->isVisible()) break;
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (!m_busy && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            editor->isVisible())
-            commitEditor(editor, true);
+        if (!m_busy && InputFilters::leftByUser(e) && editor->isVisible()) commitEditor(editor, true);
         break;
     }
     default:

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 
 namespace InputFilters {
 
@@ -155,10 +156,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
         // A combo's own list or another window taking the focus is no leaving.
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (e->type() == QEvent::FocusOut &&
-            (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason))
-            return false;
+        if (e->type() == QEvent::FocusOut && !leftByUser(e)) return false;
         auto* w = static_cast<QWidget*>(watched);
         QPalette p = w->palette();
         p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? QColor(239, 239, 239) : QColor(Qt::white));
@@ -194,16 +192,42 @@ void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after) {
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+namespace {
+// The reason of a focus event of this type; nullopt for any other event.
+std::optional<Qt::FocusReason> focusReason(const QEvent* e, QEvent::Type type) {
+    if (e->type() != type) return std::nullopt;
+    return static_cast<const QFocusEvent*>(e)->reason();
+}
+
+// A message box, another window or a list taking the focus or giving it back.
+bool throughWindowOrList(Qt::FocusReason r) {
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+} // namespace
+
 bool enteredByUser(const QEvent* e) {
-    if (e->type() != QEvent::FocusIn) return false;
-    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    const auto r = focusReason(e, QEvent::FocusIn);
+    return r && !throughWindowOrList(*r);
+}
+
+bool enteredByHand(const QEvent* e) {
+    return enteredByUser(e) && *focusReason(e, QEvent::FocusIn) != Qt::OtherFocusReason;
+}
+
+bool enteredNotFromList(const QEvent* e) {
+    const auto r = focusReason(e, QEvent::FocusIn);
+    return r && *r != Qt::PopupFocusReason;
 }
 
 bool leftByUser(const QEvent* e) {
-    if (e->type() != QEvent::FocusOut) return false;
-    const auto reason = static_cast<const QFocusEvent*>(e)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    const auto r = focusReason(e, QEvent::FocusOut);
+    return r && !throughWindowOrList(*r);
+}
+
+bool movedByTabOrMouse(const QEvent* e) {
+    auto r = focusReason(e, QEvent::FocusIn);
+    if (!r) r = focusReason(e, QEvent::FocusOut);
+    return r && (*r == Qt::TabFocusReason || *r == Qt::BacktabFocusReason || *r == Qt::MouseFocusReason);
 }
 
 namespace {

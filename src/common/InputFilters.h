@@ -36,20 +36,28 @@ void enterAsTab(QWidget* form);
 // line editor still takes its Escape and closes alone.
 void escapeKeepsForm(QWidget* form);
 
-// Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to
-// right (nested layouts and panels in place), not in the order they were made; then through
-// `after`.
+// The focus tests every form makes of a focus event (any other event answers false):
 // Whether the event is the user entering a widget: a focus-in that is not the focus coming back
 // from a message box, another window or a list.
 bool enteredByUser(const QEvent* e);
-// Runs `step` each time the user enters the widget (enteredByUser).
-void onEnter(QWidget* w, std::function<void()> step);
+// enteredByUser, and not the program's own setFocus() either: the user's step into the widget.
+bool enteredByHand(const QEvent* e);
+// A focus-in that is not the widget's own list closing (another window coming back counts).
+bool enteredNotFromList(const QEvent* e);
 // Whether the event is the user leaving a widget: a focus-out that is not a message box,
 // another window or a list taking the focus.
 bool leftByUser(const QEvent* e);
+// A focus-in or focus-out by Tab, Backtab or the mouse: the user moving the focus by hand.
+bool movedByTabOrMouse(const QEvent* e);
+
+// Runs `step` each time the user enters the widget (enteredByUser).
+void onEnter(QWidget* w, std::function<void()> step);
 // Runs `step` each time the user leaves the widget (leftByUser).
 void onLeave(QWidget* w, std::function<void()> step);
 
+// Tab (and so Enter) runs through the widgets of a layout as they stand, row by row and left to
+// right (nested layouts and panels in place), not in the order they were made; then through
+// `after`.
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 
 // A number box: digits, ".", Backspace and Enter pass (and "-" when allowed); any other

@@ -13,12 +13,13 @@
 #include "dialogs/GeneralChooser.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,8 +301,15 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
         return write(m == MasterRegisterList::Add ? ContractStore::Insert : ContractStore::Update);
     };
     r.remove = [this] { return write(ContractStore::Delete); };
-    r.tellSaved = [](const StoreOutcome& o) { return told(o, QStringLiteral("保存数据库失败！")); };
-    r.tellRemoved = [&s](const StoreOutcome& o) { return told(o, s.deleteFailed); };
+    r.tellSaved = [](const StoreOutcome& o) {
+        return FormParts::showOutcome(
+            o, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")});
+    };
+    r.tellRemoved = [&s](const StoreOutcome& o) {
+        return FormParts::showOutcome(o, MasterDataUi::kSaveFailed,
+                                      {.refusal = FormParts::Refusal::Message, .afterwards = s.deleteFailed});
+    };
     r.refresh = [this] { savedSteps(); };
     r.removed = [this, &s] {
         Prompt::message(s.deleted);
@@ -386,7 +394,7 @@ void ContractDealTab::reset() {
 
 void ContractDealTab::resetAll() {
     clearInputs();
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 1});
     m_label->clear();
     m_list->reset();
 }
@@ -439,12 +447,10 @@ void ContractDealTab::pickSite() {
 }
 
 bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
-    const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
     const auto is = [this, watched](const QString& column) { return watched == m_list->field(column); };
     if (event->type() == QEvent::FocusIn) {
         // Only the user's own step into the contract box lists the site's contracts.
-        if (is(kContract) && InputFilters::enteredByUser(event) && reason() != Qt::OtherFocusReason)
-            contractFocused();
+        if (is(kContract) && InputFilters::enteredByHand(event)) contractFocused();
         if (m_kind == Variations && is(kAmount) && !text(kQuantity).isEmpty() &&
             !text(QStringLiteral("单价")).isEmpty())
             setText(kAmount,
@@ -458,8 +464,7 @@ bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
         if (m_kind == Payments && is(kAmount)) paymentAmountFocused();
         if (m_kind == Payments && is(kWords)) setText(kWords, AmountInWords(text(kAmount)));
     }
-    if (event->type() == QEvent::FocusOut && m_kind == Payments && is(kAmount) &&
-        reason() != Qt::ActiveWindowFocusReason && reason() != Qt::PopupFocusReason && !paymentAmountLeft())
+    if (m_kind == Payments && is(kAmount) && InputFilters::leftByUser(event) && !paymentAmountLeft())
         QTimer::singleShot(0, line(kAmount), [box = line(kAmount)] { box->setFocus(Qt::OtherFocusReason); });
     return QWidget::eventFilter(watched, event);
 }

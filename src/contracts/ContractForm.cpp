@@ -21,6 +21,7 @@
 #include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -181,7 +182,11 @@ std::function<std::optional<QString>()> contractNumbering(DocKind kind) {
 // A register list on a tab: its grid under the inputs, a row chosen by a click or a move.
 MasterRegisterList* contractRegister(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {
     s.trimCells = true;
-    s.tellSaved = [](const StoreOutcome& o) { return told(o, QStringLiteral("保存数据库失败！")); };
+    s.tellSaved = [](const StoreOutcome& o) {
+        return FormParts::showOutcome(
+            o, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")});
+    };
     auto* list = new MasterRegisterList(grid, std::move(s), form);
     list->chooseOnClick();
     list->chooseOnMove();
@@ -440,7 +445,11 @@ QWidget* ContractForm::buildParties() {
         resetParties();
     };
     s.remove = [this] { return ContractStore::removeParty(m_parties->text(kContractNo)); };
-    s.tellRemoved = [](const StoreOutcome& o) { return told(o, QStringLiteral("删除失败！")); };
+    s.tellRemoved = [](const StoreOutcome& o) {
+        return FormParts::showOutcome(
+            o, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("删除失败！")});
+    };
     s.removed = [] {};
     // Only a search shows the limit; one not shown is kept as stored.
     s.chosen = [this](int) { m_parties->setText(kContractLimit, QString()); };
@@ -553,7 +562,9 @@ QWidget* ContractForm::buildItems() {
     };
     s.remove = [this] { return ContractStore::removeItem(m_items->text(kContractNo)); };
     s.tellRemoved = [](const StoreOutcome& o) {
-        return told(o, QStringLiteral("删除数据失败，请稍后再试！"));
+        return FormParts::showOutcome(o, MasterDataUi::kSaveFailed,
+                                      {.refusal = FormParts::Refusal::Message,
+                                       .afterwards = QStringLiteral("删除数据失败，请稍后再试！")});
     };
     for (const auto& [role, at] :
          {std::pair{AddRole, 0}, {ModifyRole, 1}, {DeleteRole, 2}, {SaveRole, 3}, {CloseRole, 6}})
@@ -694,7 +705,9 @@ void ContractForm::removeContract() {
         !Prompt::question(QStringLiteral("如果已有针对该合同的单据，请不要删除！您确定删除改合同吗？")))
         return;
     setMode(0);
-    if (!told(ContractStore::removeContract(no), QStringLiteral("删除合同失败！"))) {
+    if (!FormParts::showOutcome(
+            ContractStore::removeContract(no), MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("删除合同失败！")})) {
         enterMode(2);
         return;
     }
@@ -732,17 +745,19 @@ void ContractForm::loadParty(const QString& side) {
 
 void ContractForm::saveContract() {
     if (editMode() == 0) return;
-    for (const HeaderField& f : m_contract.fields())
-        if (!f.required.isEmpty() && !filled({m_contract.widgetOf(f)}, f.required)) return;
+    if (!m_contract.checkRequired({.information = false, .blanksAreEmpty = false})) return;
     if (contractText(kContractLimit).trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("付款限额不能为空！"));
         contractField(kContractLimit)->setFocus();
         return;
     }
     // A contract the store turns down (a party not registered) is a failed save, and said so.
-    if (!told(ContractStore::saveContract(m_contract.record(),
-                                          editMode() == 1 ? ContractStore::Insert : ContractStore::Update),
-              QStringLiteral("保存数据库失败！"), true))
+    const StoreOutcome saved = ContractStore::saveContract(
+        m_contract.record(), editMode() == 1 ? ContractStore::Insert : ContractStore::Update);
+    if (!FormParts::showOutcome(saved, MasterDataUi::kSaveFailed,
+                                {.refusal = FormParts::Refusal::Message,
+                                 .afterwards = QStringLiteral("保存数据库失败！"),
+                                 .afterRefusal = true}))
         return;
     Prompt::message(QStringLiteral("您已成功保存该数据！"), contractAppTitle());
     enterMode(0);

@@ -3,9 +3,7 @@
 #include "common/Clock.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
-#include "common/Prompt.h"
 #include "documents/FormParts.h"
-#include "documents/MasterRegister.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,14 +105,6 @@ QAction* button(QToolBar* bar, int number) {
     return bar->actions().value(number - 1);
 }
 
-void setButtons(QToolBar* bar, std::initializer_list<int> states) {
-    int i = 1;
-    for (int s : states) {
-        if (QAction* a = button(bar, i); a && s >= 0) a->setEnabled(s == 1);
-        ++i;
-    }
-}
-
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn) {
     auto* g = new FlexGrid(page);
@@ -136,22 +126,6 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
     for (const QStringList& r : rows)
         g->addRow(r);
     g->setRow(0);
-}
-
-bool told(const StoreOutcome& r, const QString& failed, bool refusalFails) {
-    return FormParts::showOutcome(
-        r, QStringLiteral("保存信息出现错误！"),
-        {.refusal = FormParts::Refusal::Message, .afterwards = failed, .afterRefusal = refusalFails});
-}
-
-bool filled(const QList<QWidget*>& boxes, const QString& message) {
-    for (QWidget* b : boxes) {
-        if (!MasterRegister::text(b).isEmpty()) continue;
-        Prompt::message(message);
-        b->setFocus();
-        return false;
-    }
-    return true;
 }
 
 } // namespace ContractParts

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/StoreOutcome.h"
 #include "documents/FormParts.h"
 
 #include <QDateEdit>
@@ -48,20 +47,11 @@ ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label,
 void beside(QGridLayout* g, QWidget* input, QWidget* button);
 // A toolbar whose buttons run `click` with their number (from 1): the forms' one builder.
 using FormParts::toolbar;
+// A bar's button by its place (from 1).
 QAction* button(QToolBar* bar, int number);
-// Buttons by number: 1 on, 0 off, -1 as they are.
-void setButtons(QToolBar* bar, std::initializer_list<int> states);
 // A grid with its header, column widths and its first column fixed when told.
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
-
-// A store's answer in the form's words: a refusal says why (then `failed` too when
-// `refusalFails`); a failure says "保存信息出现错误！" with its reason, then `failed`. True when
-// it went through.
-bool told(const StoreOutcome& r, const QString& failed, bool refusalFails = false);
-
-// The first empty box of `boxes` gets `message` and the focus; false then.
-bool filled(const QList<QWidget*>& boxes, const QString& message);
 
 } // namespace ContractParts

@@ -74,7 +74,7 @@ ContractReportForm::ContractReportForm(int kind, QWidget* parent) : QDialog(pare
 
 bool ContractReportForm::eventFilter(QObject* watched, QEvent* event) {
     // With a site given, the contract list holds that site's contracts.
-    if (watched == m_contract && DialogWidgets::entersBox(event) &&
+    if (watched == m_contract && InputFilters::enteredNotFromList(event) &&
         !m_site->currentText().trimmed().isEmpty()) {
         const QString typed = m_contract->currentText();
         FillCombo(m_contract, ContractStore::contractsOfSite(m_site->currentText().trimmed()));

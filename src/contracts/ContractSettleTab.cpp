@@ -13,9 +13,10 @@
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/MasterRegister.h"
+#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,14 +169,14 @@ void ContractSettleTab::showFigures(const QVariantMap& record) {
 
 void ContractSettleTab::resetAll() {
     m_fields.clear();
-    setButtons(m_bar, {0, 0, 0, 0, 1, 0});
+    FormParts::setStates(m_bar->actions(), {0, 0, 0, 0, 1, 0});
     m_panel->hide();
     m_modes->setMode(MasterRegisterList::None);
 }
 
 void ContractSettleTab::reset() {
     resetAll();
-    setButtons(m_bar, {0, 0, 0, 1, 1, 0});
+    FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 1, 0});
     fill(m_statement, kStatementFormat, kStatementWidths, {});
 }
 
@@ -190,9 +191,7 @@ void ContractSettleTab::pickSite() {
 
 bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == field(kSettleContract) && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason) {
+        if (watched == field(kSettleContract) && InputFilters::enteredByHand(event)) {
             if (text(kSettleSite).trimmed().isEmpty()) {
                 Prompt::message(QStringLiteral("工地名称不能为空！"));
                 pickSite();
@@ -224,7 +223,7 @@ void ContractSettleTab::stateChosen() {
 }
 
 void ContractSettleTab::settledState() {
-    setButtons(m_bar, {0, 1, 1, 0, 1, 0});
+    FormParts::setStates(m_bar->actions(), {0, 1, 1, 0, 1, 0});
 }
 
 void ContractSettleTab::chooseContract() {
@@ -249,7 +248,7 @@ void ContractSettleTab::chooseContract() {
     showSettled(false);
     m_date->setDay(Clock::today());
     field(kSettleNote)->setFocus();
-    setButtons(m_bar, {1, 0, 0, 1, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 1, 1, 1});
     fillStatement();
 }
 
@@ -303,8 +302,10 @@ void ContractSettleTab::click(int button) {
         m_modes->setMode(MasterRegisterList::None); // a delete waiting for its answer
         ContractStore::Settlement s;
         s.contract = text(kSettleContract);
-        if (!told(ContractStore::saveSettlement(s, ContractStore::Delete),
-                  QStringLiteral("删除失败！，请稍后再试！")))
+        if (!FormParts::showOutcome(ContractStore::saveSettlement(s, ContractStore::Delete),
+                                    MasterDataUi::kSaveFailed,
+                                    {.refusal = FormParts::Refusal::Message,
+                                     .afterwards = QStringLiteral("删除失败！，请稍后再试！")}))
             return;
         Prompt::message(QStringLiteral("该合同结算已删除！"));
         reset();
@@ -332,7 +333,10 @@ void ContractSettleTab::save(int mode) {
     }
     const StoreOutcome r =
         ContractStore::saveSettlement(record, mode == 1 ? ContractStore::Insert : ContractStore::Update);
-    if (!told(r, QStringLiteral("保存数据库失败！"))) return;
+    if (!FormParts::showOutcome(
+            r, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("保存数据库失败！")}))
+        return;
     // The figures the settlement was made with, and no way to make the same one twice.
     showSettlement();
     if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印结算单")))

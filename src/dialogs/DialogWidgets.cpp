@@ -6,7 +6,6 @@
 #include "dialogs/SearchCondition.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,11 +74,6 @@ bool addDateRange(SearchCondition& c, const QString& column, QLineEdit* from, QL
             c.dateTo(column, DateUtil::toDbDate(d->text()));
     }
     return true;
-}
-
-bool entersBox(const QEvent* event) {
-    return event->type() == QEvent::FocusIn &&
-           static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace DialogWidgets

@@ -5,7 +5,6 @@
 #include <utility>
 
 class QComboBox;
-class QEvent;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -45,10 +44,5 @@ QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent
 // The date range of a search: a box that is not empty must hold a date (else the date
 // message, the focus in it, and false); it tests the column on or after / on or before it.
 bool addDateRange(SearchCondition& c, const QString& column, QLineEdit* from, QLineEdit* to);
-
-// True for a focus event by which the user enters a box whose list is read on entering. The
-// focus that comes back from the box's own drop-down list is none: reading the list then would
-// drop the item being chosen from it.
-bool entersBox(const QEvent* event);
 
 } // namespace DialogWidgets

@@ -176,7 +176,7 @@ void SearchView::refuse(const QString& name, const QString& message, const QStri
 }
 
 bool SearchView::eventFilter(QObject* watched, QEvent* event) {
-    if (DialogWidgets::entersBox(event))
+    if (InputFilters::enteredNotFromList(event))
         for (const SearchPanel& p : m_desc.panels)
             for (const SearchBox& b : p.boxes)
                 if (b.entered && watched->objectName() == b.name)

@@ -195,10 +195,11 @@ QComboBox* FieldSet::combo(const QString& name) const {
     return qobject_cast<QComboBox*>(widget(name));
 }
 
-const HeaderField* FieldSet::missing() const {
+const HeaderField* FieldSet::missing(bool blanksAreEmpty) const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
-        if (FieldAccess::text(widgetOf(f)).trimmed().isEmpty()) return &f;
+        const QString t = FieldAccess::text(widgetOf(f));
+        if ((blanksAreEmpty ? t.trimmed() : t).isEmpty()) return &f;
     }
     return nullptr;
 }
@@ -212,7 +213,16 @@ const HeaderField* FieldSet::notADay() const {
 }
 
 bool FieldSet::checkRequired() const {
-    if (const HeaderField* f = missing()) return FormParts::refuse(f->required, widgetOf(*f));
+    return checkRequired(RequiredCheck{});
+}
+
+bool FieldSet::checkRequired(RequiredCheck how) const {
+    if (const HeaderField* f = missing(how.blanksAreEmpty)) {
+        if (how.information) return FormParts::refuse(f->required, widgetOf(*f));
+        Prompt::message(f->required);
+        widgetOf(*f)->setFocus();
+        return false;
+    }
     for (const HeaderField& f : m_fields)
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;
     return true;

@@ -175,14 +175,21 @@ public:
     bool choose(const QString& name) const;
     std::function<void()> chooserWrote;
 
-    // The first required field left empty (blanks are empty); the first date field holding
-    // something other than a day. nullptr when none.
-    const HeaderField* missing() const;
+    // The first required field left empty (blanks are empty unless told they count as text);
+    // the first date field holding something other than a day. nullptr when none.
+    const HeaderField* missing(bool blanksAreEmpty = true) const;
     const HeaderField* notADay() const;
 
+    // How a required field left empty is refused: in an information (else a plain message);
+    // a field of blanks only is empty (else it counts as filled).
+    struct RequiredCheck {
+        bool information = true;
+        bool blanksAreEmpty = true;
+    };
     // The first required field left empty: its message is told and the focus goes to it
     // (false); then every date field must hold a date.
     bool checkRequired() const;
+    bool checkRequired(RequiredCheck how) const;
 
     // The fields declaring a picked value, in their order, with that value.
     QList<MaterialField> pickTargets() const;

@@ -1,11 +1,11 @@
 #include "documents/SiteFields.h"
 
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/SiteLists.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 
 SiteFields::SiteFields(const Boxes& boxes, const Options& options, QObject* parent)
     : QObject(parent), m_boxes(boxes), m_options(options) {
@@ -42,11 +42,8 @@ void SiteFields::followDepartment() {
 }
 
 bool SiteFields::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::FocusIn) return QObject::eventFilter(watched, e);
     // The focus coming back from a message box or a list is no entering of the box.
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return QObject::eventFilter(watched, e);
+    if (!InputFilters::enteredByUser(e)) return QObject::eventFilter(watched, e);
     if (entering) entering();
     const QString site = m_boxes.site->currentText();
     const QString department = m_boxes.department ? m_boxes.department->currentText() : QString();

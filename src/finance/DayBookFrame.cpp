@@ -4,7 +4,6 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "db/Sql.h"
-#include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
 #include "documents/SiteLists.h"
 #include "finance/BankStore.h"
@@ -31,7 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (DialogWidgets::entersBox(e)) ComboBoxes::replaceItems(m_box, m_items());
+        if (InputFilters::enteredNotFromList(e)) ComboBoxes::replaceItems(m_box, m_items());
         return false;
     }
 

@@ -155,12 +155,12 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
         return no.value_or(QString());
     };
     s.adding = [this] {
-        ContractParts::setButtons(m_bar, {0, 0, 0, 1, 1, 1});
+        FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 1, 1});
         m_list->setText(kLoanHandler, app().currentUser.personName);
         m_list->field(word() + QStringLiteral("类别"))->setFocus();
     };
     s.chosen = [this](int) {
-        ContractParts::setButtons(m_bar, {1, 1, 1, 1, 1, 1});
+        FormParts::setStates(m_bar->actions(), {1, 1, 1, 1, 1, 1});
         showPersonLabel();
     };
     // With no record begun or shown (after 刷新) the number box is empty: it is said so.
@@ -267,7 +267,7 @@ void LoanTab::reset() {
     m_list->setMode(MasterRegisterList::None);
     m_list->fields().clear();
     reload();
-    ContractParts::setButtons(m_bar, {1, 0, 0, 0, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
 }
 
 void LoanTab::add() {
@@ -276,7 +276,7 @@ void LoanTab::add() {
 
 void LoanTab::refresh() {
     reset();
-    ContractParts::setButtons(m_bar, {1, 0, 0, 1, 1, 1});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 1, 1, 1});
 }
 
 bool LoanTab::save() {

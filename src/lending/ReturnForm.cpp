@@ -13,12 +13,9 @@
 #include "documents/UnsavedWork.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -31,57 +28,76 @@ const QString kReturnFormat =
 const QList<int> kReturnWidths{1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300,
                                1300, 1300, 1500, 2000, 1500, 2000, 1500};
 const QString kFilled = QStringLiteral("填写项目不能为空！");
+const QString kReturnLoans = QStringLiteral("借用表");
+
+} // namespace
 
 // The fields in the order 归还 checks them, where they stand, and the list column each takes
-// from a picked line (1 编号 … 14 单位).
-QList<HeaderField> returnFields() {
+// from a picked line (1 编号 … 14 单位). The loan's own are shown, never typed.
+QList<HeaderField> ReturnForm::declaredFields() {
     using K = HeaderField::Kind;
-    const auto text = [](int i, const char* label, int row, int col) {
-        return HeaderField{.name = QStringLiteral("Txt(%1)").arg(i),
+    const auto field = [](const char* column, const QString& name, K kind, const char* label, int row,
+                          int col, int listColumn) {
+        return HeaderField{.column = QString::fromUtf8(column),
+                           .name = name,
+                           .kind = kind,
                            .label = QString::fromUtf8(label),
                            .row = row,
                            .col = col,
-                           .required = kFilled};
+                           .required = kFilled,
+                           .listColumn = listColumn};
     };
-    const auto combo = [](int i, const char* label, int row, int col) {
-        return HeaderField{.name = QStringLiteral("Cmb(%1)").arg(i),
-                           .kind = K::Combo,
-                           .label = QString::fromUtf8(label),
-                           .row = row,
-                           .col = col,
-                           .required = kFilled};
+    const auto text = [&field](const char* column, int i, const char* label, int row, int col,
+                               int listColumn) {
+        return field(column, QStringLiteral("Txt(%1)").arg(i), K::Text, label, row, col, listColumn);
     };
-    HeaderField lent = text(1, "借用日期：", 0, 2);
+    const auto combo = [&field](const char* column, int i, const char* label, int row, int col,
+                                int listColumn) {
+        return field(column, QStringLiteral("Cmb(%1)").arg(i), K::Combo, label, row, col, listColumn);
+    };
+    const auto loans = [](HeaderField f) {
+        f.locked = true;
+        return f;
+    };
+    const auto fitted = [](HeaderField f) {
+        f.table = kReturnLoans;
+        return f;
+    };
+    HeaderField lent = text("日期", 1, "借用日期：", 0, 2, 2);
     lent.kind = K::Date;
     lent.button = QStringLiteral("Command1(0)");
-    HeaderField flag = combo(2, "归还标志", 3, 0);
+    HeaderField quantity = text("数量", 2, "数量", 1, 6, 5);
+    quantity.numeric = true;
+    quantity.entered = [this] {
+        if (shown(QStringLiteral("品名")).isEmpty() || shown(QStringLiteral("规格")).isEmpty())
+            Prompt::message(QStringLiteral("出库物资的品名和规格不能为空！"));
+    };
+    HeaderField flag = fitted(combo("归还标志", 2, "归还标志", 3, 0, 8));
     flag.items = {QStringLiteral("未还"), QStringLiteral("已还")};
-    HeaderField back = text(3, "归还日期", 3, 4);
+    HeaderField returner = fitted(combo("归还人", 6, "归还人", 3, 2, 12));
+    returner.entered = [this] { refillReturners(); };
+    HeaderField back = text("归还日期", 3, "归还日期", 3, 4, 13);
     back.kind = K::Date;
     back.button = QStringLiteral("Command1(1)");
     back.required = QStringLiteral("归还日期不能为空！");
-    return {
-        text(0, "机器编号：", 0, 0),
-        lent,
-        text(2, "数量", 1, 6),
-        text(4, "制单人", 2, 6),
-        combo(0, "品名", 1, 0),
-        combo(1, "规格", 1, 2),
-        flag,
-        combo(3, "工地名称", 2, 0),
-        combo(4, "归还部门", 2, 2),
-        combo(5, "借用人", 2, 4),
-        combo(6, "归还人", 3, 2),
-        combo(7, "单位", 1, 4),
-        back,
-        {.name = QStringLiteral("Txt(5)"), .label = QStringLiteral("备注："), .row = 4, .col = 0, .span = 7}};
+    HeaderField remark = fitted(text("备注", 5, "备注：", 4, 0, 9));
+    remark.span = 7;
+    remark.required.clear();
+    return {loans(text("编号", 0, "机器编号：", 0, 0, 1)),
+            lent,
+            quantity,
+            fitted(text("制单人", 4, "制单人", 2, 6, 7)),
+            loans(combo("品名", 0, "品名", 1, 0, 3)),
+            loans(combo("规格", 1, "规格", 1, 2, 4)),
+            flag,
+            loans(combo("工地名称", 3, "工地名称", 2, 0, 10)),
+            loans(combo("承包商名称", 4, "归还部门", 2, 2, 11)),
+            loans(combo("经手人", 5, "借用人", 2, 4, 6)),
+            returner,
+            loans(combo("单位", 7, "单位", 1, 4, 14)),
+            back,
+            remark};
 }
-
-// The field each list column 1 … 14 fills.
-const QStringList kPicked{"Txt(0)", "Txt(1)", "Cmb(0)", "Cmb(1)", "Txt(2)", "Cmb(5)", "Txt(4)",
-                          "Cmb(2)", "Txt(5)", "Cmb(3)", "Cmb(4)", "Cmb(6)", "Txt(3)", "Cmb(7)"};
-
-} // namespace
 
 ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("归还登记"));
@@ -103,20 +119,7 @@ ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     m_panel = new QWidget(this);
     auto* grid = new QGridLayout(m_panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_fields.build(m_panel, grid, returnFields());
-    // The loan's own: shown, never typed.
-    for (QWidget* w :
-         {static_cast<QWidget*>(txt(0)), static_cast<QWidget*>(cmb(0)), static_cast<QWidget*>(cmb(1)),
-          static_cast<QWidget*>(cmb(7)), static_cast<QWidget*>(cmb(3)), static_cast<QWidget*>(cmb(4)),
-          static_cast<QWidget*>(cmb(5))})
-        w->setEnabled(false);
-    FormParts::fitColumn(txt(4), QStringLiteral("借用表"), QStringLiteral("制单人"));
-    FormParts::fitColumn(txt(5), QStringLiteral("借用表"), QStringLiteral("备注"));
-    FormParts::fitColumn(cmb(2), QStringLiteral("借用表"), QStringLiteral("归还标志"));
-    FormParts::fitColumn(cmb(6), QStringLiteral("借用表"), QStringLiteral("归还人"));
-    InputFilters::NumKeyOnly(txt(2), InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    txt(2)->installEventFilter(this);
-    cmb(6)->installEventFilter(this);
+    m_fields.build(m_panel, grid, declaredFields());
 
     auto* exportRow = new QHBoxLayout;
     exportRow->addStretch(1);
@@ -155,12 +158,8 @@ ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     setUp();
 }
 
-QLineEdit* ReturnForm::txt(int i) const {
-    return m_fields.line(QStringLiteral("Txt(%1)").arg(i));
-}
-
-QComboBox* ReturnForm::cmb(int i) const {
-    return m_fields.combo(QStringLiteral("Cmb(%1)").arg(i));
+QString ReturnForm::shown(const QString& column) const {
+    return FieldAccess::text(m_fields.ofColumn(column));
 }
 
 void ReturnForm::arrangeTabOrder() {
@@ -174,7 +173,7 @@ void ReturnForm::resetList() {
 
 void ReturnForm::setUp() {
     for (const HeaderField& f : m_fields.fields())
-        if (f.name != QStringLiteral("Cmb(6)")) FieldAccess::setText(m_fields.widgetOf(f), QString());
+        if (f.column != QStringLiteral("归还人")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 0});
     m_slipSaved = false;
     loadOpenLoans();
@@ -200,8 +199,8 @@ void ReturnForm::fill(const std::vector<QStringList>& rows) {
 
 void ReturnForm::pickLine(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
-    for (int c = 1; c <= kPicked.size(); ++c)
-        FieldAccess::setText(m_fields.widget(kPicked.at(c - 1)), m_list->textMatrix(row, c));
+    for (const HeaderField& f : m_fields.fields())
+        FieldAccess::setText(m_fields.widgetOf(f), m_list->textMatrix(row, f.listColumn));
     FormParts::setStates(m_buttons, {-1, -1, -1, 1, 1});
     m_work->markClean();
 }
@@ -213,8 +212,9 @@ void ReturnForm::findLoans() {
 }
 
 LendingStore::Return ReturnForm::entry() const {
-    return {txt(0)->text(),        txt(1)->text(), txt(2)->text(),        txt(4)->text(),
-            cmb(2)->currentText(), txt(5)->text(), cmb(6)->currentText(), txt(3)->text()};
+    return {shown(QStringLiteral("编号")),   shown(QStringLiteral("日期")),     shown(QStringLiteral("数量")),
+            shown(QStringLiteral("制单人")), shown(QStringLiteral("归还标志")), shown(QStringLiteral("备注")),
+            shown(QStringLiteral("归还人")), shown(QStringLiteral("归还日期"))};
 }
 
 void ReturnForm::removeLine(const QString& no) {
@@ -237,14 +237,14 @@ bool ReturnForm::returnLoan() {
     removeLine(r.no);
     FormParts::setStates(m_buttons, {1, 1, 0, 0, 1});
     for (const HeaderField& f : m_fields.fields())
-        if (f.name != QStringLiteral("Cmb(7)")) FieldAccess::setText(m_fields.widgetOf(f), QString());
+        if (f.column != QStringLiteral("单位")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     m_work->markClean();
     return true;
 }
 
 bool ReturnForm::printSlip() {
     // The slip is the return the fields show, or else the one this form saved last.
-    if (!txt(0)->text().trimmed().isEmpty()) {
+    if (!shown(QStringLiteral("编号")).trimmed().isEmpty()) {
         QString why;
         if (!LendingStore::writeReturnSlip(entry(), &why)) {
             Prompt::failure(QStringLiteral("打印数据出错！"), why);
@@ -260,16 +260,13 @@ bool ReturnForm::printSlip() {
     return OpenReport(QStringLiteral("gh"), {}, options);
 }
 
-bool ReturnForm::eventFilter(QObject* watched, QEvent* e) {
-    if (!InputFilters::enteredByUser(e)) return EntryDialog::eventFilter(watched, e);
-    if (watched == txt(2) && (cmb(0)->currentText().isEmpty() || cmb(1)->currentText().isEmpty())) {
-        Prompt::message(QStringLiteral("出库物资的品名和规格不能为空！"));
-    } else if (watched == cmb(6)) {
-        if (cmb(3)->currentText().isEmpty() || cmb(4)->currentText().isEmpty())
-            Prompt::message(QStringLiteral("请选择工地名称和归还部门"));
-        else
-            FieldAccess::refill(cmb(6), SearchStore::pickupPersonsAndStaff(cmb(3)->currentText().trimmed(),
-                                                                           cmb(4)->currentText().trimmed()));
-    }
-    return EntryDialog::eventFilter(watched, e);
+// The returner list: the pick-up persons of the site's department and its trade's staff.
+void ReturnForm::refillReturners() {
+    const QString site = shown(QStringLiteral("工地名称"));
+    const QString department = shown(QStringLiteral("承包商名称"));
+    if (site.isEmpty() || department.isEmpty())
+        Prompt::message(QStringLiteral("请选择工地名称和归还部门"));
+    else
+        FieldAccess::refill(m_fields.comboOf(QStringLiteral("归还人")),
+                            SearchStore::pickupPersonsAndStaff(site.trimmed(), department.trimmed()));
 }

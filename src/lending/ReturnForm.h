@@ -6,8 +6,6 @@
 
 class FlexGrid;
 class QAction;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class UnsavedWork;
 
@@ -33,12 +31,13 @@ public:
     bool printSlip();  // 打印
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void arrangeTabOrder() override;
 
 private:
-    QLineEdit* txt(int i) const;
-    QComboBox* cmb(int i) const;
+    QList<HeaderField> declaredFields();
+    // The text of the field showing this column of 借用表.
+    QString shown(const QString& column) const;
+    void refillReturners();
     LendingStore::Return entry() const;
     void removeLine(const QString& no);
     void resetList();

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,13 +66,6 @@ void paint(QPushButton* b, const QColor& c) {
 
 int px(int twips) {
     return twips / FlexGrid::kTwipsPerPixel;
-}
-
-bool userFocus(QEvent* e) {
-    if (e->type() != QEvent::FocusIn) return false;
-    // Not when the focus only comes back from a closed message box or drop-down list.
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -495,7 +487,7 @@ void QueryPanelView::ResetFind() {
 // ---- dependent lists ----------------------------------------------------------------------------
 
 bool QueryPanelView::eventFilter(QObject* watched, QEvent* event) {
-    if (userFocus(event)) {
+    if (InputFilters::enteredByUser(event)) {
         for (int i = 0; i < Query::kFieldCount; ++i)
             if (m_fields[size_t(i)] == watched) {
                 fieldEntered(Field(i));

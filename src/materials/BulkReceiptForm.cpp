@@ -21,7 +21,6 @@
 #include "materials/BulkReceiptStore.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -575,17 +574,11 @@ void BulkReceiptForm::startFromPlan() {
 }
 
 bool BulkReceiptForm::eventFilter(QObject* watched, QEvent* e) {
-    const auto reason = e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut
-                            ? static_cast<QFocusEvent*>(e)->reason()
-                            : Qt::OtherFocusReason;
     // The focus coming back from a message box or a list is no entering of the box.
-    const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-    if (e->type() == QEvent::FocusIn && watched != m_plan && !returning) {
+    if (watched != m_plan && InputFilters::enteredByUser(e)) {
         editors()->hideAll();
     } else if (e->type() == QEvent::FocusOut && watched == m_plan && m_planMode) {
-        const bool userMoved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                               reason == Qt::MouseFocusReason;
-        if (userMoved && m_plan->isVisible() && m_plan->isEnabled() &&
+        if (InputFilters::movedByTabOrMouse(e) && m_plan->isVisible() && m_plan->isEnabled() &&
             m_plan->currentText().trimmed().isEmpty()) {
             Prompt::message(QStringLiteral("请选择采购计划！"));
             m_plan->setFocus();

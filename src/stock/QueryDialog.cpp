@@ -34,7 +34,7 @@ QLabel* QueryDialog::label(const QString& text) {
 
 bool QueryDialog::eventFilter(QObject* watched, QEvent* e) {
     if (auto* box = qobject_cast<QComboBox*>(watched);
-        box && criteria.contains(box) && DialogWidgets::entersBox(e))
+        box && criteria.contains(box) && InputFilters::enteredNotFromList(e))
         entered(box);
     return QDialog::eventFilter(watched, e);
 }

@@ -2,6 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
+#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "dialogs/DialogWidgets.h"
@@ -113,7 +114,8 @@ QChart* UsageChartForm::chart() const {
 
 bool UsageChartForm::eventFilter(QObject* watched, QEvent* e) {
     // The list is read anew on entering; the chosen site stays chosen.
-    if (watched == m_site && DialogWidgets::entersBox(e)) FieldAccess::refill(m_site, SiteLists::sites());
+    if (watched == m_site && InputFilters::enteredNotFromList(e))
+        FieldAccess::refill(m_site, SiteLists::sites());
     return QueryDialog::eventFilter(watched, e);
 }
 

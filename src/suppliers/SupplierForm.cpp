@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +59,9 @@ void registerButtons(MasterRegisterList::Setup& s, QToolBar* bar) {
     s.trimCells = true;
 }
 
-void idleButtons(QToolBar* bar) {
-    setButtons(bar, {1, 0, 0, 0, 1, 1});
+// Nothing chosen: only 添加 of the register's own buttons.
+void idleButtons(MasterRegisterList* list) {
+    list->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
 }
 
 const QString kLimit = QStringLiteral("付款限额");
@@ -161,14 +161,11 @@ int SupplierForm::editMode() const {
 bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
     // A message box or a list coming and going is no leaving of the box.
     QLineEdit* limit = m_suppliers->line(kLimit);
-    if (watched == limit && e->type() == QEvent::FocusOut && !m_inFocusStep && limit->text().size() > 4) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-            m_inFocusStep = true;
-            Prompt::message(QStringLiteral("数字位数不能大于4位！"));
-            limit->setFocus();
-            m_inFocusStep = false;
-        }
+    if (watched == limit && InputFilters::leftByUser(e) && !m_inFocusStep && limit->text().size() > 4) {
+        m_inFocusStep = true;
+        Prompt::message(QStringLiteral("数字位数不能大于4位！"));
+        limit->setFocus();
+        m_inFocusStep = false;
     }
     return EntryDialog::eventFilter(watched, e);
 }
@@ -292,7 +289,7 @@ void SupplierForm::refreshRegister() {
     m_check->setChecked(false);
     m_suppliers->load(S::supplierRows());
     m_suppliers->setMode(MasterRegisterList::None);
-    setButtons(m_gyshBar, {1, 0, 0, 0, 1, 1, 1});
+    idleButtons(m_suppliers);
 }
 
 void SupplierForm::showCategories(const QString& flags) {
@@ -428,7 +425,7 @@ void SupplierForm::refreshVehicles() {
     m_loadedVehicle.reset();
     m_vehicles->load(S::vehicleRows());
     m_vehicles->setMode(MasterRegisterList::None);
-    idleButtons(m_gjBar);
+    idleButtons(m_vehicles);
 }
 
 void SupplierForm::vehicleSupplierChosen() {
@@ -608,7 +605,7 @@ void SupplierForm::refreshPrices() {
     m_loadedPrice.reset();
     m_prices->load(S::priceRows());
     m_prices->setMode(MasterRegisterList::None);
-    idleButtons(m_jgBar);
+    idleButtons(m_prices);
 }
 
 void SupplierForm::priceSupplierChosen() {

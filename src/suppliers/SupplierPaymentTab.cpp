@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "common/ChineseAmount.h"
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,8 +145,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     s.refuseAsInformation = true;
     s.focusOnAddColumn = kPaySite;
     s.next = [] { return S::nextPaymentNo(); };
-    s.adding = [this] { setButtons(m_bar, {0, 0, 0, 1, 0, 1, 0}); };
-    s.chosen = [this](int) { setButtons(m_bar, {1, 1, 1, 1, 0, 1, 1}); };
+    s.adding = [this] { FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 0, 1, 0}); };
+    s.chosen = [this](int) { FormParts::setStates(m_bar->actions(), {1, 1, 1, 1, 0, 1, 1}); };
     // Nothing is saved while idle.
     s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };
     s.check = [this] {
@@ -157,7 +157,10 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
         return S::savePayment(shown(), m == MasterRegisterList::Add);
     };
     s.tellSaved = [this](const StoreOutcome& r) {
-        if (!ContractParts::told(r, MasterDataUi::kSaveFailed)) return false;
+        if (!FormParts::showOutcome(
+                r, MasterDataUi::kSaveFailed,
+                {.refusal = FormParts::Refusal::Message, .afterwards = MasterDataUi::kSaveFailed}))
+            return false;
         if (Prompt::question(QStringLiteral("是否打印付款单")))
             OpenReport(QStringLiteral("fkd"),
                        ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
@@ -190,11 +193,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
 }
 
 bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
-    if (m_guard || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
-        return QWidget::eventFilter(watched, e);
     // A message box coming and going moves no focus within the tab: it proposes and caps nothing.
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-    if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+    if (m_guard || (!InputFilters::enteredByUser(e) && !InputFilters::leftByUser(e)))
         return QWidget::eventFilter(watched, e);
     m_guard = true;
     QLineEdit* amount = m_list->line(kPayAmount);
@@ -225,7 +225,7 @@ void SupplierPaymentTab::refresh() {
     m_list->load(S::paymentRows());
     m_list->setMode(MasterRegisterList::None);
     // 保存 has nothing to save while idle.
-    setButtons(m_bar, {1, 0, 0, 0, 1, 1, 0});
+    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 0});
 }
 
 void SupplierPaymentTab::showSupplier(const QString& name) {

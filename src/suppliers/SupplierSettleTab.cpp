@@ -215,7 +215,10 @@ void SupplierSettleTab::settle() {
     s.note = text(kSetNote);
     s.date = text(kSetDate);
     const SupplierDue::Settled r = SupplierDue::settle(s);
-    if (!told(r.outcome, QStringLiteral("结算失败！"))) return;
+    if (!FormParts::showOutcome(
+            r.outcome, MasterDataUi::kSaveFailed,
+            {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("结算失败！")}))
+        return;
     // Cleared before the sheet is shown: the same settlement cannot be pressed again.
     for (const QString& column : {kSetSupplier, kSetMethod, kSetNote, kSetNo, kSetBank, kSetAccount})
         setText(column, QString());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -233,6 +234,46 @@ private slots:
             QVERIFY(box.hasFocus());
         }
         QCOMPARE(box.text(), text); // nothing typed is lost
+    }
+
+    // The focus tests over every reason a focus event carries, entering and leaving: another
+    // window, a message box or a list coming and going is no step of the user's; only Tab,
+    // Backtab and the mouse move by hand; the program's setFocus() enters, but not by hand.
+    void focusTests_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        const QString moved = QStringLiteral("user hand notFromList tabOrMouse");
+        const QString stepped = QStringLiteral("user hand notFromList");
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << moved << "left tabOrMouse";
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << moved << "left tabOrMouse";
+        QTest::newRow("backtab") << int(Qt::BacktabFocusReason) << moved << "left tabOrMouse";
+        QTest::newRow("shortcut") << int(Qt::ShortcutFocusReason) << stepped << "left";
+        QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << stepped << "left";
+        QTest::newRow("no reason") << int(Qt::NoFocusReason) << stepped << "left";
+        QTest::newRow("program") << int(Qt::OtherFocusReason) << "user notFromList"
+                                 << "left";
+        QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << "notFromList"
+                                        << "";
+        QTest::newRow("list") << int(Qt::PopupFocusReason) << ""
+                              << "";
+    }
+    void focusTests() {
+        QFETCH(int, reason);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        const auto answers = [](const QEvent& e) {
+            QStringList said;
+            if (enteredByUser(&e)) said << QStringLiteral("user");
+            if (enteredByHand(&e)) said << QStringLiteral("hand");
+            if (enteredNotFromList(&e)) said << QStringLiteral("notFromList");
+            if (leftByUser(&e)) said << QStringLiteral("left");
+            if (movedByTabOrMouse(&e)) said << QStringLiteral("tabOrMouse");
+            return said.join(QLatin1Char(' '));
+        };
+        QCOMPARE(answers(QFocusEvent(QEvent::FocusIn, Qt::FocusReason(reason))), in);
+        QCOMPARE(answers(QFocusEvent(QEvent::FocusOut, Qt::FocusReason(reason))), out);
+        QCOMPARE(answers(QEvent(QEvent::Show)), QString());
     }
 
     void focusColourFollowsTheFocus() {

@@ -4,6 +4,7 @@
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -86,6 +87,47 @@ private slots:
                                                 .afterRefusal = afterRefusal});
         QCOMPARE(ok, outcome == 3);
         QCOMPARE(promptsShown(env.prompts), shown);
+    }
+
+    // A required field left empty is refused in the box the check names, with the focus sent
+    // to it; blanks only are empty unless the check counts them as text.
+    void aRequiredFieldIsRefusedAsTheCheckSays_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("information");
+        QTest::addColumn<bool>("blanksAreEmpty");
+        QTest::addColumn<QString>("shown"); // empty: it passes
+        const QString said = QStringLiteral("名称不能为空！");
+        QTest::newRow("empty, information")
+            << QString() << true << true << box(Prompt::Kind::Information, said);
+        QTest::newRow("empty, plain") << QString() << false << false << box(Prompt::Kind::Message, said);
+        QTest::newRow("blanks are empty")
+            << QStringLiteral("  ") << false << true << box(Prompt::Kind::Message, said);
+        QTest::newRow("blanks are text") << QStringLiteral("  ") << false << false << QString();
+        QTest::newRow("filled") << QStringLiteral("甲") << true << true << QString();
+    }
+    void aRequiredFieldIsRefusedAsTheCheckSays() {
+        QFETCH(QString, typed);
+        QFETCH(bool, information);
+        QFETCH(bool, blanksAreEmpty);
+        QFETCH(QString, shown);
+        TestEnv env;
+        QWidget panel;
+        auto* grid = new QGridLayout(&panel);
+        FieldSet fields;
+        fields.build(&panel, grid,
+                     {{.column = QStringLiteral("编号"), .name = QStringLiteral("No")},
+                      {.column = QStringLiteral("名称"),
+                       .name = QStringLiteral("Name"),
+                       .row = 1,
+                       .required = QStringLiteral("名称不能为空！")}});
+        fields.line(QStringLiteral("Name"))->setText(typed);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        fields.line(QStringLiteral("No"))->setFocus();
+        QCOMPARE(fields.checkRequired({.information = information, .blanksAreEmpty = blanksAreEmpty}),
+                 shown.isEmpty());
+        QCOMPARE(promptsShown(env.prompts), shown.isEmpty() ? QStringList{} : QStringList{shown});
+        if (!shown.isEmpty()) QCOMPARE(QApplication::focusWidget(), fields.line(QStringLiteral("Name")));
     }
 
     // A declared list is read when the box first takes the focus, even from the window being

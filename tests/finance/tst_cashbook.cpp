@@ -32,8 +32,8 @@ void ledgerRow(const QString& date, double debit, double credit, const QString& 
     MoneyLedger::Entry e;
     e.date = date;
     e.summary = QStringLiteral("测试");
-    e.debit = debit;
-    e.credit = credit;
+    e.debit = Num::Decimal::of(debit);
+    e.credit = Num::Decimal::of(credit);
     e.method = method;
     e.no = no;
     e.account = account;

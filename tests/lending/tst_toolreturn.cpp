@@ -3,9 +3,12 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
+#include "db/SchemaDef.h"
 #include "lending/ReturnForm.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 
 using namespace LendingFixture;
 
@@ -155,6 +158,46 @@ private slots:
         clickCell(d.list(), 1, 1);
         d.cmb(6)->setFocus();
         QCOMPARE(itemsOf(d.cmb(6)), QStringList{"李四"});
+    }
+
+    // 数量 takes number keys only and, entered before a loan is picked, says the loan is missing;
+    // the typed fields hold no more than their column of 借用表 does.
+    void fieldRules_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("maker") << "Txt(4)"
+                               << "制单人";
+        QTest::newRow("remark") << "Txt(5)"
+                                << "备注";
+        QTest::newRow("flag") << "Cmb(2)"
+                              << "归还标志";
+        QTest::newRow("returner") << "Cmb(6)"
+                                  << "归还人";
+    }
+    void fieldRules() {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        TestEnv env;
+        prepare(4);
+        storedLoan(QStringLiteral("JY140701001"), 10, 4);
+        ReturnDriver d(env);
+        env.prompts.clear();
+        d.txt(2)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("出库物资的品名和规格不能为空！")});
+        clickCell(d.list(), 1, 1);
+        d.txt(0)->setFocus(Qt::TabFocusReason);
+        d.txt(2)->setFocus(Qt::TabFocusReason);
+        d.txt(2)->setText(QStringLiteral("5"));
+        QTest::keyClicks(d.txt(2), QStringLiteral("x"));
+        QCOMPARE(env.prompts.texts(), (QStringList{QStringLiteral("出库物资的品名和规格不能为空！"),
+                                                   QStringLiteral("必须为数字")}));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("5"));
+
+        QWidget* w = d.w(field);
+        auto* box = qobject_cast<QComboBox*>(w);
+        QLineEdit* e = box ? box->lineEdit() : qobject_cast<QLineEdit*>(w);
+        QVERIFY(e);
+        QCOMPARE(e->maxLength(), Schema::table(QStringLiteral("借用表"))->column(column)->size);
     }
 
     // The slip after a save shows the quantity returned now; 打印 of the emptied form prints

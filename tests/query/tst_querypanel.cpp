@@ -720,7 +720,7 @@ private slots:
         }
         save(next);
         QCOMPARE(p.view->grid()->rows(), 1 + 3003);
-        QVERIFY(env.prompts.shown.isEmpty());
+        QVERIFY2(env.prompts.texts().isEmpty(), qPrintable(env.prompts.texts().join(u'|')));
     }
 
     // A header click on a large result sorts it in the database exactly as the grid sorts the

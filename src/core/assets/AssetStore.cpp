@@ -196,7 +196,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
             return StoreOutcome::refuse(m);
     const MoneyLedger::Entry entry{
         date,    QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
-        0,       vals.at(9).toDouble(),
+        {},      Decimal::of(vals.at(9)),
         method,  no,
         account, site};
     if (paid)

@@ -186,7 +186,7 @@ MoneyLedger::Entry paymentEntry(const Payment& p, double amount, const QString& 
     MoneyLedger::Entry e;
     e.date = p.date;
     e.summary = QStringLiteral("分包商%1付款(%2)").arg(t(p.name), t(p.method));
-    e.credit = amount;
+    e.credit = Decimal::of(amount);
     e.method = t(p.method);
     e.no = paymentLedgerNo(t(p.contract), p.serial);
     e.account = t(p.account);
@@ -798,7 +798,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             MoneyLedger::Entry e;
             e.date = s.date;
             e.summary = QStringLiteral("分包商%1结算(%2)").arg(t(s.name), t(s.state));
-            e.credit = money(f.settled);
+            e.credit = f.settled.rounded(Decimal::kMoney);
             e.method = t(s.state);
             e.no = no;
             e.account = t(s.state) == kCash ? QStringLiteral("无") : t(s.account);

@@ -101,7 +101,7 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, boo
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    (l.credit ? e.credit : e.debit) = amount;
+    (l.credit ? e.credit : e.debit) = Num::Decimal::of(amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);

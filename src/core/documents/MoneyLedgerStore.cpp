@@ -38,8 +38,14 @@ QStringList columns() {
 }
 
 QVariantList values(const Entry& e) {
-    return {orEmpty(e.date.left(10)), orEmpty(e.summary), Num::round(e.debit, 4), Num::round(e.credit, 4),
-            orEmpty(e.method),        orEmpty(e.no),      orEmpty(e.account),     orEmpty(e.site)};
+    return {orEmpty(e.date.left(10)),
+            orEmpty(e.summary),
+            e.debit.rounded(Num::Decimal::kMoney).toDouble(),
+            e.credit.rounded(Num::Decimal::kMoney).toDouble(),
+            orEmpty(e.method),
+            orEmpty(e.no),
+            orEmpty(e.account),
+            orEmpty(e.site)};
 }
 
 QString tooLong(const Entry& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -9,14 +11,14 @@
 namespace MoneyLedger {
 
 struct Entry {
-    QString date;      // "yyyy-MM-dd" (a date only, never a time)
-    QString summary;   // 摘要
-    double debit = 0;  // 借方金额: money coming in
-    double credit = 0; // 贷方金额: money going out
-    QString method;    // 交易方式: "现金", "支票" …
-    QString no;        // 单据编号
-    QString account;   // 银行帐号
-    QString site;      // 工地名称
+    QString date;        // "yyyy-MM-dd" (a date only, never a time)
+    QString summary;     // 摘要
+    Num::Decimal debit;  // 借方金额: money coming in
+    Num::Decimal credit; // 贷方金额: money going out
+    QString method;      // 交易方式: "现金", "支票" …
+    QString no;          // 单据编号
+    QString account;     // 银行帐号
+    QString site;        // 工地名称
 };
 
 // The columns of a row as Entry fills them, in that order.

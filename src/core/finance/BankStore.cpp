@@ -194,8 +194,8 @@ QList<MoneyLedger::Entry> ledgerRows(const Movement& m) {
     MoneyLedger::Entry bank = cash;
     bank.method = QStringLiteral("支票");
     bank.no = t(m.no) + QLatin1Char(':');
-    (out ? cash.debit : cash.credit) = m.amount.toDouble();
-    (out ? bank.credit : bank.debit) = m.amount.toDouble();
+    (out ? cash.debit : cash.credit) = m.amount;
+    (out ? bank.credit : bank.debit) = m.amount;
     return {cash, bank};
 }
 

@@ -31,7 +31,7 @@ MoneyLedger::Entry ledgerEntry(DocKind d, const Record& r) {
     MoneyLedger::Entry e;
     e.date = r.date;
     const QString how = QLatin1Char('(') + r.method + QLatin1Char(')');
-    const double amount = r.amount.toDouble();
+    const Num::Decimal amount = r.amount;
     if (d == DocKind::Loan) {
         e.summary = r.person + QStringLiteral("借款") + how;
         (r.kind == QStringLiteral("借出") ? e.credit : e.debit) = amount;

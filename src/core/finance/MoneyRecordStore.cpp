@@ -28,7 +28,7 @@ MoneyLedger::Entry ledgerEntry(Kind k, const QVariantMap& row) {
     e.date = text(QStringLiteral("日期"));
     e.summary = text(QStringLiteral("项目")) + c.verb + QLatin1Char('(') + text(c.method) + QLatin1Char(')');
     // the other money column stays 0, never empty
-    (k == Kind::Expense ? e.credit : e.debit) = row.value(c.amount).toDouble();
+    (k == Kind::Expense ? e.credit : e.debit) = Num::Decimal::of(row.value(c.amount));
     e.method = text(c.method);
     e.no = ledgerNo(k, int(row.value(QStringLiteral("编号")).toLongLong()));
     e.account = text(QStringLiteral("银行帐号"));

@@ -332,16 +332,27 @@ void Results::Sum::add(const QVariant& v) {
         return;
     }
     if (whole) {
-        d = double(i);
+        d = Num::Decimal::of(double(i));
         whole = false;
     }
-    d += v.toDouble();
+    d += Num::Decimal::of(v);
 }
 
 QVariant Results::Sum::value() const {
     if (!any) return {};
-    return whole ? QVariant(i) : QVariant(d);
+    return whole ? QVariant(i) : QVariant(d.toDouble());
 }
+
+// The reader waits for a writer in steps of a millisecond, about 5 s in all. SQLite's own
+// timeout sleeps up to 100 ms between tries: saves that follow each other closely then hold the
+// lock at every try, and the run fails though the database was free in between.
+namespace {
+int readerBusy(void*, int tries) {
+    if (tries >= 5000) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+} // namespace
 
 // The reader's connection, kept from one run to the next while the database file is the same:
 // a new connection reads the whole schema before its first statement.
@@ -369,7 +380,7 @@ public:
             sqlite3_close(db);
             return nullptr;
         }
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_handler(db, readerBusy, nullptr);
         // The keys of a sort in a temporary file beyond a cache of 8 MB: memory stays bounded
         // whatever the result's size.
         sqlite3_exec(db, "pragma cache_size = -8192", nullptr, nullptr, nullptr);

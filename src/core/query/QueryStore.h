@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "query/QueryItems.h"
 
 #include <QSqlQuery>
@@ -139,10 +140,11 @@ public:
     int orderChanges() const { return m_orderChanges; }
 
 private:
+    // A column's total: whole while every value is, else an exact decimal.
     struct Sum {
         bool any = false, whole = true;
         qint64 i = 0;
-        double d = 0;
+        Num::Decimal d;
         void add(const QVariant& v);
         QVariant value() const;
     };

@@ -51,7 +51,7 @@ DocSpec makeSpec() {
     // One summary for a new fine and a re-saved one: an unchanged re-save rewrites its row as it was.
     l.adjust = [](const DocRecord& doc, bool, MoneyLedger::Entry& e) {
         const Num::Decimal amount = Num::Decimal::of(doc.header.value(QStringLiteral("金额")));
-        e.debit = amount.toDouble();
+        e.debit = amount;
         e.method = QStringLiteral("现金");
         e.account = QStringLiteral("无");
         e.summary = QStringLiteral("员工") + doc.text(QStringLiteral("姓名")) + QStringLiteral("罚款:") +

@@ -197,8 +197,8 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
             const MoneyLedger::Entry e{
                 text(row, QStringLiteral("日期")),
                 QStringLiteral("员工%1付工资(%2)").arg(name, method),
-                0,
-                Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney).toDouble(),
+                {},
+                Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney),
                 method,
                 QStringLiteral("GZ%1").arg(no),
                 text(row, QStringLiteral("银行帐号")),
@@ -371,15 +371,14 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             if (StoreOutcome w = writeRow(desc, row, no, !stored); !w) return w;
             if (StoreOutcome d = debt(name, -f->debt); !d) return d;
             const QString method = text(row, QStringLiteral("付款方式"));
-            const MoneyLedger::Entry e{
-                text(row, QStringLiteral("结算日期")),
-                QStringLiteral("员工%1工资结算(%2)").arg(name, Num::text15(amount.toDouble())),
-                0,
-                amount.rounded(Decimal::kMoney).toDouble(),
-                method,
-                no,
-                text(row, QStringLiteral("银行帐号")),
-                site.trimmed()};
+            const MoneyLedger::Entry e{text(row, QStringLiteral("结算日期")),
+                                       QStringLiteral("员工%1工资结算(%2)").arg(name, amount.text()),
+                                       {},
+                                       amount.rounded(Decimal::kMoney),
+                                       method,
+                                       no,
+                                       text(row, QStringLiteral("银行帐号")),
+                                       site.trimmed()};
             if (StoreOutcome l = ledger(e, stored); !l) return l;
             keys << no;
         }

@@ -260,7 +260,7 @@ Settled settle(const Settlement& s) {
         MoneyLedger::Entry entry;
         entry.date = s.date;
         entry.summary = summary(supplier, method);
-        entry.credit = vals[6].toDouble();
+        entry.credit = out.amount.rounded(Decimal::kMoney);
         entry.method = method;
         entry.no = out.no;
         entry.account = account;

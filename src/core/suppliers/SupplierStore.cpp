@@ -450,7 +450,7 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
     MoneyLedger::Entry e;
     e.date = p.date;
     e.summary = summary(t(p.supplier), t(p.kind), t(p.method));
-    e.credit = vals[3].toDouble();
+    e.credit = p.amount.rounded(Decimal::kMoney);
     e.method = t(p.method);
     e.no = paymentLedgerNo(p.no);
     e.account = t(p.account);

@@ -69,7 +69,7 @@ MoneyLedger::Entry ledgerEntry(const QVariantMap& row) {
     e.date = text(row, QStringLiteral("日期"));
     e.summary =
         QStringLiteral("运输商：") + text(row, QStringLiteral("姓名")) + QStringLiteral("运输付款(现金)");
-    e.credit = row.value(QStringLiteral("金额")).toDouble();
+    e.credit = Num::Decimal::of(row.value(QStringLiteral("金额")));
     e.method = QStringLiteral("现金");
     e.no = ledgerNo(text(row, QStringLiteral("编号")));
     e.account = QStringLiteral("无");
