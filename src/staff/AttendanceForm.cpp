@@ -356,8 +356,7 @@ bool AttendanceForm::confirm() {
     }
     m_head->setText(site + m_dayDate + QStringLiteral("员工考勤表"));
     for (const AttendanceStore::Line& l : lines)
-        m_grid->addRow({l.trade, l.name, Num::text15(l.present), Num::text15(l.leave), Num::text15(l.sick),
-                        Num::text15(l.overtime)});
+        m_grid->addRow({l.trade, l.name, l.present.text(), l.leave.text(), l.sick.text(), l.overtime.text()});
     // A stored day found is not yet changed; a new day's list is work to save.
     if (editing) m_day->unsavedWork()->markClean();
     return true;
@@ -397,10 +396,12 @@ void AttendanceForm::removeLine() {
 QList<AttendanceStore::Line> AttendanceForm::gridLines() const {
     QList<AttendanceStore::Line> lines;
     for (int r = 1; r < m_grid->rows() && !m_grid->textMatrix(r, 0).trimmed().isEmpty(); ++r)
-        lines << AttendanceStore::Line{
-            m_grid->textMatrix(r, 0),           m_grid->textMatrix(r, 1),
-            Num::val(m_grid->textMatrix(r, 2)), Num::val(m_grid->textMatrix(r, 3)),
-            Num::val(m_grid->textMatrix(r, 4)), Num::val(m_grid->textMatrix(r, 5))};
+        lines << AttendanceStore::Line{m_grid->textMatrix(r, 0),
+                                       m_grid->textMatrix(r, 1),
+                                       Num::Decimal::parse(m_grid->textMatrix(r, 2)),
+                                       Num::Decimal::parse(m_grid->textMatrix(r, 3)),
+                                       Num::Decimal::parse(m_grid->textMatrix(r, 4)),
+                                       Num::Decimal::parse(m_grid->textMatrix(r, 5))};
     return lines;
 }
 
@@ -618,12 +619,12 @@ bool AttendanceForm::queryTotals() {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return false;
     }
-    const std::pair<const char*, double> shown[5] = {{"出勤", t->present},
-                                                     {"加班", t->overtime},
-                                                     {"事假", t->leave},
-                                                     {"病假", t->sick},
-                                                     {"统计", t->present + t->overtime}};
+    const std::pair<const char*, Num::Decimal> shown[5] = {{"出勤", t->present},
+                                                           {"加班", t->overtime},
+                                                           {"事假", t->leave},
+                                                           {"病假", t->sick},
+                                                           {"统计", t->present + t->overtime}};
     for (const auto& [column, value] : shown)
-        MasterRegister::setText(m_query.ofColumn(QString::fromUtf8(column)), Num::text15(value));
+        MasterRegister::setText(m_query.ofColumn(QString::fromUtf8(column)), value.text());
     return true;
 }

@@ -139,7 +139,7 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
 void SettlementForm::personChosen() {
     const auto person = StaffStore::byName(m_person->currentText());
     m_wageType = person ? person->wageType : QString();
-    m_base->setText(person ? Num::text15(person->baseWage) : QStringLiteral("0"));
+    m_base->setText(person ? person->baseWage.text() : QStringLiteral("0"));
     refigure();
 }
 
@@ -148,15 +148,18 @@ bool SettlementForm::refigure() {
     QString err;
     const auto f = WageStore::settlementFigures(
         entryMode() == Modifying ? m_number->text() : QString(), m_site->currentText(),
-        m_trade->currentText(), m_person->currentText(), m_date->text(), m_wageType, Num::val(m_base->text()),
-        hadDays ? std::optional(Num::val(m_days->text())) : std::nullopt, &err);
+        m_trade->currentText(), m_person->currentText(), m_date->text(), m_wageType,
+        Num::Decimal::parse(m_base->text()),
+        hadDays ? std::optional(Num::Decimal::parse(m_days->text())) : std::nullopt, &err);
     if (!f) return false;
-    m_debt->setText(Num::text15(f->debt));
-    if (f->hasAttendance) m_days->setText(Num::text15(f->days));
-    if (f->due) m_due->setText(Num::text15(*f->due));
-    m_paid->setText(Num::text15(f->paid));
-    m_amount->setText(Num::text15(WageStore::settlementAmount(
-        Num::val(m_due->text()), f->paid, Num::val(m_deduct->text()), Num::val(m_reward->text()))));
+    m_debt->setText(f->debt.text());
+    if (f->hasAttendance) m_days->setText(f->days.text());
+    if (f->due) m_due->setText(f->due->text());
+    m_paid->setText(f->paid.text());
+    m_amount->setText(WageStore::settlementAmount(Num::Decimal::parse(m_due->text()), f->paid,
+                                                  Num::Decimal::parse(m_deduct->text()),
+                                                  Num::Decimal::parse(m_reward->text()))
+                          .text());
     m_words->setText(AmountInWords(m_amount->text()));
     return true;
 }

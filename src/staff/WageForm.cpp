@@ -134,7 +134,7 @@ void WageForm::personChosen() {
     const auto person = StaffStore::byName(m_person->currentText(), &err);
     if (!person) return;
     m_trade->setEditText(person->trade);
-    m_base->setText(Num::text15(person->baseWage));
+    m_base->setText(person->baseWage.text());
     m_repaid->setText(Num::text15(GetQkJe(m_site->currentText(), person->name).value_or(0)));
     setDaysEnabled(person->wageType.trimmed() == QStringLiteral("日工资"));
 }
@@ -158,7 +158,7 @@ bool WageForm::takeDays() {
         Prompt::message(QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
         return false;
     }
-    m_days->setText(Num::text15(*days));
+    m_days->setText(days->text());
     return true;
 }
 

@@ -123,25 +123,59 @@ private slots:
 
     void amountsDue_data() {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<double>("base");
-        QTest::addColumn<double>("days");
-        QTest::addColumn<double>("debt");
-        QTest::addColumn<double>("due");
-        QTest::newRow("daily") << "日工资" << 150.0 << 22.0 << 500.0 << 2800.0;
-        QTest::newRow("monthly 25 days") << "月工资" << 3000.0 << 25.0 << 0.0 << 2500.0;
-        QTest::newRow("monthly 3100, 1 day") << "月工资" << 3100.0 << 1.0 << 0.0 << 103.0;
-        QTest::newRow("monthly 98.5 to even") << "月工资" << 2955.0 << 1.0 << 0.0 << 98.0;
-        QTest::newRow("monthly 295.5 to even") << "月工资" << 2955.0 << 3.0 << 0.0 << 296.0;
-        QTest::newRow("monthly 120 days") << "月工资" << 9000.0 << 120.0 << 0.0 << 36000.0;
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("debt");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("daily") << "日工资"
+                               << "150"
+                               << "22"
+                               << "500"
+                               << "2800";
+        QTest::newRow("daily, half days") << "日工资"
+                                          << "150.5"
+                                          << "21.5"
+                                          << "0.1"
+                                          << "3235.65";
+        QTest::newRow("monthly 25 days") << "月工资"
+                                         << "3000"
+                                         << "25"
+                                         << "0"
+                                         << "2500";
+        QTest::newRow("monthly 3100, 1 day") << "月工资"
+                                             << "3100"
+                                             << "1"
+                                             << "0"
+                                             << "103";
+        QTest::newRow("monthly 98.5 to even") << "月工资"
+                                              << "2955"
+                                              << "1"
+                                              << "0"
+                                              << "98";
+        QTest::newRow("monthly 295.5 to even") << "月工资"
+                                               << "2955"
+                                               << "3"
+                                               << "0"
+                                               << "296";
+        QTest::newRow("monthly 120 days") << "月工资"
+                                          << "9000"
+                                          << "120"
+                                          << "0"
+                                          << "36000";
     }
     void amountsDue() {
         QFETCH(QString, type);
-        QFETCH(double, base);
-        QFETCH(double, days);
-        QFETCH(double, debt);
-        QFETCH(double, due);
-        QCOMPARE(WageStore::amountDue(type, base, days, debt).value_or(-1), due);
-        QVERIFY(!WageStore::amountDue(QStringLiteral("年工资"), base, days, debt));
+        QFETCH(QString, base);
+        QFETCH(QString, days);
+        QFETCH(QString, debt);
+        QFETCH(QString, due);
+        using Num::Decimal;
+        const auto got =
+            WageStore::amountDue(type, Decimal::parse(base), Decimal::parse(days), Decimal::parse(debt));
+        QVERIFY(got);
+        QCOMPARE(got->text(), due);
+        QVERIFY(!WageStore::amountDue(QStringLiteral("年工资"), Decimal::parse(base), Decimal::parse(days),
+                                      Decimal::parse(debt)));
     }
 
     // 甲 is lent 500, paid 1,000 for half the month with the 500 taken back, and settled at the
@@ -168,13 +202,14 @@ private slots:
         QCOMPARE(GetQkJe(kWageSite, jia).value_or(-1), 0.0);
 
         const auto f = WageStore::settlementFigures({}, kWageSite, kTrade, jia, QStringLiteral("2014-06-30"),
-                                                    QStringLiteral("日工资"), 100);
+                                                    QStringLiteral("日工资"), Num::Decimal::of(100));
         QVERIFY(f);
         QCOMPARE(f->since, QStringLiteral("2000-01-01"));
-        QCOMPARE(f->days, 30.0);
-        QCOMPARE(f->debt, 0.0);
-        QCOMPARE(f->paid, 1500.0);
-        QCOMPARE(f->due.value_or(-1), 3000.0);
+        QCOMPARE(f->days.text(), QStringLiteral("30"));
+        QCOMPARE(f->debt.text(), QStringLiteral("0"));
+        QCOMPARE(f->paid.text(), QStringLiteral("1500"));
+        QVERIFY(f->due);
+        QCOMPARE(f->due->text(), QStringLiteral("3000"));
 
         const QString no = QStringLiteral("GzJ140630001");
         QVERIFY(WageStore::saveSettlements(
@@ -242,14 +277,15 @@ private slots:
             true, {settlement(QStringLiteral("GzJ140615001"), QStringLiteral("2014-06-15"), jia, 100)}));
         QCOMPARE(settled(QStringLiteral("GzJ140615001")), QStringLiteral("15|0|1500|800|700|柒佰元整"));
         const auto f = WageStore::settlementFigures({}, kWageSite, kTrade, jia, QStringLiteral("2014-06-30"),
-                                                    QStringLiteral("日工资"), 100);
+                                                    QStringLiteral("日工资"), Num::Decimal::of(100));
         QVERIFY(f);
         QCOMPARE(f->since, QStringLiteral("2014-06-15"));
-        QCOMPARE(f->days, 15.0);
-        QCOMPARE(f->paid, 500.0);
+        QCOMPARE(f->days.text(), QStringLiteral("15"));
+        QCOMPARE(f->paid.text(), QStringLiteral("500"));
         // Another department's attendance is not this settlement's.
         QVERIFY(!WageStore::settlementFigures({}, kWageSite, QStringLiteral("瓦工"), jia,
-                                              QStringLiteral("2014-06-30"), QStringLiteral("日工资"), 100)
+                                              QStringLiteral("2014-06-30"), QStringLiteral("日工资"),
+                                              Num::Decimal::of(100))
                      ->hasAttendance);
     }
 
@@ -288,10 +324,10 @@ private slots:
     void monthDaysFromAttendance() {
         TestEnv env;
         seedMonth();
-        QCOMPARE(WageStore::monthDays(kWageSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
-                                      QStringLiteral("6"))
-                     .value_or(-1),
-                 30.0);
+        const auto june = WageStore::monthDays(kWageSite, kTrade, QStringLiteral("甲"),
+                                               QStringLiteral("2014"), QStringLiteral("6"));
+        QVERIFY(june);
+        QCOMPARE(june->text(), QStringLiteral("30"));
         QVERIFY(!WageStore::monthDays(kWageSite, kTrade, QStringLiteral("甲"), QStringLiteral("2014"),
                                       QStringLiteral("7")));
     }

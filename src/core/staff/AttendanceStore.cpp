@@ -24,8 +24,9 @@ QString personKey(const QString& trade, const QString& name) {
 }
 
 Line lineOf(const QSqlQuery& q, int first) {
-    return {Sql::text(q.value(first)),     Sql::text(q.value(first + 1)), q.value(first + 2).toDouble(),
-            q.value(first + 3).toDouble(), q.value(first + 4).toDouble(), q.value(first + 5).toDouble()};
+    const auto number = [&q, first](int i) { return Num::Decimal::of(q.value(first + i).toDouble()); };
+    return {
+        Sql::text(q.value(first)), Sql::text(q.value(first + 1)), number(2), number(3), number(4), number(5)};
 }
 
 // Why the line cannot be stored, or empty.
@@ -41,8 +42,8 @@ bool insert(const QString& date, int y, int m, int d, const QString& site, const
         QStringLiteral(
             "INSERT INTO 员工考勤表 (日期, 工地名称, 部门, 姓名, 出勤, 事假, 病假, 加班, 年, 月, 日) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {date, site.trimmed(), l.trade.trimmed(), l.name.trimmed(), Num::normalise15(l.present),
-         Num::normalise15(l.leave), Num::normalise15(l.sick), Num::normalise15(l.overtime), y, m, d},
+        {date, site.trimmed(), l.trade.trimmed(), l.name.trimmed(), l.present.toDouble(), l.leave.toDouble(),
+         l.sick.toDouble(), l.overtime.toDouble(), y, m, d},
         error);
 }
 
@@ -168,7 +169,8 @@ std::optional<Totals> totals(const QString& site, const QString& trade, const QS
         QStringLiteral("SELECT sum(出勤), sum(加班), sum(事假), sum(病假) FROM 员工考勤表%1").arg(w.sql()),
         w.params, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
-    return Totals{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+    const auto sum = [&q](int i) { return Num::Decimal::of(q.value(i).toDouble()); };
+    return Totals{sum(0), sum(1), sum(2), sum(3)};
 }
 
 StoreOutcome removeWhere(const QString& site, const QString& trade, const QString& year, const QString& month,
@@ -261,7 +263,12 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
             *parts[k] = int(Num::val(v));
         }
         r.site = t[4];
-        r.line = {t[5], t[6], Num::val(t[7]), Num::val(t[8]), Num::val(t[9]), Num::val(t[10])};
+        r.line = {t[5],
+                  t[6],
+                  Num::Decimal::parse(t[7]),
+                  Num::Decimal::parse(t[8]),
+                  Num::Decimal::parse(t[9]),
+                  Num::Decimal::parse(t[10])};
         if (const QString bad = tooLong(r.site, r.line); !bad.isEmpty()) return fail(bad);
         const QString key = r.date + QChar(0x1f) + r.site.trimmed().toCaseFolded() + QChar(0x1f) +
                             personKey(r.line.trade, r.line.name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "common/SpreadsheetReader.h"
 #include "db/StoreOutcome.h"
 
@@ -16,7 +17,7 @@ namespace AttendanceStore {
 struct Line {
     QString trade; // 部门
     QString name;
-    double present = 1, leave = 0, sick = 0, overtime = 0;
+    Num::Decimal present = Num::Decimal::of(1.0), leave{}, sick{}, overtime{};
 };
 
 // The staff of a department (every member when it is empty), each with 出勤 1 and the rest 0.
@@ -41,7 +42,7 @@ StoreOutcome removeLine(const QString& date, const QString& site, const QString&
 
 // The sums of a site, department, name and period (each when given; dates "yyyy-MM-dd").
 struct Totals {
-    double present = 0, overtime = 0, leave = 0, sick = 0;
+    Num::Decimal present, overtime, leave, sick;
 };
 std::optional<Totals> totals(const QString& site, const QString& trade, const QString& name,
                              const QString& from, const QString& to, QString* error = nullptr);

@@ -45,8 +45,8 @@ QVariantList values(const Staff& s) {
             s.address.trimmed(),
             s.startDate.isEmpty() ? QVariant() : QVariant(DateUtil::toDbDate(s.startDate)),
             s.wageType.trimmed(),
-            Num::normalise15(s.baseWage),
-            Num::round(s.debt, 4),
+            s.baseWage.toDouble(),
+            s.debt.rounded(Num::Decimal::kMoney).toDouble(),
             s.note.trimmed()};
 }
 
@@ -73,8 +73,8 @@ Staff staffOfRecord(const QVariantMap& record) {
             text("住址"),
             text("到岗日期").trimmed(),
             text("工资类型"),
-            Num::val(text("基本工资")),
-            Num::val(text("欠款金额")),
+            Num::Decimal::parse(text("基本工资")),
+            Num::Decimal::parse(text("欠款金额")),
             text("备注")};
 }
 
@@ -160,8 +160,8 @@ std::optional<Staff> byName(const QString& name, QString* error) {
     s.address = Sql::text(q.value(5));
     s.startDate = Sql::text(q.value(6));
     s.wageType = Sql::text(q.value(7));
-    s.baseWage = q.value(8).toDouble();
-    s.debt = q.value(9).toDouble();
+    s.baseWage = Num::Decimal::of(q.value(8).toDouble());
+    s.debt = Num::Decimal::of(q.value(9).toDouble());
     s.note = Sql::text(q.value(10));
     return s;
 }
@@ -219,14 +219,14 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
                 t[5].trimmed(),
                 t[6].trimmed(),
                 t[7].trimmed(),
-                0,
-                0,
+                {},
+                {},
                 t[10].trimmed()};
         for (const int c : {8, 9})
             if (!t[c].trimmed().isEmpty() && !Num::isNumber(t[c]))
                 return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(labels()[c], t[c]));
-        s.baseWage = Num::val(t[8]);
-        s.debt = Num::val(t[9]);
+        s.baseWage = Num::Decimal::parse(t[8]);
+        s.debt = Num::Decimal::parse(t[9]);
         if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10))) s.startDate.truncate(10);
         if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::fail(where + bad);
         if (numbers.contains(s.no.toCaseFolded()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "common/SpreadsheetReader.h"
 #include "db/StoreOutcome.h"
 
@@ -18,8 +19,8 @@ struct Staff {
     QString no, name, idCard, trade, phone, address;
     QString startDate; // "yyyy-MM-dd", empty: none
     QString wageType;
-    double baseWage = 0;
-    double debt = 0;
+    Num::Decimal baseWage;
+    Num::Decimal debt;
     QString note;
 };
 

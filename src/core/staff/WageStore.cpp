@@ -138,8 +138,8 @@ const RegisterSpec& paymentSpec() {
     return s;
 }
 
-std::optional<double> monthDays(const QString& site, const QString& trade, const QString& name,
-                                const QString& year, const QString& month, QString* error) {
+std::optional<Decimal> monthDays(const QString& site, const QString& trade, const QString& name,
+                                 const QString& year, const QString& month, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(
         QStringLiteral(
@@ -149,7 +149,7 @@ std::optional<double> monthDays(const QString& site, const QString& trade, const
          qlonglong(std::lround(Num::val(month)))},
         &ok, error);
     if (!ok || !q.next() || q.value(0).toInt() == 0) return std::nullopt;
-    return Num::normalise15(q.value(1).toDouble());
+    return Decimal::of(q.value(1).toDouble());
 }
 
 Decimal paymentAmount(const QString& base, const QString& days, const QString& bonus, const QString& repaid,
@@ -266,25 +266,23 @@ std::optional<QString> nextSettlementNo(const QStringList& listed, QString* why)
     return no->left(9) + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0'));
 }
 
-std::optional<double> amountDue(const QString& wageType, double base, double days, double debt) {
-    const Decimal b = Decimal::of(base), d = Decimal::of(days), owed = Decimal::of(debt);
-    if (wageType.trimmed() == QStringLiteral("日工资"))
-        return (b.times(d, Decimal::kMoney) - owed).toDouble();
+std::optional<Decimal> amountDue(const QString& wageType, Decimal base, Decimal days, Decimal debt) {
+    if (wageType.trimmed() == QStringLiteral("日工资")) return base.times(days, Decimal::kMoney) - debt;
     if (wageType.trimmed() == QStringLiteral("月工资")) {
-        const auto perDays = Decimal::weighted({{b, d}}, Decimal::of(30), Decimal::kScale);
+        const auto perDays = Decimal::weighted({{base, days}}, Decimal::of(30), Decimal::kScale);
         if (!perDays) return std::nullopt;
-        return Num::roundHalfEven((*perDays - owed).toDouble());
+        return Decimal::of(Num::roundHalfEven((*perDays - debt).toDouble()));
     }
     return std::nullopt;
 }
 
-double settlementAmount(double due, double paid, double deduction, double reward) {
-    return (Decimal::of(due) - Decimal::of(paid) - Decimal::of(deduction) + Decimal::of(reward)).toDouble();
+Decimal settlementAmount(Decimal due, Decimal paid, Decimal deduction, Decimal reward) {
+    return due - paid - deduction + reward;
 }
 
 std::optional<Settlement> settlementFigures(const QString& no, const QString& site, const QString& trade,
                                             const QString& name, const QString& date, const QString& wageType,
-                                            double base, std::optional<double> typedDays, QString* error) {
+                                            Decimal base, std::optional<Decimal> typedDays, QString* error) {
     const QString day = DateUtil::toDbDate(date);
     if (day.isEmpty()) {
         if (error) *error = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
@@ -307,7 +305,7 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
         who + QVariantList{s.since, day}, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
     s.hasAttendance = q.value(0).toInt() > 0;
-    s.days = s.hasAttendance ? Num::normalise15(q.value(1).toDouble()) : typedDays.value_or(0);
+    s.days = s.hasAttendance ? Decimal::of(q.value(1).toDouble()) : typedDays.value_or(Decimal());
     // Paid is what the payments gave out in all, the loan repayments taken from them included.
     const QVariant paid = Sql::scalar(
         QStringLiteral(
@@ -315,14 +313,14 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
             "类别 = ? AND 姓名 = ? AND 日期 > ? AND 日期 <= ?"),
         who + QVariantList{s.since, day}, &ok, error);
     if (!ok) return std::nullopt;
-    s.paid = Decimal::of(paid.toDouble()).toDouble();
+    s.paid = Decimal::of(paid.toDouble());
     const auto owed = GetQkJe(site, name, error);
     if (!owed) return std::nullopt;
     const QVariant own = Sql::scalar(
         QStringLiteral("SELECT 欠款金额 FROM 员工工资结算表 WHERE 编号 = ? AND 工地名称 = ? AND 姓名 = ?"),
         {no.trimmed(), site, name.trimmed()}, &ok, error);
     if (!ok) return std::nullopt;
-    s.debt = (Decimal::of(*owed) + Decimal::of(own.toDouble())).toDouble();
+    s.debt = Decimal::of(*owed) + Decimal::of(own.toDouble());
     s.due = amountDue(wageType, base, s.days, s.debt);
     return s;
 }
@@ -350,34 +348,33 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             if (!isNew && !stored)
                 return StoreOutcome::fail(QStringLiteral("编号%1的结算记录不存在").arg(no));
             const auto person = StaffStore::byName(name, &err);
-            const std::optional<double> typedDays =
-                number(row, QStringLiteral("出勤天数")) != 0
-                    ? std::optional(number(row, QStringLiteral("出勤天数")))
-                    : std::nullopt;
-            const auto f = settlementFigures(stored ? no : QString(), site, text(row, QStringLiteral("部门")),
-                                             name, text(row, QStringLiteral("结算日期")),
-                                             person ? person->wageType : QString(),
-                                             number(row, QStringLiteral("基本工资")), typedDays, &err);
+            const Decimal typed = Decimal::of(row.value(QStringLiteral("出勤天数")));
+            const std::optional<Decimal> typedDays = typed.isZero() ? std::nullopt : std::optional(typed);
+            const auto f = settlementFigures(
+                stored ? no : QString(), site, text(row, QStringLiteral("部门")), name,
+                text(row, QStringLiteral("结算日期")), person ? person->wageType : QString(),
+                Decimal::of(row.value(QStringLiteral("基本工资"))), typedDays, &err);
             if (!f) return StoreOutcome::fail(err);
-            const double due = f->due.value_or(number(row, QStringLiteral("应付金额")));
-            const double amount = settlementAmount(due, f->paid, number(row, QStringLiteral("结算扣款")),
-                                                   number(row, QStringLiteral("结算奖励")));
-            row.insert(QStringLiteral("出勤天数"), f->days);
-            row.insert(QStringLiteral("欠款金额"), f->debt);
-            row.insert(QStringLiteral("应付金额"), due);
-            row.insert(QStringLiteral("已付金额"), f->paid);
-            row.insert(QStringLiteral("结算金额"), amount);
-            row.insert(QStringLiteral("大写"), AmountInWords(amount));
+            const Decimal due = f->due.value_or(Decimal::of(row.value(QStringLiteral("应付金额"))));
+            const Decimal amount =
+                settlementAmount(due, f->paid, Decimal::of(row.value(QStringLiteral("结算扣款"))),
+                                 Decimal::of(row.value(QStringLiteral("结算奖励"))));
+            row.insert(QStringLiteral("出勤天数"), f->days.toDouble());
+            row.insert(QStringLiteral("欠款金额"), f->debt.toDouble());
+            row.insert(QStringLiteral("应付金额"), due.toDouble());
+            row.insert(QStringLiteral("已付金额"), f->paid.toDouble());
+            row.insert(QStringLiteral("结算金额"), amount.toDouble());
+            row.insert(QStringLiteral("大写"), AmountInWords(amount.toDouble()));
             if (stored)
                 if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
                     return d;
             if (StoreOutcome w = writeRow(desc, row, no, !stored); !w) return w;
-            if (StoreOutcome d = debt(name, -Decimal::of(f->debt)); !d) return d;
+            if (StoreOutcome d = debt(name, -f->debt); !d) return d;
             const QString method = text(row, QStringLiteral("付款方式"));
             const MoneyLedger::Entry e{text(row, QStringLiteral("结算日期")),
-                                       QStringLiteral("员工%1工资结算(%2)").arg(name, Num::text15(amount)),
+                                       QStringLiteral("员工%1工资结算(%2)").arg(name, amount.text()),
                                        {},
-                                       Decimal::of(amount).rounded(Decimal::kMoney),
+                                       amount.rounded(Decimal::kMoney),
                                        method,
                                        no,
                                        text(row, QStringLiteral("银行帐号")),

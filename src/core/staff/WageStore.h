@@ -20,8 +20,8 @@ const RegisterSpec& paymentSpec();
 
 // Σ出勤 + Σ加班 of a person's attendance at a site and department in a month; nullopt when
 // there is no such row (or on a failure, with *error).
-std::optional<double> monthDays(const QString& site, const QString& trade, const QString& name,
-                                const QString& year, const QString& month, QString* error = nullptr);
+std::optional<Num::Decimal> monthDays(const QString& site, const QString& trade, const QString& name,
+                                      const QString& year, const QString& month, QString* error = nullptr);
 
 // 支取金额: base × days + bonus − repaid − deduction, or base + bonus − repaid − deduction when
 // there are no days (monthly staff).
@@ -46,21 +46,23 @@ std::optional<QString> nextSettlementNo(const QStringList& listed, QString* why 
 struct Settlement {
     QString since; // the day of the latest other settlement
     bool hasAttendance = false;
-    double days = 0;           // 出勤天数: Σ出勤 + Σ加班 of the period
-    double debt = 0;           // 欠款金额: GetQkJe, the settlement's own debt not counted
-    double paid = 0;           // 已付金额: Σ(支取金额 + 借款归还) of the period's payments
-    std::optional<double> due; // 应付金额 by the wage type (none for a type it does not know)
+    Num::Decimal days;               // 出勤天数: Σ出勤 + Σ加班 of the period
+    Num::Decimal debt;               // 欠款金额: GetQkJe, the settlement's own debt not counted
+    Num::Decimal paid;               // 已付金额: Σ(支取金额 + 借款归还) of the period's payments
+    std::optional<Num::Decimal> due; // 应付金额 by the wage type (none for a type it does not know)
 };
 // `no` is the settlement's own number (empty for a new one).
 std::optional<Settlement> settlementFigures(const QString& no, const QString& site, const QString& trade,
                                             const QString& name, const QString& date, const QString& wageType,
-                                            double base, std::optional<double> days = {},
+                                            Num::Decimal base, std::optional<Num::Decimal> days = {},
                                             QString* error = nullptr);
 // 应付金额 for a wage type: 日工资 base × days − debt; 月工资 base ÷ 30 × days − debt rounded half to
 // even to a whole amount; none for another type.
-std::optional<double> amountDue(const QString& wageType, double base, double days, double debt);
+std::optional<Num::Decimal> amountDue(const QString& wageType, Num::Decimal base, Num::Decimal days,
+                                      Num::Decimal debt);
 // 结算金额 = 应付 − 已付 − 扣款 + 奖励.
-double settlementAmount(double due, double paid, double deduction, double reward);
+Num::Decimal settlementAmount(Num::Decimal due, Num::Decimal paid, Num::Decimal deduction,
+                              Num::Decimal reward);
 
 // The list saved in one transaction: every figure computed afresh from the database, the person's
 // debt lowered by the debt settled (a re-save by the difference only), the ledger row written.
