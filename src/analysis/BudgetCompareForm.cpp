@@ -22,31 +22,49 @@ using Num::Decimal;
 
 namespace {
 
-const int kCostBoxes[] = {1, 2, 3, 4, 5, 6, 7, 13};
+using CostBoxes::Key;
+using Comparison = BudgetCompareForm::Comparison;
+
+// The site over the sheet, and each cost beside its caption in its group's rows.
+const CostBoxes::Box kBudgetBoxes[] = {
+    {Key::Site, "Txt(0)", 0, 0, 1, 7},     {Key::BulkMaterial, "Txt(1)", 3, 2},
+    {Key::SundryMaterial, "Txt(2)", 4, 2}, {Key::Rental, "Txt(3)", 5, 2},
+    {Key::Transport, "Txt(4)", 9, 2},      {Key::OtherExpense, "Txt(5)", 10, 2},
+    {Key::Subcontract, "Txt(6)", 6, 2},    {Key::Wages, "Txt(7)", 7, 2},
+    {Key::Depreciation, "Txt(13)", 8, 2},
+};
 
 struct Group {
     const char* name;
-    QList<std::pair<const char*, int>> items; // label, box
+    const char* printName;
+    QList<std::pair<const char*, Key>> items; // caption, box
 };
 const QList<Group>& groups() {
     static const QList<Group> g{
-        {"材料费", {{"大材支出", 1}, {"零星材料支出", 2}, {"租赁材料和租赁设备支出", 3}}},
-        {"人工费", {{"分包商支出", 6}, {"员工工资支出", 7}}},
-        {"机械费", {{"固定资产折旧", 13}}},
-        {"其它直接和间接费", {{"运力支出", 4}, {"其它支出", 5}}},
+        {"材料费",
+         "材料费",
+         {{"大材支出", Key::BulkMaterial},
+          {"零星材料支出", Key::SundryMaterial},
+          {"租赁材料和租赁设备支出", Key::Rental}}},
+        {"人工费", "人工费", {{"分包商支出", Key::Subcontract}, {"员工工资支出", Key::Wages}}},
+        {"机械费", "机械费", {{"固定资产折旧", Key::Depreciation}}},
+        {"其它直接和间接费", "其它费", {{"运力支出", Key::Transport}, {"其它支出", Key::OtherExpense}}},
     };
     return g;
 }
 
-// The print table's columns: cost boxes first (by box), then the comparison cells.
-const std::pair<const char*, int> kPrintBoxes[] = {
-    {"大材支出", 1}, {"零星材料支出", 2}, {"租赁材料支出", 3}, {"固定资产折旧", 13},
-    {"运力支出", 4}, {"其它支出", 5},     {"分包合同支出", 6}, {"工资支出", 7}};
-const char* const kPrintCells[] = {"材料费合计",     "人工费合计",     "机械费合计",     "其它费合计",
-                                   "材料费预算",     "人工费预算",     "机械费预算",     "其它费预算",
-                                   "材料费超预算",   "人工费超预算",   "机械费超预算",   "其它费超预算",
-                                   "材料费超预算率", "人工费超预算率", "机械费超预算率", "其它费超预算率",
-                                   "实际合计",       "预算合计",       "超预算合计",     "超预算率合计"};
+struct BudgetMeasure {
+    QLineEdit* Comparison::*cell;
+    const char* heading;     // over its column; none for the actual costs, under 实际
+    const char* groupSuffix; // a group's print column: its print name and this
+    const char* totalName;   // the total's print column
+};
+// The comparison's columns, left to right; their cells are named Txtys(group + 4 × column), the
+// totals' Txtys(16 + column), and printed column by column.
+const BudgetMeasure kBudgetMeasures[] = {{&Comparison::actual, nullptr, "合计", "实际合计"},
+                                         {&Comparison::budget, "预算", "预算", "预算合计"},
+                                         {&Comparison::over, "超预算金额", "超预算", "超预算合计"},
+                                         {&Comparison::rate, "超预算率", "超预算率", "超预算率合计"}};
 
 Decimal valueOf(const QLineEdit* box) {
     return Decimal::of(Num::val(box->text()));
@@ -73,43 +91,46 @@ BudgetCompareForm::BudgetCompareForm(QWidget* parent) : QueryDialog(parent) {
         m_choice.method->setCurrentIndex(-1);
     });
     connect(m_choice.method, &QComboBox::activated, this, &BudgetCompareForm::compute);
-    m_txt.insert(0, CostBoxes::box(this, 0));
-    for (int b : kCostBoxes)
-        m_txt.insert(b, CostBoxes::box(this, b));
-    for (int i = 0; i < 20; ++i)
-        m_ys.insert(i, CostBoxes::box(this, i, QStringLiteral("Txtys")));
+    auto* sheet = new QGridLayout;
+    m_boxes.create(this, sheet, kBudgetBoxes);
+    m_groupRows.resize(groups().size());
+    int index = 0;
+    for (const BudgetMeasure& m : kBudgetMeasures) {
+        for (Comparison& r : m_groupRows)
+            r.*m.cell = CostBoxes::box(this, QStringLiteral("Txtys(%1)").arg(index++));
+    }
+    for (const BudgetMeasure& m : kBudgetMeasures)
+        m_totalRow.*m.cell = CostBoxes::box(this, QStringLiteral("Txtys(%1)").arg(index++));
     // The statement is computed, never typed: its boxes show and print what the routines wrote.
-    for (QLineEdit* b : m_txt.values() + m_ys.values()) {
+    for (QLineEdit* b : cells()) {
         b->setReadOnly(true);
         b->setFocusPolicy(Qt::ClickFocus);
     }
 
-    auto* sheet = new QGridLayout;
     sheet->setSpacing(0);
-    sheet->addWidget(m_txt[0], 0, 0, 1, 7);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("统  计\n项  目"), this), 1, 0, 2, 1);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("实际"), this), 1, 1, 1, 3);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("分项"), this), 2, 1, 1, 2);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("合计"), this), 2, 3);
-    const char* const heads[] = {"预算", "超预算金额", "超预算率"};
-    for (int c = 0; c < 3; ++c)
-        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(heads[c]), this), 1, 4 + c, 2, 1);
-    int row = 3;
+    for (int c = 1; c < 4; ++c)
+        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(kBudgetMeasures[c].heading), this), 1, 3 + c,
+                         2, 1);
+    int row = 0;
     for (int g = 0; g < groups().size(); ++g) {
         const Group& group = groups().at(g);
+        row = m_boxes.declared(group.items.first().second).row;
         const int span = int(group.items.size());
         sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(group.name), this), row, 0, span, 1);
-        for (int i = 0; i < span; ++i) {
-            sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(group.items[i].first), this), row + i, 1);
-            sheet->addWidget(m_txt[group.items[i].second], row + i, 2);
-        }
+        for (const auto& [caption, key] : group.items)
+            sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(caption), this),
+                             m_boxes.declared(key).row, 1);
         for (int c = 0; c < 4; ++c)
-            sheet->addWidget(m_ys[g + 4 * c], row, 3 + c, span, 1);
+            sheet->addWidget(m_groupRows[g].*kBudgetMeasures[c].cell, row, 3 + c, span, 1);
         row += span;
     }
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("总计"), this), row, 0, 1, 3);
     for (int c = 0; c < 4; ++c)
-        sheet->addWidget(m_ys[16 + c], row, 3 + c);
+        sheet->addWidget(m_totalRow.*kBudgetMeasures[c].cell, row, 3 + c);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -125,10 +146,16 @@ BudgetCompareForm::BudgetCompareForm(QWidget* parent) : QueryDialog(parent) {
     FormSize::fitOnScreen(this, QSize(1000, 560));
 }
 
+QList<QLineEdit*> BudgetCompareForm::cells() const {
+    QList<QLineEdit*> out = m_boxes.all();
+    for (const Comparison& r : m_groupRows + QList<Comparison>{m_totalRow})
+        for (const BudgetMeasure& m : kBudgetMeasures)
+            out << r.*m.cell;
+    return out;
+}
+
 void BudgetCompareForm::clearAll() {
-    for (QLineEdit* b : std::as_const(m_txt))
-        CostBoxes::clear(b);
-    for (QLineEdit* b : std::as_const(m_ys))
+    for (QLineEdit* b : cells())
         CostBoxes::clear(b);
 }
 
@@ -136,53 +163,62 @@ void BudgetCompareForm::compute() {
     const QString site = m_choice.chosenSite();
     if (site.isEmpty()) return;
     clearAll();
-    m_txt[0]->setText(site);
+    m_boxes[Key::Site]->setText(site);
     QString why;
-    const bool complete = CostBoxes::computeInto(m_txt, site, m_choice.byIssue(), &why);
+    const bool complete = CostBoxes::computeInto(m_boxes, site, m_choice.byIssue(), &why);
     if (const auto b = CostStore::budgets(site)) {
         const Decimal budgets[] = {b->material, b->labour, b->machine, b->other};
-        for (int i = 0; i < 4; ++i)
-            m_ys[4 + i]->setText(budgets[i].text());
+        for (int g = 0; g < 4; ++g)
+            m_groupRows[g].budget->setText(budgets[g].text());
     }
     for (int g = 0; g < groups().size(); ++g) {
         Decimal actual;
         for (const auto& item : groups().at(g).items)
-            actual += valueOf(m_txt[item.second]);
-        m_ys[g]->setText(actual.text());
+            actual += valueOf(m_boxes[item.second]);
+        m_groupRows[g].actual->setText(actual.text());
     }
-    const auto setRow = [this](int actual, int budget, int over, int rate) {
-        m_ys[over]->setText((valueOf(m_ys[actual]) - valueOf(m_ys[budget])).text());
+    const auto setRow = [](const Comparison& r) {
+        r.over->setText((valueOf(r.actual) - valueOf(r.budget)).text());
         // A rate that cannot be worked out is left empty, never the last one shown.
-        const QString b = m_ys[budget]->text();
-        if (Num::isNumber(b) && Num::val(b) != 0 && Num::isNumber(m_ys[over]->text()))
-            m_ys[rate]->setText(
-                Num::format(Num::val(m_ys[over]->text()) / Num::val(b) * 100, QStringLiteral("##.00")) +
+        const QString b = r.budget->text();
+        if (Num::isNumber(b) && Num::val(b) != 0 && Num::isNumber(r.over->text()))
+            r.rate->setText(
+                Num::format(Num::val(r.over->text()) / Num::val(b) * 100, QStringLiteral("##.00")) +
                 QStringLiteral("%"));
         else
-            m_ys[rate]->clear();
+            r.rate->clear();
     };
-    for (int g = 0; g < 4; ++g)
-        setRow(g, 4 + g, 8 + g, 12 + g);
-    m_ys[16]->setText((valueOf(m_ys[0]) + valueOf(m_ys[1]) + valueOf(m_ys[2]) + valueOf(m_ys[3])).text());
-    m_ys[17]->setText((valueOf(m_ys[4]) + valueOf(m_ys[5]) + valueOf(m_ys[6]) + valueOf(m_ys[7])).text());
-    setRow(16, 17, 18, 19);
+    Decimal actual, budget;
+    for (const Comparison& r : std::as_const(m_groupRows)) {
+        setRow(r);
+        actual += valueOf(r.actual);
+        budget += valueOf(r.budget);
+    }
+    m_totalRow.actual->setText(actual.text());
+    m_totalRow.budget->setText(budget.text());
+    setRow(m_totalRow);
     if (!complete) Prompt::failure(CostBoxes::kIncomplete, why);
 }
 
 bool BudgetCompareForm::print() {
     QList<QPair<QString, QVariant>> cells;
-    const auto add = [&](const char* name, const QString& value) {
-        cells.append({QString::fromUtf8(name), value});
+    const auto add = [&](const QString& name, const QString& value) {
+        cells.append({name, value});
         return value.size() <= 20;
     };
     bool fits = true;
-    for (const auto& [name, box] : kPrintBoxes)
-        fits = add(name, m_txt[box]->text().trimmed()) && fits;
-    for (int i = 0; i < 20; ++i)
-        fits = add(kPrintCells[i], m_ys[i]->text().trimmed()) && fits;
-    const QString site = m_txt[0]->text().trimmed();
-    add("工地名称", site);
-    add("制表人", app().currentUser.personName);
+    for (const CostBoxes::CostColumn& c : CostBoxes::kCostColumns)
+        fits = add(QString::fromUtf8(c.name), m_boxes[c.key]->text().trimmed()) && fits;
+    for (const BudgetMeasure& m : kBudgetMeasures)
+        for (int g = 0; g < groups().size(); ++g)
+            fits = add(QString::fromUtf8(groups().at(g).printName) + QString::fromUtf8(m.groupSuffix),
+                       (m_groupRows[g].*m.cell)->text().trimmed()) &&
+                   fits;
+    for (const BudgetMeasure& m : kBudgetMeasures)
+        fits = add(QString::fromUtf8(m.totalName), (m_totalRow.*m.cell)->text().trimmed()) && fits;
+    const QString site = m_boxes[Key::Site]->text().trimmed();
+    add(QStringLiteral("工地名称"), site);
+    add(QStringLiteral("制表人"), app().currentUser.personName);
     if (!fits || site.size() > 50) return false;
     if (!CreateFindTableRow(cells)) return false;
     OpenReport(QStringLiteral("ysfx"), {}, ReportOptions().parent(this));

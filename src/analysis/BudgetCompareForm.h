@@ -3,7 +3,7 @@
 #include "analysis/CostBoxes.h"
 #include "stock/QueryDialog.h"
 
-#include <QHash>
+#include <QList>
 
 class QLineEdit;
 
@@ -14,15 +14,23 @@ class BudgetCompareForm : public QueryDialog {
 public:
     explicit BudgetCompareForm(QWidget* parent = nullptr);
 
-    QLineEdit* txt(int i) const { return m_txt.value(i); }
-    QLineEdit* cell(int i) const { return m_ys.value(i); }
+    // A row of the comparison: the actual costs, their budget, the amount over it and the rate.
+    struct Comparison {
+        QLineEdit* actual = nullptr;
+        QLineEdit* budget = nullptr;
+        QLineEdit* over = nullptr;
+        QLineEdit* rate = nullptr;
+    };
 
 private:
+    // Every box and comparison cell, in the order they were made.
+    QList<QLineEdit*> cells() const;
     void clearAll();
     void compute();
     bool print();
 
     CostBoxes::Choice m_choice;
-    QHash<int, QLineEdit*> m_txt;
-    QHash<int, QLineEdit*> m_ys;
+    CostBoxes::Boxes m_boxes;
+    QList<Comparison> m_groupRows; // material, labour, machine and other costs
+    Comparison m_totalRow;
 };

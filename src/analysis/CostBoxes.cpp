@@ -8,6 +8,7 @@
 #include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,11 +64,33 @@ QLabel* sheetCell(const QString& text, QWidget* parent) {
     return l;
 }
 
-QLineEdit* box(QWidget* parent, int index, const QString& array) {
+QLineEdit* box(QWidget* parent, const QString& name) {
     auto* b = new QLineEdit(parent);
-    b->setObjectName(QStringLiteral("%1(%2)").arg(array).arg(index));
+    b->setObjectName(name);
     b->setAlignment(Qt::AlignCenter);
     return b;
+}
+
+void Boxes::create(QWidget* parent, QGridLayout* grid, std::span<const Box> declared) {
+    m_declared = declared;
+    for (const Box& d : declared) {
+        QLineEdit* b = box(parent, QString::fromUtf8(d.name));
+        if (!d.tabStop) b->setFocusPolicy(Qt::ClickFocus);
+        if (d.row >= 0) grid->addWidget(b, d.row, d.column, d.rowSpan, d.columnSpan);
+        m_boxes.insert(d.key, b);
+        m_all.append(b);
+    }
+}
+
+const Box& Boxes::declared(Key key) const {
+    for (const Box& d : m_declared)
+        if (d.key == key) return d;
+    Q_UNREACHABLE();
+}
+
+void Boxes::clear(std::optional<Key> kept) const {
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        if (it.key() != kept) CostBoxes::clear(it.value());
 }
 
 void clear(QLineEdit* box) {
@@ -84,10 +107,10 @@ void markFailed(QLineEdit* box, const QString& reason) {
     box->setStyleSheet(QStringLiteral("QLineEdit { background: #ffe0e0; }"));
 }
 
-bool computeInto(const QHash<int, QLineEdit*>& boxes, const QString& site, bool byIssue, QString* why) {
+bool computeInto(const Boxes& boxes, const QString& site, bool byIssue, QString* why) {
     bool complete = true;
     for (const CostStore::SheetFigure& f : CostStore::costSheet(site, byIssue, Clock::today())) {
-        QLineEdit* b = boxes.value(f.box);
+        QLineEdit* b = boxes[keyOf(f.item)];
         if (!b) continue;
         if (f.figure) {
             clear(b);

@@ -34,29 +34,64 @@ using Num::Decimal;
 
 namespace {
 
+using CostBoxes::Key;
+
+// The sheet's figure boxes: the costs in a row under their headings, the totals beside their
+// captions, the maker in the foot.
+const CostBoxes::Box kSheetBoxes[] = {
+    {Key::Site, "Txt(0)", 2, 0, 1, 9},
+    {Key::BulkMaterial, "Txt(1)", 6, 1},
+    {Key::SundryMaterial, "Txt(2)", 6, 2},
+    {Key::Rental, "Txt(3)", 6, 3},
+    {Key::Transport, "Txt(4)", 6, 7},
+    {Key::OtherExpense, "Txt(5)", 6, 8},
+    {Key::Subcontract, "Txt(6)", 6, 4},
+    {Key::Wages, "Txt(7)", 6, 5},
+    {Key::CostTotal, "Txt(8)", 7, 6, 1, 3},
+    // Tab stops at the advance payment, the project amount, the profit and the maker only.
+    {Key::ProjectAmount, "Txt(9)", 9, 6, 1, 3, true},
+    {Key::Profit, "Txt(10)", 10, 6, 1, 3, true},
+    {Key::Maker, "Txt(11)", -1, 0, 1, 1, true},
+    {Key::AdvancePayment, "Txt(12)", 8, 6, 1, 3, true},
+    {Key::Depreciation, "Txt(13)", 6, 6},
+};
+
 struct Column {
-    int box;
+    Key key;
     const char* heading;
     const char* subHeading;
 };
-// The cost columns of the sheet, left to right.
-const Column kColumns[] = {{1, "大材支出", "应付成本合计"},
-                           {2, "零星材料支出", "应付成本合计"},
-                           {3, "租赁材料和租赁机械设备支出", "应付成本合计"},
-                           {6, "分包商支出", "已付分包合同款"},
-                           {7, "员工工资支出", "实际支出"},
-                           {13, "固定资产折旧", "实际成本"},
-                           {4, "运力支出", "应付合计"},
-                           {5, "其它支出", "实际支出"}};
+// The headings over the cost boxes.
+const Column kColumns[] = {{Key::BulkMaterial, "大材支出", "应付成本合计"},
+                           {Key::SundryMaterial, "零星材料支出", "应付成本合计"},
+                           {Key::Rental, "租赁材料和租赁机械设备支出", "应付成本合计"},
+                           {Key::Subcontract, "分包商支出", "已付分包合同款"},
+                           {Key::Wages, "员工工资支出", "实际支出"},
+                           {Key::Depreciation, "固定资产折旧", "实际成本"},
+                           {Key::Transport, "运力支出", "应付合计"},
+                           {Key::OtherExpense, "其它支出", "实际支出"}};
+
+// The captions left of the totals.
+const std::pair<const char*, Key> kTotals[] = {{"成本总合计", Key::CostTotal},
+                                               {"预付款金额", Key::AdvancePayment},
+                                               {"工程预算金额", Key::ProjectAmount},
+                                               {"工程毛利润", Key::Profit}};
 
 struct Share {
-    int box;
+    Key key;
     const char* label;
 };
 // The chart's columns in their order.
-const Share kShares[] = {{1, "大材支出:"},          {2, "零星材料支出:"}, {3, "租赁材料支出:"},
-                         {13, "固定资产折旧支出:"}, {4, "运力支出:"},     {5, "其它支出:"},
-                         {6, "分包商支出:"},        {7, "员工工资支出"}};
+const Share kShares[] = {{Key::BulkMaterial, "大材支出:"},  {Key::SundryMaterial, "零星材料支出:"},
+                         {Key::Rental, "租赁材料支出:"},    {Key::Depreciation, "固定资产折旧支出:"},
+                         {Key::Transport, "运力支出:"},     {Key::OtherExpense, "其它支出:"},
+                         {Key::Subcontract, "分包商支出:"}, {Key::Wages, "员工工资支出"}};
+
+// The statement's columns past the costs, and the boxes they print.
+const std::pair<const char*, Key> kStatementColumns[] = {{"成本合计", Key::CostTotal},
+                                                         {"工程结算金额", Key::ProjectAmount},
+                                                         {"工程毛利润", Key::Profit},
+                                                         {"制表人", Key::Maker}};
 
 const QString kNote1 = QStringLiteral(
     "注：1、工程决算金额请手工填写。预付款金额在收款登记中登记（收款项目为工程付款），此处自动调用");
@@ -79,39 +114,33 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     m_choice = CostBoxes::choice(this);
     connect(m_choice.site, &QComboBox::activated, this, &CostStatForm::siteChosen);
     connect(m_choice.method, &QComboBox::activated, this, &CostStatForm::compute);
-    for (int i = 0; i <= 13; ++i) {
-        m_txt.insert(i, CostBoxes::box(this, i));
-        // Tab stops at the advance payment, the project amount, the profit and the maker only.
-        if (i < 9 || i == 13) m_txt[i]->setFocusPolicy(Qt::ClickFocus);
-    }
-    InputFilters::NumKeyOnly(m_txt[9], InputFilters::Sign::Refused, InputFilters::Message::Plain);
-    m_txt[9]->installEventFilter(this);
+    auto* sheet = new QGridLayout;
+    m_boxes.create(this, sheet, kSheetBoxes);
+    QLineEdit* amount = m_boxes[Key::ProjectAmount];
+    InputFilters::NumKeyOnly(amount, InputFilters::Sign::Refused, InputFilters::Message::Plain);
+    amount->installEventFilter(this);
     m_date = new QDateEdit(Clock::today(), this);
     m_date->setObjectName(QStringLiteral("DTP"));
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setCalendarPopup(true);
 
-    auto* sheet = new QGridLayout;
     sheet->setSpacing(0);
     sheet->addWidget(CostBoxes::sheetTitle(QStringLiteral("工地(项目)成本实时统计单"), this), 0, 0, 1, 9);
     sheet->addLayout(m_choice.row, 1, 0, 1, 9);
-    sheet->addWidget(m_txt[0], 2, 0, 1, 9);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("统  计\n项  目"), this), 3, 0, 3, 1);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("材料费"), this), 3, 1, 1, 3);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("人工费费"), this), 3, 4, 1, 2);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("机械费"), this), 3, 6);
     sheet->addWidget(CostBoxes::sheetCell(QStringLiteral("其它直接和间接费"), this), 3, 7, 1, 2);
-    for (int c = 0; c < 8; ++c) {
-        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(kColumns[c].heading), this), 4, c + 1);
-        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(kColumns[c].subHeading), this), 5, c + 1);
-        sheet->addWidget(m_txt[kColumns[c].box], 6, c + 1);
+    for (const Column& c : kColumns) {
+        const int column = m_boxes.declared(c.key).column;
+        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(c.heading), this), 4, column);
+        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(c.subHeading), this), 5, column);
     }
-    const std::pair<const char*, int> totals[] = {
-        {"成本总合计", 8}, {"预付款金额", 12}, {"工程预算金额", 9}, {"工程毛利润", 10}};
-    int row = 7;
-    for (const auto& [caption, box] : totals) {
-        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(caption), this), row, 0, 1, 6);
-        sheet->addWidget(m_txt[box], row++, 6, 1, 3);
+    int row = 0;
+    for (const auto& [caption, key] : kTotals) {
+        row = m_boxes.declared(key).row;
+        sheet->addWidget(CostBoxes::sheetCell(QString::fromUtf8(caption), this), row++, 0, 1, 6);
     }
     for (const QString& note : {kNote1, CostBoxes::kReceiptNote}) {
         auto* l = new QLabel(note, this);
@@ -121,7 +150,7 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(label(QStringLiteral("制表人：")));
-    foot->addWidget(m_txt[11]);
+    foot->addWidget(m_boxes[Key::Maker]);
     foot->addWidget(label(QStringLiteral("制表日期：")));
     foot->addWidget(m_date);
     sheet->addLayout(foot, row, 0, 1, 9);
@@ -164,60 +193,62 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     layout->addStretch(1);
 
     // Load: every box empty but the maker's, no site, no method.
-    m_txt[11]->setText(app().currentUser.personName);
+    m_boxes[Key::Maker]->setText(app().currentUser.personName);
     FormSize::fitOnScreen(this, QSize(1100, 620));
 }
 
 bool CostStatForm::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_txt[9] && e->type() == QEvent::FocusOut) updateProfit();
+    if (watched == m_boxes[Key::ProjectAmount] && e->type() == QEvent::FocusOut) updateProfit();
     return QueryDialog::eventFilter(watched, e);
 }
 
 void CostStatForm::siteChosen() {
     // A new site empties every figure of the last one.
-    for (int i = 0; i <= 13; ++i)
-        if (i != 11) CostBoxes::clear(m_txt[i]);
+    m_boxes.clear(Key::Maker);
     m_choice.method->setCurrentIndex(-1);
 }
 
 void CostStatForm::compute() {
     const QString site = m_choice.chosenSite();
     if (site.isEmpty()) return;
-    for (int i = 0; i <= 13; ++i)
-        if (i != 11) CostBoxes::clear(m_txt[i]);
-    m_txt[0]->setText(site);
+    m_boxes.clear(Key::Maker);
+    m_boxes[Key::Site]->setText(site);
     QString why;
-    bool complete = CostBoxes::computeInto(m_txt, site, m_choice.byIssue(), &why);
+    bool complete = CostBoxes::computeInto(m_boxes, site, m_choice.byIssue(), &why);
     if (const CostStore::Figure f = CostStore::advancePayment(site))
-        m_txt[12]->setText(f.value.text());
+        m_boxes[Key::AdvancePayment]->setText(f.value.text());
     else
-        CostBoxes::markFailed(m_txt[12], f.error);
-    m_txt[9]->setText(CostStore::projectBudget(site).value_or(Decimal()).text());
+        CostBoxes::markFailed(m_boxes[Key::AdvancePayment], f.error);
+    m_boxes[Key::ProjectAmount]->setText(CostStore::projectBudget(site).value_or(Decimal()).text());
     Decimal total;
-    for (int box : {1, 2, 3, 4, 5, 6, 7, 13})
-        total += Decimal::of(Num::val(m_txt[box]->text()));
-    m_txt[8]->setText(total.text());
-    m_txt[8]->setToolTip(complete ? QString() : CostBoxes::kIncomplete);
-    m_txt[11]->setText(app().currentUser.personName);
+    for (const CostBoxes::CostColumn& c : CostBoxes::kCostColumns)
+        total += Decimal::of(Num::val(m_boxes[c.key]->text()));
+    QLineEdit* totalBox = m_boxes[Key::CostTotal];
+    totalBox->setText(total.text());
+    totalBox->setToolTip(complete ? QString() : CostBoxes::kIncomplete);
+    m_boxes[Key::Maker]->setText(app().currentUser.personName);
     updateProfit();
     drawChart();
     if (!complete) Prompt::failure(CostBoxes::kIncomplete, why);
 }
 
 void CostStatForm::updateProfit() {
-    m_txt[10]->setText(
-        (Decimal::of(Num::val(m_txt[9]->text())) - Decimal::of(Num::val(m_txt[8]->text()))).text());
+    m_boxes[Key::Profit]->setText((Decimal::of(Num::val(m_boxes[Key::ProjectAmount]->text())) -
+                                   Decimal::of(Num::val(m_boxes[Key::CostTotal]->text())))
+                                      .text());
 }
 
 void CostStatForm::drawChart() {
-    const double total = Num::val(m_txt[8]->text());
+    const QString totalText = m_boxes[Key::CostTotal]->text();
+    const double total = Num::val(totalText);
     if (total == 0) return;
-    m_rowAxis->setCategories({m_txt[0]->text() + QStringLiteral("成本分析")});
-    for (int i = 0; i < 8; ++i) {
-        const QString text = m_txt[kShares[i].box]->text();
-        if (!Num::isNumber(text) || !Num::isNumber(m_txt[8]->text())) return;
+    m_rowAxis->setCategories({m_boxes[Key::Site]->text() + QStringLiteral("成本分析")});
+    const QList<QBarSet*> sets = m_series->barSets();
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const QString text = m_boxes[kShares[i].key]->text();
+        if (!Num::isNumber(text) || !Num::isNumber(totalText)) return;
         const double share = Num::val(text) / total;
-        QBarSet* set = m_series->barSets().at(i);
+        QBarSet* set = sets.at(i);
         set->setLabel(QString::fromUtf8(kShares[i].label) + Num::format(share * 100, QStringLiteral("0.00")) +
                       QStringLiteral("%"));
         if (set->count() == 0)
@@ -230,18 +261,18 @@ void CostStatForm::drawChart() {
 }
 
 bool CostStatForm::printStatement() {
-    // The statement's columns and the boxes they print; texts past their width are refused.
-    const std::pair<const char*, int> columns[] = {
-        {"大材支出", 1}, {"零星材料支出", 2}, {"租赁材料支出", 3}, {"固定资产折旧", 13},
-        {"运力支出", 4}, {"其它支出", 5},     {"分包合同支出", 6}, {"工资支出", 7},
-        {"成本合计", 8}, {"工程结算金额", 9}, {"工程毛利润", 10},  {"制表人", 11}};
+    // Texts past their column's width are refused.
     QList<QPair<QString, QVariant>> cells;
-    for (const auto& [name, box] : columns) {
-        const QString v = m_txt[box]->text().trimmed();
-        if (v.size() > 20) return false;
+    const auto add = [&](const char* name, Key key) {
+        const QString v = m_boxes[key]->text().trimmed();
         cells.append({QString::fromUtf8(name), v});
-    }
-    const QString site = m_txt[0]->text().trimmed();
+        return v.size() <= 20;
+    };
+    for (const CostBoxes::CostColumn& c : CostBoxes::kCostColumns)
+        if (!add(c.name, c.key)) return false;
+    for (const auto& [name, key] : kStatementColumns)
+        if (!add(name, key)) return false;
+    const QString site = m_boxes[Key::Site]->text().trimmed();
     if (site.size() > 50) return false;
     cells.append({QStringLiteral("制表日期"), m_date->date().toString(QStringLiteral("yyyy-MM-dd"))});
     cells.append({QStringLiteral("工地名称"), site});

@@ -3,8 +3,6 @@
 #include "analysis/CostBoxes.h"
 #include "stock/QueryDialog.h"
 
-#include <QHash>
-
 class QBarSeries;
 class QBarCategoryAxis;
 class QChartView;
@@ -18,7 +16,6 @@ class CostStatForm : public QueryDialog {
 public:
     explicit CostStatForm(QWidget* parent = nullptr);
 
-    QLineEdit* txt(int i) const { return m_txt.value(i); }
     QBarSeries* chartSeries() const { return m_series; }
     QWidget* chartPanel() const { return m_panel; }
 
@@ -34,7 +31,7 @@ private:
     void buttonClicked(int index);
 
     CostBoxes::Choice m_choice;
-    QHash<int, QLineEdit*> m_txt;
+    CostBoxes::Boxes m_boxes;
     QDateEdit* m_date;
     QWidget* m_panel;
     QChartView* m_chart;

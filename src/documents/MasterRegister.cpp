@@ -71,17 +71,21 @@ bool Control::isEnabled() const {
     return m_widget ? m_widget->isEnabled() : m_action && m_action->isEnabled();
 }
 
+int wholeNumber(const QString& t) {
+    return int(std::lround(Num::val(t.trimmed())));
+}
+
 } // namespace MasterRegister
 
 using namespace MasterRegister;
 
-namespace {
-
-int number(const QString& t) {
-    return int(std::lround(Num::val(t.trimmed())));
+void MasterRegisterList::Setup::bindBar(const QList<QAction*>& bar) {
+    const std::pair<const char*, Role> roles[] = {
+        {"添加", AddRole}, {"修改", ModifyRole}, {"删除", DeleteRole}, {"保存", SaveRole}};
+    for (QAction* a : bar)
+        for (const auto& [caption, role] : roles)
+            if (a->objectName() == QString::fromUtf8(caption)) buttons[role] = a;
 }
-
-} // namespace
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
     : QObject(parent), m_grid(grid), m_setup(std::move(setup)), m_work(new UnsavedWork(this)) {
@@ -192,7 +196,7 @@ void MasterRegisterList::load(const QList<QStringList>& rows, bool selectFirst) 
 
 int MasterRegisterList::rowOf(int no) const {
     for (int r = 1; r < m_grid->rows(); ++r)
-        if (!m_grid->textMatrix(r, 0).isEmpty() && number(m_grid->textMatrix(r, 0)) == no) return r;
+        if (!m_grid->textMatrix(r, 0).isEmpty() && wholeNumber(m_grid->textMatrix(r, 0)) == no) return r;
     return -1;
 }
 

@@ -44,6 +44,8 @@ namespace MasterRegister {
 // written alike.
 QString text(const QWidget* box);
 void setText(QWidget* box, const QString& t);
+// A number box's or a list cell's text as the whole number it shows; 0 when none.
+int wholeNumber(const QString& t);
 
 // A button or a toolbar action, switched on and off alike.
 class Control {
@@ -141,6 +143,8 @@ public:
         // The buttons by role and how each step switches them.
         MasterRegister::Control buttons[MasterRegister::RoleCount];
         MasterRegister::Switch onChoose, onAdd, onModify, afterSave, afterDelete;
+        // A bar's 添加, 修改, 删除 and 保存 (found by their captions) as the buttons of their roles.
+        void bindBar(const QList<QAction*>& bar);
     };
 
     MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent);

@@ -7,12 +7,12 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
-#include "dialogs/MaterialPicker.h"
 #include "documents/MasterRegister.h"
-#include "documents/MaterialTargets.h"
 #include "masterdata/MasterDataUi.h"
 #include "suppliers/SupplierPaymentTab.h"
+#include "suppliers/SupplierPriceTab.h"
 #include "suppliers/SupplierSettleTab.h"
+#include "suppliers/SupplierVehicleTab.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,15 +22,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
-using namespace ContractParts;
+using ContractParts::fill;
+using FormParts::toolbar;
 using namespace MasterRegister;
 namespace S = SupplierStore;
 
@@ -41,57 +40,9 @@ const std::vector<int> kListWidths{800, 1200, 2500};
 const QStringList kKindItems = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                 QStringLiteral("机械设备(固定资产)"), QStringLiteral("租赁材料"),
                                 QStringLiteral("运输")};
-const QStringList kCaptions = {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
-                               QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新")};
-
-int number(const QString& t) {
-    return int(std::lround(Num::val(t.trimmed())));
-}
-
-// The buttons of a register tab by role, switched as its three moments say.
-void registerButtons(MasterRegisterList::Setup& s, QToolBar* bar) {
-    s.buttons[AddRole] = button(bar, 1);
-    s.buttons[ModifyRole] = button(bar, 2);
-    s.buttons[DeleteRole] = button(bar, 3);
-    s.buttons[SaveRole] = button(bar, 4);
-    s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {}};
-    s.onAdd = {{SaveRole}, {AddRole, ModifyRole, DeleteRole}};
-    s.trimCells = true;
-}
-
-// Nothing chosen: only 添加 of the register's own buttons.
-void idleButtons(MasterRegisterList* list) {
-    list->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
-}
 
 const QString kLimit = QStringLiteral("付款限额");
 const QString kName = QStringLiteral("供应商名称");
-const QString kKind = QStringLiteral("材料大类");
-
-HeaderField combo(HeaderField f, const QStringList& items = {},
-                  HeaderField::Kind kind = HeaderField::Kind::Combo) {
-    f.kind = kind;
-    f.items = items;
-    return f;
-}
-
-// The declared fields into the page's grid, coloured on focus, before the widgets made with
-// them in Tab's order (they are made with their list, after it).
-void placeFields(const MasterRegisterList* list, QGridLayout* g, const QList<QWidget*>& order) {
-    list->fields().place(g);
-    for (const HeaderField& f : list->fields().fields())
-        InputFilters::focusColour(list->fields().widgetOf(f));
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
-}
-
-QGridLayout* fieldsOf(QWidget* page, QVBoxLayout* v, const QString& title) {
-    v->addWidget(MasterDataUi::titleLabel(title, page));
-    auto* box = new QWidget(page);
-    auto* g = new QGridLayout(box);
-    v->addWidget(box);
-    return g;
-}
 
 } // namespace
 
@@ -117,7 +68,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { nodeClicked(i); });
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
-    m_list = grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
+    m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });
@@ -125,8 +76,10 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab"));
     m_tabs->addTab(buildRegister(), QStringLiteral("供应商登记"));
-    m_tabs->addTab(buildVehicles(), QStringLiteral("供应商运输工具设置"));
-    m_tabs->addTab(buildPrices(), QStringLiteral("供应商原材料价格设置"));
+    m_vehicles = new SupplierVehicleTab(this);
+    m_tabs->addTab(m_vehicles, QStringLiteral("供应商运输工具设置"));
+    m_prices = new SupplierPriceTab(this);
+    m_tabs->addTab(m_prices, QStringLiteral("供应商原材料价格设置"));
     m_payments = new SupplierPaymentTab(m_tabs);
     m_tabs->addTab(m_payments, QStringLiteral("供应商付款登记"));
     m_settle = new SupplierSettleTab(m_tabs);
@@ -141,12 +94,12 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     layout->addWidget(splitter, 1);
 
     // The tabs keep one mode between them.
-    m_vehicles->shareModeWith(m_suppliers);
-    m_prices->shareModeWith(m_suppliers);
+    m_vehicles->list()->shareModeWith(m_suppliers);
+    m_prices->list()->shareModeWith(m_suppliers);
     loadSupplierList();
     refreshRegister();
-    refreshVehicles();
-    refreshPrices();
+    m_vehicles->refresh();
+    m_prices->refresh();
     m_tabs->setCurrentIndex(0);
     tree->expandAll();
     InputFilters::enterAsTab(this);
@@ -176,11 +129,11 @@ void SupplierForm::loadSupplierList() {
 
 void SupplierForm::supplierChosen(int row) {
     if (row < 1 || row >= m_list->rows()) return;
-    const int no = number(m_list->textMatrix(row, 0));
+    const int no = wholeNumber(m_list->textMatrix(row, 0));
     const QString name = m_list->textMatrix(row, 2).trimmed();
     m_suppliers->load(S::supplierRows(no));
-    m_vehicles->load(S::vehicleRows(no));
-    m_prices->load(S::priceRows(no));
+    m_vehicles->showSupplier(no);
+    m_prices->showSupplier(no);
     m_payments->showSupplier(name);
 }
 
@@ -195,18 +148,29 @@ void SupplierForm::nodeClicked(QTreeWidgetItem* item) {
 QWidget* SupplierForm::buildRegister() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    m_gyshBar = toolbar(
-        page, QStringLiteral("TobarGYSH"), kCaptions + QStringList{QStringLiteral("打印")}, [this](int b) {
-            if (b == 1) m_suppliers->startAdd();
-            if (b == 3 && Prompt::question(QStringLiteral("您确信要删除该供应商？"))) m_suppliers->remove();
-            if (b == 4) m_suppliers->save();
-            if (b == 6) refreshRegister();
-            if (b == 7)
-                OpenReport(QStringLiteral("GYSmx"), {},
-                           ReportOptions().table(QStringLiteral("原材料供应商")).parent(this));
-        });
-    v->addWidget(m_gyshBar);
-    QGridLayout* g = fieldsOf(page, v, QStringLiteral("供应商信息登记"));
+    QList<QAction*> bar;
+    v->addWidget(toolbar(page, QStringLiteral("TobarGYSH"),
+                         {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
+                          QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新"),
+                          QStringLiteral("打印")},
+                         &bar,
+                         {[this] { m_suppliers->startAdd(); },
+                          {},
+                          [this] {
+                              if (Prompt::question(QStringLiteral("您确信要删除该供应商？")))
+                                  m_suppliers->remove();
+                          },
+                          [this] { m_suppliers->save(); },
+                          {},
+                          [this] { refreshRegister(); },
+                          [this] {
+                              OpenReport(QStringLiteral("GYSmx"), {},
+                                         ReportOptions().table(QStringLiteral("原材料供应商")).parent(this));
+                          }}));
+    v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商信息登记"), page));
+    auto* box = new QWidget(page);
+    auto* g = new QGridLayout(box);
+    v->addWidget(box);
     g->addWidget(new QLabel(QStringLiteral("%（占材料价款的百分比）"), page), 6, 4);
     m_check = new QCheckBox(QStringLiteral("参与成本核算"), page);
     m_check->setObjectName(QStringLiteral("Check"));
@@ -261,21 +225,24 @@ QWidget* SupplierForm::buildRegister() {
     s.chosen = [this, grid](int row) {
         showCategories(grid->textMatrix(row, 1).trimmed());
         m_suppliers->field(kName)->setEnabled(false);
-        m_check->setChecked(number(grid->textMatrix(row, 11)) == 1);
+        m_check->setChecked(wholeNumber(grid->textMatrix(row, 11)) == 1);
     };
     s.check = [this] { return checkSupplier(); };
     s.store = [this](MasterRegisterList::Mode m) {
         return m == MasterRegisterList::Add ? S::addSupplier(supplierShown())
                                             : S::updateSupplier(supplierShown());
     };
-    s.remove = [this] { return S::removeSupplier(number(m_suppliers->text(QStringLiteral("编号")))); };
+    s.remove = [this] { return S::removeSupplier(wholeNumber(m_suppliers->text(QStringLiteral("编号")))); };
     s.refresh = [this] {
         loadSupplierList();
         refreshRegister();
     };
-    registerButtons(s, m_gyshBar);
+    s.bindBar(bar);
+    s.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole}, {}};
+    s.onAdd = {{SaveRole}, {AddRole, ModifyRole, DeleteRole}};
+    s.trimCells = true;
     m_suppliers = new MasterRegisterList(grid, std::move(s), this);
-    placeFields(m_suppliers, g, {m_suppliers->line(QStringLiteral("银行帐号")), m_check, m_kinds, grid});
+    m_suppliers->placeFields(g, {m_check, m_kinds, grid});
     m_suppliers->line(kLimit)->installEventFilter(this);
     m_suppliers->chooseOnClick();
     m_suppliers->chooseOnMove();
@@ -289,7 +256,7 @@ void SupplierForm::refreshRegister() {
     m_check->setChecked(false);
     m_suppliers->load(S::supplierRows());
     m_suppliers->setMode(MasterRegisterList::None);
-    idleButtons(m_suppliers);
+    m_suppliers->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
 }
 
 void SupplierForm::showCategories(const QString& flags) {
@@ -322,7 +289,7 @@ bool SupplierForm::checkSupplier() {
 S::Supplier SupplierForm::supplierShown() const {
     auto text = [this](const char* column) { return m_suppliers->text(QString::fromUtf8(column)); };
     S::Supplier s;
-    s.no = number(text("编号"));
+    s.no = wholeNumber(text("编号"));
     s.name = text("供应商名称");
     s.contact = text("姓名");
     s.title = text("法人职务");
@@ -335,308 +302,4 @@ S::Supplier SupplierForm::supplierShown() const {
     s.flags = categories();
     s.costed = m_check->isChecked();
     return s;
-}
-
-// ---- vehicles ----------------------------------------------------------------------------------
-
-QWidget* SupplierForm::buildVehicles() {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    m_gjBar = toolbar(page, QStringLiteral("TobarGJ"), kCaptions, [this](int b) {
-        if (b == 1) m_vehicles->startAdd();
-        if (b == 3 && Prompt::question(QStringLiteral("您确信要删除该运输工具？"))) m_vehicles->remove();
-        if (b == 4) m_vehicles->save();
-        if (b == 6) refreshVehicles();
-    });
-    v->addWidget(m_gjBar);
-    QGridLayout* g = fieldsOf(page, v, QStringLiteral("供应商运输工具设置"));
-    g->addWidget(new QLabel(QStringLiteral("如：吨/立方米："), page), 2, 4);
-    m_gjLabels[1] = new QLabel(QStringLiteral("次/车"), page);
-    m_gjLabels[1]->setObjectName(QStringLiteral("Lab(1)"));
-    g->addWidget(m_gjLabels[1], 3, 2);
-    v->addWidget(new QLabel(QStringLiteral("供应商运输工具列表"), page));
-    auto* grid = ContractParts::grid(page, QStringLiteral("MSFGJ"), {}, {}, false);
-    v->addWidget(grid, 1);
-
-    MasterRegisterList::Setup s;
-    s.format = QStringLiteral("^编号|供应商名称|^运输工具名称|^车牌号|^标准货载量|^运力平均单价");
-    s.widths = {1500, 2500, 2000, 2000, 2000, 2000};
-    HeaderField supplier =
-        combo(registerField("供应商名称", QStringLiteral("CmbGJ(0)"), "供应商名称：", 0, 0, 1));
-    supplier.fill = [] { return S::supplierNames(); };
-    s.fields = {supplier};
-    const char* labels[] = {"编号：", "运输工具名称：", "车牌号：", "标准货载量：", "平均运力单价："};
-    const char* columns[] = {"编号", "运输工具", "车牌号", "标准货载", "运力平均单价"};
-    const int listColumns[] = {0, 2, 3, 4, 5};
-    for (int i = 1; i <= 5; ++i) {
-        HeaderField f = registerField(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1],
-                                      1 + (i - 1) / 2, ((i - 1) % 2) * 2, listColumns[i - 1],
-                                      HeaderField::Kind::Text, QStringLiteral("运输工具表"));
-        f.locked = i == 1;
-        f.numeric = i == 4;
-        // A carrier's rate, shown only for a carrier.
-        if (i == 5) {
-            f.labelName = QStringLiteral("Lab(0)");
-            f.hidden = true;
-        }
-        s.fields.append(f);
-    }
-    s.focusOnAddColumn = kName;
-    s.adding = [this] { m_loadedVehicle.reset(); };
-    s.chosen = [this, grid](int row) {
-        m_loadedVehicle = S::RowKey{number(grid->textMatrix(row, 0)), grid->textMatrix(row, 1).trimmed()};
-        showCarrierRate(S::isCarrier(m_vehicles->text(kName)));
-    };
-    s.check = [this] { return checkVehicle(); };
-    s.store = [this](MasterRegisterList::Mode m) {
-        auto text = [this](const char* column) { return m_vehicles->text(QString::fromUtf8(column)); };
-        const S::Vehicle veh{number(text("编号")),
-                             text("供应商名称"),
-                             text("运输工具"),
-                             text("车牌号"),
-                             Num::Decimal::parse(text("标准货载")),
-                             Num::Decimal::parse(text("运力平均单价"))};
-        return S::saveVehicle(veh, m == MasterRegisterList::Add ? std::nullopt : m_loadedVehicle);
-    };
-    s.remove = [this] {
-        return m_loadedVehicle ? S::removeVehicle(*m_loadedVehicle) : StoreOutcome::fail(S::kMissingRow);
-    };
-    s.refresh = [this] { refreshVehicles(); };
-    registerButtons(s, m_gjBar);
-    m_vehicles = new MasterRegisterList(grid, std::move(s), this);
-    m_gjLabels[0] = m_vehicles->fields().label(QStringLiteral("Lab(0)"));
-    placeFields(m_vehicles, g, {m_vehicles->field(QStringLiteral("运力平均单价")), grid});
-    showCarrierRate(false);
-    connect(m_vehicles->combo(kName), &QComboBox::activated, this, [this] { vehicleSupplierChosen(); });
-    m_vehicles->chooseOnClick();
-    m_vehicles->chooseOnMove();
-    return page;
-}
-
-void SupplierForm::showCarrierRate(bool carrier) {
-    m_vehicles->field(QStringLiteral("运力平均单价"))->setVisible(carrier);
-    for (QLabel* l : m_gjLabels)
-        l->setVisible(carrier);
-}
-
-void SupplierForm::refreshVehicles() {
-    for (const char* column : {"编号", "运输工具", "车牌号", "标准货载", "供应商名称"})
-        m_vehicles->setText(QString::fromUtf8(column), QString());
-    m_loadedVehicle.reset();
-    m_vehicles->load(S::vehicleRows());
-    m_vehicles->setMode(MasterRegisterList::None);
-    idleButtons(m_vehicles);
-}
-
-void SupplierForm::vehicleSupplierChosen() {
-    const QString name = m_vehicles->text(kName).trimmed();
-    if (name.isEmpty()) {
-        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_vehicles->field(kName));
-        return;
-    }
-    showCarrierRate(S::isCarrier(name));
-    // A loaded vehicle chosen again under its own supplier keeps its number.
-    const bool own = m_loadedVehicle && m_loadedVehicle->supplier == name;
-    m_vehicles->setText(QStringLiteral("编号"),
-                        QString::number(own ? m_loadedVehicle->no : S::nextVehicleNo(name)));
-}
-
-bool SupplierForm::checkVehicle() {
-    const MasterRegisterList* l = m_vehicles;
-    for (const char* column : {"运输工具", "车牌号", "标准货载"})
-        if (l->text(QString::fromUtf8(column)).trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("请把信息填写完整！"),
-                                     l->field(QString::fromUtf8(column)));
-    const QString name = l->text(kName).trimmed();
-    if (name.isEmpty()) return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), l->field(kName));
-    if (l->text(QStringLiteral("运力平均单价")).trimmed().isEmpty())
-        m_vehicles->setText(QStringLiteral("运力平均单价"), QStringLiteral("0"));
-    // A typed supplier is numbered as a chosen one is.
-    const QString no = l->text(QStringLiteral("编号"));
-    if (no.trimmed().isEmpty() ||
-        (m_loadedVehicle && m_loadedVehicle->supplier != name && number(no) == m_loadedVehicle->no))
-        m_vehicles->setText(QStringLiteral("编号"), QString::number(S::nextVehicleNo(name)));
-    if (l->mode() == MasterRegisterList::Add && S::plateTaken(l->text(QStringLiteral("车牌号"))))
-        return FormParts::refuse(S::kPlateExists, l->field(QStringLiteral("车牌号")));
-    return true;
-}
-
-// ---- prices ------------------------------------------------------------------------------------
-
-QWidget* SupplierForm::buildPrices() {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    m_jgBar = toolbar(page, QStringLiteral("TobarJG"), kCaptions + QStringList{QStringLiteral("退出")},
-                      [this](int b) {
-                          if (b == 1) m_prices->startAdd();
-                          if (b == 3 && Prompt::question(QStringLiteral("您确信要删除该信息？")))
-                              m_prices->remove();
-                          if (b == 4) m_prices->save();
-                          if (b == 6) refreshPrices();
-                      });
-    v->addWidget(m_jgBar);
-    QGridLayout* g = fieldsOf(page, v, QStringLiteral("原材料价格设置"));
-    auto* load = FormParts::fieldButton(QStringLiteral("CmdLoad"), QStringLiteral("…"), page);
-    g->addWidget(load, 1, 4);
-    connect(load, &QPushButton::clicked, this, [this] {
-        MaterialPickRequest r;
-        r.category = m_prices->text(kKind);
-        r.categoryField = m_prices->field(kKind);
-        MaterialPicker::pick(
-            PickFor::SupplierPriceList, r, this,
-            MaterialTargets::intoFields({{m_prices->field(QStringLiteral("品名")), MaterialValue::Name},
-                                         {m_prices->field(QStringLiteral("规格")), MaterialValue::Grade},
-                                         {m_prices->field(QStringLiteral("单位")), MaterialValue::Unit}}));
-    });
-    v->addWidget(new QLabel(QStringLiteral("供应商原材料价格列表"), page));
-    auto* grid = ContractParts::grid(page, QStringLiteral("MSFJG"), {}, {}, false);
-    v->addWidget(grid, 1);
-    v->addWidget(
-        new QLabel(QStringLiteral("注：1、对于固定的长期合作的供应商，可以在设置他们各种所供材料的价格,"
-                                  "在材料入库时将自动调用它们到入库单"),
-                   page));
-    v->addWidget(new QLabel(
-        QStringLiteral("2、由于租赁材料比较特殊，同种材料不同规格的日租金基本是一样的,如果是一样的，"
-                       "只要设置一种规格的单价就可以了，系统默认所有规格都以当前设置的价格"),
-        page));
-    v->addWidget(new QLabel(QStringLiteral("3、此功能选用，不用不影响系统操作。"), page));
-
-    MasterRegisterList::Setup s;
-    s.format = QStringLiteral("^编号|供应商名称|^材料大类|^品名|^规格|^单位平均价格|备注|单位");
-    s.widths = {1000, 1200, 1600, 1600, 1500, 2000, 2000, 1000};
-    // A list that needs another field filled first: refused into that field.
-    auto after = [this](const char* column, const char* message, auto names) {
-        return [this, column, message, names]() -> std::optional<QStringList> {
-            QWidget* need = m_prices->field(QString::fromUtf8(column));
-            if (MasterRegister::text(need).trimmed().isEmpty()) {
-                FormParts::refuse(QString::fromUtf8(message), need);
-                return std::nullopt;
-            }
-            return names();
-        };
-    };
-    HeaderField supplier =
-        combo(registerField("供应商名称", QStringLiteral("CmbJG(1)"), "供应商名称：", 0, 2, 1));
-    supplier.length = 60;
-    supplier.fill =
-        after("材料大类", "请选择类别！", [this] { return S::suppliersOfKind(m_prices->text(kKind)); });
-    HeaderField name = combo(registerField("品名", QStringLiteral("CmbJG(2)"), "品名：", 1, 2, 3));
-    name.length = 30;
-    name.fill = [this] { return S::productNames(m_prices->text(kKind)); };
-    HeaderField grade = combo(registerField("规格", QStringLiteral("CmbJG(3)"), "规格：", 2, 0, 4));
-    grade.length = 20;
-    grade.fill = after("品名", "请选择品名！", [this] {
-        return S::grades(m_prices->text(kKind), m_prices->text(QStringLiteral("品名")));
-    });
-    HeaderField no = registerField("编号", QStringLiteral("TxtJG(0)"), "编号：", 1, 0, 0);
-    no.locked = true;
-    HeaderField price = registerField("单位平均价格", QStringLiteral("TxtJG(1)"), "单价：", 3, 0, 5);
-    price.labelName = QStringLiteral("LabJG(1)");
-    price.numeric = true;
-    HeaderField note = registerField("备注", QStringLiteral("TxtJG(2)"), "备注：", 4, 0, 6,
-                                     HeaderField::Kind::Text, QStringLiteral("材料价格表"));
-    note.span = 3;
-    s.fields = {
-        combo(registerField("材料大类", QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, 2),
-              {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
-               QStringLiteral("机械设备")},
-              HeaderField::Kind::List),
-        supplier,
-        no,
-        name,
-        grade,
-        combo(registerField("单位", QStringLiteral("CmbDw"), "单位：", 2, 2, 7),
-              {QStringLiteral("吨"), QStringLiteral("箱"), QStringLiteral("块"), QStringLiteral("车"),
-               QStringLiteral("公斤"), QStringLiteral("只"), QStringLiteral("米"), QStringLiteral("根"),
-               QStringLiteral("包"), QStringLiteral("立方米"), QStringLiteral("平方米")}),
-        price,
-        note};
-    s.focusOnAddColumn = kKind;
-    s.adding = [this] { m_loadedPrice.reset(); };
-    s.chosen = [this, grid](int row) {
-        m_loadedPrice = S::RowKey{number(grid->textMatrix(row, 0)), grid->textMatrix(row, 1).trimmed()};
-        QComboBox* kind = m_prices->combo(kKind);
-        kind->setCurrentIndex(kind->findText(grid->textMatrix(row, 2).trimmed()));
-    };
-    s.check = [this] { return checkPrice(); };
-    s.store = [this](MasterRegisterList::Mode m) {
-        auto text = [this](const char* column) { return m_prices->text(QString::fromUtf8(column)); };
-        const S::Price p{number(text("编号")),
-                         text("供应商名称"),
-                         text("品名"),
-                         text("规格"),
-                         Num::Decimal::parse(text("单位平均价格")),
-                         text("备注"),
-                         text("单位")};
-        // A firm's daily rent reaches its open rentals of the material only when the user says so.
-        const bool rent =
-            m_prices->text(kKind) == QStringLiteral("租赁材料") &&
-            Prompt::question(QStringLiteral("您想同步修改所有以前租赁明细表中该供应商该品名的租赁租金吗？"
-                                            "修改后将无法恢复"));
-        return S::savePrice(p, m == MasterRegisterList::Add ? std::nullopt : m_loadedPrice, rent);
-    };
-    s.remove = [this] {
-        return m_loadedPrice ? S::removePrice(*m_loadedPrice) : StoreOutcome::fail(S::kMissingRow);
-    };
-    s.refresh = [this] { refreshPrices(); };
-    registerButtons(s, m_jgBar);
-    m_prices = new MasterRegisterList(grid, std::move(s), this);
-    placeFields(m_prices, g,
-                {m_prices->field(kKind), m_prices->field(kName), m_prices->field(QStringLiteral("编号")),
-                 m_prices->field(QStringLiteral("品名")), load, m_prices->field(QStringLiteral("规格")),
-                 m_prices->field(QStringLiteral("单位")), m_prices->field(QStringLiteral("单位平均价格")),
-                 m_prices->field(QStringLiteral("备注")), grid});
-    QComboBox* kind = m_prices->combo(kKind);
-    connect(kind, &QComboBox::activated, this, [this, kind] {
-        m_prices->fields()
-            .label(QStringLiteral("LabJG(1)"))
-            ->setText(kind->currentText() == QStringLiteral("租赁材料") ? QStringLiteral("单位日租金")
-                                                                        : QStringLiteral("单位平均价格"));
-    });
-    connect(m_prices->combo(kName), &QComboBox::activated, this, [this] { priceSupplierChosen(); });
-    m_prices->chooseOnClick();
-    m_prices->chooseOnMove();
-    return page;
-}
-
-void SupplierForm::refreshPrices() {
-    for (const HeaderField& f : m_prices->fields().fields())
-        m_prices->setText(f.column, QString());
-    m_loadedPrice.reset();
-    m_prices->load(S::priceRows());
-    m_prices->setMode(MasterRegisterList::None);
-    idleButtons(m_prices);
-}
-
-void SupplierForm::priceSupplierChosen() {
-    const QString name = m_prices->text(kName).trimmed();
-    if (name.isEmpty()) {
-        FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_prices->field(kName));
-        return;
-    }
-    const bool own = m_loadedPrice && m_loadedPrice->supplier == name;
-    m_prices->setText(QStringLiteral("编号"),
-                      QString::number(own ? m_loadedPrice->no : S::nextPriceNo(name)));
-}
-
-bool SupplierForm::checkPrice() {
-    MasterRegisterList* l = m_prices;
-    for (const char* column : {"材料大类", "供应商名称", "品名", "规格"})
-        if (l->text(QString::fromUtf8(column)).trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("请把信息填写完整！"),
-                                     l->field(QString::fromUtf8(column)));
-    if (l->text(QStringLiteral("单位平均价格")).trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("单位平均价格必须填写！"),
-                                 l->field(QStringLiteral("单位平均价格")));
-    if (l->text(QStringLiteral("备注")).trimmed().isEmpty())
-        l->setText(QStringLiteral("备注"), QStringLiteral("无"));
-    const QString name = l->text(kName).trimmed();
-    const QString no = l->text(QStringLiteral("编号"));
-    if (no.trimmed().isEmpty() ||
-        (m_loadedPrice && m_loadedPrice->supplier != name && number(no) == m_loadedPrice->no))
-        l->setText(QStringLiteral("编号"), QString::number(S::nextPriceNo(name)));
-    if (l->mode() == MasterRegisterList::Add &&
-        S::priceExists(name, l->text(QStringLiteral("品名")), l->text(QStringLiteral("规格"))))
-        return FormParts::refuse(S::kPriceExists);
-    return true;
 }

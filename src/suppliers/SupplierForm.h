@@ -3,22 +3,16 @@
 #include "documents/FormParts.h"
 #include "suppliers/SupplierStore.h"
 
-#include <array>
-#include <functional>
-#include <optional>
-
 class FlexGrid;
 class MasterRegisterList;
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QTabWidget;
-class QToolBar;
 class QTreeWidgetItem;
 class SupplierPaymentTab;
+class SupplierPriceTab;
 class SupplierSettleTab;
+class SupplierVehicleTab;
 
 // 供应商管理: the suppliers in one window. On the left the function tree and the supplier list
 // (a chosen supplier filters the four grids); on the right five tabs: the register, the
@@ -41,20 +35,10 @@ protected:
 
 private:
     QWidget* buildRegister();
-    QWidget* buildVehicles();
-    QWidget* buildPrices();
     void refreshRegister();
-    void refreshVehicles();
-    void refreshPrices();
     void supplierChosen(int row);
     void nodeClicked(QTreeWidgetItem* item);
     bool checkSupplier();
-    bool checkVehicle();
-    bool checkPrice();
-    void vehicleSupplierChosen();
-    // The carrier's rate TxtGJ(5) with its labels.
-    void showCarrierRate(bool carrier);
-    void priceSupplierChosen();
     void showCategories(const QString& flags);
     QString categories() const;
     SupplierStore::Supplier supplierShown() const;
@@ -63,18 +47,9 @@ private:
     FlexGrid* m_list = nullptr;
     QCheckBox* m_check = nullptr;
     QListWidget* m_kinds = nullptr;
-    QToolBar* m_gyshBar = nullptr;
     MasterRegisterList* m_suppliers = nullptr;
-
-    std::array<QLabel*, 2> m_gjLabels{}; // Lab(0), Lab(1): the carrier's rate
-    QToolBar* m_gjBar = nullptr;
-    MasterRegisterList* m_vehicles = nullptr;
-    std::optional<SupplierStore::RowKey> m_loadedVehicle;
-
-    QToolBar* m_jgBar = nullptr;
-    MasterRegisterList* m_prices = nullptr;
-    std::optional<SupplierStore::RowKey> m_loadedPrice;
-
+    SupplierVehicleTab* m_vehicles = nullptr;
+    SupplierPriceTab* m_prices = nullptr;
     SupplierPaymentTab* m_payments = nullptr;
     SupplierSettleTab* m_settle = nullptr;
     bool m_inFocusStep = false;

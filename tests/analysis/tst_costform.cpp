@@ -11,6 +11,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QGridLayout>
 #include <QValueAxis>
 
 using namespace CostFixture;
@@ -42,6 +43,34 @@ struct Budget : FormDriver<BudgetCompareForm> {
     }
 };
 
+// The cells (x: column, y: row) a widget takes in the grid that holds it; empty when none does.
+QRect sheetCellsOf(QWidget* form, QWidget* w) {
+    for (QGridLayout* grid : form->findChildren<QGridLayout*>()) {
+        const int i = grid->indexOf(w);
+        if (i < 0) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        return {column, row, columnSpan, rowSpan};
+    }
+    return {};
+}
+
+// The other items of that grid laid over the widget's cells.
+int overlapping(QWidget* form, QWidget* w) {
+    const QRect cells = sheetCellsOf(form, w);
+    int n = 0;
+    for (QGridLayout* grid : form->findChildren<QGridLayout*>()) {
+        if (grid->indexOf(w) < 0) continue;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            if (grid->itemAt(i)->widget() != w && QRect(column, row, columnSpan, rowSpan).intersects(cells))
+                ++n;
+        }
+    }
+    return n;
+}
+
 // Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
 const QString kByIssue =
     QStringLiteral("252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200|100000|3800|vorel|5000|185");
@@ -67,6 +96,92 @@ private slots:
         QCOMPARE(d.boxes(),
                  QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548|100000|3452|"
                                 "vorel|5000|185"));
+    }
+
+    // Each figure stands where the sheet says what it is, in a cell of its own: a cost under its
+    // heading, a total or a cost of the comparison on its caption's row.
+    void figuresBesideTheirCaptions_data() {
+        QTest::addColumn<bool>("comparison");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("under"); // in the caption's column, else on its row
+        const std::pair<const char*, int> headings[] = {
+            {"大材支出", 1},   {"零星材料支出", 2}, {"租赁材料和租赁机械设备支出", 3},
+            {"分包商支出", 6}, {"员工工资支出", 7}, {"固定资产折旧", 13},
+            {"运力支出", 4},   {"其它支出", 5}};
+        for (const auto& [caption, box] : headings)
+            QTest::addRow("sheet %d", box)
+                << false << QString::fromUtf8(caption) << QStringLiteral("Txt(%1)").arg(box) << true;
+        const std::pair<const char*, int> totals[] = {
+            {"成本总合计", 8}, {"预付款金额", 12}, {"工程预算金额", 9}, {"工程毛利润", 10}};
+        for (const auto& [caption, box] : totals)
+            QTest::addRow("sheet total %d", box)
+                << false << QString::fromUtf8(caption) << QStringLiteral("Txt(%1)").arg(box) << false;
+        const std::pair<const char*, int> items[] = {
+            {"大材支出", 1},   {"零星材料支出", 2}, {"租赁材料和租赁设备支出", 3},
+            {"分包商支出", 6}, {"员工工资支出", 7}, {"固定资产折旧", 13},
+            {"运力支出", 4},   {"其它支出", 5}};
+        for (const auto& [caption, box] : items)
+            QTest::addRow("comparison %d", box)
+                << true << QString::fromUtf8(caption) << QStringLiteral("Txt(%1)").arg(box) << false;
+        // A group's actual costs, budget, excess and rate on the group's first row.
+        const char* const groups[] = {"材料费", "人工费", "机械费", "其它直接和间接费"};
+        for (int g = 0; g < 4; ++g)
+            for (int c = 0; c < 4; ++c)
+                QTest::addRow("comparison cell %d", g + 4 * c)
+                    << true << QString::fromUtf8(groups[g]) << QStringLiteral("Txtys(%1)").arg(g + 4 * c)
+                    << false;
+        for (int c = 0; c < 4; ++c)
+            QTest::addRow("comparison total %d", 16 + c)
+                << true << QStringLiteral("总计") << QStringLiteral("Txtys(%1)").arg(16 + c) << false;
+    }
+    void figuresBesideTheirCaptions() {
+        QFETCH(bool, comparison);
+        QFETCH(QString, caption);
+        QFETCH(QString, box);
+        QFETCH(bool, under);
+        TestEnv env;
+        std::unique_ptr<QWidget> form;
+        if (comparison)
+            form = std::make_unique<BudgetCompareForm>();
+        else
+            form = std::make_unique<CostStatForm>();
+        QLabel* label = nullptr;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == caption && sheetCellsOf(form.get(), l).isValid()) label = l;
+        QVERIFY(label);
+        auto* figure = form->findChild<QLineEdit*>(box);
+        QVERIFY(figure);
+        const QRect at = sheetCellsOf(form.get(), figure), of = sheetCellsOf(form.get(), label);
+        QVERIFY(at.isValid());
+        if (under) {
+            QCOMPARE(at.x(), of.x());
+            QVERIFY(at.y() > of.y());
+        } else {
+            QCOMPARE(at.y(), of.y());
+            QVERIFY(at.x() > of.x());
+        }
+        QCOMPARE(overlapping(form.get(), figure), 0);
+    }
+
+    // Tab stops at the advance payment, the project amount, the profit and the maker only; the
+    // comparison's figures are never typed.
+    void tabStops() {
+        TestEnv env;
+        CostStatForm sheet;
+        QStringList stops;
+        for (QLineEdit* b : sheet.findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Txt\\("))))
+            if (b->focusPolicy() & Qt::TabFocus) stops << b->objectName();
+        stops.sort();
+        QCOMPARE(stops, (QStringList{"Txt(10)", "Txt(11)", "Txt(12)", "Txt(9)"}));
+        BudgetCompareForm budget;
+        const QList<QLineEdit*> figures =
+            budget.findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Txt")));
+        QCOMPARE(figures.size(), 29);
+        for (QLineEdit* b : figures) {
+            QVERIFY2(b->isReadOnly(), qPrintable(b->objectName()));
+            QVERIFY2(!(b->focusPolicy() & Qt::TabFocus), qPrintable(b->objectName()));
+        }
     }
 
     // The chart: the eight shares of the total in their order, labelled with their percentages.

@@ -18,6 +18,16 @@ const QString kSteel = QStringLiteral("测试钢筋");
 const QString kSpec = QStringLiteral("Φ12");
 const QString kFailed = QStringLiteral("数据表更新失败！");
 
+Num::Decimal stockDec(double v) {
+    return Num::Decimal::of(v);
+}
+
+// A 大材 line of a saved document.
+StockLine stockMove(const QString& name, const QString& grade, double quantity, double price,
+                    StockDirection direction) {
+    return {kBulk, name, grade, stockDec(quantity), stockDec(price), direction};
+}
+
 QString negativeWarning(const QString& name, const QString& grade) {
     return name + QLatin1Char(' ') + grade +
            QStringLiteral("操作后库存将为负数，请通过库存盘点功能恢复正常值！");
@@ -59,8 +69,8 @@ QStringList texts(const StockNotes& notes) {
 }
 
 bool receiveLine(const QString& name, double quantity, double price, StockNotes* notes = nullptr) {
-    return UpdateKc(StockOp::Receive, kBulk, name, kSpec, quantity, 0, price, PriceFlag::Reweight,
-                    QStringLiteral("吨"), notes);
+    return UpdateKc(StockOp::Receive, kBulk, name, kSpec, stockDec(quantity), {}, stockDec(price),
+                    PriceFlag::Reweight, QStringLiteral("吨"), notes);
 }
 
 // The form's side of the questions: Prompt::question, answered by the test's script.
@@ -111,7 +121,7 @@ private slots:
         QFETCH(double, expectedPrice);
         addStock(kSteel, quantity0, price0);
         StockNotes notes;
-        QVERIFY(UpdateKc(StockOp::Receive, kBulk, kSteel, kSpec, quantity, 0, price,
+        QVERIFY(UpdateKc(StockOp::Receive, kBulk, kSteel, kSpec, stockDec(quantity), {}, stockDec(price),
                          reweight ? PriceFlag::Reweight : PriceFlag::Keep, QStringLiteral("吨"), &notes));
         const Stock s = stockOf(kSteel);
         QCOMPARE(s.quantity.toDouble(), expectedQuantity);
@@ -148,8 +158,8 @@ private slots:
         addStock(kSteel, quantity0, 5.0);
         // The price and the flag are passed but only a receive may use them.
         StockNotes notes;
-        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, quantity, old, 9.0, PriceFlag::Reweight,
-                         QStringLiteral("吨"), &notes));
+        QVERIFY(UpdateKc(op, kBulk, kSteel, kSpec, stockDec(quantity), stockDec(old), stockDec(9),
+                         PriceFlag::Reweight, QStringLiteral("吨"), &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), expected);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
         QVERIFY(notes.isEmpty());
@@ -161,7 +171,7 @@ private slots:
         TestEnv env;
         addStock(kSteel, 2.0, 5.0);
         StockNotes notes;
-        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 3.5, 0, 0, PriceFlag::Keep,
+        QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, stockDec(3.5), {}, {}, PriceFlag::Keep,
                          QStringLiteral("吨"), &notes));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -1.5);
         QCOMPARE(texts(notes), QStringList{negativeWarning(kSteel, kSpec)});
@@ -175,9 +185,10 @@ private slots:
         addStock(QStringLiteral("测试水泥"), null(), null());
         StockNotes notes;
         for (int code : {0, 7}) {
-            QVERIFY(UpdateKc(StockOp(code), kBulk, kSteel, kSpec, 5, 1, 3, PriceFlag::Reweight, {}, &notes));
-            QVERIFY(UpdateKc(StockOp(code), kBulk, QStringLiteral("测试水泥"), kSpec, 5, 1, 3,
+            QVERIFY(UpdateKc(StockOp(code), kBulk, kSteel, kSpec, stockDec(5), stockDec(1), stockDec(3),
                              PriceFlag::Reweight, {}, &notes));
+            QVERIFY(UpdateKc(StockOp(code), kBulk, QStringLiteral("测试水泥"), kSpec, stockDec(5),
+                             stockDec(1), stockDec(3), PriceFlag::Reweight, {}, &notes));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), -2.0);
         QVERIFY(stockOf(kSteel).price.isNull());
@@ -253,14 +264,14 @@ private slots:
             env.prompts.no();
         // The question is put before the transaction; UpdateKc then creates what was agreed to.
         StockNotes notes;
-        const QList<StockLine> lines{{kBulk, name, grade, 5, 3.14159, StockDirection::Receipt},
-                                     {kBulk, name, grade, 1, 2, StockDirection::Receipt}};
+        const QList<StockLine> lines{stockMove(name, grade, 5, 3.14159, StockDirection::Receipt),
+                                     stockMove(name, grade, 1, 2, StockDirection::Receipt)};
         bool saved = AskMissingMaterials(lines, allowed, ask, &notes);
         QCOMPARE(env.prompts.unanswered, 0);
         if (saved) {
             Transaction tx;
-            saved = UpdateKc(op, kBulk, name, grade, 5, old, 3.14159, PriceFlag::Reweight,
-                             QStringLiteral("块"), &notes) &&
+            saved = UpdateKc(op, kBulk, name, grade, stockDec(5), stockDec(old), stockDec(3.14159),
+                             PriceFlag::Reweight, QStringLiteral("块"), &notes) &&
                     tx.commit();
         }
         QCOMPARE(saved, result);
@@ -300,8 +311,8 @@ private slots:
         const int maxName = Sql::scalar(QStringLiteral("SELECT max(编号) FROM 材料品名表")).toInt();
         QVERIFY(receiveLine(QStringLiteral("新型砌块"), 1, 2));
         // 钢筋 is a seeded 大材 name: no second name row.
-        QVERIFY(UpdateKc(StockOp::Receive, kBulk, QStringLiteral("钢筋"), QStringLiteral("Φ99"), 1, 0, 2,
-                         PriceFlag::Reweight, {}, nullptr));
+        QVERIFY(UpdateKc(StockOp::Receive, kBulk, QStringLiteral("钢筋"), QStringLiteral("Φ99"), stockDec(1),
+                         {}, stockDec(2), PriceFlag::Reweight, {}, nullptr));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(编号) FROM 材料规格表")).toString(),
                  QStringLiteral("1,2"));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 编号 FROM 材料品名表 WHERE 品名 = '新型砌块'")).toInt(),
@@ -316,8 +327,8 @@ private slots:
         TestEnv env;
         app().allowNewMaterial = true;
         StockNotes notes;
-        QVERIFY(!UpdateKc(StockOp::Receive, kBulk, QString(31, QChar(0x7816)), kSpec, 1, 0, 1,
-                          PriceFlag::Reweight, {}, &notes));
+        QVERIFY(!UpdateKc(StockOp::Receive, kBulk, QString(31, QChar(0x7816)), kSpec, stockDec(1), {},
+                          stockDec(1), PriceFlag::Reweight, {}, &notes));
         QCOMPARE(texts(notes), QStringList{kFailed + QStringLiteral("\n品名不能超过30个字符！")});
     }
 
@@ -326,8 +337,9 @@ private slots:
         addStock(kSteel, 10.0, 5.0);
         {
             Transaction tx;
-            QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, 4, 0, 0, PriceFlag::Keep, {}, nullptr));
-            QVERIFY(!UpdateKc(StockOp::TakeOut, kBulk, QStringLiteral("无此材料"), kSpec, 1, 0, 0,
+            QVERIFY(UpdateKc(StockOp::TakeOut, kBulk, kSteel, kSpec, stockDec(4), {}, {}, PriceFlag::Keep, {},
+                             nullptr));
+            QVERIFY(!UpdateKc(StockOp::TakeOut, kBulk, QStringLiteral("无此材料"), kSpec, stockDec(1), {}, {},
                               PriceFlag::Keep, {}, nullptr));
         }
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
@@ -357,7 +369,7 @@ private slots:
         addStock(kSteel, quantity0, price0);
         QList<StockLine> stored;
         for (int i = 0; i + 1 < lines.size(); i += 2)
-            stored << StockLine{kBulk, kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt};
+            stored << stockMove(kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt);
         // Each line keeps the average it met, as the document stores do.
         QList<std::optional<double>> met;
         const auto save = [&] {
@@ -366,7 +378,7 @@ private slots:
                 std::optional<Num::Decimal> before;
                 if (!WeighingPrice(kBulk, l.name, l.grade, &before)) return false;
                 met << (before ? std::optional<double>(before->toDouble()) : std::nullopt);
-                if (!receiveLine(l.name, l.quantity, l.price)) return false;
+                if (!receiveLine(l.name, l.quantity.toDouble(), l.price.toDouble())) return false;
             }
             return true;
         };
@@ -388,7 +400,7 @@ private slots:
         TestEnv env;
         addStock(kSteel, 10.0, 5.0);
         QVERIFY(receiveLine(kSteel, 10, 6));
-        QVERIFY(ReverseDocStock({{kBulk, kSteel, kSpec, 10, 6, StockDirection::Receipt}}));
+        QVERIFY(ReverseDocStock({stockMove(kSteel, kSpec, 10, 6, StockDirection::Receipt)}));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 10.0);
         QCOMPARE(stockOf(kSteel).price.toDouble(), 5.0);
     }
@@ -399,11 +411,11 @@ private slots:
         addStock(QStringLiteral("测试水泥"), 1.0, 7.0);
         addStock(QStringLiteral("测试黄砂"), 4.0, 3.0);
         const QList<StockLine> lines{
-            {kBulk, kSteel, kSpec, 2.5, 99, StockDirection::Out},
-            {kBulk, QStringLiteral("测试水泥"), kSpec, 3, 99, StockDirection::In},
-            {kBulk, QStringLiteral("无此材料"), kSpec, 3, 99, StockDirection::Out},
+            stockMove(kSteel, kSpec, 2.5, 99, StockDirection::Out),
+            stockMove(QStringLiteral("测试水泥"), kSpec, 3, 99, StockDirection::In),
+            stockMove(QStringLiteral("无此材料"), kSpec, 3, 99, StockDirection::Out),
             // Taking back more than the stock holds leaves the price alone.
-            {kBulk, QStringLiteral("测试黄砂"), kSpec, 4, 1, StockDirection::Receipt},
+            stockMove(QStringLiteral("测试黄砂"), kSpec, 4, 1, StockDirection::Receipt),
         };
         QVERIFY(ReverseDocStock(lines));
         QCOMPARE(stockOf(kSteel).quantity.toDouble(), 12.5);
@@ -424,8 +436,8 @@ private slots:
             QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 材料规格表 WHEN OLD.品名 = '测试钢筋' "
                            "BEGIN SELECT RAISE(ABORT, 'locked'); END")));
         QString err;
-        QVERIFY(!ReverseDocStock({{kBulk, kSteel, kSpec, 1, 0, StockDirection::Out},
-                                  {kBulk, QStringLiteral("测试水泥"), kSpec, 1, 0, StockDirection::Out}},
+        QVERIFY(!ReverseDocStock({stockMove(kSteel, kSpec, 1, 0, StockDirection::Out),
+                                  stockMove(QStringLiteral("测试水泥"), kSpec, 1, 0, StockDirection::Out)},
                                  &err));
         QVERIFY(err.contains(QStringLiteral("locked")));
         QCOMPARE(stockOf(QStringLiteral("测试水泥")).quantity.toDouble(), 1.0);

@@ -131,12 +131,12 @@ private slots:
         QCOMPARE(rows->size(), size_t(2));
         const SiteSummaryStore::Row& cement = rows->at(0);
         QCOMPARE(cement.name, kCement);
-        QCOMPARE(cement.outQty, 15.0);
-        QCOMPARE(cement.outAmount, 170.0);
+        QCOMPARE(cement.outQty.text(), QStringLiteral("15"));
+        QCOMPARE(cement.outAmount.text(), QStringLiteral("170"));
         QCOMPARE(SiteSummaryStore::cells(cement).at(9), QStringLiteral("11.33"));
         QCOMPARE(rows->at(1).name, QStringLiteral("黄砂"));
-        QCOMPARE(rows->at(1).outAmount, 91.0);
-        QCOMPARE(rows->at(1).outPrice, 45.5);
+        QCOMPARE(rows->at(1).outAmount.text(), QStringLiteral("91"));
+        QCOMPARE(rows->at(1).outPrice.text(), QStringLiteral("45.5"));
     }
 
     // A period outside the movements lists none; the totals row stands with 0s.

@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "common/PrintGate.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/UnsavedWork.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 
@@ -248,6 +249,38 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 供应商编号, 运输工具, 车牌号, 运力平均单价 FROM "
                                           "运输工具表 ORDER BY 供应商编号")),
                  (QStringList{QStringLiteral("1|1|大车|A1|0"), QStringLiteral("1|2|货车|B2|150")}));
+    }
+
+    // Typed work on each register tab is asked about when the form is closed: cancelling keeps
+    // the form and what was typed, No gives the work up and closes it.
+    void typedWorkAskedAboutOnClose_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("register") << 0 << QStringLiteral("TobarGYSH") << QStringLiteral("Txt(1)");
+        QTest::newRow("vehicles") << 1 << QStringLiteral("TobarGJ") << QStringLiteral("TxtGJ(2)");
+        QTest::newRow("prices") << 2 << QStringLiteral("TobarJG") << QStringLiteral("TxtJG(2)");
+    }
+    void typedWorkAskedAboutOnClose() {
+        QFETCH(int, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, field);
+        TestEnv env;
+        SupplierDriver d(env);
+        d.form.tabs()->setCurrentIndex(tab);
+        d.press(bar, 1);
+        env.prompts.clear();
+        d.type(field, QStringLiteral("待存"));
+        env.prompts.cancel();
+        d.form.reject();
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
+        QVERIFY(d.form.isVisible());
+        QCOMPARE(d.line(field)->text(), QStringLiteral("待存"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.form.reject();
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
+        QVERIFY(!d.form.isVisible());
     }
 
     // A rental firm's price: its label says daily rent; saving it asks before the firm's

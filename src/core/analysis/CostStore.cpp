@@ -179,18 +179,19 @@ std::optional<Budgets> budgets(const QString& site) {
 }
 
 QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today) {
-    const auto money = [](int box, const Figure& f) {
-        return SheetFigure{box, f, f ? moneyText(f.value) : QString()};
+    const auto money = [](CostItem item, const Figure& f) {
+        return SheetFigure{item, f, f ? moneyText(f.value) : QString()};
     };
-    QList<SheetFigure> out{money(1, byIssue ? bulkCostByIssue(site) : bulkCostByReceipt(site)),
-                           money(2, byIssue ? sundryCostByIssue(site) : sundryCostByReceipt(site)),
-                           money(3, rentalCost(site, today)),
-                           money(4, transportCost(site)),
-                           money(5, otherExpenseCost(site)),
-                           money(6, subcontractCost(site)),
-                           money(7, wageCost(site))};
+    QList<SheetFigure> out{
+        money(CostItem::BulkMaterial, byIssue ? bulkCostByIssue(site) : bulkCostByReceipt(site)),
+        money(CostItem::SundryMaterial, byIssue ? sundryCostByIssue(site) : sundryCostByReceipt(site)),
+        money(CostItem::Rental, rentalCost(site, today)),
+        money(CostItem::Transport, transportCost(site)),
+        money(CostItem::OtherExpense, otherExpenseCost(site)),
+        money(CostItem::Subcontract, subcontractCost(site)),
+        money(CostItem::Wages, wageCost(site))};
     const Figure d = depreciationCost(site, today);
-    out << SheetFigure{13, d, d ? d.value.text() : QString()};
+    out << SheetFigure{CostItem::Depreciation, d, d ? d.value.text() : QString()};
     return out;
 }
 

@@ -58,11 +58,23 @@ struct Budgets {
 };
 std::optional<Budgets> budgets(const QString& site);
 
-// The eight cost boxes of a sheet, in computing order: 1 bulk and 2 sundry materials (by issue or by
-// receipt), 3 rental, 4 transport, 5 other expenses, 6 subcontracts, 7 wages, 13 depreciation; each
-// with the text its box shows ("###0.00", depreciation as plain text), empty when it failed.
+// The eight costs a sheet shows of a site.
+enum class CostItem {
+    BulkMaterial,
+    SundryMaterial,
+    Rental,
+    Transport,
+    OtherExpense,
+    Subcontract,
+    Wages,
+    Depreciation
+};
+
+// The eight costs in computing order: bulk and sundry materials (by issue or by receipt), rental,
+// transport, other expenses, subcontracts, wages, depreciation; each with the text its box shows
+// ("###0.00", depreciation as plain text), empty when it failed.
 struct SheetFigure {
-    int box = 0;
+    CostItem item = CostItem::BulkMaterial;
     Figure figure;
     QString text;
 };

@@ -180,11 +180,9 @@ bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const St
     return true;
 }
 
-bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantityIn,
-              double oldQuantityIn, double priceIn, PriceFlag priceFlag, const QString& unit,
-              StockNotes* notes, std::optional<Decimal>* weighingPrice) {
-    const Decimal quantity = Decimal::of(quantityIn), oldQuantity = Decimal::of(oldQuantityIn),
-                  price = Decimal::of(priceIn);
+bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, Decimal quantity,
+              Decimal oldQuantity, Decimal price, PriceFlag priceFlag, const QString& unit, StockNotes* notes,
+              std::optional<Decimal>* weighingPrice) {
     QString err;
     const auto found = findRow(kind, name, grade, &err);
     if (!found) return failed(notes, err);
@@ -258,7 +256,7 @@ bool reverse(const QList<StockLine>& lines, const ReceiptPrice& receiptPrice, QS
         if (!found) return false;
         if (!*found) continue;
         const StockRow& row = **found;
-        const Decimal quantity = Decimal::of(line.quantity);
+        const Decimal quantity = line.quantity;
         const Decimal newQuantity =
             line.direction == StockDirection::Out ? row.quantity + quantity : row.quantity - quantity;
         std::optional<Decimal> newPrice;
@@ -272,9 +270,8 @@ bool reverse(const QList<StockLine>& lines, const ReceiptPrice& receiptPrice, QS
 
 // (Q·P − q·p)/(Q − q) at the average's places.
 std::optional<Decimal> deweighted(const StockRow& row, const StockLine& line, Decimal newQuantity) {
-    return Decimal::weighted(
-        {{row.quantity, *row.price}, {-Decimal::of(line.quantity), Decimal::of(line.price)}}, newQuantity,
-        Decimal::kPrice);
+    return Decimal::weighted({{row.quantity, *row.price}, {-line.quantity, line.price}}, newQuantity,
+                             Decimal::kPrice);
 }
 
 // The range of the prices above 0 among `prices`, at the average's places.
@@ -318,7 +315,7 @@ bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optiona
                 const StockLine& earlier = lines.at(j);
                 if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&
                     earlier.name == line.name && earlier.grade == line.grade)
-                    fed << Decimal::of(earlier.price);
+                    fed << earlier.price;
             }
             std::optional<PriceRange> other;
             if (others && !others(line, &other, err)) return false;

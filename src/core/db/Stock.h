@@ -53,9 +53,9 @@ using StockQuestion = std::function<bool(const QString& question)>;
 //     answers false with the refusal in *notes;
 //   - a database failure answers false with "数据表更新失败！" and the reason in *notes.
 // *weighingPrice, when given, gets what WeighingPrice would have read just before the move.
-bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade, double quantity,
-              double oldQuantity, double price, PriceFlag priceFlag, const QString& unit, StockNotes* notes,
-              std::optional<Num::Decimal>* weighingPrice = nullptr);
+bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QString& grade,
+              Num::Decimal quantity, Num::Decimal oldQuantity, Num::Decimal price, PriceFlag priceFlag,
+              const QString& unit, StockNotes* notes, std::optional<Num::Decimal>* weighingPrice = nullptr);
 
 // A material new to the catalogue, inside the caller's transaction: its 材料规格表 row (数量
 // NULL without a quantity) and, when its 品名 is new to the kind, its 材料品名表 row. The one
@@ -74,8 +74,8 @@ struct StockLine {
     QString kind;  // 类别: "大材", "零星材料", "租赁材料"
     QString name;  // 品名
     QString grade; // 规格
-    double quantity = 0;
-    double price = 0; // the line's unit price (used by Receipt only)
+    Num::Decimal quantity;
+    Num::Decimal price; // the line's unit price (used by Receipt only)
     StockDirection direction = StockDirection::Out;
 };
 

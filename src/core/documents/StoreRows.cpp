@@ -108,22 +108,23 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes,
                std::optional<Num::Decimal>* weighingPrice) {
     const QString category = categoryOf(s, line);
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
-    const double qty = line.value(s.quantity).toDouble();
+    const Num::Decimal qty = Num::Decimal::of(line.value(s.quantity).toDouble());
     const QString unit = line.value(s.unit).toString();
     switch (effectOf(s, line)) {
     case StockPolicy::Effect::None:
         return true;
     case StockPolicy::Effect::Receive:
-        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, line.value(s.price).toDouble(),
-                        PriceFlag::Reweight, unit, notes, weighingPrice);
+        return UpdateKc(StockOp::Receive, category, name, grade, qty, {},
+                        Num::Decimal::of(line.value(s.price).toDouble()), PriceFlag::Reweight, unit, notes,
+                        weighingPrice);
     case StockPolicy::Effect::AddIn:
-        return UpdateKc(StockOp::Receive, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+        return UpdateKc(StockOp::Receive, category, name, grade, qty, {}, {}, PriceFlag::Keep, unit, notes,
                         weighingPrice);
     case StockPolicy::Effect::TakeOut:
-        return UpdateKc(StockOp::TakeOut, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+        return UpdateKc(StockOp::TakeOut, category, name, grade, qty, {}, {}, PriceFlag::Keep, unit, notes,
                         weighingPrice);
     case StockPolicy::Effect::SetCount:
-        return UpdateKc(StockOp::SetCounted, category, name, grade, qty, 0, 0, PriceFlag::Keep, unit, notes,
+        return UpdateKc(StockOp::SetCounted, category, name, grade, qty, {}, {}, PriceFlag::Keep, unit, notes,
                         weighingPrice);
     }
     return false;
@@ -134,9 +135,9 @@ StockLine stockLine(const StockPolicy& s, const QVariantMap& line) {
     l.kind = categoryOf(s, line);
     l.name = Sql::text(line.value(s.name));
     l.grade = Sql::text(line.value(s.grade));
-    l.quantity = Num::Decimal::of(line.value(s.quantity)).toDouble();
+    l.quantity = Num::Decimal::of(line.value(s.quantity));
     l.direction = direction(s, line);
-    l.price = l.direction == StockDirection::Receipt ? Num::Decimal::of(line.value(s.price)).toDouble() : 0.0;
+    if (l.direction == StockDirection::Receipt) l.price = Num::Decimal::of(line.value(s.price));
     return l;
 }
 
@@ -150,10 +151,9 @@ QSet<QStringList> changedMaterials(const QList<StockLine>& before, const QList<S
     const auto movesOf = [](const QList<StockLine>& lines) {
         QHash<QStringList, Moves> out;
         for (const StockLine& l : lines)
-            out[materialOf(l)].append(
-                {Num::Decimal::of(l.quantity).units(),
-                 l.direction == StockDirection::Receipt ? Num::Decimal::of(l.price).units() : 0,
-                 int(l.direction)});
+            out[materialOf(l)].append({l.quantity.units(),
+                                       l.direction == StockDirection::Receipt ? l.price.units() : 0,
+                                       int(l.direction)});
         return out;
     };
     const QHash<QStringList, Moves> was = movesOf(before), now = movesOf(after);

@@ -142,7 +142,7 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
             if (Sql::scalar(QStringLiteral("SELECT 1 FROM 借用表 WHERE 编号 = ?"), {no}).isValid())
                 return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(no));
             if (!inserts.insert(QVariantList(values) << 0.0, &err)) return DocOutcome::fail(err);
-            if (!UpdateKc(StockOp::TakeOut, kCategory, line.name, line.grade, line.quantity, 0, 0,
+            if (!UpdateKc(StockOp::TakeOut, kCategory, line.name, line.grade, line.quantity, {}, {},
                           PriceFlag::Keep, row.value(QStringLiteral("单位")).toString().trimmed(), &notes))
                 return DocOutcome::stockRefused(notes);
         } else {
@@ -163,9 +163,8 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
                     &err))
                 return DocOutcome::fail(err);
             if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
-            if (qty != loan->lent &&
-                !UpdateKc(StockOp::ReplaceIssued, kCategory, loan->name, loan->grade, qty.toDouble(),
-                          loan->lent.toDouble(), 0, PriceFlag::Keep, loan->unit, &notes))
+            if (qty != loan->lent && !UpdateKc(StockOp::ReplaceIssued, kCategory, loan->name, loan->grade,
+                                               qty, loan->lent, {}, PriceFlag::Keep, loan->unit, &notes))
                 return DocOutcome::stockRefused(notes);
         }
         if (!copies.insert(values, &err)) return DocOutcome::fail(err);
@@ -183,9 +182,8 @@ DocOutcome remove(const QString& given) {
     if (!loan) return DocOutcome::fail(err);
     StockNotes notes;
     // What came back already is in stock: only what is still out goes back.
-    if (loan->out().sign() > 0 &&
-        !UpdateKc(StockOp::AddBack, kCategory, loan->name, loan->grade, loan->out().toDouble(), 0, 0,
-                  PriceFlag::Keep, loan->unit, &notes))
+    if (loan->out().sign() > 0 && !UpdateKc(StockOp::AddBack, kCategory, loan->name, loan->grade, loan->out(),
+                                            {}, {}, PriceFlag::Keep, loan->unit, &notes))
         return DocOutcome::stockRefused(notes);
     if (!Sql::exec(QStringLiteral("DELETE FROM 借用表 WHERE 编号 = ?"), {no}, &err))
         return DocOutcome::fail(err);
@@ -260,7 +258,7 @@ DocOutcome saveReturn(const Return& r) {
     if (!CreateFindTable(kTable, FindTable(), &err) || !insertSlip(r, *loan, qty, &err))
         return DocOutcome::fail(err);
     StockNotes notes;
-    if (!UpdateKc(StockOp::AddBack, kCategory, loan->name, loan->grade, qty.toDouble(), 0, 0, PriceFlag::Keep,
+    if (!UpdateKc(StockOp::AddBack, kCategory, loan->name, loan->grade, qty, {}, {}, PriceFlag::Keep,
                   loan->unit, &notes))
         return DocOutcome::stockRefused(notes);
     return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);

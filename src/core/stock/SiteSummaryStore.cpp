@@ -22,20 +22,17 @@ const Half kSundryHalf{QStringLiteral("零星材料"), QStringLiteral("零星材
                        QStringLiteral("零星材料直进直出视图"), QStringLiteral("零星材料出库视图"),
                        QStringLiteral("零星材料退库视图")};
 
-double round3(double v) {
-    return Num::round(v, 3);
-}
-double round2(double v) {
-    return Num::round(v, 2);
-}
-double sum(double a, double b) {
-    return Num::normalise15(a + b);
+using Num::Decimal;
+
+// a / b at six places; 0 for a quantity of 0.
+Decimal quotient(Decimal a, Decimal b, int places = Decimal::kScale) {
+    return Decimal::weighted({{a, Decimal::of(1.0)}}, b, places).value_or(Decimal());
 }
 
 struct Group {
     QString site, name, grade, unit, subCategory;
-    double qty = 0;
-    std::optional<double> amount; // none when no line carries an amount
+    Decimal qty;
+    std::optional<Decimal> amount; // none when no line carries an amount
 };
 
 class Builder {
@@ -59,35 +56,36 @@ private:
         for (const Group& g : groups) {
             Row& r = add(h, g);
             r.inQty = g.qty;
-            r.inAmount = g.amount.value_or(0);
-            r.inPrice = r.inAmount / r.inQty;
+            r.inAmount = g.amount.value_or(Decimal());
+            r.inPrice = quotient(r.inAmount, r.inQty);
         }
         if (!read(h.direct, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
-            const double a = g.amount.value_or(0);
+            const Decimal a = g.amount.value_or(Decimal());
             if (Row* r = find(h, g)) {
-                r->inQty = round3(r->inQty + g.qty);
-                r->inAmount = round3(r->inAmount + a);
-                r->outQty = round3(r->outQty + g.qty);
-                r->outAmount = round3(r->outAmount + a);
-                r->inPrice = r->inQty != 0 ? round2(r->inAmount / r->inQty) : 0;
-                r->outPrice = r->outQty != 0 ? round2(r->outAmount / r->outQty) : 0;
+                r->inQty = (r->inQty + g.qty).rounded(3);
+                r->inAmount = (r->inAmount + a).rounded(3);
+                r->outQty = (r->outQty + g.qty).rounded(3);
+                r->outAmount = (r->outAmount + a).rounded(3);
+                r->inPrice = quotient(r->inAmount, r->inQty, 2);
+                r->outPrice = quotient(r->outAmount, r->outQty, 2);
             } else {
                 Row& n = add(h, g);
                 n.inQty = n.outQty = g.qty;
                 n.inAmount = n.outAmount = a;
-                n.inPrice = n.outPrice = a / g.qty;
+                n.inPrice = n.outPrice = quotient(a, g.qty);
             }
         }
         if (!read(h.issues, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
-            const double price = g.amount ? *g.amount / g.qty : catalogue(h, g);
-            const double amount = round2(g.qty * price);
+            const Decimal price = g.amount ? quotient(*g.amount, g.qty) : catalogue(h, g);
+            // The group's quantity at its own price comes back to its amount.
+            const Decimal amount = g.amount ? g.amount->rounded(2) : g.qty.times(price, 2);
             if (Row* r = find(h, g)) {
                 // Each group adds its own amount: the earlier issues keep their prices.
-                r->outQty = round3(r->outQty + g.qty);
-                r->outAmount = round2(r->outAmount + amount);
-                r->outPrice = r->outQty != 0 ? r->outAmount / r->outQty : price;
+                r->outQty = (r->outQty + g.qty).rounded(3);
+                r->outAmount = (r->outAmount + amount).rounded(2);
+                r->outPrice = r->outQty.isZero() ? price : quotient(r->outAmount, r->outQty);
             } else {
                 Row& n = add(h, g);
                 n.outQty = g.qty;
@@ -97,16 +95,16 @@ private:
         }
         if (!read(h.returns, false, false, &groups, error)) return false;
         for (const Group& g : groups) {
-            const double price = catalogue(h, g);
+            const Decimal price = catalogue(h, g);
             Row* r = find(h, g);
             if (r) {
-                r->retQty = round3(r->retQty + g.qty);
+                r->retQty = (r->retQty + g.qty).rounded(3);
             } else {
                 r = &add(h, g);
                 r->retQty = g.qty;
             }
             r->retPrice = price;
-            r->retAmount = round2(price * r->retQty);
+            r->retAmount = price.times(r->retQty, 2);
         }
         return true;
     }
@@ -137,10 +135,10 @@ private:
         if (!ok) return false;
         while (q.next()) {
             Group g{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Sql::text(q.value(3)), Sql::text(q.value(4)), Num::normalise15(q.value(5).toDouble()),
+                    Sql::text(q.value(3)), Sql::text(q.value(4)), Decimal::of(q.value(5).toDouble()),
                     std::nullopt};
-            if (withAmount && !q.value(6).isNull()) g.amount = Num::normalise15(q.value(6).toDouble());
-            if (nonZero && g.qty == 0) continue;
+            if (withAmount && !q.value(6).isNull()) g.amount = Decimal::of(q.value(6).toDouble());
+            if (nonZero && g.qty.isZero()) continue;
             groups->push_back(g);
         }
         return true;
@@ -172,10 +170,10 @@ private:
 
     // The average price of the stock row of that 品名 and 规格: of the half's category where it
     // has one, else the first of any category; 0 when none.
-    double catalogue(const Half& h, const Group& g) const {
+    Decimal catalogue(const Half& h, const Group& g) const {
         const auto own = m_prices.constFind(key(h.category, g.name, g.grade));
         if (own != m_prices.constEnd()) return *own;
-        return m_prices.value(key({}, g.name, g.grade), 0.0);
+        return m_prices.value(key({}, g.name, g.grade));
     }
 
     bool readPrices(QString* error) {
@@ -185,7 +183,7 @@ private:
                        {}, &ok, error);
         if (!ok) return false;
         while (q.next()) {
-            const double price = q.value(3).toDouble();
+            const Decimal price = Decimal::of(q.value(3).toDouble());
             const QString name = Sql::text(q.value(1)), grade = Sql::text(q.value(2));
             const QString own = key(Sql::text(q.value(0)), name, grade), any = key({}, name, grade);
             if (!m_prices.contains(own)) m_prices.insert(own, price);
@@ -196,14 +194,14 @@ private:
 
     const Criteria& m_c;
     QHash<QString, int> m_index;
-    QHash<QString, double> m_prices;
+    QHash<QString, Decimal> m_prices;
 };
 
-QString qty(double v) {
-    return Num::format(v, QStringLiteral("###.000"));
+QString qty(Decimal v) {
+    return Num::format(v.toDouble(), QStringLiteral("###.000"));
 }
-QString money(double v) {
-    return Num::format(v, QStringLiteral("###.00"));
+QString money(Decimal v) {
+    return Num::format(v.toDouble(), QStringLiteral("###.00"));
 }
 
 } // namespace
@@ -232,17 +230,18 @@ QStringList cells(const Row& r) {
 }
 
 QStringList totals(const std::vector<Row>& rows) {
-    double in = 0, out = 0, ret = 0;
+    // The amounts as shown, at two places.
+    Decimal in, out, ret;
     for (const Row& r : rows) {
-        in = sum(in, Num::val(money(r.inAmount)));
-        out = sum(out, Num::val(money(r.outAmount)));
-        ret = sum(ret, Num::val(money(r.retAmount)));
+        in += r.inAmount.rounded(2);
+        out += r.outAmount.rounded(2);
+        ret += r.retAmount.rounded(2);
     }
     QStringList t(14);
     t[0] = QStringLiteral("合计：");
-    t[7] = Num::text15(in);
-    t[10] = Num::text15(out);
-    t[13] = Num::text15(ret);
+    t[7] = in.text();
+    t[10] = out.text();
+    t[13] = ret.text();
     return t;
 }
 
@@ -257,9 +256,22 @@ QList<QVariantMap> reportRows(const std::vector<Row>& rows) {
     QList<QVariantMap> out;
     const QStringList cols = reportColumns();
     for (const Row& r : rows) {
-        const QVariantList v{r.id,      r.site,     r.category,  r.name,       r.grade,    r.unit,
-                             r.inPrice, r.inQty,    r.inAmount,  r.outQty,     r.outPrice, r.outAmount,
-                             r.retQty,  r.retPrice, r.retAmount, r.subCategory};
+        const QVariantList v{r.id,
+                             r.site,
+                             r.category,
+                             r.name,
+                             r.grade,
+                             r.unit,
+                             r.inPrice.toDouble(),
+                             r.inQty.toDouble(),
+                             r.inAmount.toDouble(),
+                             r.outQty.toDouble(),
+                             r.outPrice.toDouble(),
+                             r.outAmount.toDouble(),
+                             r.retQty.toDouble(),
+                             r.retPrice.toDouble(),
+                             r.retAmount.toDouble(),
+                             r.subCategory};
         QVariantMap m;
         for (int i = 0; i < cols.size(); ++i)
             m.insert(cols.at(i), v.at(i));

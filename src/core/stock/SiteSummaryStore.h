@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Numbers.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,12 +23,14 @@ struct Criteria {
     QDate from, to;      // both inclusive
 };
 
+// Every figure is an exact decimal at six places; a price worked out of an amount and its
+// quantity is rounded there.
 struct Row {
     int id = 0;
     QString site, category, name, grade, unit, subCategory;
-    double inPrice = 0, inQty = 0, inAmount = 0;
-    double outQty = 0, outPrice = 0, outAmount = 0;
-    double retQty = 0, retPrice = 0, retAmount = 0;
+    Num::Decimal inPrice, inQty, inAmount;
+    Num::Decimal outQty, outPrice, outAmount;
+    Num::Decimal retQty, retPrice, retAmount;
 };
 
 // The rows in the order they were added (bulk before sundry; receipts, then direct deliveries,
