@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -48,6 +49,15 @@ void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>
     for (const HeaderField& f : fields)
         placeOne(grid, f);
     shareColumns(grid);
+}
+
+QGroupBox* FieldSet::buildGroup(QWidget* parent, const QString& title, const QString& name,
+                                const QList<HeaderField>& fields) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    build(box, new QGridLayout(box), fields);
+    clear();
+    return box;
 }
 
 void FieldSet::place(QGridLayout* grid) const {
@@ -173,6 +183,10 @@ QWidget* FieldSet::ofColumn(const QString& column) const {
     for (const HeaderField& f : m_fields)
         if (f.column == column) return widget(f.name);
     return nullptr;
+}
+
+QString FieldSet::text(const QString& column) const {
+    return FieldAccess::text(ofColumn(column));
 }
 
 QLineEdit* FieldSet::lineOf(const QString& column) const {

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -147,6 +148,10 @@ public:
     // Places every field made with its label into `grid` as declared (row, col, span), the
     // columns of fields sharing the width.
     void place(QGridLayout* grid) const;
+    // Builds every field into a group box of its own on `parent` (titled, named), every field
+    // empty; the box's grid takes the panel's buttons beside them.
+    QGroupBox* buildGroup(QWidget* parent, const QString& title, const QString& name,
+                          const QList<HeaderField>& fields);
 
     const QList<HeaderField>& fields() const { return m_fields; }
     QWidget* widget(const QString& name) const { return m_widgets.value(name); }
@@ -155,6 +160,8 @@ public:
     QWidget* ofColumn(const QString& column) const;
     QLineEdit* lineOf(const QString& column) const;
     QComboBox* comboOf(const QString& column) const;
+    // The text the field of a stored column shows; empty when none shows it.
+    QString text(const QString& column) const;
     // The field as it is laid out: alone, or in a row with its chooser button.
     QWidget* placed(const QString& name) const;
     // The label made for the field of this objectName.

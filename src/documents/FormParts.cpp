@@ -171,12 +171,23 @@ QLabel* title(const QString& text, QWidget* parent) {
     return l;
 }
 
-QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent) {
+QPushButton* panelButton(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent) {
+    QPushButton* b = panelButton(name, text, parent);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+void emptyFilledRows(FlexGrid* grid) {
+    for (int r = grid->fixedRows(); r < grid->rows() && !grid->textMatrix(r, 0).trimmed().isEmpty(); ++r)
+        for (int c = 0; c < grid->cols(); ++c)
+            grid->setTextMatrix(r, c, QString());
 }
 
 QToolButton* pickButton(const QString& name, QWidget* parent) {

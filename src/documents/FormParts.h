@@ -92,6 +92,8 @@ FoundList foundList(QWidget* form, const QStringList& notes, const QString& back
 QGridLayout* overlay(QWidget* entryPanel, const FoundList& found);
 // The form's toolbar with the found list's stepping and its way back at its right end.
 QHBoxLayout* toolbarRow(QToolBar* toolbar, const FoundList& found);
+// A push button of a panel (确定, 重置 …) that Enter in a field never presses; it takes the focus.
+QPushButton* panelButton(const QString& name, const QString& text, QWidget* parent);
 // A button of the form's own (删除行, 上一条 …) that takes no focus, so that a click leaves an
 // open line editor and the field in use alone.
 QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent);
@@ -100,6 +102,9 @@ QToolButton* pickButton(const QString& name, QWidget* parent);
 // A box the program fills and the user only reads (the number, the maker): it looks read-only
 // and Tab passes it by; a click still selects its text.
 void readOnlyBox(QLineEdit* box);
+// Every cell of a grid's rows below its titles emptied, down to the first row whose first cell
+// is blank; the rows themselves stay.
+void emptyFilledRows(FlexGrid* grid);
 // The field columns of a grid of label / field pairs share its width alike.
 void shareFieldColumns(QGridLayout* grid, int pairs);
 // A text as wide as a document number of the table's key column may be.

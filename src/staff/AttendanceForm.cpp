@@ -1,6 +1,5 @@
 #include "staff/AttendanceForm.h"
 
-#include "common/ComboBoxes.h"
 #include "common/DateUtil.h"
 #include "common/FileFinderDialog.h"
 #include "common/FlexGrid.h"
@@ -10,13 +9,14 @@
 #include "common/InputFilters.h"
 #include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "common/Report.h"
-#include "dialogs/FieldAccess.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
 #include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
+#include "staff/AttendanceDeletionTab.h"
+#include "staff/AttendanceParts.h"
+#include "staff/AttendanceSummaryTab.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -33,75 +33,14 @@
 #include <QVBoxLayout>
 
 using namespace MasterRegister;
-using Kind = HeaderField::Kind;
+using namespace AttendanceParts;
 
 namespace {
 
 const QString kEntryFormat = QStringLiteral("^部门名称|^姓名|^出勤|^事假|^病假|^加班");
 const std::vector<int> kEntryWidths = {2000, 2200, 1200, 1200, 1200, 1200};
-const QString kBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 const QString kNoDate = QStringLiteral("考勤日期不能为空！,请选择考勤日期！");
-const QString kSite = QStringLiteral("工地名称");
-const QString kDepartment = QStringLiteral("部门");
-const QString kName = QStringLiteral("姓名");
 const QString kDate = QStringLiteral("日期");
-
-// A box of one of the form's panels: its column, objectName, label and place; a list box's list
-// is read anew from `fill` each time the user enters it.
-HeaderField attendanceBox(const QString& column, const QString& name, const char* label, int row, int col,
-                          std::function<ListStore::List()> fill = {}, const QStringList& items = {}) {
-    return HeaderField{.column = column,
-                       .name = name,
-                       .kind = Kind::Combo,
-                       .label = QString::fromUtf8(label),
-                       .row = row,
-                       .col = col,
-                       .items = items,
-                       .fill = std::move(fill)};
-}
-
-// The names are those of the department the panel's department box shows, of everyone when it is empty.
-HeaderField nameBox(const QString& name, int row, int col, std::function<QString()> department) {
-    HeaderField f = attendanceBox(kName, name, "姓名", row, col);
-    f.fill = [department] { return ListStore::distinctStaffOfTradeOrAll(department()); };
-    return f;
-}
-HeaderField dayBox(const QString& column, const QString& name, const char* label, int row, int col,
-                   const QString& button) {
-    HeaderField f = attendanceBox(column, name, label, row, col);
-    f.kind = Kind::Date;
-    f.button = button;
-    f.buttonText = QStringLiteral("...");
-    f.buttonTakesFocus = true;
-    return f;
-}
-
-QString columnText(const FieldSet& set, const QString& column) {
-    return FieldAccess::text(set.ofColumn(column));
-}
-
-bool attendanceRefuse(const QString& message, QWidget* focus) {
-    focus->setFocus();
-    Prompt::message(message);
-    return false;
-}
-
-QPushButton* attendanceButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The panel's fields in their places on a group box of its own.
-QGroupBox* fieldPanel(const QString& title, const QString& name, QWidget* parent, FieldSet& set,
-                      const QList<HeaderField>& fields) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    set.build(box, new QGridLayout(box), fields);
-    set.clear();
-    return box;
-}
 
 } // namespace
 
@@ -133,8 +72,9 @@ AttendanceForm::AttendanceForm(QWidget* parent) : QDialog(parent) {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(entryTab(), QStringLiteral("员工考勤登记"));
-    m_tabs->addTab(summaryTab(), QStringLiteral("月考勤汇总"));
-    m_tabs->addTab(deletionTab(), QStringLiteral("考勤删除"));
+    m_summary = new AttendanceSummaryTab(this);
+    m_tabs->addTab(m_summary, QStringLiteral("月考勤汇总"));
+    m_tabs->addTab(new AttendanceDeletionTab(this), QStringLiteral("考勤删除"));
 
     auto* body = new QHBoxLayout;
     body->addWidget(treeBox);
@@ -172,11 +112,11 @@ QWidget* AttendanceForm::entryTab() {
     MasterRegisterList::Setup s;
     s.panel = frame;
     HeaderField site =
-        attendanceBox(kSite, QStringLiteral("CmbKq(0)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber);
+        box(kSite, QStringLiteral("CmbKq(0)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber);
     site.required = QStringLiteral("工地名称不能为空！");
     site.clearedForNext = true;
     HeaderField department =
-        attendanceBox(kDepartment, QStringLiteral("CmbKq(1)"), "部门", 0, 2, ListStore::tradesByNumber);
+        box(kDepartment, QStringLiteral("CmbKq(1)"), "部门", 0, 2, ListStore::tradesByNumber);
     department.clearedForNext = true;
     HeaderField day = dayBox(kDate, QStringLiteral("TxtKq"), "考勤日期：", 1, 0, QStringLiteral("DTPKqdj"));
     day.required = kNoDate;
@@ -218,8 +158,8 @@ QWidget* AttendanceForm::entryTab() {
         s.buttons[role] = buttons.at(at);
     m_day = new MasterRegisterList(m_grid, std::move(s), this);
 
-    QPushButton* ok = attendanceButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), frame);
-    QPushButton* clear = attendanceButton(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), frame);
+    QPushButton* ok = FormParts::panelButton(QStringLiteral("Cmd(0)"), QStringLiteral("确定"), frame);
+    QPushButton* clear = FormParts::panelButton(QStringLiteral("Cmd(1)"), QStringLiteral("重置"), frame);
     connect(ok, &QPushButton::clicked, this, &AttendanceForm::confirm);
     connect(clear, &QPushButton::clicked, this, [this] { m_day->fields().clear(); });
     auto* fields = new QGridLayout(frame);
@@ -230,8 +170,8 @@ QWidget* AttendanceForm::entryTab() {
     m_head = new QLabel(m_panel);
     m_head->setObjectName(QStringLiteral("LabHead"));
     m_head->setAlignment(Qt::AlignCenter);
-    QPushButton* more = attendanceButton(QStringLiteral("Cmd(2)"), QStringLiteral("增加"), m_panel);
-    QPushButton* drop = attendanceButton(QStringLiteral("Cmd(3)"), QStringLiteral("删除行"), m_panel);
+    QPushButton* more = FormParts::panelButton(QStringLiteral("Cmd(2)"), QStringLiteral("增加"), m_panel);
+    QPushButton* drop = FormParts::panelButton(QStringLiteral("Cmd(3)"), QStringLiteral("删除行"), m_panel);
     connect(more, &QPushButton::clicked, this, &AttendanceForm::addPersons);
     connect(drop, &QPushButton::clicked, this, &AttendanceForm::removeLine);
     m_editors = new FlexGridEditors(m_grid);
@@ -305,9 +245,7 @@ void AttendanceForm::showMode() {
 
 void AttendanceForm::emptyGridCells() {
     m_editors->hideAll();
-    for (int r = 1; r < m_grid->rows() && !m_grid->textMatrix(r, 0).trimmed().isEmpty(); ++r)
-        for (int c = 0; c < m_grid->cols(); ++c)
-            m_grid->setTextMatrix(r, c, QString());
+    FormParts::emptyFilledRows(m_grid);
 }
 
 void AttendanceForm::startAdd() {
@@ -330,10 +268,9 @@ bool AttendanceForm::confirm() {
     QWidget* siteField = m_day->field(kSite);
     QWidget* dateField = m_day->field(kDate);
     const QString site = m_day->text(kSite).trimmed();
-    if (site.isEmpty())
-        return attendanceRefuse(QStringLiteral("工地名称不能为空，请选择工地名称！"), siteField);
-    if (m_day->text(kDate).trimmed().isEmpty()) return attendanceRefuse(kNoDate, dateField);
-    if (!DateUtil::isDate(m_day->text(kDate))) return attendanceRefuse(kBadDate, dateField);
+    if (site.isEmpty()) return refuse(QStringLiteral("工地名称不能为空，请选择工地名称！"), siteField);
+    if (m_day->text(kDate).trimmed().isEmpty()) return refuse(kNoDate, dateField);
+    if (!DateUtil::isDate(m_day->text(kDate))) return refuse(kBadDate, dateField);
     m_daySite = site;
     m_dayDate = FormParts::dbDate(m_day->line(kDate));
     const bool editing = m_day->mode() == MasterRegisterList::Change;
@@ -445,186 +382,10 @@ void AttendanceForm::importSheet() {
         Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);
 }
 
-// ---- 月考勤汇总 ---------------------------------------------------------------------------------
-
-QWidget* AttendanceForm::summaryTab() {
-    auto* tab = new QWidget(this);
-    HeaderField site =
-        attendanceBox(kSite, QStringLiteral("CmbHz(0)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber);
-    site.required = QStringLiteral("工地名称不能为空！");
-    HeaderField year = attendanceBox(QStringLiteral("年"), QStringLiteral("CmbHz(2)"), "汇总时间：", 1, 0, {},
-                                     ComboBoxes::yearItems(2007, 2015));
-    year.required = QStringLiteral("汇总的年份不能为空！");
-    HeaderField month = attendanceBox(QStringLiteral("月"), QStringLiteral("CmbHz(3)"), "年", 1, 2, {},
-                                      ComboBoxes::monthItems());
-    month.required = QStringLiteral("汇总的月份不能为空！");
-    QGroupBox* frame = fieldPanel(
-        QStringLiteral("考勤查询汇总条件(说明：查询汇总出来的每天考勤包括正常出勤加上加班)"),
-        QStringLiteral("Frm2"), tab, m_sum,
-        {site,
-         attendanceBox(kDepartment, QStringLiteral("CmbHz(1)"), "部门", 0, 2, ListStore::tradesByNumber),
-         year, month});
-    auto* fields = static_cast<QGridLayout*>(frame->layout());
-    fields->addWidget(new QLabel(QStringLiteral("月"), frame), 1, 4);
-    const char* captions[3] = {"确定", "重置", "打印"};
-    for (int i = 0; i < 3; ++i) {
-        QPushButton* b =
-            attendanceButton(QStringLiteral("CmdHz(%1)").arg(i), QString::fromUtf8(captions[i]), frame);
-        fields->addWidget(b, i, 5);
-        if (i == 0) connect(b, &QPushButton::clicked, this, &AttendanceForm::summarise);
-        if (i == 1) connect(b, &QPushButton::clicked, this, [this] { m_sum.clear(); });
-        if (i == 2) connect(b, &QPushButton::clicked, this, &AttendanceForm::printSummary);
-    }
-    m_labHz = new QLabel(QStringLiteral("工地名称"), tab);
-    m_labHz->setObjectName(QStringLiteral("LabHz"));
-    m_labHz->setAlignment(Qt::AlignCenter);
-    QFont f = m_labHz->font();
-    f.setPointSize(f.pointSize() + 4);
-    m_labHz->setFont(f);
-    m_sheet = new FlexGrid(tab);
-    m_sheet->setObjectName(QStringLiteral("MSFHz"));
-    m_sheet->setBackColorFixed(QColor(192, 192, 192));
-    m_sheet->setRows(50);
-    m_sheet->setCols(30);
-    m_sheet->setFixedRows(1);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(frame);
-    layout->addWidget(m_labHz);
-    layout->addWidget(m_sheet, 1);
-    return tab;
-}
-
 bool AttendanceForm::summarise() {
-    for (int r = 1; r < m_sheet->rows() && !m_sheet->textMatrix(r, 0).isEmpty(); ++r)
-        for (int c = 0; c < m_sheet->cols(); ++c)
-            m_sheet->setTextMatrix(r, c, QString());
-    if (const HeaderField* f = m_sum.missing()) return attendanceRefuse(f->required, m_sum.widgetOf(*f));
-    const QString site = columnText(m_sum, kSite).trimmed();
-    const QString year = columnText(m_sum, QStringLiteral("年")).trimmed();
-    const QString month = columnText(m_sum, QStringLiteral("月")).trimmed();
-    m_labHz->setText(site + year + QStringLiteral("年") + month + QStringLiteral("月份考勤"));
-    QString err;
-    const auto sheet = AttendanceStore::monthSheet(site, columnText(m_sum, kDepartment), int(Num::val(year)),
-                                                   int(Num::val(month)), &err);
-    if (!sheet) {
-        Prompt::failure(QStringLiteral("汇总考勤出现错误！"), err);
-        return false;
-    }
-    QString format = QStringLiteral(" ^部门|^姓名");
-    std::vector<int> widths = {1200, 1200};
-    for (int d = 1; d <= sheet->days; ++d) {
-        format += QStringLiteral("|^%1").arg(d);
-        widths.push_back(300);
-    }
-    format += QStringLiteral("|^合计");
-    m_sheet->setCols(sheet->days + 3);
-    m_sheet->setFormatString(format);
-    m_sheet->setColWidthsForFont(widths);
-    if (sheet->lines.isEmpty()) {
-        Prompt::message(QStringLiteral("没有符合条件的考勤记录，请核实或重新选择查询条件！"));
-        return false;
-    }
-    // The sheet grows to hold every person.
-    m_sheet->setRows(std::max<int>(50, int(sheet->lines.size()) + 1));
-    for (int r = 0; r < sheet->lines.size(); ++r)
-        for (int c = 0; c < sheet->lines[r].size(); ++c)
-            m_sheet->setTextMatrix(r + 1, c, sheet->lines[r][c]);
-    return true;
+    return m_summary->summarise();
 }
 
 bool AttendanceForm::printSummary() {
-    return OpenReport(QStringLiteral("kqhz"),
-                      ReportFormulas().add(QStringLiteral("TitleName"), m_labHz->text()),
-                      ReportOptions().parent(this));
-}
-
-// ---- 考勤删除 -----------------------------------------------------------------------------------
-
-QWidget* AttendanceForm::deletionTab() {
-    auto* tab = new QWidget(this);
-    QGroupBox* del = fieldPanel(
-        QStringLiteral("删除条件"), QStringLiteral("Frm"), tab, m_del,
-        {attendanceBox(kSite, QStringLiteral("CmbDel(0)"), "工地名称", 0, 0,
-                       ListStore::distinctSitesByNumber),
-         attendanceBox(kDepartment, QStringLiteral("CmbDel(1)"), "部门", 1, 0, ListStore::tradesByNumber),
-         attendanceBox(QStringLiteral("年"), QStringLiteral("CmbDel(2)"), "删除年份", 0, 2, {},
-                       ComboBoxes::yearItems(2008, 2020)),
-         attendanceBox(QStringLiteral("月"), QStringLiteral("CmbDel(3)"), "删除月份", 1, 2, {},
-                       ComboBoxes::monthItems())});
-    auto* delGrid = static_cast<QGridLayout*>(del->layout());
-    QPushButton* cmdDel = attendanceButton(QStringLiteral("CmdDel"), QStringLiteral("删除"), del);
-    connect(cmdDel, &QPushButton::clicked, this, &AttendanceForm::deleteRows);
-    delGrid->addWidget(cmdDel, 0, 4, 2, 1);
-    delGrid->addWidget(new QLabel(QStringLiteral("说明：考勤删除后将不可恢复，请谨慎操作"), del), 2, 0, 1, 5);
-
-    QList<HeaderField> totals = {
-        attendanceBox(kSite, QStringLiteral("CmbDel(4)"), "工地名称", 0, 0, ListStore::distinctSitesByNumber),
-        attendanceBox(kDepartment, QStringLiteral("CmbDel(5)"), "部门", 0, 2, ListStore::tradesByNumber),
-        nameBox(QStringLiteral("CmbDel(6)"), 0, 4, [this] { return columnText(m_query, kDepartment); }),
-        dayBox(QStringLiteral("开始日期"), QStringLiteral("Txt(0)"), "开始日期", 1, 0,
-               QStringLiteral("DTPfind(0)")),
-        dayBox(QStringLiteral("结束日期"), QStringLiteral("Txt(1)"), "结束日期", 1, 2,
-               QStringLiteral("DTPfind(1)"))};
-    const char* sums[5][2] = {{"出勤", "出勤合计"},
-                              {"加班", "加班合计"},
-                              {"事假", "事假合计"},
-                              {"病假", "病假合计"},
-                              {"统计", "统计"}};
-    for (int i = 0; i < 5; ++i) {
-        totals << attendanceBox(QString::fromUtf8(sums[i][0]), QStringLiteral("Txt(%1)").arg(i + 2),
-                                sums[i][1], 3 + i / 3, (i % 3) * 2);
-        totals.last().kind = Kind::Text;
-    }
-    QGroupBox* query =
-        fieldPanel(QStringLiteral("考勤综合条件"), QStringLiteral("Frame1"), tab, m_query, totals);
-    for (int i = 0; i < 5; ++i)
-        m_query.line(QStringLiteral("Txt(%1)").arg(i + 2))->setReadOnly(true);
-    auto* qGrid = static_cast<QGridLayout*>(query->layout());
-    qGrid->addWidget(new QLabel(QStringLiteral("查询结果"), query), 2, 0, 1, 6);
-    QPushButton* run = attendanceButton(QStringLiteral("Command1"), QStringLiteral("查询"), query);
-    connect(run, &QPushButton::clicked, this, &AttendanceForm::queryTotals);
-    qGrid->addWidget(run, 1, 5);
-    qGrid->addWidget(new QLabel(QStringLiteral("统计结果只统计出勤和加班:统计=出勤+加班"), query), 5, 0, 1,
-                     6);
-    // 删除 comes after every condition box in Tab's order, before the period.
-    setTabOrder(m_query.ofColumn(kName), cmdDel);
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(del);
-    layout->addWidget(query);
-    layout->addStretch();
-    return tab;
-}
-
-bool AttendanceForm::deleteRows() {
-    if (!Prompt::question(QStringLiteral("删除操作将不可恢复，您确信要删除您选择的符合条件的考勤记录吗?")))
-        return false;
-    const StoreOutcome r = AttendanceStore::removeWhere(
-        columnText(m_del, kSite), columnText(m_del, kDepartment), columnText(m_del, QStringLiteral("年")),
-        columnText(m_del, QStringLiteral("月")));
-    if (!FormParts::showOutcome(r, MasterDataUi::kDeleteFailed)) return false;
-    Prompt::information(QStringLiteral("删除成功"), MasterDataUi::kAppTitle);
-    m_del.clear();
-    return true;
-}
-
-bool AttendanceForm::queryTotals() {
-    if (const HeaderField* f = m_query.notADay()) return attendanceRefuse(kBadDate, m_query.widgetOf(*f));
-    QString err;
-    const auto t = AttendanceStore::totals(columnText(m_query, kSite), columnText(m_query, kDepartment),
-                                           columnText(m_query, kName),
-                                           FormParts::dbDate(m_query.line(QStringLiteral("Txt(0)"))),
-                                           FormParts::dbDate(m_query.line(QStringLiteral("Txt(1)"))), &err);
-    if (!t) {
-        Prompt::failure(QStringLiteral("查询信息出错！"), err);
-        return false;
-    }
-    const std::pair<const char*, Num::Decimal> shown[5] = {{"出勤", t->present},
-                                                           {"加班", t->overtime},
-                                                           {"事假", t->leave},
-                                                           {"病假", t->sick},
-                                                           {"统计", t->present + t->overtime}};
-    for (const auto& [column, value] : shown)
-        MasterRegister::setText(m_query.ofColumn(QString::fromUtf8(column)), value.text());
-    return true;
+    return m_summary->print();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "documents/FieldList.h"
 #include "documents/MasterRegister.h"
 #include "staff/AttendanceStore.h"
 
@@ -8,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class AttendanceSummaryTab;
 class FlexGrid;
 class FlexGridEditors;
 class QLabel;
@@ -43,18 +43,13 @@ public:
     bool save();
     bool SaveDb();
     void importSheet();
-    // The month sheet and its print.
+    // The month sheet and its print (the tab 月考勤汇总's).
     bool summarise();
     bool printSummary();
-    // The deletion and the totals.
-    bool deleteRows();
-    bool queryTotals();
     void reject() override;
 
 private:
     QWidget* entryTab();
-    QWidget* summaryTab();
-    QWidget* deletionTab();
     // The entry's panels, buttons and name box as the day's state says.
     void showMode();
     void resetEntryGrid();
@@ -75,10 +70,5 @@ private:
     QString m_daySite, m_dayDate;
     // The site and department a saved day hands to the next one when the user goes on.
     std::optional<std::pair<QString, QString>> m_next;
-    // 月考勤汇总
-    FieldSet m_sum;
-    QLabel* m_labHz = nullptr;
-    FlexGrid* m_sheet = nullptr;
-    // 考勤删除: what is deleted, and what is totalled.
-    FieldSet m_del, m_query;
+    AttendanceSummaryTab* m_summary = nullptr;
 };
