@@ -215,7 +215,7 @@ bool byHand(const DocRecord& d, bool again) {
                 "INSERT INTO 资金流水表 (日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, "
                 "工地名称) "
                 "VALUES ('2014-07-01', '从宏达砂石场采购材料(现金)', 0, ?, '现金', ?, '', '一号工地')"),
-            {d.total(QStringLiteral("金额")), d.no}))
+            {d.total(QStringLiteral("金额")).toDouble(), d.no}))
         return false;
     return tx.commit();
 }

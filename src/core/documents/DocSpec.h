@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Numbers.h"
 #include "db/Numbering.h"
 
 #include <QHash>
@@ -135,6 +136,6 @@ struct DocRecord {
     QList<QVariantMap> lines;
 
     QString text(const QString& column) const { return header.value(column).toString(); }
-    // The sum of a number column over the lines, to 15 significant digits.
-    double total(const QString& column) const;
+    // The sum of a number column over the lines, exact at the decimal scale.
+    Num::Decimal total(const QString& column) const;
 };

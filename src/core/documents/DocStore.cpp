@@ -44,11 +44,11 @@ QVariant fieldValue(FieldType type, const QString& text) {
     return text;
 }
 
-double DocRecord::total(const QString& column) const {
+Num::Decimal DocRecord::total(const QString& column) const {
     Num::Decimal sum;
     for (const QVariantMap& line : lines)
         sum += Num::Decimal::of(line.value(column));
-    return sum.toDouble();
+    return sum;
 }
 
 namespace {
@@ -97,11 +97,10 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
 
 MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, bool isNew) {
     const LedgerPolicy& l = docSpec.ledger;
-    const double amount = doc.total(l.amount);
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    (l.credit ? e.credit : e.debit) = Num::Decimal::of(amount);
+    (l.credit ? e.credit : e.debit) = doc.total(l.amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);
