@@ -100,17 +100,6 @@ QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& capti
     return bar;
 }
 
-QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click) {
-    QList<QAction*> actions;
-    QToolBar* bar = toolbar(parent, name, captions, &actions);
-    for (int i = 0; i < actions.size(); ++i)
-        QObject::connect(actions.at(i), &QAction::triggered, bar, [click, i, bar] {
-            if (bar->isEnabled()) click(i + 1);
-        });
-    return bar;
-}
-
 QToolBar* entryToolbar(QDialog* form, QList<QAction*>* buttons, const QList<std::function<void()>>& steps) {
     QList<std::function<void()>> all = steps.mid(0, 6);
     while (all.size() < 6)

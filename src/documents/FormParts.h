@@ -62,8 +62,6 @@ QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& capti
 // is enabled: a tab that switches its bar off as a whole keeps every button from acting.
 QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
                   const QList<std::function<void()>>& steps);
-QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click);
 // Toolbar1 with "查找", "添加", "删除", "保存", "打印", "重置", "计算器", "退出" (each action named by
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.
