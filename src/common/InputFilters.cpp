@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <algorithm>
 #include <optional>
@@ -148,6 +149,17 @@ private:
     Message m_message;
 };
 
+void paintFocusBase(QWidget* w, bool focused) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, focused ? QColor(239, 239, 239) : QColor(Qt::white));
+    w->setPalette(p);
+}
+
+// The box shown as having the focus. One that lost it while its window was inactive (a message
+// box up, the focus moved by the program) gets no leaving of its own, so the next box entered
+// takes the colour from it.
+QPointer<QWidget> focusColoured;
+
 class FocusColour : public QObject {
 public:
     using QObject::QObject;
@@ -158,9 +170,13 @@ protected:
         // A combo's own list or another window taking the focus is no leaving.
         if (e->type() == QEvent::FocusOut && !leftByUser(e)) return false;
         auto* w = static_cast<QWidget*>(watched);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? QColor(239, 239, 239) : QColor(Qt::white));
-        w->setPalette(p);
+        const bool entered = e->type() == QEvent::FocusIn;
+        if (entered && focusColoured && focusColoured != w) paintFocusBase(focusColoured, false);
+        if (entered)
+            focusColoured = w;
+        else if (focusColoured == w)
+            focusColoured = nullptr;
+        paintFocusBase(w, entered);
         return false;
     }
 };

@@ -135,7 +135,7 @@ void WageForm::personChosen() {
     if (!person) return;
     m_trade->setEditText(person->trade);
     m_base->setText(person->baseWage.text());
-    m_repaid->setText(Num::text15(GetQkJe(m_site->currentText(), person->name).value_or(0)));
+    m_repaid->setText(GetQkJe(m_site->currentText(), person->name).value_or(Num::Decimal()).text());
     setDaysEnabled(person->wageType.trimmed() == QStringLiteral("日工资"));
 }
 

@@ -295,6 +295,20 @@ private slots:
         QCOMPARE(a->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(b->palette().color(QPalette::Base), grey);
         QCOMPARE(b->lineEdit()->palette().color(QPalette::Base), grey);
+
+        // The focus moved while a message box is up: the box left then gets no leaving of its
+        // own, and still only the box with the focus is grey once the form is back.
+        QWidget message;
+        message.show();
+        QApplication::setActiveWindow(&message);
+        QVERIFY(QTest::qWaitForWindowActive(&message));
+        QCOMPARE(b->palette().color(QPalette::Base), grey);
+        a->setFocus();
+        message.hide();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(a->palette().color(QPalette::Base), grey);
+        QCOMPARE(b->palette().color(QPalette::Base), QColor(Qt::white));
     }
 };
 

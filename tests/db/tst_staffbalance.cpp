@@ -42,9 +42,10 @@ void settledDebt(double amount, const QString& site = kBalanceSite) {
             {QStringLiteral("GzJ%1").arg(++g_no), kName, amount, site});
 }
 
-double balance(const QString& site = kBalanceSite, const QString& name = kName) {
+// The balance as text, "failed" when it could not be read.
+QString balance(const QString& site = kBalanceSite, const QString& name = kName) {
     const auto b = GetQkJe(site, name);
-    return b.value_or(-999999);
+    return b ? b->text() : QStringLiteral("failed");
 }
 } // namespace
 
@@ -54,17 +55,17 @@ class TstStaffBalance : public QObject {
 private slots:
     void eachTerm_data() {
         QTest::addColumn<int>("term");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("loans lent out add") << 1 << 1000.0;
-        QTest::newRow("repayments received subtract") << 2 << -300.0;
-        QTest::newRow("fines deducted from pay add") << 3 << 50.0;
-        QTest::newRow("loan repayments from wages subtract") << 4 << -200.0;
-        QTest::newRow("settled debts subtract") << 5 << -100.0;
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("loans lent out add") << 1 << QStringLiteral("1000");
+        QTest::newRow("repayments received subtract") << 2 << QStringLiteral("-300");
+        QTest::newRow("fines deducted from pay add") << 3 << QStringLiteral("50");
+        QTest::newRow("loan repayments from wages subtract") << 4 << QStringLiteral("-200");
+        QTest::newRow("settled debts subtract") << 5 << QStringLiteral("-100");
     }
     void eachTerm() {
         TestEnv env;
         QFETCH(int, term);
-        QFETCH(double, expected);
+        QFETCH(QString, expected);
         switch (term) {
         case 1:
             loan(QStringLiteral("借出"), 1000);
@@ -87,7 +88,7 @@ private slots:
 
     void allTermsTogether() {
         TestEnv env;
-        QCOMPARE(balance(), 0.0);
+        QCOMPARE(balance(), QStringLiteral("0"));
         loan(QStringLiteral("借出"), 1000);
         repayment(QStringLiteral("收入"), 300);
         fine(QStringLiteral("工资或结算扣款"), 50);
@@ -100,10 +101,10 @@ private slots:
         loan(QStringLiteral("借出"), 800, QStringLiteral("滨江大厦"));
         wageDeduction(60, QStringLiteral("滨江大厦"));
         loan(QStringLiteral("借出"), 900, kBalanceSite, QStringLiteral("王五"));
-        QCOMPARE(balance(), 450.0);
-        QCOMPARE(balance(kBalanceSite, QStringLiteral("  李四 ")), 450.0);
-        QCOMPARE(balance(QStringLiteral(" 阳光花园"), kName), 0.0);
-        QCOMPARE(balance(QStringLiteral("滨江大厦")), 740.0);
+        QCOMPARE(balance(), QStringLiteral("450"));
+        QCOMPARE(balance(kBalanceSite, QStringLiteral("  李四 ")), QStringLiteral("450"));
+        QCOMPARE(balance(QStringLiteral(" 阳光花园"), kName), QStringLiteral("0"));
+        QCOMPARE(balance(QStringLiteral("滨江大厦")), QStringLiteral("740"));
     }
 
     void moreRepaidThanLentIsNegative() {
@@ -111,7 +112,31 @@ private slots:
         loan(QStringLiteral("借出"), 100);
         repayment(QStringLiteral("收入"), 120.5);
         settledDebt(30);
-        QCOMPARE(balance(), -50.5);
+        QCOMPARE(balance(), QStringLiteral("-50.5"));
+    }
+
+    // Sums whose binary forms leave a residue (0.1 + 0.2 is 0.30000000000000004) still cancel
+    // to exactly 0, and cents stay cents.
+    void decimalSumsCancel_data() {
+        QTest::addColumn<QList<double>>("lent");
+        QTest::addColumn<QList<double>>("repaid");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tenths") << QList<double>{0.1, 0.2} << QList<double>{0.3} << QStringLiteral("0");
+        QTest::newRow("cents") << QList<double>{1234567.89, 0.07, 0.04} << QList<double>{1234567.9}
+                               << QStringLiteral("0.1");
+        QTest::newRow("four places") << QList<double>{0.0001, 0.0002} << QList<double>{0.0003, 1.1}
+                                     << QStringLiteral("-1.1");
+    }
+    void decimalSumsCancel() {
+        QFETCH(QList<double>, lent);
+        QFETCH(QList<double>, repaid);
+        QFETCH(QString, expected);
+        TestEnv env;
+        for (const double a : lent)
+            loan(QStringLiteral("借出"), a);
+        for (const double a : repaid)
+            repayment(QStringLiteral("收入"), a);
+        QCOMPARE(balance(), expected);
     }
 
     void aFailedSumIsNoBalance() {

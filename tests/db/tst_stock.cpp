@@ -371,13 +371,13 @@ private slots:
         for (int i = 0; i + 1 < lines.size(); i += 2)
             stored << stockMove(kSteel, kSpec, lines[i], lines[i + 1], StockDirection::Receipt);
         // Each line keeps the average it met, as the document stores do.
-        QList<std::optional<double>> met;
+        QList<std::optional<Num::Decimal>> met;
         const auto save = [&] {
             met.clear();
             for (const auto& l : stored) {
                 std::optional<Num::Decimal> before;
                 if (!WeighingPrice(kBulk, l.name, l.grade, &before)) return false;
-                met << (before ? std::optional<double>(before->toDouble()) : std::nullopt);
+                met << before;
                 if (!receiveLine(l.name, l.quantity.toDouble(), l.price.toDouble())) return false;
             }
             return true;

@@ -23,7 +23,8 @@ inline QString debt() {
         .text();
 }
 inline QString owed() {
-    return Num::Decimal::of(GetQkJe(kSite, kName).value_or(-9999)).text();
+    const auto owes = GetQkJe(kSite, kName);
+    return owes ? owes->text() : QStringLiteral("failed");
 }
 
 // A cash record of 李四 at the site.

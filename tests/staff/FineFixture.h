@@ -31,8 +31,10 @@ inline double debt(const QString& trade, const QString& name) {
         .toDouble();
 }
 
-inline double owed(const QString& site, const QString& name) {
-    return GetQkJe(site, name).value_or(-1);
+// What the person owes at the site as text, "failed" when it could not be read.
+inline QString owed(const QString& site, const QString& name) {
+    const auto owes = GetQkJe(site, name);
+    return owes ? owes->text() : QStringLiteral("failed");
 }
 
 inline void addFine(const QString& no, const QString& date, const QString& site, const QString& trade,

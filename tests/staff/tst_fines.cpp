@@ -98,7 +98,7 @@ private slots:
                      "FAK140701001|一号楼|木工|张三|迟到|50|工资或结算扣款|2014-07-01|vorel")});
         QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 50.0);
         QCOMPARE(debt(kMason, QStringLiteral("张三")), 0.0); // the namesake of another trade
-        QCOMPARE(owed(kSite, QStringLiteral("张三")), 50.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), QStringLiteral("50"));
         QCOMPARE(ledger(), QString());
 
         d.loadListed(1);
@@ -107,7 +107,7 @@ private slots:
         env.prompts.no();
         d.press(QStringLiteral("保存"));
         QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 80.0);
-        QCOMPARE(owed(kSite, QStringLiteral("张三")), 80.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), QStringLiteral("80"));
 
         QVERIFY(d.form.loadListRow(1));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("80")); // read from the fine, not the stale list
@@ -115,7 +115,7 @@ private slots:
         d.press(QStringLiteral("删除"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 罚款表")), 0);
         QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 0.0);
-        QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), QStringLiteral("0"));
     }
 
     // A cash fine is money received: one ledger row, rewritten by an edit, and no debt.
@@ -128,7 +128,7 @@ private slots:
         d.press(QStringLiteral("保存"));
         QCOMPARE(ledger(), QStringLiteral("2014-07-01|员工张三罚款:50|50|0|现金|FAK140701001|无|一号楼"));
         QCOMPARE(debt(kCarpenter, QStringLiteral("张三")), 0.0);
-        QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+        QCOMPARE(owed(kSite, QStringLiteral("张三")), QStringLiteral("0"));
 
         d.loadListed(1);
         d.amount(QStringLiteral("80"));
@@ -196,8 +196,9 @@ private slots:
                               text(debt(kCarpenter, QStringLiteral("李四"))),
                               text(debt(kMason, QStringLiteral("张三")))}),
                  debts);
-        QCOMPARE(owed(kSite, name), amount);
-        if (name != QStringLiteral("张三")) QCOMPARE(owed(kSite, QStringLiteral("张三")), 0.0);
+        QCOMPARE(owed(kSite, name), Num::Decimal::of(amount).text());
+        if (name != QStringLiteral("张三"))
+            QCOMPARE(owed(kSite, QStringLiteral("张三")), QStringLiteral("0"));
         QVERIFY(DocStore::remove(FineStore::docSpec(), QStringLiteral("FAK140701001")));
         for (const auto& [t, n] : {std::pair{kCarpenter, QStringLiteral("张三")},
                                    {kCarpenter, QStringLiteral("李四")},

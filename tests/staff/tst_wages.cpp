@@ -29,6 +29,12 @@ void seedMonth() {
                  QString::fromUtf8(name), d}));
 }
 
+// What the person owes at the site as text, "failed" when it could not be read.
+QString wageSiteOwed(const QString& name) {
+    const auto owes = GetQkJe(kWageSite, name);
+    return owes ? owes->text() : QStringLiteral("failed");
+}
+
 void lend(const QString& no, const QString& name, double amount) {
     Loans::Record r;
     r.no = no;
@@ -186,7 +192,7 @@ private slots:
         const QString jia = QStringLiteral("甲");
         lend(QStringLiteral("JK140601001"), jia, 500);
         QCOMPARE(debtOf(jia), 500.0);
-        QCOMPARE(GetQkJe(kWageSite, jia).value_or(-1), 500.0);
+        QCOMPARE(wageSiteOwed(jia), QStringLiteral("500"));
 
         const Num::Decimal amount = WageStore::paymentAmount(QStringLiteral("100"), QStringLiteral("15"), {},
                                                              QStringLiteral("500"), {});
@@ -199,7 +205,7 @@ private slots:
                  QStringList{QStringLiteral("员工甲付工资(现金)|现金|一号楼|2014-06-15")});
         QCOMPARE(rows(QStringLiteral("SELECT 大写 FROM 工资表")), QStringList{QStringLiteral("壹仟元整")});
         QCOMPARE(debtOf(jia), 0.0);
-        QCOMPARE(GetQkJe(kWageSite, jia).value_or(-1), 0.0);
+        QCOMPARE(wageSiteOwed(jia), QStringLiteral("0"));
 
         const auto f = WageStore::settlementFigures({}, kWageSite, kTrade, jia, QStringLiteral("2014-06-30"),
                                                     QStringLiteral("日工资"), Num::Decimal::of(100));
@@ -249,7 +255,7 @@ private slots:
         QVERIFY(WageStore::saveSettlements(true, {settlement(no, QStringLiteral("2014-06-30"), yi, 120)}));
         QCOMPARE(settled(no), QStringLiteral("30|500|3100|0|3100|叁仟壹佰元整"));
         QCOMPARE(debtOf(yi), 200.0);
-        QCOMPARE(GetQkJe(kWageSite, yi).value_or(-1), 0.0);
+        QCOMPARE(wageSiteOwed(yi), QStringLiteral("0"));
 
         // Saving the found settlement again changes nothing further.
         QVERIFY(WageStore::saveSettlements(false, {settlement(no, QStringLiteral("2014-06-30"), yi, 120)}));

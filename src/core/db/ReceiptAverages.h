@@ -40,5 +40,5 @@ using OtherReceiptPrices =
 // material and those `others` finds, each above 0. With nothing moved in between the undo is
 // exact; while Q − q ≤ 0 or the stock has no price the price stays, and it is never written 0
 // or below. Every other line as ReverseDocStock takes it back.
-bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<double>>& before,
+bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<Num::Decimal>>& before,
                          const OtherReceiptPrices& others, QString* error = nullptr);

@@ -4,25 +4,27 @@
 
 #include <array>
 
-std::optional<double> GetQkJe(const QString& site, const QString& name, QString* error) {
+std::optional<Num::Decimal> GetQkJe(const QString& site, const QString& name, QString* error) {
     struct Term {
-        double sign;
+        bool adds;
         const char* sql;
     };
     static const std::array<Term, 5> terms{{
-        {+1, "SELECT sum(借款金额) FROM 借款表 WHERE 借款类别 = '借出' AND 工地名称 = ? AND 借款人 = ?"},
-        {-1, "SELECT sum(还款金额) FROM 还款表 WHERE 还款类别 = '收入' AND 工地名称 = ? AND 还款人 = ?"},
-        {+1, "SELECT sum(金额) FROM 罚款表 WHERE 付款方式 = '工资或结算扣款' AND 工地名称 = ? AND 姓名 = ?"},
-        {-1, "SELECT sum(借款归还) FROM 工资表 WHERE 工地名称 = ? AND 姓名 = ?"},
-        {-1, "SELECT sum(欠款金额) FROM 员工工资结算表 WHERE 工地名称 = ? AND 姓名 = ?"},
+        {true, "SELECT sum(借款金额) FROM 借款表 WHERE 借款类别 = '借出' AND 工地名称 = ? AND 借款人 = ?"},
+        {false, "SELECT sum(还款金额) FROM 还款表 WHERE 还款类别 = '收入' AND 工地名称 = ? AND 还款人 = ?"},
+        {true,
+         "SELECT sum(金额) FROM 罚款表 WHERE 付款方式 = '工资或结算扣款' AND 工地名称 = ? AND 姓名 = ?"},
+        {false, "SELECT sum(借款归还) FROM 工资表 WHERE 工地名称 = ? AND 姓名 = ?"},
+        {false, "SELECT sum(欠款金额) FROM 员工工资结算表 WHERE 工地名称 = ? AND 姓名 = ?"},
     }};
     const QString person = name.trimmed();
-    double balance = 0;
+    Num::Decimal balance;
     for (const Term& t : terms) {
         bool ok = false;
         const QVariant sum = Sql::scalar(QString::fromUtf8(t.sql), {site, person}, &ok, error);
         if (!ok) return std::nullopt;
-        balance += t.sign * (sum.isNull() ? 0.0 : sum.toDouble());
+        const Num::Decimal term = Num::Decimal::of(sum);
+        balance += t.adds ? term : -term;
     }
     return balance;
 }

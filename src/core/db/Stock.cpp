@@ -302,7 +302,7 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
         error);
 }
 
-bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<double>>& before,
+bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<Decimal>>& before,
                          const OtherReceiptPrices& others, QString* error) {
     return reverse(
         lines,
@@ -310,7 +310,7 @@ bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optiona
             QString* err) {
             const StockLine& line = lines.at(i);
             QList<std::optional<Decimal>> fed{row.price};
-            if (const auto b = before.value(i)) fed << Decimal::of(*b);
+            if (const auto b = before.value(i)) fed << *b;
             for (qsizetype j = 0; j < i; ++j) {
                 const StockLine& earlier = lines.at(j);
                 if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&

@@ -134,7 +134,7 @@ QString rowIdOf(const DocSpec& docSpec) {
 // The stored lines as their stock sees them, and (*before, by line) the average each receipt
 // line met when it was saved.
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows,
-                             QList<std::optional<double>>* before) {
+                             QList<std::optional<Num::Decimal>>* before) {
     const StockPolicy& s = docSpec.stock;
     const QString table = quoted(docSpec.table), rowId = rowIdOf(docSpec);
     const QString average =
@@ -165,8 +165,7 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
         if (!s.effectColumn.isEmpty()) line.insert(s.effectColumn, q.value(5));
         lines << StoreRows::stockLine(s, line);
-        before->append(q.value(6).isNull() ? std::nullopt
-                                           : std::optional<double>(Num::Decimal::of(q.value(6)).toDouble()));
+        before->append(q.value(6).isNull() ? std::nullopt : std::optional(Num::Decimal::of(q.value(6))));
     }
     return lines;
 }
@@ -231,7 +230,7 @@ QString gone(const QString& no) {
 // Takes the stored document back inside the open transaction: the stock effect of its stored
 // lines (only of the materials `materials` picks from them, when given), its rows and its
 // ledger rows. A document with no row is a failure.
-using Befores = QList<std::optional<double>>;
+using Befores = QList<std::optional<Num::Decimal>>;
 DocOutcome
 takeBack(const DocSpec& docSpec, const QString& no,
          const std::function<QSet<QStringList>(const QList<StockLine>&, const Befores&)>& materials = {}) {
@@ -419,7 +418,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     std::optional<QSet<QStringList>> changed;
     // The averages before of the receipt lines of materials left unchanged, in line order: the
     // lines are written again as they were and keep them.
-    QHash<QStringList, QList<std::optional<double>>> keptBefore;
+    QHash<QStringList, Befores> keptBefore;
     if (!isNew) {
         const auto compare = [&](const QList<StockLine>& stored, const Befores& before) {
             changed = StoreRows::changedMaterials(stored, stock);
@@ -450,7 +449,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
         if (keeps) {
             if (!moves)
                 if (auto& kept = keptBefore[StoreRows::materialOf(stock.at(i))]; !kept.isEmpty())
-                    if (const auto b = kept.takeFirst()) before = Num::Decimal::of(*b);
+                    before = kept.takeFirst();
             if (!keepBefore(docSpec, rowId, before, &err)) return DocOutcome::fail(err);
         }
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);

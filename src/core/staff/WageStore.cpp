@@ -320,7 +320,7 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
         QStringLiteral("SELECT 欠款金额 FROM 员工工资结算表 WHERE 编号 = ? AND 工地名称 = ? AND 姓名 = ?"),
         {no.trimmed(), site, name.trimmed()}, &ok, error);
     if (!ok) return std::nullopt;
-    s.debt = Decimal::of(*owed) + Decimal::of(own.toDouble());
+    s.debt = *owed + Decimal::of(own.toDouble());
     s.due = amountDue(wageType, base, s.days, s.debt);
     return s;
 }
