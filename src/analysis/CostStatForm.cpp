@@ -106,10 +106,10 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     QList<QAction*> actions;
     QToolBar* bar = toolbar({QStringLiteral("打印"), QStringLiteral("显示分析"), QStringLiteral("预算分析"),
                              QStringLiteral("退出")},
-                            &actions);
+                            &actions,
+                            {[this] { print(); }, [this] { m_panel->show(); }, [this] { compareBudget(); },
+                             [this] { reject(); }});
     bar->setObjectName(QStringLiteral("Tobar"));
-    for (int i = 0; i < actions.size(); ++i)
-        connect(actions[i], &QAction::triggered, this, [this, i] { buttonClicked(i + 1); });
 
     m_choice = CostBoxes::choice(this);
     connect(m_choice.site, &QComboBox::activated, this, &CostStatForm::siteChosen);
@@ -282,21 +282,12 @@ bool CostStatForm::printStatement() {
     return true;
 }
 
-void CostStatForm::buttonClicked(int index) {
-    switch (index) {
-    case 1:
-        updateProfit();
-        if (!printStatement()) Prompt::message(QStringLiteral("报表打印出错，请检查！"));
-        break;
-    case 2:
-        m_panel->show();
-        break;
-    case 3: {
-        BudgetCompareForm budget(this);
-        DialogRunner::exec(&budget);
-        break;
-    }
-    default:
-        reject();
-    }
+void CostStatForm::print() {
+    updateProfit();
+    if (!printStatement()) Prompt::message(QStringLiteral("报表打印出错，请检查！"));
+}
+
+void CostStatForm::compareBudget() {
+    BudgetCompareForm budget(this);
+    DialogRunner::exec(&budget);
 }

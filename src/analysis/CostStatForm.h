@@ -28,7 +28,8 @@ private:
     void updateProfit();
     void drawChart();
     bool printStatement();
-    void buttonClicked(int index);
+    void print();
+    void compareBudget();
 
     CostBoxes::Choice m_choice;
     CostBoxes::Boxes m_boxes;

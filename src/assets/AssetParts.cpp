@@ -18,15 +18,16 @@ QToolBar* registerBar(QWidget* page, const QString& name, MasterRegisterList* co
         page, name,
         {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
          QStringLiteral("查询"), QStringLiteral("刷新")},
-        [page, name, list, reload](int b) {
-            if (b == 1) (*list)->startAdd();
-            if (b == 3) (*list)->remove();
-            if (b == 4) (*list)->save();
-            if (b != 6) return;
-            (*list)->setMode(MasterRegisterList::None);
-            reload();
-            FormParts::setStates(page->findChild<QToolBar*>(name)->actions(), {1, 0, 0, 1, 1, 1});
-        });
+        {[list] { (*list)->startAdd(); },
+         {},
+         [list] { (*list)->remove(); },
+         [list] { (*list)->save(); },
+         {},
+         [page, name, list, reload] {
+             (*list)->setMode(MasterRegisterList::None);
+             reload();
+             FormParts::setStates(page->findChild<QToolBar*>(name)->actions(), {1, 0, 0, 1, 1, 1});
+         }});
 }
 
 void bindButtons(MasterRegisterList::Setup& s, QToolBar* bar, bool deleteOnChoose) {

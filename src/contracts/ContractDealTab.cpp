@@ -250,20 +250,21 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
                                    {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                                     QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新"),
                                     kind == Payments ? QStringLiteral("预览") : QStringLiteral("退出")},
-                                   [this](int b) {
-                                       if (b == 1) startAdd();
-                                       if (b == 2) {
-                                           m_list->startModify();
-                                           combo(kContract)->setEnabled(false);
-                                       }
-                                       if (b == 3) m_list->remove();
-                                       if (b == 4) save();
-                                       if (b == 6) reset();
-                                       if (b == 7 && m_kind == Payments)
-                                           printVoucher();
-                                       else if (b == 7)
-                                           if (auto* form = qobject_cast<QDialog*>(window())) form->reject();
-                                   });
+                                   {[this] { startAdd(); },
+                                    [this] {
+                                        m_list->startModify();
+                                        combo(kContract)->setEnabled(false);
+                                    },
+                                    [this] { m_list->remove(); },
+                                    [this] { save(); },
+                                    {},
+                                    [this] { reset(); },
+                                    [this] {
+                                        if (m_kind == Payments)
+                                            printVoucher();
+                                        else if (auto* form = qobject_cast<QDialog*>(window()))
+                                            form->reject();
+                                    }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
     auto* grid = ContractParts::grid(this, s.gridName, s.format, s.widths);

@@ -93,7 +93,12 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
         ContractParts::toolbar(this, QStringLiteral("TobarJS"),
                                {QStringLiteral("结算"), QStringLiteral("重新结算"), QStringLiteral("删除"),
                                 QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("预览")},
-                               [this](int b) { click(b); });
+                               {[this] { save(1); },
+                                [this] { save(2); },
+                                [this] { remove(); },
+                                {},
+                                [this] { reset(); },
+                                [this] { exportStatement(); }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
     m_fields.build(inputs, g, contractSettleFields());
@@ -290,36 +295,17 @@ bool ContractSettleTab::check() {
     return true;
 }
 
-void ContractSettleTab::click(int button) {
-    switch (button) {
-    case 1:
-        save(1);
-        break;
-    case 2:
-        save(2);
-        break;
-    case 3: {
-        m_modes->setMode(MasterRegisterList::None); // a delete waiting for its answer
-        ContractStore::Settlement s;
-        s.contract = text(kSettleContract);
-        if (!FormParts::showOutcome(ContractStore::saveSettlement(s, ContractStore::Delete),
-                                    MasterDataUi::kSaveFailed,
-                                    {.refusal = FormParts::Refusal::Message,
-                                     .afterwards = QStringLiteral("删除失败！，请稍后再试！")}))
-            return;
-        Prompt::message(QStringLiteral("该合同结算已删除！"));
-        reset();
-        break;
-    }
-    case 5:
-        reset();
-        break;
-    case 6:
-        exportStatement();
-        break;
-    default:
-        break;
-    }
+void ContractSettleTab::remove() {
+    m_modes->setMode(MasterRegisterList::None); // a delete waiting for its answer
+    ContractStore::Settlement s;
+    s.contract = text(kSettleContract);
+    if (!FormParts::showOutcome(ContractStore::saveSettlement(s, ContractStore::Delete),
+                                MasterDataUi::kSaveFailed,
+                                {.refusal = FormParts::Refusal::Message,
+                                 .afterwards = QStringLiteral("删除失败！，请稍后再试！")}))
+        return;
+    Prompt::message(QStringLiteral("该合同结算已删除！"));
+    reset();
 }
 
 void ContractSettleTab::save(int mode) {

@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void click(int button);
+    void remove();
     void chooseContract();
     void showSettlement();
     bool check();

@@ -89,13 +89,14 @@ QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& capti
 }
 
 QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click) {
+                  const QList<std::function<void()>>& steps) {
     QList<QAction*> actions;
     QToolBar* bar = toolbar(parent, name, captions, &actions);
-    for (int i = 0; i < actions.size(); ++i)
-        QObject::connect(actions.at(i), &QAction::triggered, bar, [click, i, bar] {
-            if (bar->isEnabled()) click(i + 1);
-        });
+    for (int i = 0; i < actions.size() && i < steps.size(); ++i)
+        if (steps.at(i))
+            QObject::connect(actions.at(i), &QAction::triggered, bar, [step = steps.at(i), bar] {
+                if (bar->isEnabled()) step();
+            });
     return bar;
 }
 

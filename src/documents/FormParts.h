@@ -58,10 +58,10 @@ template <class ByRow> void shiftRowsUp(ByRow& byRow, int removed) {
 // `raised` draws the buttons as buttons (raiseButtons), else as the style's flat ones.
 QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions, QList<QAction*>* buttons,
                   const QList<std::function<void()>>& steps = {}, bool raised = true);
-// A toolbar whose buttons are known by their place: pressing the n-th (from 1) calls click(n)
-// while the bar is enabled.
+// A toolbar whose buttons each run their own step (none for an empty one), only while the bar
+// is enabled: a tab that switches its bar off as a whole keeps every button from acting.
 QToolBar* toolbar(QWidget* parent, const QString& name, const QStringList& captions,
-                  std::function<void(int)> click);
+                  const QList<std::function<void()>>& steps);
 // Toolbar1 with "查找", "添加", "删除", "保存", "打印", "重置", "计算器", "退出" (each action named by
 // its caption), the actions in that order into *buttons: the first six run the steps given,
 // 计算器 starts the calculator, 退出 rejects the form.

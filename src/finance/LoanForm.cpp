@@ -40,9 +40,9 @@ LoanForm::LoanForm(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("借款还款管理"));
     setWindowTitle(QStringLiteral("借款还款管理"));
     // any button of the form's own toolbar closes it
-    auto* formBar =
-        ContractParts::toolbar(this, QStringLiteral("Toolbar1"),
-                               {QStringLiteral("查询"), QStringLiteral("退出")}, [this](int) { reject(); });
+    auto* formBar = ContractParts::toolbar(this, QStringLiteral("Toolbar1"),
+                                           {QStringLiteral("查询"), QStringLiteral("退出")},
+                                           {[this] { reject(); }, [this] { reject(); }});
 
     auto* pane = new QWidget(this);
     auto* pv = new QVBoxLayout(pane);

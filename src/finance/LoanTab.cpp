@@ -123,15 +123,11 @@ StoreOutcome loanOutcome(bool ok, const QString& err) {
 
 LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
     const QString t = loan() ? QStringLiteral("JK") : QStringLiteral("HK");
-    m_bar = ContractParts::toolbar(this, QStringLiteral("Tobar") + t,
-                                   {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
-                                    QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新")},
-                                   [this](int b) {
-                                       if (b == 1) add();
-                                       if (b == 3) remove();
-                                       if (b == 4) save();
-                                       if (b == 6) refresh();
-                                   });
+    m_bar = ContractParts::toolbar(
+        this, QStringLiteral("Tobar") + t,
+        {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
+         QStringLiteral("查询"), QStringLiteral("刷新")},
+        {[this] { add(); }, {}, [this] { remove(); }, [this] { save(); }, {}, [this] { refresh(); }});
     auto* panel = new QWidget(this);
     panel->setObjectName(loan() ? QStringLiteral("Picture1(1)") : QStringLiteral("Picture1(0)"));
     auto* g = new QGridLayout(panel);

@@ -15,8 +15,9 @@ QueryDialog::QueryDialog(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
 }
 
-QToolBar* QueryDialog::toolbar(const QStringList& captions, QList<QAction*>* actions) {
-    QToolBar* bar = FormParts::toolbar(this, QStringLiteral("Toolbar1"), captions, actions, {}, false);
+QToolBar* QueryDialog::toolbar(const QStringList& captions, QList<QAction*>* actions,
+                               const QList<std::function<void()>>& steps) {
+    QToolBar* bar = FormParts::toolbar(this, QStringLiteral("Toolbar1"), captions, actions, steps, false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return bar;
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -18,8 +19,9 @@ public:
     explicit QueryDialog(QWidget* parent = nullptr);
 
 protected:
-    // Toolbar1 with one action per caption, in order.
-    QToolBar* toolbar(const QStringList& captions, QList<QAction*>* actions);
+    // Toolbar1 with one action per caption, in order, each running the step given for it.
+    QToolBar* toolbar(const QStringList& captions, QList<QAction*>* actions,
+                      const QList<std::function<void()>>& steps = {});
     // A labelled criteria box "Cmb(index)", editable, watched for its focus (entered()).
     QComboBox* criteriaBox(int index);
     QLabel* label(const QString& text);

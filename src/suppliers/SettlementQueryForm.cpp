@@ -96,10 +96,7 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
     setObjectName(QStringLiteral("结算查询"));
     setWindowTitle(QStringLiteral("供应商结算查询"));
     auto* bar = toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
-                        [this](int b) {
-                            if (b == 1) query();
-                            if (b == 2) reject();
-                        });
+                        {[this] { query(); }, [this] { reject(); }});
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
     m_conditions.build(box, g, queryConditions());

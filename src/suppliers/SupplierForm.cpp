@@ -50,8 +50,9 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     setObjectName(QStringLiteral("供应商管理"));
     setWindowTitle(QStringLiteral("供应商管理"));
 
-    auto* formBar = toolbar(this, QStringLiteral("Toolbar1"),
-                            {QStringLiteral("查询"), QStringLiteral("退出")}, [this](int) { reject(); });
+    auto* formBar =
+        toolbar(this, QStringLiteral("Toolbar1"), {QStringLiteral("查询"), QStringLiteral("退出")},
+                {[this] { reject(); }, [this] { reject(); }});
     auto* pane = new QWidget(this);
     auto* v = new QVBoxLayout(pane);
     v->addWidget(new QLabel(QStringLiteral("功能选择区"), pane));

@@ -120,7 +120,13 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
                     {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
                      QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新"),
                      QStringLiteral("预览")},
-                    [this](int b) { click(b); });
+                    {[this] { m_list->startAdd(); },
+                     {},
+                     [this] { remove(); },
+                     [this] { m_list->save(); },
+                     [this] { refresh(); },
+                     [this] { refresh(); },
+                     [this] { preview(); }});
     v->addWidget(m_bar);
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商付款登记"), this));
     auto* box = new QWidget(this);
@@ -210,14 +216,10 @@ bool SupplierPaymentTab::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-void SupplierPaymentTab::click(int b) {
-    if (b == 1) m_list->startAdd();
-    if (b == 3 && m_list->mode() == MasterRegisterList::Change &&
+void SupplierPaymentTab::remove() {
+    if (m_list->mode() == MasterRegisterList::Change &&
         Prompt::question(QStringLiteral("您确信要删除该付款记录？")))
         m_list->remove();
-    if (b == 4) m_list->save();
-    if (b == 5 || b == 6) refresh();
-    if (b == 7) preview();
 }
 
 void SupplierPaymentTab::refresh() {

@@ -28,7 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void click(int b);
+    // A shown payment is deleted once the user agrees.
+    void remove();
     void propose();
     void cap();
     void methodChosen();

@@ -103,13 +103,11 @@ QList<HeaderField> supplierSettleFields() {
 
 SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
-    m_bar = toolbar(this, QStringLiteral("TobarJS"),
-                    {QStringLiteral("结算"), QStringLiteral("重新结算"), QStringLiteral("删除"),
-                     QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("预览")},
-                    [this](int b) {
-                        if (b == 1) settle();
-                        if (b == 4) RegisteredForms::open(QStringLiteral("结算查询"));
-                    });
+    m_bar =
+        toolbar(this, QStringLiteral("TobarJS"),
+                {QStringLiteral("结算"), QStringLiteral("重新结算"), QStringLiteral("删除"),
+                 QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("预览")},
+                {[this] { settle(); }, {}, {}, [] { RegisteredForms::open(QStringLiteral("结算查询")); }});
     v->addWidget(m_bar);
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商结算"), this));
     auto* box = new QWidget(this);

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -183,6 +184,39 @@ private slots:
         QCOMPARE(refusals, 2);
         QCOMPARE(trade->count(), 0);
         QCOMPARE(env.prompts.shown.size(), 2);
+    }
+
+    // Each button of a bar runs its own step and no other; a button given no step does nothing,
+    // and while the bar is switched off no button acts, even when its action is triggered.
+    void aBarButtonRunsItsOwnStepWhileTheBarIsOn_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("barOn");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("first") << QStringLiteral("添加") << true << QStringLiteral("add");
+        QTest::newRow("past a gap") << QStringLiteral("保存") << true << QStringLiteral("save");
+        QTest::newRow("no step") << QStringLiteral("修改") << true << QString();
+        QTest::newRow("past the steps") << QStringLiteral("刷新") << true << QString();
+        QTest::newRow("bar off") << QStringLiteral("添加") << false << QString();
+    }
+    void aBarButtonRunsItsOwnStepWhileTheBarIsOn() {
+        QFETCH(QString, caption);
+        QFETCH(bool, barOn);
+        QFETCH(QString, ran);
+        QWidget page;
+        QStringList steps;
+        QToolBar* bar =
+            FormParts::toolbar(&page, QStringLiteral("TobarT"),
+                               {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
+                                QStringLiteral("保存"), QStringLiteral("刷新")},
+                               {[&steps] { steps << QStringLiteral("add"); },
+                                {},
+                                [&steps] { steps << QStringLiteral("delete"); },
+                                [&steps] { steps << QStringLiteral("save"); }});
+        bar->setEnabled(barOn);
+        QAction* button = bar->findChild<QAction*>(caption);
+        QVERIFY(button);
+        button->trigger();
+        QCOMPARE(steps, ran.isEmpty() ? QStringList() : QStringList{ran});
     }
 };
 
