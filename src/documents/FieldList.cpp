@@ -186,7 +186,7 @@ QWidget* FieldSet::ofColumn(const QString& column) const {
 }
 
 QString FieldSet::text(const QString& column) const {
-    return FieldAccess::text(ofColumn(column));
+    return MasterRegister::text(ofColumn(column));
 }
 
 QLineEdit* FieldSet::lineOf(const QString& column) const {
@@ -212,7 +212,7 @@ QComboBox* FieldSet::combo(const QString& name) const {
 const HeaderField* FieldSet::missing(bool blanksAreEmpty) const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
-        const QString t = FieldAccess::text(widgetOf(f));
+        const QString t = MasterRegister::text(widgetOf(f));
         if ((blanksAreEmpty ? t.trimmed() : t).isEmpty()) return &f;
     }
     return nullptr;
@@ -220,7 +220,7 @@ const HeaderField* FieldSet::missing(bool blanksAreEmpty) const {
 
 const HeaderField* FieldSet::notADay() const {
     for (const HeaderField& f : m_fields) {
-        const QString t = FieldAccess::text(widgetOf(f));
+        const QString t = MasterRegister::text(widgetOf(f));
         if (f.kind == HeaderField::Kind::Date && !t.trimmed().isEmpty() && !DateUtil::isDate(t)) return &f;
     }
     return nullptr;
@@ -254,7 +254,7 @@ followingList(const FieldSet& set, const QString& first, const QString& message,
               std::function<std::optional<QStringList>(const QString& text)> source) {
     return [&set, first, message, source = std::move(source)]() -> std::optional<QStringList> {
         QWidget* w = set.ofColumn(first);
-        const QString text = FieldAccess::text(w);
+        const QString text = MasterRegister::text(w);
         if (!text.trimmed().isEmpty()) return source(text);
         Prompt::message(message);
         w->setFocus();
