@@ -26,9 +26,9 @@ for rel, path in files.items():
         text = f.read()
     targets = []
     for inc in include.findall(text):
-        # Quoted includes resolve beside the file first, then from src/, then from src/core/.
+        # Quoted includes resolve beside the file first, then from src/.
         near = os.path.normpath(os.path.join(os.path.dirname(rel), inc))
-        for candidate in (near, os.path.normpath(inc), os.path.join("core", os.path.normpath(inc))):
+        for candidate in (near, os.path.normpath(inc)):
             if candidate in files:
                 targets.append(unit(candidate))
                 break

@@ -7,7 +7,7 @@
 
 #include "../support/Memory.h"
 #include "common/FlexGrid.h"
-#include "db/TextOrder.h"
+#include "core/db/TextOrder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

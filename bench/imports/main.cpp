@@ -7,8 +7,8 @@
 //
 //   build/bench/bench_imports [sheets]
 
-#include "common/SpreadsheetReader.h"
-#include "common/ZipArchive.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/common/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 //   build/bench/bench_picker [items]
 
 #include "app/DatabaseStart.h"
-#include "common/PasswordHash.h"
-#include "db/Database.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/MaterialPicker.h"
 

@@ -7,17 +7,17 @@
 //
 //   build/bench/bench_query [rows …]
 
-#include "app/AppContext.h"
 #include "app/DatabaseStart.h"
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
-#include "common/PasswordHash.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/app/AppContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/query/QueryStore.h"
 #include "mainwin/QueryPanelView.h"
-#include "query/QueryStore.h"
 
 #include "../support/Memory.h"
 

@@ -5,16 +5,16 @@
 //
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
-#include "app/AppContext.h"
 #include "app/DatabaseStart.h"
-#include "common/PasswordHash.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/DocStore.h"
-#include "materials/BulkReceiptStore.h"
+#include "core/app/AppContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/documents/DocStore.h"
+#include "core/materials/BulkReceiptStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

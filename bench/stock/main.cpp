@@ -5,17 +5,17 @@
 //
 //   build/bench/bench_stock [document lines] [materials] [rounds]
 
-#include "app/AppContext.h"
 #include "app/DatabaseStart.h"
 #include "common/FlexGrid.h"
-#include "common/PasswordHash.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "stock/LedgerStore.h"
-#include "stock/SiteSummaryStore.h"
-#include "stock/StockQueryStore.h"
+#include "core/app/AppContext.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/stock/LedgerStore.h"
+#include "core/stock/SiteSummaryStore.h"
+#include "core/stock/StockQueryStore.h"
 
 #include <QApplication>
 #include <QDate>

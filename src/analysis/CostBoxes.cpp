@@ -1,10 +1,10 @@
 #include "analysis/CostBoxes.h"
 
-#include "analysis/CostStore.h"
-#include "common/Clock.h"
 #include "common/FormQueries.h"
 #include "common/Prompt.h"
-#include "documents/ListStore.h"
+#include "core/analysis/CostStore.h"
+#include "core/common/Clock.h"
+#include "core/documents/ListStore.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>

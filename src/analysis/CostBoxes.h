@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/CostStore.h"
+#include "core/analysis/CostStore.h"
 
 #include <QList>
 #include <QMap>

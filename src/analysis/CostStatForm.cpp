@@ -2,16 +2,16 @@
 
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostBoxes.h"
-#include "analysis/CostStore.h"
-#include "app/AppContext.h"
-#include "common/Clock.h"
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "db/ScratchTable.h"
+#include "core/analysis/CostStore.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/Numbers.h"
+#include "core/db/ScratchTable.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

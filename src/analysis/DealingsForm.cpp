@@ -1,13 +1,13 @@
 #include "analysis/DealingsForm.h"
 
-#include "analysis/DealingsStore.h"
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/analysis/DealingsStore.h"
+#include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "documents/SiteLists.h"
 
 #include <QAction>
 #include <QComboBox>

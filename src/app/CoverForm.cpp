@@ -1,6 +1,6 @@
 #include "app/CoverForm.h"
 
-#include "app/AppPaths.h"
+#include "core/app/AppPaths.h"
 
 #include <QFile>
 #include <QGuiApplication>

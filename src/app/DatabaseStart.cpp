@@ -1,9 +1,9 @@
 #include "app/DatabaseStart.h"
 
-#include "app/AppPaths.h"
-#include "common/Desktop.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Desktop.h"
+#include "core/db/Database.h"
 
 bool CreateDatabase(const QString& path) {
     QString error;

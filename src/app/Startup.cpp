@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "app/CoverForm.h"
 #include "app/DatabaseStart.h"
-#include "app/InstallSettings.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

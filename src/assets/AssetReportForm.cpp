@@ -1,7 +1,7 @@
 #include "assets/AssetReportForm.h"
 
-#include "assets/AssetStore.h"
 #include "common/FormQueries.h"
+#include "core/assets/AssetStore.h"
 #include "dialogs/ReportConditions.h"
 
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "assets/AssetStatsTab.h"
 
-#include "assets/AssetStore.h"
-#include "common/Clock.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
-#include "db/QueryHelpers.h"
+#include "core/assets/AssetStore.h"
+#include "core/common/Clock.h"
+#include "core/db/QueryHelpers.h"
+#include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/MasterRegister.h"
-#include "documents/SiteLists.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,17 +2,17 @@
 
 #include "assets/AssetParts.h"
 
-#include "assets/AssetStore.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
-#include "db/QueryHelpers.h"
+#include "core/assets/AssetStore.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/db/QueryHelpers.h"
+#include "core/documents/SiteLists.h"
 #include "documents/MasterRegister.h"
-#include "documents/SiteLists.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QAction>

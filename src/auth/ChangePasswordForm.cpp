@@ -1,8 +1,8 @@
 #include "auth/ChangePasswordForm.h"
 
-#include "auth/CUserModule.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/auth/CUserModule.h"
 #include "documents/FormParts.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "auth/OperationPasswordPrompt.h"
 
-#include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/OperationPasswords.h"
+#include "core/auth/OperationPasswords.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "auth/OperationPasswordRegisterForm.h"
 
-#include "app/AppContext.h"
-#include "auth/OperationPasswords.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/auth/OperationPasswords.h"
 #include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
 

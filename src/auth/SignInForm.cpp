@@ -1,12 +1,12 @@
 #include "auth/SignInForm.h"
 
-#include "app/AppContext.h"
 #include "app/CoverForm.h"
-#include "auth/CUserModule.h"
 #include "auth/ChangePasswordForm.h"
 #include "common/DialogRunner.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/auth/CUserModule.h"
 
 #include <QComboBox>
 #include <QGridLayout>

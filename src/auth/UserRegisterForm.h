@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/CUserModule.h"
+#include "core/auth/CUserModule.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "common/BackupDialog.h"
 
-#include "app/AppContext.h"
-#include "common/BackupStore.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/common/BackupStore.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "common/Calculator.h"
 
-#include "app/InstallSettings.h"
-#include "common/Desktop.h"
 #include "common/Prompt.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/Desktop.h"
 
 namespace Calculator {
 

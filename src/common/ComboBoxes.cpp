@@ -1,6 +1,6 @@
 #include "common/ComboBoxes.h"
 
-#include "common/Clock.h"
+#include "core/common/Clock.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

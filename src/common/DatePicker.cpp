@@ -1,8 +1,8 @@
 #include "common/DatePicker.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/DialogRunner.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

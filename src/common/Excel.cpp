@@ -1,13 +1,13 @@
 #include "common/Excel.h"
 
-#include "app/AppPaths.h"
-#include "common/Desktop.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "common/SpreadsheetReader.h"
-#include "db/SchemaDef.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Desktop.h"
+#include "core/common/Numbers.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/SchemaDef.h"
 
 #include <QDir>
 #include <QFile>

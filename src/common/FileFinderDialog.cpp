@@ -1,12 +1,12 @@
 #include "common/FileFinderDialog.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "common/BackupDialog.h"
 #include "common/DialogRunner.h"
 #include "common/Excel.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Numbers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "common/FlexGridEditors.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

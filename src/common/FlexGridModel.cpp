@@ -1,7 +1,7 @@
 #include "common/FlexGridModel.h"
 
-#include "common/Numbers.h"
-#include "db/TextOrder.h"
+#include "core/common/Numbers.h"
+#include "core/db/TextOrder.h"
 
 #include <QApplication>
 #include <QPalette>

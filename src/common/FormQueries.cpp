@@ -2,8 +2,8 @@
 
 #include "common/ComboBoxes.h"
 #include "common/Prompt.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SpreadsheetReader.h"
+#include "core/common/SpreadsheetReader.h"
 
 #include <QProgressDialog>
 #include <functional>

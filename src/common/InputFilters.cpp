@@ -1,8 +1,8 @@
 #include "common/InputFilters.h"
 
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
+#include "core/common/DateUtil.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

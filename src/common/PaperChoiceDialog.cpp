@@ -1,11 +1,11 @@
 #include "common/PaperChoiceDialog.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
-#include "common/Desktop.h"
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Desktop.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "common/Report.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
-#include "common/ChineseAmount.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/DialogRunner.h"
-#include "common/Numbers.h"
 #include "common/PaperChoiceDialog.h"
 #include "common/Prompt.h"
 #include "common/ReportPreviewDialog.h"
-#include "common/ReportTableStore.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/common/ReportTableStore.h"
+#include "core/db/Sql.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "common/ReportPreviewDialog.h"
 
-#include "app/AppPaths.h"
 #include "common/DialogRunner.h"
 #include "common/PrintGate.h"
 #include "common/Prompt.h"
+#include "core/app/AppPaths.h"
 
 #include <QAction>
 #include <QDir>

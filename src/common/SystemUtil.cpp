@@ -1,8 +1,8 @@
 #include "common/SystemUtil.h"
 
-#include "app/InstallSettings.h"
-#include "common/DateUtil.h"
-#include "common/Desktop.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Desktop.h"
 
 namespace {
 int wholeNumber(const QString& text) {

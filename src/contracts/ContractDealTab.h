@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/ContractStore.h"
+#include "core/contracts/ContractStore.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "contracts/ContractFormParts.h"
 
-#include "common/Clock.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/common/Clock.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/SearchDialog.h"
 #include "documents/FormParts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Numbering.h"
+#include "core/db/Numbering.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/DialogWidgets.h"
 
 #include "common/DatePicker.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
-#include "dialogs/SearchCondition.h"
+#include "core/common/DateUtil.h"
+#include "core/dialogs/SearchCondition.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

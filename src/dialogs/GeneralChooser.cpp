@@ -1,13 +1,13 @@
 #include "dialogs/GeneralChooser.h"
 
-#include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/dialogs/PickerStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "dialogs/PickerStore.h"
 #include "dialogs/RegisteredForms.h"
 
 #include <QLabel>

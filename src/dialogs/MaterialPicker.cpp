@@ -2,12 +2,12 @@
 
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/dialogs/PickerStore.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "dialogs/PickerStore.h"
 #include "dialogs/RegisteredForms.h"
 
 #include <QLabel>

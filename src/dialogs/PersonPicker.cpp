@@ -4,10 +4,10 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/dialogs/PickerStore.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
-#include "dialogs/PickerStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

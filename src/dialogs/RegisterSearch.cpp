@@ -1,17 +1,17 @@
 #include "dialogs/RegisterSearch.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FormQueries.h"
 #include "common/Prompt.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/ListStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/finance/MoneyRecordStore.h"
+#include "core/masterdata/CatalogueStore.h"
+#include "core/staff/WageStore.h"
+#include "core/transport/TripStore.h"
 #include "dialogs/SearchDialog.h"
-#include "dialogs/SearchStore.h"
-#include "documents/ListStore.h"
-#include "documents/RegisterStore.h"
-#include "finance/MoneyRecordStore.h"
-#include "masterdata/CatalogueStore.h"
-#include "staff/WageStore.h"
-#include "transport/TripStore.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "dialogs/RentalSearch.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/ListStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/lending/LendingStore.h"
+#include "core/materials/BulkReturnStore.h"
+#include "core/rental/RentalStore.h"
+#include "core/sundry/SundryRegisterStore.h"
 #include "dialogs/SearchDialog.h"
-#include "dialogs/SearchStore.h"
-#include "documents/ListStore.h"
-#include "documents/RegisterStore.h"
-#include "lending/LendingStore.h"
-#include "materials/BulkReturnStore.h"
-#include "rental/RentalStore.h"
-#include "sundry/SundryRegisterStore.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "dialogs/ReportConditions.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
 #include "dialogs/DialogWidgets.h"
 
 #include <QComboBox>

@@ -1,16 +1,16 @@
 #include "dialogs/SearchDialog.h"
 
-#include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "db/QueryHelpers.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/dialogs/SearchCondition.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/DocSpec.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "dialogs/SearchCondition.h"
-#include "dialogs/SearchStore.h"
-#include "documents/DocSpec.h"
 #include "documents/FormParts.h"
 
 #include <QComboBox>

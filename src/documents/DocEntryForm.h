@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/Numbers.h"
 #include "common/Report.h"
+#include "core/common/Numbers.h"
+#include "core/documents/DocStore.h"
 #include "dialogs/DocSearch.h"
 #include "dialogs/MaterialPicker.h"
-#include "documents/DocStore.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 

@@ -1,7 +1,7 @@
 #include "documents/DocLines.h"
 
-#include "common/DateUtil.h"
 #include "common/FlexGridModel.h"
+#include "core/common/DateUtil.h"
 
 #include <algorithm>
 

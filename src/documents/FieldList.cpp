@@ -1,9 +1,9 @@
 #include "documents/FieldList.h"
 
 #include "common/DatePicker.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/common/DateUtil.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"

@@ -1,13 +1,13 @@
 #include "documents/FormParts.h"
 #include "documents/UnsavedWork.h"
 
-#include "app/AppContext.h"
 #include "common/Calculator.h"
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "db/SchemaDef.h"
+#include "core/app/AppContext.h"
+#include "core/common/DateUtil.h"
+#include "core/db/SchemaDef.h"
 
 #include <QAction>
 #include <QComboBox>

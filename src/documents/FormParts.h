@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/DocStore.h"
+#include "core/documents/DocStore.h"
 
 #include <QList>
 #include <QString>

@@ -5,13 +5,13 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "db/QueryHelpers.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/documents/ListStore.h"
+#include "core/documents/MaterialLookupStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
-#include "documents/MaterialLookupStore.h"
 #include "documents/SiteFields.h"
 
 #include <QComboBox>

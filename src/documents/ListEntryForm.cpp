@@ -3,17 +3,17 @@
 
 #include "documents/FormParts.h"
 
-#include "app/AppContext.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "db/SchemaDef.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/UnsavedWork.h"
 

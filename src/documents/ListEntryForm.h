@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/documents/RegisterStore.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
-#include "documents/RegisterStore.h"
 
 #include <QList>
 #include <QString>

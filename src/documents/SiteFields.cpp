@@ -2,8 +2,8 @@
 
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/documents/SiteLists.h"
 #include "dialogs/FieldAccess.h"
-#include "documents/SiteLists.h"
 
 #include <QComboBox>
 

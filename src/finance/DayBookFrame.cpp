@@ -3,10 +3,10 @@
 #include "common/ComboBoxes.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "db/Sql.h"
+#include "core/db/Sql.h"
+#include "core/documents/SiteLists.h"
+#include "core/finance/BankStore.h"
 #include "documents/FormParts.h"
-#include "documents/SiteLists.h"
-#include "finance/BankStore.h"
 
 #include <QAction>
 #include <QComboBox>

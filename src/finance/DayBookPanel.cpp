@@ -1,12 +1,12 @@
 #include "finance/DayBookPanel.h"
 
-#include "app/AppContext.h"
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
 #include "dialogs/GeneralChooser.h"
 #include "finance/DayBookFrame.h"
 

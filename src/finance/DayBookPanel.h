@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/DayBookStore.h"
+#include "core/finance/DayBookStore.h"
 
 #include <QWidget>
 #include <array>

@@ -1,17 +1,17 @@
 #include "finance/DayBookReportForm.h"
 
-#include "app/AppContext.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/finance/BankStore.h"
+#include "core/finance/DayBookStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
-#include "finance/BankStore.h"
 #include "finance/DayBookFrame.h"
-#include "finance/DayBookStore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

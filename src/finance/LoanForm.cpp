@@ -1,15 +1,15 @@
 #include "finance/LoanForm.h"
 
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
+#include "core/common/DateUtil.h"
+#include "core/documents/ListStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "documents/ListStore.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>

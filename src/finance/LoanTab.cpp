@@ -1,18 +1,18 @@
 #include "finance/LoanTab.h"
 
-#include "app/AppContext.h"
-#include "common/ChineseAmount.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
+#include "core/app/AppContext.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/Numbers.h"
+#include "core/documents/ListStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 
 #include <QComboBox>

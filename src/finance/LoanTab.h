@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/finance/LoanStore.h"
 #include "documents/MasterRegister.h"
-#include "finance/LoanStore.h"
 
 #include <QWidget>
 

@@ -2,11 +2,11 @@
 
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
+#include "core/documents/ListStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FieldList.h"
-#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/finance/MoneyRecordStore.h"
 #include "documents/ListEntryForm.h"
-#include "finance/MoneyRecordStore.h"
 
 class QComboBox;
 

@@ -2,9 +2,9 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
+#include "core/lending/LendingStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
-#include "lending/LendingStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

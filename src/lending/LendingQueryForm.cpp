@@ -5,10 +5,10 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/ListStore.h"
+#include "core/lending/LendingQueryStore.h"
 #include "dialogs/FieldAccess.h"
-#include "dialogs/SearchStore.h"
-#include "documents/ListStore.h"
-#include "lending/LendingQueryStore.h"
 #include "stock/StockLedgerForm.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/dialogs/SearchStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
-#include "dialogs/SearchStore.h"
 #include "documents/UnsavedWork.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/lending/LendingStore.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
-#include "lending/LendingStore.h"
 
 class FlexGrid;
 class QAction;

@@ -3,10 +3,10 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
+#include "core/documents/ListStore.h"
+#include "core/machines/MachineRentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
-#include "documents/ListStore.h"
-#include "machines/MachineRentalStore.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

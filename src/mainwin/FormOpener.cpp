@@ -1,8 +1,8 @@
 #include "mainwin/FormOpener.h"
 
-#include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
 #include "dialogs/RegisteredForms.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/QueryPanel.h"

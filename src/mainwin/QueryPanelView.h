@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/query/QueryStore.h"
 #include "mainwin/QueryPanel.h"
-#include "query/QueryStore.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "mainwin/Rights.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
 namespace Rights {
 

@@ -1,10 +1,10 @@
 #include "mainwin/Session.h"
 
-#include "app/AppContext.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"
 #include "auth/SignInForm.h"
 #include "common/DialogRunner.h"
+#include "core/app/AppContext.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/ProgramEnd.h"
 

@@ -1,7 +1,7 @@
 #include "mainwin/StartPage.h"
 
-#include "app/AppPaths.h"
-#include "app/InstallSettings.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
 #include "mainwin/Maintenance.h"
 #include "mainwin/QueryPanel.h"
 

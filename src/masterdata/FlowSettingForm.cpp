@@ -1,11 +1,11 @@
 #include "masterdata/FlowSettingForm.h"
 
-#include "app/AppContext.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "db/Database.h"
+#include "core/app/AppContext.h"
+#include "core/db/Database.h"
+#include "core/masterdata/FlowStore.h"
 #include "documents/FormParts.h"
-#include "masterdata/FlowStore.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QGroupBox>

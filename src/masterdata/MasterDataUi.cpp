@@ -1,8 +1,8 @@
 #include "masterdata/MasterDataUi.h"
 
 #include "common/Prompt.h"
-#include "db/SchemaDef.h"
-#include "db/SiteDeletion.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/SiteDeletion.h"
 
 #include <QLabel>
 #include <QLineEdit>

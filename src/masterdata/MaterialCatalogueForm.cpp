@@ -6,10 +6,11 @@
 #include "common/FormSize.h"
 #include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/SymbolPicker.h"
-#include "db/QueryHelpers.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/masterdata/CatalogueImport.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
@@ -17,7 +18,6 @@
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/CatalogueImport.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/CatalogueStore.h"
+#include "core/masterdata/CatalogueStore.h"
 
 #include <QDialog>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/NameListStore.h"
+#include "core/masterdata/NameListStore.h"
 
 #include <QDialog>
 

@@ -1,19 +1,19 @@
 #include "masterdata/SiteRegisterForm.h"
 
-#include "app/AppContext.h"
 #include "auth/OperationPasswordPrompt.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/masterdata/SiteStore.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
-#include "masterdata/SiteStore.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "materials/BulkIssueForm.h"
 
-#include "materials/BulkIssueStore.h"
+#include "core/materials/BulkIssueStore.h"
 
 BulkIssueForm::BulkIssueForm(QWidget* parent)
     : IssueDocForm({.name = QStringLiteral("大材出库登记"),

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/materials/PlanReceiving.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/DocEntryForm.h"
-#include "materials/PlanReceiving.h"
 
 #include <QHash>
 

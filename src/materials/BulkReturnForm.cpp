@@ -1,13 +1,13 @@
 #include "materials/BulkReturnForm.h"
 
 #include "common/InputFilters.h"
+#include "core/documents/ListStore.h"
+#include "core/materials/BulkReturnStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RentalSearch.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/SiteFields.h"
-#include "materials/BulkReturnStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,9 +3,9 @@
 #include "common/FlexGridEditors.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/materials/DirectDeliveryStore.h"
 #include "dialogs/DocSearch.h"
 #include "documents/SiteFields.h"
-#include "materials/DirectDeliveryStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Numbers.h"
 #include "purchase/PlanMergeDialog.h"
 
 #include <QAction>

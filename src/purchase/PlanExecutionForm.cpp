@@ -1,9 +1,9 @@
 #include "purchase/PlanExecutionForm.h"
 
 #include "common/FlexGrid.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Numbers.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/documents/SiteLists.h"
+#include "core/purchase/PlanStore.h"
 #include "documents/FormParts.h"
-#include "documents/SiteLists.h"
-#include "purchase/PlanStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchase/PlanQueryStore.h"
+#include "core/purchase/PlanQueryStore.h"
 
 #include <QDialog>
 

@@ -4,8 +4,8 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
 #include "dialogs/FieldAccess.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/purchase/PlanQueryStore.h"
 #include "dialogs/DocSearch.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
-#include "purchase/PlanQueryStore.h"
 
 #include <QList>
 #include <QString>

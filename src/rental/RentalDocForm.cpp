@@ -3,12 +3,12 @@
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/rental/RentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/MaterialTargets.h"
-#include "rental/RentalStore.h"
 
 #include <QComboBox>
 #include <QEvent>

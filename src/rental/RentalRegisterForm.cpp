@@ -1,11 +1,11 @@
 #include "rental/RentalRegisterForm.h"
 
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/rental/RentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
-#include "rental/RentalStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "rental/RentalReportForm.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/rental/RentalReportStore.h"
+#include "core/rental/RentalStore.h"
 #include "mainwin/FormRegistry.h"
-#include "rental/RentalReportStore.h"
-#include "rental/RentalStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

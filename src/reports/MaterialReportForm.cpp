@@ -1,16 +1,16 @@
 #include "reports/MaterialReportForm.h"
 
-#include "app/AppContext.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/app/AppContext.h"
+#include "core/reports/MaterialReportStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
 #include "mainwin/FormRegistry.h"
-#include "reports/MaterialReportStore.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,8 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
 
 using namespace MaterialReports;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/MaterialReportDefs.h"
+#include "core/reports/MaterialReportDefs.h"
 
 #include <QDialog>
 #include <QList>

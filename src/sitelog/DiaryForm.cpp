@@ -1,19 +1,19 @@
 #include "sitelog/DiaryForm.h"
 
-#include "app/AppPaths.h"
-#include "common/DateUtil.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/FormQueries.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "common/WordDocument.h"
+#include "core/app/AppPaths.h"
+#include "core/common/DateUtil.h"
+#include "core/common/WordDocument.h"
+#include "core/documents/ListStore.h"
+#include "core/sitelog/DiaryStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
-#include "sitelog/DiaryStore.h"
 
 #include <QComboBox>
 #include <QDir>

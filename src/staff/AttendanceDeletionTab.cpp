@@ -1,13 +1,13 @@
 #include "staff/AttendanceDeletionTab.h"
 
 #include "common/ComboBoxes.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/staff/AttendanceStore.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
 #include "staff/AttendanceParts.h"
-#include "staff/AttendanceStore.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

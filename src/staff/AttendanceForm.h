@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/staff/AttendanceStore.h"
 #include "documents/MasterRegister.h"
-#include "staff/AttendanceStore.h"
 
 #include <QDialog>
 #include <optional>

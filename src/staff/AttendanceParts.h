@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/documents/ListStore.h"
 #include "documents/FieldList.h"
-#include "documents/ListStore.h"
 
 #include <QString>
 #include <QStringList>

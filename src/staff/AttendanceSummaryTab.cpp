@@ -2,12 +2,12 @@
 
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Numbers.h"
+#include "core/staff/AttendanceStore.h"
 #include "documents/FormParts.h"
 #include "staff/AttendanceParts.h"
-#include "staff/AttendanceStore.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

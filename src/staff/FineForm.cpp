@@ -1,12 +1,12 @@
 #include "staff/FineForm.h"
 
-#include "common/ChineseAmount.h"
 #include "common/InputFilters.h"
+#include "core/common/ChineseAmount.h"
+#include "core/documents/ListStore.h"
+#include "core/staff/FineStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/SearchDialog.h"
-#include "documents/ListStore.h"
-#include "staff/FineStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/staff/HeadCountStore.h"
 #include "documents/FieldList.h"
-#include "staff/HeadCountStore.h"
 
 #include <QDialog>
 #include <QList>

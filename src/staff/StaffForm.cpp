@@ -7,12 +7,12 @@
 #include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/documents/ListStore.h"
+#include "core/staff/StaffStore.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/UnsavedWork.h"
 #include "masterdata/MasterDataUi.h"
 #include "staff/StaffReportForm.h"
-#include "staff/StaffStore.h"
 
 #include <QAction>
 #include <QGridLayout>

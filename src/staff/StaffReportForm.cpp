@@ -1,14 +1,14 @@
 #include "staff/StaffReportForm.h"
 
-#include "common/DateUtil.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/DateUtil.h"
+#include "core/documents/ListStore.h"
+#include "core/staff/StaffStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
-#include "staff/StaffStore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

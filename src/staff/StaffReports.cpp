@@ -1,8 +1,8 @@
 #include "staff/StaffReports.h"
 
+#include "core/staff/FineStore.h"
 #include "mainwin/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
-#include "staff/FineStore.h"
 
 using namespace MaterialReports;
 

@@ -1,17 +1,17 @@
 #include "staff/WageForm.h"
 
-#include "common/ChineseAmount.h"
 #include "common/ComboBoxes.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
-#include "db/StaffBalance.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/Numbers.h"
+#include "core/db/StaffBalance.h"
+#include "core/documents/ListStore.h"
+#include "core/staff/StaffStore.h"
+#include "core/staff/WageStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
-#include "documents/ListStore.h"
 #include "staff/StaffParts.h"
-#include "staff/StaffStore.h"
-#include "staff/WageStore.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,20 +1,20 @@
 #include "stock/LossForm.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "db/Numbering.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/Numbering.h"
+#include "core/documents/ListStore.h"
+#include "core/documents/MaterialLookupStore.h"
+#include "core/stock/LossStore.h"
 #include "dialogs/MaterialPicker.h"
-#include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
-#include "documents/MaterialLookupStore.h"
 #include "documents/MaterialTargets.h"
-#include "stock/LossStore.h"
 
 #include <QAction>
 #include <QComboBox>

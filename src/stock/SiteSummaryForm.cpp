@@ -1,16 +1,16 @@
 #include "stock/SiteSummaryForm.h"
 
-#include "common/Clock.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Clock.h"
+#include "core/documents/SiteLists.h"
+#include "core/stock/StockListStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
-#include "documents/SiteLists.h"
 #include "stock/StockLedgerForm.h"
-#include "stock/StockListStore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/stock/LedgerStore.h"
 #include "masterdata/MasterDataUi.h"
-#include "stock/LedgerStore.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -4,14 +4,14 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/masterdata/CatalogueStore.h"
+#include "core/stock/StockListStore.h"
+#include "core/stock/StockQueryStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/MaterialTargets.h"
-#include "masterdata/CatalogueStore.h"
 #include "stock/StockLedgerForm.h"
-#include "stock/StockListStore.h"
-#include "stock/StockQueryStore.h"
 
 #include <QAction>
 #include <QComboBox>

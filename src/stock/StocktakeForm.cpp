@@ -4,11 +4,11 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/documents/ListStore.h"
+#include "core/stock/StocktakeStore.h"
 #include "dialogs/FieldAccess.h"
-#include "documents/ListStore.h"
-#include "stock/StocktakeStore.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -3,12 +3,12 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/documents/SiteLists.h"
+#include "core/stock/StockListStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
-#include "documents/SiteLists.h"
-#include "stock/StockListStore.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,8 +1,8 @@
 #include "sundry/SundryDirectForm.h"
 
 #include "common/Prompt.h"
+#include "core/sundry/SundryDirectStore.h"
 #include "dialogs/DocSearch.h"
-#include "sundry/SundryDirectStore.h"
 #include "sundry/SundryPurchase.h"
 
 namespace {

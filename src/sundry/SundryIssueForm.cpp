@@ -1,6 +1,6 @@
 #include "sundry/SundryIssueForm.h"
 
-#include "sundry/SundryIssueStore.h"
+#include "core/sundry/SundryIssueStore.h"
 
 SundryIssueForm::SundryIssueForm(QWidget* parent)
     : IssueDocForm({.name = QStringLiteral("零星材料出库管理"),

@@ -1,9 +1,9 @@
 #include "sundry/SundryIssueRegisterForm.h"
 
-#include "common/Numbers.h"
 #include "common/Prompt.h"
+#include "core/common/Numbers.h"
+#include "core/sundry/SundryRegisterStore.h"
 #include "sundry/SundryRegisterSetup.h"
-#include "sundry/SundryRegisterStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

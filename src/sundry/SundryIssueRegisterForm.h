@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 #include "sundry/SundryRegisterForm.h"
 
 // 零星材料出库登记 (caption "零星材料出库单"): the older register of sundry materials issued to a

@@ -1,7 +1,7 @@
 #include "sundry/SundryReceiptForm.h"
 
+#include "core/sundry/SundryReceiptStore.h"
 #include "sundry/SundryPurchase.h"
-#include "sundry/SundryReceiptStore.h"
 
 namespace {
 

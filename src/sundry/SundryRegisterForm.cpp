@@ -1,14 +1,14 @@
 #include "sundry/SundryRegisterForm.h"
 
-#include "app/AppContext.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/sundry/SundryRegisterStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/SiteFields.h"
-#include "sundry/SundryRegisterStore.h"
 
 #include <QComboBox>
 #include <QLabel>

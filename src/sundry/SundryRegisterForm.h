@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/documents/ListStore.h"
 #include "dialogs/RentalSearch.h"
 #include "documents/ListEntryForm.h"
-#include "documents/ListStore.h"
 
 #include <functional>
 

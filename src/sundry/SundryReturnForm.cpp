@@ -1,7 +1,7 @@
 #include "sundry/SundryReturnForm.h"
 
+#include "core/sundry/SundryRegisterStore.h"
 #include "sundry/SundryRegisterSetup.h"
-#include "sundry/SundryRegisterStore.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
-#include "documents/ListStore.h"
+#include "core/documents/ListStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 #include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
-#include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/suppliers/SupplierStore.h"
 #include "documents/FormParts.h"
-#include "suppliers/SupplierStore.h"
 
 class FlexGrid;
 class MasterRegisterList;

@@ -1,19 +1,19 @@
 #include "suppliers/SupplierPaymentTab.h"
 
-#include "app/AppContext.h"
-#include "common/ChineseAmount.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
+#include "core/app/AppContext.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/Numbers.h"
+#include "core/documents/ListStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
-#include "suppliers/SupplierDueStore.h"
 
 #include <QAction>
 #include <QComboBox>

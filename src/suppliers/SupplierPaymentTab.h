@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "suppliers/SupplierStore.h"
+#include "core/common/Numbers.h"
+#include "core/suppliers/SupplierStore.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "suppliers/SupplierPriceTab.h"
 
 #include "common/FlexGrid.h"
-#include "common/Numbers.h"
 #include "common/Prompt.h"
 #include "contracts/ContractFormParts.h"
+#include "core/common/Numbers.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"

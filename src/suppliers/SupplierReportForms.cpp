@@ -1,16 +1,16 @@
 #include "suppliers/SupplierReportForms.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/documents/ListStore.h"
+#include "core/suppliers/SupplierReportStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/ReportConditions.h"
-#include "documents/ListStore.h"
-#include "suppliers/SupplierReportStore.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/suppliers/SupplierStore.h"
 #include "documents/MasterRegister.h"
-#include "suppliers/SupplierStore.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,18 +1,18 @@
 #include "suppliers/SupplierSettleTab.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractFormParts.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/documents/ListStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
 #include "documents/FormParts.h"
-#include "documents/ListStore.h"
 #include "documents/MasterRegister.h"
 #include "masterdata/MasterDataUi.h"
-#include "suppliers/SupplierDueStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

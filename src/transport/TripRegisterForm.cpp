@@ -2,11 +2,11 @@
 
 #include "common/ComboBoxes.h"
 #include "common/InputFilters.h"
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/transport/TripStore.h"
 #include "dialogs/RegisterSearch.h"
-#include "dialogs/SearchStore.h"
 #include "documents/FieldList.h"
-#include "transport/TripStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,16 +1,16 @@
 #include "transport/TripReportForm.h"
 
-#include "app/AppContext.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/app/AppContext.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/transport/TripStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
-#include "dialogs/SearchStore.h"
-#include "transport/TripStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

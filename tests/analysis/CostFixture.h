@@ -18,9 +18,9 @@
 
 #include "../stock/StockFixture.h"
 
-#include "contracts/ContractStore.h"
-#include "finance/MoneyRecordStore.h"
-#include "staff/WageStore.h"
+#include "core/contracts/ContractStore.h"
+#include "core/finance/MoneyRecordStore.h"
+#include "core/staff/WageStore.h"
 
 namespace CostFixture {
 

@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "analysis/CostStore.h"
-#include "common/Clock.h"
+#include "core/analysis/CostStore.h"
+#include "core/common/Clock.h"
 
 using namespace CostFixture;
 using CostStore::Figure;

@@ -1,17 +1,17 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "app/CoverForm.h"
 #include "app/DatabaseStart.h"
-#include "app/InstallSettings.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"
-#include "common/BackupStore.h"
-#include "common/WordDocument.h"
-#include "db/Database.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/BackupStore.h"
+#include "core/common/WordDocument.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QDirIterator>

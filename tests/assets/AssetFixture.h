@@ -4,7 +4,7 @@
 
 #include "../materials/MaterialsFixture.h"
 
-#include "assets/AssetStore.h"
+#include "core/assets/AssetStore.h"
 
 namespace AssetFixture {
 

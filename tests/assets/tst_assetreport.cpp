@@ -5,7 +5,7 @@
 
 #include "assets/AssetReportForm.h"
 #include "common/PrintGate.h"
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 #include "dialogs/GeneralChooser.h"
 
 #include <QPushButton>

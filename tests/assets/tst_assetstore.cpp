@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "common/Clock.h"
-#include "db/ScratchTable.h"
+#include "core/common/Clock.h"
+#include "core/db/ScratchTable.h"
 
 using namespace AssetFixture;
 namespace A = AssetStore;

@@ -2,9 +2,9 @@
 
 #include "Typing.h"
 
-#include "app/InstallSettings.h"
-#include "common/PasswordHash.h"
-#include "db/Sql.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Sql.h"
 
 #include <QString>
 #include <QTest>

@@ -2,11 +2,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
-#include "app/InstallSettings.h"
-#include "auth/CUserModule.h"
 #include "auth/ChangePasswordForm.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/auth/CUserModule.h"
+#include "core/db/Sql.h"
 
 #include <QFile>
 #include <QLineEdit>

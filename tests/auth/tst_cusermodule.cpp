@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
-#include "auth/CUserModule.h"
-#include "common/PasswordHash.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/auth/CUserModule.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Sql.h"
 
 #include <QTest>
 

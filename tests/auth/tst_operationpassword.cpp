@@ -2,9 +2,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "auth/OperationPasswordPrompt.h"
-#include "auth/OperationPasswords.h"
+#include "core/app/AppContext.h"
+#include "core/auth/OperationPasswords.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "auth/OperationPasswordRegisterForm.h"
-#include "auth/OperationPasswords.h"
 #include "common/FlexGrid.h"
+#include "core/app/AppContext.h"
+#include "core/auth/OperationPasswords.h"
 
 #include <QAction>
 #include <QComboBox>

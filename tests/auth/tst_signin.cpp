@@ -2,9 +2,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "auth/SignInForm.h"
-#include "common/PasswordHash.h"
+#include "core/app/AppContext.h"
+#include "core/common/PasswordHash.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
-#include "auth/CUserModule.h"
 #include "auth/UserRegisterForm.h"
+#include "core/app/AppContext.h"
+#include "core/auth/CUserModule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "common/BackupDialog.h"
-#include "common/BackupStore.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/common/BackupStore.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>

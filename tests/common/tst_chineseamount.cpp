@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "common/ChineseAmount.h"
+#include "core/common/ChineseAmount.h"
 
 #include <QTest>
 

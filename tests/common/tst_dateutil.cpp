@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "common/DateUtil.h"
+#include "core/common/DateUtil.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
-#include "common/SpreadsheetReader.h"
-#include "common/ZipArchive.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/common/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/BackupDialog.h"
 #include "common/DialogRunner.h"
 #include "common/Excel.h"
 #include "common/FileFinderDialog.h"
+#include "core/app/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 
 #include <QTest>
 #include <limits>

@@ -2,9 +2,9 @@
 #include "TestRegistry.h"
 #include "tst_reportsupport.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "common/PaperChoiceDialog.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/InstallSettings.h"
 #include "common/Calculator.h"
 #include "common/DatePicker.h"
 #include "common/SymbolPicker.h"
+#include "core/app/InstallSettings.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 #include "TestRegistry.h"
 #include "tst_reportsupport.h"
 
-#include "app/AppContext.h"
 #include "common/Report.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QRegularExpression>

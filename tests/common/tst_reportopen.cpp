@@ -2,11 +2,11 @@
 #include "TestRegistry.h"
 #include "tst_reportsupport.h"
 
-#include "app/AppContext.h"
 #include "common/PrintGate.h"
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/db/Sql.h"
 
 #include <QAction>
 #include <QFile>

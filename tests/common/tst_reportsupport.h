@@ -5,10 +5,10 @@
 
 #include "TestEnv.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
 #include "common/Report.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/InstallSettings.h"
 #include "common/SystemUtil.h"
+#include "core/app/InstallSettings.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
-#include "common/WordDocument.h"
-#include "common/ZipArchive.h"
+#include "core/app/AppPaths.h"
+#include "core/common/WordDocument.h"
+#include "core/common/ZipArchive.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "contracts/ContractStore.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/contracts/ContractStore.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

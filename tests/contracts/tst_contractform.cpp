@@ -3,12 +3,12 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
-#include "app/AppPaths.h"
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
-#include "common/ZipArchive.h"
 #include "contracts/ContractForm.h"
 #include "contracts/ContractFormParts.h"
+#include "core/app/AppPaths.h"
+#include "core/common/ZipArchive.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 

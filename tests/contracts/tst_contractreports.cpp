@@ -3,12 +3,12 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
-#include "app/AppContext.h"
 #include "common/PrintGate.h"
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
 #include "contracts/ContractReportForm.h"
-#include "db/ScratchTable.h"
+#include "core/app/AppContext.h"
+#include "core/db/ScratchTable.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
-#include "common/ChineseAmount.h"
-#include "common/ZipArchive.h"
-#include "db/Numbering.h"
-#include "db/ScratchTable.h"
-#include "finance/BankStore.h"
-#include "finance/DayBookStore.h"
+#include "core/app/AppPaths.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/ZipArchive.h"
+#include "core/db/Numbering.h"
+#include "core/db/ScratchTable.h"
+#include "core/finance/BankStore.h"
+#include "core/finance/DayBookStore.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QTest>
 #include <QVariantMap>

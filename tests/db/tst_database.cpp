@@ -1,12 +1,12 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
 #include "app/DatabaseStart.h"
-#include "app/InstallSettings.h"
-#include "db/Database.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/db/Database.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>

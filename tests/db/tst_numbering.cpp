@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "common/Clock.h"
-#include "db/Numbering.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/common/Clock.h"
+#include "core/db/Numbering.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QTest>
 

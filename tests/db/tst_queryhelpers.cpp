@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 
 #include "common/FormQueries.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

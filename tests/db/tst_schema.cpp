@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>

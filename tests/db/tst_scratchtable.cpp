@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "app/DatabaseStart.h"
-#include "app/InstallSettings.h"
-#include "common/PasswordHash.h"
-#include "db/Database.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QSqlRecord>
 #include <QTest>

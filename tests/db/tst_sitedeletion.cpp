@@ -2,11 +2,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
-#include "db/SchemaDef.h"
-#include "db/SiteDeletion.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/app/AppPaths.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/SiteDeletion.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 #include "masterdata/MasterDataUi.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppPaths.h"
-#include "db/Database.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,12 +1,12 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/Prompt.h"
-#include "db/ReceiptAverages.h"
-#include "db/Sql.h"
-#include "db/Stock.h"
-#include "db/Transaction.h"
+#include "core/app/AppContext.h"
+#include "core/db/ReceiptAverages.h"
+#include "core/db/Sql.h"
+#include "core/db/Stock.h"
+#include "core/db/Transaction.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "documents/StoreRows.h"
-#include "masterdata/SiteStore.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/documents/StoreRows.h"
+#include "core/masterdata/SiteStore.h"
 
 #include <QTest>
 

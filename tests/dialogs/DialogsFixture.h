@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FlexGrid.h"
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/FlexGrid.h"
+#include "core/app/AppContext.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
 

@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "db/SchemaDef.h"
+#include "core/db/SchemaDef.h"
 #include "dialogs/RegisterSearch.h"
 
 #include <QLabel>

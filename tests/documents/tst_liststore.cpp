@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "db/Sql.h"
-#include "documents/ListStore.h"
+#include "core/db/Sql.h"
+#include "core/documents/ListStore.h"
 
 #include <QTest>
 #include <functional>

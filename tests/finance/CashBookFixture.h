@@ -1,11 +1,11 @@
 #pragma once
 
 #include "../materials/MaterialsFixture.h"
-#include "auth/OperationPasswords.h"
 #include "common/FlexGrid.h"
-#include "finance/BankStore.h"
-#include "finance/CashStore.h"
-#include "finance/MoneyRecordStore.h"
+#include "core/auth/OperationPasswords.h"
+#include "core/finance/BankStore.h"
+#include "core/finance/CashStore.h"
+#include "core/finance/MoneyRecordStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>

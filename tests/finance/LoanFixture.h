@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../materials/MaterialsFixture.h"
-#include "db/StaffBalance.h"
-#include "finance/LoanStore.h"
+#include "core/db/StaffBalance.h"
+#include "core/finance/LoanStore.h"
 
 // The staff member 李四 at 一号工地 who owes 10 before any loan, and what he owes after.
 namespace LoanFixture {

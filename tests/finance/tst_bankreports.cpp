@@ -5,8 +5,8 @@
 #include "CashBookFixture.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
+#include "core/finance/DayBookStore.h"
 #include "finance/DayBookReportForm.h"
-#include "finance/DayBookStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 
 #include "CashBookFixture.h"
-#include "documents/MoneyLedgerStore.h"
-#include "finance/DayBookStore.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/finance/DayBookStore.h"
 
 #include <QTest>
 

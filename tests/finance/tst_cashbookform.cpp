@@ -5,7 +5,7 @@
 #include "CashBookFixture.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 #include "finance/CashBookForm.h"
 #include "finance/DayBookPanel.h"
 #include "mainwin/FormOpener.h"

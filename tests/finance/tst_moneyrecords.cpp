@@ -2,8 +2,8 @@
 #include "TestRegistry.h"
 
 #include "../materials/MaterialsFixture.h"
-#include "documents/RegisterStore.h"
-#include "finance/MoneyRecordStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/finance/MoneyRecordStore.h"
 
 #include <QTest>
 

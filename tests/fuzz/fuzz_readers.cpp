@@ -3,8 +3,8 @@
 // lengths overwritten, the unpacked XML parts changed and packed again). Built with the
 // address and undefined-behaviour sanitizers, which end the run on the first bad access; a
 // reader may refuse any of these files, but must not crash, hang or read what it does not own.
-#include "common/SpreadsheetReader.h"
-#include "common/ZipArchive.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/common/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 
 #include "common/Excel.h"
 #include "common/PrintGate.h"
-#include "common/SpreadsheetReader.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/lending/LendingStore.h"
 #include "lending/LendingForm.h"
-#include "lending/LendingStore.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

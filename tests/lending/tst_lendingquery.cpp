@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/Excel.h"
-#include "common/SpreadsheetReader.h"
+#include "core/common/SpreadsheetReader.h"
 #include "lending/LendingQueryForm.h"
 
 #include <QTemporaryDir>

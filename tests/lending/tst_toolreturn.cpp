@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
-#include "db/SchemaDef.h"
+#include "core/db/SchemaDef.h"
 #include "lending/ReturnForm.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "TestRegistry.h"
 
 #include "common/FlexGridEditors.h"
+#include "core/machines/MachineRentalStore.h"
 #include "machines/MachineRentalForm.h"
-#include "machines/MachineRentalStore.h"
 
 #include <QDateEdit>
 

@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 #include "dialogs/RegisteredForms.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"

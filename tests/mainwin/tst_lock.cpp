@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "auth/SignInForm.h"
+#include "core/app/AppContext.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/ProgramEnd.h"

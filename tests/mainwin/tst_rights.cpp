@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/MenuTable.h"
 #include "mainwin/StartPage.h"

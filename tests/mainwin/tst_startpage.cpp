@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/InstallSettings.h"
+#include "core/app/InstallSettings.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/QueryPanel.h"

@@ -3,8 +3,8 @@
 #include "Typing.h"
 
 #include "common/FlexGrid.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QAction>
 #include <QApplication>

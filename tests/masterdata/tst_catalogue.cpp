@@ -3,10 +3,10 @@
 #include "TestRegistry.h"
 
 #include "common/SymbolPicker.h"
+#include "core/masterdata/CatalogueStore.h"
 #include "dialogs/CheckList.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/FormRegistry.h"
-#include "masterdata/CatalogueStore.h"
 #include "masterdata/MaterialCatalogueForm.h"
 
 #include <QTabWidget>

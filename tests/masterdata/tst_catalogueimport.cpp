@@ -4,8 +4,8 @@
 #include "TestRegistry.h"
 #include "Workbooks.h"
 
-#include "app/AppContext.h"
-#include "masterdata/CatalogueImport.h"
+#include "core/app/AppContext.h"
+#include "core/masterdata/CatalogueImport.h"
 #include "masterdata/MaterialCatalogueForm.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 #include "mainwin/FormOpener.h"
 
 #include <QTabWidget>

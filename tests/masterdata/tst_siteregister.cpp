@@ -2,12 +2,12 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
-#include "auth/OperationPasswords.h"
 #include "common/InputFilters.h"
-#include "common/PasswordHash.h"
+#include "core/app/AppContext.h"
+#include "core/auth/OperationPasswords.h"
+#include "core/common/PasswordHash.h"
+#include "core/masterdata/SiteStore.h"
 #include "masterdata/SiteRegisterForm.h"
-#include "masterdata/SiteStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

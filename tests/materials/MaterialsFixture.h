@@ -7,7 +7,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/ReportPreviewDialog.h"
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 #include "dialogs/CheckList.h"
 #include "mainwin/FormOpener.h"
 

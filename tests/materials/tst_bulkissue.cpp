@@ -4,10 +4,10 @@
 
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
-#include "documents/DocStore.h"
+#include "core/documents/DocStore.h"
+#include "core/materials/BulkIssueStore.h"
 #include "mainwin/FormOpener.h"
 #include "materials/BulkIssueForm.h"
-#include "materials/BulkIssueStore.h"
 
 #include <QSqlQuery>
 

@@ -3,11 +3,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/PrintGate.h"
-#include "documents/DocStore.h"
+#include "core/app/AppContext.h"
+#include "core/documents/DocStore.h"
+#include "core/materials/BulkReceiptStore.h"
 #include "mainwin/FormOpener.h"
-#include "materials/BulkReceiptStore.h"
 
 #include <QSqlQuery>
 

@@ -2,12 +2,12 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
-#include "documents/DocStore.h"
+#include "core/app/AppContext.h"
+#include "core/documents/DocStore.h"
+#include "core/materials/DirectDeliveryStore.h"
 #include "materials/DirectDeliveryForm.h"
-#include "materials/DirectDeliveryStore.h"
 
 #include <QLabel>
 #include <QSqlQuery>

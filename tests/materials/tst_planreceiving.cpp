@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "materials/PlanReceiving.h"
+#include "core/materials/PlanReceiving.h"
 
 using namespace MaterialsFixture;
 

@@ -4,8 +4,8 @@
 #include "TestRegistry.h"
 #include "Workbooks.h"
 
-#include "app/AppContext.h"
-#include "purchase/PlanStore.h"
+#include "core/app/AppContext.h"
+#include "core/purchase/PlanStore.h"
 
 #include <QDir>
 

@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/PrintGate.h"
+#include "core/app/AppContext.h"
+#include "core/purchase/PlanStore.h"
 #include "mainwin/FormOpener.h"
-#include "purchase/PlanStore.h"
 
 using namespace PlanFixture;
 

@@ -7,13 +7,13 @@
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
-#include "common/SpreadsheetReader.h"
-#include "db/ScratchTable.h"
-#include "db/Transaction.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Transaction.h"
+#include "core/query/QueryStore.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/QueryPanelView.h"
-#include "query/QueryStore.h"
 
 #include <QApplication>
 #include <QComboBox>

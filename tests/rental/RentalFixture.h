@@ -5,7 +5,7 @@
 
 #include "../materials/MaterialsFixture.h"
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 
 namespace RentalFixture {
 

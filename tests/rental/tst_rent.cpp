@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "common/DateUtil.h"
-#include "db/ScratchTable.h"
-#include "rental/RentStore.h"
-#include "suppliers/SupplierDueStore.h"
+#include "core/common/DateUtil.h"
+#include "core/db/ScratchTable.h"
+#include "core/rental/RentStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 
 using namespace RentalFixture;
 

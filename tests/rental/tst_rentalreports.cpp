@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 #include "mainwin/FormOpener.h"
 #include "rental/RentalReportForm.h"
 

@@ -2,9 +2,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "documents/DocStore.h"
-#include "documents/RegisterStore.h"
-#include "rental/RentalStore.h"
+#include "core/documents/DocStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/rental/RentalStore.h"
 
 using namespace RentalFixture;
 

@@ -6,9 +6,9 @@
 #include "../materials/MaterialsFixture.h"
 
 #include "common/Report.h"
+#include "core/reports/MaterialReportDefs.h"
+#include "core/reports/MaterialReportStore.h"
 #include "mainwin/FormRegistry.h"
-#include "reports/MaterialReportDefs.h"
-#include "reports/MaterialReportStore.h"
 
 #include <QTest>
 #include <memory>

@@ -2,10 +2,10 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
-#include "app/AppPaths.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
+#include "core/app/AppPaths.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 #include "reports/MaterialReportForm.h"

@@ -1,7 +1,7 @@
 #include "ReportsFixture.h"
 #include "TestRegistry.h"
 
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 
 #include <QFile>
 #include <QTest>

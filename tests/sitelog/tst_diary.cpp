@@ -2,12 +2,12 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
-#include "app/AppPaths.h"
 #include "common/FlexGrid.h"
-#include "common/ZipArchive.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/common/ZipArchive.h"
+#include "core/db/Sql.h"
+#include "core/sitelog/DiaryStore.h"
 #include "sitelog/DiaryForm.h"
-#include "sitelog/DiaryStore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "../materials/MaterialsFixture.h"
 #include "StaffFixture.h"
 
-#include "db/StaffBalance.h"
+#include "core/db/StaffBalance.h"
 
 // The fine and staff-report tests: two sites, two trades, and 张三 in both trades.
 namespace FineFixture {

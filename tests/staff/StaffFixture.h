@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 #include "Workbooks.h"
 
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
 #include <QDialog>
 

@@ -2,16 +2,16 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
-#include "common/Clock.h"
 #include "common/DatePicker.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
+#include "core/common/Clock.h"
+#include "core/staff/AttendanceStore.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/PersonPicker.h"
 #include "mainwin/FormRegistry.h"
 #include "staff/AttendanceForm.h"
-#include "staff/AttendanceStore.h"
 
 #include <QComboBox>
 #include <QLabel>

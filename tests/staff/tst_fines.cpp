@@ -1,14 +1,14 @@
 #include "FineFixture.h"
 #include "TestRegistry.h"
 
-#include "common/ChineseAmount.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/PrintGate.h"
-#include "documents/DocStore.h"
+#include "core/common/ChineseAmount.h"
+#include "core/documents/DocStore.h"
+#include "core/staff/FineStore.h"
 #include "mainwin/FormRegistry.h"
 #include "staff/FineForm.h"
-#include "staff/FineStore.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "common/PrintGate.h"
 #include "common/Prompt.h"
 #include "common/ReportPreviewDialog.h"
+#include "core/staff/AttendanceStore.h"
+#include "core/staff/StaffStore.h"
 #include "mainwin/FormRegistry.h"
-#include "staff/AttendanceStore.h"
 #include "staff/StaffForm.h"
 #include "staff/StaffReportForm.h"
-#include "staff/StaffStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 
 #include "common/PrintGate.h"
 #include "common/Report.h"
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
+#include "core/staff/FineStore.h"
 #include "mainwin/FormRegistry.h"
-#include "staff/FineStore.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
-#include "common/Clock.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
+#include "core/common/Clock.h"
 #include "mainwin/FormRegistry.h"
 #include "staff/SettlementForm.h"
 #include "staff/WageForm.h"

@@ -1,10 +1,10 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
-#include "common/ChineseAmount.h"
-#include "db/StaffBalance.h"
-#include "finance/LoanStore.h"
-#include "staff/WageStore.h"
+#include "core/common/ChineseAmount.h"
+#include "core/db/StaffBalance.h"
+#include "core/finance/LoanStore.h"
+#include "core/staff/WageStore.h"
 
 using namespace StaffFixture;
 

@@ -7,13 +7,13 @@
 #include "../materials/MaterialsFixture.h"
 
 #include "common/Excel.h"
-#include "common/SpreadsheetReader.h"
-#include "documents/DocStore.h"
-#include "documents/RegisterStore.h"
-#include "materials/BulkIssueStore.h"
-#include "materials/BulkReceiptStore.h"
-#include "materials/BulkReturnStore.h"
-#include "materials/DirectDeliveryStore.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/documents/DocStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/materials/BulkIssueStore.h"
+#include "core/materials/BulkReceiptStore.h"
+#include "core/materials/BulkReturnStore.h"
+#include "core/materials/DirectDeliveryStore.h"
 
 namespace StockFixture {
 

@@ -3,9 +3,9 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
+#include "core/stock/LossStore.h"
 #include "mainwin/Rights.h"
 #include "stock/LossForm.h"
-#include "stock/LossStore.h"
 
 #include <QDateEdit>
 #include <QTabWidget>

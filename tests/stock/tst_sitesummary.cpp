@@ -3,8 +3,8 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
+#include "core/stock/SiteSummaryStore.h"
 #include "stock/SiteSummaryForm.h"
-#include "stock/SiteSummaryStore.h"
 #include "stock/StockLedgerForm.h"
 
 #include <QDateEdit>

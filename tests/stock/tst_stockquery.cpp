@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 #include "stock/StockLedgerForm.h"
 #include "stock/StockQueryForm.h"
 

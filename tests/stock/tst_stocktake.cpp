@@ -4,8 +4,8 @@
 
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
+#include "core/stock/StocktakeStore.h"
 #include "stock/StocktakeForm.h"
-#include "stock/StocktakeStore.h"
 
 #include <QRadioButton>
 

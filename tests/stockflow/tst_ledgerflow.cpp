@@ -3,17 +3,17 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "assets/AssetStore.h"
-#include "common/Numbers.h"
-#include "db/Sql.h"
-#include "documents/DocStore.h"
-#include "finance/BankStore.h"
-#include "finance/LoanStore.h"
-#include "finance/MoneyRecordStore.h"
-#include "machines/MachineRentalStore.h"
-#include "materials/BulkReceiptStore.h"
-#include "staff/FineStore.h"
-#include "sundry/SundryReceiptStore.h"
+#include "core/assets/AssetStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
+#include "core/documents/DocStore.h"
+#include "core/finance/BankStore.h"
+#include "core/finance/LoanStore.h"
+#include "core/finance/MoneyRecordStore.h"
+#include "core/machines/MachineRentalStore.h"
+#include "core/materials/BulkReceiptStore.h"
+#include "core/staff/FineStore.h"
+#include "core/sundry/SundryReceiptStore.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

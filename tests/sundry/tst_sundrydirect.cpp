@@ -3,9 +3,9 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
+#include "core/app/AppContext.h"
 #include "sundry/SundryDirectForm.h"
 
 #include <QSqlQuery>

@@ -4,9 +4,9 @@
 
 #include "common/FlexGridEditors.h"
 #include "common/PrintGate.h"
-#include "documents/DocStore.h"
+#include "core/documents/DocStore.h"
+#include "core/sundry/SundryIssueStore.h"
 #include "sundry/SundryIssueForm.h"
-#include "sundry/SundryIssueStore.h"
 
 #include <QSqlQuery>
 

@@ -4,7 +4,7 @@
 
 #include "common/Excel.h"
 #include "common/PrintGate.h"
-#include "common/SpreadsheetReader.h"
+#include "core/common/SpreadsheetReader.h"
 #include "mainwin/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 #include "sundry/SundryIssueRegisterForm.h"

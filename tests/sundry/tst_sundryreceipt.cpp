@@ -3,8 +3,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "app/AppContext.h"
 #include "common/PrintGate.h"
+#include "core/app/AppContext.h"
 #include "sundry/SundryReceiptForm.h"
 
 #include <QSqlQuery>

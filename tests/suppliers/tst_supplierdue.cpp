@@ -2,10 +2,10 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "common/Clock.h"
-#include "db/ScratchTable.h"
-#include "suppliers/SupplierDueStore.h"
-#include "suppliers/SupplierStore.h"
+#include "core/common/Clock.h"
+#include "core/db/ScratchTable.h"
+#include "core/suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierStore.h"
 
 using namespace SupplierFixture;
 namespace S = SupplierStore;

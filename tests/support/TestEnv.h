@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoreEnv.h"
-#include "common/Desktop.h"
 #include "common/Prompt.h"
+#include "core/common/Desktop.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,8 +3,8 @@
 // The carriers, sites and stored trips the transport tests share.
 
 #include "../materials/MaterialsFixture.h"
-#include "documents/RegisterStore.h"
-#include "transport/TripStore.h"
+#include "core/documents/RegisterStore.h"
+#include "core/transport/TripStore.h"
 
 namespace TripFixture {
 

@@ -3,7 +3,7 @@
 #include "TripFixture.h"
 
 #include "common/PrintGate.h"
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 #include "transport/TripRegisterForm.h"
 #include "transport/TripReportForm.h"
 

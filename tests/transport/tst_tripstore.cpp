@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 #include "TripFixture.h"
 
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 
 #include <QTest>
 

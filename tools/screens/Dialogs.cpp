@@ -2,7 +2,7 @@
 // catalogue and master data written for the pictures.
 #include "Dialogs.h"
 
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 #include "dialogs/DocSearch.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"

@@ -2,11 +2,11 @@
 // as the pictures of the empty forms cannot show.
 #include "Documents.h"
 
-#include "app/AppContext.h"
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/db/Sql.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/DocEntryForm.h"
 #include "documents/ListEntryForm.h"

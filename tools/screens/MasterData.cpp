@@ -2,16 +2,16 @@
 // states a user works them in, over rows of the kind a working site keeps.
 #include "MasterData.h"
 
-#include "app/AppContext.h"
 #include "common/FlexGrid.h"
-#include "db/Sql.h"
-#include "masterdata/CatalogueStore.h"
+#include "core/app/AppContext.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/CatalogueStore.h"
+#include "core/masterdata/NameListStore.h"
+#include "core/masterdata/SiteStore.h"
 #include "masterdata/FlowSettingForm.h"
 #include "masterdata/MaterialCatalogueForm.h"
-#include "masterdata/NameListStore.h"
 #include "masterdata/NameRegisterForm.h"
 #include "masterdata/SiteRegisterForm.h"
-#include "masterdata/SiteStore.h"
 
 #include <QAction>
 #include <QApplication>

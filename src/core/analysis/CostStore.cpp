@@ -1,11 +1,11 @@
-#include "analysis/CostStore.h"
+#include "core/analysis/CostStore.h"
 
-#include "assets/AssetStore.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "machines/MachineRentalStore.h"
-#include "rental/RentStore.h"
-#include "transport/TripStore.h"
+#include "core/assets/AssetStore.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/machines/MachineRentalStore.h"
+#include "core/rental/RentStore.h"
+#include "core/transport/TripStore.h"
 
 #include <QSqlQuery>
 

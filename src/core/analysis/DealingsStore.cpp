@@ -1,8 +1,8 @@
-#include "analysis/DealingsStore.h"
+#include "core/analysis/DealingsStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>

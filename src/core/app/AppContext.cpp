@@ -1,6 +1,6 @@
-#include "app/AppContext.h"
+#include "core/app/AppContext.h"
 
-#include "app/InstallSettings.h"
+#include "core/app/InstallSettings.h"
 
 namespace {
 AppContext g_app;

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "core/app/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

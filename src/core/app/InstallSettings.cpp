@@ -1,6 +1,6 @@
-#include "app/InstallSettings.h"
+#include "core/app/InstallSettings.h"
 
-#include "app/AppPaths.h"
+#include "core/app/AppPaths.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "assets/AssetStore.h"
+#include "core/assets/AssetStore.h"
 
-#include "common/DateUtil.h"
-#include "db/Numbering.h"
-#include "db/QueryHelpers.h"
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "dialogs/SearchCondition.h"
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
+#include "core/common/DateUtil.h"
+#include "core/db/Numbering.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/dialogs/SearchCondition.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 

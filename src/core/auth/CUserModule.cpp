@@ -1,12 +1,12 @@
-#include "auth/CUserModule.h"
+#include "core/auth/CUserModule.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
-#include "app/InstallSettings.h"
-#include "common/PasswordHash.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "auth/OperationPasswords.h"
+#include "core/auth/OperationPasswords.h"
 
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
-#include "common/BackupStore.h"
+#include "core/common/BackupStore.h"
 
-#include "app/AppPaths.h"
-#include "common/Clock.h"
-#include "common/DateUtil.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>

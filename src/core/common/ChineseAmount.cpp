@@ -1,6 +1,6 @@
-#include "common/ChineseAmount.h"
+#include "core/common/ChineseAmount.h"
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 
 #include <QStringList>
 

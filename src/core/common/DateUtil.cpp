@@ -1,4 +1,4 @@
-#include "common/DateUtil.h"
+#include "core/common/DateUtil.h"
 
 #include <QRegularExpression>
 

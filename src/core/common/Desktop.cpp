@@ -1,4 +1,4 @@
-#include "common/Desktop.h"
+#include "core/common/Desktop.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "common/ReportTableStore.h"
+#include "core/common/ReportTableStore.h"
 
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
-#include "common/SpreadsheetReader.h"
+#include "core/common/SpreadsheetReader.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "common/ZipArchive.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/common/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

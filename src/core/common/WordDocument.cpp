@@ -1,8 +1,8 @@
-#include "common/WordDocument.h"
+#include "core/common/WordDocument.h"
 
-#include "app/AppPaths.h"
-#include "common/Desktop.h"
-#include "common/ZipArchive.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Desktop.h"
+#include "core/common/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "common/ZipArchive.h"
+#include "core/common/ZipArchive.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "db/StoreOutcome.h"
+#include "core/common/Numbers.h"
+#include "core/db/StoreOutcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "db/Database.h"
+#include "core/db/Database.h"
 
-#include "app/AppPaths.h"
-#include "app/InstallSettings.h"
-#include "common/PasswordHash.h"
-#include "db/ReceiptAverages.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/ReceiptAverages.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>

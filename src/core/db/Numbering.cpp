@@ -1,10 +1,10 @@
-#include "db/Numbering.h"
+#include "core/db/Numbering.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <map>

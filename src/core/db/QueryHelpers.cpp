@@ -1,7 +1,7 @@
-#include "db/QueryHelpers.h"
+#include "core/db/QueryHelpers.h"
 
-#include "common/Numbers.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

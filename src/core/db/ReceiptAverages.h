@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "db/Stock.h"
+#include "core/common/Numbers.h"
+#include "core/db/Stock.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "db/SchemaDef.h"
+#include "core/db/SchemaDef.h"
 
 const ColumnDef* TableDef::column(const QString& n) const {
     for (const auto& c : columns)

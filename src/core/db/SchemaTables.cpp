@@ -1,4 +1,4 @@
-#include "db/SchemaDef.h"
+#include "core/db/SchemaDef.h"
 
 // The tables in creation order, column by column. The two password columns are wide
 // enough for an Argon2id hash.

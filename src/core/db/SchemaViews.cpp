@@ -1,4 +1,4 @@
-#include "db/SchemaDef.h"
+#include "core/db/SchemaDef.h"
 
 namespace Schema {
 

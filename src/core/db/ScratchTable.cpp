@@ -1,8 +1,8 @@
-#include "db/ScratchTable.h"
+#include "core/db/ScratchTable.h"
 
-#include "app/AppContext.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "db/SeedData.h"
+#include "core/db/SeedData.h"
 
 // The reference rows of a new database, character for character.
 namespace SeedData {

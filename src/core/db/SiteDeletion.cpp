@@ -1,9 +1,9 @@
-#include "db/SiteDeletion.h"
+#include "core/db/SiteDeletion.h"
 
-#include "app/AppPaths.h"
-#include "common/WordDocument.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/app/AppPaths.h"
+#include "core/common/WordDocument.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -1,6 +1,6 @@
-#include "db/StaffBalance.h"
+#include "core/db/StaffBalance.h"
 
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 
 #include <array>
 

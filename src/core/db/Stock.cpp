@@ -1,12 +1,12 @@
-#include "db/Stock.h"
+#include "core/db/Stock.h"
 
-#include "app/AppContext.h"
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/ReceiptAverages.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/app/AppContext.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ReceiptAverages.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QSet>
 #include <QSqlQuery>

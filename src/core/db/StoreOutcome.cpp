@@ -1,7 +1,7 @@
-#include "db/StoreOutcome.h"
+#include "core/db/StoreOutcome.h"
 
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 StoreOutcome commitIfChanged(Transaction& tx, const QString& missing) {
     if (Sql::changes() == 0) return StoreOutcome::fail(missing);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Stock.h"
+#include "core/db/Stock.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "db/TextOrder.h"
+#include "core/db/TextOrder.h"
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 
 #include <QCollator>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
-#include "db/Transaction.h"
+#include "core/db/Transaction.h"
 
-#include "db/Sql.h"
+#include "core/db/Sql.h"
 
 namespace {
 int g_depth = 0;

@@ -1,4 +1,4 @@
-#include "dialogs/SearchCondition.h"
+#include "core/dialogs/SearchCondition.h"
 
 #include <QStringList>
 

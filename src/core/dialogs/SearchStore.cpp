@@ -1,10 +1,10 @@
-#include "dialogs/SearchStore.h"
+#include "core/dialogs/SearchStore.h"
 
-#include "dialogs/SearchCondition.h"
+#include "core/dialogs/SearchCondition.h"
 
-#include "common/DateUtil.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/common/DateUtil.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

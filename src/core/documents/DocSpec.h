@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "db/Numbering.h"
+#include "core/common/Numbers.h"
+#include "core/db/Numbering.h"
 
 #include <QHash>
 #include <QList>

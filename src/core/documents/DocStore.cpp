@@ -1,19 +1,19 @@
-#include "documents/DocStore.h"
+#include "core/documents/DocStore.h"
 
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
 
-#include "common/DateUtil.h"
+#include "core/common/DateUtil.h"
 
-#include "app/AppContext.h"
-#include "app/InstallSettings.h"
-#include "common/Numbers.h"
-#include "db/ReceiptAverages.h"
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Stock.h"
-#include "db/Transaction.h"
+#include "core/app/AppContext.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/Numbers.h"
+#include "core/db/ReceiptAverages.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Stock.h"
+#include "core/db/Transaction.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/StoreOutcome.h"
-#include "documents/DocSpec.h"
+#include "core/db/StoreOutcome.h"
+#include "core/documents/DocSpec.h"
 
 #include <QString>
 #include <optional>

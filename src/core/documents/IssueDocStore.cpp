@@ -1,4 +1,4 @@
-#include "documents/IssueDocStore.h"
+#include "core/documents/IssueDocStore.h"
 
 namespace IssueDocStore {
 

@@ -1,6 +1,6 @@
-#include "documents/ListStore.h"
+#include "core/documents/ListStore.h"
 
-#include "db/QueryHelpers.h"
+#include "core/db/QueryHelpers.h"
 
 namespace ListStore {
 

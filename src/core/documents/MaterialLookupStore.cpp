@@ -1,8 +1,8 @@
-#include "documents/MaterialLookupStore.h"
+#include "core/documents/MaterialLookupStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 

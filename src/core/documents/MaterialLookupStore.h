@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Numbers.h"
+#include "core/common/Numbers.h"
 
 #include <QString>
 #include <QStringList>

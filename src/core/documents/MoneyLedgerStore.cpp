@@ -1,9 +1,9 @@
-#include "documents/MoneyLedgerStore.h"
+#include "core/documents/MoneyLedgerStore.h"
 
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "documents/StoreRows.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/documents/StoreRows.h"
 
 namespace MoneyLedger {
 

@@ -1,10 +1,10 @@
-#include "documents/RegisterStore.h"
+#include "core/documents/RegisterStore.h"
 
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Stock.h"
-#include "db/Transaction.h"
-#include "documents/StoreRows.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Stock.h"
+#include "core/db/Transaction.h"
+#include "core/documents/StoreRows.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

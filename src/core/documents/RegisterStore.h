@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "documents/DocStore.h"
-#include "documents/MoneyLedgerStore.h"
+#include "core/common/Numbers.h"
+#include "core/documents/DocStore.h"
+#include "core/documents/MoneyLedgerStore.h"
 
 #include <QList>
 #include <QString>

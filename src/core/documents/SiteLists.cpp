@@ -1,7 +1,7 @@
-#include "documents/SiteLists.h"
+#include "core/documents/SiteLists.h"
 
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,11 +1,11 @@
-#include "documents/StoreRows.h"
+#include "core/documents/StoreRows.h"
 
-#include "app/AppContext.h"
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Stock.h"
+#include "core/app/AppContext.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Stock.h"
 
 #include <QSqlError>
 #include <tuple>

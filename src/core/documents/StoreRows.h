@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Stock.h"
-#include "documents/DocSpec.h"
+#include "core/db/Stock.h"
+#include "core/documents/DocSpec.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,11 +1,11 @@
-#include "finance/BankStore.h"
+#include "core/finance/BankStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QSqlQuery>
 

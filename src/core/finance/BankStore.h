@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "db/StoreOutcome.h"
-#include "documents/MoneyLedgerStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/StoreOutcome.h"
+#include "core/documents/MoneyLedgerStore.h"
 
 #include <QList>
 #include <QString>

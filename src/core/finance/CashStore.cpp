@@ -1,9 +1,9 @@
-#include "finance/CashStore.h"
+#include "core/finance/CashStore.h"
 
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
-#include "finance/DayBookStore.h"
+#include "core/finance/DayBookStore.h"
 
-#include "common/DateUtil.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
+#include "core/common/DateUtil.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,13 +1,13 @@
-#include "finance/LoanStore.h"
+#include "core/finance/LoanStore.h"
 
-#include "common/ChineseAmount.h"
-#include "db/Numbering.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "db/StaffBalance.h"
-#include "db/Transaction.h"
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
+#include "core/common/ChineseAmount.h"
+#include "core/db/Numbering.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/db/StaffBalance.h"
+#include "core/db/Transaction.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 

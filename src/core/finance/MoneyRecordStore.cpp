@@ -1,8 +1,8 @@
-#include "finance/MoneyRecordStore.h"
+#include "core/finance/MoneyRecordStore.h"
 
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "documents/RegisterStore.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/documents/RegisterStore.h"
 
 namespace MoneyRecords {
 namespace {

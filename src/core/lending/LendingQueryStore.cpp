@@ -1,10 +1,10 @@
-#include "lending/LendingQueryStore.h"
+#include "core/lending/LendingQueryStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "dialogs/SearchCondition.h"
-#include "dialogs/SearchStore.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/dialogs/SearchCondition.h"
+#include "core/dialogs/SearchStore.h"
 
 namespace LendingQueryStore {
 

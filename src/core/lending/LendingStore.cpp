@@ -1,12 +1,12 @@
-#include "lending/LendingStore.h"
+#include "core/lending/LendingStore.h"
 
-#include "common/DateUtil.h"
-#include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "dialogs/SearchStore.h"
-#include "documents/StoreRows.h"
+#include "core/common/DateUtil.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 

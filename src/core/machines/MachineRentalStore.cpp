@@ -1,7 +1,7 @@
-#include "machines/MachineRentalStore.h"
+#include "core/machines/MachineRentalStore.h"
 
-#include "common/DateUtil.h"
-#include "db/Sql.h"
+#include "core/common/DateUtil.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "documents/DocSpec.h"
+#include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
 
 #include <QString>
 #include <optional>

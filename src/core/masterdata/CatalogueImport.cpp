@@ -1,11 +1,11 @@
-#include "masterdata/CatalogueImport.h"
+#include "core/masterdata/CatalogueImport.h"
 
-#include "common/Numbers.h"
-#include "common/SpreadsheetReader.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "masterdata/CatalogueStore.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/common/Numbers.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/CatalogueStore.h"
+#include "core/masterdata/MasterDataStore.h"
 
 #include <QSet>
 #include <cmath>

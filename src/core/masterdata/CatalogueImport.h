@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/SpreadsheetReader.h"
-#include "db/StoreOutcome.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/StoreOutcome.h"
 
 #include <QString>
 

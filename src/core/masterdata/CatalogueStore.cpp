@@ -1,8 +1,8 @@
-#include "masterdata/CatalogueStore.h"
+#include "core/masterdata/CatalogueStore.h"
 
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

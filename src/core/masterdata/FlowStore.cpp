@@ -1,7 +1,7 @@
-#include "masterdata/FlowStore.h"
+#include "core/masterdata/FlowStore.h"
 
-#include "db/Sql.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/MasterDataStore.h"
 
 namespace FlowStore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/StoreOutcome.h"
+#include "core/db/StoreOutcome.h"
 
 // The receipt-flow option: the 流程表 rows named "强制计划" (1: receipts and direct
 // deliveries follow a purchase plan, 0: free).

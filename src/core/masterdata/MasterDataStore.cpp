@@ -1,7 +1,7 @@
-#include "masterdata/MasterDataStore.h"
+#include "core/masterdata/MasterDataStore.h"
 
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 namespace StoreSteps {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/StoreOutcome.h"
-#include "db/Transaction.h"
+#include "core/db/StoreOutcome.h"
+#include "core/db/Transaction.h"
 
 #include <QString>
 #include <QStringList>

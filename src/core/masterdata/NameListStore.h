@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/StoreOutcome.h"
+#include "core/db/StoreOutcome.h"
 
 #include <QList>
 #include <QString>

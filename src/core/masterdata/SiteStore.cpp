@@ -1,12 +1,12 @@
-#include "masterdata/SiteStore.h"
+#include "core/masterdata/SiteStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
-#include "materials/BulkIssueStore.h"
+#include "core/materials/BulkIssueStore.h"
 
-#include "documents/IssueDocStore.h"
+#include "core/documents/IssueDocStore.h"
 
 namespace BulkIssueStore {
 

@@ -1,10 +1,10 @@
-#include "materials/BulkReceiptStore.h"
+#include "core/materials/BulkReceiptStore.h"
 
-#include "common/DateUtil.h"
-#include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "documents/MaterialLookupStore.h"
+#include "core/common/DateUtil.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/documents/MaterialLookupStore.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "documents/DocSpec.h"
-#include "materials/PlanReceiving.h"
+#include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
+#include "core/materials/PlanReceiving.h"
 
 #include <QString>
 #include <QStringList>

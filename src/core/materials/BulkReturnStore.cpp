@@ -1,6 +1,6 @@
-#include "materials/BulkReturnStore.h"
+#include "core/materials/BulkReturnStore.h"
 
-#include "documents/MaterialLookupStore.h"
+#include "core/documents/MaterialLookupStore.h"
 
 namespace BulkReturnStore {
 

@@ -1,10 +1,10 @@
-#include "materials/DirectDeliveryStore.h"
+#include "core/materials/DirectDeliveryStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "db/Stock.h"
-#include "materials/BulkReceiptStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/db/Stock.h"
+#include "core/materials/BulkReceiptStore.h"
 
 namespace DirectDeliveryStore {
 

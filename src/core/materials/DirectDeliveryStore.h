@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/DocSpec.h"
+#include "core/documents/DocSpec.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "materials/PlanReceiving.h"
+#include "core/materials/PlanReceiving.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>

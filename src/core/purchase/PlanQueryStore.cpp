@@ -1,11 +1,11 @@
-#include "purchase/PlanQueryStore.h"
+#include "core/purchase/PlanQueryStore.h"
 
-#include "common/Numbers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/StoreRows.h"
-#include "materials/PlanReceiving.h"
+#include "core/common/Numbers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/documents/StoreRows.h"
+#include "core/materials/PlanReceiving.h"
 
 #include <QSqlQuery>
 

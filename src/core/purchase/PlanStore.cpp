@@ -1,8 +1,8 @@
-#include "purchase/PlanStore.h"
+#include "core/purchase/PlanStore.h"
 
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "common/SpreadsheetReader.h"
-#include "db/StoreOutcome.h"
-#include "documents/DocSpec.h"
+#include "core/common/Numbers.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/StoreOutcome.h"
+#include "core/documents/DocSpec.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "query/QueryItems.h"
+#include "core/query/QueryItems.h"
 
 namespace Query {
 

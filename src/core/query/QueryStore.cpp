@@ -1,9 +1,9 @@
-#include "query/QueryStore.h"
+#include "core/query/QueryStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/Sql.h"
-#include "db/TextOrder.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
+#include "core/db/TextOrder.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "query/QueryItems.h"
+#include "core/common/Numbers.h"
+#include "core/query/QueryItems.h"
 
 #include <QSqlQuery>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "rental/RentStore.h"
+#include "core/rental/RentStore.h"
 
-#include "common/DateUtil.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/StoreRows.h"
+#include "core/common/DateUtil.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/documents/StoreRows.h"
 
 #include <QMap>
 #include <QSqlQuery>

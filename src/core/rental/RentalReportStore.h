@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/RentStore.h"
+#include "core/rental/RentStore.h"
 
 #include <QDate>
 #include <QString>

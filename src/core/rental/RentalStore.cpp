@@ -1,9 +1,9 @@
-#include "rental/RentalStore.h"
+#include "core/rental/RentalStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "dialogs/SearchStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/dialogs/SearchStore.h"
 
 namespace RentalStore {
 

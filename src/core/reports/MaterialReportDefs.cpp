@@ -1,4 +1,4 @@
-#include "reports/MaterialReportDefs.h"
+#include "core/reports/MaterialReportDefs.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "reports/MaterialReportStore.h"
+#include "core/reports/MaterialReportStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/SiteLists.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/documents/SiteLists.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
-#include "sitelog/DiaryStore.h"
+#include "core/sitelog/DiaryStore.h"
 
-#include "common/DateUtil.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
+#include "core/common/DateUtil.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
 
 namespace DiaryStore {
 

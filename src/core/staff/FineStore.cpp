@@ -1,10 +1,10 @@
-#include "staff/FineStore.h"
+#include "core/staff/FineStore.h"
 
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
-#include "db/StaffBalance.h"
-#include "documents/MoneyLedgerStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
+#include "core/db/StaffBalance.h"
+#include "core/documents/MoneyLedgerStore.h"
 
 #include <QSqlQuery>
 

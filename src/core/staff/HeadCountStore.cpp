@@ -1,10 +1,10 @@
-#include "staff/HeadCountStore.h"
+#include "core/staff/HeadCountStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/SchemaDef.h"
-#include "db/Sql.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
 #include <cmath>

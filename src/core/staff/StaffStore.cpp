@@ -1,13 +1,13 @@
-#include "staff/StaffStore.h"
+#include "core/staff/StaffStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "common/SpreadsheetReader.h"
-#include "db/Numbering.h"
-#include "db/SchemaDef.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "masterdata/MasterDataStore.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/Numbering.h"
+#include "core/db/SchemaDef.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/masterdata/MasterDataStore.h"
 
 #include <QSet>
 #include <QSqlQuery>

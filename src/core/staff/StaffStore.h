@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "common/SpreadsheetReader.h"
-#include "db/StoreOutcome.h"
+#include "core/common/Numbers.h"
+#include "core/common/SpreadsheetReader.h"
+#include "core/db/StoreOutcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "staff/WageStore.h"
+#include "core/staff/WageStore.h"
 
-#include "common/ChineseAmount.h"
-#include "common/DateUtil.h"
-#include "db/Numbering.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/StaffBalance.h"
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
-#include "masterdata/MasterDataStore.h"
-#include "staff/StaffStore.h"
+#include "core/common/ChineseAmount.h"
+#include "core/common/DateUtil.h"
+#include "core/db/Numbering.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/StaffBalance.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
+#include "core/masterdata/MasterDataStore.h"
+#include "core/staff/StaffStore.h"
 
 #include <QSqlQuery>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "db/StoreOutcome.h"
-#include "documents/RegisterStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/StoreOutcome.h"
+#include "core/documents/RegisterStore.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "stock/LossStore.h"
+#include "core/stock/LossStore.h"
 
-#include "common/DateUtil.h"
-#include "common/Numbers.h"
-#include "db/QueryHelpers.h"
-#include "db/Sql.h"
+#include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/RegisterStore.h"
+#include "core/documents/RegisterStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "stock/StockListStore.h"
+#include "core/stock/StockListStore.h"
 
-#include "db/Sql.h"
-#include "documents/ListStore.h"
+#include "core/db/Sql.h"
+#include "core/documents/ListStore.h"
 
 #include <QSqlQuery>
 #include <QVariantList>

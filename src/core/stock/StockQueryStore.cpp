@@ -1,7 +1,7 @@
-#include "stock/StockQueryStore.h"
+#include "core/stock/StockQueryStore.h"
 
-#include "common/Numbers.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
 
 #include <QSqlQuery>
 #include <QVariantList>

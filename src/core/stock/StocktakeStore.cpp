@@ -1,8 +1,8 @@
-#include "stock/StocktakeStore.h"
+#include "core/stock/StocktakeStore.h"
 
-#include "common/Numbers.h"
-#include "db/Sql.h"
-#include "documents/MaterialLookupStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
+#include "core/documents/MaterialLookupStore.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
-#include "stock/UsageChartStore.h"
+#include "core/stock/UsageChartStore.h"
 
-#include "common/Numbers.h"
-#include "db/Sql.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "sundry/SundryDirectStore.h"
+#include "core/sundry/SundryDirectStore.h"
 
-#include "sundry/SundryReceiptStore.h"
+#include "core/sundry/SundryReceiptStore.h"
 
 namespace SundryDirectStore {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/DocSpec.h"
-#include "materials/DirectDeliveryStore.h"
+#include "core/documents/DocSpec.h"
+#include "core/materials/DirectDeliveryStore.h"
 
 #include <QString>
 

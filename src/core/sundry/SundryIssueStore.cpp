@@ -1,6 +1,6 @@
-#include "sundry/SundryIssueStore.h"
+#include "core/sundry/SundryIssueStore.h"
 
-#include "documents/IssueDocStore.h"
+#include "core/documents/IssueDocStore.h"
 
 namespace SundryIssueStore {
 

@@ -1,6 +1,6 @@
-#include "sundry/SundryReceiptStore.h"
+#include "core/sundry/SundryReceiptStore.h"
 
-#include "materials/BulkReceiptStore.h"
+#include "core/materials/BulkReceiptStore.h"
 
 namespace SundryReceiptStore {
 

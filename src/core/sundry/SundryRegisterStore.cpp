@@ -1,8 +1,8 @@
-#include "sundry/SundryRegisterStore.h"
+#include "core/sundry/SundryRegisterStore.h"
 
-#include "common/Numbers.h"
-#include "db/Sql.h"
-#include "documents/MaterialLookupStore.h"
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
+#include "core/documents/MaterialLookupStore.h"
 
 #include <QSqlQuery>
 

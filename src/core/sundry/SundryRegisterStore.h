@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "documents/RegisterStore.h"
+#include "core/common/Numbers.h"
+#include "core/documents/RegisterStore.h"
 
 #include <QList>
 #include <QString>

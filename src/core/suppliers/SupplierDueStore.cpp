@@ -1,16 +1,16 @@
-#include "suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 
-#include "common/Clock.h"
-#include "common/DateUtil.h"
-#include "db/Numbering.h"
-#include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "db/Transaction.h"
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
-#include "masterdata/MasterDataStore.h"
-#include "rental/RentStore.h"
+#include "core/common/Clock.h"
+#include "core/common/DateUtil.h"
+#include "core/db/Numbering.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/db/Transaction.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
+#include "core/masterdata/MasterDataStore.h"
+#include "core/rental/RentStore.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
-#include "suppliers/SupplierReportStore.h"
+#include "core/suppliers/SupplierReportStore.h"
 
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -1,13 +1,13 @@
-#include "suppliers/SupplierStore.h"
+#include "core/suppliers/SupplierStore.h"
 
-#include "common/ChineseAmount.h"
-#include "db/QueryHelpers.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "documents/MoneyLedgerStore.h"
-#include "documents/StoreRows.h"
-#include "masterdata/MasterDataStore.h"
-#include "suppliers/SupplierDueStore.h"
+#include "core/common/ChineseAmount.h"
+#include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/documents/MoneyLedgerStore.h"
+#include "core/documents/StoreRows.h"
+#include "core/masterdata/MasterDataStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

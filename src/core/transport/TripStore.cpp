@@ -1,11 +1,11 @@
-#include "transport/TripStore.h"
+#include "core/transport/TripStore.h"
 
-#include "common/DateUtil.h"
-#include "db/ScratchTable.h"
-#include "db/Sql.h"
-#include "dialogs/SearchCondition.h"
-#include "dialogs/SearchStore.h"
-#include "documents/RegisterStore.h"
+#include "core/common/DateUtil.h"
+#include "core/db/ScratchTable.h"
+#include "core/db/Sql.h"
+#include "core/dialogs/SearchCondition.h"
+#include "core/dialogs/SearchStore.h"
+#include "core/documents/RegisterStore.h"
 
 namespace TripStore {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Numbers.h"
-#include "documents/MoneyLedgerStore.h"
+#include "core/common/Numbers.h"
+#include "core/documents/MoneyLedgerStore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "CoreEnv.h"
 
-#include "app/AppContext.h"
-#include "app/AppPaths.h"
-#include "app/InstallSettings.h"
-#include "common/Clock.h"
-#include "common/PasswordHash.h"
-#include "db/Database.h"
-#include "db/Sql.h"
+#include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/app/InstallSettings.h"
+#include "core/common/Clock.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/Database.h"
+#include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>
