@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/CostBoxes.h"
-#include "stock/QueryDialog.h"
+#include "documents/QueryDialog.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "core/analysis/CostStore.h"
 #include "core/common/Clock.h"
 #include "core/documents/ListStore.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QGridLayout>

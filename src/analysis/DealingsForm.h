@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/QueryDialog.h"
+#include "documents/QueryDialog.h"
 
 class FlexGrid;
 class QLabel;

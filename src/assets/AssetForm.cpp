@@ -9,7 +9,6 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
@@ -17,9 +16,10 @@
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "finance/DayBookFrame.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "assets/AssetParts.h"
 
-#include "contracts/ContractFormParts.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -3,12 +3,12 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "contracts/ContractFormParts.h"
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
+#include "documents/ContractFormParts.h"
 #include "documents/MasterRegister.h"
 
 #include <QComboBox>

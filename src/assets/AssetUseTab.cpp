@@ -6,14 +6,14 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QCalendarWidget>

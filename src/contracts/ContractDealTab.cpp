@@ -4,16 +4,16 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/app/AppContext.h"
 #include "core/common/ChineseAmount.h"
 #include "core/common/Clock.h"
 #include "core/common/Numbers.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,7 +8,6 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "contracts/ContractDealTab.h"
-#include "contracts/ContractFormParts.h"
 #include "contracts/ContractItemTab.h"
 #include "contracts/ContractPartyTab.h"
 #include "contracts/ContractSettleTab.h"
@@ -21,9 +20,10 @@
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/SearchDialog.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

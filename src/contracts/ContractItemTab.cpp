@@ -2,14 +2,14 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "contracts/ContractFormParts.h"
 #include "core/contracts/ContractStore.h"
 #include "core/db/Numbering.h"
 #include "dialogs/RegisterSearch.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QCoreApplication>

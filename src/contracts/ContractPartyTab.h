@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/ContractFormParts.h"
+#include "documents/ContractFormParts.h"
 
 // 合同主体登记, the parties tab of 分包合同管理: the subcontractors and the firm itself, each
 // numbered; a search brings one back with its payment limit. Its list holds the mode the

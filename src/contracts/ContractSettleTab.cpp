@@ -6,14 +6,14 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/common/Clock.h"
 #include "core/common/Numbers.h"
 #include "core/contracts/ContractStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -7,8 +7,8 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

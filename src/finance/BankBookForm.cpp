@@ -8,10 +8,10 @@
 #include "core/finance/BankStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

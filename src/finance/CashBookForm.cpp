@@ -6,10 +6,10 @@
 #include "common/Prompt.h"
 #include "core/finance/CashStore.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "finance/FinanceReports.h"
 
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
 
 using namespace MaterialReports;

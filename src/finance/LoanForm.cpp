@@ -5,11 +5,11 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "contracts/ContractFormParts.h"
 #include "core/common/DateUtil.h"
 #include "core/documents/ListStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
+#include "documents/ContractFormParts.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "machines/MachineReport.h"
 
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
 
 using namespace MaterialReports;

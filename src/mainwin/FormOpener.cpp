@@ -4,7 +4,7 @@
 #include "common/Prompt.h"
 #include "core/app/AppContext.h"
 #include "dialogs/RegisteredForms.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/QueryPanel.h"
 #include "mainwin/Rights.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostStatForm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/FormVariant.h"
+#include "documents/FormVariant.h"
 
 #include <QString>
 #include <QStringList>

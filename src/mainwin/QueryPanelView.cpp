@@ -5,8 +5,8 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/FormOpener.h"
-#include "mainwin/FormRegistry.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "core/db/Database.h"
 #include "core/masterdata/FlowStore.h"
 #include "documents/FormParts.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -15,10 +15,10 @@
 #include "dialogs/MaterialPicker.h"
 #include "dialogs/RegisterSearch.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -5,9 +5,9 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

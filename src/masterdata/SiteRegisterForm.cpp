@@ -11,9 +11,9 @@
 #include "core/common/Numbers.h"
 #include "core/masterdata/SiteStore.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -16,7 +16,7 @@
 #include "core/purchase/PlanStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -8,7 +8,7 @@
 #include "core/common/Numbers.h"
 #include "core/rental/RentalReportStore.h"
 #include "core/rental/RentalStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>

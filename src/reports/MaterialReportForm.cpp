@@ -9,8 +9,8 @@
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/FormRegistry.h"
 #include "documents/MaterialTargets.h"
-#include "mainwin/FormRegistry.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "core/common/Numbers.h"
 #include "core/staff/AttendanceStore.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 #include "staff/AttendanceParts.h"
 
 #include <QGridLayout>

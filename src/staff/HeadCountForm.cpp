@@ -7,9 +7,9 @@
 #include "core/common/DateUtil.h"
 #include "core/documents/ListStore.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -10,8 +10,8 @@
 #include "core/documents/ListStore.h"
 #include "core/staff/StaffStore.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 #include "staff/StaffReportForm.h"
 
 #include <QAction>

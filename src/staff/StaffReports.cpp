@@ -1,7 +1,7 @@
 #include "staff/StaffReports.h"
 
 #include "core/staff/FineStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "reports/MaterialReportForm.h"
 
 using namespace MaterialReports;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/stock/SiteSummaryStore.h"
-#include "stock/QueryDialog.h"
+#include "documents/QueryDialog.h"
 
 class FlexGrid;
 class QDateEdit;

@@ -6,7 +6,7 @@
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "core/stock/LedgerStore.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/stock/UsageChartStore.h"
-#include "stock/QueryDialog.h"
+#include "documents/QueryDialog.h"
 
 class FlexGrid;
 class QChart;

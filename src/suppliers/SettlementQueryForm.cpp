@@ -4,11 +4,11 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/documents/ListStore.h"
 #include "core/suppliers/SupplierDueStore.h"
+#include "documents/ContractFormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,16 +4,16 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/app/AppContext.h"
 #include "core/common/ChineseAmount.h"
 #include "core/common/Numbers.h"
 #include "core/documents/ListStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "contracts/ContractFormParts.h"
 #include "core/common/Numbers.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

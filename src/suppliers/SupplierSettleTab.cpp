@@ -3,16 +3,16 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
-#include "contracts/ContractFormParts.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/documents/ListStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QComboBox>
 #include <QGridLayout>

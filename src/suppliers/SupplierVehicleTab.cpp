@@ -2,11 +2,11 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "contracts/ContractFormParts.h"
 #include "core/common/Numbers.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "assets/AssetForm.h"
 #include "common/PrintGate.h"
-#include "contracts/ContractFormParts.h"
+#include "documents/ContractFormParts.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 

@@ -6,9 +6,9 @@
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "contracts/ContractForm.h"
-#include "contracts/ContractFormParts.h"
 #include "core/app/AppPaths.h"
 #include "core/common/ZipArchive.h"
+#include "documents/ContractFormParts.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 

@@ -7,7 +7,7 @@
 #include "core/db/SiteDeletion.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include <QDir>
 #include <QFile>

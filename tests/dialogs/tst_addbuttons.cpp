@@ -5,7 +5,7 @@
 #include "PickerCallers.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/GeneralChooser.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/Rights.h"
 
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "TestRegistry.h"
 
 #include "common/PrintGate.h"
+#include "documents/FormRegistry.h"
 #include "machines/MachineReport.h"
-#include "mainwin/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 
 #include <QPushButton>

@@ -3,8 +3,8 @@
 
 #include "core/app/AppContext.h"
 #include "dialogs/RegisteredForms.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/FormOpener.h"
-#include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 
 #include <QComboBox>

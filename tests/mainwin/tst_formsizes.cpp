@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "common/FormSize.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QDialog>
 #include <QTest>

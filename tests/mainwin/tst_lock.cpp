@@ -3,7 +3,7 @@
 
 #include "auth/SignInForm.h"
 #include "core/app/AppContext.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/ProgramEnd.h"
 #include "mainwin/Session.h"

@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "core/app/InstallSettings.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/MenuTable.h"
 

@@ -5,8 +5,8 @@
 #include "common/SymbolPicker.h"
 #include "core/masterdata/CatalogueStore.h"
 #include "dialogs/CheckList.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/FormOpener.h"
-#include "mainwin/FormRegistry.h"
 #include "masterdata/MaterialCatalogueForm.h"
 
 #include <QTabWidget>

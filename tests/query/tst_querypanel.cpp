@@ -11,7 +11,7 @@
 #include "core/db/ScratchTable.h"
 #include "core/db/Transaction.h"
 #include "core/query/QueryStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/QueryPanelView.h"
 

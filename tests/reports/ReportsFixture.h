@@ -8,7 +8,7 @@
 #include "common/Report.h"
 #include "core/reports/MaterialReportDefs.h"
 #include "core/reports/MaterialReportStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QTest>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
 #include "core/app/AppPaths.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 #include "reports/MaterialReportForm.h"
 

@@ -10,7 +10,7 @@
 #include "core/staff/AttendanceStore.h"
 #include "dialogs/CheckList.h"
 #include "dialogs/PersonPicker.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "staff/AttendanceForm.h"
 
 #include <QComboBox>

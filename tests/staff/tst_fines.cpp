@@ -7,7 +7,7 @@
 #include "core/common/ChineseAmount.h"
 #include "core/documents/DocStore.h"
 #include "core/staff/FineStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "staff/FineForm.h"
 
 #include <QAbstractButton>

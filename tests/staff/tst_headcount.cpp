@@ -1,7 +1,7 @@
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "staff/HeadCountForm.h"
 
 #include <QComboBox>

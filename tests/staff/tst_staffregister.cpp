@@ -9,7 +9,7 @@
 #include "common/ReportPreviewDialog.h"
 #include "core/staff/AttendanceStore.h"
 #include "core/staff/StaffStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "staff/StaffForm.h"
 #include "staff/StaffReportForm.h"
 

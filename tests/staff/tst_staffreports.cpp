@@ -5,7 +5,7 @@
 #include "common/Report.h"
 #include "core/db/ScratchTable.h"
 #include "core/staff/FineStore.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
 #include "core/common/Clock.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "staff/SettlementForm.h"
 #include "staff/WageForm.h"
 

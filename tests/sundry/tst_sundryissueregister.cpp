@@ -5,7 +5,7 @@
 #include "common/Excel.h"
 #include "common/PrintGate.h"
 #include "core/common/SpreadsheetReader.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/MenuTable.h"
 #include "sundry/SundryIssueRegisterForm.h"
 

@@ -7,7 +7,7 @@
 
 #include "Typing.h"
 
-#include "contracts/ContractFormParts.h"
+#include "documents/ContractFormParts.h"
 #include "suppliers/SupplierForm.h"
 
 #include <QCheckBox>

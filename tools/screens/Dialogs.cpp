@@ -10,7 +10,7 @@
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/RentalSearch.h"
 #include "dialogs/SearchDialog.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -9,8 +9,8 @@
 #include "core/db/Sql.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/DocEntryForm.h"
+#include "documents/FormRegistry.h"
 #include "documents/ListEntryForm.h"
-#include "mainwin/FormRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>

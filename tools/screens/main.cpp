@@ -34,8 +34,8 @@
 #include "core/common/BackupStore.h"
 #include "core/common/Clock.h"
 #include "core/common/Desktop.h"
+#include "documents/FormRegistry.h"
 #include "mainwin/FormOpener.h"
-#include "mainwin/FormRegistry.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/StartPage.h"
 

@@ -16,7 +16,7 @@ struct SiteDeletionResult {
     QStringList documentsLeft; // contract documents that could not be removed afterwards
 };
 
-// No message (DeleteGd in masterdata/MasterDataUi.h tells the user). It refuses an empty
+// No message (DeleteGd in documents/MasterDataUi.h tells the user). It refuses an empty
 // site name and a call inside another transaction (the files could not wait for that
 // one's outcome).
 SiteDeletionResult DeleteSiteRecords(const QString& siteName, int siteNo);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/FormVariant.h"
+#include "documents/FormVariant.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +14,7 @@ class QWidget;
 // items, toolbar buttons and OpenRegisteredForm create every form through here; an item
 // whose form is not registered stays in the menu, disabled.
 //
-// Registering a form is one line in FormRegistry.cpp (beside the form's #include):
+// Registering a form is one line in mainwin/FormRegistry.cpp (beside the form's #include):
 //   r.add<BulkReceiptForm>(QStringLiteral("建材入库登记"));
 class FormRegistry {
 public:

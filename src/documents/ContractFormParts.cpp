@@ -1,4 +1,4 @@
-#include "contracts/ContractFormParts.h"
+#include "documents/ContractFormParts.h"
 
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
@@ -8,8 +8,8 @@
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/SearchDialog.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/UnsavedWork.h"
-#include "masterdata/MasterDataUi.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "masterdata/MasterDataUi.h"
+#include "documents/MasterDataUi.h"
 
 #include "common/Prompt.h"
 #include "core/db/SchemaDef.h"

@@ -1,4 +1,4 @@
-#include "stock/QueryDialog.h"
+#include "documents/QueryDialog.h"
 
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
