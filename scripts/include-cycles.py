@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Prints the largest include cycle among the sources under src/: the largest strongly
 connected component of the #include graph, where a header and its .cpp are one unit
-(a .cpp's includes are its unit's dependencies), with its size and the folders it spans."""
+(a .cpp's includes are its unit's dependencies), with its size and the folders it spans.
+With --max N it exits non-zero when that cycle holds more than N units."""
+import argparse
 import os
 import re
 import sys
 
+parser = argparse.ArgumentParser(description="Prints the largest include cycle among the sources.")
+parser.add_argument("root", nargs="?", help="the source folder (default: src/ of this checkout)")
+parser.add_argument("--max", type=int, metavar="N", help="fail when the largest cycle has more than N units")
+args = parser.parse_args()
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
-root = os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else root)
+root = os.path.normpath(args.root or root)
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 files = {}
@@ -79,3 +85,6 @@ print(f"largest include cycle: {len(largest)} units in {len(folders)} folders")
 print("folders: " + " ".join(folders))
 for f in largest:
     print("  " + f)
+if args.max is not None and len(largest) > args.max:
+    print(f"the largest include cycle holds {len(largest)} units, more than {args.max}", file=sys.stderr)
+    sys.exit(1)
