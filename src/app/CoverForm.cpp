@@ -35,6 +35,12 @@ QString CoverForm::picturePath() {
     return AppPaths::resource(QStringLiteral("images/背景.jpg"));
 }
 
+QImage CoverForm::picture() {
+    QImage cover;
+    if (!cover.load(picturePath())) cover = defaultPicture();
+    return cover;
+}
+
 QImage CoverForm::defaultPicture(const QSize& size) {
     QImage img(size, QImage::Format_RGB32);
     const qreal w = size.width();

@@ -16,6 +16,8 @@ public:
     // The picture the form carries of its own.
     static QImage defaultPicture(const QSize& size = QSize(1600, 1000));
     static QString picturePath();
+    // The picture from the file, or ours when the file cannot be read.
+    static QImage picture();
 
     // True when the picture came from the file.
     bool showsFile() const { return m_fromFile; }

@@ -1,6 +1,5 @@
 #include "auth/SignInForm.h"
 
-#include "app/CoverForm.h"
 #include "auth/ChangePasswordForm.h"
 #include "common/DialogRunner.h"
 #include "common/InputFilters.h"
@@ -11,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,9 +22,7 @@ namespace {
 constexpr int kBannerWidth = 340;
 
 // The top of the cover picture (the program's name over the skyline) as the form's decoration.
-QPixmap banner() {
-    QImage cover;
-    if (!cover.load(CoverForm::picturePath())) cover = CoverForm::defaultPicture();
+QPixmap banner(const QImage& cover) {
     const QImage strip = cover.copy(0, 0, cover.width(), cover.height() * 2 / 5);
     return QPixmap::fromImage(strip.scaledToWidth(kBannerWidth, Qt::SmoothTransformation));
 }
@@ -35,10 +33,9 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
     setObjectName(QStringLiteral("登陆"));
     setWindowTitle(mode == Mode::Unlock ? QStringLiteral("解琐") : QStringLiteral("登陆"));
 
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(banner());
-    image->setAlignment(Qt::AlignCenter);
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setAlignment(Qt::AlignCenter);
 
     auto* userLabel = new QLabel(QStringLiteral("用户名"), this);
     userLabel->setObjectName(QStringLiteral("用户名"));
@@ -80,7 +77,7 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
     entries->addWidget(m_version, 0, Qt::AlignRight);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
-    main->addWidget(image);
+    main->addWidget(m_banner);
     main->addLayout(entries);
 
     connect(enterButton, &QPushButton::clicked, this, &SignInForm::enter);
@@ -107,6 +104,12 @@ SignInForm::SignInForm(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mod
 
 void SignInForm::setVersionText(const QString& version) {
     m_version->setText(version);
+}
+
+void SignInForm::setCover(const QImage& cover) {
+    if (cover.isNull()) return;
+    m_banner->setPixmap(banner(cover));
+    placeNearCorner();
 }
 
 void SignInForm::placeNearCorner() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QComboBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
 
     void setSignedInHandler(SignedInHandler h) { m_onSignedIn = std::move(h); }
     void setVersionText(const QString& version);
+    // The cover picture whose top strip the form shows above its fields; the opener gives it.
+    void setCover(const QImage& cover);
 
     Mode mode() const { return m_mode; }
     bool exitChosen() const { return m_exitChosen; }
@@ -53,4 +56,5 @@ private:
     QComboBox* m_cmb = nullptr;
     QLineEdit* m_password = nullptr;
     QLabel* m_version = nullptr;
+    QLabel* m_banner = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "mainwin/Session.h"
 
+#include "app/CoverForm.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"
 #include "auth/SignInForm.h"
@@ -18,6 +19,7 @@ QPointer<SignInForm> g_unlockForm;
 
 bool signInAtStart(MainWindow& window) {
     SignInForm form(SignInForm::Mode::Startup);
+    form.setCover(CoverForm::picture());
     form.setVersionText(AppContext::kVersion);
     form.setSignedInHandler([&window](const QString& rights) {
         ProgressForm::run();
@@ -38,6 +40,7 @@ SignInForm* showUnlockForm(MainWindow& window) {
     auto* form = new SignInForm(SignInForm::Mode::Unlock, &window);
     form->setWindowFlag(Qt::Window);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setCover(CoverForm::picture());
     form->setVersionText(AppContext::kVersion);
     QPointer<MainWindow> target(&window);
     form->setSignedInHandler([target](const QString& rights) {

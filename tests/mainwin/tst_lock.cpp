@@ -72,6 +72,8 @@ private slots:
         auto* form = w.findChild<SignInForm*>();
         QVERIFY(form && form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("解琐"));
+        // The opener hands it the cover picture it shows on top.
+        QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
         auto* user = form->findChild<QComboBox*>(QStringLiteral("cmb"));
         QCOMPARE(user->currentText(), QStringLiteral("020001  张三"));
         QVERIFY(!user->isEnabled());

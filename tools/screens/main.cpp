@@ -322,6 +322,7 @@ int main(int argc, char* argv[]) {
     ProgressForm::setSkipped(true);
     {
         SignInForm signIn(SignInForm::Mode::Startup);
+        signIn.setCover(CoverForm::picture());
         signIn.setVersionText(AppContext::kVersion);
         bool signedIn = false;
         signIn.setSignedInHandler([&](const QString& rights) {
@@ -363,6 +364,7 @@ int main(int argc, char* argv[]) {
             say(QStringLiteral("  usable while locked: %1").arg(top->text()));
     {
         SignInForm unlock(SignInForm::Mode::Unlock, &window);
+        unlock.setCover(CoverForm::picture());
         unlock.setWindowFlag(Qt::Window);
         unlock.setVersionText(AppContext::kVersion);
         shoot(&unlock, QStringLiteral("04-unlock"));

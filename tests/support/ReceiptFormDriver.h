@@ -3,22 +3,21 @@
 // A receipt form of the bulk receipt's pattern driven as a user drives it: toolbar buttons,
 // header fields, the chooser and picker buttons, the overlay editors of the line grid.
 
-#include "MaterialsFixture.h"
+#include "FormDriver.h"
 
 #include "common/FlexGridEditors.h"
-#include "materials/BulkReceiptForm.h"
 
 #include <QPushButton>
 
-template <class Form> struct ReceiptDriverOf : DocFormDriver<Form> {
+template <class Form> struct ReceiptFormDriver : DocFormDriver<Form> {
     using DocFormDriver<Form>::DocFormDriver;
     using DocFormDriver<Form>::env;
 
     void chooseSite(const QString& name) { this->chooseWith(QStringLiteral("cmdgd"), name); }
     void chooseSupplier(const QString& name) { this->chooseWith(QStringLiteral("CmdGys"), name); }
-    void flag(const QString& f) { MaterialsFixture::chooseItem(this->cmb(2), f); }
+    void flag(const QString& f) { FormSteps::chooseItem(this->cmb(2), f); }
     void method(const QString& m) {
-        MaterialsFixture::chooseItem(this->template w<QComboBox>(QStringLiteral("CmbFkFs")), m);
+        FormSteps::chooseItem(this->template w<QComboBox>(QStringLiteral("CmbFkFs")), m);
     }
     void buyer(const QString& name) { this->cmb(3)->setEditText(name); }
 
@@ -45,5 +44,3 @@ template <class Form> struct ReceiptDriverOf : DocFormDriver<Form> {
         this->press(QStringLiteral("查找"));
     }
 };
-
-using ReceiptDriver = ReceiptDriverOf<BulkReceiptForm>;
