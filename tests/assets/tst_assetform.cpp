@@ -13,10 +13,10 @@
 #include <QTabWidget>
 
 using namespace AssetFixture;
-using MaterialsFixture::chooseItem;
-using MaterialsFixture::clickCell;
-using MaterialsFixture::gridRows;
-using MaterialsFixture::previewRead;
+using FormSteps::chooseItem;
+using FormSteps::clickCell;
+using FormSteps::gridRows;
+using FormSteps::previewRead;
 
 namespace {
 
@@ -141,14 +141,14 @@ private slots:
 
         // Tab 2, today 07-01: site 1 counts 2 × 15 × 21 = 630, site 2 its 200.
         d.form.tabs()->setCurrentIndex(2);
-        MaterialsFixture::click(d.w(QStringLiteral("CmdTj")));
+        FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(1)"))),
                  (QStringList{"1|ZC001|2014-07-01|塔吊|QTZ40|台|3|3.3|830", "合计:||||||||830"}));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))).last(), QStringLiteral("合计:|||||||||830"));
         clickCell(d.grid(QStringLiteral("MSF")), 1, 0);
         QCOMPARE(d.combo(QStringLiteral("CmbTj(1)"))->currentText(), QStringLiteral("ZC001"));
         d.setCombo(QStringLiteral("CmbTj(0)"), kSite2);
-        MaterialsFixture::click(d.w(QStringLiteral("CmdTj")));
+        FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))),
                  (QStringList{"1|ZJ140701002|二号工地|ZC001|塔吊|2014-06-15|2014-06-25|1|20|200",
                               "合计:|||||||||200"}));

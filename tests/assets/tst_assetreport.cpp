@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 using namespace AssetFixture;
-using MaterialsFixture::click;
-using MaterialsFixture::previewRead;
+using FormSteps::click;
+using FormSteps::previewRead;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "common/FlexGrid.h"
 #include "core/auth/OperationPasswords.h"
 #include "core/finance/BankStore.h"
@@ -56,8 +56,8 @@ inline BankStore::Movement movement(const QString& no, const QString& kind, doub
 inline void seedBooks() {
     using MoneyRecords::Kind;
     const QString one = QStringLiteral("一号工地");
-    MaterialsFixture::addSite(1, one);
-    MaterialsFixture::addSite(2, QStringLiteral("二号工地"));
+    FormSteps::addSite(1, one);
+    FormSteps::addSite(2, QStringLiteral("二号工地"));
     QVERIFY(CashStore::add(one, Num::Decimal::of(1000.0)));
     QVERIFY(BankStore::addAccount({QStringLiteral("ZH001"), QStringLiteral("1001"),
                                    QStringLiteral("城东支行"), Num::Decimal::of(5000.0)}));

@@ -15,8 +15,8 @@
 #include <QToolBar>
 
 using namespace CashBookFixture;
-using MaterialsFixture::gridRows;
-using MaterialsFixture::queryRows;
+using FormSteps::gridRows;
+using FormSteps::queryRows;
 
 namespace {
 
@@ -59,7 +59,7 @@ private slots:
     void movementWithItsLedgerRows() {
         TestEnv env;
         registerAccount(QStringLiteral("1001"));
-        MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
         BankStore::Movement m = movement(QStringLiteral("CK140701001"), BankStore::kWithdrawal, 500,
                                          QStringLiteral("2014-07-01"));
         QVERIFY(BankStore::addMovement(m));
@@ -81,7 +81,7 @@ private slots:
                  QStringList{QStringLiteral("存款|800")});
         QVERIFY(BankStore::removeMovement(m.no));
         QCOMPARE(ledgerOf(m.no), QStringList());
-        QCOMPARE(MaterialsFixture::count(QStringLiteral("SELECT count(*) FROM 银行存款表")), 0);
+        QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 银行存款表")), 0);
     }
 
     // Refused movements write nothing: another kind, a summary too long for the ledger, no number.
@@ -109,8 +109,8 @@ private slots:
         const StoreOutcome r = BankStore::addMovement(m);
         QVERIFY(r.refused);
         QCOMPARE(r.message, message);
-        QCOMPARE(MaterialsFixture::count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
-        QCOMPARE(MaterialsFixture::count(QStringLiteral("SELECT count(*) FROM 银行存款表")), 0);
+        QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
+        QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 银行存款表")), 0);
     }
 
     // An account that movements or ledger rows name keeps its number and stays; a second
@@ -161,11 +161,11 @@ private slots:
         f.pressOn(kZh, QStringLiteral("刷新"));
         QCOMPARE(f.enabledOn(kZh),
                  (QStringList{QStringLiteral("添加"), QStringLiteral("查询"), QStringLiteral("刷新")}));
-        MaterialsFixture::clickCell(f.w<FlexGrid>(QStringLiteral("MSFZH")), 1, 1);
+        FormSteps::clickCell(f.w<FlexGrid>(QStringLiteral("MSFZH")), 1, 1);
         QCOMPARE(f.zh(2)->text(), QStringLiteral("城东支行"));
         QCOMPARE(f.enabledOn(kZh).size(), 6);
         f.pressOn(kZh, QStringLiteral("删除"));
-        QCOMPARE(MaterialsFixture::count(QStringLiteral("SELECT count(*) FROM 银行帐户")), 0);
+        QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 银行帐户")), 0);
     }
 
     // The movements register: the kind list holds the two kinds only, the date is checked, a
@@ -174,7 +174,7 @@ private slots:
     void movementsRegister() {
         TestEnv env;
         registerAccount(QStringLiteral("1001"));
-        MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
         BankForm f(env);
         f.form.tabs()->setCurrentIndex(1);
         QCOMPARE(f.cmb(0)->count(), 2);
@@ -182,7 +182,7 @@ private slots:
         f.pressOn(kCqk, QStringLiteral("添加"));
         QCOMPARE(f.cqk(0)->text(), QStringLiteral("CK140701001"));
         QCOMPARE(f.w<QLineEdit>(QStringLiteral("TxtRQ"))->text(), QStringLiteral("2014-07-01"));
-        MaterialsFixture::chooseItem(f.cmb(0), BankStore::kWithdrawal);
+        FormSteps::chooseItem(f.cmb(0), BankStore::kWithdrawal);
         QCOMPARE(f.w<QLabel>(QStringLiteral("Lab"))->text(), QStringLiteral("用途"));
         typeInto(f.cqk(1), QStringLiteral("500"));
         f.cmb(1)->setEditText(QStringLiteral("1001"));
@@ -191,7 +191,7 @@ private slots:
         typeInto(f.w<QLineEdit>(QStringLiteral("TxtRQ")), QStringLiteral("2014-02-30"));
         f.pressOn(kCqk, QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
-        QCOMPARE(MaterialsFixture::count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
+        QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
         typeInto(f.w<QLineEdit>(QStringLiteral("TxtRQ")), QStringLiteral("2014-6-3"));
         env.prompts.clear();
         env.prompts.no();
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(BankStore::addMovement(
             movement(QStringLiteral("CK140701002"), BankStore::kDeposit, 20, QStringLiteral("2014-07-01"))));
         f.pressOn(kCqk, QStringLiteral("刷新"));
-        MaterialsFixture::clickCell(f.w<FlexGrid>(QStringLiteral("MSFCQK")), 2, 1);
+        FormSteps::clickCell(f.w<FlexGrid>(QStringLiteral("MSFCQK")), 2, 1);
         QCOMPARE(f.cmb(0)->currentText(), BankStore::kDeposit);
         QCOMPARE(f.w<QLabel>(QStringLiteral("Lab"))->text(), QStringLiteral("资金来源"));
         f.pressOn(kCqk, QStringLiteral("删除"));
@@ -219,27 +219,27 @@ private slots:
         seedBooks();
         BankForm f(env);
         f.form.tabs()->setCurrentIndex(2);
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
         env.prompts.clear();
         f.w<QLineEdit>(QStringLiteral("TxtBankNo"))->setText(QStringLiteral(" 1001 "));
         f.w<QLineEdit>(QStringLiteral("TxtBankName"))->setText(QStringLiteral("别的银行"));
         f.w<QComboBox>(QStringLiteral("CmbTj(0)"))->setEditText(QStringLiteral("2014"));
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
         FlexGrid* months = f.w<FlexGrid>(QStringLiteral("MSFMX(1)"));
         QCOMPARE(gridRows(months),
                  (QStringList{QStringLiteral("期初 ||||5000"), QStringLiteral("1|2014-5|0|500|4500"),
                               QStringLiteral("2|2014-6|200|80|4620")}));
-        MaterialsFixture::clickCell(months, 3, 1);
+        FormSteps::clickCell(months, 3, 1);
         FlexGrid* days = f.w<FlexGrid>(QStringLiteral("MSFMX(2)"));
         QCOMPARE(gridRows(days),
                  (QStringList{QStringLiteral("1|2014-06-02|200|0|4700"),
                               QStringLiteral("2|2014-06-15|0|80|4620"), QStringLiteral("合计||200|80")}));
-        MaterialsFixture::clickCell(days, 2, 1);
+        FormSteps::clickCell(days, 2, 1);
         QCOMPARE(gridRows(f.w<FlexGrid>(QStringLiteral("MSFMX(3)"))),
                  (QStringList{QStringLiteral("1|杂项 支出(支票)|0|80|4620|QtZc:3"),
                               QStringLiteral("合计||0|80")}));
         // 重置 keeps the account.
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
         QCOMPARE(f.w<QLineEdit>(QStringLiteral("TxtBankNo"))->text(), QStringLiteral(" 1001 "));
         QCOMPARE(months->rows(), 1);
     }

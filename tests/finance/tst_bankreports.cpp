@@ -102,8 +102,8 @@ private slots:
         typeInto(form.findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QStringLiteral("2014-06-30"));
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
-        MaterialsFixture::click(form.findChild<QPushButton*>(QStringLiteral("cmd")));
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
+        FormSteps::click(form.findChild<QPushButton*>(QStringLiteral("cmd")));
         QCOMPARE(env.prompts.texts(), QStringList());
         QCOMPARE(name, templateName);
         QVERIFY2(text.contains(QStringLiteral("统计日期：2014-05-01至2014-06-30")), qPrintable(text));
@@ -119,7 +119,7 @@ private slots:
         TestEnv env;
         seedBooks();
         DayBookReportForm form(Kind::CashDetail);
-        MaterialsFixture::click(form.findChild<QPushButton*>(QStringLiteral("cmd")));
+        FormSteps::click(form.findChild<QPushButton*>(QStringLiteral("cmd")));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查找的记录！")});
         QCOMPARE(env.dialogs.shownNames, QStringList());
         QCOMPARE(DayBook::fillDetailReport(DayBook::Book::Cash, QString(), QString(),

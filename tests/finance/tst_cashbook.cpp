@@ -121,7 +121,7 @@ private slots:
     // to January 1 of the next year; a month asked for by name is shown even without movement.
     void periodBounds() {
         TestEnv env;
-        MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
         ledgerRow(QStringLiteral("2014-09-01"), 5, 0, QStringLiteral("现金"), QStringLiteral("A1"));
         ledgerRow(QStringLiteral("2014-09-30"), 7, 0, QStringLiteral("现金"), QStringLiteral("A2"));
         ledgerRow(QStringLiteral("2014-10-01"), 11, 0, QStringLiteral("现金"), QStringLiteral("A3"));
@@ -150,14 +150,14 @@ private slots:
     void rowsOfOtherBooksStayOut() {
         TestEnv env;
         registerAccount(QStringLiteral("2002"));
-        MaterialsFixture::addSite(1, QStringLiteral("一号工地"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
         ledgerRow(QStringLiteral("2014-05-01"), 10, 0, QString(), QStringLiteral("B1"));
         ledgerRow(QStringLiteral("2014-05-01"), 20, 0, QStringLiteral("现金"), QStringLiteral("B2"),
                   QStringLiteral("二号工地"));
         ledgerRow(QStringLiteral("2014-05-01"), 40, 0, QStringLiteral("网银"), QStringLiteral("B3"),
                   QStringLiteral("二号工地"), QStringLiteral("2002"));
-        MaterialsFixture::exec(QStringLiteral("INSERT INTO 资金流水表 (日期, 交易方式, 单据编号, 工地名称) "
-                                              "VALUES ('2014-05-01', '现金', 'B4', '一号工地')"));
+        FormSteps::exec(QStringLiteral("INSERT INTO 资金流水表 (日期, 交易方式, 单据编号, 工地名称) "
+                                       "VALUES ('2014-05-01', '现金', 'B4', '一号工地')"));
         const auto cash = DayBook::statistics({Book::Cash, QStringLiteral("一号工地")}, 2014, 5);
         QCOMPARE(lines(cash->months), QStringList{QStringLiteral("2014-5|0|0|0|")});
         QCOMPARE(lines(cash->entries.lines), QStringList{QStringLiteral("|0|0|0|B4")});

@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 
 using namespace CashBookFixture;
-using MaterialsFixture::gridRows;
+using FormSteps::gridRows;
 
 namespace {
 
@@ -37,7 +37,7 @@ struct CashForm : FormDriver<CashBookForm> {
         w<QComboBox>(QStringLiteral("CmbGd"))->setEditText(site);
         cond(0)->setEditText(year);
         cond(1)->setEditText(month);
-        MaterialsFixture::click(w<QPushButton>(QStringLiteral("CmdTj")));
+        FormSteps::click(w<QPushButton>(QStringLiteral("CmdTj")));
     }
 };
 
@@ -61,16 +61,16 @@ private slots:
         QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300|120.5|1189.5"),
                                                    QStringLiteral("2|2014-05-10|500|0|1689.5")}));
         QCOMPARE(gridRows(f.grid(3)).size(), 2);
-        MaterialsFixture::clickCell(f.grid(1), 3, 1);
+        FormSteps::clickCell(f.grid(1), 3, 1);
         QCOMPARE(gridRows(f.grid(2)),
                  (QStringList{QStringLiteral("1|2014-06-02|0|250|1439.5"), QStringLiteral("合计||0|250")}));
-        MaterialsFixture::clickCell(f.grid(2), 1, 1);
+        FormSteps::clickCell(f.grid(2), 1, 1);
         QCOMPARE(gridRows(f.grid(3)),
                  (QStringList{QStringLiteral("1|在城东支行1001(存入现金)|0|200|1489.5|CK140602001"),
                               QStringLiteral("2|杂项 支出(现金)|0|50|1439.5|QtZc:2"),
                               QStringLiteral("合计||0|250")}));
         // The 合计 row of the day grid lists no entries.
-        MaterialsFixture::clickCell(f.grid(2), 2, 1);
+        FormSteps::clickCell(f.grid(2), 2, 1);
         QCOMPARE(gridRows(f.grid(3)), QStringList());
     }
 
@@ -89,14 +89,14 @@ private slots:
         QCOMPARE(gridRows(f.grid(1)), (QStringList{kMonths[0], kMonths[2], kMonths[1]}));
         f.w<QComboBox>(QStringLiteral("CmbGd"))->setEditText(QStringLiteral("二号工地"));
         f.cond(0)->setEditText(QStringLiteral("2013"));
-        MaterialsFixture::clickCell(f.grid(1), rowWith(f.grid(1), 1, QStringLiteral("2014-5")), 1);
+        FormSteps::clickCell(f.grid(1), rowWith(f.grid(1), 1, QStringLiteral("2014-5")), 1);
         QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300|120.5|1189.5"),
                                                    QStringLiteral("2|2014-05-10|500|0|1689.5"),
                                                    QStringLiteral("合计||800|120.5")}));
         clickHeader(f.grid(2), 4);
         clickHeader(f.grid(2), 4);
         QCOMPARE(gridRows(f.grid(2)).last(), QStringLiteral("合计||800|120.5"));
-        MaterialsFixture::clickCell(f.grid(2), rowWith(f.grid(2), 1, QStringLiteral("2014-05-10")), 1);
+        FormSteps::clickCell(f.grid(2), rowWith(f.grid(2), 1, QStringLiteral("2014-05-10")), 1);
         QCOMPARE(gridRows(f.grid(3)),
                  (QStringList{QStringLiteral("1|从城东支行1001(提现)|500|0|1689.5|CK140510001"),
                               QStringLiteral("合计||500|0")}));
@@ -116,7 +116,7 @@ private slots:
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"), QStringLiteral("4"));
         QCOMPARE(gridRows(f.grid(1)),
                  (QStringList{QStringLiteral("期初 ||||1010"), QStringLiteral("1|2014-4|0|0|1010")}));
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
         QCOMPARE(f.grid(1)->rows(), 1);
         QCOMPARE(f.cond(0)->currentText(), QString());
         QCOMPARE(f.w<QComboBox>(QStringLiteral("CmbGd"))->currentText(), QString());
@@ -127,28 +127,27 @@ private slots:
         TestEnv env;
         seedBooks();
         CashForm f(env);
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdPrint(0)")));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdPrint(0)")));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有要打印的日统计明细！")});
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"));
-        MaterialsFixture::clickCell(f.grid(1), 2, 1);
+        FormSteps::clickCell(f.grid(1), 2, 1);
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdPrint(0)")));
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdPrint(0)")));
         QCOMPARE(name, QStringLiteral("xjrtj"));
         QVERIFY2(text.contains(QStringLiteral("统计日期：2014-5")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("1689.50")), qPrintable(text));
-        QCOMPARE(MaterialsFixture::count(
-                     QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable()))),
-                 2);
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
-        MaterialsFixture::clickCell(f.grid(2), 1, 1);
-        MaterialsFixture::click(f.w<QPushButton>(QStringLiteral("CmdPrint(1)")));
+        QCOMPARE(
+            FormSteps::count(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable()))), 2);
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
+        FormSteps::clickCell(f.grid(2), 1, 1);
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdPrint(1)")));
         QCOMPARE(name, QStringLiteral("xjrtjMx"));
         QVERIFY2(text.contains(QStringLiteral("统计日期：2014-05-03")), qPrintable(text));
-        QCOMPARE(MaterialsFixture::queryRows(
-                     QStringLiteral("SELECT 单据编号 FROM %1").arg(QuotedTableName(FindTable()))),
-                 (QStringList{QStringLiteral("SK2"), QStringLiteral("QtZc:1")}));
+        QCOMPARE(
+            FormSteps::queryRows(QStringLiteral("SELECT 单据编号 FROM %1").arg(QuotedTableName(FindTable()))),
+            (QStringList{QStringLiteral("SK2"), QStringLiteral("QtZc:1")}));
     }
 
     // The opening balances: added once per site, changed through the list, deleted only
@@ -175,14 +174,14 @@ private slots:
         QCOMPARE(gridRows(list),
                  (QStringList{QStringLiteral("1|一号工地|1000"), QStringLiteral("2|二号工地|250.5")}));
         QCOMPARE(f.form.editMode(), 0);
-        MaterialsFixture::clickCell(list, 1, 1);
+        FormSteps::clickCell(list, 1, 1);
         QVERIFY(!site->isEnabled());
         typeInto(amount, QStringLiteral("1200"));
         f.pressQc(QStringLiteral("保存"));
         QCOMPARE(gridRows(list).first(), QStringLiteral("1|一号工地|1200"));
 
         // Showing the tab after the day book named another site leaves the amount box alone.
-        MaterialsFixture::clickCell(list, 2, 1);
+        FormSteps::clickCell(list, 2, 1);
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"));
         f.form.tabs()->setCurrentIndex(0);
         QCOMPARE(amount->text(), QStringLiteral("250.5"));
@@ -208,7 +207,7 @@ private slots:
         env.dialogs.then(password(QStringLiteral("wrong")));
         f.pressQc(QStringLiteral("删除"));
         QCOMPARE(gridRows(list).size(), 2);
-        MaterialsFixture::clickCell(list, 2, 1);
+        FormSteps::clickCell(list, 2, 1);
         env.prompts.yes();
         env.dialogs.then(password(QStringLiteral("xj8")));
         f.pressQc(QStringLiteral("删除"));

@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 using Loans::DocKind;
 
 namespace {

@@ -1,13 +1,13 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "core/documents/RegisterStore.h"
 #include "core/finance/MoneyRecordStore.h"
 
 #include <QTest>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 using MoneyRecords::Kind;
 
 Q_DECLARE_METATYPE(MoneyRecords::Kind)

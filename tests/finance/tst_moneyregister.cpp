@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "common/PrintGate.h"
 #include "finance/MoneyRegisterForm.h"
 #include "mainwin/FormOpener.h"
@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QTest>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 using MoneyRecords::Kind;
 
 Q_DECLARE_METATYPE(MoneyRecords::Kind)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 
 #include "common/FlexGrid.h"
@@ -10,11 +10,11 @@
 #include <QDialog>
 #include <QLineEdit>
 
-// Tools lent and returned: the site of MaterialsFixture (一号工地, its contractor 张氏班组 with
+// Tools lent and returned: the site of addReceivingSite (一号工地, its contractor 张氏班组 with
 // the pick-up person 张大, the trade 钢筋工 with 李四), and nails in sundry stock.
 namespace LendingFixture {
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 inline const QString kSundry = QStringLiteral("零星材料");
 

@@ -1,4 +1,4 @@
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -8,7 +8,7 @@
 
 #include <QDateEdit>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 using Col = MachineRentalForm::Col;
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <QPushButton>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 using ReportsFixture::ReportDriver;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -11,7 +11,7 @@
 
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

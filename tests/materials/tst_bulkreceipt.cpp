@@ -1,5 +1,5 @@
-#include "MaterialsFixture.h"
-#include "ReceiptDriver.h"
+#include "FormDriver.h"
+#include "ReceiptFormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -8,10 +8,13 @@
 #include "core/documents/DocStore.h"
 #include "core/materials/BulkReceiptStore.h"
 #include "mainwin/FormOpener.h"
+#include "materials/BulkReceiptForm.h"
 
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
+
+using ReceiptDriver = ReceiptFormDriver<BulkReceiptForm>;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

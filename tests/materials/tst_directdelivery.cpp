@@ -1,4 +1,4 @@
-#include "MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/materials/PlanReceiving.h"
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

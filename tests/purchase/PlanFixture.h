@@ -3,15 +3,16 @@
 // The purchase-plan tests' shared steps: a catalogue of bulk and sundry materials, a site and a
 // supplier, and the plan form driven as a user drives it.
 
-#include "../materials/MaterialsFixture.h"
-#include "../materials/ReceiptDriver.h"
+#include "FormDriver.h"
+#include "ReceiptFormDriver.h"
 #include "Typing.h"
 
+#include "materials/BulkReceiptForm.h"
 #include "purchase/PurchasePlanForm.h"
 
 namespace PlanFixture {
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 // 一号工地 and 二号工地, the supplier 乙建材, the buyer 李四; the seeded cement and sand with their
 // average prices, and a sundry item.
@@ -60,7 +61,7 @@ struct PlanDriver : DocFormDriver<PurchasePlanForm> {
         press(QStringLiteral("添加"));
         cmb(0)->setFocus();
         cmb(0)->setEditText(site);
-        if (!kind.isEmpty()) MaterialsFixture::chooseItem(cmb(1), kind);
+        if (!kind.isEmpty()) FormSteps::chooseItem(cmb(1), kind);
         typeInto(txt(1), QStringLiteral("七月计划"));
     }
     // A line: 品名 and 规格 chosen from their lists, the quantity typed.

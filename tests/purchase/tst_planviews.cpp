@@ -19,7 +19,7 @@ void receivedTwiceAndDelivered(TestEnv& env) {
     prepare();
     storePlan(kPlan, QStringLiteral("一号工地"), QStringLiteral("大材"),
               {QStringLiteral("水泥/325#/20/300"), QStringLiteral("黄砂/标准/10/40")});
-    ReceiptDriver r(env);
+    ReceiptFormDriver<BulkReceiptForm> r(env);
     auto receive = [&](const QStringList& quantities, bool beyondPlan) {
         r.press(QStringLiteral("添加"));
         chooseItem(r.w<QComboBox>(QStringLiteral("CmbJH")), kPlan);

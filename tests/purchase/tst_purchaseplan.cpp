@@ -45,7 +45,7 @@ private slots:
                 QStringList{"一号工地|七月计划|大材|2014-07-01|无|vorel"});
             QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
         }
-        ReceiptDriver r(env);
+        ReceiptFormDriver<BulkReceiptForm> r(env);
         r.press(QStringLiteral("添加"));
         auto* planBox = r.w<QComboBox>(QStringLiteral("CmbJH"));
         QVERIFY(planBox->isVisible());
@@ -118,11 +118,11 @@ private slots:
         // 删除行 keeps the delivered line and takes the other out of the grid only.
         d.lines()->setCurrentCell(1, 1);
         env.prompts.clear();
-        MaterialsFixture::click(d.w(QStringLiteral("CmbDeleteRow")));
+        FormSteps::click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(env.prompts.texts(), QStringList{PlanStore::kLineDelivered});
         QCOMPARE(d.cell(1, 1), QStringLiteral("水泥"));
         d.lines()->setCurrentCell(2, 1);
-        MaterialsFixture::click(d.w(QStringLiteral("CmbDeleteRow")));
+        FormSteps::click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(gridRows(d.lines()).value(1), QStringLiteral("2"));
         QCOMPARE(d.lines()->rows(), 50);
         QCOMPARE(planRows(kPlan1).size(), 2);

@@ -36,7 +36,7 @@ struct RentalDriver : DocFormDriver<RentalDocForm> {
         press(QStringLiteral("添加"));
         chooseWith(QStringLiteral("cmdgd(0)"), kSite);
         chooseWith(QStringLiteral("cmdgd(1)"), kFirm);
-        MaterialsFixture::chooseItem(cmb(2), type);
+        FormSteps::chooseItem(cmb(2), type);
     }
     // A line's item chosen from the lists and its count typed; 日租金 entered and left.
     void line(int row, const QString& name, const QString& grade, const QString& unit, const QString& qty) {
@@ -84,7 +84,7 @@ private slots:
         d.line(2, kTube, QStringLiteral("4.5米"), QStringLiteral("根"), QStringLiteral("3"));
         d.line(3, kCoupler, QStringLiteral("标准"), QStringLiteral("只"), QStringLiteral("40"));
         d.type(3, Total, QStringLiteral("40"));
-        QCOMPARE(MaterialsFixture::gridRows(d.lines()),
+        QCOMPARE(FormSteps::gridRows(d.lines()),
                  (QStringList{"|钢管|6m|根|100|600|0.5", "|钢管|4.5米|根|3|13.5|0.4",
                               "|十字扣件|标准|只|40|40|0.01"}));
         env.prompts.clear();
@@ -116,7 +116,7 @@ private slots:
         d.line(1, kTube, QStringLiteral("6m"), QStringLiteral("根"), QStringLiteral("10"));
         QCOMPARE(d.cell(1, Total), QStringLiteral("60"));
         d.emptyName(1);
-        QCOMPARE(MaterialsFixture::gridRows(d.lines()), QStringList());
+        QCOMPARE(FormSteps::gridRows(d.lines()), QStringList());
         d.type(2, Qty, QStringLiteral("5"));
         QCOMPARE(d.cell(2, Qty), QString());
         d.chooseWith(QStringLiteral("cmdgd(1)"), kFirm2);
@@ -184,17 +184,15 @@ private slots:
         QCOMPARE(rentalStock(kTube, QStringLiteral("6m")), QStringLiteral("1120"));
         RentalDriver d(env);
         d.search();
-        QCOMPARE(MaterialsFixture::gridRows(d.list()),
+        QCOMPARE(FormSteps::gridRows(d.list()),
                  QStringList{QStringLiteral("1|ZL140701001|一号楼|甲租赁|租|2014-07-01||vorel")});
         d.load(1);
         QCOMPARE(d.cmb(2)->currentText(), QStringLiteral("租"));
-        QCOMPARE(MaterialsFixture::gridRows(d.lines()),
-                 QStringList{QStringLiteral("|钢管|6m|根|20|120|0.5")});
+        QCOMPARE(FormSteps::gridRows(d.lines()), QStringList{QStringLiteral("|钢管|6m|根|20|120|0.5")});
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
-        MaterialsFixture::chooseItem(d.cmb(2), QStringLiteral("还"));
+        FormSteps::chooseItem(d.cmb(2), QStringLiteral("还"));
         d.pick({QStringLiteral("十字扣件/标准")});
-        QCOMPARE(MaterialsFixture::gridRows(d.lines()).value(1),
-                 QStringLiteral("架料|十字扣件|标准|只|300||0.01"));
+        QCOMPARE(FormSteps::gridRows(d.lines()).value(1), QStringLiteral("架料|十字扣件|标准|只|300||0.01"));
         d.type(2, Total, QStringLiteral("300"));
         d.press(QStringLiteral("保存"));
         QCOMPARE(rentalStock(kTube, QStringLiteral("6m")), QStringLiteral("880"));
@@ -211,9 +209,8 @@ private slots:
     // The menu item opens the form under its right only; the register is opened by its name.
     void opensWithItsRight() {
         TestEnv env;
-        MaterialsFixture::opensWithItsRightOnly(env, QStringLiteral("munfileZLnew"),
-                                                QStringLiteral("租赁材料管理"),
-                                                QStringLiteral("租赁材料管理"), 83);
+        FormSteps::opensWithItsRightOnly(env, QStringLiteral("munfileZLnew"), QStringLiteral("租赁材料管理"),
+                                         QStringLiteral("租赁材料管理"), 83);
         env.signInAdmin();
         QString shown;
         env.dialogs.then([&shown](QDialog* dlg) {

@@ -44,7 +44,7 @@ struct RegisterDriver : FormDriver<RentalRegisterForm> {
         if (auto* c = qobject_cast<QComboBox*>(box)) {
             const int i = c->findText(text);
             if (!c->isEditable() || i >= 0)
-                MaterialsFixture::chooseItem(c, text);
+                FormSteps::chooseItem(c, text);
             else
                 c->setEditText(text);
         } else if (!text.isNull()) {
@@ -69,7 +69,7 @@ struct RegisterDriver : FormDriver<RentalRegisterForm> {
             env.prompts.yes();
         else
             env.prompts.no();
-        MaterialsFixture::click(w(QStringLiteral("Cmd(3)")));
+        FormSteps::click(w(QStringLiteral("Cmd(3)")));
     }
     // 查找 of the rentals ("租") of a 品名 from 2000 on.
     void find(const QString& name) {
@@ -111,7 +111,7 @@ private slots:
                  QStringLiteral("3"));
         QCOMPARE(d.txt(3)->text(), QStringLiteral("3"));
         d.confirm(false);
-        QCOMPARE(MaterialsFixture::gridRows(d.list()),
+        QCOMPARE(FormSteps::gridRows(d.list()),
                  (QStringList{"1|ZL140701002|2014-07-01|甲租赁|租|钢管|6m|根|10|60|0.5|一号楼|架料",
                               "2|ZL140701003|2014-07-01|甲租赁|还|十字扣件|标准|只|3|3|0.01|一号楼|架料"}));
         env.prompts.clear();
@@ -132,10 +132,10 @@ private slots:
         prepare();
         RegisterDriver d(env);
         d.find(kTube);
-        QCOMPARE(MaterialsFixture::gridRows(d.list()),
+        QCOMPARE(FormSteps::gridRows(d.list()),
                  QStringList{
                      QStringLiteral("1|ZL140701001|2014-07-01|甲租赁|租|钢管|6m|米|120|120|0.5|一号楼||1")});
-        MaterialsFixture::clickCell(d.list(), 1, 1);
+        FormSteps::clickCell(d.list(), 1, 1);
         d.txt(3)->setText(QStringLiteral("100"));
         d.confirm(false);
         env.prompts.clear();
@@ -147,12 +147,12 @@ private slots:
         QCOMPARE(rentalStock(kTube, QStringLiteral("6m")), QStringLiteral("100"));
 
         d.find(kCoupler);
-        MaterialsFixture::clickCell(d.list(), 1, 1);
+        FormSteps::clickCell(d.list(), 1, 1);
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
         QCOMPARE(stored().size(), 1);
         QCOMPARE(rentalStock(kCoupler, QStringLiteral("标准")), QStringLiteral("0"));
-        QCOMPARE(MaterialsFixture::gridRows(d.list()), QStringList());
+        QCOMPARE(FormSteps::gridRows(d.list()), QStringList());
     }
 
     // The rent of a firm without a price is asked for; a 品名 the catalogue lacks may be added.

@@ -42,7 +42,7 @@ Run run(TestEnv& env, Kind kind, const QStringList& boxes) {
     Run r;
     PrintGate::ScopedPrinterCount printers(1);
     env.prompts.clear();
-    env.dialogs.then(MaterialsFixture::previewRead(&r.report, &r.text));
+    env.dialogs.then(FormSteps::previewRead(&r.report, &r.text));
     form.findChild<QPushButton*>(QStringLiteral("cmd"))->click();
     env.dialogs.clear();
     r.messages = env.prompts.texts();

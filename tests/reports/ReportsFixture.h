@@ -3,7 +3,7 @@
 // A month of material documents (June 2014, with a line either side of it) in every movement
 // table the material reports read, and the master rows their lists need.
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 
 #include "common/Report.h"
 #include "core/reports/MaterialReportDefs.h"
@@ -15,10 +15,10 @@
 
 namespace ReportsFixture {
 
-using MaterialsFixture::exec;
+using FormSteps::exec;
 
 inline void prepareMonth() {
-    using namespace MaterialsFixture;
+    using namespace FormSteps;
     addSite(1, QStringLiteral("一号工地"));
     addSite(2, QStringLiteral("二号工地"));
     exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (1, 1, '张氏班组'), "
@@ -178,8 +178,8 @@ struct ReportDriver {
     // The run button pressed; the preview's template and text.
     QString run(const QString& button, QString* text = nullptr) {
         QString name, shown;
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &shown));
-        MaterialsFixture::click(w(button));
+        env.dialogs.then(FormSteps::previewRead(&name, &shown));
+        FormSteps::click(w(button));
         if (text) *text = shown;
         return name;
     }

@@ -16,9 +16,9 @@
 #include <QTest>
 
 using namespace ReportsFixture;
-using MaterialsFixture::chooseItem;
-using MaterialsFixture::count;
-using MaterialsFixture::previewRead;
+using FormSteps::chooseItem;
+using FormSteps::count;
+using FormSteps::previewRead;
 
 class TstReportForm : public QObject {
     Q_OBJECT
@@ -78,7 +78,7 @@ private slots:
         exec(QStringLiteral("CREATE TEMP TABLE find010001 AS SELECT 'earlier' AS x"));
         ReportDriver r(*m_env, QStringLiteral("零星材料退库统计报表"));
         r.date(1)->setText(QStringLiteral("2014-6-31"));
-        MaterialsFixture::click(r.w(QStringLiteral("cmd")));
+        FormSteps::click(r.w(QStringLiteral("cmd")));
         QCOMPARE(m_env->prompts.texts(), QStringList{InputFilters::dateMessage()});
         QCOMPARE(QApplication::focusWidget(), r.date(1));
         QCOMPARE(m_env->dialogs.shownNames, QStringList());
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, kind);
         ReportDriver r(*m_env, form);
-        MaterialsFixture::click(r.w(button)); // today, 2014-07-01, has no such line
+        FormSteps::click(r.w(button)); // today, 2014-07-01, has no such line
         QCOMPARE(m_env->prompts.texts(), QStringList{message});
         QCOMPARE(int(m_env->prompts.shown.first().kind), kind);
         QCOMPARE(m_env->dialogs.shownNames, QStringList());
@@ -216,7 +216,7 @@ private slots:
             p->findChild<QAction*>(QStringLiteral("保存为PDF"))->trigger();
             return int(QDialog::Accepted);
         });
-        MaterialsFixture::click(r.w(QStringLiteral("cmd2")));
+        FormSteps::click(r.w(QStringLiteral("cmd2")));
         ReportPreviewDialog::setPdfPathChooser({});
         QCOMPARE(name, QStringLiteral("lxmxbz"));
         QVERIFY2(text.contains(QStringLiteral("铁钉")), qPrintable(text));
@@ -242,7 +242,7 @@ private slots:
         AppPaths::set(m_env->dir(), m_env->dir()); // a program folder without report/
         ReportDriver r(*m_env, QStringLiteral("建材退库统计报表"));
         r.date(0)->clear();
-        MaterialsFixture::click(r.w(QStringLiteral("cmd")));
+        FormSteps::click(r.w(QStringLiteral("cmd")));
         QCOMPARE(m_env->prompts.texts().size(), 1);
         QVERIFY2(m_env->prompts.last().contains(QStringLiteral("dctktj.html")),
                  qPrintable(m_env->prompts.last()));
@@ -253,10 +253,10 @@ private slots:
     // panel open.
     void chooserAndPickerFillBoxes() {
         PrintGate::ScopedPrinterCount printers(1);
-        MaterialsFixture::setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 10, 300);
+        FormSteps::setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 10, 300);
         ReportDriver r(*m_env, QStringLiteral("建材退库明细报表"));
-        m_env->dialogs.then(MaterialsFixture::pickerTicks({QStringLiteral("水泥/325#")}));
-        MaterialsFixture::click(r.w(QStringLiteral("CmdLoad")));
+        m_env->dialogs.then(FormSteps::pickerTicks({QStringLiteral("水泥/325#")}));
+        FormSteps::click(r.w(QStringLiteral("CmdLoad")));
         QCOMPARE(r.box(QStringLiteral("Combo1(0)"))->currentText(), QStringLiteral("水泥"));
         QCOMPARE(r.box(QStringLiteral("Combo1(1)"))->currentText(), QStringLiteral("325#"));
         QCOMPARE(r.box(QStringLiteral("CmbLb"))->currentText(), QStringLiteral("地材"));
@@ -271,11 +271,11 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("统计条件：品名：水泥；规格：325#")));
 
         ReportDriver in(*m_env, QStringLiteral("建材入库明细报表"));
-        m_env->dialogs.then(MaterialsFixture::chooserPicks(QStringLiteral("二号工地")));
-        MaterialsFixture::click(in.w(QStringLiteral("cmd(0)")));
+        m_env->dialogs.then(FormSteps::chooserPicks(QStringLiteral("二号工地")));
+        FormSteps::click(in.w(QStringLiteral("cmd(0)")));
         QCOMPARE(in.box(QStringLiteral("CmbGd"))->currentText(), QStringLiteral("二号工地"));
         m_env->dialogs.reject(); // closed without a choice: the box keeps its site
-        MaterialsFixture::click(in.w(QStringLiteral("cmd(0)")));
+        FormSteps::click(in.w(QStringLiteral("cmd(0)")));
         QCOMPARE(in.box(QStringLiteral("CmbGd"))->currentText(), QStringLiteral("二号工地"));
     }
 
@@ -296,7 +296,7 @@ private slots:
     void failureIsTold() {
         exec(QStringLiteral("CREATE TEMP VIEW find010001 AS SELECT 1 AS x"));
         ReportDriver r(*m_env, QStringLiteral("大材直进直出明细报表"));
-        MaterialsFixture::click(r.w(QStringLiteral("Command2")));
+        FormSteps::click(r.w(QStringLiteral("Command2")));
         QCOMPARE(m_env->prompts.shown.size(), 1);
         QVERIFY(m_env->prompts.last().startsWith(MaterialReports::kFillFailed + QLatin1Char('\n')));
         QCOMPARE(m_env->dialogs.shownNames, QStringList());

@@ -7,9 +7,9 @@
 #include <QTest>
 
 using namespace ReportsFixture;
+using FormSteps::count;
+using FormSteps::queryRows;
 using MaterialReportStore::Outcome;
-using MaterialsFixture::count;
-using MaterialsFixture::queryRows;
 using S = MaterialReportStore::Outcome::Status;
 
 namespace {

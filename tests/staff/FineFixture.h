@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "StaffFixture.h"
 
 #include "core/db/StaffBalance.h"
@@ -39,7 +39,7 @@ inline QString owed(const QString& site, const QString& name) {
 
 inline void addFine(const QString& no, const QString& date, const QString& site, const QString& trade,
                     const QString& name, double amount, const QString& payWay) {
-    MaterialsFixture::exec(
+    FormSteps::exec(
         QStringLiteral("INSERT INTO 罚款表 (编号, 工地名称, 部门, 姓名, 备注, 金额, 大写, 付款方式, "
                        "日期, 经办人) VALUES (?, ?, ?, ?, '迟到', ?, '', ?, ?, 'vorel')"),
         {no, site, trade, name, amount, payWay, date});

@@ -373,8 +373,7 @@ private slots:
         FineDriver d;
         d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kCash);
         QString name, text;
-        env.dialogs.then(MaterialsFixture::paperChosen(paper))
-            .then(MaterialsFixture::previewRead(&name, &text));
+        env.dialogs.then(FormSteps::paperChosen(paper)).then(FormSteps::previewRead(&name, &text));
         env.prompts.yes();
         d.press(QStringLiteral("保存"));
         QCOMPARE(name, QStringLiteral("fakd(zs)"));

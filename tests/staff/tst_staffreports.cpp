@@ -18,7 +18,7 @@ namespace {
 
 void addSettlement(const QString& no, const QString& date, const QString& site, const QString& trade,
                    const QString& name, double amount) {
-    MaterialsFixture::exec(
+    FormSteps::exec(
         QStringLiteral(
             "INSERT INTO 员工工资结算表 (编号, 工地名称, 部门, 姓名, 基本工资, 欠款金额, 出勤天数, 应付金额, "
             "已付金额, 结算扣款, 结算奖励, 结算金额, 大写, 付款方式, 结算日期, 经办人) "
@@ -40,7 +40,7 @@ struct ReportDriver {
     }
     // 确定, with the preview's template and text kept.
     void confirm(TestEnv& env, QString* name = nullptr, QString* text = nullptr) {
-        env.dialogs.then(MaterialsFixture::previewRead(name ? name : &shownName, text ? text : &shownText));
+        env.dialogs.then(FormSteps::previewRead(name ? name : &shownName, text ? text : &shownText));
         form->findChild<QAbstractButton*>(run)->click();
     }
 };

@@ -4,7 +4,7 @@
 // use, issued to two stages and returned (through the document stores), a loss and a stocktake
 // of it (rows, as their forms are not there yet), and sundry nails received, issued and lent.
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 
 #include "common/Excel.h"
 #include "core/common/SpreadsheetReader.h"
@@ -17,7 +17,7 @@
 
 namespace StockFixture {
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 inline const QString kSite = QStringLiteral("一号工地");
 inline const QString kCement = QStringLiteral("水泥"), kGrade = QStringLiteral("P.O42.5");

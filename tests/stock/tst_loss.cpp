@@ -58,7 +58,7 @@ struct LossDriver : FormDriver<LossForm> {
     }
     void enterAndChoose(QComboBox* box, const QString& item) {
         box->setFocus();
-        MaterialsFixture::chooseItem(box, item);
+        FormSteps::chooseItem(box, item);
     }
     // 添加 and a loss of the material: site, category, product and grade from their lists (the
     // stock and price proposed), the quantity typed, the person chosen; saved without printing.
@@ -75,7 +75,7 @@ struct LossDriver : FormDriver<LossForm> {
         env.prompts.no();
         pressBar(QStringLiteral("保存"));
     }
-    void pickListRow(int row) { MaterialsFixture::clickCell(form.entryList(), row, 1); }
+    void pickListRow(int row) { FormSteps::clickCell(form.entryList(), row, 1); }
 };
 
 } // namespace
@@ -288,12 +288,12 @@ private slots:
         d.enter(kCement, kGrade, QStringLiteral("2"));
         d.saveNoPrint();
         d.form.tabs()->setCurrentIndex(1);
-        MaterialsFixture::click(d.w(QStringLiteral("CmdTj")));
+        FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(d.form.resultGrid()->rows(), 2);
 
         QString name, text;
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
-        MaterialsFixture::click(d.w(QStringLiteral("CmdPrint")));
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
+        FormSteps::click(d.w(QStringLiteral("CmdPrint")));
         QCOMPARE(name, QStringLiteral("BSMX"));
         for (const char* part : {"材料报损明细表", "BS140701001", "水泥", "王五"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), part);

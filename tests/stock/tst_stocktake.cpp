@@ -54,7 +54,7 @@ struct StocktakeDriver : DocFormDriver<StocktakeForm> {
         box("CmbPD(1)")->setFocus();
         chooseItem(box("CmbPD(1)"), QStringLiteral("王五"));
     }
-    void fill(int opt) { MaterialsFixture::click(option(opt)); }
+    void fill(int opt) { FormSteps::click(option(opt)); }
     // A line entered through its editors: the material chosen, the count typed (none when empty).
     void line(int row, const QString& name, const QString& grade, const QString& count) {
         choose(row, Name, name);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(stockOf(QStringLiteral("大材"), kSand, kSandGrade), 5.0);
         QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
 
-        MaterialsFixture::click(d.w(QStringLiteral("CmdQL")));
+        FormSteps::click(d.w(QStringLiteral("CmdQL")));
         QCOMPARE(d.cell(1, Counted), QStringLiteral("0"));
         QCOMPARE(d.cell(3, Counted), QString());
         d.save();
@@ -161,7 +161,7 @@ private slots:
         d.lines()->setTopRow(20);
         d.line(30, grade30 == QStringLiteral("g01") ? QStringLiteral("M01") : QStringLiteral("M0"), grade30,
                QString());
-        MaterialsFixture::click(d.w(QStringLiteral("CmdQL")));
+        FormSteps::click(d.w(QStringLiteral("CmdQL")));
         env.prompts.clear();
         env.prompts.no();
         d.press(QStringLiteral("保存"));
@@ -193,7 +193,7 @@ private slots:
 
         QString name, text;
         PrintGate::ScopedPrinterCount printers(1);
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
         d.press(QStringLiteral("打印"));
         QCOMPARE(name, QStringLiteral("PDD"));
         for (const char* part : {"库存盘点单", "PD140701001", "水泥", "13.5", "王五"})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 
 #include "common/FlexGrid.h"
@@ -14,11 +14,11 @@
 // the search dialog.
 namespace SundryRegisters {
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 inline const QString kSundry = QStringLiteral("零星材料");
 
-// The site of MaterialsFixture, nails (10 @ 2) and wire (20 @ 1) in sundry stock, both in the
+// The site of addReceivingSite, nails (10 @ 2) and wire (20 @ 1) in sundry stock, both in the
 // sundry product names.
 inline void prepare() {
     addReceivingSite(true);

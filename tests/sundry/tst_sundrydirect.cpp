@@ -1,5 +1,5 @@
-#include "../materials/MaterialsFixture.h"
-#include "../materials/ReceiptDriver.h"
+#include "FormDriver.h"
+#include "ReceiptFormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -10,7 +10,7 @@
 
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 
@@ -32,8 +32,8 @@ void prepare() {
                         "'零星材料', '铁钉' FROM 材料品名表"));
 }
 
-struct DirectDriver : ReceiptDriverOf<SundryDirectForm> {
-    using ReceiptDriverOf::ReceiptDriverOf;
+struct DirectDriver : ReceiptFormDriver<SundryDirectForm> {
+    using ReceiptFormDriver::ReceiptFormDriver;
 
     void enterAndChoose(int i, const QString& item) {
         cmb(i)->setFocus();

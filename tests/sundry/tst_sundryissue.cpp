@@ -1,4 +1,4 @@
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -10,7 +10,7 @@
 
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 

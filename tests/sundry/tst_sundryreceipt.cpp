@@ -1,5 +1,5 @@
-#include "../materials/MaterialsFixture.h"
-#include "../materials/ReceiptDriver.h"
+#include "FormDriver.h"
+#include "ReceiptFormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -9,11 +9,11 @@
 
 #include <QSqlQuery>
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 namespace {
 
-using SundryDriver = ReceiptDriverOf<SundryReceiptForm>;
+using SundryDriver = ReceiptFormDriver<SundryReceiptForm>;
 
 const QString kNo1 = QStringLiteral("LR140701001");
 const QString kSundry = QStringLiteral("零星材料");

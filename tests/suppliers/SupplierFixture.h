@@ -3,7 +3,7 @@
 // The supplier tests' helpers: rows of the tables the settlement reads, and 供应商管理 driven
 // as a user drives it.
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 
 #include "Typing.h"
 
@@ -16,9 +16,9 @@
 
 namespace SupplierFixture {
 
-using MaterialsFixture::count;
-using MaterialsFixture::exec;
-using MaterialsFixture::queryRows;
+using FormSteps::count;
+using FormSteps::exec;
+using FormSteps::queryRows;
 
 inline void addSupplier(int no, const QString& name, const QString& flags, double limit = 100) {
     exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 类别, 付款限额) VALUES (?, ?, ?, ?)"),

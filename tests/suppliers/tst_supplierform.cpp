@@ -1,4 +1,4 @@
-#include "../materials/ReceiptDriver.h"
+#include "ReceiptFormDriver.h"
 #include "SupplierFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -9,6 +9,7 @@
 #include "documents/UnsavedWork.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
+#include "materials/BulkReceiptForm.h"
 
 #include <QLabel>
 
@@ -24,8 +25,8 @@ private slots:
     void registeredSupplierServesTheBulkReceipt() {
         TestEnv env;
         app().forcePlanFlag = 0;
-        MaterialsFixture::addReceivingSite(true);
-        MaterialsFixture::setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 100, 300);
+        FormSteps::addReceivingSite(true);
+        FormSteps::setStock(QStringLiteral("水泥"), QStringLiteral("325#"), 100, 300);
         {
             SupplierDriver d(env);
             d.addSupplier(QStringLiteral("宏达建材"), QStringLiteral("10000"));
@@ -64,7 +65,7 @@ private slots:
                  QStringList{QStringLiteral("1|1|水泥|325#|310|无")});
 
         env.prompts.clear();
-        ReceiptDriver r(env);
+        ReceiptFormDriver<BulkReceiptForm> r(env);
         r.start(QStringLiteral("宏达建材"));
         QCOMPARE(r.cmb(1)->currentText(), QStringLiteral("宏达建材"));
         r.choose(1, 0, QStringLiteral("水泥"));
@@ -119,7 +120,7 @@ private slots:
         env.prompts.clear();
         d.press(QStringLiteral("TobarGYSH"), 6);
         FlexGrid* g = d.grid(QStringLiteral("MSFGYSH"));
-        MaterialsFixture::clickCell(g, 1, 2);
+        FormSteps::clickCell(g, 1, 2);
         QVERIFY(!d.line(QStringLiteral("Txt(1)"))->isEnabled());
         QVERIFY(d.w<QListWidget>(QStringLiteral("List1"))->item(0)->checkState() == Qt::Checked);
         d.type(QStringLiteral("Txt(5)"), QStringLiteral("0571-1234"));
@@ -152,7 +153,7 @@ private slots:
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
         exec(row);
         SupplierDriver d(env);
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFGYSH")), 1, 2);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFGYSH")), 1, 2);
         env.prompts.yes();
         d.press(QStringLiteral("TobarGYSH"), 3);
         QCOMPARE(env.prompts.texts().last(), QStringLiteral("该供应商已在%1中使用，不能删除！").arg(table));
@@ -166,7 +167,7 @@ private slots:
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
         addSupplier(2, QStringLiteral("乙"), QStringLiteral("10000"));
         SupplierDriver d(env);
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFGYSH")), 2, 2);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFGYSH")), 2, 2);
         env.prompts.yes();
         d.press(QStringLiteral("TobarGYSH"), 3);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 原材料供应商")), 1);
@@ -204,14 +205,14 @@ private slots:
         // The test's small screen leaves the list narrow: the name is scrolled to first.
         FlexGrid* list = d.grid(QStringLiteral("MSF"));
         list->scrollTo(list->model()->index(2, 2));
-        MaterialsFixture::clickCell(list, 2, 2);
-        QCOMPARE(MaterialsFixture::gridRows(d.grid(QStringLiteral("MSFGYSH"))).size(), 1);
+        FormSteps::clickCell(list, 2, 2);
+        QCOMPARE(FormSteps::gridRows(d.grid(QStringLiteral("MSFGYSH"))).size(), 1);
         QCOMPARE(d.grid(QStringLiteral("MSFJG"))->rows(), 2);
         QCOMPARE(d.grid(QStringLiteral("MSFJG"))->textMatrix(1, 3), QStringLiteral("钉子"));
         QCOMPARE(d.grid(QStringLiteral("MSFFK"))->rows(), 2);
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
-        env.dialogs.then(MaterialsFixture::previewRead(&name, &text));
+        env.dialogs.then(FormSteps::previewRead(&name, &text));
         d.press(QStringLiteral("TobarGYSH"), 7);
         QCOMPARE(name, QStringLiteral("GYSmx"));
         QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
@@ -241,7 +242,7 @@ private slots:
         d.type(QStringLiteral("TxtGJ(3)"), QStringLiteral("B2"));
         env.prompts.no();
         d.press(QStringLiteral("TobarGJ"), 4);
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFGJ")), 1, 0);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFGJ")), 1, 0);
         d.choose(QStringLiteral("CmbGJ(0)"), QStringLiteral("甲"));
         d.type(QStringLiteral("TxtGJ(2)"), QStringLiteral("大车"));
         env.prompts.no();

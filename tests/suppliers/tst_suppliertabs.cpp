@@ -11,8 +11,8 @@
 #include <QRadioButton>
 
 using namespace SupplierFixture;
-using MaterialsFixture::paperChosen;
-using MaterialsFixture::previewRead;
+using FormSteps::paperChosen;
+using FormSteps::previewRead;
 
 namespace {
 
@@ -20,7 +20,7 @@ const QString kTabsSite = QStringLiteral("一号工地");
 
 // The bulk supplier 甲 (80 % payable) with receipts of 1000 and 500 at the site.
 void prepare() {
-    MaterialsFixture::addSite(1, kTabsSite);
+    FormSteps::addSite(1, kTabsSite);
     addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
     addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kTabsSite,
                 QStringLiteral("水泥"), 10, 1000);
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(b.top() < f.bottom() && b.bottom() > f.top());
         if (button == QStringLiteral("CmdFkGys")) {
             addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
-            env.dialogs.then(MaterialsFixture::chooserPicks(QStringLiteral("甲")));
+            env.dialogs.then(FormSteps::chooserPicks(QStringLiteral("甲")));
             QTest::mouseClick(tab->findChild<QWidget*>(button), Qt::LeftButton);
             QCOMPARE(d.combo(box)->currentText(), QStringLiteral("甲"));
         }
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarFK")), 4)->isEnabled());
 
         // Chosen again, previewed on continuous paper with the user as 经办人; deleted after a Yes.
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
         env.dialogs.then(paperChosen(1)).then(previewRead(&name, &text));
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(SupplierStore::savePayment(p, true));
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(3);
-        MaterialsFixture::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), QStringLiteral("1"));
         QCOMPARE(d.combo(QStringLiteral("CmbFK(4)"))->currentText(), kTabsSite);
         enter(d.line(QStringLiteral("TxtFK(1)")));

@@ -2,13 +2,13 @@
 
 // The carriers, sites and stored trips the transport tests share.
 
-#include "../materials/MaterialsFixture.h"
+#include "FormDriver.h"
 #include "core/documents/RegisterStore.h"
 #include "core/transport/TripStore.h"
 
 namespace TripFixture {
 
-using namespace MaterialsFixture;
+using namespace FormSteps;
 
 // 顺达运输 (two vehicles, 30 and 45 a trip), 李师傅 (none), a supplier of bulk material that
 // carries nothing, and two sites.

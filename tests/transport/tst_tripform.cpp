@@ -46,7 +46,7 @@ struct TripDriver : FormDriver<TripRegisterForm> {
             env.prompts.yes();
         else
             env.prompts.no();
-        MaterialsFixture::click(w(QStringLiteral("Cmd(3)")));
+        FormSteps::click(w(QStringLiteral("Cmd(3)")));
     }
     // 查找 with every trip from 2000 on.
     void find() {
@@ -164,7 +164,7 @@ private slots:
         else if (auto* c = qobject_cast<QComboBox*>(box))
             c->isEditable() ? c->setEditText(QString()) : c->setCurrentIndex(-1);
         env.prompts.clear();
-        MaterialsFixture::click(d.w(QStringLiteral("Cmd(3)")));
+        FormSteps::click(d.w(QStringLiteral("Cmd(3)")));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项不能为空，请检查！")});
         QCOMPARE(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()), true);
         QCOMPARE(d.list()->rows(), 1);
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(d.list()->textMatrix(4, 1), QStringLiteral("4"));
 
         d.list()->setCurrentCell(4, 0);
-        MaterialsFixture::click(d.w(QStringLiteral("Cmd(2)")));
+        FormSteps::click(d.w(QStringLiteral("Cmd(2)")));
         QCOMPARE(d.list()->rows(), 4);
         QVERIFY(d.form.hasUnsavedRows());
         QCOMPARE(trips(), QStringList());
