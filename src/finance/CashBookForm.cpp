@@ -1,10 +1,10 @@
 #include "finance/CashBookForm.h"
 
-#include "auth/OperationPasswordPrompt.h"
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/finance/CashStore.h"
+#include "dialogs/OperationPasswordPrompt.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"

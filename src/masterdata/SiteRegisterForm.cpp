@@ -1,6 +1,5 @@
 #include "masterdata/SiteRegisterForm.h"
 
-#include "auth/OperationPasswordPrompt.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -10,6 +9,7 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/masterdata/SiteStore.h"
+#include "dialogs/OperationPasswordPrompt.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"

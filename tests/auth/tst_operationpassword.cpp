@@ -1,10 +1,11 @@
 #include "AuthFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "Typing.h"
 
-#include "auth/OperationPasswordPrompt.h"
 #include "core/app/AppContext.h"
 #include "core/auth/OperationPasswords.h"
+#include "dialogs/OperationPasswordPrompt.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "auth/OperationPasswordPrompt.h"
+#include "dialogs/OperationPasswordPrompt.h"
 
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
