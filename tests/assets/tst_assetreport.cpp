@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Typing.h"

@@ -1,6 +1,7 @@
 #include "AuthFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "Typing.h"
 
 #include "auth/OperationPasswordRegisterForm.h"
 #include "common/FlexGrid.h"

@@ -1,6 +1,7 @@
 #include "AuthFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "Typing.h"
 
 #include "auth/SignInForm.h"
 #include "core/app/AppContext.h"

@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 

@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "RentalFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -5,6 +6,7 @@
 #include "common/FlexGridEditors.h"
 #include "rental/RentalDocForm.h"
 
+using namespace FormSteps;
 using namespace RentalFixture;
 
 namespace {

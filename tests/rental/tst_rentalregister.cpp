@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "RentalFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -6,6 +7,7 @@
 
 #include <QAbstractButton>
 
+using namespace FormSteps;
 using namespace RentalFixture;
 
 namespace {

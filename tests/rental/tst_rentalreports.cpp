@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "RentalFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -9,6 +10,7 @@
 
 #include <QPushButton>
 
+using namespace FormSteps;
 using namespace RentalFixture;
 
 namespace {

@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "TripFixture.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace FormSteps;
 using namespace TripFixture;
 
 namespace {

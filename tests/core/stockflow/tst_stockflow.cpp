@@ -1,5 +1,5 @@
+#include "CoreEnv.h"
 #include "FlowRows.h"
-#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/common/Numbers.h"
@@ -440,7 +440,7 @@ private slots:
     // A receipt deleted leaves exactly nothing behind and the price it found: not a residue of
     // 1e-13 divided into a price in the trillions.
     void deletedReceiptLeavesNoResidue() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kSand, 0.0, QVariant());
         const Doc d = receipt(QStringLiteral("R1"),
                               {{kSand, dec("61.88"), dec("9.6")}, {kSand, dec("1752"), dec("167.98")}});
@@ -454,7 +454,7 @@ private slots:
 
     // Issues and an edit of them: the stock is the exact sum, -0.008 and not -0.00799999999999999.
     void issuesSumExactly() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kSand, 0.112, 5.0);
         Doc d{Kind::Issue,
               QStringLiteral("C1"),
@@ -475,7 +475,7 @@ private slots:
     // An unchanged re-save after an issue moves nothing; an edit of another material's line
     // leaves this one alone as well.
     void unchangedResaveMovesNothing() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kConcrete, 0.0, QVariant());
         setStock(kStone, 10.0, 20.0);
         Doc d = receipt(QStringLiteral("R1"), {{kConcrete, dec("1145"), dec("473.3")},
@@ -504,7 +504,7 @@ private slots:
     // the stock, never 0, and a later receipt weighs that price in (a stored 0 would have been
     // read as "no price").
     void reversalNeverWritesZero() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kStone, 10.0, 1.0);
         const Doc d = receipt(QStringLiteral("R1"), {{kStone, dec("10"), dec("1.9999")}});
         QVERIFY(bool(save(d, true)));
@@ -551,7 +551,7 @@ private slots:
         QFETCH(QVariant, openPrice);
         QFETCH(QStringList, steps);
         QFETCH(QString, after);
-        TestEnv env;
+        CoreEnv env;
         const Material m = sundry ? Material{QStringLiteral("铁钉"), QStringLiteral("50mm"), kSundry}
                                   : Material{QStringLiteral("钢材"), QStringLiteral("Φ12"), kBulk};
         setStock(m, openQty, openPrice);
@@ -591,7 +591,7 @@ private slots:
     // by it restores with the table; its receipt lines have none, and taking one back is held by
     // the other prices alone.
     void olderDatabaseGetsTheAveragesTable() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kStone, 10.0, 5.0);
         const Doc d = receipt(QStringLiteral("R1"), {{kStone, dec("10"), dec("6")}});
         QVERIFY(bool(save(d, true)));
@@ -618,7 +618,7 @@ private slots:
     // A figure stored before with a binary residue is read as the decimal it shows and written
     // back normalised by the next move.
     void residueStoredBeforeIsNormalised() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kSand, 29.6210000000001, 10.0);
         QVERIFY(bool(save(Doc{Kind::Issue, QStringLiteral("C1"), {{kSand, dec("0.621"), dec("10")}}}, true)));
         QCOMPARE(stockValue("数量", kSand).toDouble(), 29.0);
@@ -627,7 +627,7 @@ private slots:
     // A grid filling page by page keeps a read open on Cnn; saves and report fills made meanwhile
     // switch the scratch table between shapes and still succeed, and the read goes on.
     void savesWhileAReadIsOpen() {
-        TestEnv env;
+        CoreEnv env;
         setStock(kSand, 100.0, 10.0);
         exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                             "INSERT INTO 材料入库表 (编号, 日期, 工地名称, 品名, 规格, 总量, 单价, 金额) "
@@ -665,7 +665,7 @@ private slots:
     // Seeded sequences of new documents, re-saves, edits and deletions against the model.
     // STOCKFLOW_SEEDS=n runs n further seeds.
     void randomSequencesKeepTheStockExact() {
-        TestEnv env;
+        CoreEnv env;
         const QList<Material> materials{kSand, kConcrete, kStone, kNails, kWire};
         QList<quint32> seeds{1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 1046};
         const int more = qEnvironmentVariableIntValue("STOCKFLOW_SEEDS");

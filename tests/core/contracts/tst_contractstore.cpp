@@ -1,5 +1,5 @@
 #include "ContractFixture.h"
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/app/AppPaths.h"
@@ -20,7 +20,7 @@ class TstContractStore : public QObject {
 
 private slots:
     void numbersRunPerRegister() {
-        TestEnv env;
+        CoreEnv env;
         QCOMPARE(*NewDocNo(DocKind::ContractParty), QStringLiteral("FBS001"));
         world();
         QCOMPARE(*NewDocNo(DocKind::ContractParty), QStringLiteral("FBS003"));
@@ -33,7 +33,7 @@ private slots:
 
     // A party changed without its limit known keeps the stored limit.
     void partyKeepsItsLimit() {
-        TestEnv env;
+        CoreEnv env;
         world();
         exec(QStringLiteral("UPDATE 分包商 SET 付款限额 = 70 WHERE 编号 = 'FBS002'"));
         Party p = party(QStringLiteral("FBS002"), QStringLiteral("宏达劳务有限公司"));
@@ -51,7 +51,7 @@ private slots:
 
     // Parties, claim items and contracts that others name stay.
     void namedRecordsAreKept() {
-        TestEnv env;
+        CoreEnv env;
         world();
         dealings();
         StoreOutcome r = removeParty(QStringLiteral("FBS002"));
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QString, no);
         QFETCH(QString, partyB);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         world();
         Contract c = newContract(no);
         c.partyB = partyB;
@@ -99,7 +99,7 @@ private slots:
     }
 
     void contractKeepsPartyNumbers() {
-        TestEnv env;
+        CoreEnv env;
         world();
         QCOMPARE(rows(QStringLiteral(
                      "SELECT 甲方编号, 乙方编号, 工程名称, 付款限额, 结算标志, 签订日期 FROM 合同表")),
@@ -116,7 +116,7 @@ private slots:
 
     // 80 % of 100000 − 5000 − 30000 paid − 500 − 1000 + 2000 + 300 = 45800.
     void payableAmount() {
-        TestEnv env;
+        CoreEnv env;
         world();
         QCOMPARE(payable(QStringLiteral("HT001")).toDouble(), 75000.0);
         dealings();
@@ -128,7 +128,7 @@ private slots:
     }
 
     void excessPaymentIsRefused() {
-        TestEnv env;
+        CoreEnv env;
         world();
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
@@ -145,7 +145,7 @@ private slots:
     }
 
     void paymentLedgerRows() {
-        TestEnv env;
+        CoreEnv env;
         registerAccount(QStringLiteral("6222001"));
         world();
         Payment p = payment(3, 5000);
@@ -183,7 +183,7 @@ private slots:
     }
 
     void claimNeedsAKnownItem() {
-        TestEnv env;
+        CoreEnv env;
         world();
         Claim c;
         c.contract = QStringLiteral("HT001");
@@ -202,7 +202,7 @@ private slots:
     }
 
     void histories() {
-        TestEnv env;
+        CoreEnv env;
         world();
         dealings();
         QCOMPARE(variationRows(QStringLiteral("HT001")).first(),
@@ -220,7 +220,7 @@ private slots:
 
     // 100000 − 5000 + 2000 − 500 − 1000 + 300 − 30000 = 65800.
     void settlement() {
-        TestEnv env;
+        CoreEnv env;
         world();
         dealings();
         QVERIFY(savePayment(payment(1, 30000), Insert));
@@ -287,7 +287,7 @@ private slots:
         QFETCH(QString, bank);
         QFETCH(QString, account);
         QFETCH(QString, refusal);
-        TestEnv env;
+        CoreEnv env;
         world();
         QVERIFY(BankStore::addAccount(
             {QStringLiteral("ZH001"), QStringLiteral("6222001"), QStringLiteral("工商银行"), {}}));
@@ -324,7 +324,7 @@ private slots:
     }
 
     void iouWritesNoLedgerRow() {
-        TestEnv env;
+        CoreEnv env;
         world();
         Settlement s;
         s.contract = QStringLiteral("HT001");
@@ -338,7 +338,7 @@ private slots:
     }
 
     void statementRows() {
-        TestEnv env;
+        CoreEnv env;
         world();
         QVERIFY(saveVariation(variation(1, QStringLiteral("减少"), 500), Insert));
         QVERIFY(savePayment(payment(1, 100), Insert));
@@ -358,7 +358,7 @@ private slots:
     }
 
     void documentHoldsTheContract() {
-        TestEnv env;
+        CoreEnv env;
         DocumentValues v;
         v.no = QStringLiteral("HT001");
         v.partyA = kOwn;

@@ -1,6 +1,6 @@
-#include "../contracts/ContractFixture.h"
+#include "ContractFixture.h"
+#include "CoreEnv.h"
 #include "FlowRows.h"
-#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/assets/AssetStore.h"
@@ -472,7 +472,7 @@ class TstLedgerFlow : public QObject {
 private slots:
     // Seeded sequences of paying records against the model. STOCKFLOW_SEEDS=n runs n further seeds.
     void randomSequencesKeepEveryRowInItsBook() {
-        TestEnv env;
+        CoreEnv env;
         for (int i = 0; i < kAccounts.size(); ++i)
             QVERIFY(BankStore::addAccount(
                 {QStringLiteral("ZH00%1").arg(i + 1), kAccounts.at(i), kBanks.at(i), {}}));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormDriver.h"
+#include "TestRows.h"
 #include "core/db/StaffBalance.h"
 #include "core/finance/LoanStore.h"
 
@@ -11,9 +11,9 @@ inline const QString kName = QStringLiteral("李四");
 inline const QString kSite = QStringLiteral("一号工地");
 
 inline void prepare() {
-    FormSteps::addSite(1, kSite);
-    FormSteps::addStaff(1, kName);
-    FormSteps::exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 10 WHERE 姓名 = ?"), {kName});
+    TestRows::addSite(1, kSite);
+    TestRows::addStaff(1, kName);
+    TestRows::exec(QStringLiteral("UPDATE 员工表 SET 欠款金额 = 10 WHERE 姓名 = ?"), {kName});
 }
 
 // The running debt 员工表.欠款金额 and GetQkJe at the site.

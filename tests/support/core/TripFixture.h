@@ -2,13 +2,13 @@
 
 // The carriers, sites and stored trips the transport tests share.
 
-#include "FormDriver.h"
+#include "TestRows.h"
 #include "core/documents/RegisterStore.h"
 #include "core/transport/TripStore.h"
 
 namespace TripFixture {
 
-using namespace FormSteps;
+using namespace TestRows;
 
 // 顺达运输 (two vehicles, 30 and 45 a trip), 李师傅 (none), a supplier of bulk material that
 // carries nothing, and two sites.

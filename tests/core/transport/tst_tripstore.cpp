@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 #include "TripFixture.h"
 
@@ -15,7 +15,7 @@ private slots:
     // Three new trips, two paid: each paid one gets its cash row; found again, the rows follow
     // the trips' changes of flag and amount; a deleted trip takes its row with it.
     void paidTripsKeepTheirLedgerRows() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         const QString sd = QStringLiteral("顺达运输");
         QCOMPARE(saveNew({trip(1, "2014-07-01", sd, 60, "已付"), trip(2, "2014-07-02", sd, 45, "未付"),
@@ -48,7 +48,7 @@ private slots:
     // A trip the supplier settlement marked paid has its payment in the settlement's row: saving
     // it again writes no cash row of its own beside it.
     void settledTripGetsNoSecondPayment() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         const QString sd = QStringLiteral("顺达运输");
         QCOMPARE(saveNew({trip(1, "2014-07-01", sd, 60, "未付")}), QString());
@@ -84,7 +84,7 @@ private slots:
     void badTripRefusesTheList() {
         QFETCH(QVariantMap, bad);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         prepare();
         exec(QStringLiteral("INSERT INTO 运力明细表 (编号, 姓名, 日期, 工地名称, 金额, 付款标志) VALUES "
                             "(7, '顺达运输', '2014-06-01', '一号工地', 5, 0)"));
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, cost);
-        TestEnv env;
+        CoreEnv env;
         prepare();
         const QString sd = QStringLiteral("顺达运输");
         QCOMPARE(saveNew({trip(1, "2014-07-01", sd, 0.1, "已付"), trip(2, "2014-07-02", sd, 0.2, "未付"),
@@ -146,7 +146,7 @@ private slots:
 
     // The carrier's vehicles and their prices, one per vehicle; a carrier without any has none.
     void carriersAndVehicles() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         QCOMPARE(TripStore::carriers(), (QStringList{"顺达运输", "李师傅"}));
         QCOMPARE(TripStore::vehicleKinds(QStringLiteral("顺达运输")), (QStringList{"自卸车", "平板车"}));

@@ -1,11 +1,11 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "LoanFixture.h"
 
 #include <QTest>
 
-using namespace FormSteps;
+using namespace TestRows;
 using Loans::DocKind;
 
 namespace {
@@ -27,7 +27,7 @@ class TstLoans : public QObject {
 private slots:
     // Lent out, repaid in part, the repayment changed and deleted: debt and GetQkJe follow.
     void lentAndRepaid() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         QString err;
         QCOMPARE(Loans::newNo(DocKind::Loan, &err).value_or(QString()).left(2), QStringLiteral("JK"));
@@ -65,7 +65,7 @@ private slots:
 
     // 借出 changed to 借入: the debt loses the loan, the ledger row turns from paid out to received.
     void lentChangedToBorrowed() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         QString err;
         Loans::Record r = loan(QStringLiteral("JK2"), QStringLiteral("借出"), QStringLiteral("200"));
@@ -91,7 +91,7 @@ private slots:
     // The change undoes the stored row, not a figure read earlier: the debt moved meanwhile
     // by another record is kept.
     void changeAddsToCurrentDebt() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         QString err;
         Loans::Record r = loan(QStringLiteral("JK3"), QStringLiteral("借出"), QStringLiteral("100"));
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(bool, isNew);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         prepare();
         QString err;
         QVERIFY(Loans::save(DocKind::Loan,
@@ -149,7 +149,7 @@ private slots:
 
     // A ledger failure rolls the debt back with the record.
     void ledgerFailureRollsBack() {
-        TestEnv env;
+        CoreEnv env;
         prepare();
         Loans::Record r = loan(QStringLiteral("JK5"), QStringLiteral("借出"), QStringLiteral("7"));
         r.account = QString(40, QLatin1Char('1'));

@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/SchemaDef.h"
@@ -26,7 +26,7 @@ private slots:
     }
     void storedAsTyped() {
         QFETCH(QString, text);
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(
             Schema::checkLengths(QStringLiteral("流程表"), {QStringLiteral("流程名称")}, {text}).isEmpty());
         QString err;
@@ -77,7 +77,7 @@ private slots:
     }
     void overlongPatternsFindNothing() {
         QFETCH(QString, typed);
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(
             Sql::exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (1, '一号工地')")));
         bool ok = false;

@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/Sql.h"
@@ -342,7 +342,7 @@ class TstSchema : public QObject {
 
 private slots:
     void tablesInCreationOrder() {
-        TestEnv env;
+        CoreEnv env;
         QStringList created;
         QSqlQuery r =
             Sql::query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
@@ -367,7 +367,7 @@ private slots:
 
     void columns() {
         QFETCH(int, index);
-        TestEnv env;
+        CoreEnv env;
         const ExpectedTable& t = expectedTables().at(index);
         const QList<Col> cols = expectedColumnsOf(t);
 
@@ -412,7 +412,7 @@ private slots:
     // Jet's text rules: a width counted in characters, a longer value refused, and
     // comparisons without regard to case.
     void textColumns() {
-        TestEnv env;
+        CoreEnv env;
         Transaction tx;
         emptyAll();
         int checked = 0;
@@ -447,7 +447,7 @@ private slots:
     }
 
     void keysAreRequiredAndUnique() {
-        TestEnv env;
+        CoreEnv env;
         Transaction tx;
         emptyAll();
         for (const auto& t : expectedTables()) {
@@ -471,13 +471,13 @@ private slots:
     }
 
     void textKeyIgnoresCase() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 员工表 (编号, 姓名) VALUES ('yg001', '甲')")));
         QVERIFY(!Sql::exec(QStringLiteral("INSERT INTO 员工表 (编号, 姓名) VALUES ('YG001', '乙')")));
     }
 
     void counterNeverReusesANumber() {
-        TestEnv env;
+        CoreEnv env;
         for (int i = 0; i < 3; ++i)
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 材料入库表 (编号) VALUES ('DR140701001')")));
         QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 材料入库表 WHERE ID = 3")));
@@ -486,7 +486,7 @@ private slots:
     }
 
     void yesNoIsNeverEmpty() {
-        TestEnv env;
+        CoreEnv env;
         Transaction tx;
         emptyAll();
         int checked = 0;
@@ -517,7 +517,7 @@ private slots:
     }
 
     void defaults() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称) VALUES (1, '甲')")));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT 核算标志 FROM 原材料供应商")).toInt(), 1);
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 租赁明细表 (编号) VALUES ('ZL140701001')")));
@@ -539,7 +539,7 @@ private slots:
     void moneyKeepsFourDecimals() {
         QFETCH(double, written);
         QFETCH(double, stored);
-        TestEnv env;
+        CoreEnv env;
         Transaction tx;
         emptyAll();
         const int checked = writeEachColumn({QStringLiteral("money")}, written, [&](const QString& read) {
@@ -566,7 +566,7 @@ private slots:
     void integersHoldWholeNumbers() {
         QFETCH(double, written);
         QFETCH(qlonglong, stored);
-        TestEnv env;
+        CoreEnv env;
         Transaction tx;
         emptyAll();
         // 直观表 is made again by the usage chart with columns of its own.
@@ -589,7 +589,7 @@ private slots:
     }
 
     void moneyRoundingLeavesOtherColumnsAndCounts() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(Sql::exec(QStringLiteral(
             "INSERT INTO 员工表 (编号, 姓名, 欠款金额, 基本工资) VALUES ('YG001', '甲', 1.00004, 0.00001)")));
         QVERIFY(Sql::exec(
@@ -618,7 +618,7 @@ private slots:
     void views() {
         QFETCH(QString, view);
         QFETCH(QString, columns);
-        TestEnv env;
+        CoreEnv env;
         QStringList got;
         QSqlQuery info = Sql::query(QStringLiteral("PRAGMA table_info(%1)").arg(q(view)));
         while (info.next())
@@ -629,7 +629,7 @@ private slots:
     }
 
     void viewSumsOneMaterialPerSiteAndDate() {
-        TestEnv env;
+        CoreEnv env;
         const QString ins = QStringLiteral("INSERT INTO 材料入库表 (工地名称, 品名, 规格, 单位, 日期, 总量, "
                                            "单价, 金额) VALUES ('一号楼', '钢材', 'Φ8mm', '吨', ?, ?, ?, ?)");
         QVERIFY(Sql::exec(ins, {QStringLiteral("2014-07-01"), 2.0, 100.0, 200.0}));
@@ -650,7 +650,7 @@ private slots:
     }
 
     void viewGroupsWithoutRegardToCase() {
-        TestEnv env;
+        CoreEnv env;
         const QString ins = QStringLiteral("INSERT INTO 零星材料退库表 (编号, 工地名称, 品名, 规格, 日期, "
                                            "数量) VALUES (?, '一号楼', ?, '20mm', '2014-07-01', ?)");
         QVERIFY(Sql::exec(ins, {QStringLiteral("LT140701001"), QStringLiteral("PVC管"), 2.0}));

@@ -2,15 +2,15 @@
 
 // The fixed-asset tests' helpers: purchases and uses as the store takes them.
 
-#include "FormDriver.h"
+#include "TestRows.h"
 
 #include "core/assets/AssetStore.h"
 
 namespace AssetFixture {
 
-using FormSteps::count;
-using FormSteps::exec;
-using FormSteps::queryRows;
+using TestRows::count;
+using TestRows::exec;
+using TestRows::queryRows;
 
 inline const QString kSite1 = QStringLiteral("一号工地");
 inline const QString kSite2 = QStringLiteral("二号工地");

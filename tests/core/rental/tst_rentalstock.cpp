@@ -1,5 +1,5 @@
+#include "CoreEnv.h"
 #include "RentalFixture.h"
-#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/documents/DocStore.h"
@@ -57,7 +57,7 @@ private slots:
     // A rental adds its 总量 to the rental stock and a return takes it off, the price untouched;
     // what was taken in and given back cancels to exactly 0.
     void rentalsAndReturnsMoveTheStock() {
-        TestEnv env;
+        CoreEnv env;
         addRentalStock(kTube, QStringLiteral("6m"), 0.3, QStringLiteral("根"));
         exec(QStringLiteral("UPDATE 材料规格表 SET 单位平均价格 = 7.5 WHERE 类别 = '租赁材料'"));
         QVERIFY(save(document(QStringLiteral("租"), {line(kTube, QStringLiteral("6m"), 1, 0.1, 0.5)}), true));
@@ -87,7 +87,7 @@ private slots:
     // Saved again as a return, a rental of q lowers the stock by 2q: q taken back, q given back.
     // An unchanged re-save moves nothing; a removed line takes its quantity back.
     void resaveTakesTheStoredEffectBack() {
-        TestEnv env;
+        CoreEnv env;
         addRentalStock(kTube, QStringLiteral("6m"), 500, QStringLiteral("根"));
         addRentalStock(kCoupler, QStringLiteral("标准"), 10, QStringLiteral("只"));
         const QList<QVariantMap> lines{line(kTube, QStringLiteral("6m"), 20, 120, 0.5),
@@ -107,7 +107,7 @@ private slots:
     // A return of a material the rental stock lacks: after a yes its stock row starts from 0
     // and the return is taken off it.
     void returnOfAMissingMaterialStartsFromZero() {
-        TestEnv env;
+        CoreEnv env;
         int asked = 0;
         QVERIFY(save(document(QStringLiteral("还"), {line(kTube, QStringLiteral("4m"), 5, 20, 0.5)}), true,
                      &asked));
@@ -121,7 +121,7 @@ private slots:
     // The supplier settlement's marks stay on a document saved again, so its paid rent is not
     // charged once more; the whole-number 数量 is kept whole.
     void resaveKeepsTheSettlement() {
-        TestEnv env;
+        CoreEnv env;
         addRentalStock(kTube, QStringLiteral("6m"), 0, QStringLiteral("根"));
         QVERIFY(save(document(QStringLiteral("租"), {line(kTube, QStringLiteral("6m"), 20.4, 122.4, 0.5)}),
                      true));
@@ -136,7 +136,7 @@ private slots:
     // The register: a found row saved again changes only the columns the register shows, by
     // its ID; the other lines of the same number and the columns it does not show stay.
     void registerEditsOneRowByItsId() {
-        TestEnv env;
+        CoreEnv env;
         addRentalStock(kTube, QStringLiteral("6m"), 0, QStringLiteral("根"));
         addRentalStock(kCoupler, QStringLiteral("标准"), 0, QStringLiteral("只"));
         QVERIFY(save(document(QStringLiteral("租"), {line(kTube, QStringLiteral("6m"), 20, 120, 0.5),

@@ -1,10 +1,10 @@
-#include "FormDriver.h"
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
+#include "TestRows.h"
 
 #include "core/materials/PlanReceiving.h"
 
-using namespace FormSteps;
+using namespace TestRows;
 
 namespace {
 
@@ -97,7 +97,7 @@ private slots:
         QFETCH(int, problem);
         QFETCH(int, line);
         QFETCH(QStringList, overruns);
-        TestEnv env;
+        CoreEnv env;
         preparePlan();
         const PlanFit f = PlanReceiving::fit(plan, PlanCounting::bulk(), docLines(lines),
                                              QStringLiteral("总量"), QStringLiteral("材料入库表"), excludeNo);
@@ -111,7 +111,7 @@ private slots:
 
     // A database error while reading the plan is no fit and no overrun.
     void fitWhenThePlanCannotBeRead() {
-        TestEnv env;
+        CoreEnv env;
         preparePlan();
         PlanCounting broken = PlanCounting::bulk();
         broken.receivedFrom.append({QStringLiteral("没有的表"), QStringLiteral("总量")});

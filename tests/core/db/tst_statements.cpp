@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/app/AppPaths.h"
@@ -55,7 +55,7 @@ class TstStatements : public QObject {
 
 private slots:
     void readsWhileAnotherStatementSteps() {
-        TestEnv env;
+        CoreEnv env;
         add(QStringLiteral("ta"), 1);
         add(QStringLiteral("tb"), 2);
         add(QStringLiteral("tc"), 3);
@@ -106,7 +106,7 @@ private slots:
     void runsAgainAfterAnError() {
         QFETCH(QString, badText);
         QFETCH(QVariantList, badValues);
-        TestEnv env;
+        CoreEnv env;
         add(QStringLiteral("ta"), 1);
         for (int round = 0; round < 2; ++round) {
             QString why;
@@ -124,7 +124,7 @@ private slots:
     // A statement read only to its first row holds no lock: the same connection can drop its
     // table and another connection can write.
     void firstRowLeavesNoLock() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(Sql::exec(QStringLiteral("CREATE TABLE t (v INTEGER)")));
         for (int i = 0; i < 3; ++i)
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i}));
@@ -150,7 +150,7 @@ private slots:
 
     // A restore writes another database under the open connection: the kept statements read it.
     void readsTheRestoredDatabase() {
-        TestEnv env;
+        CoreEnv env;
         add(QStringLiteral("ta"), 1);
         const QString backup = env.path(QStringLiteral("backup.db"));
         QVERIFY(Sql::exec(QStringLiteral("VACUUM INTO ?"), {backup}));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QVariantList, values);
         QFETCH(int, expected);
-        TestEnv env;
+        CoreEnv env;
         for (const char* name : {"ta", "tb", "tc"})
             add(QString::fromLatin1(name), 1);
         for (qsizetype i = 0; i < texts.size(); ++i) {

@@ -1,13 +1,13 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
-#include "FormDriver.h"
+#include "TestRows.h"
 #include "core/documents/RegisterStore.h"
 #include "core/finance/MoneyRecordStore.h"
 
 #include <QTest>
 
-using namespace FormSteps;
+using namespace TestRows;
 using MoneyRecords::Kind;
 
 Q_DECLARE_METATYPE(MoneyRecords::Kind)
@@ -53,7 +53,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QString, ledgerNo);
         QFETCH(QString, row);
-        TestEnv env;
+        CoreEnv env;
         QString err;
         QCOMPARE(MoneyRecords::nextNo(kind, &err).value_or(-1), 1);
         QVERIFY2(MoneyRecords::save(
@@ -73,7 +73,7 @@ private slots:
     void changedAndDeleted_data() { kinds_data(); }
     void changedAndDeleted() {
         QFETCH(Kind, kind);
-        TestEnv env;
+        CoreEnv env;
         registerAccount(QStringLiteral("6222"));
         QString err;
         QVERIFY2(MoneyRecords::save(kind, {record(1, QStringLiteral("100")), record(2, QStringLiteral("5"))},
@@ -100,7 +100,7 @@ private slots:
 
     // Refused lists save nothing: a number twice in the list, a number already stored, a blank field.
     void refused() {
-        TestEnv env;
+        CoreEnv env;
         QString err;
         QVERIFY(MoneyRecords::save(Kind::Expense, {record(3, QStringLiteral("1"))}, true, &err));
         const QList<QList<MoneyRecords::Record>> bad{
@@ -130,7 +130,7 @@ private slots:
 
     // A failing ledger row (an account too long for it) rolls back the whole batch.
     void failedLedgerRollsBack() {
-        TestEnv env;
+        CoreEnv env;
         MoneyRecords::Record r = record(2, QStringLiteral("9"));
         r.account = QString(40, QLatin1Char('9'));
         QString err;

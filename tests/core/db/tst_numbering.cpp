@@ -1,5 +1,5 @@
+#include "CoreEnv.h"
 #include "RowFixture.h"
-#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/common/Clock.h"
@@ -28,7 +28,7 @@ class TstNumbering : public QObject {
 
 private slots:
     void datedNumbersFollowTheDay() {
-        TestEnv env;
+        CoreEnv env;
         const QString t = QStringLiteral("材料入库表");
         const QString dr = QStringLiteral("DR");
         Clock::set(QDate(2014, 6, 19));
@@ -43,7 +43,7 @@ private slots:
     }
 
     void atMost999aDay() {
-        TestEnv env;
+        CoreEnv env;
         Clock::set(QDate(2014, 6, 19));
         saveNo(QStringLiteral("材料入库表"), QStringLiteral("DR140619999"));
         QString why;
@@ -55,7 +55,7 @@ private slots:
     }
 
     void longerPrefixes() {
-        TestEnv env;
+        CoreEnv env;
         saveNo(QStringLiteral("员工工资结算表"), QStringLiteral("GzJ140701004"));
         saveNo(QStringLiteral("设备租赁表"), QStringLiteral("SBZL140701009"));
         QCOMPARE(numberOrEmpty(GetNewNo3(QStringLiteral("员工工资结算表"), QStringLiteral("GzJ"))),
@@ -66,7 +66,7 @@ private slots:
 
     // 借用表 holds the lending (JY) and the return (LT) registers' numbers.
     void prefixesSharingATableKeepTheirOwnSerial() {
-        TestEnv env;
+        CoreEnv env;
         const QString t = QStringLiteral("借用表");
         saveNo(t, QStringLiteral("JY140701005"));
         saveNo(t, QStringLiteral("LT140701003"));
@@ -77,7 +77,7 @@ private slots:
     }
 
     void refusedArguments() {
-        TestEnv env;
+        CoreEnv env;
         QString why;
         QVERIFY(!GetNewNo(QStringLiteral("材料入库表"), QStringLiteral("DZJ"), &why));
         QVERIFY(!why.isEmpty());
@@ -134,7 +134,7 @@ private slots:
         serial(DocKind::BankAccount, "ZH");
     }
     void everyKind() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(DocKind, kind);
         QFETCH(QString, first);
         QFETCH(QString, second);
@@ -177,7 +177,7 @@ private slots:
                                   << "<none>";
     }
     void getNewBh() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(QString, table);
         QFETCH(QString, saved);
         QFETCH(QString, prefix);
@@ -187,7 +187,7 @@ private slots:
     }
 
     void getNewNoPlus() {
-        TestEnv env;
+        CoreEnv env;
         const QString t = QStringLiteral("供应商结算表");
         const QString gjs = QStringLiteral("GJS");
         QVERIFY(!GetNewNoPlus(t, gjs, 1));
@@ -215,7 +215,7 @@ private slots:
                                    << "<none>";
     }
     void nextNo() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(QString, last);
         QFETCH(QString, expected);
         QCOMPARE(numberOrEmpty(NextNo(last)), expected);

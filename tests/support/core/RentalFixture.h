@@ -3,13 +3,13 @@
 // Shared rows of the rental tests: rental firms with their daily rents, sites, rental stock and
 // stored movements.
 
-#include "FormDriver.h"
+#include "TestRows.h"
 
 #include "core/common/Numbers.h"
 
 namespace RentalFixture {
 
-using namespace FormSteps;
+using namespace TestRows;
 
 inline const QString kFirm = QStringLiteral("甲租赁"), kFirm2 = QStringLiteral("乙租赁");
 inline const QString kSite = QStringLiteral("一号楼"), kSite2 = QStringLiteral("二号楼");

@@ -1,5 +1,5 @@
 #include "AssetFixture.h"
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/common/Clock.h"
@@ -45,7 +45,7 @@ private slots:
     // use is open; site 2's closed use counts 1 × 20 × 10 days = 200 up to its leave date (not
     // 16 days to today). The asset is in use and has booked the 200 of its closed use.
     void depreciationOnTwoSites() {
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         QCOMPARE(assetState(kAsset), QStringLiteral("1|200"));
         const QDate today = Clock::today();
@@ -90,7 +90,7 @@ private slots:
 
     // A closed use deleted takes its depreciation back; the last open one deleted frees the asset.
     void deletedUseTakesItsDepreciationBack() {
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         saved(A::removeUse(QStringLiteral("ZJ140615001")));
         QCOMPARE(assetState(kAsset), QStringLiteral("1|0"));
@@ -101,7 +101,7 @@ private slots:
 
     // A use moved to another asset leaves the first one free.
     void useMovedToAnotherAsset() {
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         saved(A::savePurchase(purchase(QStringLiteral("ZC002"), QStringLiteral("2"), QStringLiteral("500")),
                               true));
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, arrived);
         QFETCH(QString, left);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         const StoreOutcome r = A::saveUse(
             use(QStringLiteral("ZJ140620001"), kSite1, kAsset, qty, QStringLiteral("1"), arrived, left),
@@ -154,7 +154,7 @@ private slots:
     // Every unit bound: refused with the asset's own message; a change of an open use counts its
     // own units as free.
     void allUnitsBound() {
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         saved(A::saveUse(use(QStringLiteral("ZJ140620001"), kSite2, kAsset, QStringLiteral("1"),
                              QStringLiteral("1"), QStringLiteral("2014-06-20")),
@@ -175,7 +175,7 @@ private slots:
     // Paid on entry: one ledger row keyed by the asset; unpaid again removes it; paid again writes
     // it; one the supplier settlement paid gets none of its own on a re-save.
     void purchaseLedgerRow() {
-        TestEnv env;
+        CoreEnv env;
         A::Purchase p = purchase(kAsset, QStringLiteral("2"), QStringLiteral("1.1"), QStringLiteral("已付"));
         p.site = kSite1;
         saved(A::savePurchase(p, true));
@@ -206,7 +206,7 @@ private slots:
     // An asset in use is not deleted; a free one goes with its ledger row; a re-save keeps 状态 and
     // 已提折旧 as the uses left them.
     void purchaseDeleted() {
-        TestEnv env;
+        CoreEnv env;
         twoSites();
         QCOMPARE(A::removePurchase(kAsset).message, QStringLiteral("该固定资产已经使用，不能删除！"));
         saved(A::savePurchase(
@@ -226,7 +226,7 @@ private slots:
 
     // The numbering: ZC001 upwards; ZJ + today + serial.
     void numbers() {
-        TestEnv env;
+        CoreEnv env;
         QCOMPARE(A::nextAssetNo(nullptr).value_or(QString()), QStringLiteral("ZC001"));
         QCOMPARE(A::nextUseNo(nullptr).value_or(QString()), QStringLiteral("ZJ140701001"));
         twoSites();

@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/Sql.h"
@@ -16,7 +16,7 @@ class TstTransaction : public QObject {
 
 private slots:
     void innerRollsBackWithOuter() {
-        TestEnv env;
+        CoreEnv env;
         const int before = rows();
         {
             Transaction outer;
@@ -33,7 +33,7 @@ private slots:
     }
 
     void innerRollbackKeepsOuter() {
-        TestEnv env;
+        CoreEnv env;
         const int before = rows();
         {
             Transaction outer;
@@ -48,7 +48,7 @@ private slots:
     }
 
     void textLengthIsChecked() {
-        TestEnv env;
+        CoreEnv env;
         QString err;
         QVERIFY(!Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES (?, 1)"),
                            {QString(31, QLatin1Char('x'))}, &err));

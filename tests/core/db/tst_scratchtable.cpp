@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/SchemaDef.h"
@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("composite key") << "采购计划表";
     }
     void copiesTheColumnsInOrder() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(QString, source);
         QString err;
         QVERIFY2(CreateFindTable(source, FindTable(), &err), qPrintable(err));
@@ -55,7 +55,7 @@ private slots:
     }
 
     void recreatedEmptyAndKeepsNoKeys() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(!exists(FindTable()));
         QVERIFY(CreateFindTable(QStringLiteral("零星材料退库表")));
         // Rows of one document may repeat what the source keys on.
@@ -71,7 +71,7 @@ private slots:
     }
 
     void eachUserHasHisOwn() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
         env.signIn(QStringLiteral("020003"), QStringLiteral("张三"));
         QCOMPARE(FindTable(), QStringLiteral("find020003"));
@@ -86,7 +86,7 @@ private slots:
     // Two copies of the program signed in as one user: each connection has its own print copy,
     // and none is written into the database file the two share.
     void eachConnectionHasItsOwn() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(CreateFindTable(QStringLiteral("材料入库表")));
         QVERIFY(Sql::exec(QStringLiteral("INSERT INTO find010001 (编号) VALUES ('LT-A')")));
         {
@@ -117,7 +117,7 @@ private slots:
     }
 
     void viewSourceAndFixedTable() {
-        TestEnv env;
+        CoreEnv env;
         QVERIFY(CreateFindTable(QStringLiteral("大材退库视图"), QStringLiteral("findtk")));
         QCOMPARE(columnsOf(QStringLiteral("findtk")).size(), 7);
     }
@@ -125,7 +125,7 @@ private slots:
     // Each shape is made once and emptied afterwards: SQLite refuses to drop a table while a
     // read of the connection is open, so nothing here drops one.
     void shapesAreMadeOnceAndEmptied() {
-        TestEnv env;
+        CoreEnv env;
         const auto tempTables = [] {
             return Sql::scalar(
                        QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND "
@@ -175,7 +175,7 @@ private slots:
                                       << "find";
     }
     void refusedNames() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(QString, source);
         QFETCH(QString, scratch);
         QString err;

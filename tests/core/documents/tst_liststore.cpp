@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/Sql.h"
@@ -76,7 +76,7 @@ private slots:
     void lists() {
         QFETCH(Read, read);
         QFETCH(QStringList, expected);
-        TestEnv env;
+        CoreEnv env;
         prepare();
         const ListStore::List got = read();
         QVERIFY(got.has_value());
@@ -85,7 +85,7 @@ private slots:
 
     // A list that cannot be read is no list, so that a box keeps what it shows.
     void unreadableList() {
-        TestEnv env;
+        CoreEnv env;
         runList(QStringLiteral("DROP TABLE 员工表"));
         QVERIFY(!ListStore::staff().has_value());
         QVERIFY(!ListStore::staffOfTrade(QStringLiteral("木工")).has_value());

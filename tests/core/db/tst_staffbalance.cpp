@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/db/Sql.h"
@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("settled debts subtract") << 5 << QStringLiteral("-100");
     }
     void eachTerm() {
-        TestEnv env;
+        CoreEnv env;
         QFETCH(int, term);
         QFETCH(QString, expected);
         switch (term) {
@@ -87,7 +87,7 @@ private slots:
     }
 
     void allTermsTogether() {
-        TestEnv env;
+        CoreEnv env;
         QCOMPARE(balance(), QStringLiteral("0"));
         loan(QStringLiteral("借出"), 1000);
         repayment(QStringLiteral("收入"), 300);
@@ -108,7 +108,7 @@ private slots:
     }
 
     void moreRepaidThanLentIsNegative() {
-        TestEnv env;
+        CoreEnv env;
         loan(QStringLiteral("借出"), 100);
         repayment(QStringLiteral("收入"), 120.5);
         settledDebt(30);
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QList<double>, lent);
         QFETCH(QList<double>, repaid);
         QFETCH(QString, expected);
-        TestEnv env;
+        CoreEnv env;
         for (const double a : lent)
             loan(QStringLiteral("借出"), a);
         for (const double a : repaid)
@@ -140,7 +140,7 @@ private slots:
     }
 
     void aFailedSumIsNoBalance() {
-        TestEnv env;
+        CoreEnv env;
         loan(QStringLiteral("借出"), 100);
         QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 员工工资结算表")));
         QString err;

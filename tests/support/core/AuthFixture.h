@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Typing.h"
-
 #include "core/app/InstallSettings.h"
 #include "core/common/PasswordHash.h"
 #include "core/db/Sql.h"

@@ -1,5 +1,5 @@
+#include "CoreEnv.h"
 #include "RentalFixture.h"
-#include "TestEnv.h"
 #include "TestRegistry.h"
 
 #include "core/common/DateUtil.h"
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, balance);
         QFETCH(QStringList, rows);
-        TestEnv env;
+        CoreEnv env;
         ::workedExample();
         const QByteArray s = start.toLatin1();
         const RentStore::Result r =
@@ -165,7 +165,7 @@ private slots:
     void settledRentIsNotChargedAgain() {
         QFETCH(QString, settled);
         QFETCH(QString, balance);
-        TestEnv env;
+        CoreEnv env;
         ::workedExample();
         const bool asCost = settled.startsWith(QLatin1Char('+'));
         if (!settled.isEmpty())
@@ -181,7 +181,7 @@ private slots:
     // The selection: the firm and the site when given, movements after E left out; movements up
     // to S carried forward per 业务类型, 品名 and 日租金, rentals and returns apart.
     void selectionAndCarryForward() {
-        TestEnv env;
+        CoreEnv env;
         addMovement(QStringLiteral("ZL1"), QStringLiteral("2014-01-05"), QStringLiteral("租"), kFirm, kSite,
                     kTube, QStringLiteral("6m"), 100, 0.5);
         addMovement(QStringLiteral("ZL2"), QStringLiteral("2014-01-06"), QStringLiteral("租"), kFirm, kSite,
@@ -214,7 +214,7 @@ private slots:
 
     // The report's table: the rows in order with their days and rent, the counter after them.
     void scratchTable() {
-        TestEnv env;
+        CoreEnv env;
         ::workedExample();
         const RentStore::Result r = RentStore::compute(request("2014-03-01", "2014-03-31"));
         QString err;
@@ -226,7 +226,7 @@ private slots:
 
     // The supplier settlement counts the same rent: up to today, from the last settlement on.
     void supplierDueCountsTheSameRent() {
-        TestEnv env; // today 2014-07-01
+        CoreEnv env; // today 2014-07-01
         addFirm(1, kFirm);
         addMovement(QStringLiteral("ZL1"), QStringLiteral("2014-06-01"), QStringLiteral("租"), kFirm, kSite,
                     kTube, QStringLiteral("6m"), 10, 2.5);

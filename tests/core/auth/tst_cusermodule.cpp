@@ -1,5 +1,5 @@
 #include "AuthFixture.h"
-#include "TestEnv.h"
+#include "CoreEnv.h"
 #include "TestRegistry.h"
 
 #include "core/app/AppContext.h"
@@ -55,7 +55,7 @@ private slots:
     }
 
     void newIds() {
-        TestEnv env;
+        CoreEnv env;
         Sql::exec(QStringLiteral("DELETE FROM 用户表"));
         Sql::exec(QStringLiteral("DELETE FROM 部门表"));
         QCOMPARE(CUserModule::GetNewId(QString(), CUserModule::GroupId), QStringLiteral("01"));
@@ -72,7 +72,7 @@ private slots:
     }
 
     void noIdPastTheLimits() {
-        TestEnv env;
+        CoreEnv env;
         addGroup(QStringLiteral("99"), QStringLiteral("末组"), QString());
         addUser(QStringLiteral("999999"), QStringLiteral("末人"), QStringLiteral("1"));
         QCOMPARE(CUserModule::GetNewId(QString(), CUserModule::GroupId), QString());
@@ -81,7 +81,7 @@ private slots:
     }
 
     void checkUserPasswordsAndRights() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), rightsWith({32, 35}));
         addUser(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("abc"));
@@ -104,7 +104,7 @@ private slots:
     }
 
     void legacyPlainPasswordIsUpgraded() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addUserStored(QStringLiteral("010002"), QStringLiteral("老用户"), QStringLiteral("Secret"));
         QString rights;
@@ -142,7 +142,7 @@ private slots:
     }
 
     void rightsMatchedByFunctionId() {
-        TestEnv env;
+        CoreEnv env;
         ensureFunctions();
         QList<RightItem> items = CUserModule::LoadFunctionList();
         QCOMPARE(items.size(), 116);
@@ -166,7 +166,7 @@ private slots:
     }
 
     void groupRightsForUnknownGroupTickNothing() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         const QList<RightItem> admin = CUserModule::LoadGroupRight(QStringLiteral("01"));
         QCOMPARE(admin.size(), 116);
@@ -177,7 +177,7 @@ private slots:
     }
 
     void saveUserModes() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), QString());
         QVERIFY(CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("李四"), QStringLiteral("p1"),
@@ -248,7 +248,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(int, mode);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), QString());
         const int before = Sql::scalar(QStringLiteral("SELECT count(*) FROM 用户表")).toInt();
@@ -259,7 +259,7 @@ private slots:
     }
 
     void administratorAccountIsProtected() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), rightsWith({2}));
         env.addUserAndSignIn(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("z"),
@@ -299,7 +299,7 @@ private slots:
     }
 
     void groupsSaveAndDelete() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         QVERIFY(CUserModule::SaveGroup(QStringLiteral("02"), QStringLiteral("材料组"), rightsWith({1}),
                                        CUserModule::ModeAdd));
@@ -333,7 +333,7 @@ private slots:
     }
 
     void getUserWithoutGroupRow() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addUser(QStringLiteral("030001"), QStringLiteral("孤儿"), QStringLiteral("p"));
         const auto u = CUserModule::GetUser(QStringLiteral("030001"));
@@ -345,7 +345,7 @@ private slots:
     }
 
     void existsComparesWithoutCase() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("Team"), QString());
         addUser(QStringLiteral("020001"), QStringLiteral("Bob"), QStringLiteral("p"));
@@ -356,7 +356,7 @@ private slots:
     }
 
     void changePassword() {
-        TestEnv env;
+        CoreEnv env;
         ensureAll();
         addGroup(QStringLiteral("02"), QStringLiteral("材料组"), QString());
         addUser(QStringLiteral("020001"), QStringLiteral("同名"), QStringLiteral("a"));

@@ -1,5 +1,5 @@
-#include "SupplierFixture.h"
-#include "TestEnv.h"
+#include "CoreEnv.h"
+#include "SupplierRows.h"
 #include "TestRegistry.h"
 
 #include "core/common/Clock.h"
@@ -7,7 +7,7 @@
 #include "core/suppliers/SupplierDueStore.h"
 #include "core/suppliers/SupplierStore.h"
 
-using namespace SupplierFixture;
+using namespace SupplierRows;
 namespace S = SupplierStore;
 namespace D = SupplierDue;
 
@@ -66,7 +66,7 @@ private slots:
     // A payment keeps its ledger row "GysFk"+number, its words and its supplier's kind; one
     // against deliveries is capped by 付款限额 % of the unpaid value less the open payments.
     void paymentWithItsLedgerRow() {
-        TestEnv env;
+        CoreEnv env;
         bulkSupplier();
         QCOMPARE(D::payable(QStringLiteral("甲"), kSite).amount.text(), QStringLiteral("1200"));
         QVERIFY(S::savePayment(payment(1, 500), true));
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(bool, settled);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         bulkSupplier();
         QVERIFY(S::savePayment(payment(1, 100), true));
         if (settled) exec(QStringLiteral("UPDATE 供应商帐目明细 SET 结算标志 = 1"));
@@ -122,7 +122,7 @@ private slots:
     // are taken off; the rows are marked paid, the payments settled, the row and its ledger row
     // written. A second settlement pays nothing twice.
     void settlementAndASecondOne() {
-        TestEnv env;
+        CoreEnv env;
         registerAccount(QStringLiteral("6222001"));
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("11100"));
         addPrice(1, 1, QStringLiteral("黄砂"), QStringLiteral("标准"), 30);
@@ -180,7 +180,7 @@ private slots:
     // A rental firm's machines and rented materials: the rent runs to today, and after a
     // settlement only from the settlement on. A carrier's trips count while unpaid.
     void rentalAndTransport() {
-        TestEnv env;
+        CoreEnv env;
         registerAccount(QStringLiteral("6222001"));
         addSupplier(1, QStringLiteral("租赁站"), QStringLiteral("00010"));
         addSupplier(2, QStringLiteral("运达"), QStringLiteral("00001"));
@@ -220,7 +220,7 @@ private slots:
     // The print behind the first amount lists every row it counts: a delivery saved without an
     // amount priced from the list, machine rental, trips and rented materials with their rent.
     void unpaidDetailListsEveryPart() {
-        TestEnv env;
+        CoreEnv env;
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
         addPrice(1, 1, QStringLiteral("黄砂"), QStringLiteral("标准"), 30);
         addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
@@ -261,7 +261,7 @@ private slots:
     void settlementRefusals() {
         QFETCH(QString, site);
         QFETCH(QString, message);
-        TestEnv env;
+        CoreEnv env;
         bulkSupplier();
         addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR3"), QStringLiteral("甲"), kSite,
                     QStringLiteral("黄砂"), 10, 0);
