@@ -17,9 +17,9 @@
 #include "core/documents/SiteLists.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/ContractFormParts.h"
+#include "documents/DayBookFrame.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "finance/DayBookFrame.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,10 +7,10 @@
 #include "core/db/Numbering.h"
 #include "core/finance/BankStore.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/DayBookFrame.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "common/Prompt.h"
 #include "core/finance/CashStore.h"
 #include "dialogs/OperationPasswordPrompt.h"
+#include "documents/DayBookFrame.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
-#include "finance/DayBookFrame.h"
 #include "finance/DayBookPanel.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "dialogs/GeneralChooser.h"
-#include "finance/DayBookFrame.h"
+#include "documents/DayBookFrame.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 #include "core/finance/DayBookStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/DayBookFrame.h"
 #include "documents/FormParts.h"
-#include "finance/DayBookFrame.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

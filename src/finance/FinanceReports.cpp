@@ -1,7 +1,7 @@
 #include "finance/FinanceReports.h"
 
 #include "documents/FormRegistry.h"
-#include "reports/MaterialReportForm.h"
+#include "documents/MaterialReportForm.h"
 
 using namespace MaterialReports;
 

@@ -2,7 +2,7 @@
 
 #include "core/staff/FineStore.h"
 #include "documents/FormRegistry.h"
-#include "reports/MaterialReportForm.h"
+#include "documents/MaterialReportForm.h"
 
 using namespace MaterialReports;
 

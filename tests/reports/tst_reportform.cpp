@@ -7,8 +7,8 @@
 #include "common/ReportPreviewDialog.h"
 #include "core/app/AppPaths.h"
 #include "documents/FormRegistry.h"
+#include "documents/MaterialReportForm.h"
 #include "mainwin/MenuTable.h"
-#include "reports/MaterialReportForm.h"
 
 #include <QAction>
 #include <QLabel>

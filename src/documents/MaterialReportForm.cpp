@@ -1,4 +1,4 @@
-#include "reports/MaterialReportForm.h"
+#include "documents/MaterialReportForm.h"
 
 #include "common/InputFilters.h"
 #include "common/Prompt.h"

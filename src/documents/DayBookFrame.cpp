@@ -1,4 +1,4 @@
-#include "finance/DayBookFrame.h"
+#include "documents/DayBookFrame.h"
 
 #include "common/ComboBoxes.h"
 #include "common/FormSize.h"
