@@ -126,7 +126,9 @@ void DocLines::setNumber(int row, int col, std::optional<Num::Decimal> value, co
     Cell c;
     QString shown;
     if (value) {
-        shown = pattern.isEmpty() ? value->text() : Num::format(value->toDouble(), pattern);
+        // An overflowed value shows as such under any pattern, and the save refuses it.
+        shown = pattern.isEmpty() || value->overflowed() ? value->text()
+                                                         : Num::format(value->toDouble(), pattern);
         // What the cell shows is what it holds: a pattern with fewer places rounds the value.
         c.filled = true;
         c.number = (pattern.isEmpty() ? *value : Num::Decimal::parse(shown)).rounded(column->places);

@@ -4,6 +4,7 @@
 #include "documents/DocLines.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -96,6 +97,20 @@ private slots:
         g.grid.clearAll();
         QVERIFY(g.lines->isEmpty(1, Name));
         QCOMPARE(g.lines->total(Qty, 1, 5).text(), QStringLiteral("0"));
+    }
+
+    // A value past what the decimal holds shows as such, under a pattern too, and reaches the store
+    // as no number (which the store refuses), never clamped or zeroed; a sum over it stays so.
+    void anOverflowedValueIsNeverZeroed() {
+        LinesGrid g;
+        g.lines->setNumber(1, Money, Num::Decimal::overflow(), QStringLiteral("0.00"));
+        QCOMPARE(g.grid.text(1, Money), QStringLiteral("超出范围"));
+        QVERIFY(g.lines->number(1, Money)->overflowed());
+        g.grid.setText(2, Qty, QStringLiteral("99999999999999999999"));
+        QVERIFY(g.lines->number(2, Qty)->overflowed());
+        QVERIFY(std::isnan(g.lines->values(2).value(QStringLiteral("总量")).toDouble()));
+        g.grid.setText(3, Money, QStringLiteral("1"));
+        QVERIFY(g.lines->total(Money, 1, 3).overflowed());
     }
 
     // A date column holds days only: a text that is no day is refused for writing and marks its

@@ -81,6 +81,8 @@ private slots:
                                           << "归还数量不能大于未还数量6！";
         QTest::newRow("nothing") << "0"
                                  << "归还数量必须大于0！";
+        QTest::newRow("past what a number holds") << "99999999999999999999"
+                                                  << "归还数量超出范围，最大为999999999999.99！";
     }
     void refusedReturns() {
         QFETCH(QString, qty);

@@ -95,6 +95,12 @@ private slots:
             << "规格不能超过30个字符！";
         QTest::newRow("quantity not a number")
             << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "很多"} << "数量“很多”不是数字";
+        QTest::newRow("quantity past the range")
+            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1000000000000"}
+            << "数量超出范围，最大为999999999999.99！";
+        QTest::newRow("stock value past the range")
+            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1000000", "", "1000000000"}
+            << "库存金额超出范围，最大为999999999999.99！";
         QTest::newRow("warehouse that does not exist")
             << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1", "7"}
             << "库房编号7没有在库房设置中登记";

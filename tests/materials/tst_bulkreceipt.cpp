@@ -828,6 +828,48 @@ private slots:
         QCOMPARE(receiptRows(), 0);
     }
 
+    // A number past the range, typed or computed, is refused at 保存 with its field and the limit
+    // named, and nothing is written: no receipt row, no ledger row, no stock moved.
+    void numberPastTheRangeIsRefused_data() {
+        QTest::addColumn<QStringList>("lines"); // "总量@单价" per line, each of 石子 1-3
+        QTest::addColumn<QString>("amount");    // what the first line's 金额 shows
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a quantity of 10^12") << QStringList{"1000000000000@1"} << "1000000000000"
+                                             << "第1行：总量超出范围，最大为999999999999.99！";
+        QTest::newRow("an amount past the range of inputs in range")
+            << QStringList{"100000000000@35"} << "3500000000000"
+            << "第1行：金额超出范围，最大为999999999999.99！";
+        QTest::newRow("the stock after two lines in range")
+            << QStringList{"600000000000@0.001", "600000000000@0.001"} << "600000000"
+            << "石子 1-3的库存数量超出范围，最大为999999999999.99！";
+    }
+    void numberPastTheRangeIsRefused() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"), QStringLiteral("已付"));
+        d.method(QStringLiteral("现金"));
+        d.pick({QStringLiteral("石子/1-3")});
+        for (int row = 1; row <= lines.size(); ++row) {
+            if (row > 1) {
+                d.lines()->setTextMatrix(row, 0, QStringLiteral("石子"));
+                d.lines()->setTextMatrix(row, 1, QStringLiteral("1-3"));
+            }
+            d.type(row, 5, lines.at(row - 1).section(QLatin1Char('@'), 0, 0));
+            d.type(row, 7, lines.at(row - 1).section(QLatin1Char('@'), 1));
+        }
+        QCOMPARE(d.cell(1, 8), amount);
+        d.save();
+        QVERIFY2(env.prompts.texts().contains(message), qPrintable(env.prompts.texts().join(u'|')));
+        QCOMPARE(receiptRows(), 0);
+        QCOMPARE(ledgerRows(), 0);
+        QCOMPARE(stockQty(QStringLiteral("石子"), QStringLiteral("1-3")), 0.0);
+        QVERIFY(d.action(QStringLiteral("保存"))->isEnabled());
+    }
+
     // The receipt printed from the form as shown, on either paper, with its lines.
     // Escape closes only what is open (a list, a line editor); on the form itself it does
     // nothing, and the typed receipt stays as it was.

@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("quantity not a number")
             << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "12吨"}) << PlanStore::kSheet
             << QStringLiteral("工作表“计划表”第5行：计划数量“12吨”不是数字");
+        QTest::newRow("price past the range")
+            << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "1", "1000000000000"}) << PlanStore::kSheet
+            << QStringLiteral("工作表“计划表”第5行：单价超出范围，最大为999999999999.99！");
         QTest::newRow("twice in the sheet")
             << with(4, {"4", "", "黄砂", "中砂", "吨", "1"}) << PlanStore::kSheet
             << QStringLiteral("工作表“计划表”第5行：品名和规格“黄砂 中砂”在计划中重复");

@@ -455,6 +455,10 @@ private slots:
         QTest::newRow("department too long")
             << QStringList{"2014-06-06", "2014", "6", "6", "一号楼", QString(21, QLatin1Char('x')), "乙"}
             << "部门不能超过20个字符！";
+        QTest::newRow("overtime past the range")
+            << QStringList{"2014-06-06", "2014", "6", "6", "一号楼",       "木工",
+                           "乙",         "1",    "",  "",  "1000000000000"}
+            << "加班超出范围，最大为999999999999.99！";
         QTest::newRow("twice in the sheet")
             << QStringList{"2014-06-05", "2014", "6", "5", "一号楼", "木工", "甲"}
             << "2014-06-05号,一号楼工地,甲的考勤在表中重复";

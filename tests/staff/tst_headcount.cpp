@@ -141,6 +141,11 @@ private slots:
                                                 << ""
                                                 << "1.5"
                                                 << "大工人数必须为整数！";
+        QTest::newRow("workers past the range") << "一号楼"
+                                                << "张木匠"
+                                                << ""
+                                                << "1000000000000"
+                                                << "大工人数超出范围，最大为999999999999.99！";
     }
     void refusesAnIncompleteRow() {
         QFETCH(QString, site);

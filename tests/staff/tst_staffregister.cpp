@@ -275,6 +275,9 @@ private slots:
         QTest::newRow("wage not a number")
             << QStringList{"YG009", "赵六", "", "木工", "", "", "", "日工资", "很多"}
             << "基本工资“很多”不是数字";
+        QTest::newRow("debt past the range")
+            << QStringList{"YG009", "赵六", "", "木工", "", "", "", "日工资", "100", "-1000000000000"}
+            << "欠款金额超出范围，最小为-999999999999.99！";
         QTest::newRow("number too long")
             << QStringList{"YG0000000009", "赵六", "", "木工"} << "员工编号不能超过11个字符！";
     }

@@ -253,9 +253,29 @@ Wide divideRounded(Wide n, Wide d) {
     return twice >= d ? q + (n < 0 ? -1 : 1) : q;
 }
 
-qint64 clamped(Wide v) {
+// The count as a Decimal; overflowed when the 64-bit count cannot hold it.
+Decimal held(Wide v) {
     constexpr qint64 top = std::numeric_limits<qint64>::max();
-    return v > Wide(top) ? top : v < -Wide(top) ? -top : qint64(v);
+    return v > Wide(top) || v < -Wide(top) ? Decimal::overflow() : Decimal::fromUnits(qint64(v));
+}
+
+// The exact decimal text of n / 10^places (places 0..12).
+QString wideText(Wide n, int places) {
+    const bool negative = n < 0;
+    unsigned __int128 m = negative ? -static_cast<unsigned __int128>(n) : static_cast<unsigned __int128>(n);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m != 0);
+    if (int(digits.size()) <= places) digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
+    std::string out = digits.substr(0, digits.size() - size_t(places));
+    std::string fraction = digits.substr(digits.size() - size_t(places));
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty()) out += '.' + fraction;
+    if (negative && out != "0") out.insert(0, 1, '-');
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 int placesIn(int places) {
@@ -265,6 +285,7 @@ int placesIn(int places) {
 } // namespace
 
 Decimal Decimal::of(double v) {
+    if (!std::isfinite(v)) return overflow();
     qint64 n = 0;
     int k = 0;
     if (shortDecimal(v, &n, &k)) return fromUnits(n * qint64(power10(kScale - k)));
@@ -272,13 +293,12 @@ Decimal Decimal::of(double v) {
     if (d.isZero()) return {};
     // The digits written out at six places: 0.digits × 10^point × 10^6.
     const int shift = d.point + kScale - int(d.digits.size());
-    if (int(d.digits.size()) + std::max(shift, 0) > 18)
-        return fromUnits(clamped(d.negative ? -power10(19) : power10(19)));
+    if (int(d.digits.size()) + std::max(shift, 0) > 19) return overflow();
     Wide units = 0;
     for (const char c : d.digits)
         units = units * 10 + (c - '0');
     units = shift >= 0 ? units * power10(shift) : units / power10(-shift);
-    return fromUnits(qint64(d.negative ? -units : units));
+    return held(d.negative ? -units : units);
 }
 
 Decimal Decimal::of(const QVariant& v) {
@@ -297,14 +317,17 @@ Decimal Decimal::of(const QVariant& v) {
 }
 
 Decimal Decimal::parse(const QString& text) {
+    if (text.trimmed() == kOverflowText) return overflow();
     return of(val(text));
 }
 
 double Decimal::toDouble() const {
+    if (overflowed()) return std::numeric_limits<double>::quiet_NaN();
     return double(m_units) / double(kUnit);
 }
 
 QString Decimal::text() const {
+    if (overflowed()) return kOverflowText;
     const qint64 magnitude = m_units < 0 ? -m_units : m_units;
     QString out = QString::number(magnitude / kUnit);
     if (const qint64 fraction = magnitude % kUnit) {
@@ -317,22 +340,25 @@ QString Decimal::text() const {
 }
 
 Decimal Decimal::rounded(int places) const {
+    if (overflowed()) return *this;
     const Wide step = power10(kScale - placesIn(places));
-    return fromUnits(clamped(divideRounded(m_units, step) * step));
+    return held(divideRounded(m_units, step) * step);
 }
 
 Decimal Decimal::times(Decimal other, int places) const {
+    if (overflowed() || other.overflowed()) return overflow();
     const Wide step = power10(2 * kScale - placesIn(places));
-    return fromUnits(
-        clamped(divideRounded(Wide(m_units) * other.m_units, step) * power10(kScale - placesIn(places))));
+    return held(divideRounded(Wide(m_units) * other.m_units, step) * power10(kScale - placesIn(places)));
 }
 
 std::optional<Decimal> Decimal::weighted(std::initializer_list<std::pair<Decimal, Decimal>> terms,
                                          Decimal divisor, int places) {
-    if (divisor.isZero()) return std::nullopt;
+    if (divisor.isZero() || divisor.overflowed()) return std::nullopt;
     Wide sum = 0; // at twelve places
-    for (const auto& [a, b] : terms)
+    for (const auto& [a, b] : terms) {
+        if (a.overflowed() || b.overflowed()) return std::nullopt;
         sum += Wide(a.m_units) * b.m_units;
+    }
     const int p = placesIn(places);
     Wide d = Wide(divisor.m_units) * power10(kScale - p);
     if (d < 0) {
@@ -346,7 +372,32 @@ std::optional<Decimal> Decimal::weighted(std::initializer_list<std::pair<Decimal
 }
 
 QString productText(const QString& a, const QString& b, int places) {
-    return Decimal::parse(a).times(Decimal::parse(b), places).text();
+    const Decimal x = Decimal::parse(a), y = Decimal::parse(b);
+    if (x.overflowed() || y.overflowed()) return kOverflowText;
+    const int p = placesIn(places);
+    return wideText(divideRounded(Wide(x.units()) * y.units(), power10(2 * Decimal::kScale - p)), p);
+}
+
+bool inRange(double v) {
+    return Decimal::of(v).inRange();
+}
+
+namespace {
+
+QString rangeRefusal(const QString& field, bool negative) {
+    static const QString top = Decimal::max().text();
+    return negative ? QStringLiteral("%1超出范围，最小为-%2！").arg(field, top)
+                    : QStringLiteral("%1超出范围，最大为%2！").arg(field, top);
+}
+
+} // namespace
+
+QString rangeMessage(const QString& field, double value) {
+    return rangeRefusal(field, value < 0);
+}
+
+QString rangeMessage(const QString& field, Decimal value) {
+    return rangeRefusal(field, value.sign() < 0 && !value.overflowed());
 }
 
 } // namespace Num

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <compare>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -66,13 +67,22 @@ inline QString money(double v) {
 //
 //   Decimal q = Decimal::parse("1813.88") - Decimal::parse("1752");   // exactly 61.88
 //   Decimal::parse("61.88").times(Decimal::parse("9.6"), Decimal::kMoney).text()  // "594.048"
+//
+// A result past the 64-bit count (a sum or product too big, a number too big to read) is never
+// clamped: it is held as overflowed, stays so through every later operation, shows as
+// kOverflowText and is never in range. What a save stores is kept within ±max() (inRange), which
+// leaves room for the sums and products the saves compute before they are checked.
 class Decimal {
 public:
     static constexpr int kScale = 6;
     static constexpr int kMoney = 4;
     static constexpr int kPrice = 3;
+    // The largest quantity, price or amount stored: 999999999999.99.
+    static constexpr qint64 kMaxUnits = 999'999'999'999'990'000;
 
     constexpr Decimal() = default;
+    static constexpr Decimal max() { return fromUnits(kMaxUnits); }
+    static constexpr Decimal overflow() { return fromUnits(kOverflowUnits); }
     // A double as the decimal it shows with 15 significant digits, rounded to six places: a
     // value stored before as 29.6210000000001 reads 29.621, a residue of 1e-13 reads 0.
     static Decimal of(double v);
@@ -90,11 +100,19 @@ public:
     // Plain text without trailing zeros: "61.88", "-0.008", "0".
     QString text() const;
 
+    constexpr bool overflowed() const { return m_units == kOverflowUnits; }
+    // Within ±max(): what a quantity, price or amount may be when it is saved.
+    constexpr bool inRange() const { return !overflowed() && m_units >= -kMaxUnits && m_units <= kMaxUnits; }
+    // The value when it is in range, else nullopt.
+    constexpr std::optional<Decimal> checked() const {
+        return inRange() ? std::optional<Decimal>(*this) : std::nullopt;
+    }
+
     constexpr bool isZero() const { return m_units == 0; }
     constexpr int sign() const { return m_units > 0 ? 1 : m_units < 0 ? -1 : 0; }
     // Rounded half away from zero to `places` (0..6).
     Decimal rounded(int places) const;
-    Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+    constexpr Decimal abs() const { return m_units < 0 ? -*this : *this; }
 
     // The product, rounded half away from zero to `places`.
     Decimal times(Decimal other, int places = kScale) const;
@@ -103,25 +121,39 @@ public:
     static std::optional<Decimal> weighted(std::initializer_list<std::pair<Decimal, Decimal>> terms,
                                            Decimal divisor, int places);
 
-    constexpr Decimal operator-() const { return fromUnits(-m_units); }
-    constexpr Decimal operator+(Decimal o) const { return fromUnits(m_units + o.m_units); }
-    constexpr Decimal operator-(Decimal o) const { return fromUnits(m_units - o.m_units); }
-    constexpr Decimal& operator+=(Decimal o) {
-        m_units += o.m_units;
-        return *this;
+    constexpr Decimal operator-() const { return overflowed() ? *this : fromUnits(-m_units); }
+    constexpr Decimal operator+(Decimal o) const {
+        qint64 sum = 0;
+        if (overflowed() || o.overflowed() || __builtin_add_overflow(m_units, o.m_units, &sum) ||
+            sum == kOverflowUnits)
+            return overflow();
+        return fromUnits(sum);
     }
-    constexpr Decimal& operator-=(Decimal o) {
-        m_units -= o.m_units;
-        return *this;
-    }
+    constexpr Decimal operator-(Decimal o) const { return *this + -o; }
+    constexpr Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    constexpr Decimal& operator-=(Decimal o) { return *this = *this - o; }
     constexpr auto operator<=>(const Decimal&) const = default;
 
 private:
+    // The one count no sum reaches (every other is negated exactly): the overflowed value.
+    static constexpr qint64 kOverflowUnits = std::numeric_limits<qint64>::min();
+
     qint64 m_units = 0;
 };
 
+// What an overflowed Decimal shows; Decimal::parse reads it back as overflowed.
+inline const QString kOverflowText = QStringLiteral("超出范围");
+
+// Whether a number read from a text or the database is in range (a NaN or infinity is not).
+bool inRange(double v);
+// The refusal of a field whose value is out of range, naming the field and the limit:
+// "总量超出范围，最大为999999999999.99！" (a negative value: "最小为-999999999999.99").
+QString rangeMessage(const QString& field, double value);
+QString rangeMessage(const QString& field, Decimal value);
+
 // The product of two typed numbers as a cell shows it, exact at `places`: a line's 总量 =
-// 车数 × 车载量 at six, its 金额 = 总量 × 单价 at four (money).
+// 车数 × 车载量 at six, its 金额 = 总量 × 单价 at four (money). A product past the range is
+// written out all the same, so that the save that reads it refuses it.
 QString productText(const QString& a, const QString& b, int places);
 
 } // namespace Num

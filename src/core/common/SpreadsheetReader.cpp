@@ -877,3 +877,10 @@ QString SpreadsheetReader::nothingToImport(const QString& sheet, const QString& 
 QString SpreadsheetReader::rowPlace(const QString& sheet, int sheetRow) {
     return QStringLiteral("工作表“%1”第%2行：").arg(sheet).arg(sheetRow);
 }
+
+QString SpreadsheetReader::numberRefusal(const QString& title, const QString& cell) {
+    if (cell.trimmed().isEmpty()) return {};
+    if (!Num::isNumber(cell)) return QStringLiteral("%1“%2”不是数字").arg(title, cell);
+    const double v = Num::val(cell);
+    return Num::inRange(v) ? QString() : Num::rangeMessage(title, v);
+}

@@ -77,6 +77,10 @@ public:
     static QString nothingToImport(const QString& sheet, const QString& what);
     // How an import names a row of the sheet in its messages: 工作表“员工表”第3行：
     static QString rowPlace(const QString& sheet, int sheetRow);
+    // Why a number cell of an import cannot be taken, naming its column `title`: not a number
+    // (计划数量“abc”不是数字) or past the range Num::rangeMessage names; empty when it is fine.
+    // An empty cell is fine (it counts 0).
+    static QString numberRefusal(const QString& title, const QString& cell);
 
     class Source;
     struct Meter;

@@ -1,5 +1,7 @@
 #include "core/db/SchemaDef.h"
 
+#include "core/common/Numbers.h"
+
 const ColumnDef* TableDef::column(const QString& n) const {
     for (const auto& c : columns)
         if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
@@ -176,10 +178,18 @@ QString checkLengths(const QString& tableName, const QStringList& columns, const
     if (!t) return {};
     for (int i = 0; i < columns.size() && i < values.size(); ++i) {
         const ColumnDef* c = t->column(columns.at(i));
-        if (!c || (c->type != ColType::Text && c->type != ColType::Memo)) continue;
+        if (!c) continue;
+        const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
+        if (c->type == ColType::Double || c->type == ColType::Currency || c->type == ColType::Integer) {
+            // A text reads as its leading number, as every number column's reader takes it.
+            if (const Num::Decimal n = Num::Decimal::of(values.at(i)); !n.inRange())
+                return n.overflowed() ? Num::rangeMessage(label, Num::val(values.at(i).toString()))
+                                      : Num::rangeMessage(label, n);
+            continue;
+        }
+        if (c->type != ColType::Text && c->type != ColType::Memo) continue;
         if (values.at(i).typeId() != QMetaType::QString) continue;
         const QString v = values.at(i).toString();
-        const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
         if (c->type == ColType::Text && c->size > 0 && v.size() > c->size)
             return QStringLiteral("%1不能超过%2个字符！").arg(label).arg(c->size);
         if (badCharacterAt(v) >= 0) return QStringLiteral("%1含有不能保存的字符！").arg(label);

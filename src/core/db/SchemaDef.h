@@ -71,8 +71,9 @@ QStringList wholeNumberTriggers(const TableDef& t);
 qsizetype badCharacterAt(const QString& text);
 
 // A message naming the first value longer than its column allows, or holding a character
-// badCharacterAt finds, or empty when all fit: "<label>不能超过N个字符！",
-// "<label>含有不能保存的字符！". `labels` maps a column to the field name the user sees.
+// badCharacterAt finds, or a number column's value out of range, or empty when all fit:
+// "<label>不能超过N个字符！", "<label>含有不能保存的字符！", Num::rangeMessage's
+// "<label>超出范围，最大为…！". `labels` maps a column to the field name the user sees.
 QString checkLengths(const QString& table, const QStringList& columns, const QVariantList& values,
                      const QStringList& labels = {});
 

@@ -58,6 +58,18 @@ std::optional<Decimal> weighingPriceOf(const std::optional<StockRow>& row) {
     return std::nullopt;
 }
 
+// Why a material's stock may not become `quantity` at `price`: its quantity, its price or its
+// value (quantity × price) past the range, as the message naming the material; empty when all fit.
+QString stockOutOfRange(const QString& name, const QString& grade, Decimal quantity,
+                        std::optional<Decimal> price) {
+    const QString material = name + QLatin1Char(' ') + grade + QStringLiteral("的");
+    if (!quantity.inRange()) return Num::rangeMessage(material + QStringLiteral("库存数量"), quantity);
+    if (!price) return {};
+    if (!price->inRange()) return Num::rangeMessage(material + QStringLiteral("库存均价"), *price);
+    const Decimal value = quantity.times(*price, Decimal::kMoney);
+    return value.inRange() ? QString() : Num::rangeMessage(material + QStringLiteral("库存金额"), value);
+}
+
 bool writeRow(qint64 no, Decimal quantity, std::optional<Decimal> price, QString* error) {
     const bool ok =
         price ? Sql::exec(QStringLiteral("UPDATE 材料规格表 SET 数量 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
@@ -121,6 +133,10 @@ bool createMaterial(StockOp op, const QString& kind, const QString& name, const 
     // other operation starts the new row at the line's quantity.
     const bool takeOut = op == StockOp::TakeOut || op == StockOp::ReplaceIssued;
     const Decimal stock = takeOut ? applyOp(op, Decimal(), quantity, oldQuantity) : quantity;
+    if (const QString m = stockOutOfRange(name, grade, stock, price); !m.isEmpty()) {
+        note(notes, StockMessage::Kind::Failure, m);
+        return false;
+    }
     if (!InsertMaterial(kind, name, grade, unit, stock, price)) return failed(notes);
     if (!tx.commit()) return failed(notes);
     note(notes, StockMessage::Kind::Information, QStringLiteral("在物资库中新建该种物资成功！"));
@@ -213,6 +229,11 @@ bool UpdateKc(StockOp op, const QString& kind, const QString& name, const QStrin
         }
     }
     const Decimal newQuantity = applyOp(op, row.quantity, quantity, oldQuantity);
+    if (const QString m = stockOutOfRange(name, grade, newQuantity, newPrice ? newPrice : row.price);
+        !m.isEmpty()) {
+        note(notes, StockMessage::Kind::Failure, m);
+        return false;
+    }
     if (newQuantity.sign() < 0) note(notes, StockMessage::Kind::Warning, negativeWarning(name, grade));
     if (!writeRow(row.no, newQuantity, newPrice, &err)) return failed(notes, err);
     return true;
@@ -263,6 +284,12 @@ bool reverse(const QList<StockLine>& lines, const ReceiptPrice& receiptPrice, QS
         if (line.direction == StockDirection::Receipt && newQuantity.sign() > 0 && row.price &&
             !receiptPrice(i, row, newQuantity, &newPrice, error))
             return false;
+        if (const QString m =
+                stockOutOfRange(line.name, line.grade, newQuantity, newPrice ? newPrice : row.price);
+            !m.isEmpty()) {
+            if (error) *error = m;
+            return false;
+        }
         if (!writeRow(row.no, newQuantity, newPrice, error)) return false;
     }
     return tx.commit(error);

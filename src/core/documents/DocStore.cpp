@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 const DocField* DocSpec::field(const QString& column) const {
     for (const DocField& f : header)
@@ -93,6 +94,17 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
             !m.isEmpty())
             return QStringLiteral("第%1行：").arg(i + 1) + m;
     return {};
+}
+
+// The document's total (the sum of its amount column, its ledger row's amount) when it is past
+// the range, as the message naming it; empty when it is in range or the lines keep no amount.
+QString totalOutOfRange(const DocSpec& docSpec, const DocRecord& doc) {
+    const QString& column = docSpec.ledger.amount;
+    const auto isAmount = [&column](const DocField& f) { return f.column == column; };
+    if (std::none_of(docSpec.lines.cbegin(), docSpec.lines.cend(), isAmount)) return {};
+    const Num::Decimal total = doc.total(column);
+    return total.inRange() ? QString()
+                           : Num::rangeMessage(docSpec.label(column) + QStringLiteral("合计"), total);
 }
 
 MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, bool isNew) {
@@ -388,6 +400,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     }
 
     if (const QString m = tooLong(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
+    if (const QString m = totalOutOfRange(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     if (const QString m = refusal(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     if (const QString m = missingBank(docSpec, doc); !m.isEmpty()) return DocOutcome::refuse(m);
     // The ledger row: written for a paid document, but for one the supplier settlement marked

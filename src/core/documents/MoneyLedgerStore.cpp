@@ -51,6 +51,8 @@ QVariantList values(const Entry& e) {
 QString tooLong(const Entry& e) {
     QStringList labels = columns();
     labels[1] = QStringLiteral("资金流水的摘要");
+    labels[2] = QStringLiteral("资金流水的借方金额");
+    labels[3] = QStringLiteral("资金流水的贷方金额");
     labels[6] = QStringLiteral("资金流水的银行帐号");
     return Schema::checkLengths(kTable, columns(), values(e), labels);
 }

@@ -12,10 +12,11 @@ namespace {
 
 const QString kMissing = QStringLiteral("该工地的现金期初余额不存在！");
 
-StoreOutcome checked(const QString& site) {
+StoreOutcome checked(const QString& site, Num::Decimal amount) {
     if (site.isEmpty()) return StoreOutcome::refuse(QStringLiteral("工地名称能为空！"));
-    const QString m =
-        Schema::checkLengths(QStringLiteral("期初金额表"), {QStringLiteral("工地名称")}, {site});
+    const QString m = Schema::checkLengths(
+        QStringLiteral("期初金额表"), {QStringLiteral("工地名称"), QStringLiteral("现金余额")},
+        {site, amount.toDouble()}, {QStringLiteral("工地名称"), QStringLiteral("现金期初余额")});
     return m.isEmpty() ? StoreOutcome::success() : StoreOutcome::refuse(m);
 }
 
@@ -34,7 +35,7 @@ QList<Opening> openings(bool* ok, QString* error) {
 
 StoreOutcome add(const QString& siteText, Num::Decimal amount) {
     const QString site = siteText.trimmed();
-    if (StoreOutcome c = checked(site); !c) return c;
+    if (StoreOutcome c = checked(site, amount); !c) return c;
     Transaction tx;
     QString err;
     bool ok = false;
@@ -51,7 +52,7 @@ StoreOutcome add(const QString& siteText, Num::Decimal amount) {
 
 StoreOutcome update(const QString& siteText, Num::Decimal amount) {
     const QString site = siteText.trimmed();
-    if (StoreOutcome c = checked(site); !c) return c;
+    if (StoreOutcome c = checked(site, amount); !c) return c;
     Transaction tx;
     QString err;
     if (!Sql::exec(QStringLiteral("UPDATE 期初金额表 SET 现金余额 = ? WHERE 工地名称 = ?"),

@@ -239,6 +239,7 @@ DocOutcome saveReturn(const Return& r) {
         !m.isEmpty())
         return DocOutcome::refuse(m);
     const Decimal qty = Decimal::of(Num::val(r.quantity.trimmed())).rounded(Decimal::kScale);
+    if (!qty.inRange()) return DocOutcome::refuse(Num::rangeMessage(QStringLiteral("归还数量"), qty));
     if (qty.sign() <= 0) return DocOutcome::refuse(QStringLiteral("归还数量必须大于0！"));
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));

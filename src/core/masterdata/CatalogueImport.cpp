@@ -38,17 +38,6 @@ std::optional<int> wholeNumber(const QString& t) {
     return Num::toInt32HalfEven(v);
 }
 
-// The value of a number cell; an empty cell counts 0.
-bool numberCell(const QString& t, double* v) {
-    if (t.trimmed().isEmpty()) {
-        *v = 0;
-        return true;
-    }
-    if (!Num::isNumber(t)) return false;
-    *v = Num::val(t);
-    return true;
-}
-
 QString identity(const QStringList& t) {
     return (t[Kind] + QChar(0x1f) + t[Name] + QChar(0x1f) + t[Grade]).toCaseFolded();
 }
@@ -68,8 +57,16 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
                              {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位")});
     if (!tooLong.isEmpty()) return tooLong;
-    if (!numberCell(t[Quantity], &r.quantity)) return QStringLiteral("数量“%1”不是数字").arg(t[Quantity]);
-    if (!numberCell(t[Price], &r.price)) return QStringLiteral("单位平均价格“%1”不是数字").arg(t[Price]);
+    for (const auto& [col, title] :
+         {std::pair{Quantity, QStringLiteral("数量")}, std::pair{Price, QStringLiteral("单位平均价格")}})
+        if (const QString bad = SpreadsheetReader::numberRefusal(title, t[col]); !bad.isEmpty()) return bad;
+    r.quantity = Num::val(t[Quantity]);
+    r.price = Num::val(t[Price]);
+    // The stock's value is what the reports multiply out of the two.
+    if (const Num::Decimal value =
+            Num::Decimal::of(r.quantity).times(Num::Decimal::of(r.price), Num::Decimal::kMoney);
+        !value.inRange())
+        return Num::rangeMessage(QStringLiteral("库存金额"), value);
     if (t[Warehouse].trimmed().isEmpty()) {
         r.warehouse = 0;
     } else if (const auto w = wholeNumber(t[Warehouse])) {

@@ -136,9 +136,9 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
         const QString titles[] = {QStringLiteral("计划数量"), QStringLiteral("单价"), QStringLiteral("金额")};
         for (int n = 0; n < 3; ++n) {
             const QString& cell = t[4 + n];
+            if (const QString bad = SpreadsheetReader::numberRefusal(titles[n], cell); !bad.isEmpty())
+                return StoreOutcome::fail(where + bad);
             if (cell.trimmed().isEmpty()) continue;
-            if (!Num::isNumber(cell))
-                return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(titles[n], cell));
             *numbers[n] = Num::Decimal::of(Num::val(cell));
         }
         const QString key = materialKey(l.name, l.grade);

@@ -31,10 +31,13 @@ Line lineOf(const QSqlQuery& q, int first) {
 
 // Why the line cannot be stored, or empty.
 QString tooLong(const QString& site, const Line& l) {
-    return Schema::checkLengths(kTable,
-                                {QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名")},
-                                {site.trimmed(), l.trade.trimmed(), l.name.trimmed()},
-                                {QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名")});
+    const QStringList columns{QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名"),
+                              QStringLiteral("出勤"),     QStringLiteral("事假"), QStringLiteral("病假"),
+                              QStringLiteral("加班")};
+    return Schema::checkLengths(kTable, columns,
+                                {site.trimmed(), l.trade.trimmed(), l.name.trimmed(), l.present.toDouble(),
+                                 l.leave.toDouble(), l.sick.toDouble(), l.overtime.toDouble()},
+                                columns);
 }
 
 bool insert(const QString& date, int y, int m, int d, const QString& site, const Line& l, QString* error) {

@@ -31,6 +31,7 @@ QString refusal(const Row& r, qint64* skilled, qint64* unskilled) {
         }
         const double v = Num::val(t);
         if (!Num::isNumber(t) || v != std::floor(v)) return QStringLiteral("%1必须为整数！").arg(names[i]);
+        if (!Num::inRange(v)) return Num::rangeMessage(names[i], v);
         *out[i] = qint64(v);
     }
     return Schema::checkLengths(

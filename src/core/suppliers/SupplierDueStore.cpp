@@ -162,9 +162,16 @@ Payable payable(const QString& supplier, const QString& site, int exceptPayment)
     p.ok = true;
     const QVariant limit =
         Sql::scalar(QStringLiteral("SELECT 付款限额 FROM 原材料供应商 WHERE 供应商名称 = ?"), {t(supplier)});
-    // Cut to three decimals downwards, so that the amount proposed is never above the bound.
-    const Decimal share = d.total.times(Decimal::of(limit.isValid() ? limit.toDouble() : 100.0));
-    const Decimal shareDown = Decimal::fromUnits(share.units() / 100 / 1000 * 1000);
+    // The share computed at once (total × limit / 100), so that a large total does not overflow the
+    // product on its way; cut to three decimals downwards, never above the bound.
+    const auto share = Decimal::weighted({{d.total, Decimal::of(limit.isValid() ? limit.toDouble() : 100.0)}},
+                                         Decimal::of(100.0), Decimal::kScale);
+    if (!share || !share->inRange()) {
+        p.ok = false;
+        p.message = Num::rangeMessage(QStringLiteral("可付款金额"), share.value_or(Decimal::overflow()));
+        return p;
+    }
+    const Decimal shareDown = Decimal::fromUnits(share->units() / 1000 * 1000);
     p.amount = shareDown - unsettledPaid(supplier, site, exceptPayment);
     if (p.amount.sign() <= 0) p.message = kPaidUp;
     return p;

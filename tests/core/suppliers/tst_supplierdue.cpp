@@ -93,6 +93,16 @@ private slots:
         QCOMPARE(ledger().size(), 1);
     }
 
+    // The bound of a large unpaid value is exact: the share is not taken through a product past
+    // what the decimal holds.
+    void payableOfALargeValueIsExact() {
+        TestEnv env;
+        addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
+        addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
+                    QStringLiteral("水泥"), 10, 500000000000.5);
+        QCOMPARE(D::payable(QStringLiteral("甲"), kSite).amount.text(), QStringLiteral("400000000000.4"));
+    }
+
     void paymentRefusals_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<bool>("settled");
