@@ -274,17 +274,18 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
     for (HeaderField& f : r.fields) {
         if (f.column == kSite)
             f.choose = [](QWidget* box) {
-                const auto pick = GeneralChooser::choose(ChooserMode::Site);
-                MasterRegister::setText(box, pick ? pick->name : QString());
+                GeneralChooser::withPick(
+                    ChooserMode::Site, [box](const ChooserPick& p) { MasterRegister::setText(box, p.name); });
             };
         if (f.column == QStringLiteral("项目名称"))
             f.fill = [] { return std::optional<QStringList>(ContractStore::itemNames()); };
         if (f.column == QStringLiteral("银行帐号")) {
             f.button = QStringLiteral("CmdFind");
             f.choose = [this](QWidget*) {
-                const auto pick = GeneralChooser::choose(ChooserMode::BankAccount);
-                setText(QStringLiteral("银行"), pick ? pick->name : QString());
-                setText(QStringLiteral("银行帐号"), pick ? pick->no : QString());
+                GeneralChooser::withPick(ChooserMode::BankAccount, [this](const ChooserPick& p) {
+                    setText(QStringLiteral("银行"), p.name);
+                    setText(QStringLiteral("银行帐号"), p.no);
+                });
             };
         }
     }

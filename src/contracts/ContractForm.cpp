@@ -248,14 +248,10 @@ void ContractForm::buildListPane(QWidget* pane) {
         fill(m_list, kListFormat, kListWidths,
              ContractStore::contractRows(no->text(), site->currentText(), party->currentText()));
     });
-    connect(siteButton, &QPushButton::clicked, this, [site] {
-        const auto p = GeneralChooser::choose(ChooserMode::Site);
-        site->setEditText(p ? p->name : QString());
-    });
-    connect(partyButton, &QPushButton::clicked, this, [party] {
-        const auto p = GeneralChooser::choose(ChooserMode::SubcontractParty);
-        party->setEditText(p ? p->name : QString());
-    });
+    connect(siteButton, &QPushButton::clicked, this,
+            [site] { GeneralChooser::pickInto(ChooserMode::Site, site); });
+    connect(partyButton, &QPushButton::clicked, this,
+            [party] { GeneralChooser::pickInto(ChooserMode::SubcontractParty, party); });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) {
         if (r > 0) loadContract();
     });

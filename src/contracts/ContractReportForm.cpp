@@ -61,10 +61,8 @@ ContractReportForm::ContractReportForm(int kind, QWidget* parent) : QDialog(pare
     g->addWidget(find, 4, 1);
     g->addWidget(quit, 4, 2);
 
-    connect(siteButton, &QPushButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::Site);
-        m_site->setEditText(p ? p->name : QString());
-    });
+    connect(siteButton, &QPushButton::clicked, this,
+            [this] { GeneralChooser::pickInto(ChooserMode::Site, m_site); });
     connect(find, &QPushButton::clicked, this, &ContractReportForm::run);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     InputFilters::focusColourAll(this);

@@ -190,8 +190,8 @@ void ContractSettleTab::showSettled(bool settled) {
 }
 
 void ContractSettleTab::pickSite() {
-    const auto pick = GeneralChooser::choose(ChooserMode::Site);
-    setText(kSettleSite, pick ? pick->name : QString());
+    GeneralChooser::withPick(ChooserMode::Site,
+                             [this](const ChooserPick& p) { setText(kSettleSite, p.name); });
 }
 
 bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {

@@ -169,22 +169,31 @@ std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& option
     return dlg.pick();
 }
 
-bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options) {
-    const auto p = choose(mode, options, nameField ? nameField->window() : nullptr);
+bool withPick(ChooserMode mode, const std::function<void(const ChooserPick&)>& use,
+              const ChooserOptions& options, QWidget* parent) {
+    const auto p = choose(mode, options, parent);
     if (!p) return false;
-    FieldAccess::setText(nameField, p->name);
+    use(*p);
     return true;
+}
+
+bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options) {
+    return withPick(
+        mode, [nameField](const ChooserPick& p) { FieldAccess::setText(nameField, p.name); }, options,
+        nameField ? nameField->window() : nullptr);
 }
 
 bool pickBankInto(QWidget* bankNameField, QWidget* accountField, const ChooserOptions& options) {
     QWidget* parent = bankNameField  ? bankNameField->window()
                       : accountField ? accountField->window()
                                      : nullptr;
-    const auto p = choose(ChooserMode::BankAccount, options, parent);
-    if (!p) return false;
-    FieldAccess::setText(bankNameField, p->name);
-    FieldAccess::setText(accountField, p->no);
-    return true;
+    return withPick(
+        ChooserMode::BankAccount,
+        [=](const ChooserPick& p) {
+            FieldAccess::setText(bankNameField, p.name);
+            FieldAccess::setText(accountField, p.no);
+        },
+        options, parent);
 }
 
 } // namespace GeneralChooser

@@ -92,6 +92,10 @@ namespace GeneralChooser {
 // Shows the chooser; the pick, or nothing when it was closed without one.
 std::optional<ChooserPick> choose(ChooserMode mode, const ChooserOptions& options = {},
                                   QWidget* parent = nullptr);
+// The pick handed to `use`, which writes it where the form wants it; without a pick nothing is
+// written, so a chooser closed without a choice leaves every field as it was. True on a pick.
+bool withPick(ChooserMode mode, const std::function<void(const ChooserPick&)>& use,
+              const ChooserOptions& options = {}, QWidget* parent = nullptr);
 // The picked name into the field (line edit or combo box); the field is left alone without
 // a pick. True on a pick.
 bool pickInto(ChooserMode mode, QWidget* nameField, const ChooserOptions& options = {});

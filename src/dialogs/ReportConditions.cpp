@@ -34,10 +34,8 @@ void chooserButton(QGridLayout* g, const QString& name, QComboBox* target, Choos
     b->setObjectName(name);
     b->setAutoDefault(false);
     g->addWidget(b, row, 2);
-    QObject::connect(b, &QPushButton::clicked, target, [target, mode, caption] {
-        const auto p = GeneralChooser::choose(mode, {caption});
-        target->setEditText(p ? p->name : QString());
-    });
+    QObject::connect(b, &QPushButton::clicked, target,
+                     [target, mode, caption] { GeneralChooser::pickInto(mode, target, {caption}); });
 }
 
 void periodAndButtons(QDialog* form, QGridLayout* g, int row, QLineEdit** from, QLineEdit** to,

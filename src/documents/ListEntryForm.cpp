@@ -27,6 +27,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+const QString kGiveUpQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+} // namespace
+
 ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
@@ -62,8 +66,12 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
         m_cmd << b;
         connect(b, &QPushButton::clicked, this, &ListEntryForm::exportList);
     }
-    // Modifying is reached through a row's choice; 继续增加 is the way on after 取消.
+    // Modifying is reached through a row's choice; 继续增加 is the way on after 取消. 清除 shows
+    // from the first 添加 on, in a place kept for it, so that no button moves under a click.
     m_cmd.at(1)->hide();
+    QSizePolicy kept = m_cmd.at(2)->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_cmd.at(2)->setSizePolicy(kept);
     m_cmd.at(2)->hide();
     connect(m_cmd.at(0), &QPushButton::clicked, this, &ListEntryForm::continueAdding);
     connect(m_cmd.at(2), &QPushButton::clicked, this, &ListEntryForm::removeListRow);
@@ -104,15 +112,16 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(
     m_work->watch(m_fields, true);
     m_work->canSave = [this] { return m_mode != Idle && button(Save)->isEnabled(); };
     m_work->pending = [this] { return m_unsaved; };
-    m_work->save = [this] { return saveOnClosing(); };
+    m_work->save = [this] { return saveList(); };
     m_work->discardQuestion = setup.unsavedQuestion;
 }
 
-bool ListEntryForm::saveOnClosing() {
+bool ListEntryForm::takeInEntry() {
+    if (m_mode == Idle || !m_work->isTouched()) return true;
     m_closing = true;
-    const bool entered = m_mode == Idle || !m_work->isTouched() || confirmEntry();
+    const bool entered = confirmEntry();
     m_closing = false;
-    return entered && saveList();
+    return entered;
 }
 
 void ListEntryForm::arrangeTabOrder() {
@@ -340,6 +349,9 @@ void ListEntryForm::continueAdding() {
 }
 
 void ListEntryForm::cancelEntry() {
+    if (m_work->isTouched() &&
+        !Prompt::question(m_setup.unsavedQuestion.isEmpty() ? kGiveUpQuestion : m_setup.unsavedQuestion))
+        return;
     m_mode = Idle;
     for (const Binding& b : m_bindings)
         if (b.role.clearedOnCancel) FieldAccess::setText(b.widget, QString());
@@ -395,6 +407,8 @@ bool ListEntryForm::addList() {
 }
 
 bool ListEntryForm::saveList() {
+    // A line typed but not confirmed goes into the list first: 保存 never drops it.
+    if (!takeInEntry()) return false;
     if (m_list->rows() < 2) {
         Prompt::message(m_setup.emptyListMessage);
         return false;

@@ -96,7 +96,7 @@ public:
     bool printList();
     void resetForm();
     bool confirmEntry();  // 确认
-    void cancelEntry();   // 取消
+    void cancelEntry();   // 取消: an entry typed asks before it is given up
     void removeListRow(); // 清除
     void continueAdding();
     void selectRow(int row);
@@ -145,8 +145,9 @@ private:
     QStringList entryCells() const;
     int columnOf(const QString& column) const;
     bool print();
-    // 保存 on closing: the entry typed into the fields goes into the list first.
-    bool saveOnClosing();
+    // The entry typed into the fields and not confirmed goes into the list, as 确认 puts it
+    // there without asking to go on; false when it is refused (its message told).
+    bool takeInEntry();
 
     Setup m_setup;
     QToolBar* m_toolbar = nullptr;

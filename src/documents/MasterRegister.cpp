@@ -183,6 +183,17 @@ void MasterRegisterList::reset() {
 
 void MasterRegisterList::load(const QList<QStringList>& rows, bool selectFirst) {
     reset();
+    fill(rows, selectFirst);
+}
+
+void MasterRegisterList::showRows(const QList<QStringList>& rows) {
+    const bool touched = m_work->isTouched();
+    reset();
+    if (touched) m_work->touch();
+    fill(rows, false);
+}
+
+void MasterRegisterList::fill(const QList<QStringList>& rows, bool selectFirst) {
     m_filling = true;
     {
         const QSignalBlocker quiet(m_grid);

@@ -180,6 +180,9 @@ public:
     // The list emptied to its header, then the rows; the first row current when told.
     void reset();
     void load(const QList<QStringList>& rows, bool selectFirst = false);
+    // The list shows these rows in place of its own (a filter, a refusal); the entry and what is
+    // typed in it stay unsaved work.
+    void showRows(const QList<QStringList>& rows);
     // The row of the list whose first cell is this number; -1 when none.
     int rowOf(int no) const;
 
@@ -207,6 +210,7 @@ public:
 
 private:
     void takeFields();
+    void fill(const QList<QStringList>& rows, bool selectFirst);
     // The store's answer shown as the list shows it; true when it went through.
     bool told(const StoreOutcome& r, const QString& failed) const;
     // A refused input: its message, its box switched on when told and given the focus; false.

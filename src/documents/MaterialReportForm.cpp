@@ -227,7 +227,7 @@ QComboBox* MaterialReportForm::comboOf(Role role) const {
 }
 
 // A new mode relabels the boxes, enables those it uses, and (on a switch) starts from empty
-// boxes and dates, so the next run covers every date; the 二级类别 stays and narrows the new mode.
+// boxes and, unless the report keeps its period, dates; the 二级类别 stays and narrows the new mode.
 void MaterialReportForm::applyMode(bool clear) {
     for (int i = 0; i < m_rows.size(); ++i) {
         Row& r = m_rows[i];
@@ -244,7 +244,7 @@ void MaterialReportForm::applyMode(bool clear) {
         }
         if (b) refillList(i, false);
     }
-    if (clear) {
+    if (clear && !m_def.datesKeptOnSwitch) {
         m_start->clear();
         m_end->clear();
     }

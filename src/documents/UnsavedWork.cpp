@@ -14,6 +14,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace {
+const char* const kShownText = "unsavedWorkShownText";
+} // namespace
+
 UnsavedWork::UnsavedWork(QObject* owner) : QObject(owner) {}
 
 QString UnsavedWork::question() {
@@ -27,7 +31,17 @@ void UnsavedWork::watch(QWidget* area, bool buttonsEdit) {
     connectInputs(area, buttonsEdit);
 }
 
+void UnsavedWork::choiceMade() {
+    auto* c = qobject_cast<QComboBox*>(sender());
+    if (!c) return;
+    if (c->currentText() != c->property(kShownText).toString()) touch();
+    c->setProperty(kShownText, c->currentText());
+}
+
 bool UnsavedWork::eventFilter(QObject* watched, QEvent* e) {
+    // What a box shows when the user comes to it is what a choice there is measured against.
+    if (e->type() == QEvent::FocusIn)
+        if (auto* c = qobject_cast<QComboBox*>(watched)) c->setProperty(kShownText, c->currentText());
     // Fields a form adds after it made this are in place once the area shows.
     if (e->type() == QEvent::Show)
         for (const Area& a : std::as_const(m_areas))
@@ -50,7 +64,11 @@ void UnsavedWork::connectInputs(QWidget* area, bool buttonsEdit) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             connect(e, &QLineEdit::textEdited, this, &UnsavedWork::touch, Qt::UniqueConnection);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            connect(c, &QComboBox::activated, this, &UnsavedWork::touch, Qt::UniqueConnection);
+            // Typing into an editable box is its line edit's; a choice counts when it changes the
+            // text: Enter, which moves the focus on, also "activates" the text the box holds.
+            c->installEventFilter(this);
+            c->setProperty(kShownText, c->currentText());
+            connect(c, &QComboBox::activated, this, &UnsavedWork::choiceMade, Qt::UniqueConnection);
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             connect(p, &QPlainTextEdit::textChanged, this, &UnsavedWork::textTouched, Qt::UniqueConnection);
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {

@@ -51,6 +51,7 @@ protected:
 private:
     void connectInputs(QWidget* area, bool buttonsEdit);
     void textTouched();
+    void choiceMade();
 
     struct Area {
         QPointer<QWidget> widget;

@@ -225,9 +225,13 @@ QWidget* BankBookForm::buildMovements() {
 
     MasterRegisterList::Setup s;
     s.fields = movementFields([this](QWidget*) {
-        const auto p = GeneralChooser::choose(ChooserMode::BankAccount, {.showAdd = false}, this);
-        m_movements->setText(kMoveAccount, p ? p->no : QString());
-        m_movements->setText(kMoveBank, p ? p->name : QString());
+        GeneralChooser::withPick(
+            ChooserMode::BankAccount,
+            [this](const ChooserPick& p) {
+                m_movements->setText(kMoveAccount, p.no);
+                m_movements->setText(kMoveBank, p.name);
+            },
+            {.showAdd = false}, this);
     });
     s.panel = panel;
     s.format = QStringLiteral("^序号|^编号|^类别|^金额|^日期|^银行帐户|^银行名称|^备注1|^备注|^工地名称");

@@ -65,11 +65,8 @@ DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book
         auto* pick = new QToolButton(frm);
         pick->setObjectName(QStringLiteral("Command1"));
         pick->setText(QStringLiteral("…"));
-        connect(pick, &QToolButton::clicked, this, [this] {
-            const auto p = GeneralChooser::choose(ChooserMode::BankAccount, {.showAdd = false}, this);
-            m_bankName->setText(p ? p->name : QString());
-            m_bankNo->setText(p ? p->no : QString());
-        });
+        connect(pick, &QToolButton::clicked, this,
+                [this] { GeneralChooser::pickBankInto(m_bankName, m_bankNo, {.showAdd = false}); });
         row->addWidget(new QLabel(QStringLiteral("银行帐号"), frm));
         row->addWidget(m_bankNo);
         row->addWidget(pick);

@@ -67,8 +67,9 @@ DayBookReportForm::DayBookReportForm(Kind kind, QWidget* parent) : QDialog(paren
         pick->setObjectName(kind == Kind::Movements ? QStringLiteral("CmdJsGys") : QStringLiteral("Cmdyhzh"));
         pick->setText(QStringLiteral("…"));
         connect(pick, &QToolButton::clicked, this, [this] {
-            const auto p = GeneralChooser::choose(ChooserMode::BankAccount, {}, this);
-            m_account->setText(p ? p->no : QString());
+            GeneralChooser::withPick(
+                ChooserMode::BankAccount, [this](const ChooserPick& p) { m_account->setText(p.no); }, {},
+                this);
         });
         g->addWidget(new QLabel(QStringLiteral("银行账号"), this), row, 0);
         g->addWidget(m_account, row, 1);

@@ -95,8 +95,11 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
             siteName()->setEnabled(false);
             // A new site refused for any of its fields is still being entered: its name stays
             // open, or the click meant for it would leave the typing in the refused field.
-            if (!list->save() && l == Sites && list->mode() == MasterRegisterList::Add)
-                siteName()->setEnabled(true);
+            if (list->save() || l != Sites) return;
+            // A refusal changes nothing stored: the list shows every site again, not the
+            // ones the typed name filtered it to.
+            showAllSites();
+            if (list->mode() == MasterRegisterList::Add) siteName()->setEnabled(true);
         });
         connect(m_buttons[l][2], &QPushButton::clicked, this, [this, l] {
             siteName()->setEnabled(false);
@@ -481,7 +484,14 @@ void SiteRegisterForm::LoadGdList() {
 void SiteRegisterForm::filterSites(const QString& prefix) {
     bool ok = false;
     QString err;
-    m_lists[Sites]->load(SiteStore::sitesNamed(prefix, &ok, &err));
+    m_lists[Sites]->showRows(SiteStore::sitesNamed(prefix, &ok, &err));
+}
+
+void SiteRegisterForm::showAllSites() {
+    bool ok = false;
+    QString err;
+    const QList<QStringList> rows = SiteStore::sites(&ok, &err);
+    if (ok) m_lists[Sites]->showRows(rows);
 }
 
 void SiteRegisterForm::clearDependents() {

@@ -46,6 +46,7 @@ private:
     QLineEdit* siteName() const;
     void layOut();
     void filterSites(const QString& prefix);
+    void showAllSites(); // the list of every site, the entry left as typed
     void clearDependents();
     void siteShown();
     void contractorShown();

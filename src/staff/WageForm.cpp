@@ -62,7 +62,6 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     date.clearedForNext = date.clearedOnCancel = false;
     HeaderField days = text("天数", "TxtDay", "天数", 3, 0);
     days.labelName = QStringLiteral("LabDay");
-    days.clearedForNext = false;
     HeaderField bank = text("银行", "Txt(4)", "银行", 4, 2);
     bank.button = QStringLiteral("CmdFind");
     bank.choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_account); };

@@ -180,6 +180,11 @@ void SiteSummaryForm::query() {
 }
 
 void SiteSummaryForm::print() {
+    // The print is of the last query's answer: with none (or an empty one) there is nothing to print.
+    if (m_result.empty()) {
+        Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
+        return;
+    }
     OpenReport(QStringLiteral("GdClZh"), {},
                ReportOptions()
                    .rows(SiteSummaryStore::reportRows(m_result), SiteSummaryStore::reportColumns())

@@ -65,10 +65,7 @@ QList<HeaderField> paymentFields() {
                                          QStringLiteral("供应商名称："), 1, 0, 2, Kind::Combo);
     supplier.required = kIncomplete;
     supplier.button = QStringLiteral("CmdFkGys");
-    supplier.choose = [](QWidget* box) {
-        const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
-        qobject_cast<QComboBox*>(box)->setEditText(p ? p->name : QString());
-    };
+    supplier.choose = GeneralChooser::pickerFor(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
     f << supplier;
     HeaderField kind = registerField(kPayKind, QStringLiteral("CmbFK(3)"), QStringLiteral("付款类别"), 1, 2,
                                      10, Kind::Combo);
@@ -185,9 +182,10 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
         w->installEventFilter(this);
     connect(m_list->combo(kPayMethod), &QComboBox::activated, this, [this] { methodChosen(); });
     connect(m_list->fields().button(QStringLiteral("CmdFind")), &QToolButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::BankAccount);
-        m_list->setText(kPayBank, p ? p->name : QString());
-        m_list->setText(kPayAccount, p ? p->no : QString());
+        GeneralChooser::withPick(ChooserMode::BankAccount, [this](const ChooserPick& p) {
+            m_list->setText(kPayBank, p.name);
+            m_list->setText(kPayAccount, p.no);
+        });
     });
     // The words always follow the amount.
     connect(amount, &QLineEdit::textChanged, this, [this](const QString& t) {

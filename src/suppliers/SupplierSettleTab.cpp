@@ -153,13 +153,15 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
             w->setEnabled(bank);
     });
     connect(pickSupplier, &QPushButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
-        setText(kSetSupplier, p ? p->name : QString());
+        GeneralChooser::withPick(ChooserMode::AnySupplier,
+                                 [this](const ChooserPick& p) { setText(kSetSupplier, p.name); },
+                                 {QStringLiteral("供应商选取")});
     });
     connect(pickBank, &QPushButton::clicked, this, [this] {
-        const auto p = GeneralChooser::choose(ChooserMode::BankAccount);
-        setText(kSetBank, p ? p->name : QString());
-        setText(kSetAccount, p ? p->no : QString());
+        GeneralChooser::withPick(ChooserMode::BankAccount, [this](const ChooserPick& p) {
+            setText(kSetBank, p.name);
+            setText(kSetAccount, p.no);
+        });
     });
 }
 

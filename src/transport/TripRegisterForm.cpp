@@ -136,6 +136,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .label = QStringLiteral("金额"),
          .row = 3,
          .col = 2,
+         .clearedForNext = true,
          .clearedOnCancel = true},
         {.column = QStringLiteral("备注"),
          .name = QStringLiteral("Txt(5)"),

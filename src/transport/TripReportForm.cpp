@@ -24,12 +24,8 @@ TripReportForm::TripReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("运力明细报表"));
     setWindowTitle(QStringLiteral("运力明细报表"));
     auto* g = new QGridLayout(this);
-    // the chooser closed without a pick leaves the box empty
     const auto chooser = [](ChooserMode mode, const QString& caption) {
-        return [mode, caption](QWidget* box) {
-            const auto p = GeneralChooser::choose(mode, {caption});
-            qobject_cast<QComboBox*>(box)->setEditText(p ? p->name : QString());
-        };
+        return GeneralChooser::pickerFor(mode, {caption});
     };
     const auto day = [](int i, const QString& label) {
         return HeaderField{.name = QStringLiteral("Txt(%1)").arg(i),

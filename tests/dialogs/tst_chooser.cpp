@@ -4,8 +4,13 @@
 
 #include "common/FlexGrid.h"
 #include "core/app/AppContext.h"
+#include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
+#include "mainwin/FormRegistry.h"
+
+#include <QAbstractButton>
+#include <memory>
 
 namespace {
 
@@ -159,6 +164,77 @@ private slots:
         QVERIFY(gridFocused);
         QVERIFY(stayedOpen);
         QCOMPARE(form.text(QStringLiteral("Cmb(0)")), QStringLiteral("三号工地"));
+    }
+
+    // A report form's chooser closed without a pick leaves its condition as typed, so the next
+    // 确定 does not cover every site, supplier or account; a pick writes the name.
+    void reportChooserWithoutAPick_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("picked"); // the first row's name
+        QTest::newRow("payment records, site") << "付款记录报表"
+                                               << "cmdgd"
+                                               << "Combo2"
+                                               << "一号工地";
+        QTest::newRow("settlement detail, supplier") << "供应商结算明细报表"
+                                                     << "Cmdgys"
+                                                     << "Cmbgys"
+                                                     << "大材商";
+        QTest::newRow("fixed assets, supplier") << "固定资产报表"
+                                                << "Cmdgys"
+                                                << "Cmbgys"
+                                                << "全能商";
+        QTest::newRow("fixed assets, site") << "固定资产报表"
+                                            << "cmdgd"
+                                            << "CmbGd"
+                                            << "一号工地";
+        QTest::newRow("bank movements, account") << "银行存取款报表"
+                                                 << "CmdJsGys"
+                                                 << "Txtzh"
+                                                 << "6222001";
+        QTest::newRow("bank day book, account") << "银行日记账明细报表"
+                                                << "Cmdyhzh"
+                                                << "Txt(2)"
+                                                << "6222001";
+        QTest::newRow("contracts, site") << "合同报表"
+                                         << "cmdgd"
+                                         << "Cmbgd"
+                                         << "一号工地";
+        QTest::newRow("trips, site") << "运力明细报表"
+                                     << "cmd(0)"
+                                     << "Cmb(0)"
+                                     << "一号工地";
+        QTest::newRow("trips, carrier") << "运力明细报表"
+                                        << "cmd(1)"
+                                        << "Cmb(1)"
+                                        << "运输商";
+    }
+    void reportChooserWithoutAPick() {
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, picked);
+        TestEnv env;
+        prepareMasters();
+        std::unique_ptr<QDialog> dlg(FormRegistry::instance().create(form, nullptr));
+        QVERIFY(dlg);
+        dlg->show();
+        QWidget* box = dlg->findChild<QWidget*>(field);
+        auto* pick = dlg->findChild<QAbstractButton*>(button);
+        QVERIFY(box && pick);
+        FieldAccess::setText(box, QStringLiteral("旧条件"));
+        env.dialogs.reject();
+        pick->click();
+        QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("银行帐号查询")});
+        QCOMPARE(FieldAccess::text(box), QStringLiteral("旧条件"));
+        env.dialogs.then([](QDialog* chooser) {
+            gridOf(chooser)->setCurrentCell(1, 0);
+            clickButton(chooser, QStringLiteral("Cmd1"));
+            return chooser->result();
+        });
+        pick->click();
+        QCOMPARE(FieldAccess::text(box), picked);
     }
 
     void filter_data() {

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -278,9 +279,17 @@ private slots:
         QVERIFY2(Loans::save(Loans::DocKind::Loan, r, true, &err), qPrintable(err));
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
+        QStringList dates;
         env.dialogs.then([&](QDialog* form) {
             form->findChild<QAbstractButton*>(QStringLiteral("cmd1(1)"))->click();
             env.prompts.clear();
+            auto* start = form->findChild<QLineEdit*>(QStringLiteral("Txt(0)"));
+            auto* end = form->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+            start->setText(QStringLiteral("2014-06-01"));
+            form->findChild<QAbstractButton*>(QStringLiteral("Op(1)"))->click();
+            dates << start->text() + QLatin1Char('|') + end->text();
+            form->findChild<QAbstractButton*>(QStringLiteral("Op(0)"))->click();
+            dates << start->text() + QLatin1Char('|') + end->text();
             form->findChild<QAbstractButton*>(QStringLiteral("Op(1)"))->click();
             form->findChild<QAbstractButton*>(QStringLiteral("cmd1(1)"))->click();
             return int(QDialog::Rejected);
@@ -291,7 +300,9 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("JK140701001")) && text.contains(QStringLiteral("88.00")) &&
                      text.contains(QStringLiteral("统计日期：2014-07-01至2014-07-01")),
                  qPrintable(text));
-        // 还款 with its dates emptied by the switch: none stored
+        // Switching between 借款 and 还款 keeps the dates as typed; no repayment is stored.
+        QCOMPARE(dates, (QStringList{QStringLiteral("2014-06-01|2014-07-01"),
+                                     QStringLiteral("2014-06-01|2014-07-01")}));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("对不起，没有您要查找的记录！")});
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestEnv.h"
 #include "Typing.h"
 
 #include "common/FlexGrid.h"
@@ -71,6 +72,17 @@ inline void trigger(QWidget* form, const QString& toolbar, const QString& captio
     QVERIFY2(a, qPrintable(toolbar + QLatin1Char(' ') + caption));
     QVERIFY2(a->isEnabled(), qPrintable(caption + QStringLiteral(" disabled")));
     a->trigger();
+}
+
+// 退出 of the form's Toolbar1: over unsaved work the question is shown and cancelled, so the form
+// stays; with none nothing is asked and the form closes.
+inline void exitAsking(PromptScript& prompts, QWidget* form, bool asks) {
+    prompts.clear();
+    prompts.cancel();
+    trigger(form, QStringLiteral("Toolbar1"), QStringLiteral("退出"));
+    QCOMPARE(prompts.texts(),
+             asks ? QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")} : QStringList());
+    QCOMPARE(form->isVisible(), asks);
 }
 
 // The cells of the grid's data rows, each row's cells joined by "|".

@@ -239,6 +239,37 @@ private slots:
         QVERIFY(d.enabled("TobarSL", "保存"));
     }
 
+    // 退出 after an item was saved asks nothing, also after Enter walked through the boxes it
+    // left filled; an item typed after it asks.
+    void closingAfterASave_data() {
+        QTest::addColumn<bool>("enterThrough");
+        QTest::addColumn<bool>("typedAfter");
+        QTest::newRow("nothing typed since") << false << false;
+        QTest::newRow("Enter through the kept boxes") << true << false;
+        QTest::newRow("the next item typed") << false << true;
+    }
+    void closingAfterASave() {
+        QFETCH(bool, enterThrough);
+        QFETCH(bool, typedAfter);
+        TestEnv env;
+        addWarehouse(4, QStringLiteral("五金库"));
+        Driver d;
+        d.typeItem(QStringLiteral("零星材料"), QStringLiteral("膨胀螺栓"), QStringLiteral("M10"),
+                   QStringLiteral("套"), QStringLiteral("五金库"));
+        env.prompts.no();
+        d.press("TobarSL", "保存");
+        QCOMPARE(env.prompts.texts(), QStringList{kContinue});
+        if (enterThrough)
+            for (const char* name : {"CmbSL(0)", "CmbSL(1)"}) {
+                QComboBox* box = d.combo(QString::fromLatin1(name));
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        if (typedAfter) type(d.edit(QStringLiteral("TxtSL(1)")), QStringLiteral("M12"));
+        exitAsking(env.prompts, &d.form, typedAfter);
+        if (typedAfter) QCOMPARE(d.edit(QStringLiteral("TxtSL(1)"))->text(), QStringLiteral("M12"));
+    }
+
     // From where 添加 leaves the focus, Enter runs through the tab's inputs row by row (a picker
     // button after its box) and on to the list; passing through keeps what the boxes hold.
     void enterRunsThroughATab_data() {

@@ -582,6 +582,26 @@ private slots:
         QCOMPARE(gridRows(d.list(0), 2), QStringList{"3|Al's yard"});
     }
 
+    // A new site refused at 保存 leaves the stored sites in the list (not the ones its typed name
+    // filtered it to) and its typing as unsaved work.
+    void aRefusedSaveKeepsTheList() {
+        TestEnv env;
+        insertSite(1, QStringLiteral("Alpha"));
+        insertSite(2, QStringLiteral("Beta"));
+        SiteDriver d;
+        d.press(0);
+        QLineEdit* name = d.text(1);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Gamma"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(gridRows(d.list(0), 2), QStringList());
+        d.press(1);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("计划竣工日期不能为空！")});
+        QCOMPARE(gridRows(d.list(0), 2), (QStringList{"1|Alpha", "2|Beta"}));
+        QCOMPARE(name->text(), QStringLiteral("Gamma"));
+        exitAsking(env.prompts, &d.form, true);
+    }
+
     void budgetBoxesTakeNumbersOnly() {
         TestEnv env;
         SiteDriver d;

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "core/rental/RentalStore.h"
 #include "rental/RentalRegisterForm.h"
 
 #include <QAbstractButton>
@@ -155,6 +156,52 @@ private slots:
         QCOMPARE(stored().size(), 1);
         QCOMPARE(rentalStock(kCoupler, QStringLiteral("标准")), QStringLiteral("0"));
         QCOMPARE(FormSteps::gridRows(d.list()), QStringList());
+    }
+
+    // A line's daily rent is the firm's price for its 品名 and 规格 where there is one, else its
+    // price for the 品名 under any 规格; another firm's prices are never taken.
+    void dailyRentByNameAndGrade_data() {
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("rent");
+        QTest::newRow("the 规格 priced") << kFirm << kTube << "3m"
+                                         << "0.3";
+        QTest::newRow("the 规格 not priced") << kFirm << kTube << "4m"
+                                             << "0.5";
+        QTest::newRow("no 规格") << kFirm << kCoupler << ""
+                                 << "0.01";
+        QTest::newRow("the 品名 not priced") << kFirm << "顶托"
+                                             << "可调"
+                                             << "";
+        QTest::newRow("priced by another firm only") << kFirm2 << kTube << "4m"
+                                                     << "";
+    }
+    void dailyRentByNameAndGrade() {
+        QFETCH(QString, firm);
+        QFETCH(QString, name);
+        QFETCH(QString, grade);
+        QFETCH(QString, rent);
+        TestEnv env;
+        prepare();
+        addFirm(2, kFirm2);
+        addRent(1, kTube, QStringLiteral("3m"), 0.3);
+        const auto found = RentalStore::dailyRent(firm, name, grade);
+        QCOMPARE(found ? found->text() : QString(), rent);
+    }
+
+    // The register fills the rent of a 规格 the firm did not price from its price of the 品名.
+    void registerFillsTheRentOfTheName() {
+        TestEnv env;
+        prepare();
+        addRentalStock(kTube, QStringLiteral("4m"), 50, QStringLiteral("根"));
+        RegisterDriver d(env);
+        d.press(QStringLiteral("添加"));
+        env.prompts.clear();
+        d.record(QStringLiteral("租"), kTube, QStringLiteral("4m"), QStringLiteral("根"),
+                 QStringLiteral("10"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("0.5"));
+        QVERIFY2(env.prompts.texts().isEmpty(), qPrintable(env.prompts.texts().join(QLatin1Char('|'))));
     }
 
     // The rent of a firm without a price is asked for; a 品名 the catalogue lacks may be added.

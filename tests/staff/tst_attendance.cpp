@@ -365,6 +365,47 @@ private slots:
                  (QStringList{"2014-06-05|木工|甲|2|0|0|0|2014|6|5", "2014-06-05|木工|乙|1|0|0|0|2014|6|5"}));
     }
 
+    // 退出 after the day was saved asks nothing; a day begun and typed into after it asks.
+    void closingAfterASave_data() {
+        QTest::addColumn<bool>("storedDay");
+        QTest::addColumn<bool>("goOn");
+        QTest::addColumn<bool>("typedAfter");
+        QTest::newRow("a new day, nothing typed since") << false << false << false;
+        QTest::newRow("a new day, going on, Enter through") << false << true << false;
+        QTest::newRow("a stored day changed") << true << false << false;
+        QTest::newRow("a new day typed after") << false << false << true;
+    }
+    void closingAfterASave() {
+        QFETCH(bool, storedDay);
+        QFETCH(bool, goOn);
+        QFETCH(bool, typedAfter);
+        TestEnv env;
+        seedPeople();
+        if (storedDay) addDay(QStringLiteral("2014-06-05"), QStringLiteral("木工"), QStringLiteral("甲"), 1);
+        Driver d;
+        d.open(!storedDay, QStringLiteral("2014-06-05"), QStringLiteral("木工"),
+               storedDay ? QStringLiteral("甲") : QString());
+        d.setCount(1, 2, QStringLiteral("0.5"));
+        if (goOn)
+            env.prompts.yes();
+        else
+            env.prompts.no();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(stored().size(), storedDay ? 1 : 2);
+        // Going on keeps the site and department; Enter moves through them, changing nothing.
+        if (goOn)
+            for (int i : {0, 1}) {
+                d.kq(i)->setFocus();
+                QTest::keyClick(d.kq(i), Qt::Key_Return);
+            }
+        if (typedAfter) {
+            d.press(QStringLiteral("添加"));
+            type(d.date(), QStringLiteral("2014-06-06"));
+        }
+        exitAsking(env.prompts, &d.form, typedAfter);
+        if (typedAfter) QCOMPARE(d.date()->text(), QStringLiteral("2014-06-06"));
+    }
+
     void importsAGoodSheetUpToTheFirstRowWithoutADate() {
         TestEnv env;
         seedPeople();

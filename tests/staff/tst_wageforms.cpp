@@ -72,6 +72,12 @@ template <class Form> struct WageDriver {
         choose(cmb(1), QStringLiteral("现金"));
         txt(2)->setFocus();
     }
+    // 添加 and `lines` payments confirmed, each going on to the next.
+    void startList(TestEnv& env, int lines) {
+        startList();
+        for (int line = 0; line < lines; ++line)
+            confirmPayment(env, true);
+    }
     // The payment entered and confirmed, "是否继续添加" answered.
     void confirmPayment(TestEnv& env, bool goOn) {
         enterPayment();
@@ -214,11 +220,11 @@ private slots:
         seedWages();
         storePayment57();
         WageDriver<WageForm> d;
-        d.startList();
-        for (int line = 0; line < listed; ++line)
-            d.confirmPayment(env, true);
+        d.startList(env, listed);
         d.enterPayment();
+        env.prompts.yes(); // the typed line is given up
         click(&d.form, QStringLiteral("Cmd(4)"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?"));
         QVERIFY(!d.cmd(3)->isEnabled() && !d.cmd(4)->isEnabled());
         QVERIFY(d.cmd(0)->isVisible());
         QVERIFY(d.cmd(0)->isEnabled());
@@ -232,6 +238,108 @@ private slots:
         d.press(QStringLiteral("保存"));
         QCOMPARE(storedNumbers().size(), listed + 1);
         QCOMPARE(storedNumbers().last(), QString::number(58 + listed));
+    }
+
+    // 保存 with a line typed but not confirmed takes the line in, after the lines confirmed;
+    // a typed line that 确认 would refuse stops the save with its message and loses nothing.
+    void anUnconfirmedLineIsSavedNotDropped_data() {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("the only line") << 0 << true;
+        QTest::newRow("after a confirmed line") << 1 << true;
+        QTest::newRow("a line missing its method") << 1 << false;
+    }
+    void anUnconfirmedLineIsSavedNotDropped() {
+        QFETCH(int, listed);
+        QFETCH(bool, complete);
+        TestEnv env;
+        seedWages();
+        storePayment57();
+        WageDriver<WageForm> d;
+        d.startList(env, listed);
+        d.choose(d.cmb(0), QStringLiteral("丙"));
+        type(d.txt(10), QStringLiteral("1500"));
+        if (complete) d.choose(d.cmb(1), QStringLiteral("现金"));
+        d.txt(2)->setFocus();
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("4500"));
+        if (complete) env.prompts.no(); // 是否打印工资单
+        d.press(QStringLiteral("保存"));
+        if (!complete) {
+            QCOMPARE(env.prompts.last(), QStringLiteral("填写项不能为空，请检查！"));
+            QVERIFY(storedNumbers().isEmpty());
+            QCOMPARE(d.list()->rows(), 1 + listed);
+            QCOMPARE(d.txt(2)->text(), QStringLiteral("4500"));
+            QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("丙"));
+            return;
+        }
+        QCOMPARE(env.prompts.last(), QStringLiteral("是否打印工资单"));
+        QCOMPARE(rows(QStringLiteral("SELECT 工资编号, 支取金额 FROM 工资表 WHERE 工资编号 > 57 "
+                                     "ORDER BY 工资编号 DESC LIMIT 1")),
+                 QStringList{QStringLiteral("%1|4500").arg(58 + listed)});
+        QCOMPARE(storedNumbers().size(), listed + 1);
+    }
+
+    // After 是 to "是否继续添加" the next line starts with none of the figures of the last:
+    // its days come from its own worker, not from the man before.
+    void theNextLineTakesItsOwnDays() {
+        TestEnv env;
+        seedWages();
+        WageDriver<WageForm> d;
+        d.startList();
+        d.choose(d.cmb(0), QStringLiteral("甲"));
+        type(d.cmb(4), QStringLiteral("2014"));
+        type(d.cmb(5), QStringLiteral("6"));
+        d.choose(d.cmb(1), QStringLiteral("现金"));
+        d.txt(QStringLiteral("TxtDay"))->setFocus();
+        QCOMPARE(d.txt(QStringLiteral("TxtDay"))->text(), QStringLiteral("20.5"));
+        d.txt(2)->setFocus();
+        env.prompts.yes(); // 是否继续添加
+        click(&d.form, QStringLiteral("Cmd(3)"));
+        QCOMPARE(d.list()->rows(), 2);
+        for (const char* box : {"TxtDay", "Txt(2)", "Txt(3)", "Txt(8)", "Txt(9)", "Txt(10)", "Txt(11)"})
+            QVERIFY2(d.txt(box)->text().isEmpty(), qPrintable(box));
+        // The next daily worker without attendance in the month is paid on the days typed.
+        d.choose(d.cmb(0), QStringLiteral("甲"));
+        type(d.cmb(4), QStringLiteral("2014"));
+        type(d.cmb(5), QStringLiteral("7"));
+        d.txt(QStringLiteral("TxtDay"))->setFocus();
+        QCOMPARE(d.txt(QStringLiteral("TxtDay"))->text(), QString());
+        type(d.txt(QStringLiteral("TxtDay")), QStringLiteral("5.5"));
+        type(d.txt(8), QStringLiteral("0"));
+        d.txt(2)->setFocus();
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("550"));
+    }
+
+    // 取消 over a typed line asks first; No keeps the line and its 确认. The entry buttons keep
+    // their places when 添加 brings up 清除.
+    void aTypedLineIsCancelledOnlyWhenGivenUp() {
+        TestEnv env;
+        seedWages();
+        WageDriver<WageForm> d;
+        QCoreApplication::processEvents();
+        QList<int> places;
+        for (int i : {0, 3, 4})
+            places << d.cmd(i)->mapTo(&d.form, QPoint()).x();
+        d.startList();
+        QCoreApplication::processEvents();
+        QVERIFY(d.cmd(2)->isVisible());
+        for (int n = 0; const int i : {0, 3, 4})
+            QCOMPARE(d.cmd(i)->mapTo(&d.form, QPoint()).x(), places.at(n++));
+        d.enterPayment();
+        env.prompts.no();
+        click(&d.form, QStringLiteral("Cmd(4)"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?"));
+        QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("丙"));
+        QVERIFY(d.cmd(3)->isEnabled());
+        env.prompts.no(); // 是否继续添加
+        click(&d.form, QStringLiteral("Cmd(3)"));
+        QCOMPARE(d.list()->rows(), 2);
+        // An entry nothing was typed into is cancelled without a question.
+        click(&d.form, QStringLiteral("Cmd(0)"));
+        const int asked = int(env.prompts.shown.size());
+        click(&d.form, QStringLiteral("Cmd(4)"));
+        QCOMPARE(int(env.prompts.shown.size()), asked);
+        QVERIFY(!d.cmd(4)->isEnabled());
     }
 
     // The year list runs on to the year after today, whatever year today is.

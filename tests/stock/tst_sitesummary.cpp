@@ -186,6 +186,25 @@ private slots:
                      qPrintable(QString::fromUtf8(part) + "\n" + text));
     }
 
+    // 打印 with nothing queried yet, or after a query that found nothing, says there is nothing
+    // to print and shows no empty report.
+    void printWithNothingQueried_data() {
+        QTest::addColumn<bool>("query");
+        QTest::newRow("before any query") << false;
+        QTest::newRow("after a query of no material") << true;
+    }
+    void printWithNothingQueried() {
+        QFETCH(bool, query);
+        TestEnv env;
+        Summary d(env);
+        if (query) d.run(kSite);
+        env.prompts.clear();
+        PrintGate::ScopedPrinterCount printers(1);
+        d.press(QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+        QCOMPARE(env.dialogs.shownNames, QStringList());
+    }
+
     // 明细 and a double-click open the ledger of a material's row, never of the totals row.
     void ledgerOfARow() {
         TestEnv env;

@@ -348,7 +348,7 @@ private slots:
     }
 
     // The report's chooser buttons: the carrier picked goes into its box; closed without a pick,
-    // the box is left empty.
+    // the box keeps it (an empty box would report every carrier).
     void reportChoosers() {
         TestEnv env;
         prepare();
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(carrier->currentText(), QStringLiteral("顺达运输"));
         env.dialogs.reject();
         form.findChild<QAbstractButton*>(QStringLiteral("cmd(1)"))->click();
-        QCOMPARE(carrier->currentText(), QString());
+        QCOMPARE(carrier->currentText(), QStringLiteral("顺达运输"));
         auto* site = form.findChild<QComboBox*>(QStringLiteral("Cmb(0)"));
         env.dialogs.then(chooserPicks(QStringLiteral("二号工地")));
         form.findChild<QAbstractButton*>(QStringLiteral("cmd(0)"))->click();

@@ -301,6 +301,16 @@ std::optional<Decimal> deweighted(const StockRow& row, const StockLine& line, De
                              Decimal::kPrice);
 }
 
+// Whether a de-weighted average lies no further from the recorded prior than the rounding of
+// the averages could have moved it: the stored average is off by up to half a unit of its last
+// place, which the de-weight scales by Q/(Q − q), and the de-weight is rounded once more. Then
+// nothing else moved the price, and the prior is the exact undo.
+bool withinRounding(Decimal deweighted, Decimal prior, Decimal quantity, Decimal newQuantity) {
+    static const Decimal half = Decimal::parse(QStringLiteral("0.0005"));
+    const auto scaled = Decimal::weighted({{quantity.abs(), half}}, newQuantity, Decimal::kScale);
+    return scaled && (deweighted - prior.rounded(Decimal::kPrice)).abs() <= *scaled + half;
+}
+
 // The range of the prices above 0 among `prices`, at the average's places.
 std::optional<PriceRange> spanOf(const QList<std::optional<Decimal>>& prices) {
     std::optional<PriceRange> span;
@@ -336,19 +346,29 @@ bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optiona
         [&](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
             QString* err) {
             const StockLine& line = lines.at(i);
+            const auto prior = before.value(i);
+            const auto exact = deweighted(row, line, newQuantity);
+            if (prior && exact && withinRounding(*exact, *prior, row.quantity, newQuantity)) {
+                *price = prior->rounded(Decimal::kPrice);
+                return true;
+            }
             QList<std::optional<Decimal>> fed{row.price};
-            if (const auto b = before.value(i)) fed << *b;
-            for (qsizetype j = 0; j < i; ++j) {
-                const StockLine& earlier = lines.at(j);
-                if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&
-                    earlier.name == line.name && earlier.grade == line.grade)
-                    fed << earlier.price;
+            if (prior) {
+                fed << *prior;
+            } else {
+                // Without the recorded average, the document's earlier lines of the material
+                // stand for it: they fed the stock this line met.
+                for (qsizetype j = 0; j < i; ++j) {
+                    const StockLine& earlier = lines.at(j);
+                    if (earlier.direction == StockDirection::Receipt && earlier.kind == line.kind &&
+                        earlier.name == line.name && earlier.grade == line.grade)
+                        fed << earlier.price;
+                }
             }
             std::optional<PriceRange> other;
             if (others && !others(line, &other, err)) return false;
             if (other) fed << other->low << other->high;
             const auto span = spanOf(fed);
-            const auto exact = deweighted(row, line, newQuantity);
             if (span && exact) *price = std::clamp(*exact, span->low, span->high);
             return true;
         },

@@ -136,7 +136,7 @@ QString subCategoryOf(const QString& name, const QString& grade) {
 std::optional<Num::Decimal> dailyRent(const QString& firm, const QString& name, const QString& grade) {
     const QVariant v = GetFieldValue(
         QStringLiteral("SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s ON s.编号 = p.供应商编号 "
-                       "WHERE s.供应商名称 = ? AND p.品名 = ? AND p.规格 = ? ORDER BY p.编号 LIMIT 1"),
+                       "WHERE s.供应商名称 = ? AND p.品名 = ? ORDER BY p.规格 = ? DESC, p.编号 LIMIT 1"),
         {firm.trimmed(), name.trimmed(), grade.trimmed()});
     const auto rent = Num::Decimal::of(Num::val(Sql::text(v)));
     if (rent.isZero()) return std::nullopt;

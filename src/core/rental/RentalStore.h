@@ -35,8 +35,8 @@ QStringList staff();
 // The 类别2 of a rental stock row ("" when there is none).
 QString subCategoryOf(const QString& name, const QString& grade);
 
-// The firm's daily rent of the material (品名 and 规格) from its price list; nullopt when it has
-// none (or 0).
+// The firm's daily rent of the material from its price list: its price for the 品名 and 规格
+// where it has one, else for the 品名 of any 规格; nullopt when it has none (or 0).
 std::optional<Num::Decimal> dailyRent(const QString& firm, const QString& name, const QString& grade);
 
 // 总量 of a line counted in "根": the pieces times the length its 规格 begins with ("6m" → 6),
