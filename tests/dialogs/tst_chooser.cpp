@@ -7,7 +7,7 @@
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
-#include "mainwin/FormRegistry.h"
+#include "documents/FormRegistry.h"
 
 #include <QAbstractButton>
 #include <memory>
