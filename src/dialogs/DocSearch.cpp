@@ -185,7 +185,10 @@ SearchDesc describe(DocSearchKind kind) {
     const QString table = doc.table;
     const bool stocktake = kind == DocSearchKind::Stocktake;
     SearchBox number = box(0, 0, doc.key);
-    number.fill = [table] { return SearchStore::numbersOf(table); };
+    // A million receipt lines hold too many numbers to list: the box offers those begun.
+    number.complete = [table](const QString& typed) {
+        return SearchStore::numbersStarting(table, typed, 100);
+    };
     SearchBox site = box(2, 7, stocktake ? QStringLiteral("盘点人") : QStringLiteral("工地名称"));
     site.fill = stocktake ? &SearchStore::staffNames : &SearchStore::sites;
     SearchBox party = box(1, 1, s.party);

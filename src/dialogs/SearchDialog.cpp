@@ -13,12 +13,15 @@
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,6 +63,26 @@ bool searchBoxIsDate(const SearchBox& b) {
     return b.kind == SearchBox::Kind::DateFrom || b.kind == SearchBox::Kind::DateTo;
 }
 
+// A box whose list is read as the user types: its arrow lists what `complete` gives for nothing
+// typed, and each keystroke offers what it gives for the text so far.
+void completeAsTyped(QComboBox* c, const std::function<QStringList(const QString&)>& complete) {
+    FieldAccess::refill(c, complete(QString()));
+    auto* model = new QStringListModel(c);
+    auto* completer = new QCompleter(model, c);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    c->setCompleter(completer);
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
+                     [c, model, completer, complete](const QString& t) {
+                         if (t.trimmed().isEmpty()) {
+                             completer->popup()->hide();
+                             return;
+                         }
+                         model->setStringList(complete(t));
+                         if (model->rowCount() > 0) completer->complete();
+                     });
+}
+
 QWidget* searchInput(const SearchBox& b, QWidget* parent) {
     if (b.kind == SearchBox::Kind::List) {
         QComboBox* c = DialogWidgets::criteriaBox(0, b.editable, parent);
@@ -67,6 +90,7 @@ QWidget* searchInput(const SearchBox& b, QWidget* parent) {
         c->addItems(b.items);
         c->setCurrentIndex(-1);
         if (b.fill) FieldAccess::refill(c, b.fill());
+        if (b.complete && c->isEditable()) completeAsTyped(c, b.complete);
         return c;
     }
     auto* t = new QLineEdit(b.text, parent);

@@ -36,6 +36,9 @@ struct SearchBox {
     QStringList items;                 // a fixed list, nothing chosen at first
     QString text;                      // what the box holds when the dialog opens
     std::function<QStringList()> fill; // the list read when the dialog opens
+    // In place of `fill` for a list too long to read whole: the entries for what is typed so far
+    // (for nothing typed, what the arrow lists), read again as the user types.
+    std::function<QStringList(const QString& typed)> complete;
     // The list read each time the user enters the box; nullopt once the dialog said why it reads none.
     std::function<std::optional<QStringList>(SearchView&)> entered;
     // The value tested for the trimmed text; nullopt once the dialog said why the text is refused.

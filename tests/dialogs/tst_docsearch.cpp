@@ -4,7 +4,11 @@
 
 #include "dialogs/DocSearch.h"
 
+#include <QAbstractItemModel>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -333,6 +337,42 @@ private slots:
         QCOMPARE(rentalFlags, (QStringList{"租", "还"}));
         QCOMPARE(rentalParty, QStringList{"租赁商"});
         QCOMPARE(receiptParty, QStringList{"大材商"});
+    }
+
+    // The number box lists the latest numbers and offers, as the user types, those begun so
+    // (case aside, "%" and "_" as typed), each number once.
+    void numberBoxCompletesAsTyped() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
+                   {{"DR140701001", "2014-07-01"},
+                    {"DR140701001", "2014-07-01"},
+                    {"DR140701002", "2014-07-01"},
+                    {"DR140801001", "2014-08-01"},
+                    {"DR1407%1", "2014-07-02"}});
+        QStringList arrow;
+        QList<QStringList> offered;
+        env.dialogs.then([&](QDialog* dlg) {
+            QComboBox* box = boxOf(dlg, 0);
+            arrow = items(box);
+            for (const char* typed : {"dr1407", "DR1408", "DR1407%", "X"}) {
+                box->lineEdit()->clear();
+                QTest::keyClicks(box->lineEdit(), QString::fromUtf8(typed));
+                QStringList now;
+                QAbstractItemModel* m = box->completer()->model();
+                for (int i = 0; i < m->rowCount(); ++i)
+                    now << m->index(i, 0).data().toString();
+                offered << now;
+            }
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        searchInto(DocSearchKind::BulkReceipt, form.get());
+        QCOMPARE(arrow, (QStringList{"DR140801001", "DR140701002", "DR140701001", "DR1407%1"}));
+        QCOMPARE(offered.value(0), (QStringList{"DR140701002", "DR140701001", "DR1407%1"}));
+        QCOMPARE(offered.value(1), QStringList{"DR140801001"});
+        QCOMPARE(offered.value(2), QStringList{"DR1407%1"});
+        QCOMPARE(offered.value(3), QStringList());
     }
 
     // Kinds 16 and 17: the party, stage and receiver lists follow the chosen site and party.
