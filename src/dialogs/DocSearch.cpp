@@ -151,6 +151,7 @@ SearchDesc describe(DocSearchKind kind) {
     d.columns = s.columns;
     d.distinct = true;
     d.order = QStringLiteral("日期");
+    d.pageBy = QStringLiteral("日期");
     d.dateColumns = dateColumnsOf(doc.header);
     d.emptyMessage = QStringLiteral("请选择查询条件");
 
@@ -238,8 +239,8 @@ SearchDesc describe(DocSearchKind kind) {
     return d;
 }
 
-bool search(DocSearchKind kind, QWidget* parent, Found found) {
-    return SearchDialog::run(describe(kind), parent, std::move(found));
+bool search(DocSearchKind kind, QWidget* parent, Found found, Found more) {
+    return SearchDialog::run(describe(kind), parent, std::move(found), std::move(more));
 }
 
 } // namespace DocSearch

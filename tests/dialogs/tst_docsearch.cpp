@@ -6,9 +6,11 @@
 
 #include <QAbstractItemModel>
 #include <QCompleter>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -373,6 +375,59 @@ private slots:
         QCOMPARE(offered.value(1), QStringList{"DR140801001"});
         QCOMPARE(offered.value(2), QStringList{"DR1407%1"});
         QCOMPARE(offered.value(3), QStringList());
+    }
+
+    // A long result comes in pages: the first at once, each after it from the event loop, every
+    // document once in date order, a day's documents never split between two pages.
+    void longResultComesInPages() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        QList<QVariantList> rows;
+        for (int i = 0; i < 1300; ++i)
+            rows << QVariantList{QStringLiteral("DR%1").arg(i, 4, 10, QLatin1Char('0')),
+                                 QDate(2014, 1, 1).addDays(i / 130).toString(QStringLiteral("yyyy-MM-dd")),
+                                 QStringLiteral("一号工地")};
+        rows << QVariantList{QStringLiteral("DR9999"), QStringLiteral("2014-01-01"),
+                             QStringLiteral("二号工地")};
+        insertRows(QStringLiteral("材料入库表"),
+                   {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("工地名称")}, rows);
+        env.dialogs.then([&](QDialog* dlg) {
+            boxOf(dlg, 2)->setEditText(QStringLiteral("一号工地"));
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        QStringList listed;
+        int firstPage = 0, pages = 0;
+        auto form = documentForm();
+        const auto take = [&](const std::vector<QStringList>& found) {
+            ++pages;
+            for (const QStringList& r : found)
+                listed << r.value(0) + QLatin1Char('|') + r.value(2);
+        };
+        QVERIFY(DocSearch::search(
+            DocSearchKind::BulkReceipt, form.get(),
+            [&](const std::vector<QStringList>& found) {
+                firstPage = int(found.size());
+                take(found);
+            },
+            take));
+        QVERIFY2(firstPage >= 500 && firstPage < 1300, qPrintable(QString::number(firstPage)));
+        QCOMPARE(firstPage % 130, 0);
+        QTRY_COMPARE(listed.size(), 1300);
+        QVERIFY(pages > 1);
+        QStringList expected;
+        for (int i = 0; i < 1300; ++i)
+            expected << QStringLiteral("DR%1").arg(i, 4, 10, QLatin1Char('0')) + QLatin1Char('|') +
+                            QDate(2014, 1, 1).addDays(i / 130).toString(QStringLiteral("yyyy-MM-dd"));
+        QStringList sorted = listed;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, expected);
+        QStringList dates;
+        for (const QString& l : listed)
+            dates << l.section(QLatin1Char('|'), 1);
+        QVERIFY(std::is_sorted(dates.begin(), dates.end()));
+        QTest::qWait(20);
+        QCOMPARE(listed.size(), 1300);
     }
 
     // Kinds 16 and 17: the party, stage and receiver lists follow the chosen site and party.
