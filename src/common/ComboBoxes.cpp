@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -15,7 +16,21 @@ namespace ComboBoxes {
 
 namespace {
 
-// Widens a combo box's list window as it is shown, when its entries are wider than the box.
+// A year list whose box shows none of its years opens at this year rather than at its first.
+void openYearsAtThisYear(QComboBox* box) {
+    if (box->count() == 0 || box->findText(box->currentText(), Qt::MatchFixedString) >= 0) return;
+    static const QRegularExpression year(QStringLiteral("^[12][0-9]{3}$"));
+    for (int i = 0; i < box->count(); ++i)
+        if (!year.match(box->itemText(i)).hasMatch()) return;
+    const int now = box->findText(QString::number(Clock::today().year()), Qt::MatchFixedString);
+    if (now < 0) return;
+    const QModelIndex at = box->model()->index(now, box->modelColumn(), box->rootModelIndex());
+    box->view()->setCurrentIndex(at);
+    box->view()->scrollTo(at, QAbstractItemView::PositionAtCenter);
+}
+
+// Widens a combo box's list window as it is shown, when its entries are wider than the box, and
+// opens a year list at this year.
 class ListWidener : public QObject {
 public:
     using QObject::QObject;
@@ -27,6 +42,7 @@ protected:
         if (!popup->isWindow()) return false;
         auto* box = qobject_cast<QComboBox*>(popup->parentWidget());
         if (!box || box->view()->window() != popup) return false;
+        openYearsAtThisYear(box);
         const int need = listWidthForEntries(box);
         if (popup->width() >= need) return false;
         QRect r = popup->geometry();

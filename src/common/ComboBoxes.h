@@ -15,7 +15,8 @@ namespace ComboBoxes {
 void replaceItems(QComboBox* box, const QStringList& items);
 
 // From now on every combo box's drop-down list (grid editors and dialogs among them) opens at
-// least as wide as its longest entry. Installed once on the application.
+// least as wide as its longest entry, and a list of years that the box does not show one of
+// opens at this year. Installed once on the application.
 void widenListsToEntries(QObject* application);
 
 // The width a box's drop-down list needs to show its longest entry whole.

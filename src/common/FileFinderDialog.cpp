@@ -19,14 +19,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-FileFinderDialog::Setup FileFinderDialog::excelImportSetup() {
+FileFinderDialog::Setup FileFinderDialog::excelImportSetup(const QString& templateName, bool fullStop) {
     Setup s;
     s.caption = QStringLiteral("请选择要导入的数据文件");
     s.listLabel = QStringLiteral("导入Excel数据列表");
     s.folderButton = QStringLiteral("打开文件目录");
-    s.note = QStringLiteral(
-        "说明：鼠标双击列表中导入数据模板文件，打开后将要导入的数据输入或复制到模板中点击保存退出模板文件"
-        "（或者点击打开导入文件目录，打开目录后，然后在列表中选择要导入的Excel文件），点击确定。");
+    // The note names the import's template workbook where the import does; some end without a stop.
+    s.note = QStringLiteral("说明：鼠标双击列表中导入数据模板文件") +
+             (templateName.isEmpty() ? QString() : QStringLiteral("：") + templateName) +
+             QStringLiteral(
+                 "，打开后将要导入的数据输入或复制到模板中点击保存退出模板文件"
+                 "（或者点击打开导入文件目录，打开目录后，然后在列表中选择要导入的Excel文件），点击确定") +
+             (fullStop ? QStringLiteral("。") : QString());
     s.pattern = kExcelPattern;
     s.folder = QStringLiteral("Module");
     return s;

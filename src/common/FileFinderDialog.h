@@ -31,8 +31,9 @@ public:
         QString caption, listLabel, note, pattern, folderButton;
         QString folder; // LoadMoren's folder
     };
-    // The setup of the Excel imports (materials, plans, staff, attendance): Module's workbooks.
-    static Setup excelImportSetup();
+    // The setup of the Excel imports (materials, plans, staff, attendance): Module's workbooks. The
+    // note names `templateName` when given, and ends in "。" unless `fullStop` is false.
+    static Setup excelImportSetup(const QString& templateName = {}, bool fullStop = true);
     static inline const QString kExcelPattern = QStringLiteral("*.xls;*.xlsx");
 
     struct Counts {

@@ -1,6 +1,7 @@
 #include "common/FlexGrid.h"
 
 #include "common/FormSize.h"
+#include "core/common/Numbers.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -640,7 +641,32 @@ void FlexGrid::focusOutEvent(QFocusEvent* e) {
 
 void FlexGrid::paintEvent(QPaintEvent* e) {
     if (m_spansDirty && m_merge != Merge::Never) updateSpans();
+    widenCutNumbers();
     QTableView::paintEvent(e);
+}
+
+// A number is never shown cut: a column whose shown rows hold a number wider than it widens to
+// the widest of them. Texts stay cut, with the whole text as a tooltip.
+void FlexGrid::widenCutNumbers() {
+    const int first = std::max(rowAt(0), fixedRows());
+    if (rowAt(0) < 0 || first >= rows()) return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0) last = rows() - 1;
+    const QFontMetrics fm(font());
+    for (int c = fixedCols(); c < cols(); ++c) {
+        if (isColumnHidden(c)) continue;
+        int need = 0;
+        for (int r = first; r <= last; ++r) {
+            QString t = m_model->text(r, c);
+            if (t.isEmpty() || columnSpan(r, c) > 1) continue;
+            QString bare = t;
+            if (bare.endsWith(QStringLiteral("元"))) bare.chop(1);
+            bare.remove(QLatin1Char(','));
+            if (Num::isNumber(bare)) need = std::max(need, fm.horizontalAdvance(t));
+        }
+        if (need > 0 && need + kCellPaddingPx > columnWidth(c))
+            setColWidth(c, (need + kCellPaddingPx) * kTwipsPerPixel);
+    }
 }
 
 // ---- hit testing ------------------------------------------------------------------------

@@ -27,8 +27,9 @@ class FlexGridHeadModel;
 //   SetGridColor(g);
 //   connect(g, &FlexGrid::cellDoubleClicked, this, &Form::loadRow);
 //
-// Readers that only need the texts use rows(), cols() and textMatrix(r, c). A cell too narrow
-// for its text shows the whole text as a tooltip.
+// Readers that only need the texts use rows(), cols() and textMatrix(r, c). A number is never
+// cut: its column widens to the widest number it shows. A cell too narrow for its text shows the
+// whole text as a tooltip.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -176,6 +177,7 @@ private:
     void applyLayout();
     void layoutFrozen();
     void updateSpans();
+    void widenCutNumbers();
     void mirrorCurrent();
     int fixedWidthPx() const;
     int fixedHeightPx() const;

@@ -21,6 +21,7 @@
 #include "dialogs/RegisterSearch.h"
 #include "dialogs/SearchDialog.h"
 #include "documents/ContractFormParts.h"
+#include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
@@ -142,6 +143,7 @@ ContractForm::ContractForm(QWidget* parent) : EntryDialog(parent) {
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    FormParts::treeListsVisibleTabs(m_tree, m_tabs);
     m_parties = new ContractPartyTab(this);
     m_tabs->addTab(m_parties, QStringLiteral("合同主体登记"));
     m_items = new ContractItemTab(m_parties->list(), this);

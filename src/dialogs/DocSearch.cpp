@@ -151,6 +151,7 @@ SearchDesc describe(DocSearchKind kind) {
     d.columns = s.columns;
     d.distinct = true;
     d.order = QStringLiteral("日期");
+    d.pageBy = QStringLiteral("日期");
     d.dateColumns = dateColumnsOf(doc.header);
     d.emptyMessage = QStringLiteral("请选择查询条件");
 
@@ -185,7 +186,10 @@ SearchDesc describe(DocSearchKind kind) {
     const QString table = doc.table;
     const bool stocktake = kind == DocSearchKind::Stocktake;
     SearchBox number = box(0, 0, doc.key);
-    number.fill = [table] { return SearchStore::numbersOf(table); };
+    // A million receipt lines hold too many numbers to list: the box offers those begun.
+    number.complete = [table](const QString& typed) {
+        return SearchStore::numbersStarting(table, typed, 100);
+    };
     SearchBox site = box(2, 7, stocktake ? QStringLiteral("盘点人") : QStringLiteral("工地名称"));
     site.fill = stocktake ? &SearchStore::staffNames : &SearchStore::sites;
     SearchBox party = box(1, 1, s.party);
@@ -235,8 +239,8 @@ SearchDesc describe(DocSearchKind kind) {
     return d;
 }
 
-bool search(DocSearchKind kind, QWidget* parent, Found found) {
-    return SearchDialog::run(describe(kind), parent, std::move(found));
+bool search(DocSearchKind kind, QWidget* parent, Found found, Found more) {
+    return SearchDialog::run(describe(kind), parent, std::move(found), std::move(more));
 }
 
 } // namespace DocSearch

@@ -68,7 +68,9 @@ using Found = std::function<void(const std::vector<QStringList>&)>;
 // The search of a kind, its table and columns taken from the kind's document.
 SearchDesc describe(DocSearchKind kind);
 
-// Shows the search over `parent` (as above); true when a search ran to the end.
-bool search(DocSearchKind kind, QWidget* parent, Found found);
+// Shows the search over `parent` (as above); true when a search ran to the end. With `more`, a
+// long result comes in pages: `found` gets the first at once, `more` each page after it, from the
+// event loop while `parent` lives and until its next search.
+bool search(DocSearchKind kind, QWidget* parent, Found found, Found more = {});
 
 } // namespace DocSearch

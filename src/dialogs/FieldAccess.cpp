@@ -62,6 +62,11 @@ void setVisible(QWidget* form, const QString& name, bool visible) {
 void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
     if (!grid) return;
     grid->setRows(grid->fixedRows());
+    appendToGrid(grid, rows, numbered);
+}
+
+void appendToGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered) {
+    if (!grid) return;
     for (const QStringList& cells : rows) {
         if (numbered)
             grid->addRow(QStringList{QString::number(grid->rows() - grid->fixedRows() + 1)} + cells);

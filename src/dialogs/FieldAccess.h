@@ -30,6 +30,8 @@ void setVisible(QWidget* form, const QString& name, bool visible);
 // Cuts the grid back to its fixed rows and appends one row per entry; with `numbered` the
 // first cell of each row is its running number (1, 2 …) and the entry's cells follow.
 void fillGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered);
+// The rows added under those the grid holds, numbered on from them.
+void appendToGrid(FlexGrid* grid, const std::vector<QStringList>& rows, bool numbered);
 
 // Refills a combo box's list from a list of texts, keeping the text it shows; the entry of that
 // text (if any) becomes current. An unchanged list is left as it is (ComboBoxes::replaceItems).

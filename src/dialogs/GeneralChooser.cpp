@@ -104,7 +104,9 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
     resize(FormSize::scaledPixels(this, 7700) + 30, int(420 * FormSize::fontScale(this)));
 
     const QString form = addForm(mode);
-    m_add->setVisible(options.showAdd && !form.isEmpty() && RegisteredForms::mayOpen(form, addTab(mode)));
+    // A list with no register of its own (every supplier, contractors, transport firms) still shows
+    // 添加, which then only lists the records again.
+    m_add->setVisible(options.showAdd && (form.isEmpty() || RegisteredForms::mayOpen(form, addTab(mode))));
 
     connect(ok, &QPushButton::clicked, this, &GeneralChooserDialog::confirm);
     connect(m_add, &QPushButton::clicked, this, &GeneralChooserDialog::add);

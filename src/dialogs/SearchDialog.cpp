@@ -6,6 +6,7 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/db/QueryHelpers.h"
+#include "core/db/Sql.h"
 #include "core/dialogs/SearchCondition.h"
 #include "core/dialogs/SearchStore.h"
 #include "core/documents/DocSpec.h"
@@ -13,12 +14,17 @@
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,6 +66,26 @@ bool searchBoxIsDate(const SearchBox& b) {
     return b.kind == SearchBox::Kind::DateFrom || b.kind == SearchBox::Kind::DateTo;
 }
 
+// A box whose list is read as the user types: its arrow lists what `complete` gives for nothing
+// typed, and each keystroke offers what it gives for the text so far.
+void completeAsTyped(QComboBox* c, const std::function<QStringList(const QString&)>& complete) {
+    FieldAccess::refill(c, complete(QString()));
+    auto* model = new QStringListModel(c);
+    auto* completer = new QCompleter(model, c);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    c->setCompleter(completer);
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
+                     [c, model, completer, complete](const QString& t) {
+                         if (t.trimmed().isEmpty()) {
+                             completer->popup()->hide();
+                             return;
+                         }
+                         model->setStringList(complete(t));
+                         if (model->rowCount() > 0) completer->complete();
+                     });
+}
+
 QWidget* searchInput(const SearchBox& b, QWidget* parent) {
     if (b.kind == SearchBox::Kind::List) {
         QComboBox* c = DialogWidgets::criteriaBox(0, b.editable, parent);
@@ -67,6 +93,7 @@ QWidget* searchInput(const SearchBox& b, QWidget* parent) {
         c->addItems(b.items);
         c->setCurrentIndex(-1);
         if (b.fill) FieldAccess::refill(c, b.fill());
+        if (b.complete && c->isEditable()) completeAsTyped(c, b.complete);
         return c;
     }
     auto* t = new QLineEdit(b.text, parent);
@@ -85,7 +112,112 @@ QWidget* searchPick(const SearchBox& b, QWidget* input, QWidget* panel) {
     return pick;
 }
 
+// A found value as the lists show it.
+QString cellTextOf(const SearchDesc& d, int column, const QVariant& v) {
+    const QString& name = d.columns.at(column);
+    if (!d.yesNo.column.isEmpty() && name == d.yesNo.column) return v.toInt() != 0 ? d.yesNo.yes : d.yesNo.no;
+    if (d.numberColumns.contains(name) && !v.isNull()) return Num::Decimal::of(v).text();
+    return d.dateColumns.contains(name) ? SearchStore::dateText(v) : ValueText(v);
+}
+
 } // namespace
+
+// Reads a long result ordered by one column in pages: each page the rows after the last page's
+// value of that column, up to a page's size, and then every row of the value it ended on, so a
+// value's rows never split between pages. Each page is read through the order column's index,
+// as quickly at the millionth row as at the first.
+class SearchPager : public QObject {
+public:
+    SearchPager(const SearchDesc& d, const SearchCondition& c, int orderColumn, SearchStore::CellText cell,
+                SearchView::Sink more, QObject* owner)
+        : QObject(owner), m_desc(d), m_base(c), m_orderColumn(orderColumn), m_cell(std::move(cell)),
+          m_more(std::move(more)) {
+        setObjectName(kName);
+    }
+
+    static inline const QString kName = QStringLiteral("SearchPager");
+
+    bool done() const { return m_done; }
+
+    // The next page into `rows`; false with the reason when it could not be read.
+    bool page(std::vector<QStringList>* rows, QString* error) {
+        rows->clear();
+        SearchCondition c = m_base;
+        if (m_last.isValid()) c.after(m_desc.pageBy, m_last);
+        std::vector<QVariant> keys;
+        if (!read(c, QStringLiteral(" LIMIT %1").arg(kPage), rows, &keys, error)) return false;
+        if (int(rows->size()) < kPage) {
+            m_done = true;
+            return true;
+        }
+        // The rows of the value the page ended on come whole: those read so far go, all come again.
+        const QVariant end = keys.back();
+        while (!keys.empty() && keys.back() == end) {
+            keys.pop_back();
+            rows->pop_back();
+        }
+        SearchCondition same = m_base;
+        same.equal(m_desc.pageBy, end);
+        std::vector<QStringList> tail;
+        if (!read(same, QString(), &tail, &keys, error)) return false;
+        for (QStringList& r : tail)
+            rows->push_back(std::move(r));
+        m_last = end;
+        return true;
+    }
+
+    // Hands the following pages to the caller from the event loop, one at a time.
+    void goOn() {
+        if (m_done) return;
+        QTimer::singleShot(0, this, [this] {
+            std::vector<QStringList> rows;
+            QString error;
+            if (!page(&rows, &error)) {
+                Prompt::failure(QStringLiteral("查询信息出错！"), error);
+                deleteLater();
+                return;
+            }
+            if (!rows.empty()) m_more(rows);
+            if (m_done)
+                deleteLater();
+            else
+                goOn();
+        });
+    }
+
+private:
+    static constexpr int kPage = 500;
+
+    bool read(const SearchCondition& c, const QString& limit, std::vector<QStringList>* rows,
+              std::vector<QVariant>* keys, QString* error) {
+        const QString sql =
+            (m_desc.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
+            m_desc.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_desc.table + c.where() +
+            QStringLiteral(" ORDER BY ") + m_desc.pageBy + limit;
+        bool ok = false;
+        QSqlQuery q = Sql::query(sql, c.params(), &ok, error);
+        if (!ok) return false;
+        q.setForwardOnly(true);
+        const int cols = int(m_desc.columns.size());
+        while (q.next()) {
+            QStringList r;
+            r.reserve(cols);
+            for (int i = 0; i < cols; ++i)
+                r << m_cell(i, q.value(i));
+            rows->push_back(std::move(r));
+            keys->push_back(q.value(m_orderColumn));
+        }
+        return true;
+    }
+
+    SearchDesc m_desc;
+    SearchCondition m_base;
+    int m_orderColumn;
+    SearchStore::CellText m_cell;
+    SearchView::Sink m_more;
+    QVariant m_last;
+    bool m_done = false;
+};
 
 SearchView::SearchView(SearchDesc desc, QWidget* parent) : QWidget(parent), m_desc(std::move(desc)) {
     auto* layout = new QVBoxLayout(this);
@@ -223,8 +355,8 @@ bool SearchView::test(const SearchBox& b, QWidget* w, SearchCondition& c) {
     return true;
 }
 
-bool SearchView::condition(QString* sql, QVariantList* params) {
-    SearchCondition c;
+bool SearchView::condition(SearchCondition* out) {
+    SearchCondition& c = *out;
     for (const auto& [column, value] : m_desc.always)
         c.equal(column, value);
     const int fixed = c.size();
@@ -234,28 +366,29 @@ bool SearchView::condition(QString* sql, QVariantList* params) {
         Prompt::information(m_desc.emptyMessage);
         return false;
     }
-    *sql = SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c, m_desc.order,
-                                  m_desc.alwaysOrdered);
-    *params = c.params();
     return true;
 }
 
-QString SearchView::cellText(int column, const QVariant& v) const {
-    const QString& name = m_desc.columns.at(column);
-    if (!m_desc.yesNo.column.isEmpty() && name == m_desc.yesNo.column)
-        return v.toInt() != 0 ? m_desc.yesNo.yes : m_desc.yesNo.no;
-    if (m_desc.numberColumns.contains(name) && !v.isNull()) return Num::Decimal::of(v).text();
-    return m_desc.dateColumns.contains(name) ? SearchStore::dateText(v) : ValueText(v);
-}
-
 void SearchView::search() {
-    QString sql;
-    QVariantList params;
-    if (!condition(&sql, &params)) return;
+    SearchCondition c;
+    if (!condition(&c)) return;
     std::vector<QStringList> found;
     QString error;
-    const bool ok = SearchStore::rows(sql, params, &found, &error,
-                                      [this](int c, const QVariant& v) { return cellText(c, v); });
+    bool ok = false;
+    const auto cell = [desc = m_desc](int column, const QVariant& v) { return cellTextOf(desc, column, v); };
+    const int pageColumn = int(m_desc.columns.indexOf(m_desc.pageBy));
+    if (m_more && m_moreOwner && pageColumn >= 0 && m_desc.order == m_desc.pageBy) {
+        // A new search of the same owner ends the pages of the one before.
+        delete m_moreOwner->findChild<QObject*>(SearchPager::kName, Qt::FindDirectChildrenOnly);
+        auto* pager = new SearchPager(m_desc, c, pageColumn, cell, m_more, m_moreOwner);
+        ok = pager->page(&found, &error);
+        if (ok) pager->goOn();
+        if (!ok || pager->done()) delete pager;
+    } else {
+        ok = SearchStore::rows(SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c,
+                                                      m_desc.order, m_desc.alwaysOrdered),
+                               c.params(), &found, &error, cell);
+    }
     if (!ok) {
         Prompt::failure(QStringLiteral("查询信息出错！"), error);
         return;
@@ -291,10 +424,11 @@ SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent) {
     connect(m_view, &SearchView::quitPressed, this, &QDialog::reject);
 }
 
-bool SearchDialog::run(SearchDesc desc, QWidget* parent, Sink found) {
+bool SearchDialog::run(SearchDesc desc, QWidget* parent, Sink found, Sink more) {
     const bool afterClose = desc.handAfterClose;
     SearchDialog dlg(std::move(desc), parent);
     dlg.setSink(found);
+    if (more && !afterClose) dlg.view()->setMore(std::move(more), parent);
     if (DialogRunner::exec(&dlg) != QDialog::Accepted) return false;
     if (afterClose && !dlg.result().empty() && found) found(dlg.result());
     return true;

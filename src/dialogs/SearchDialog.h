@@ -36,6 +36,9 @@ struct SearchBox {
     QStringList items;                 // a fixed list, nothing chosen at first
     QString text;                      // what the box holds when the dialog opens
     std::function<QStringList()> fill; // the list read when the dialog opens
+    // In place of `fill` for a list too long to read whole: the entries for what is typed so far
+    // (for nothing typed, what the arrow lists), read again as the user types.
+    std::function<QStringList(const QString& typed)> complete;
     // The list read each time the user enters the box; nullopt once the dialog said why it reads none.
     std::function<std::optional<QStringList>(SearchView&)> entered;
     // The value tested for the trimmed text; nullopt once the dialog said why the text is refused.
@@ -82,6 +85,9 @@ struct SearchDesc {
     bool noneFoundPlain = false; // said in a plain box (else an information)
     // The rows reach the caller only once the dialog has closed, and only when some were found.
     bool handAfterClose = false;
+    // The order column by which a long result reaches a caller that takes more rows in pages:
+    // the first page at once, the rest in pages from the event loop. Empty: every row at once.
+    QString pageBy;
 };
 
 // The date columns among fields (their type says so); the number columns likewise.
@@ -102,6 +108,13 @@ public:
     // What the last search found, the description's columns of each row.
     const std::vector<QStringList>& result() const { return m_result; }
     void setSink(Sink sink) { m_sink = std::move(sink); }
+    // Where the rows after the first page go, page by page, once the search has handed the first
+    // page to the sink; they keep coming after the view is gone, for as long as `owner` lives and
+    // no later search of the same owner began.
+    void setMore(Sink more, QObject* owner) {
+        m_more = std::move(more);
+        m_moreOwner = owner;
+    }
 
     // A list box of the search by its name, for the lists read on entering.
     QComboBox* list(const QString& name) const;
@@ -123,14 +136,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool condition(QString* sql, QVariantList* params);
+    bool condition(SearchCondition* c);
     bool test(const SearchBox& b, QWidget* w, SearchCondition& c);
-    QString cellText(int column, const QVariant& v) const;
 
     SearchDesc m_desc;
     std::vector<std::pair<const SearchBox*, QWidget*>> m_inputs; // the shown panel's
     std::vector<QStringList> m_result;
-    Sink m_sink;
+    Sink m_sink, m_more;
+    QObject* m_moreOwner = nullptr;
 };
 
 // The search in a dialog of its own: quitting rejects it, a search closes it unless the
@@ -149,7 +162,7 @@ public:
 
     // Shows the search over `parent`; true when a search closed it. The rows go to `found` as
     // the description says.
-    static bool run(SearchDesc desc, QWidget* parent, Sink found);
+    static bool run(SearchDesc desc, QWidget* parent, Sink found, Sink more = {});
 
 private:
     SearchView* m_view;

@@ -61,6 +61,7 @@ Frame build(QDialog* form, const QString& root, const QStringList& items, const 
     panelLayout->addWidget(tree);
 
     auto* tabs = new QTabWidget(form);
+    FormParts::treeListsVisibleTabs(tree, tabs);
     tabs->setObjectName(QStringLiteral("SSTab1"));
     for (int i = 0; i < pages.size(); ++i)
         tabs->addTab(pages[i], captions.value(i));

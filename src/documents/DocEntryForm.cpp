@@ -639,10 +639,15 @@ bool DocEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& reque
 }
 
 bool DocEntryForm::searchDocuments(DocSearchKind kind, const std::function<void()>& listed) {
-    const bool ran = DocSearch::search(kind, this, [this, &listed](const std::vector<QStringList>& rows) {
-        FieldAccess::fillGrid(m_found.list, rows, true);
-        if (listed) listed();
-    });
+    const bool ran = DocSearch::search(
+        kind, this,
+        [this, &listed](const std::vector<QStringList>& rows) {
+            FieldAccess::fillGrid(m_found.list, rows, true);
+            if (listed) listed();
+        },
+        [this](const std::vector<QStringList>& rows) {
+            FieldAccess::appendToGrid(m_found.list, rows, true);
+        });
     if (!ran) return false;
     openListPanel();
     return true;

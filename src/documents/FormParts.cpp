@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -197,6 +199,28 @@ QToolButton* pickButton(const QString& name, QWidget* parent) {
     b->setText(QStringLiteral("…"));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+void treeListsVisibleTabs(QTreeWidget* tree, QTabWidget* tabs) {
+    // Rights show and hide tabs before the form is shown; the tree follows when it is.
+    class Follower : public QObject {
+    public:
+        Follower(QTreeWidget* tree, QTabWidget* tabs) : QObject(tree), m_tree(tree), m_tabs(tabs) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                for (int t = 0; t < m_tree->topLevelItemCount(); ++t) {
+                    QTreeWidgetItem* root = m_tree->topLevelItem(t);
+                    for (int i = 0; i < root->childCount(); ++i)
+                        root->child(i)->setHidden(i >= m_tabs->count() || !m_tabs->isTabVisible(i));
+                }
+            return false;
+        }
+
+    private:
+        QTreeWidget* m_tree;
+        QTabWidget* m_tabs;
+    };
+    tree->installEventFilter(new Follower(tree, tabs));
 }
 
 void readOnlyBox(QLineEdit* box) {

@@ -18,7 +18,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
+class QTabWidget;
 class QToolButton;
+class QTreeWidget;
 class QWidget;
 
 #include <QDialog>
@@ -99,6 +101,9 @@ QPushButton* panelButton(const QString& name, const QString& text, QWidget* pare
 QPushButton* fieldButton(const QString& name, const QString& text, QWidget* parent);
 // The small "…" button beside a field that opens its chooser or picker; no Tab stop.
 QToolButton* pickButton(const QString& name, QWidget* parent);
+// The function tree of a form with tabs (node i of a top-level item opens tab i) lists, once the
+// form is shown, only the functions whose tab the user may open.
+void treeListsVisibleTabs(QTreeWidget* tree, QTabWidget* tabs);
 // A box the program fills and the user only reads (the number, the maker): it looks read-only
 // and Tab passes it by; a click still selects its text.
 void readOnlyBox(QLineEdit* box);

@@ -24,6 +24,12 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
     return l;
 }
 
+QLabel* noteLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
 } // namespace MasterDataUi
 
 bool DeleteGd(const QString& siteName, int siteNo) {

@@ -23,6 +23,8 @@ void limitTo(QLineEdit* box, const QString& table, const QString& column, int li
 
 // The title over an area of a form, set off from the field labels under it.
 QLabel* titleLabel(const QString& text, QWidget* parent);
+// A note under a form's fields: it wraps to the form's width instead of widening the form.
+QLabel* noteLabel(const QString& text, QWidget* parent);
 
 } // namespace MasterDataUi
 

@@ -10,6 +10,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/ContractFormParts.h"
+#include "documents/FormParts.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>
@@ -67,6 +68,7 @@ LoanForm::LoanForm(QWidget* parent) : EntryDialog(parent) {
     });
 
     m_tabs = new QTabWidget(this);
+    FormParts::treeListsVisibleTabs(m_tree, m_tabs);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_entry[0] = new LoanTab(Loans::DocKind::Loan, m_tabs);
     m_entry[1] = new LoanTab(Loans::DocKind::Repayment, m_tabs);

@@ -82,6 +82,7 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     });
 
     m_tabs = new QTabWidget(this);
+    FormParts::treeListsVisibleTabs(m_tree, m_tabs);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     const QString gridNames[3] = {QStringLiteral("MSFKF"), QStringLiteral("MSFPM"), QStringLiteral("MSFSL")};
     const QString barNames[3] = {QStringLiteral("TobarKF"), QStringLiteral("TobarPM"),

@@ -561,7 +561,7 @@ void BulkReceiptForm::startFromPlan() {
         setCell(r, m_col.name, l.name);
         setCell(r, m_col.grade, l.grade);
         setLineNumber(r, m_col.qty, l.remaining(), m_variant.planQuantityFormat);
-        setCell(r, m_col.unit, l.unit);
+        setCell(r, m_col.unit, l.unit.trimmed().isEmpty() ? m_variant.planNoUnit : l.unit);
         setLineNumber(r, m_col.price, l.price);
         recomputeAmount(r);
         setCell(r, m_col.subCategory, l.subCategory);

@@ -52,6 +52,7 @@ public:
         PlanCounting plans = PlanCounting::bulk();
         ChooserMode supplierChooser = ChooserMode::BulkSupplier;
         QString planQuantityFormat = QStringLiteral("0.000"); // a plan line's open quantity
+        QString planNoUnit{};                                 // the unit of a plan line without one
         QString emptyQuantity = QStringLiteral("总量不能为空！");
         QStringList notes{}; // under the fields; empty: the bulk receipt's
         // A typed 规格 the catalogue lacks takes the material's last received price (its table's

@@ -59,14 +59,19 @@ QStringList temperatures() {
     return t;
 }
 
-// A file name for the page of a site and day: the site's characters that a name cannot hold
-// become "_".
+// A file name for the page of a site and day. The site's characters that a name cannot hold
+// (separators, control characters, the dots of "..") are written as %XX, and so is "%" itself, so
+// that two different sites never share a page: 1#/2#楼 and 1#_2#楼 stay apart.
 QString documentName(const QString& site, const QString& date) {
-    QString name = QStringLiteral("施工日志%1%2").arg(site, date);
-    for (QChar& c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    return name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    QString escaped;
+    for (const QChar c : site) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+            c == QLatin1Char('.') || c.category() == QChar::Other_Control)
+            escaped += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            escaped += c;
+    }
+    return QStringLiteral("施工日志%1%2").arg(escaped, date);
 }
 
 QLabel* cell(const QString& text, QWidget* parent) {

@@ -70,6 +70,7 @@ AttendanceForm::AttendanceForm(QWidget* parent) : QDialog(parent) {
     (new QVBoxLayout(treeBox))->addWidget(m_tree);
 
     m_tabs = new QTabWidget(this);
+    FormParts::treeListsVisibleTabs(m_tree, m_tabs);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(entryTab(), QStringLiteral("员工考勤登记"));
     m_summary = new AttendanceSummaryTab(this);
@@ -369,7 +370,8 @@ bool AttendanceForm::checkDay() {
 }
 
 void AttendanceForm::importSheet() {
-    const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
+    const QString path = FileFinderDialog::choose(
+        this, FileFinderDialog::excelImportSetup(QStringLiteral("员工考勤导入数据模板")));
     if (path.isEmpty()) return;
     StoreOutcome r = StoreOutcome::success();
     {

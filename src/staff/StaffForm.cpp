@@ -202,7 +202,7 @@ bool StaffForm::remove() {
 }
 
 void StaffForm::importSheet() {
-    const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
+    const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup({}, false));
     if (!path.isEmpty()) {
         StoreOutcome r = StoreOutcome::success();
         {

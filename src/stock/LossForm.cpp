@@ -13,6 +13,7 @@
 #include "core/documents/MaterialLookupStore.h"
 #include "core/stock/LossStore.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 
@@ -115,6 +116,7 @@ LossForm::LossForm(QWidget* parent) : EntryDialog(parent) {
     });
 
     m_tabs = new QTabWidget(this);
+    FormParts::treeListsVisibleTabs(m_tree, m_tabs);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(buildEntryTab(), QStringLiteral("材料报损登记"));
     m_tabs->addTab(buildQueryTab(), QStringLiteral("材料报损查询"));

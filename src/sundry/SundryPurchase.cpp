@@ -28,6 +28,7 @@ void apply(BulkReceiptForm::Variant& v, const QList<int>& widths) {
     v.plans = PlanCounting::sundry();
     v.supplierChooser = ChooserMode::SundrySupplier;
     v.planQuantityFormat = QStringLiteral("0.00");
+    v.planNoUnit = QStringLiteral("无");
     v.lastPrice = true;
     v.adjustFields = [own = v.adjustFields](QList<HeaderField>& fields) {
         for (HeaderField& f : fields) {

@@ -7,6 +7,7 @@
 #include "common/Report.h"
 #include "core/common/Numbers.h"
 #include "documents/ContractFormParts.h"
+#include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "suppliers/SupplierPaymentTab.h"
@@ -75,6 +76,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });
 
     m_tabs = new QTabWidget(this);
+    FormParts::treeListsVisibleTabs(tree, m_tabs);
     m_tabs->setObjectName(QStringLiteral("SSTab"));
     m_tabs->addTab(buildRegister(), QStringLiteral("供应商登记"));
     m_vehicles = new SupplierVehicleTab(this);

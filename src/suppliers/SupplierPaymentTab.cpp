@@ -64,6 +64,8 @@ QList<HeaderField> paymentFields() {
     HeaderField supplier = registerField(kPaySupplier, QStringLiteral("CmbFK(1)"),
                                          QStringLiteral("供应商名称："), 1, 0, 2, Kind::Combo);
     supplier.required = kIncomplete;
+    // Its arrow lists what the chooser beside it lists: every supplier.
+    supplier.fill = [] { return S::supplierNames(); };
     supplier.button = QStringLiteral("CmdFkGys");
     supplier.choose = GeneralChooser::pickerFor(ChooserMode::AnySupplier, {QStringLiteral("供应商选取")});
     f << supplier;

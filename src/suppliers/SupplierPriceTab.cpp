@@ -49,15 +49,15 @@ SupplierPriceTab::SupplierPriceTab(QWidget* form)
     v->addWidget(new QLabel(QStringLiteral("供应商原材料价格列表"), this));
     auto* grid = ContractParts::grid(this, QStringLiteral("MSFJG"), {}, {}, false);
     v->addWidget(grid, 1);
-    v->addWidget(
-        new QLabel(QStringLiteral("注：1、对于固定的长期合作的供应商，可以在设置他们各种所供材料的价格,"
-                                  "在材料入库时将自动调用它们到入库单"),
-                   this));
-    v->addWidget(new QLabel(
+    v->addWidget(MasterDataUi::noteLabel(
+        QStringLiteral("注：1、对于固定的长期合作的供应商，可以在设置他们各种所供材料的价格,"
+                       "在材料入库时将自动调用它们到入库单"),
+        this));
+    v->addWidget(MasterDataUi::noteLabel(
         QStringLiteral("2、由于租赁材料比较特殊，同种材料不同规格的日租金基本是一样的,如果是一样的，"
                        "只要设置一种规格的单价就可以了，系统默认所有规格都以当前设置的价格"),
         this));
-    v->addWidget(new QLabel(QStringLiteral("3、此功能选用，不用不影响系统操作。"), this));
+    v->addWidget(MasterDataUi::noteLabel(QStringLiteral("3、此功能选用，不用不影响系统操作。"), this));
 
     MasterRegisterList::Setup s;
     s.format = QStringLiteral("^编号|供应商名称|^材料大类|^品名|^规格|^单位平均价格|备注|单位");

@@ -65,6 +65,8 @@ SupplierVehicleTab::SupplierVehicleTab(QWidget* form)
     v->addWidget(new QLabel(QStringLiteral("供应商运输工具列表"), this));
     auto* grid = ContractParts::grid(this, QStringLiteral("MSFGJ"), {}, {}, false);
     v->addWidget(grid, 1);
+    v->addWidget(MasterDataUi::noteLabel(
+        QStringLiteral("注意：如果供应商所提供的材料或运输服务不按车数计算则该功能可不用。"), this));
 
     MasterRegisterList::Setup s;
     s.format = QStringLiteral("^编号|供应商名称|^运输工具名称|^车牌号|^标准货载量|^运力平均单价");

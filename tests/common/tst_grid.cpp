@@ -534,6 +534,37 @@ private slots:
         QCOMPARE(g.topRow(), bottom);
     }
 
+    // A number shown is never cut: its column widens to the widest number of the rows shown
+    // (an amount with 元 or thousands too); a text column keeps its width and cuts.
+    void numbersWidenTheirColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("widens");
+        QTest::newRow("amount") << "1220000000.0065" << true;
+        QTest::newRow("thousands") << "1,220,000,000.00" << true;
+        QTest::newRow("yuan") << "1220000000.00元" << true;
+        QTest::newRow("grade") << "HRB400Φ20mm螺纹钢筋三级抗震" << false;
+    }
+    void numbersWidenTheirColumn() {
+        QFETCH(QString, text);
+        QFETCH(bool, widens);
+        FlexGrid g;
+        g.setFixedRows(1);
+        g.setFormatString(QStringLiteral("品名|金额"));
+        g.addRow({QStringLiteral("钢筋"), text});
+        g.setColWidth(1, 600);
+        g.resize(500, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int need = g.fontMetrics().horizontalAdvance(text);
+        if (widens) {
+            QTRY_VERIFY2(g.columnWidth(1) > need, qPrintable(QString::number(g.columnWidth(1))));
+            QCOMPARE(g.colWidth(1), g.columnWidth(1) * FlexGrid::kTwipsPerPixel);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(g.colWidth(1), 600);
+        }
+    }
+
     // A cell whose text is cut at its edge shows the whole text as a tooltip when the pointer
     // rests on it, in the scrolling cells and in the fixed ones alike; a text that fits shows none.
     void elidedTextAsTooltip_data() {

@@ -4,6 +4,7 @@
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "core/common/Clock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +94,34 @@ private slots:
                  qPrintable(QString::number(list->width())));
         QVERIFY(list->width() >= ComboBoxes::listWidthForEntries(box) || list->width() == box->width());
         box->hidePopup();
+    }
+
+    // A year list opens at this year while its box shows no year of it, at the shown year else.
+    void yearListsOpenAtThisYear_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("empty box") << ""
+                                   << "2014";
+        QTest::newRow("a year shown") << "2009"
+                                      << "2009";
+    }
+    void yearListsOpenAtThisYear() {
+        QFETCH(QString, shown);
+        QFETCH(QString, highlighted);
+        Clock::set(QDate(2014, 6, 1));
+        LineForm f;
+        auto* box = new QComboBox(&f.form);
+        box->setEditable(true);
+        box->setGeometry(10, 10, 80, 24);
+        box->addItems(ComboBoxes::yearItems(2007, 2015));
+        box->setCurrentIndex(box->findText(shown));
+        box->setEditText(shown);
+        box->show();
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->view()->currentIndex().data().toString(), highlighted);
+        box->hidePopup();
+        Clock::reset();
     }
 
     void clickOpensTheColumnsEditorOverTheCell() {

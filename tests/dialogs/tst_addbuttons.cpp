@@ -95,8 +95,10 @@ private slots:
         QTest::newRow("supplier form reached only on another tab") << "1" << QList<int>{56} << true << false;
         QTest::newRow("bank accounts") << "0" << QList<int>{65} << true << true;
         QTest::newRow("bank accounts hidden by the caller") << "0" << QList<int>{65} << false << false;
-        QTest::newRow("every supplier: no form to open") << "3" << QList<int>{27} << true << false;
-        QTest::newRow("contractors: no form to open") << "7" << QList<int>{1} << true << false;
+        QTest::newRow("every supplier: no form to open, shown") << "3" << QList<int>{27} << true << true;
+        QTest::newRow("contractors: no form to open, shown") << "7" << QList<int>{1} << true << true;
+        QTest::newRow("transport firms without any right") << "8" << QList<int>{} << true << true;
+        QTest::newRow("every supplier hidden by the caller") << "3" << QList<int>{27} << false << false;
     }
 
     void shownOnlyWithTheRight() {

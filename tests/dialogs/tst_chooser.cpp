@@ -134,7 +134,9 @@ private slots:
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("银行帐号查询")});
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shown, rows);
-        QCOMPARE(addShown, RegisteredForms::mayOpen(GeneralChooserDialog::addForm(ChooserMode(mode))));
+        // A list with no register of its own still shows 添加, which lists the rows again.
+        const QString addForm = GeneralChooserDialog::addForm(ChooserMode(mode));
+        QCOMPARE(addShown, addForm.isEmpty() || RegisteredForms::mayOpen(addForm));
         QCOMPARE(form.text(QStringLiteral("TxtBank")), name);
         QCOMPARE(form.text(QStringLiteral("TxtBankNo")), mode == 0 ? no : QStringLiteral("旧号"));
         QCOMPARE(app().pickName, name);

@@ -4,7 +4,13 @@
 
 #include "dialogs/DocSearch.h"
 
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -333,6 +339,95 @@ private slots:
         QCOMPARE(rentalFlags, (QStringList{"租", "还"}));
         QCOMPARE(rentalParty, QStringList{"租赁商"});
         QCOMPARE(receiptParty, QStringList{"大材商"});
+    }
+
+    // The number box lists the latest numbers and offers, as the user types, those begun so
+    // (case aside, "%" and "_" as typed), each number once.
+    void numberBoxCompletesAsTyped() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
+                   {{"DR140701001", "2014-07-01"},
+                    {"DR140701001", "2014-07-01"},
+                    {"DR140701002", "2014-07-01"},
+                    {"DR140801001", "2014-08-01"},
+                    {"DR1407%1", "2014-07-02"}});
+        QStringList arrow;
+        QList<QStringList> offered;
+        env.dialogs.then([&](QDialog* dlg) {
+            QComboBox* box = boxOf(dlg, 0);
+            arrow = items(box);
+            for (const char* typed : {"dr1407", "DR1408", "DR1407%", "X"}) {
+                box->lineEdit()->clear();
+                QTest::keyClicks(box->lineEdit(), QString::fromUtf8(typed));
+                QStringList now;
+                QAbstractItemModel* m = box->completer()->model();
+                for (int i = 0; i < m->rowCount(); ++i)
+                    now << m->index(i, 0).data().toString();
+                offered << now;
+            }
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        searchInto(DocSearchKind::BulkReceipt, form.get());
+        QCOMPARE(arrow, (QStringList{"DR140801001", "DR140701002", "DR140701001", "DR1407%1"}));
+        QCOMPARE(offered.value(0), (QStringList{"DR140701002", "DR140701001", "DR1407%1"}));
+        QCOMPARE(offered.value(1), QStringList{"DR140801001"});
+        QCOMPARE(offered.value(2), QStringList{"DR1407%1"});
+        QCOMPARE(offered.value(3), QStringList());
+    }
+
+    // A long result comes in pages: the first at once, each after it from the event loop, every
+    // document once in date order, a day's documents never split between two pages.
+    void longResultComesInPages() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        QList<QVariantList> rows;
+        for (int i = 0; i < 1300; ++i)
+            rows << QVariantList{QStringLiteral("DR%1").arg(i, 4, 10, QLatin1Char('0')),
+                                 QDate(2014, 1, 1).addDays(i / 130).toString(QStringLiteral("yyyy-MM-dd")),
+                                 QStringLiteral("一号工地")};
+        rows << QVariantList{QStringLiteral("DR9999"), QStringLiteral("2014-01-01"),
+                             QStringLiteral("二号工地")};
+        insertRows(QStringLiteral("材料入库表"),
+                   {QStringLiteral("编号"), QStringLiteral("日期"), QStringLiteral("工地名称")}, rows);
+        env.dialogs.then([&](QDialog* dlg) {
+            boxOf(dlg, 2)->setEditText(QStringLiteral("一号工地"));
+            clickButton(dlg, QStringLiteral("Cmd(0)"));
+            return dlg->result();
+        });
+        QStringList listed;
+        int firstPage = 0, pages = 0;
+        auto form = documentForm();
+        const auto take = [&](const std::vector<QStringList>& found) {
+            ++pages;
+            for (const QStringList& r : found)
+                listed << r.value(0) + QLatin1Char('|') + r.value(2);
+        };
+        QVERIFY(DocSearch::search(
+            DocSearchKind::BulkReceipt, form.get(),
+            [&](const std::vector<QStringList>& found) {
+                firstPage = int(found.size());
+                take(found);
+            },
+            take));
+        QVERIFY2(firstPage >= 500 && firstPage < 1300, qPrintable(QString::number(firstPage)));
+        QCOMPARE(firstPage % 130, 0);
+        QTRY_COMPARE(listed.size(), 1300);
+        QVERIFY(pages > 1);
+        QStringList expected;
+        for (int i = 0; i < 1300; ++i)
+            expected << QStringLiteral("DR%1").arg(i, 4, 10, QLatin1Char('0')) + QLatin1Char('|') +
+                            QDate(2014, 1, 1).addDays(i / 130).toString(QStringLiteral("yyyy-MM-dd"));
+        QStringList sorted = listed;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, expected);
+        QStringList dates;
+        for (const QString& l : listed)
+            dates << l.section(QLatin1Char('|'), 1);
+        QVERIFY(std::is_sorted(dates.begin(), dates.end()));
+        QTest::qWait(20);
+        QCOMPARE(listed.size(), 1300);
     }
 
     // Kinds 16 and 17: the party, stage and receiver lists follow the chosen site and party.

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,43 @@ private slots:
         QCOMPARE(int(seen.size()), 1);
         QCOMPARE(seen[0].visibleTabs, tabs);
         QCOMPARE(seen[0].currentTab, current);
+    }
+
+    // A form's function tree lists only what opens from it: the functions of the tabs shown.
+    void treeListsTheShownTabs_data() {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("nodes");
+        QTest::newRow("supplier payments alone")
+            << QList<int>{56} << "mnu_gysfk" << QStringList{"供应商付款登记"};
+        QTest::newRow("supplier registration and prices")
+            << QList<int>{27, 29} << "GYSJG" << QStringList{"供应商信息登记", "供应商原材料价格设置"};
+        QTest::newRow("contract payments alone")
+            << QList<int>{15, 16, 17, 18, 19, 20, 21, 22, 57} << "mnu_fbsfk" << QStringList{"合同付款登记"};
+        QTest::newRow("catalogue keeps all")
+            << QList<int>{26} << "clsz" << QStringList{"库房设置", "材料品名设置", "材料信息维护"};
+    }
+    void treeListsTheShownTabs() {
+        QFETCH(QList<int>, rights);
+        QFETCH(QString, item);
+        QFETCH(QStringList, nodes);
+        TestEnv env;
+        MainWindow w;
+        QString r = rightsWith({});
+        for (int f : rights)
+            r[f - 1] = QLatin1Char('1');
+        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), r);
+        w.completeSignIn(r);
+        QStringList shown;
+        env.dialogs.then([&](QDialog* d) {
+            auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+            for (int i = 0; tree && i < tree->topLevelItem(0)->childCount(); ++i)
+                if (!tree->topLevelItem(0)->child(i)->isHidden())
+                    shown << tree->topLevelItem(0)->child(i)->text(0);
+            return int(QDialog::Rejected);
+        });
+        w.menuAction(item)->trigger();
+        QCOMPARE(shown, nodes);
     }
 
     void toolbarSelectsTheLastAllowedTab() {

@@ -325,6 +325,19 @@ private slots:
         QCOMPARE(p.row(1).join(QLatin1Char('|')), cells);
     }
 
+    // An issue line as the issue form stores it keeps its quantity in 总量 alone: 数量 shows it.
+    void issueQuantityShowsTheTotal() {
+        QVERIFY(Sql::exec(QStringLiteral("UPDATE 材料出库表 SET 数量 = NULL WHERE 编号 = 'CK002'")));
+        Panel p;
+        p.choose(12);
+        p.run();
+        const QStringList row = p.row(2);
+        QVERIFY(Sql::exec(QStringLiteral("UPDATE 材料出库表 SET 数量 = 1 WHERE 编号 = 'CK002'")));
+        QCOMPARE(row.value(1), QStringLiteral("CK002"));
+        QCOMPARE(row.value(7), QStringLiteral("10"));
+        QCOMPARE(row.value(8), QStringLiteral("10"));
+    }
+
     void headersAndEmptyValues() {
         Panel p;
         p.choose(12);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,34 @@ private slots:
         d.press(QStringLiteral("删除"));
         QVERIFY2(env.prompts.last().startsWith(QStringLiteral("删除信息出现错误！")),
                  qPrintable(env.prompts.last()));
+    }
+
+    // Sites whose names differ only where a file name cannot follow them (a separator, a control
+    // character, dots) write pages of their own, each inside Contract/.
+    void sitesNeverShareAPage() {
+        TestEnv env;
+        const QStringList sites{QStringLiteral("1#/2#楼"), QStringLiteral("1#_2#楼"),
+                                QStringLiteral("a\\b"),    QStringLiteral("a\nb"),
+                                QStringLiteral(".."),      QStringLiteral("a%2Fb")};
+        for (int i = 0; i < sites.size(); ++i)
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (?, ?)"),
+                              {i + 1, sites[i]}));
+        Driver d(env);
+        for (const QString& site : sites) {
+            d.add(site, QStringLiteral("2014-07-01"));
+            d.press(QStringLiteral("保存"));
+        }
+        const QStringList written =
+            QDir(AppPaths::contractDir()).entryList({QStringLiteral("施工日志*.docx")}, QDir::Files);
+        QCOMPARE(written.size(), sites.size());
+        for (const QString& site : sites.mid(0, 2)) {
+            bool found = false;
+            for (const QString& f : written)
+                found =
+                    found ||
+                    documentText(QDir(AppPaths::contractDir()).filePath(f)).contains(site.toHtmlEscaped());
+            QVERIFY2(found, qPrintable(site));
+        }
     }
 
     // A desktop without a word processor: the page is saved and written, and the user told it

@@ -14,6 +14,7 @@
 #include "staff/StaffReportForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -51,6 +52,40 @@ class TstStaffRegister : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each import's finder says which template to fill, as its own form words it.
+    void importFinderNote_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("note");
+        const QString tail = QStringLiteral(
+            "，打开后将要导入的数据输入或复制到模板中点击保存退出模板文件（或者点击打开导入文件目录，"
+            "打开目录后，然后在列表中选择要导入的Excel文件），点击确定");
+        QTest::newRow("attendance") << QStringLiteral("员工考勤管理")
+                                    << QStringLiteral(
+                                           "说明：鼠标双击列表中导入数据模板文件：员工考勤导入数据模板") +
+                                           tail + QStringLiteral("。");
+        QTest::newRow("staff") << QStringLiteral("员工登记")
+                               << QStringLiteral("说明：鼠标双击列表中导入数据模板文件") + tail;
+    }
+    void importFinderNote() {
+        QFETCH(QString, form);
+        QFETCH(QString, note);
+        TestEnv env;
+        std::unique_ptr<QDialog> shown(FormRegistry::instance().create(form, nullptr));
+        QVERIFY(shown);
+        shown->show();
+        QString seen;
+        env.dialogs.then([&](QDialog* d) {
+            seen = d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            return int(QDialog::Rejected);
+        });
+        QAction* import = nullptr;
+        for (QAction* a : shown->findChildren<QAction*>())
+            if (a->text() == QStringLiteral("导入") && a->isEnabled()) import = a;
+        QVERIFY(import);
+        import->trigger();
+        QCOMPARE(seen, note);
+    }
+
     void addsAPersonWithTheProposedNumber() {
         TestEnv env;
         QVERIFY(FormRegistry::instance().has(QStringLiteral("员工登记")));

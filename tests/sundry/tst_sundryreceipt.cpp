@@ -248,6 +248,29 @@ private slots:
         QCOMPARE(gridRows(d.lines()), QStringList());
     }
 
+    // A plan line that names no unit comes in as "无", and the receipt keeps it.
+    void planLineWithoutAUnit() {
+        TestEnv env;
+        prepare();
+        app().forcePlanFlag = 1;
+        const QString plan = QStringLiteral("JH140701001");
+        exec(QStringLiteral("INSERT INTO 采购计划表 (编号, 序号, 工地名称, 物资类别, 品名, 规格, 单位, 数量, "
+                            "计划单价, 计划金额, 类别2) VALUES "
+                            "(?, 1, '一号工地', '零星材料', '铁钉', '50mm', NULL, 10, 3, 30, '五金')"),
+             {plan});
+        SundryDriver d(env);
+        d.press(QStringLiteral("添加"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
+        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|无|10.00|3|30|五金")});
+        d.chooseSupplier(QStringLiteral("甲五金"));
+        d.flag(QStringLiteral("未付"));
+        d.buyer(QStringLiteral("李四"));
+        d.save();
+        QCOMPARE(
+            Sql::scalar(QStringLiteral("SELECT 单位 FROM 零星材料入库表 WHERE 编号 = ?"), {kNo1}).toString(),
+            QStringLiteral("无"));
+    }
+
     // Receipts bound to plans with no plan of sundry materials to choose: 添加 says so and where
     // plans are made and the flow is set, and starts nothing; a sundry plan lets it start.
     void planModeWithoutAPlan_data() {

@@ -75,6 +75,23 @@ private slots:
         }
     }
 
+    // The supplier box's arrow lists every supplier, as the chooser beside it does.
+    void paymentSupplierBoxListsEverySupplier() {
+        TestEnv env;
+        prepare();
+        addSupplier(2, QStringLiteral("乙"), QStringLiteral("01000"), 100);
+        SupplierDriver d(env);
+        d.form.tabs()->setCurrentIndex(3);
+        d.press(QStringLiteral("TobarFK"), 1);
+        QComboBox* box = d.combo(QStringLiteral("CmbFK(1)"));
+        enter(box);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        QCOMPARE(items, (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        QCOMPARE(box->currentText(), QString());
+    }
+
     // 添加 numbers the payment and dates it today; entering the amount proposes what may be
     // paid; leaving it above the bound puts the bound back; the save writes the payment and
     // its ledger row and offers the voucher.

@@ -20,6 +20,8 @@ public:
     // Dates compare by their day, so a stored time of day never drops the last day.
     void dateFrom(const QString& column, const QString& dbDate);
     void dateTo(const QString& column, const QString& dbDate);
+    // The column's stored value after the given one (a page of a long result begins there).
+    void after(const QString& column, const QVariant& value) { add(column, QStringLiteral(">"), value); }
 
     bool isEmpty() const { return m_tests.empty(); }
     int size() const { return int(m_tests.size()); }

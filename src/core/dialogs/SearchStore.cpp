@@ -4,6 +4,7 @@
 
 #include "core/common/DateUtil.h"
 #include "core/db/QueryHelpers.h"
+#include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -74,8 +75,11 @@ QStringList pickupPersonsAndStaff(const QString& site, const QString& party) {
 QStringList planNames() {
     return list(QStringLiteral("SELECT DISTINCT 计划名称 FROM 采购计划表"));
 }
-QStringList numbersOf(const QString& table) {
-    return list(QStringLiteral("SELECT DISTINCT 编号 FROM ") + table);
+QStringList numbersStarting(const QString& table, const QString& typed, int limit) {
+    return list(QStringLiteral(
+                    "SELECT DISTINCT 编号 FROM %1 WHERE 编号 LIKE ? ESCAPE '\\' ORDER BY 编号 DESC LIMIT ?")
+                    .arg(QuotedTableName(table)),
+                {Sql::likeStartsWith(typed.trimmed()), limit});
 }
 QStringList itemNames(const QString& category) {
     return list(QStringLiteral("SELECT 名称 FROM 综合项目表 WHERE 类别 = ?"), {category});

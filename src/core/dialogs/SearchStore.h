@@ -32,8 +32,10 @@ QStringList progressStages(const QString& site);
 // trade of that name.
 QStringList pickupPersonsAndStaff(const QString& site, const QString& party);
 
-QStringList planNames();                        // 计划名称 of the purchase plans, once each
-QStringList numbersOf(const QString& table);    // 编号 of a description's table, once each
+QStringList planNames(); // 计划名称 of the purchase plans, once each
+// At most `limit` distinct 编号 of the table that begin with `typed` (case aside, "%" and "_" as
+// typed), the latest first: read from the column's index, so as quick at a million rows as at ten.
+QStringList numbersStarting(const QString& table, const QString& typed, int limit);
 QStringList itemNames(const QString& category); // 名称 of the 综合项目表 items of a category
 QStringList vehicles();                         // 运输工具 of the vehicles, once each
 QStringList subcontractorNames();               // 分包商名称 of every subcontractor

@@ -66,6 +66,8 @@ QVector<Column> bulkIssueColumns(bool priced) {
         num(),        text("编号"),   text("日期"),   text("工地名称"), text("承包商名称"), text("品名"),
         text("规格"), number("数量"), number("总量"), text("进度标志"), text("提货人姓名"), text("备注"),
         text("单位")};
+    // Bulk issue and return lines keep their quantity in 总量 alone.
+    c[7].ifNull = QStringLiteral("总量");
     if (priced) c << number("单价") << number("金额");
     return c;
 }

@@ -79,6 +79,7 @@ struct Column {
     QString field = {}; // empty: the running number 1, 2, 3 …
     Render render = Render::Plain;
     Kind kind = Kind::Text;
+    QString ifNull = {}; // shown where `field` is Null (an issue line's 数量 is its 总量)
 };
 
 enum class TotalRender {

@@ -55,6 +55,12 @@ QString plain(const QVariant& v) {
     }
 }
 
+// A column's value in a row, its stand-in's where it is Null.
+QVariant valueAt(const QSqlQuery& q, int at, int ifNull) {
+    const QVariant v = q.value(at);
+    return v.isNull() && ifNull >= 0 ? q.value(ifNull) : v;
+}
+
 } // namespace
 
 QString cellText(const QVariant& v, Render render) {
@@ -147,6 +153,7 @@ void Cursor::close() {
     m_query.reset();
     m_item = nullptr;
     m_fields.clear();
+    m_ifNull.clear();
     m_pageFields.clear();
     m_atEnd = true;
     m_read = 0;
@@ -175,6 +182,7 @@ bool Cursor::open(const Item& item, const Statement& statement) {
             return false;
         }
         m_fields.push_back(at);
+        m_ifNull.push_back(c.ifNull.isEmpty() ? -1 : rec.indexOf(c.ifNull));
     }
     for (const PageColumn& c : item.page)
         m_pageFields.push_back(rec.indexOf(c.field));
@@ -200,7 +208,8 @@ bool Cursor::fetch(int n, QList<QStringList>* rows) {
         row.reserve(qsizetype(cols.size()));
         for (qsizetype c = 0; c < cols.size(); ++c) {
             const int at = m_fields[size_t(c)];
-            row << (at < 0 ? QString::number(m_read) : cellText(m_query->value(at), cols.at(c).render));
+            row << (at < 0 ? QString::number(m_read)
+                           : cellText(valueAt(*m_query, at, m_ifNull[size_t(c)]), cols.at(c).render));
         }
         rows->append(std::move(row));
     }
@@ -727,6 +736,7 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         if (!c.field.isEmpty() && at < 0)
             return fail(QStringLiteral("%1 没有列 %2").arg(item.table, c.field));
         m_fields.push_back(at);
+        m_ifNull.push_back(c.ifNull.isEmpty() ? -1 : rec.indexOf(c.ifNull));
     }
     if (!item.orderBy.isEmpty()) m_orderCollation = collationOf(item.table, item.orderBy);
     // One statement the order column's index answers without reading further.
@@ -782,11 +792,14 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
         r->byBase = column.field.isEmpty();
         r->collation = QStringLiteral("grid");
         // A stored number shows as itself: it needs no text made to sort by.
-        const QString made = QStringLiteral("grid_key(%1, %2)").arg(column.field).arg(int(column.render));
+        const QString shown = column.ifNull.isEmpty()
+                                  ? column.field
+                                  : QStringLiteral("coalesce(%1, %2)").arg(column.field, column.ifNull);
+        const QString made = QStringLiteral("grid_key(%1, %2)").arg(shown).arg(int(column.render));
         const bool plain = column.render == Render::Plain || column.render == Render::Trimmed;
         if (!r->byBase)
             r->key = plain ? QStringLiteral("case when typeof(%1) in ('integer', 'real') then %1 else %2 end")
-                                 .arg(column.field, made)
+                                 .arg(shown, made)
                            : made;
     }
     m_reading = true;
@@ -886,7 +899,8 @@ const Results::Page& Results::page(int index) {
             texts.reserve(cols.size());
             for (qsizetype c = 0; c < cols.size(); ++c) {
                 const int at = m_fields[size_t(c)];
-                texts << (at < 0 ? QString() : cellText(q.value(at), cols.at(c).render));
+                texts << (at < 0 ? QString()
+                                 : cellText(valueAt(q, at, m_ifNull[size_t(c)]), cols.at(c).render));
             }
             byRowid[q.value(0).toLongLong()] = texts;
         }

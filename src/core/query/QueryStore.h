@@ -75,6 +75,7 @@ private:
     std::unique_ptr<QSqlQuery> m_query;
     const Item* m_item = nullptr;
     std::vector<int> m_fields;     // record index per column, -1 for the running number
+    std::vector<int> m_ifNull;     // record index of each column's stand-in for Null, or -1
     std::vector<int> m_pageFields; // record index per page column
     bool m_atEnd = true;
     int m_read = 0;
@@ -166,6 +167,7 @@ private:
     std::vector<qint32> m_positions; // empty while the rows stand in the statement's order
     std::optional<Totals> m_totals;
     std::vector<int> m_fields; // record index per column (-1: running number), in page reads
+    std::vector<int> m_ifNull; // record index of each column's stand-in for Null, or -1
     std::map<int, Page> m_pages;
     quint64 m_useClock = 0;
     int m_pagesRead = 0;
