@@ -265,6 +265,67 @@ QString dateValue(int row) {
     return row == 0 ? QStringLiteral("2014-07-01") : QStringLiteral("2014-12-31");
 }
 
+// Rows holding a distinctive value in every column the template names.
+QList<QVariantMap> filledRows(const Fields& fields) {
+    QList<QVariantMap> rows;
+    for (int row = 0; row < kRows; ++row) {
+        QVariantMap m;
+        for (int k = 0; k < fields.columns.size(); ++k) {
+            const QString& c = fields.columns[k];
+            switch (fields.kinds.value(c)) {
+            case Kind::Number:
+                m[c] = numberText(centsOf(k, row), QString());
+                break;
+            case Kind::Date:
+                m[c] = dateValue(row);
+                break;
+            case Kind::Flag:
+                m[c] = row == 0 ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case Kind::Text:
+                m[c] = textValue(c, k, row);
+                break;
+            }
+        }
+        rows << m;
+    }
+    return rows;
+}
+
+// A report over rows written to a PDF file; empty when it could not be.
+QString reportPdf(const TestEnv& env, const QString& name, const QList<QVariantMap>& rows,
+                  const QStringList& columns) {
+    Report r;
+    if (!r.load(name)) return QString();
+    r.setRows(rows, columns);
+    const QString pdf = env.path(QStringLiteral("report.pdf"));
+    if (!r.render() || !r.writePdf(pdf)) {
+        qWarning().noquote() << r.errorMessage() << r.errorReason();
+        return QString();
+    }
+    return pdf;
+}
+
+// A word of a PDF page and its left and right edges in points (pdftotext -bbox).
+struct PlacedWord {
+    QString text;
+    double left, right;
+};
+
+QList<PlacedWord> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(pdftotext(), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<PlacedWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words << PlacedWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return words;
+}
+
 } // namespace
 
 class TstReportText : public QObject {
@@ -352,34 +413,9 @@ private slots:
         QFETCH(QString, name);
         TestEnv env;
         const Fields fields = readFields(expandedTemplate(name));
-        QList<QVariantMap> rows;
-        for (int row = 0; row < kRows; ++row) {
-            QVariantMap m;
-            for (int k = 0; k < fields.columns.size(); ++k) {
-                const QString& c = fields.columns[k];
-                switch (fields.kinds.value(c)) {
-                case Kind::Number:
-                    m[c] = numberText(centsOf(k, row), QString());
-                    break;
-                case Kind::Date:
-                    m[c] = dateValue(row);
-                    break;
-                case Kind::Flag:
-                    m[c] = row == 0 ? QStringLiteral("1") : QStringLiteral("0");
-                    break;
-                case Kind::Text:
-                    m[c] = textValue(c, k, row);
-                    break;
-                }
-            }
-            rows << m;
-        }
-        Report r;
-        QVERIFY(r.load(name));
-        r.setRows(rows, fields.columns);
-        QVERIFY2(r.render(), qPrintable(r.errorReason()));
-        const QString pdf = env.path(QStringLiteral("report.pdf"));
-        QVERIFY(r.writePdf(pdf));
+        const QList<QVariantMap> rows = filledRows(fields);
+        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        QVERIFY(!pdf.isEmpty());
         const QString back = pdfText(pdf, true);
         QVERIFY(!back.isEmpty());
 
@@ -422,6 +458,38 @@ private slots:
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("not read back: ") + missing.join(QStringLiteral(" | ")) +
                             QStringLiteral("\n") + back.left(3000)));
+    }
+
+    // 车数 stands right-aligned among the other figures of the material reports: two counts of
+    // different widths end at the same edge.
+    void truckCountRightAligned_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"jcmx", "jcmxbz", "Jctj", "Jctjbz", "Dczjzcmx", "Dczjzcmxbz", "DczjzcTj", "DczjzcTjbz"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void truckCountRightAligned() {
+        QFETCH(QString, name);
+        TestEnv env;
+        const Fields fields = readFields(expandedTemplate(name));
+        QList<QVariantMap> rows = filledRows(fields);
+        rows[0][QStringLiteral("数量")] = QStringLiteral("71");
+        rows[1][QStringLiteral("数量")] = QStringLiteral("8642.5");
+        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        QVERIFY(!pdf.isEmpty());
+        // The group subtotals print the same counts in the same column.
+        QList<double> rights;
+        double narrowLeft = 0, wideLeft = 0;
+        for (const PlacedWord& w : pdfWords(pdf))
+            if (w.text == QLatin1String("71") || w.text == QLatin1String("8642.5")) {
+                rights << w.right;
+                (w.text.size() == 2 ? narrowLeft : wideLeft) = w.left;
+            }
+        QVERIFY(rights.size() >= 2);
+        const auto [low, high] = std::minmax_element(rights.cbegin(), rights.cend());
+        QVERIFY2(*high - *low < 0.5,
+                 qPrintable(QStringLiteral("right edges from %1 to %2").arg(*low).arg(*high)));
+        QVERIFY(wideLeft < narrowLeft - 5);
     }
 };
 
