@@ -1,7 +1,7 @@
 #include "common/ReportFonts.h"
 
 QStringList ReportFonts::families() {
-    return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")};
+    return {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("WenQuanYi Micro Hei")};
 }
 
 QFont ReportFonts::font(double pointSize) {

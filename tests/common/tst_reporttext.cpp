@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -52,6 +54,28 @@ QDir templateDir() {
 
 QStringList templateFiles() {
     return templateDir().entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+}
+
+// Signs that site records hold beside letters and digits.
+const QString kSiteSigns = QStringLiteral("℃㎡㎥°‰ⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩΦφ×÷±≤≥√①②③№−•");
+
+// Every distinct character of the templates, with those of the amount in words and the formats,
+// sorted.
+QString templateCharacters() {
+    QSet<QChar> seen;
+    QString chars;
+    auto take = [&](const QString& s) {
+        for (const QChar c : s)
+            if (!c.isSpace() && !c.isSurrogate() && !seen.contains(c)) {
+                seen.insert(c);
+                chars += c;
+            }
+    };
+    for (const QString& file : templateFiles())
+        take(readAll(templateDir().filePath(file)));
+    take(QStringLiteral("零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整负点已付未付年月日"));
+    std::sort(chars.begin(), chars.end());
+    return chars;
 }
 
 // A template with its shared parts put in place, as the engine reads it.
@@ -341,24 +365,36 @@ private slots:
         QCOMPARE(QFontInfo(f).family(), ReportFonts::families().first());
     }
 
-    // Every character any template prints (titles, captions, the amount in words) reads back as
-    // itself, plain and bold: no Kangxi radical for its ideograph, nothing dropped.
+    // What a report prints has a visible glyph in the font that draws it: the templates' own
+    // characters and the signs site records use (℃, ㎡, Ⅴ, Φ …).
+    void printedCharactersHaveGlyphs() {
+        QList<QRawFont> fonts;
+        for (const QString& family : ReportFonts::families()) {
+            QFont f(family);
+            f.setPointSize(10);
+            fonts << QRawFont::fromFont(f);
+        }
+        QString empty, missing;
+        const QString chars = templateCharacters() + kSiteSigns;
+        for (const QChar c : chars) {
+            const auto font = std::find_if(fonts.cbegin(), fonts.cend(),
+                                           [c](const QRawFont& f) { return f.supportsCharacter(c); });
+            if (font == fonts.cend()) {
+                missing += c;
+                continue;
+            }
+            const auto glyphs = font->glyphIndexesForString(QString(c));
+            if (glyphs.isEmpty() || font->pathForGlyph(glyphs.first()).isEmpty()) empty += c;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no glyph: ") + missing));
+        QVERIFY2(empty.isEmpty(), qPrintable(QStringLiteral("empty glyph: ") + empty));
+    }
+
+    // Every character any template prints (titles, captions, the amount in words) and the site
+    // signs read back as themselves, plain and bold: no Kangxi radical for its ideograph, nothing dropped.
     void templateCharactersReadBack() {
         TestEnv env;
-        QSet<QChar> seen;
-        QString chars;
-        auto take = [&](const QString& s) {
-            for (const QChar c : s)
-                if (!c.isSpace() && !c.isSurrogate() && !seen.contains(c)) {
-                    seen.insert(c);
-                    chars += c;
-                }
-        };
-        for (const QString& file : templateFiles())
-            take(readAll(templateDir().filePath(file)));
-        take(QStringLiteral("零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整负点已付未付年月日"));
-        QVERIFY(chars.contains(QStringLiteral("日")));
-        std::sort(chars.begin(), chars.end());
+        const QString chars = templateCharacters() + kSiteSigns;
         QStringList paragraphs;
         for (qsizetype i = 0; i < chars.size(); i += 30)
             paragraphs << chars.mid(i, 30);
