@@ -30,3 +30,9 @@ bool CheckPrinter() {
 bool CanPrint() {
     return CheckPrinter();
 }
+
+bool CanPrintOnPaper() {
+    if (PrintGate::printerCount() > 0) return true;
+    Prompt::information(QStringLiteral("您没有安装打印机，不能在纸上打印；可以用“保存为PDF”保存报表。"));
+    return false;
+}

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-// The gate of printing on paper: without an installed printer the preview's "打印" stops here.
-// The preview itself and a PDF file need no printer. A PDF printer (CUPS-PDF) counts as the
-// virtual printer the message speaks of.
+// The gate of printing on paper: without an installed printer the preview's "打印" stops here
+// (CanPrintOnPaper). The preview itself and a PDF file need no printer. A PDF printer (CUPS-PDF)
+// counts as the virtual printer CanPrint's message speaks of.
 //
-//   if (!CanPrint()) return;          // the message has been shown
+//   if (!CanPrintOnPaper()) return;   // the message has been shown
 //
 // Tests set the number of printers:  PrintGate::ScopedPrinterCount printers(1);
 
@@ -16,6 +16,9 @@
 bool CanPrint();
 // The test behind CanPrint, with the same answer and message.
 bool CheckPrinter();
+// The preview's "打印": the same test, but its message says what still works while the preview is
+// open: "您没有安装打印机，不能在纸上打印；可以用“保存为PDF”保存报表。"
+bool CanPrintOnPaper();
 
 namespace PrintGate {
 

@@ -3,6 +3,7 @@
 #include "common/DialogRunner.h"
 #include "common/PaperChoiceDialog.h"
 #include "common/Prompt.h"
+#include "common/ReportFonts.h"
 #include "common/ReportPreviewDialog.h"
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
@@ -89,11 +90,7 @@ QPaintDevice* layoutDevice() {
 }
 
 QFont reportFont() {
-    QFont f;
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("WenQuanYi Zen Hei")});
-    f.setPointSizeF(10);
-    return f;
+    return ReportFonts::font(10);
 }
 
 std::unique_ptr<QTextDocument> makeDocument(const QString& html, double width) {

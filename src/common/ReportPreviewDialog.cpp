@@ -81,7 +81,7 @@ void ReportPreviewDialog::showPage() {
 
 bool ReportPreviewDialog::printOnPaper() {
     // Paper needs a printer; the preview and a PDF file do not.
-    if (!CanPrint()) return false;
+    if (!CanPrintOnPaper()) return false;
     QPrintDialog dialog(&m_printer, this);
     dialog.setObjectName(QStringLiteral("打印"));
     if (DialogRunner::exec(&dialog) != QDialog::Accepted) return false;

@@ -22,6 +22,9 @@ namespace {
 
 const QString kNoPrinter = QStringLiteral(
     "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！");
+// The preview's own word: it is open, so only paper is out of reach.
+const QString kNoPrinterForPaper =
+    QStringLiteral("您没有安装打印机，不能在纸上打印；可以用“保存为PDF”保存报表。");
 
 // What a preview showed, kept after the dialog is gone.
 struct Shown {
@@ -109,7 +112,7 @@ private slots:
         QTest::addColumn<int>("printers");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("dialogs");
-        QTest::newRow("no printer") << 0 << QStringList{kNoPrinter} << QStringList{"rkdBig"};
+        QTest::newRow("no printer") << 0 << QStringList{kNoPrinterForPaper} << QStringList{"rkdBig"};
         QTest::newRow("one printer") << 1 << QStringList() << QStringList{"rkdBig", "打印"};
     }
     void printOnPaper() {
@@ -185,12 +188,14 @@ private slots:
             PrintGate::ScopedPrinterCount none(0);
             QVERIFY(!CheckPrinter());
             QVERIFY(!CanPrint());
-            QCOMPARE(env.prompts.texts(), (QStringList{kNoPrinter, kNoPrinter}));
+            QVERIFY(!CanPrintOnPaper());
+            QCOMPARE(env.prompts.texts(), (QStringList{kNoPrinter, kNoPrinter, kNoPrinterForPaper}));
         }
         env.prompts.clear();
         PrintGate::ScopedPrinterCount one(1);
         QVERIFY(CanPrint());
         QVERIFY(CheckPrinter());
+        QVERIFY(CanPrintOnPaper());
         QVERIFY(env.prompts.shown.isEmpty());
     }
 
