@@ -345,19 +345,22 @@ void ContractSettleTab::fillStatement() {
     }
 }
 
-// Rows from the sixth on whose eight cells agree (the section titles) are merged across A to H.
+// The statement as it shows: its merged titles, labels and totals each one merged cell.
 void ContractSettleTab::exportStatement() {
     const QString path = Excel::chooseExportPath(this);
     if (path.isEmpty()) return;
-    const QList<QStringList> cells = Excel::gridTexts(*m_statement);
-    QSet<int> titles;
-    for (int r = 5; r < cells.size(); ++r)
-        if (cells[r].size() == 8 && cells[r].count(cells[r].first()) == 8) titles.insert(r);
     QString why;
-    if (ExportExcel(cells, path, {}, titles, &why))
+    switch (Excel::exportWithProgress(Excel::gridRows(*m_statement), Excel::gridLayout(*m_statement), path,
+                                      this, &why)) {
+    case Excel::Outcome::Written:
         Prompt::message(Excel::kExportDone);
-    else
+        break;
+    case Excel::Outcome::Failed:
         Prompt::failure(Excel::kExportFailed, why);
+        break;
+    case Excel::Outcome::Cancelled:
+        break;
+    }
 }
 
 void ContractSettleTab::printDetail(int which) {

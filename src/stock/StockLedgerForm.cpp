@@ -96,9 +96,11 @@ void StockLedgerForm::dialogSave() {
     m_status->show();
     m_status->repaint();
     QString why;
-    if (!ExportExcel(*m_grid, path, &why)) {
+    const Excel::Outcome outcome =
+        Excel::exportWithProgress(Excel::gridRows(*m_grid), Excel::gridLayout(*m_grid), path, this, &why);
+    if (outcome != Excel::Outcome::Written) {
         m_status->setText(Excel::kExportFailed);
-        Prompt::failure(Excel::kExportFailed, why);
+        if (outcome == Excel::Outcome::Failed) Prompt::failure(Excel::kExportFailed, why);
         m_status->hide();
         return;
     }

@@ -38,14 +38,15 @@ std::optional<int> wholeNumber(const QString& t) {
     return Num::toInt32HalfEven(v);
 }
 
-// The value of a number cell; an empty cell counts 0.
+// The value of a number cell, its unit after it or not ("12吨"); an empty cell counts 0.
 bool numberCell(const QString& t, double* v) {
     if (t.trimmed().isEmpty()) {
         *v = 0;
         return true;
     }
-    if (!Num::isNumber(t)) return false;
-    *v = Num::val(t);
+    const std::optional<QString> number = Num::numberBeforeUnit(t);
+    if (!number) return false;
+    *v = Num::val(*number);
     return true;
 }
 

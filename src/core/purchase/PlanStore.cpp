@@ -137,9 +137,10 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
         for (int n = 0; n < 3; ++n) {
             const QString& cell = t[4 + n];
             if (cell.trimmed().isEmpty()) continue;
-            if (!Num::isNumber(cell))
+            const std::optional<QString> number = Num::numberBeforeUnit(cell);
+            if (!number)
                 return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(titles[n], cell));
-            *numbers[n] = Num::Decimal::of(Num::val(cell));
+            *numbers[n] = Num::Decimal::of(Num::val(*number));
         }
         const QString key = materialKey(l.name, l.grade);
         if (seen.contains(key))
