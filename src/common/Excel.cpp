@@ -169,6 +169,8 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
         open.erase(std::remove_if(open.begin(), open.end(), [r](const QRect& m) { return m.bottom() < r; }),
                    open.end());
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        const auto own = layout.rowKinds.constFind(r);
+        const QList<ColumnKind>* kinds = own == layout.rowKinds.cend() ? &layout.kinds : &*own;
         for (qsizetype c = 0; c < row.size() && reason.isEmpty(); ++c) {
             bool merged = false, covered = false;
             for (const QRect& m : open)
@@ -180,7 +182,7 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             const QString text = excelLineBreaks(row.at(c));
             if (text.isEmpty()) continue;
             const bool numberColumn =
-                r >= layout.headerRows && layout.kinds.value(c, ColumnKind::Text) == ColumnKind::Number;
+                r >= layout.headerRows && kinds->value(c, ColumnKind::Text) == ColumnKind::Number;
             double value = 0;
             int decimals = 0;
             lxw_error e;
@@ -327,6 +329,30 @@ Layout gridLayout(FlexGrid& grid) {
     for (const QRect& m : grid.mergedRanges())
         l.merged << m;
     return l;
+}
+
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+                                                 const std::function<RowRole(int row)>& role,
+                                                 const QSet<QString>& numberCaptions) {
+    const auto kindsOf = [&](const QStringList& captions) {
+        QList<ColumnKind> kinds;
+        for (const QString& caption : captions)
+            kinds << (numberCaptions.contains(caption.trimmed()) ? ColumnKind::Number : ColumnKind::Text);
+        return kinds;
+    };
+    QHash<int, QList<ColumnKind>> out;
+    const QList<ColumnKind> first = rows.isEmpty() ? QList<ColumnKind>() : kindsOf(rows.first());
+    QList<ColumnKind> under = first;
+    for (int r = 0; r < rows.size(); ++r) {
+        const RowRole what = r == 0 ? RowRole::Caption : role(r);
+        if (what == RowRole::Data) {
+            out.insert(r, under);
+            continue;
+        }
+        under = what == RowRole::Caption && r > 0 ? kindsOf(rows.at(r)) : first;
+        out.insert(r, {});
+    }
+    return out;
 }
 
 bool numberCell(const QString& text, double* value, int* decimals) {

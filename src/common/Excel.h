@@ -2,8 +2,10 @@
 
 #include "common/ColumnKind.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,8 @@ struct Layout {
     QList<ColumnKind> kinds;
     int headerRows = 0;  // rows written as text whatever their columns (the grid's fixed rows)
     QList<QRect> merged; // ranges written as one merged cell (x column, y row)
+    // Rows whose cells have kinds of their own (a section under captions of its own).
+    QHash<int, QList<ColumnKind>> rowKinds;
 };
 } // namespace Excel
 
@@ -64,6 +68,14 @@ QList<QStringList> gridTexts(const FlexGrid& grid);
 Rows gridRows(const FlexGrid& grid);
 // The grid's column kinds, fixed rows and merged cells.
 Layout gridLayout(FlexGrid& grid);
+
+// The kinds of a grid in sections: a cell is a number where the caption over its column is one of
+// `numberCaptions`. Row 0 and each Caption row caption the rows below them; a Title row (text)
+// gives the columns back to row 0's captions.
+enum class RowRole { Data, Caption, Title };
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+                                                 const std::function<RowRole(int row)>& role,
+                                                 const QSet<QString>& numberCaptions);
 
 // The number a cell of a number column goes in as, and the decimals it shows; false for a text
 // that is no plain number with at most a unit after it, or has more than 15 digits.

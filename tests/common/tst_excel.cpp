@@ -161,7 +161,7 @@ private slots:
             {"3", "多行\r\n备注", "0", "", "", "", "旧\r行", "元"},
         };
         const auto N = ColumnKind::Number, T = ColumnKind::Text;
-        const Excel::Layout layout{{N, T, N, T, T, T, T, N}, 1, {}};
+        const Excel::Layout layout{{N, T, N, T, T, T, T, N}, 1, {}, {}};
         const QString path = env.path("结果.xlsx");
         QString why;
         QVERIFY2(ExportExcel(grid, path, layout, &why), qPrintable(why));
@@ -305,7 +305,7 @@ private slots:
         const QByteArray before = readFile(path);
         QString why;
         const Excel::Outcome outcome = Excel::exportWithProgress(
-            rows, {{ColumnKind::Number, ColumnKind::Text}, 0, {}}, path, nullptr, &why);
+            rows, {{ColumnKind::Number, ColumnKind::Text}, 0, {}, {}}, path, nullptr, &why);
         QVERIFY(!elsewhere);
         QVERIFY(watch.steps >= 1);
         QCOMPARE(watch.names, QStringList{QStringLiteral("导出进度")});
