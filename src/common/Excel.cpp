@@ -409,8 +409,8 @@ Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString
             // A slice of rows, short enough for the window to answer between slices.
             slice.start();
             size_t room = Feed::kBuffered - std::min(Feed::kBuffered, feed.buffered());
-            while (fed < rows.count && room > 0 && slice.elapsed() < 20) {
-                for (int k = 0; k < 64 && fed < rows.count && room > 0; ++k, --room)
+            while (fed < rows.count && room > 0 && slice.elapsed() < 8) {
+                for (int k = 0; k < 32 && fed < rows.count && room > 0; ++k, --room)
                     batch.push_back(rows.row(fed++));
                 feed.put(batch);
             }
