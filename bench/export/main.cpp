@@ -1,5 +1,7 @@
-// Exports a grid of 100,000 rows × 12 columns of receipt-list texts with ExportExcel and
-// prints the time of each step and the file size.
+// Exports a grid of 100,000 rows × 12 columns of receipt-list texts with ExportExcel, then as
+// the forms export it (written on a worker, the rows read in slices, with the progress), and
+// prints the time of each step, the longest pause of the event loop during the forms' export
+// (aim: under 100 ms) and the file size.
 //
 //   build/bench/bench_export [rows] [output.xlsx]
 
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -66,16 +69,44 @@ int main(int argc, char** argv) {
         grid.addRow(row(i));
     const qint64 fillMs = t.restart();
 
+    grid.setNumberCols({0, 6, 8, 9});
     QString why;
     const bool ok = ExportExcel(grid, path, &why);
-    const qint64 exportMs = t.elapsed();
+    const qint64 exportMs = t.restart();
     if (!ok) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(why));
+        return 1;
+    }
+    const double sizeMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+
+    // A timer every millisecond: the longest gap between its ticks is the longest the window
+    // would not have answered.
+    QElapsedTimer tick;
+    double longestMs = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, double(tick.nsecsElapsed()) / 1e6);
+        tick.restart();
+    });
+    beat.start();
+    app.processEvents();
+    tick.start();
+    t.restart();
+    const Excel::Outcome outcome =
+        Excel::exportWithProgress(Excel::gridRows(grid), Excel::gridLayout(grid), path, nullptr, &why);
+    const qint64 progressMs = t.elapsed();
+    longestMs = std::max(longestMs, double(tick.nsecsElapsed()) / 1e6);
+    beat.stop();
+    if (outcome != Excel::Outcome::Written) {
+        std::fprintf(stderr, "export with progress failed: %s\n", qPrintable(why));
         return 1;
     }
     std::printf("rows %d x 12 columns (plus the title row)\n", n);
     std::printf("filling the grid     %6lld ms\n", static_cast<long long>(fillMs));
     std::printf("ExportExcel          %6lld ms\n", static_cast<long long>(exportMs));
-    std::printf("workbook size        %6.1f MB\n", double(QFileInfo(path).size()) / (1024.0 * 1024.0));
+    std::printf("export with progress %6lld ms, longest event-loop pause %.1f ms (aim < 100 ms)\n",
+                static_cast<long long>(progressMs), longestMs);
+    std::printf("workbook size        %6.1f MB\n", sizeMb);
     return 0;
 }

@@ -118,9 +118,11 @@ double bareExport(const Query::Statement& st, const QString& path) {
     QStringList head;
     for (int c = 0; c < item.columns.size(); ++c)
         head << QString::number(c);
-    QSet<int> textColumns;
+    Excel::Layout layout;
+    layout.headerRows = 1;
     for (int c = 0; c < item.columns.size(); ++c)
-        if (item.columns.at(c).kind == Query::Kind::Text) textColumns.insert(c);
+        layout.kinds << (item.columns.at(c).kind == Query::Kind::Number ? ColumnKind::Number
+                                                                        : ColumnKind::Text);
     QList<QStringList> one;
     const int count =
         int(Sql::scalar(QStringLiteral("select count(*) from 材料入库表") + st.where, st.binds).toInt());
@@ -131,7 +133,7 @@ double bareExport(const Query::Statement& st, const QString& path) {
                                 rows.fetch(1, &one);
                                 return one.value(0);
                             }},
-                path, textColumns);
+                path, layout);
     return double(t.nsecsElapsed()) / 1e6;
 }
 

@@ -66,8 +66,9 @@ DealingsForm::DealingsForm(QWidget* parent) : QueryDialog(parent) {
     m_grid->setFixedCols(0);
     m_status = Excel::statusButton(m_grid);
     m_status->setObjectName(QStringLiteral("Cmddd"));
-    connect(actions[1], &QAction::triggered, this,
-            [this] { Excel::exportWithStatus(Excel::gridTexts(*m_grid), m_status, this); });
+    connect(actions[1], &QAction::triggered, this, [this] {
+        Excel::exportWithStatus(Excel::gridTexts(*m_grid), Excel::gridLayout(*m_grid), m_status, this);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -123,6 +124,8 @@ void DealingsForm::showListing(const DealingsStore::Listing& l) {
     m_grid->setCols(int(l.widths.size()));
     m_grid->setFormatString(l.format);
     m_grid->setColWidthsForFont(l.widths);
+    for (int c = 0; c < m_grid->cols(); ++c)
+        m_grid->setColKind(c, l.numberCols.contains(c) ? ColumnKind::Number : ColumnKind::Text);
     for (int c = 0; c < l.header.size(); ++c)
         m_grid->setTextMatrix(0, c, l.header.at(c));
     m_grid->setRows(1 + int(l.rows.size()));

@@ -2,21 +2,28 @@
 
 #include "common/DialogRunner.h"
 #include "common/FlexGrid.h"
+#include "common/ImportProgressDialog.h"
 #include "common/Prompt.h"
 #include "core/app/AppPaths.h"
 #include "core/common/Desktop.h"
+#include "core/common/FileCommit.h"
 #include "core/common/Numbers.h"
 #include "core/common/SpreadsheetReader.h"
 #include "core/db/SchemaDef.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
-#include <filesystem>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <xlsxwriter.h>
 
 namespace {
@@ -26,6 +33,9 @@ std::function<QString(QWidget*)> g_chooser;
 constexpr int kMaxRows = 1'048'576;
 constexpr int kMaxColumns = 16'384;
 constexpr int kMaxTextLength = 32'767;
+// Excel's own widest column, in characters.
+constexpr double kMaxWidth = 60;
+constexpr double kDefaultWidth = 8.43;
 
 QString lxwReason(lxw_error e) {
     return QString::fromUtf8(lxw_strerror(e));
@@ -36,32 +46,252 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
-// The decimals a number text shows, so the sheet shows them too ("12.50" stays 12.50).
-int decimalsOf(const QString& text) {
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : int(text.size() - dot - 1);
+// A row handed to the writer, or false when there are no more (the export was cancelled).
+using NextRow = std::function<bool(int r, QStringList* row)>;
+
+// How far the writer has got, and a cancel it looks at between rows.
+struct Control {
+    std::atomic<int> written{0};
+    std::atomic<bool> cancel{false};
+};
+
+// The width a text takes in a column: a Chinese character twice a Latin one; the widest line.
+double textWidth(const QString& text) {
+    double widest = 0, line = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            widest = std::max(widest, line);
+            line = 0;
+        } else if (!c.isLowSurrogate()) {
+            line += c.unicode() >= 0x1100 ? 2 : 1;
+        }
+    }
+    return std::max(widest, line);
 }
 
-bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
-                   const QSet<int>& mergedRows, QString* error);
+// Excel's line break is "\n" alone: "\r\n" and a lone "\r" become it.
+QString excelLineBreaks(const QString& text) {
+    if (!text.contains(QLatin1Char('\r'))) return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
 
-class Writer {
+class Formats {
 public:
-    explicit Writer(lxw_workbook* wb) : m_wb(wb) {}
+    explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
 
-    lxw_format* formatFor(int decimals) {
-        if (decimals <= 0) return nullptr;
-        if (lxw_format* f = m_formats.value(decimals)) return f;
+    // Null for a plain cell: a number's decimals on show, a text's wrap, a merged cell centred.
+    lxw_format* get(int decimals, bool wrap, bool centred) {
+        if (decimals <= 0 && !wrap && !centred) return nullptr;
+        const int key = decimals * 4 + (wrap ? 2 : 0) + (centred ? 1 : 0);
+        if (lxw_format* f = m_formats.value(key)) return f;
         lxw_format* f = workbook_add_format(m_wb);
-        const QByteArray pattern = "0." + QByteArray(decimals, '0');
-        format_set_num_format(f, pattern.constData());
-        m_formats.insert(decimals, f);
+        if (decimals > 0) {
+            const QByteArray pattern = "0." + QByteArray(decimals, '0');
+            format_set_num_format(f, pattern.constData());
+        }
+        if (wrap) format_set_text_wrap(f);
+        if (centred) {
+            format_set_align(f, LXW_ALIGN_CENTER);
+            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        }
+        m_formats.insert(key, f);
         return f;
     }
 
 private:
     lxw_workbook* m_wb;
     QHash<int, lxw_format*> m_formats;
+};
+
+// The checks that need no rows, made before anything is written.
+bool checkTarget(const QString& path, int count, QString* error) {
+    if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
+    const QFileInfo target(path);
+    if (target.isDir())
+        return fail(error, QStringLiteral("导出路径是一个目录：") + QDir::toNativeSeparators(path));
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return fail(error, QStringLiteral("目录不存在：") + QDir::toNativeSeparators(folder));
+    if (count > kMaxRows) return fail(error, QStringLiteral("行数超过Excel的上限（%1行）").arg(kMaxRows));
+    return true;
+}
+
+// Writes the workbook at `partial` (already made, owner-only) and moves it over `path`; any
+// thread. On failure or cancel the partial file is gone.
+bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, const QString& partial,
+                   const QString& path, Control* control, QString* error) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
+    if (!wb) {
+        QFile::remove(partial);
+        return fail(error, QStringLiteral("无法创建工作簿"));
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
+    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+        workbook_add_worksheet(wb, name);
+
+    // Merged ranges by their top row; the cells they cover beside their top-left stay empty.
+    QHash<int, QList<QRect>> mergedFrom;
+    for (const QRect& m : layout.merged)
+        if (m.width() * m.height() > 1 && m.top() >= 0 && m.left() >= 0) mergedFrom[m.top()] << m;
+    QList<QRect> open; // ranges still covering rows to come
+    QList<double> widths;
+
+    Formats formats(wb);
+    QString reason;
+    bool cancelled = false;
+    QStringList row;
+    for (int r = 0; r < count && reason.isEmpty(); ++r) {
+        if (control && control->cancel.load()) {
+            cancelled = true;
+            break;
+        }
+        if (!next(r, &row)) {
+            cancelled = true;
+            break;
+        }
+        if (row.size() > kMaxColumns) {
+            reason = QStringLiteral("列数超过Excel的上限（%1列）").arg(kMaxColumns);
+            break;
+        }
+        for (const QRect& m : mergedFrom.value(r)) {
+            // Registered only: the top-left cell is written with the row, the others stay blank.
+            const lxw_error e =
+                worksheet_merge_range(sheet, lxw_row_t(m.top()), lxw_col_t(m.left()), lxw_row_t(m.bottom()),
+                                      lxw_col_t(m.right()), "", nullptr);
+            if (e != LXW_NO_ERROR) reason = lxwReason(e);
+            open << m;
+        }
+        open.erase(std::remove_if(open.begin(), open.end(), [r](const QRect& m) { return m.bottom() < r; }),
+                   open.end());
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        const auto own = layout.rowKinds.constFind(r);
+        const QList<ColumnKind>* kinds = own == layout.rowKinds.cend() ? &layout.kinds : &*own;
+        for (qsizetype c = 0; c < row.size() && reason.isEmpty(); ++c) {
+            bool merged = false, covered = false;
+            for (const QRect& m : open)
+                if (m.contains(int(c), r)) {
+                    merged = true;
+                    covered = m.topLeft() != QPoint(int(c), r);
+                }
+            if (covered) continue;
+            const QString text = excelLineBreaks(row.at(c));
+            if (text.isEmpty()) continue;
+            const bool numberColumn =
+                r >= layout.headerRows && kinds->value(c, ColumnKind::Text) == ColumnKind::Number;
+            double value = 0;
+            int decimals = 0;
+            lxw_error e;
+            if (numberColumn && Excel::numberCell(text, &value, &decimals)) {
+                e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value,
+                                           formats.get(decimals, false, merged));
+            } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
+                // Cut short or changed it would be a different text: nothing is written instead.
+                reason = QStringLiteral("第%1行第%2列含有Excel不能保存的字符（U+%3）")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(int(text.at(bad).unicode()), 4, 16, QLatin1Char('0'));
+                break;
+            } else if (text.size() > kMaxTextLength) {
+                reason = QStringLiteral("第%1行第%2列的内容超过Excel单元格的上限（%3个字符）")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(kMaxTextLength);
+                break;
+            } else {
+                e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
+                                           formats.get(0, text.contains(QLatin1Char('\n')), merged));
+            }
+            if (e != LXW_NO_ERROR) {
+                reason = lxwReason(e);
+                break;
+            }
+            // A merged text has the width of its range: it widens no column of its own.
+            if (!merged) widths[c] = std::max(widths[c], textWidth(text));
+        }
+        if (control) control->written.store(r + 1);
+    }
+    if (cancelled || !reason.isEmpty()) {
+        // Nothing of it is wanted: freed without writing the file.
+        lxw_workbook_free(wb);
+        QFile::remove(partial);
+        return cancelled ? fail(error, QString()) : fail(error, reason);
+    }
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        if (widths[c] + 1 > kDefaultWidth)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c] + 1, kMaxWidth),
+                                 nullptr);
+    const lxw_error closed = workbook_close(wb);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        return fail(error, lxwReason(closed));
+    }
+    if (control && control->cancel.load()) {
+        QFile::remove(partial);
+        return fail(error, QString());
+    }
+    return FileCommit::moveIntoPlace(partial, path, error);
+}
+
+// The partial file beside the target, owner-only from the start (the workbook keeps its mode).
+bool makePartial(const QString& path, QString* partial, QString* error) {
+    *partial = FileCommit::partialPath(path);
+    QFile::remove(*partial);
+    return AppPaths::makeOwnerOnly(*partial, error);
+}
+
+// Rows read on the caller's thread and taken by the writer's, at most `kBuffered` at a time.
+class Feed {
+public:
+    static constexpr size_t kBuffered = 4096;
+
+    bool take(QStringList* row) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_rows.empty() || m_stopped; });
+        if (m_rows.empty()) return false;
+        *row = std::move(m_rows.front());
+        m_rows.pop_front();
+        if (m_rows.size() == kBuffered / 2) m_room.notify_all();
+        return true;
+    }
+    void put(std::vector<QStringList>& rows) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (QStringList& r : rows)
+                m_rows.push_back(std::move(r));
+        }
+        rows.clear();
+        m_ready.notify_all();
+    }
+    size_t buffered() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_rows.size();
+    }
+    // Waits at most `ms` for the writer to be done, or to have room for more rows when
+    // `wantsRoom`.
+    void wait(int ms, bool wantsRoom, const std::atomic<bool>& done) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_room.wait_for(lock, std::chrono::milliseconds(ms),
+                        [&] { return (wantsRoom && m_rows.size() < kBuffered / 2) || done.load(); });
+    }
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+        }
+        m_ready.notify_all();
+    }
+    void writerDone() { m_room.notify_all(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_room;
+    std::deque<QStringList> m_rows;
+    bool m_stopped = false;
 };
 
 } // namespace
@@ -91,22 +321,115 @@ Rows gridRows(const FlexGrid& grid) {
             }};
 }
 
-bool dialogSave(const FlexGrid& grid, QWidget* parent) {
-    return dialogSave(gridTexts(grid), parent);
+Layout gridLayout(FlexGrid& grid) {
+    Layout l;
+    for (int c = 0; c < grid.cols(); ++c)
+        l.kinds << grid.colKind(c);
+    l.headerRows = grid.fixedRows();
+    for (const QRect& m : grid.mergedRanges())
+        l.merged << m;
+    return l;
 }
 
-bool writesAsNumber(const QString& text) {
-    // Plain: an optional minus, ASCII digits and a fraction; "+1", "1e5", " 1", ".5" stay text.
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    if (!plain.match(text).hasMatch()) return false;
-    QStringView digits(text);
-    if (digits.startsWith(QLatin1Char('-'))) digits = digits.mid(1);
-    // A leading zero before another digit marks a code ("007"), not an amount ("0.5").
-    if (digits.size() > 1 && digits.at(0) == QLatin1Char('0') && digits.at(1).isDigit()) return false;
-    int count = 0;
-    for (const QChar c : digits)
-        if (c.isDigit()) ++count;
-    return count <= 15;
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+                                                 const std::function<RowRole(int row)>& role,
+                                                 const QSet<QString>& numberCaptions) {
+    const auto kindsOf = [&](const QStringList& captions) {
+        QList<ColumnKind> kinds;
+        for (const QString& caption : captions)
+            kinds << (numberCaptions.contains(caption.trimmed()) ? ColumnKind::Number : ColumnKind::Text);
+        return kinds;
+    };
+    QHash<int, QList<ColumnKind>> out;
+    const QList<ColumnKind> first = rows.isEmpty() ? QList<ColumnKind>() : kindsOf(rows.first());
+    QList<ColumnKind> under = first;
+    for (int r = 0; r < rows.size(); ++r) {
+        const RowRole what = r == 0 ? RowRole::Caption : role(r);
+        if (what == RowRole::Data) {
+            out.insert(r, under);
+            continue;
+        }
+        under = what == RowRole::Caption && r > 0 ? kindsOf(rows.at(r)) : first;
+        out.insert(r, {});
+    }
+    return out;
+}
+
+bool numberCell(const QString& text, double* value, int* decimals) {
+    const std::optional<QString> number = Num::numberBeforeUnit(text);
+    if (!number) return false;
+    int digits = 0;
+    for (const QChar c : *number)
+        if (c.isDigit()) ++digits;
+    // More digits than a double keeps would change the number: it stays text.
+    if (digits > 15) return false;
+    *value = number->toDouble();
+    if (*value == 0) *value = 0; // no "-0"
+    const qsizetype dot = number->indexOf(QLatin1Char('.'));
+    *decimals = dot < 0 ? 0 : int(number->size() - dot - 1);
+    return true;
+}
+
+Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString& path, QWidget* parent,
+                           QString* error) {
+    if (!checkTarget(path, rows.count, error)) return Outcome::Failed;
+    QString partial;
+    if (!makePartial(path, &partial, error)) return Outcome::Failed;
+
+    ImportProgressDialog progress(parent, QStringLiteral("正在导出数据，请稍候……"));
+    progress.setObjectName(QStringLiteral("导出进度"));
+    progress.setWindowTitle(QStringLiteral("数据导出"));
+    const SpreadsheetReader::Progress step = progress.step();
+    // The closing of the workbook (packing the sheet) counts as one step after the rows.
+    const qint64 total = qint64(rows.count) + 1;
+
+    Feed feed;
+    Control control;
+    std::atomic<bool> done{false};
+    bool written = false;
+    QString why;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        written = writeWorkbook(
+            rows.count, [&feed](int, QStringList* row) { return feed.take(row); }, layout, partial, path,
+            &control, &why);
+        done.store(true);
+        feed.writerDone();
+    }));
+    worker->start();
+
+    bool cancelled = !step(0, total);
+    int fed = 0;
+    std::vector<QStringList> batch;
+    QElapsedTimer slice;
+    while (!done.load()) {
+        if (cancelled) {
+            control.cancel.store(true);
+            feed.stop();
+        } else if (fed < rows.count) {
+            // A slice of rows, short enough for the window to answer between slices.
+            slice.start();
+            size_t room = Feed::kBuffered - std::min(Feed::kBuffered, feed.buffered());
+            while (fed < rows.count && room > 0 && slice.elapsed() < 8) {
+                for (int k = 0; k < 32 && fed < rows.count && room > 0; ++k, --room)
+                    batch.push_back(rows.row(fed++));
+                feed.put(batch);
+            }
+        }
+        const int at = control.written.load();
+        if (!step(at >= rows.count ? qint64(rows.count) : at, total)) cancelled = true;
+        const bool more = !cancelled && fed < rows.count;
+        feed.wait(more ? 5 : 20, more, done);
+    }
+    worker->wait();
+    // A cancel that came after the workbook took its name is too late: the file stands whole.
+    if (written) {
+        if (!cancelled) step(total, total);
+        return Outcome::Written;
+    }
+    QFile::remove(partial);
+    if (cancelled) return Outcome::Cancelled;
+    if (error) *error = why;
+    return Outcome::Failed;
 }
 
 QString chooseExportPath(QWidget* parent) {
@@ -120,16 +443,37 @@ void setExportPathChooser(std::function<QString(QWidget*)> chooser) {
     g_chooser = std::move(chooser);
 }
 
-bool dialogSave(const QList<QStringList>& cells, QWidget* parent) {
+namespace {
+
+bool saveAndTell(const Rows& rows, const Layout& layout, QWidget* parent) {
     const QString path = chooseExportPath(parent);
     if (path.isEmpty()) return false;
     QString why;
-    if (!ExportExcel(cells, path, &why)) {
+    switch (exportWithProgress(rows, layout, path, parent, &why)) {
+    case Outcome::Written:
+        Prompt::information(kExportDone);
+        return true;
+    case Outcome::Failed:
         Prompt::failure(kExportFailed, why);
         return false;
+    case Outcome::Cancelled:
+        break;
     }
-    Prompt::information(kExportDone);
-    return true;
+    return false;
+}
+
+Rows listRows(const QList<QStringList>& cells) {
+    return {int(cells.size()), [&cells](int r) { return cells.at(r); }};
+}
+
+} // namespace
+
+bool dialogSave(const QList<QStringList>& cells, QWidget* parent, const Layout& layout) {
+    return saveAndTell(listRows(cells), layout, parent);
+}
+
+bool dialogSave(FlexGrid& grid, QWidget* parent) {
+    return saveAndTell(gridRows(grid), gridLayout(grid), parent);
 }
 
 QPushButton* statusButton(FlexGrid* grid) {
@@ -145,7 +489,8 @@ QPushButton* statusButton(FlexGrid* grid) {
     return status;
 }
 
-bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWidget* parent) {
+bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPushButton* status,
+                      QWidget* parent) {
     const QString path = chooseExportPath(parent);
     if (path.isEmpty()) return false;
     const QWidget* over = status->parentWidget();
@@ -155,7 +500,12 @@ bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWid
     status->show();
     status->repaint();
     QString why;
-    const bool done = ExportExcel(cells, path, &why);
+    const Outcome outcome = exportWithProgress(listRows(cells), layout, path, parent, &why);
+    if (outcome == Outcome::Cancelled) {
+        status->hide();
+        return false;
+    }
+    const bool done = outcome == Outcome::Written;
     status->setText(done ? kExportDone : kExportFailed);
     if (!done) Prompt::failure(kExportFailed, why);
     QTimer::singleShot(300, status, &QWidget::hide);
@@ -164,120 +514,31 @@ bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWid
 
 } // namespace Excel
 
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {
-    return ExportExcel(cells, path, QSet<int>{}, error);
-}
-
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const Excel::Layout& layout,
                  QString* error) {
-    return ExportExcel(cells, path, textColumns, QSet<int>{}, error);
+    return ExportExcel(Excel::Rows{int(cells.size()), [&cells](int r) { return cells.at(r); }}, path, layout,
+                       error);
 }
 
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
-                 const QSet<int>& mergedRows, QString* error) {
-    return writeWorkbook({int(cells.size()), [&cells](int r) { return cells.at(r); }}, path, textColumns,
-                         mergedRows, error);
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {
+    return ExportExcel(cells, path, Excel::Layout{}, error);
 }
 
-bool ExportExcel(const Excel::Rows& rows, const QString& path, const QSet<int>& textColumns, QString* error) {
-    return writeWorkbook(rows, path, textColumns, {}, error);
+bool ExportExcel(const Excel::Rows& rows, const QString& path, const Excel::Layout& layout, QString* error) {
+    if (!checkTarget(path, rows.count, error)) return false;
+    QString partial;
+    if (!makePartial(path, &partial, error)) return false;
+    return writeWorkbook(
+        rows.count,
+        [&rows](int r, QStringList* row) {
+            *row = rows.row(r);
+            return true;
+        },
+        layout, partial, path, nullptr, error);
 }
 
-namespace {
-
-bool writeWorkbook(const Excel::Rows& cells, const QString& path, const QSet<int>& textColumns,
-                   const QSet<int>& mergedRows, QString* error) {
-    if (path.trimmed().isEmpty()) return fail(error, QStringLiteral("没有指定导出文件"));
-    const QFileInfo target(path);
-    if (target.isDir())
-        return fail(error, QStringLiteral("导出路径是一个目录：") + QDir::toNativeSeparators(path));
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return fail(error, QStringLiteral("目录不存在：") + QDir::toNativeSeparators(folder));
-    if (cells.count > kMaxRows)
-        return fail(error, QStringLiteral("行数超过Excel的上限（%1行）").arg(kMaxRows));
-
-    // Written beside the target and moved over it only when complete: a failure leaves an
-    // earlier file of that name as it was.
-    const QString partial =
-        QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
-    QFile::remove(partial);
-    // The workbook opens the file it is given for writing and keeps its mode: owner-only from the start.
-    if (!AppPaths::makeOwnerOnly(partial, error)) return false;
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(partial).constData(), &options);
-    if (!wb) {
-        QFile::remove(partial);
-        return fail(error, QStringLiteral("无法创建工作簿"));
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(wb, "结果");
-    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
-        workbook_add_worksheet(wb, name);
-
-    Writer writer(wb);
-    QString reason;
-    for (int r = 0; r < cells.count && reason.isEmpty(); ++r) {
-        const QStringList row = cells.row(r);
-        if (row.size() > kMaxColumns) {
-            reason = QStringLiteral("列数超过Excel的上限（%1列）").arg(kMaxColumns);
-            break;
-        }
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const QString& text = row.at(c);
-            if (text.isEmpty()) continue;
-            lxw_error e;
-            if (!textColumns.contains(int(c)) && Excel::writesAsNumber(text)) {
-                e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(),
-                                           writer.formatFor(decimalsOf(text)));
-            } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
-                // Cut short or changed it would be a different text: nothing is written instead.
-                reason = QStringLiteral("第%1行第%2列含有Excel不能保存的字符（U+%3）")
-                             .arg(r + 1)
-                             .arg(c + 1)
-                             .arg(int(text.at(bad).unicode()), 4, 16, QLatin1Char('0'));
-                break;
-            } else if (text.size() > kMaxTextLength) {
-                reason = QStringLiteral("第%1行第%2列的内容超过Excel单元格的上限（%3个字符）")
-                             .arg(r + 1)
-                             .arg(c + 1)
-                             .arg(kMaxTextLength);
-                break;
-            } else {
-                e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
-                                           nullptr);
-            }
-            if (e != LXW_NO_ERROR) {
-                reason = lxwReason(e);
-                break;
-            }
-        }
-        if (reason.isEmpty() && mergedRows.contains(int(r)) && row.size() > 1) {
-            const lxw_error e =
-                worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), lxw_col_t(row.size() - 1),
-                                      row.first().toUtf8().constData(), nullptr);
-            if (e != LXW_NO_ERROR) reason = lxwReason(e);
-        }
-    }
-    const lxw_error closed = workbook_close(wb);
-    if (reason.isEmpty() && closed != LXW_NO_ERROR) reason = lxwReason(closed);
-    if (reason.isEmpty()) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData(),
-                                ec);
-        if (ec) reason = QString::fromLocal8Bit(ec.message().c_str());
-    }
-    if (!reason.isEmpty()) {
-        QFile::remove(partial);
-        return fail(error, reason);
-    }
-    return true;
-}
-
-} // namespace
-
-bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error) {
-    return ExportExcel(Excel::gridRows(grid), path, {}, error);
+bool ExportExcel(FlexGrid& grid, const QString& path, QString* error) {
+    return ExportExcel(Excel::gridRows(grid), path, Excel::gridLayout(grid), error);
 }
 
 bool OpenExcel(const QString& path) {

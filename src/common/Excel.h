@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/ColumnKind.h"
+
+#include <QHash>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,29 +20,39 @@ struct Rows {
     int count = 0;
     std::function<QStringList(int row)> row;
 };
+
+// What decides how the cells are written besides their texts.
+struct Layout {
+    // Each column's kind; a column past the end is text. In a number column a text that is a
+    // plain decimal number, a unit after it or not ("150元", "12.5吨"), goes in as that number
+    // with the decimals it shows; any other text (a title, "合计") stays text.
+    QList<ColumnKind> kinds;
+    int headerRows = 0;  // rows written as text whatever their columns (the grid's fixed rows)
+    QList<QRect> merged; // ranges written as one merged cell (x column, y row)
+    // Rows whose cells have kinds of their own (a section under captions of its own).
+    QHash<int, QList<ColumnKind>> rowKinds;
+};
 } // namespace Excel
 
 // Spreadsheet export: a new workbook with the sheet "结果" first and then the default sheets
 // "Sheet1", "Sheet2", "Sheet3"; grid cell (i, j), fixed rows included, goes to row i + 1,
-// column j + 1 of "结果". A text that is a plain decimal number is written as a number
-// (keeping its decimals on show); one with a leading zero ("007") or more than 15 digits
-// (codes, account and identity numbers) stays text. Nothing else of the grid is written.
+// column j + 1 of "结果". A cell's type follows its column's kind, never its look: codes, phone,
+// account and identity numbers stay text. A line break in a text is Excel's "\n", its cell
+// wrapped; a merged range is one cell holding its text once; the columns are made wide enough
+// for their texts. The workbook is written beside the path and takes its name only when complete
+// and on the disk, so a failure leaves an earlier file of that name as it was.
 //
 //   QString why;
-//   if (!ExportExcel(rows, path, &why)) Prompt::failure(Excel::kExportFailed, why);
+//   if (!ExportExcel(rows, path, layout, &why)) Prompt::failure(Excel::kExportFailed, why);
 //   Excel::dialogSave(*grid, this);  // the query forms' export: ask for the file, write, tell
 //   OpenExcel(path);                 // shows a workbook in the desktop's spreadsheet program
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error = nullptr);
-// The same, with the cells of the given columns always written as text (codes, account and
-// identity numbers that would read as numbers).
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, const Excel::Layout& layout = {},
                  QString* error = nullptr);
-// The same, each row of `mergedRows` shown as one cell across its columns (a title row).
-bool ExportExcel(const QList<QStringList>& cells, const QString& path, const QSet<int>& textColumns,
-                 const QSet<int>& mergedRows, QString* error = nullptr);
-bool ExportExcel(const Excel::Rows& rows, const QString& path, const QSet<int>& textColumns,
+bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error);
+bool ExportExcel(const Excel::Rows& rows, const QString& path, const Excel::Layout& layout,
                  QString* error = nullptr);
-bool ExportExcel(const FlexGrid& grid, const QString& path, QString* error = nullptr);
+// The grid's cells with its column kinds, fixed rows and merged cells.
+bool ExportExcel(FlexGrid& grid, const QString& path, QString* error = nullptr);
 // True when the file is a workbook and the desktop was asked to open it.
 bool OpenExcel(const QString& path);
 
@@ -52,9 +66,27 @@ inline const QString kExporting = QStringLiteral("系统正在导出数据，请
 QList<QStringList> gridTexts(const FlexGrid& grid);
 // The same rows, each read from the grid when it is written.
 Rows gridRows(const FlexGrid& grid);
+// The grid's column kinds, fixed rows and merged cells.
+Layout gridLayout(FlexGrid& grid);
 
-// Whether a grid text goes into the workbook as a number.
-bool writesAsNumber(const QString& text);
+// The kinds of a grid in sections: a cell is a number where the caption over its column is one of
+// `numberCaptions`. Row 0 and each Caption row caption the rows below them; a Title row (text)
+// gives the columns back to row 0's captions.
+enum class RowRole { Data, Caption, Title };
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+                                                 const std::function<RowRole(int row)>& role,
+                                                 const QSet<QString>& numberCaptions);
+
+// The number a cell of a number column goes in as, and the decimals it shows; false for a text
+// that is no plain number with at most a unit after it, or has more than 15 digits.
+bool numberCell(const QString& text, double* value, int* decimals);
+
+enum class Outcome { Written, Failed, Cancelled };
+// The export of a form: written on a worker thread while the rows are read here in slices, with a
+// progress and "取消" shown when it takes longer than a moment; the window keeps answering. A
+// cancelled export leaves no file (and an earlier one as it was).
+Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString& path, QWidget* parent,
+                           QString* error);
 
 // The save dialog of the export forms ("保存文件的路径及文件名...", starting in the data
 // folder, ".xlsx" added to a name typed without an extension); empty when cancelled.
@@ -62,16 +94,17 @@ QString chooseExportPath(QWidget* parent);
 // Tests only: answers chooseExportPath instead of the dialog; an empty hook restores it.
 void setExportPathChooser(std::function<QString(QWidget*)> chooser);
 
-// Asks for the file, exports, and shows "数据导出成功！" or the failure with its reason on a
-// second line. False when cancelled or failed.
-bool dialogSave(const QList<QStringList>& cells, QWidget* parent);
-bool dialogSave(const FlexGrid& grid, QWidget* parent);
+// Asks for the file, exports with the progress, and shows "数据导出成功！" or the failure with
+// its reason on a second line (a cancel shows nothing). False when cancelled or failed.
+bool dialogSave(const QList<QStringList>& cells, QWidget* parent, const Layout& layout = {});
+bool dialogSave(FlexGrid& grid, QWidget* parent);
 
 // The registers' export: a status button (Cmd(6), light blue, bold) laid over the grid, hidden
 // until an export shows it; exportWithStatus asks for the file, writes the cells, tells the
 // outcome on the button (a failure also in a box, with its reason) and hides it 300 ms later.
 // False when cancelled or failed.
 QPushButton* statusButton(FlexGrid* grid);
-bool exportWithStatus(const QList<QStringList>& cells, QPushButton* status, QWidget* parent);
+bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPushButton* status,
+                      QWidget* parent);
 
 } // namespace Excel

@@ -854,6 +854,28 @@ QRect FlexGrid::mergedRange(int r, int c) {
     return QRect(c, r, 1, 1);
 }
 
+std::vector<QRect> FlexGrid::mergedRanges() {
+    sync();
+    if (m_spansDirty) updateSpans();
+    return m_spans;
+}
+
+ColumnKind FlexGrid::colKind(int c) const {
+    return m_numberCols.count(c) ? ColumnKind::Number : ColumnKind::Text;
+}
+
+void FlexGrid::setColKind(int c, ColumnKind kind) {
+    if (kind == ColumnKind::Number)
+        m_numberCols.insert(c);
+    else
+        m_numberCols.erase(c);
+}
+
+void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
+    for (int c : cols)
+        m_numberCols.insert(c);
+}
+
 // ---- helpers ----------------------------------------------------------------------------
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ColumnKind.h"
 #include "common/FlexGridModel.h"
 
 #include <QTableView>
@@ -131,6 +132,14 @@ public:
     // The cells shown as one with (r, c): a 1×1 rectangle when it is not merged.
     QRect mergedRange(int r, int c);
 
+    // Every merged rectangle (x column, y row, at least two cells each), as shown now.
+    std::vector<QRect> mergedRanges();
+
+    // What a column holds, for the export (Text unless a form says otherwise).
+    ColumnKind colKind(int c) const;
+    void setColKind(int c, ColumnKind kind);
+    void setNumberCols(std::initializer_list<int> cols);
+
     // A press in row 0 runs SortGrid.
     void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
 
@@ -208,6 +217,7 @@ private:
     std::set<int> m_mergeRows, m_mergeCols;
     bool m_spansDirty = false;
     std::vector<QRect> m_spans; // merged rectangles, x = column, y = row
+    std::set<int> m_numberCols;
 };
 
 // Paints the non-fixed cells: rows counted from 0, odd rows white, even rows the button

@@ -345,19 +345,51 @@ void ContractSettleTab::fillStatement() {
     }
 }
 
-// Rows from the sixth on whose eight cells agree (the section titles) are merged across A to H.
+// The statement as it shows: its merged titles, labels and totals each one merged cell.
 void ContractSettleTab::exportStatement() {
     const QString path = Excel::chooseExportPath(this);
     if (path.isEmpty()) return;
+    Excel::Layout layout = Excel::gridLayout(*m_statement);
     const QList<QStringList> cells = Excel::gridTexts(*m_statement);
-    QSet<int> titles;
-    for (int r = 5; r < cells.size(); ++r)
-        if (cells[r].size() == 8 && cells[r].count(cells[r].first()) == 8) titles.insert(r);
+    const auto isTitle = [&cells](int r) {
+        return r > 0 && !cells[r].value(0).isEmpty() && cells[r].count(cells[r].value(0)) == cells[r].size();
+    };
+    // A section's figures under its column heads, the row after its title.
+    layout.rowKinds =
+        Excel::kindsUnderCaptions(cells,
+                                  [&isTitle](int r) {
+                                      return isTitle(r)       ? Excel::RowRole::Title
+                                             : isTitle(r - 1) ? Excel::RowRole::Caption
+                                                              : Excel::RowRole::Data;
+                                  },
+                                  {QStringLiteral("序号"), QStringLiteral("变更数量"), QStringLiteral("数量"),
+                                   QStringLiteral("成本单价"), QStringLiteral("金额")});
+    // The amounts beside their labels: the contract's amount and retention, each total, the settlement.
+    for (int r = 1; r < cells.size(); ++r) {
+        const QStringList& row = cells[r];
+        QList<ColumnKind> kinds(row.size(), ColumnKind::Text);
+        if (row.value(0).endsWith(QStringLiteral("合计:")) || row.value(0) == QStringLiteral("结算金额：")) {
+            for (int c = 1; c < kinds.size(); ++c)
+                kinds[c] = ColumnKind::Number;
+            layout.rowKinds.insert(r, kinds);
+        } else if (r <= 3) {
+            for (int c = 0; c + 3 < row.size(); c += 4)
+                if (row[c] == QStringLiteral("合同金额") || row[c] == QStringLiteral("质保金"))
+                    kinds[c + 2] = kinds[c + 3] = ColumnKind::Number;
+            layout.rowKinds.insert(r, kinds);
+        }
+    }
     QString why;
-    if (ExportExcel(cells, path, {}, titles, &why))
+    switch (Excel::exportWithProgress(Excel::gridRows(*m_statement), layout, path, this, &why)) {
+    case Excel::Outcome::Written:
         Prompt::message(Excel::kExportDone);
-    else
+        break;
+    case Excel::Outcome::Failed:
         Prompt::failure(Excel::kExportFailed, why);
+        break;
+    case Excel::Outcome::Cancelled:
+        break;
+    }
 }
 
 void ContractSettleTab::printDetail(int which) {

@@ -501,9 +501,25 @@ bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& requ
 bool ListEntryForm::exportList() {
     if (!m_status) return false;
     QList<QStringList> cells = Excel::gridTexts(*m_list);
+    // A column is a number where the register's field is one (序号 counts too).
+    Excel::Layout layout;
+    layout.headerRows = m_list->fixedRows();
+    for (int c = 0; c < m_list->cols(); ++c) {
+        const QString column = m_setup.listColumns.value(c);
+        const DocField* field = nullptr;
+        if (m_setup.docSpec)
+            for (const DocField& f : m_setup.docSpec->columns)
+                if (f.column == column) field = &f;
+        layout.kinds << ((c < m_setup.listColumns.size() && column.isEmpty()) ||
+                                 (field && field->type == FieldType::Number)
+                             ? ColumnKind::Number
+                             : ColumnKind::Text);
+    }
     for (int c = int(m_setup.listWidths.size()) - 1; c >= 0; --c)
-        if (m_setup.listWidths.at(c) == 0)
+        if (m_setup.listWidths.at(c) == 0) {
             for (QStringList& row : cells)
                 if (c < row.size()) row.removeAt(c);
-    return Excel::exportWithStatus(cells, m_status, this);
+            if (c < layout.kinds.size()) layout.kinds.removeAt(c);
+        }
+    return Excel::exportWithStatus(cells, layout, m_status, this);
 }

@@ -93,6 +93,7 @@ void LendingQueryForm::resetGrid(const QList<int>& widths) {
     m_grid->clear();
     m_grid->setRows(1);
     m_grid->setFormatString(kLendingFormat);
+    m_grid->setNumberCols({0, 5, 6}); // 序号, 借用数量, 已还数量
     m_grid->setColWidthsForFont(std::vector<int>(widths.begin(), widths.end()));
 }
 

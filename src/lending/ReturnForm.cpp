@@ -133,8 +133,9 @@ ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     m_list->setSelection(FlexGrid::Selection::Row);
     m_list->setSortOnHeaderClick(true);
     m_status = Excel::statusButton(m_list);
-    connect(exportButton, &QPushButton::clicked, this,
-            [this] { Excel::exportWithStatus(Excel::gridTexts(*m_list), m_status, this); });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        Excel::exportWithStatus(Excel::gridTexts(*m_list), Excel::gridLayout(*m_list), m_status, this);
+    });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { pickLine(row); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) { pickLine(row); });
 
@@ -169,6 +170,7 @@ void ReturnForm::arrangeTabOrder() {
 void ReturnForm::resetList() {
     FormParts::resetList(m_list, kReturnFormat, kReturnWidths, QStringLiteral("借用表"),
                          QStringLiteral("编号"), 1);
+    m_list->setNumberCols({0, 5}); // 序号, 数量
 }
 
 void ReturnForm::setUp() {

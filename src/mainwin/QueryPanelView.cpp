@@ -684,25 +684,53 @@ void QueryPanelView::FillGridPage() {
 // ---- export -------------------------------------------------------------------------------------
 
 void QueryPanelView::Export() {
+    // The rows are read while the export runs: a run still filling them would move them under it.
+    if (m_running) return;
     const QString path = Excel::chooseExportPath(m_frmFind->window());
     m_cmd->show();
     m_cmd->raise();
     if (!path.isEmpty()) {
         m_cmd->setText(Excel::kExporting);
         m_cmd->repaint();
-        QSet<int> textColumns;
-        if (m_shownItem && m_grid->cols() == m_shownItem->columns.size())
-            for (int c = 0; c < m_shownItem->columns.size(); ++c)
-                if (m_shownItem->columns.at(c).kind == Query::Kind::Text) textColumns.insert(c);
         QString why;
-        if (ExportExcel(Excel::gridRows(*m_grid), path, textColumns, &why)) {
+        switch (Excel::exportWithProgress(Excel::gridRows(*m_grid), exportLayout(), path, m_frmFind->window(),
+                                          &why)) {
+        case Excel::Outcome::Written:
             m_cmd->setText(Excel::kExportDone);
-        } else {
+            break;
+        case Excel::Outcome::Failed:
             m_cmd->setText(Excel::kExportFailed);
             Prompt::failure(Excel::kExportFailed, why);
+            break;
+        case Excel::Outcome::Cancelled:
+            m_cmd->setText(QString());
+            break;
         }
     }
     QTimer::singleShot(300, m_cmd, [cmd = m_cmd] {
         if (cmd->text() != kWaitCaption) cmd->hide();
     });
+}
+
+// Each shown column's kind from the item's column it shows: the full layout's columns in order,
+// the page fill's by their field.
+Excel::Layout QueryPanelView::exportLayout() const {
+    Excel::Layout layout;
+    layout.headerRows = m_grid->fixedRows();
+    if (!m_shownItem) return layout;
+    const auto kindOf = [](Query::Kind k) {
+        return k == Query::Kind::Number ? ColumnKind::Number : ColumnKind::Text;
+    };
+    if (m_grid->cols() == m_shownItem->columns.size()) {
+        for (const Query::Column& c : m_shownItem->columns)
+            layout.kinds << kindOf(c.kind);
+    } else if (m_grid->cols() == m_shownItem->page.size()) {
+        for (const Query::PageColumn& p : m_shownItem->page) {
+            ColumnKind kind = ColumnKind::Text;
+            for (const Query::Column& c : m_shownItem->columns)
+                if (c.field == p.field) kind = kindOf(c.kind);
+            layout.kinds << kind;
+        }
+    }
+    return layout;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Excel.h"
 #include "core/query/QueryStore.h"
 #include "mainwin/QueryPanel.h"
 
@@ -68,6 +69,7 @@ private:
     bool refuse(Query::Field needed, const QString& message);
     void prepareGrid(const Query::Item& item);
     void applyFillLayout(const Query::Item& item);
+    Excel::Layout exportLayout() const;
     void startWaiting();
     void fillMore();
     void showTotals();

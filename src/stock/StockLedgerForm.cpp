@@ -49,6 +49,7 @@ StockLedgerForm::StockLedgerForm(QWidget* parent) : QueryDialog(parent) {
 }
 
 void StockLedgerForm::resetGrid() {
+    m_roles.clear();
     m_grid->clear();
     m_grid->setRows(1);
 }
@@ -75,6 +76,9 @@ bool StockLedgerForm::viewJg(const QString& category, const QString& name, const
     for (const LedgerStore::Row& row : ledger.rows) {
         m_grid->gridModel()->setRowTexts(r, row.cells);
         if (row.kind == LedgerStore::Row::Kind::Title) m_grid->setRowBackColor(r, kTitleColour);
+        // A section without captions of its own stands under the grid's.
+        if (row.kind == LedgerStore::Row::Kind::Title) m_roles.insert(r, Excel::RowRole::Title);
+        if (row.kind == LedgerStore::Row::Kind::Caption) m_roles.insert(r, Excel::RowRole::Caption);
         ++r;
     }
     return true;
@@ -96,9 +100,17 @@ void StockLedgerForm::dialogSave() {
     m_status->show();
     m_status->repaint();
     QString why;
-    if (!ExportExcel(*m_grid, path, &why)) {
+    // Each section's quantities under its own captions.
+    Excel::Layout layout = Excel::gridLayout(*m_grid);
+    layout.rowKinds = Excel::kindsUnderCaptions(
+        Excel::gridTexts(*m_grid), [this](int r) { return m_roles.value(r, Excel::RowRole::Data); },
+        {QStringLiteral("序号"), QStringLiteral("数量"), QStringLiteral("吨位"), QStringLiteral("总量"),
+         QStringLiteral("归还数量")});
+    const Excel::Outcome outcome =
+        Excel::exportWithProgress(Excel::gridRows(*m_grid), layout, path, this, &why);
+    if (outcome != Excel::Outcome::Written) {
         m_status->setText(Excel::kExportFailed);
-        Prompt::failure(Excel::kExportFailed, why);
+        if (outcome == Excel::Outcome::Failed) Prompt::failure(Excel::kExportFailed, why);
         m_status->hide();
         return;
     }

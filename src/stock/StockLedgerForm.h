@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/Excel.h"
 #include "documents/QueryDialog.h"
+
+#include <QHash>
 
 class FlexGrid;
 class QPushButton;
@@ -25,4 +28,5 @@ private:
 
     FlexGrid* m_grid;
     QPushButton* m_status;
+    QHash<int, Excel::RowRole> m_roles; // the rows that title or caption a section
 };

@@ -110,6 +110,7 @@ void StockQueryForm::resetGrid() {
     m_grid->clear();
     m_grid->setRows(1);
     m_grid->setFormatString(kFormat);
+    m_grid->setNumberCols({0, 1, 5, 8, 9}); // 序号, 编号, 库存数量, 单位平均价格, 库存金额
     m_grid->setColWidthsForFont(kWidths);
 }
 

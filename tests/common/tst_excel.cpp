@@ -1,3 +1,4 @@
+#include "ProgressWatch.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <sys/stat.h>
@@ -109,49 +111,60 @@ class TstExcel : public QObject {
 private slots:
     void cleanup() { Excel::setExportPathChooser({}); }
 
-    void numberRule_data() {
+    // In a number column: a plain decimal, a unit after it or not, goes in as that number.
+    void numberColumnCells_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("number");
-        QTest::newRow("integer") << "250" << true;
-        QTest::newRow("decimals") << "12.50" << true;
-        QTest::newRow("fraction below one") << "0.5" << true;
-        QTest::newRow("zero") << "0" << true;
-        QTest::newRow("negative") << "-3.25" << true;
-        QTest::newRow("leading zero code") << "007" << false;
-        QTest::newRow("negative leading zero") << "-05" << false;
-        QTest::newRow("15 digits") << "123456789012345" << true;
-        QTest::newRow("16-digit account") << "6222021234567890" << false;
-        QTest::newRow("18-digit identity number") << "110101199003071234" << false;
-        QTest::newRow("16 digits with a point") << "1234567890.123456" << false;
-        QTest::newRow("exponent") << "1e5" << false;
-        QTest::newRow("thousands separator") << "1,234" << false;
-        QTest::newRow("blank around") << " 12" << false;
-        QTest::newRow("text") << "Φ12" << false;
-        QTest::newRow("plus sign") << "+1" << false;
-        QTest::newRow("point first") << ".5" << false;
-        QTest::newRow("point last") << "5." << false;
-        QTest::newRow("blank after") << "12 " << false;
-        QTest::newRow("full-width digits") << "１２" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("integer") << "250" << true << 250.0 << 0;
+        QTest::newRow("decimals") << "12.50" << true << 12.5 << 2;
+        QTest::newRow("fraction below one") << "0.5" << true << 0.5 << 1;
+        QTest::newRow("negative") << "-3.25" << true << -3.25 << 2;
+        QTest::newRow("amount with 元") << "150元" << true << 150.0 << 0;
+        QTest::newRow("quantity with 吨") << "12.5 吨" << true << 12.5 << 1;
+        QTest::newRow("元 alone (a null amount)") << "元" << false << 0.0 << 0;
+        QTest::newRow("blanks around") << " 12 " << true << 12.0 << 0;
+        QTest::newRow("15 digits") << "123456789012345" << true << 123456789012345.0 << 0;
+        QTest::newRow("16 digits") << "6222021234567890" << false << 0.0 << 0;
+        QTest::newRow("exponent") << "1e5" << false << 0.0 << 0;
+        QTest::newRow("thousands separator") << "1,234" << false << 0.0 << 0;
+        QTest::newRow("percent") << "5%" << false << 0.0 << 0;
+        QTest::newRow("a date") << "2014-07-01" << false << 0.0 << 0;
+        QTest::newRow("two numbers") << "3天2小时" << false << 0.0 << 0;
+        QTest::newRow("a label") << "合计" << false << 0.0 << 0;
+        QTest::newRow("full-width digits") << "１２" << false << 0.0 << 0;
+        QTest::newRow("empty") << "" << false << 0.0 << 0;
     }
-    void numberRule() {
+    void numberColumnCells() {
         QFETCH(QString, text);
         QFETCH(bool, number);
-        QCOMPARE(Excel::writesAsNumber(text), number);
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        double v = -1;
+        int d = -1;
+        QCOMPARE(Excel::numberCell(text, &v, &d), number);
+        if (number) {
+            QCOMPARE(v, value);
+            QCOMPARE(d, decimals);
+        }
     }
 
-    // What the query forms export comes back from the workbook cell by cell, in place.
+    // A cell's type follows its column's kind: numbers, amounts with their unit left out, and
+    // codes of many digits that stay text however they look; line breaks as Excel writes them.
     void exportReadsBack() {
         TestEnv env;
         const QList<QStringList> grid = {
-            {"序号", "品名", "规格", "数量", "帐号", "编码"},
-            {"1", "螺纹钢", "Φ12", "12.50", "6222021234567890", "007"},
-            {"2", "水泥 ", "", "-3", "123456789012345", "0.5"},
-            {"3", "多行\r\n备注", "\t", "0", "", ""},
+            {"序号", "品名", "数量", "电话", "帐号", "身份证", "编码", "支取金额"},
+            {"1", "螺纹钢", "12.50", "13800000000", "622202123456", "330102800101123", "007", "150元"},
+            {"2", "水泥 ", "-3", "01087654321", "6222021234567890", "330102198001011234", "0.5", "80.5元"},
+            {"3", "多行\r\n备注", "0", "", "", "", "旧\r行", "元"},
         };
+        const auto N = ColumnKind::Number, T = ColumnKind::Text;
+        const Excel::Layout layout{{N, T, N, T, T, T, T, N}, 1, {}, {}};
         const QString path = env.path("结果.xlsx");
         QString why;
-        QVERIFY2(ExportExcel(grid, path, &why), qPrintable(why));
+        QVERIFY2(ExportExcel(grid, path, layout, &why), qPrintable(why));
 
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
@@ -162,12 +175,25 @@ private slots:
         QList<QStringList> texts;
         QVERIFY(book.readSheet(QStringLiteral("结果"), &texts));
         QCOMPARE(texts.at(0), grid.at(0));
-        QCOMPARE(texts.at(1), (QStringList{"1", "螺纹钢", "Φ12", "12.5", "6222021234567890", "007"}));
-        QCOMPARE(texts.at(2), (QStringList{"2", "水泥 ", "", "-3", "123456789012345", "0.5"}));
-        QCOMPARE(texts.at(3), (QStringList{"3", "多行\r\n备注", "\t", "0", "", ""}));
-        QCOMPARE(kindsOf(cells.at(1)), (QStringList{"number", "text", "text", "number", "text", "text"}));
-        QCOMPARE(kindsOf(cells.at(2)),
-                 (QStringList{"number", "text", "empty", "number", "number", "number"}));
+        QCOMPARE(texts.at(1), (QStringList{"1", "螺纹钢", "12.5", "13800000000", "622202123456",
+                                           "330102800101123", "007", "150"}));
+        QCOMPARE(texts.at(2), (QStringList{"2", "水泥 ", "-3", "01087654321", "6222021234567890",
+                                           "330102198001011234", "0.5", "80.5"}));
+        QCOMPARE(texts.at(3), (QStringList{"3", "多行\n备注", "0", "", "", "", "旧\n行", "元"}));
+        QCOMPARE(kindsOf(cells.at(0)), QStringList(8, QStringLiteral("text")));
+        for (int r : {1, 2})
+            QCOMPARE(kindsOf(cells.at(r)),
+                     (QStringList{"number", "text", "number", "text", "text", "text", "text", "number"}));
+        QCOMPARE(kindsOf(cells.at(3)),
+                 (QStringList{"number", "text", "number", "empty", "empty", "empty", "text", "text"}));
+
+        // The cells with a line break wrap; no carriage return is left to come back as _x000D_.
+        ZipArchive z;
+        QByteArray sheet, styles;
+        QVERIFY(z.open(path) && z.read(QStringLiteral("xl/worksheets/sheet1.xml"), &sheet) &&
+                z.read(QStringLiteral("xl/styles.xml"), &styles));
+        QVERIFY(!sheet.contains("_x000D_") && !sheet.contains('\r'));
+        QVERIFY(styles.contains("wrapText=\"1\""));
 
         // Sheet names match as Excel matches them, without regard to case.
         QList<QStringList> other;
@@ -183,7 +209,9 @@ private slots:
         const QString path = env.path("texts.xlsx");
         QString why;
         const mode_t umaskBefore = ::umask(022);
-        const bool done = ExportExcel({texts}, path, &why);
+        Excel::Layout layout;
+        layout.kinds = QList<ColumnKind>(6, ColumnKind::Text) << ColumnKind::Number;
+        const bool done = ExportExcel({texts}, path, layout, &why);
         ::umask(umaskBefore);
         QVERIFY2(done, qPrintable(why));
         // Owner-only like everything else the program writes.
@@ -197,6 +225,106 @@ private slots:
         QCOMPARE(back.value(0), texts);
         QCOMPARE(kindsOf(cells.at(0)),
                  (QStringList{"text", "text", "text", "text", "text", "text", "number"}));
+    }
+
+    // A merged range is one cell holding its text once, across and down; the columns are wide
+    // enough for their texts, and a merged title widens none of them.
+    void mergedCellsWrittenOnce() {
+        TestEnv env;
+        FlexGrid grid;
+        grid.setFixedRows(2);
+        grid.setFixedCols(0);
+        grid.setFormatString(QStringLiteral("^名称|^结算单|^结算单"));
+        grid.setRows(4);
+        for (int c : {1, 2})
+            grid.setTextMatrix(1, c, QStringLiteral("金额"));
+        grid.setTextMatrix(1, 0, QStringLiteral("名称"));
+        for (int c : {0, 1, 2})
+            grid.setTextMatrix(2, c, QStringLiteral("合同结算单一二三四五六七八九十"));
+        grid.setTextMatrix(3, 0, QStringLiteral("登记日期"));
+        grid.setTextMatrix(3, 1, QStringLiteral("2014-07-01 09:30:00"));
+        grid.setMergeCells(FlexGrid::Merge::Free);
+        for (int r : {0, 1, 2})
+            grid.setMergeRow(r, true);
+        grid.setMergeCol(0, true);
+        grid.setNumberCols({1});
+        const QString path = env.path("merged.xlsx");
+        QString why;
+        QVERIFY2(ExportExcel(grid, path, &why), qPrintable(why));
+
+        ZipArchive z;
+        QByteArray sheet;
+        QVERIFY(z.open(path) && z.read(QStringLiteral("xl/worksheets/sheet1.xml"), &sheet));
+        QVERIFY2(sheet.contains("<mergeCell ref=\"B1:C1\"/>"), sheet.constData());
+        QVERIFY(sheet.contains("<mergeCell ref=\"A1:A2\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"B2:C2\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A3:C3\"/>"));
+        QCOMPARE(sheet.count("结算单一二三"), 1);
+        QCOMPARE(sheet.count(">金额<"), 1);
+        QCOMPARE(sheet.count(">名称<"), 1);
+        // The date's column is wide enough to show it whole (19 characters and a margin).
+        const QRegularExpression col(QStringLiteral("<col min=\"2\" max=\"2\" width=\"([0-9.]+)\""));
+        const QRegularExpressionMatch m = col.match(QString::fromUtf8(sheet));
+        QVERIFY2(m.hasMatch(), sheet.constData());
+        QVERIFY(m.captured(1).toDouble() >= 19 && m.captured(1).toDouble() < 30);
+
+        SpreadsheetReader book;
+        QList<QStringList> rows;
+        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows));
+        QCOMPARE(rows.at(0), (QStringList{"名称", "结算单"}));
+        QCOMPARE(rows.at(1), (QStringList{"", "金额"}));
+        QCOMPARE(rows.at(2).value(0), QStringLiteral("合同结算单一二三四五六七八九十"));
+        QCOMPARE(rows.at(2).mid(1).join(QString()), QString());
+        QCOMPARE(rows.at(3), (QStringList{"登记日期", "2014-07-01 09:30:00"}));
+    }
+
+    // The forms' export: written on a worker while the rows are read on this thread; a cancel,
+    // at the start or with rows written, leaves no file and an earlier one as it was.
+    void exportWithProgressAndCancel_data() {
+        QTest::addColumn<int>("cancel"); // 0 none, 1 at the start, 2 once rows went to the writer
+        QTest::newRow("runs through") << 0;
+        QTest::newRow("cancelled at the start") << 1;
+        QTest::newRow("cancelled midway") << 2;
+    }
+    void exportWithProgressAndCancel() {
+        QFETCH(int, cancel);
+        TestEnv env;
+        const int count = 20000;
+        int read = 0;
+        bool elsewhere = false;
+        const Excel::Rows rows{count, [&](int r) {
+                                   ++read;
+                                   elsewhere = elsewhere || QThread::currentThread() != thread();
+                                   return QStringList{QString::number(r), QStringLiteral("水泥%1").arg(r)};
+                               }};
+        ProgressWatch watch([&](ImportProgressDialog*, int step) {
+            return (cancel == 1 && step == 1) || (cancel == 2 && read > 0);
+        });
+        const QString path = env.path("导出.xlsx");
+        QVERIFY(ExportExcel({{"earlier"}}, path));
+        const QByteArray before = readFile(path);
+        QString why;
+        const Excel::Outcome outcome = Excel::exportWithProgress(
+            rows, {{ColumnKind::Number, ColumnKind::Text}, 0, {}, {}}, path, nullptr, &why);
+        QVERIFY(!elsewhere);
+        QVERIFY(watch.steps >= 1);
+        QCOMPARE(watch.names, QStringList{QStringLiteral("导出进度")});
+        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")),
+                 QStringList());
+        if (cancel) {
+            QCOMPARE(outcome, Excel::Outcome::Cancelled);
+            QCOMPARE(readFile(path), before);
+            QVERIFY(read < count);
+            return;
+        }
+        QCOMPARE(outcome, Excel::Outcome::Written);
+        SpreadsheetReader book;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.open(path) && book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.size(), count);
+        QCOMPARE(cells.last().at(0).text, QString::number(count - 1));
+        QCOMPARE(cells.last().at(0).kind, Kind::Number);
+        QCOMPARE(cells.last().at(1).text, QStringLiteral("水泥%1").arg(count - 1));
     }
 
     void charactersXmlCannotHoldFailTheExport_data() {

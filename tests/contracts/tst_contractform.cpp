@@ -7,6 +7,7 @@
 #include "common/FlexGrid.h"
 #include "contracts/ContractForm.h"
 #include "core/app/AppPaths.h"
+#include "core/common/SpreadsheetReader.h"
 #include "core/common/ZipArchive.h"
 #include "documents/ContractFormParts.h"
 #include "mainwin/FormOpener.h"
@@ -443,7 +444,8 @@ private slots:
         QVERIFY(ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 2)->isEnabled());
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("已结算"));
 
-        // The statement goes to a workbook, its section titles merged across A to H.
+        // The statement goes to a workbook as it shows: its title, label pairs, section titles and
+        // totals each one merged cell holding its text once.
         const QString book = env.path(QStringLiteral("结算单.xlsx"));
         Excel::setExportPathChooser([book](QWidget*) { return book; });
         env.prompts.clear();
@@ -454,11 +456,28 @@ private slots:
         QVERIFY(z.open(book));
         QByteArray sheet;
         QVERIFY(z.read(QStringLiteral("xl/worksheets/sheet1.xml"), &sheet));
-        // The first title stands in the fifth row and stays as it is; those below are merged.
         QCOMPARE(statement->textMatrix(4, 0), QStringLiteral("合同变更增项明细"));
         QCOMPARE(statement->textMatrix(8, 0), QStringLiteral("合同变更减项明细"));
-        QVERIFY(!sheet.contains("<mergeCell ref=\"A5:H5\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A1:H1\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A2:B2\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"C2:D2\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"A5:H5\"/>"));
+        QVERIFY(sheet.contains("<mergeCell ref=\"B8:H8\"/>")); // the section's total
         QVERIFY(sheet.contains("<mergeCell ref=\"A9:H9\"/>"));
+        QCOMPARE(sheet.count("合同结算单"), 1);
+        QCOMPARE(sheet.count(">合同编号<"), 1);
+        QCOMPARE(sheet.count(">合同变更增项明细<"), 1);
+        // The amounts are numbers, under their heads and beside their labels; the rest is text.
+        SpreadsheetReader read;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(read.open(book) && read.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.at(2).at(6).kind, SpreadsheetReader::Cell::Number); // 合同金额
+        QCOMPARE(cells.at(1).at(2).kind, SpreadsheetReader::Cell::Text);   // 合同编号
+        QCOMPARE(cells.at(5).at(5).kind, SpreadsheetReader::Cell::Text);   // the head 金额
+        QCOMPARE(cells.at(6).at(5).kind, SpreadsheetReader::Cell::Number); // a change's 金额
+        QCOMPARE(cells.at(6).at(1).kind, SpreadsheetReader::Cell::Text);
+        QCOMPARE(cells.last().at(0).text, QStringLiteral("结算金额："));
+        QCOMPARE(cells.last().at(1).kind, SpreadsheetReader::Cell::Number);
 
         env.prompts.clear();
         d.press(QStringLiteral("TobarJS"), 3);

@@ -250,6 +250,12 @@ private slots:
                  QStringLiteral(
                      "序号|编号|日期|品名|规格|数量|领料人|制单人|归还标志|备注|工地名称|借(领)用部门|单位"));
         QCOMPARE(rows.at(1).at(5), QStringLiteral("2.5"));
+        // The register's number fields go in as numbers, its other columns as text.
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(book.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.at(1).at(5).kind, SpreadsheetReader::Cell::Number);
+        QCOMPARE(cells.at(1).at(1).kind, SpreadsheetReader::Cell::Text);
+        QCOMPARE(cells.at(0).at(5).kind, SpreadsheetReader::Cell::Text);
     }
 
     void openedFromTheMenu() {

@@ -80,6 +80,23 @@ private slots:
         QCOMPARE(d.grid()->rows(), 22 + 3 + 1);
     }
 
+    // A quantity and a price typed with their unit read as their leading number.
+    void unitsAfterNumbersRead() {
+        TestEnv env;
+        QList<QStringList> sheet = {kTitles,
+                                    {"104", "大材", "", "砂浆", "M5", "立方米", "12吨", "", "150元"},
+                                    {"105", "大材", "", "砂浆", "M7.5", "立方米", " 2.5 方", "", "0.5"}};
+        const QString file =
+            writeBook(env.path(QStringLiteral("units.xlsx")), CatalogueImport::kSheet, sheet);
+        int n = 0;
+        const StoreOutcome r = CatalogueImport::importWorkbook(file, &n);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(n, 2);
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 编号 > 100 ORDER BY 编号")),
+                 (QStringList{"104|12|150", "105|2.5|0.5"}));
+    }
+
     void aBadThirdRowStoresNothing_data() {
         QTest::addColumn<QStringList>("third");
         QTest::addColumn<QString>("reason");
@@ -101,6 +118,11 @@ private slots:
         QTest::newRow("stock value past the range")
             << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1000000", "", "1000000000"}
             << "库存金额超出范围，最大为999999999999.99！";
+        QTest::newRow("quantity of two numbers")
+            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1,000"} << "数量“1,000”不是数字";
+        QTest::newRow("price with no number in front")
+            << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1", "", "约50元"}
+            << "单位平均价格“约50元”不是数字";
         QTest::newRow("warehouse that does not exist")
             << QStringList{"104", "大材", "", "砂浆", "M5", "立方米", "1", "7"}
             << "库房编号7没有在库房设置中登记";

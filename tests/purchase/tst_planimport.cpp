@@ -76,12 +76,15 @@ private slots:
         };
         QTest::newRow("no name") << with(2, {"2", "五金", "", "2寸", "公斤", "1"}) << PlanStore::kSheet
                                  << QStringLiteral("工作表“计划表”第3行：品名不能为空");
-        QTest::newRow("quantity not a number")
-            << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "12吨"}) << PlanStore::kSheet
-            << QStringLiteral("工作表“计划表”第5行：计划数量“12吨”不是数字");
         QTest::newRow("price past the range")
             << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "1", "1000000000000"}) << PlanStore::kSheet
             << QStringLiteral("工作表“计划表”第5行：单价超出范围，最大为999999999999.99！");
+        QTest::newRow("quantity with no number in front")
+            << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "约12吨"}) << PlanStore::kSheet
+            << QStringLiteral("工作表“计划表”第5行：计划数量“约12吨”不是数字");
+        QTest::newRow("price of two numbers")
+            << with(4, {"4", "", "螺纹钢", "Φ16", "吨", "12吨", "4,150"}) << PlanStore::kSheet
+            << QStringLiteral("工作表“计划表”第5行：单价“4,150”不是数字");
         QTest::newRow("twice in the sheet")
             << with(4, {"4", "", "黄砂", "中砂", "吨", "1"}) << PlanStore::kSheet
             << QStringLiteral("工作表“计划表”第5行：品名和规格“黄砂 中砂”在计划中重复");

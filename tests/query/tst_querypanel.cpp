@@ -933,6 +933,21 @@ private slots:
         QCOMPARE(cells.at(1).at(6).text, QStringLiteral("330102198001011234"));
         QCOMPARE(cells.at(1).at(10).kind, SpreadsheetReader::Cell::Number); // 欠款金额
         QCOMPARE(cells.at(1).at(10).text, QStringLiteral("80.5"));
+
+        // An amount shown with 元 is a number in the workbook, summed like 基本工资 beside it.
+        p.choose(4);
+        p.run();
+        QCOMPARE(p.view->grid()->textMatrix(1, 5), QStringLiteral("80.5元"));
+        const QString payments = env.path(QStringLiteral("付款.xlsx"));
+        Excel::setExportPathChooser([payments](QWidget*) { return payments; });
+        QTest::mouseClick(p.get<QPushButton>(QStringLiteral("Command4")), Qt::LeftButton);
+        Excel::setExportPathChooser({});
+        SpreadsheetReader paid;
+        QVERIFY(paid.open(payments) && paid.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(cells.at(0).at(5).kind, SpreadsheetReader::Cell::Text);
+        QCOMPARE(cells.at(1).at(5).kind, SpreadsheetReader::Cell::Number);
+        QCOMPARE(cells.at(1).at(5).text, QStringLiteral("80.5"));
+        QCOMPARE(cells.at(1).at(2).kind, SpreadsheetReader::Cell::Text); // 姓名
     }
 
     void exportFailureIsShown() {

@@ -431,6 +431,24 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 员工考勤表")), 2);
     }
 
+    // A date in the program's long form and numbers with their unit after them read as the date
+    // and number rules read them.
+    void longDatesAndUnitsRead() {
+        TestEnv env;
+        seedPeople();
+        const QString file = writeBook(
+            env.path(QStringLiteral("kq.xlsx")), AttendanceStore::kSheet,
+            {kTitles,
+             {"2014年7月1日", "2014年", "7月", "1日", "一号楼", "木工", "甲", "1天", "", "", "2.5小时"},
+             {"2014年12月31日", "2014", "12", "31", "一号楼", "木工", "甲", "1"}});
+        int imported = 0;
+        const StoreOutcome r = AttendanceStore::importWorkbook(file, &imported);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(imported, 2);
+        QCOMPARE(stored(), (QStringList{"2014-07-01|木工|甲|1|0|0|2.5|2014|7|1",
+                                        "2014-12-31|木工|甲|1|0|0|0|2014|12|31"}));
+    }
+
     // The import shows its progress over the form; 取消 there, while the workbook is read or at
     // its last row, stores nothing.
     void progressAndCancel_data() {
@@ -493,6 +511,11 @@ private slots:
                                     << "日期“六月”不是日期";
         QTest::newRow("no year") << QStringList{"2014-06-06", "", "6", "6", "一号楼", "木工", "乙"}
                                  << "年“”不是整数";
+        QTest::newRow("a long date that does not exist")
+            << QStringList{"2014年2月30日", "2014", "2", "30", "一号楼", "木工", "乙"}
+            << "日期“2014年2月30日”不是日期";
+        QTest::newRow("a month with no number")
+            << QStringList{"2014-06-06", "2014", "六月", "6", "一号楼", "木工", "乙"} << "月“六月”不是整数";
         QTest::newRow("department too long")
             << QStringList{"2014-06-06", "2014", "6", "6", "一号楼", QString(21, QLatin1Char('x')), "乙"}
             << "部门不能超过20个字符！";

@@ -76,6 +76,7 @@ Listing supplierDealings(const QString& supplier, const QString& site) {
     l.format = QStringLiteral(
         "^序号|^单位名称|^工地名称|^应付款(实际应付款,含结算未付款)|^已付(不含结算已付款,含预付)|^未付");
     l.widths = {800, 3000, 2700, 3000, 3000, 1800};
+    l.numberCols = {0, 3, 4, 5};
     struct Due {
         QString name, site;
         Decimal payable, paid;

@@ -16,6 +16,7 @@ struct Listing {
     QStringList header;      // when not empty, the header row's texts in place of the format's
     QList<QStringList> rows; // the rows below the header
     QList<int> shaded;       // the rows (of `rows`) that head a section, painted grey
+    QList<int> numberCols;   // the columns that hold counts and amounts throughout (the export's)
     bool found = true;       // the dossier: the contract exists
     bool ok = true;
     QString error;

@@ -3,12 +3,12 @@
 #include "core/app/AppPaths.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/common/FileCommit.h"
 #include "core/db/Sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace {
 
@@ -60,7 +60,7 @@ bool backupTo(const QString& path, QString* error) {
                                    QDir::toNativeSeparators(target));
 
     // Copied under a name of its own first: a failed copy leaves an earlier backup whole.
-    const QString partial = QDir(folder).filePath(QLatin1Char('.') + fi.fileName() + QStringLiteral(".part"));
+    const QString partial = FileCommit::partialPath(target);
     QFile::remove(partial);
     QString why;
     // The copy holds what the database holds: readable by its owner only from its first byte.
@@ -69,13 +69,7 @@ bool backupTo(const QString& path, QString* error) {
         QFile::remove(partial);
         return fail(error, why);
     }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData(),
-                            ec);
-    if (ec) {
-        QFile::remove(partial);
-        return fail(error, QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    if (!FileCommit::moveIntoPlace(partial, target, &why)) return fail(error, why);
     return true;
 }
 

@@ -34,6 +34,15 @@ std::optional<QDate> parseDate(const QString& text) {
     return d;
 }
 
+std::optional<QDate> readDate(const QString& text) {
+    static const QRegularExpression longForm(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
+    const auto m = longForm.match(text.trimmed());
+    if (!m.hasMatch()) return parseDate(text);
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
 bool isDate(const QString& text) {
     return parseDate(text).has_value();
 }

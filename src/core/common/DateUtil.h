@@ -24,6 +24,8 @@ QString yymmdd(const QDate& d);            // 140301, the date part of document 
 // "2014/3/1", "2014.3.1", or a stored "2014-03-01 00:00:00". Blanks around it are ignored.
 std::optional<QDate> parseDate(const QString& text);
 bool isDate(const QString& text);
+// The same forms and the program's long form "2014年7月1日" (as a workbook to import may hold it).
+std::optional<QDate> readDate(const QString& text);
 
 // The stored form of a typed date ("2014-3-1" -> "2014-03-01"); empty when it is not a date.
 QString toDbDate(const QString& text);

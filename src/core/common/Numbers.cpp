@@ -133,6 +133,15 @@ bool isNumber(const QString& text) {
     return re.match(text.trimmed()).hasMatch();
 }
 
+std::optional<QString> numberBeforeUnit(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*(?:[^\\s0-9.,+\\-%．，％０-９][^0-"
+                       "9.,+\\-%．，％０-９]*)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1);
+}
+
 double round(double v, int decimals) {
     if (!std::isfinite(v)) return v;
     return toDouble(roundTo(fromDouble(v), std::max(0, decimals)));

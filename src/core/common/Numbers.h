@@ -28,6 +28,12 @@ double val(const QString& text);
 // an optional sign, digits, an optional fraction. No exponent, no thousands separators.
 bool isNumber(const QString& text);
 
+// The number of a text that is a plain decimal number with at most a unit after it ("12吨",
+// "150元", " 12.50 "): the number's own text ("12", "150", "12.50"). Nullopt for a text with no
+// number in front, or with a digit, point, comma, sign or "%" after the number, which would make it
+// another number than its leading one ("1,000", "1e3", "3天2小时", "5%").
+std::optional<QString> numberBeforeUnit(const QString& text);
+
 // Rounds half away from zero on the decimal value (so 2.0005 -> 2.001 at 3 places,
 // -2.5 -> -3 at 0 places).
 double round(double v, int decimals);

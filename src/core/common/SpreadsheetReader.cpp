@@ -880,7 +880,9 @@ QString SpreadsheetReader::rowPlace(const QString& sheet, int sheetRow) {
 
 QString SpreadsheetReader::numberRefusal(const QString& title, const QString& cell) {
     if (cell.trimmed().isEmpty()) return {};
-    if (!Num::isNumber(cell)) return QStringLiteral("%1“%2”不是数字").arg(title, cell);
-    const double v = Num::val(cell);
+    // A unit after the number ("12吨", "150元") is read past; anything else makes it no number.
+    const std::optional<QString> number = Num::numberBeforeUnit(cell);
+    if (!number) return QStringLiteral("%1“%2”不是数字").arg(title, cell);
+    const double v = Num::val(*number);
     return Num::inRange(v) ? QString() : Num::rangeMessage(title, v);
 }

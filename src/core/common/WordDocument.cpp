@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/common/Desktop.h"
+#include "core/common/FileCommit.h"
 #include "core/common/ZipArchive.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <filesystem>
 
 namespace {
 
@@ -217,8 +217,7 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
         values.insert(name, normaliseValue(value));
 
     // Filled beside the target and moved over it when complete.
-    const QString partial =
-        QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    const QString partial = FileCommit::partialPath(targetPath);
     QFile::remove(partial);
     // Owner-only from its first byte (the archive keeps the mode when it is rewritten).
     if (!AppPaths::copyOwnerOnly(templatePath, partial))
@@ -248,10 +247,8 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
             if (!found.contains(f.first)) return abandon(QStringLiteral("模板中没有字段：") + f.first);
         if (!z.commit()) return abandon(z.error());
     }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(partial).constData(), QFile::encodeName(targetPath).constData(),
-                            ec);
-    if (ec) return abandon(QString::fromLocal8Bit(ec.message().c_str()));
+    QString why;
+    if (!FileCommit::moveIntoPlace(partial, targetPath, &why)) return failure(why);
     Result r;
     r.ok = true;
     r.path = target.absoluteFilePath();

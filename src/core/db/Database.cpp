@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/FileCommit.h"
 #include "core/common/PasswordHash.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
@@ -115,10 +116,8 @@ bool BuildDatabase(const QString& path, QString* error) {
     const QString temp = path + QStringLiteral(".creating");
     QFile::remove(temp);
     bool ok = AppPaths::makeOwnerOnly(temp, error) && buildFile(temp, error);
-    if (ok) {
-        ok = QFile::rename(temp, path);
-        if (!ok) *error = QStringLiteral("cannot rename %1").arg(temp);
-    }
+    // Complete and on the disk before it takes its name.
+    if (ok) ok = FileCommit::moveIntoPlace(temp, path, error);
     if (!ok) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));

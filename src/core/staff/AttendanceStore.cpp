@@ -254,16 +254,18 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
         Row r;
         r.where = SpreadsheetReader::rowPlace(kSheet, i + 2);
         const auto fail = [&](const QString& why) { return StoreOutcome::fail(r.where + why); };
-        const auto date = DateUtil::parseDate(t[0].left(10));
+        auto date = DateUtil::readDate(t[0]);
+        if (!date) date = DateUtil::parseDate(t[0].left(10)); // a date with its time
         if (!date) return fail(QStringLiteral("日期“%1”不是日期").arg(t[0]));
         r.date = DateUtil::shortDate(*date);
         int* parts[] = {&r.y, &r.m, &r.d};
         const QString partNames[] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
         for (int k = 0; k < 3; ++k) {
             const QString& v = t[1 + k];
-            if (!Num::isNumber(v) || Num::val(v) != std::floor(Num::val(v)))
+            const std::optional<QString> number = Num::numberBeforeUnit(v);
+            if (!number || Num::val(*number) != std::floor(Num::val(*number)))
                 return fail(QStringLiteral("%1“%2”不是整数").arg(partNames[k], v));
-            *parts[k] = int(Num::val(v));
+            *parts[k] = int(Num::val(*number));
         }
         r.site = t[4];
         r.line = {t[5],

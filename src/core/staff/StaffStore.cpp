@@ -223,11 +223,14 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
                 {},
                 t[10].trimmed()};
         for (const int c : {8, 9})
-            if (!t[c].trimmed().isEmpty() && !Num::isNumber(t[c]))
+            if (!t[c].trimmed().isEmpty() && !Num::numberBeforeUnit(t[c]))
                 return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(labels()[c], t[c]));
         s.baseWage = Num::Decimal::parse(t[8]);
         s.debt = Num::Decimal::parse(t[9]);
-        if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10))) s.startDate.truncate(10);
+        if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10)))
+            s.startDate.truncate(10);
+        else if (const auto day = DateUtil::readDate(s.startDate); day && !DateUtil::isDate(s.startDate))
+            s.startDate = DateUtil::shortDate(*day); // the long form "2014年7月1日"
         if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::fail(where + bad);
         if (numbers.contains(s.no.toCaseFolded()))
             return StoreOutcome::fail(where + QStringLiteral("员工编号%1在表中重复").arg(s.no));

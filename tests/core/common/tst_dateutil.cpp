@@ -36,6 +36,25 @@ private slots:
         QFETCH(QString, stored);
         QCOMPARE(DateUtil::toDbDate(text), stored);
     }
+    // An imported cell may hold the program's long form; the other forms read as parseDate reads.
+    void readDate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("long form") << QStringLiteral("2014年7月1日") << QDate(2014, 7, 1);
+        QTest::newRow("long form, two-digit parts")
+            << QStringLiteral(" 2014年12月31日 ") << QDate(2014, 12, 31);
+        QTest::newRow("long form, no such day") << QStringLiteral("2014年2月29日") << QDate();
+        QTest::newRow("long form without 日") << QStringLiteral("2014年7月1") << QDate();
+        QTest::newRow("short form") << QStringLiteral("2014-7-1") << QDate(2014, 7, 1);
+        QTest::newRow("with time") << QStringLiteral("2014-07-01 09:00:00") << QDate(2014, 7, 1);
+        QTest::newRow("words") << QStringLiteral("七月一日") << QDate();
+    }
+    void readDate() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(DateUtil::readDate(text).value_or(QDate()), date);
+    }
+
     void formats() {
         const QDate d(2014, 3, 1);
         QCOMPARE(DateUtil::longDate(d), QStringLiteral("2014年3月1日"));

@@ -56,6 +56,32 @@ private slots:
         QCOMPARE(Num::isNumber(text), expected);
     }
 
+    // A number with its unit after it: the number; another number after it makes it no number.
+    void numberBeforeUnit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number"); // null: none
+        QTest::newRow("plain") << QStringLiteral(" -1.50 ") << QStringLiteral("-1.50");
+        QTest::newRow("吨") << QStringLiteral("12吨") << QStringLiteral("12");
+        QTest::newRow("元 after a blank") << QStringLiteral("150 元") << QStringLiteral("150");
+        QTest::newRow("unit of letters") << QStringLiteral("2.5m") << QStringLiteral("2.5");
+        QTest::newRow("leading point") << QStringLiteral(".5") << QStringLiteral(".5");
+        QTest::newRow("grouped") << QStringLiteral("1,000") << QString();
+        QTest::newRow("exponent") << QStringLiteral("1e3") << QString();
+        QTest::newRow("percent") << QStringLiteral("5%") << QString();
+        QTest::newRow("two numbers") << QStringLiteral("3天2小时") << QString();
+        QTest::newRow("full-width digit after") << QStringLiteral("3天２") << QString();
+        QTest::newRow("a date") << QStringLiteral("2014-07-01") << QString();
+        QTest::newRow("word first") << QStringLiteral("约12吨") << QString();
+        QTest::newRow("unit alone") << QStringLiteral("元") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void numberBeforeUnit() {
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        QCOMPARE(Num::numberBeforeUnit(text).value_or(QString()), number);
+        QCOMPARE(Num::numberBeforeUnit(text).has_value(), !number.isNull());
+    }
+
     void round_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("decimals");
