@@ -122,20 +122,20 @@ bool failWithErrnoAt(QString* error, const QString& path) {
 }
 } // namespace
 
-bool AppPaths::replaceWith(const QString& written, const QString& path, QString* error) {
+bool AppPaths::replaceWith(const QString& written, const QString& path, QString* error, bool flush) {
     const QByteArray from = QFile::encodeName(written);
-    if (!syncToDisk(written, O_RDONLY) ||
+    if ((flush && !syncToDisk(written, O_RDONLY)) ||
         ::rename(from.constData(), QFile::encodeName(path).constData()) != 0) {
         failWithErrnoAt(error, path);
         ::unlink(from.constData());
         return false;
     }
     // The rename itself lasts only once the folder is on the disk.
-    syncToDisk(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (flush) syncToDisk(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
-bool AppPaths::writeFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
+bool AppPaths::writeFileWhole(const QString& path, const QByteArray& bytes, QString* error, bool flush) {
     const QString temp = QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
                          QStringLiteral(".new");
     const QByteArray name = QFile::encodeName(temp);
@@ -158,7 +158,7 @@ bool AppPaths::writeFileWhole(const QString& path, const QByteArray& bytes, QStr
         ::unlink(name.constData());
         return false;
     }
-    return replaceWith(temp, path, error);
+    return replaceWith(temp, path, error, flush);
 }
 
 bool AppPaths::canWriteIn(const QString& folder, QString* error) {

@@ -49,7 +49,8 @@ bool isAsLeft(const QString& dbPath) {
 }
 
 bool markOpen(const QString& dbPath) {
-    return AppPaths::writeFileWhole(markerPath(dbPath), QByteArrayLiteral("open\n"));
+    // Not flushed: a marker lost in a crash reads as "not closed cleanly", which is the safe side.
+    return AppPaths::writeFileWhole(markerPath(dbPath), QByteArrayLiteral("open\n"), nullptr, false);
 }
 
 bool markUnsure(const QString& dbPath) {
@@ -60,7 +61,7 @@ bool markUnsure(const QString& dbPath) {
 bool markClosed(const QString& dbPath) {
     if (unsureFiles().removeAll(markerKey(dbPath)) > 0) return markOpen(dbPath);
     const QByteArray state = fileState(dbPath);
-    return !state.isEmpty() && AppPaths::writeFileWhole(markerPath(dbPath), state);
+    return !state.isEmpty() && AppPaths::writeFileWhole(markerPath(dbPath), state, nullptr, false);
 }
 
 } // namespace CleanClose
