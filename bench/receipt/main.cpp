@@ -5,6 +5,7 @@
 //
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
+#include "../support/BigDatabase.h"
 #include "app/DatabaseStart.h"
 #include "common/Prompt.h"
 #include "core/app/AppContext.h"
@@ -28,23 +29,6 @@
 namespace {
 
 constexpr int kLines = 50;
-
-bool fillStock(int items) {
-    Transaction tx;
-    QSqlQuery q(Sql::cnn());
-    q.prepare(
-        QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 单位, 数量, 单位平均价格, 类别2) "
-                       "VALUES (?, '大材', ?, ?, '吨', ?, ?, '地材')"));
-    for (int i = 1; i <= items; ++i) {
-        q.addBindValue(i);
-        q.addBindValue(QStringLiteral("材料%1").arg(i % 500));
-        q.addBindValue(QStringLiteral("规格%1").arg(i / 500));
-        q.addBindValue(1000.0 + i % 300);
-        q.addBindValue(20.0 + (i % 700) / 4.0);
-        if (!q.exec()) return false;
-    }
-    return tx.commit();
-}
 
 // Old receipts of 50 lines each, in the past.
 bool fillReceipts(int lines, int items) {
@@ -250,7 +234,7 @@ int main(int argc, char** argv) {
     Sql::exec(QStringLiteral("DELETE FROM 材料规格表"));
     QElapsedTimer t;
     t.start();
-    if (!fillStock(items) || !fillReceipts(lines, items)) {
+    if (!BigDatabase::fillMaterials(items) || !fillReceipts(lines, items)) {
         std::fprintf(stderr, "cannot fill the database\n");
         return 1;
     }

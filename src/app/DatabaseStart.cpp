@@ -3,11 +3,32 @@
 #include "common/Prompt.h"
 #include "core/app/AppPaths.h"
 #include "core/common/Desktop.h"
+#include "core/common/Failure.h"
 #include "core/db/Database.h"
+#include "core/db/Recovery.h"
+#include "core/db/Sql.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+} // namespace
 
 bool CreateDatabase(const QString& path) {
     QString error;
     if (BuildDatabase(path, &error)) return true;
+    // A full disk or a read-only folder is said as it is; the network notes help with neither.
+    const Failure::Cause cause = Failure::causeOf(error);
+    if (cause == Failure::Cause::DiskFull || cause == Failure::Cause::ReadOnly ||
+        cause == Failure::Cause::NoPermission || cause == Failure::Cause::WriteError) {
+        Prompt::information(
+            QStringLiteral("无法创建数据库文件“%1”，程序不能继续运行。\n").arg(shownPath(path)) +
+            Failure::reason(error));
+        return false;
+    }
     Prompt::information(QStringLiteral("如果是网络版，请按安装说明配置网络！"));
     Desktop::openFile(AppPaths::resource(QStringLiteral("help/安装说明.html")));
     return false;
@@ -18,6 +39,73 @@ bool OpenConnection(const QString& pathIn) {
     QString error;
     if (OpenAndCheck(path, &error)) return true;
     Prompt::information(QStringLiteral("无法连接服务器,请通知管理员!"));
+    return false;
+}
+
+bool OfferRestoreOfLatestBackup(const QString& path, const QString& said) {
+    const QString backup = Recovery::latestSoundBackup(AppPaths::backupDir());
+    if (backup.isEmpty()) {
+        Prompt::information(said + QStringLiteral("\n\n备份文件夹“%1”中没有可用的备份。数据库文件没有改变，"
+                                                  "请通知管理员。")
+                                       .arg(shownPath(AppPaths::backupDir())));
+        return false;
+    }
+    if (!Prompt::question(
+            said + QStringLiteral("\n\n是否用最新的备份“%1”（%2）恢复数据库？损坏的文件将改名保留，"
+                                  "不会删除；这份备份之后录入的数据需要重新录入。")
+                       .arg(shownPath(backup),
+                            QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")))))
+        return false;
+    QString keptAs, error;
+    if (!Recovery::replaceWith(path, backup, false, &keptAs, &error)) {
+        Prompt::failure(QStringLiteral("数据库恢复失败！数据库文件没有改变。"), error);
+        return false;
+    }
+    Prompt::information(QStringLiteral("数据库已用备份“%1”恢复。损坏的文件保留为“%2”。")
+                            .arg(shownPath(backup), shownPath(keptAs)));
+    return true;
+}
+
+bool OpenDatabaseAtStart(const QString& path, bool fullCheck) {
+    QString detail;
+    DbProblem problem = OpenVerified(path, fullCheck, &detail);
+    if (problem == DbProblem::Damaged) {
+        const QString said =
+            QStringLiteral("数据库文件“%1”已损坏，不能继续使用：\n").arg(shownPath(path)) + detail;
+        if (!OfferRestoreOfLatestBackup(path, said)) return false;
+        // The restored file has passed every check on its way in.
+        problem = OpenVerified(path, false, &detail);
+    }
+    switch (problem) {
+    case DbProblem::None:
+        return true;
+    case DbProblem::ReadOnly:
+        Prompt::information(
+            QStringLiteral("数据库文件“%1”是只读的，本系统不能在其中保存任何数据，程序不能继续运行。\n"
+                           "请检查该文件及数据文件夹“%2”的写入权限。")
+                .arg(shownPath(path), shownPath(QFileInfo(path).absolutePath())));
+        return false;
+    case DbProblem::Locked:
+        Prompt::information(QStringLiteral("数据库文件“%1”正被另一个程序使用，程序不能继续运行。"
+                                           "请关闭该程序后再启动本系统。\n")
+                                .arg(shownPath(path)) +
+                            detail);
+        return false;
+    case DbProblem::Damaged:
+        Prompt::information(QStringLiteral("数据库文件“%1”已损坏，不能继续使用：\n").arg(shownPath(path)) +
+                            detail);
+        return false;
+    case DbProblem::CannotRead:
+    case DbProblem::Missing:
+        if (Failure::causeOf(detail) != Failure::Cause::Other) {
+            Prompt::information(QStringLiteral("无法连接服务器,请通知管理员!\n") + detail);
+            return false;
+        }
+        [[fallthrough]];
+    case DbProblem::WrongPassword:
+        Prompt::information(QStringLiteral("无法连接服务器,请通知管理员!"));
+        return false;
+    }
     return false;
 }
 

@@ -13,5 +13,17 @@ bool CreateDatabase(const QString& path);
 // "无法连接服务器,请通知管理员!".
 bool OpenConnection(const QString& path = {});
 
+// Opens Cnn at start-up on a file verified before anything is written to it (OpenVerified;
+// every page too with `fullCheck`). A damaged file is told in the program's words and the
+// restore of the newest sound backup in BackUpDb offered, the damaged file kept aside; a
+// read-only file, or one another program holds, is told as such. False when the program is to
+// end (the message has been shown and the file is as it was).
+bool OpenDatabaseAtStart(const QString& path, bool fullCheck);
+
+// Tells what is wrong with the database file (`said`) and offers the restore of the newest sound
+// backup in BackUpDb in its place, the damaged file kept aside; Cnn must be closed. True when the
+// backup is in place.
+bool OfferRestoreOfLatestBackup(const QString& path, const QString& said);
+
 // SeedDefaultRowsAndViews; on failure it has shown "创建查询视图出错，请检查！".
 bool CreateDefaultRowsAndViews();

@@ -22,13 +22,18 @@ bool installQtTranslations();
 
 // The data folder held by this copy of the program (a lock file Corvane.lock in it): a second
 // copy on the same folder is refused with a message, since both would write one database and
-// one settings file. False when another copy holds it. Taken by start(), kept until the end.
+// one settings file, and so is a folder the lock cannot be written in (a full disk, a read-only
+// folder). False when the program is to end. Taken by start(), kept until the end.
 bool lockDataFolder();
 void unlockDataFolder();
 
 // The steps above on the folders AppPaths names (the data folder locked first). False when the program is to
 // end; the message has then been shown.
 bool start();
+
+// The end of a run that start() began: Cnn closed, the database recorded as closed cleanly (the
+// next start then need not read every page of it), the data folder unlocked.
+void finish();
 
 // Step 13: shows the cover (not modal), made once; the sign-in closes it.
 CoverForm* showCover();

@@ -13,8 +13,12 @@ int main(int argc, char* argv[]) {
     ComboBoxes::widenListsToEntries(&a);
     // A failed step has shown its message; the program ends without another window.
     if (!Startup::run()) return 1;
-    // The main window loads before anybody signs in; the sign-in shows it.
-    MainWindow window;
-    if (!Session::signInAtStart(window)) return 0;
-    return QApplication::exec();
+    int code = 0;
+    {
+        // The main window loads before anybody signs in; the sign-in shows it.
+        MainWindow window;
+        if (Session::signInAtStart(window)) code = QApplication::exec();
+    }
+    Startup::finish();
+    return code;
 }

@@ -1,5 +1,7 @@
 #include "common/Prompt.h"
 
+#include "core/common/Failure.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -101,5 +103,6 @@ std::optional<QString> Prompt::getPassword(const QString& label, const QString& 
 }
 
 void Prompt::failure(const QString& message, const QString& reason, const QString& title) {
-    warning(reason.isEmpty() ? message : message + QLatin1Char('\n') + reason, title);
+    const QString said = Failure::reason(reason);
+    warning(said.isEmpty() ? message : message + QLatin1Char('\n') + said, title);
 }

@@ -58,7 +58,8 @@ public:
                                           const QString& title = {});
     static std::optional<QString> getPassword(const QString& label, const QString& title = {});
 
-    // A failure with its reason on a second line (decision: no failure is silent).
+    // A failure with its reason on a second line (decision: no failure is silent), a common
+    // cause said in the program's words (Failure::reason).
     static void failure(const QString& message, const QString& reason, const QString& title = {});
 
     // Tests only: replaces the real boxes. An empty handler restores them.

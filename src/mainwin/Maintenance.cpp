@@ -13,7 +13,9 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Desktop.h"
+#include "core/db/CleanClose.h"
 #include "core/db/Database.h"
+#include "core/db/Repair.h"
 #include "core/db/Sql.h"
 #include "mainwin/ProgramEnd.h"
 #include "mainwin/StartPage.h"
@@ -62,13 +64,33 @@ bool restoreDatabase() {
 }
 
 bool compactDatabase() {
-    QString error;
-    if (!Sql::exec(QStringLiteral("VACUUM"), {}, &error)) {
-        Prompt::failure(QStringLiteral("数据库压缩修复失败！"), error);
+    const QString db = QFileInfo(Sql::cnn().databaseName()).absoluteFilePath();
+    const Repair::Result r = Repair::run();
+    switch (r.outcome) {
+    case Repair::Outcome::Sound:
+        Prompt::information(QStringLiteral("数据库压缩修复成功！"));
+        return true;
+    case Repair::Outcome::Mended:
+        Prompt::information(
+            QStringLiteral("数据库压缩修复成功！\n检查发现的损坏已经修复，修复后的数据库通过了完整性检查。") +
+            (r.keptAs.isEmpty()
+                 ? QString()
+                 : QStringLiteral("\n损坏的文件保留为“%1”。").arg(QDir::toNativeSeparators(r.keptAs))));
+        return true;
+    case Repair::Outcome::Failed:
+        Prompt::failure(QStringLiteral("数据库压缩修复失败！"), r.detail);
+        if (!Sql::isOpen()) OpenConnection(db);
         return false;
+    case Repair::Outcome::Damaged:
+        break;
     }
-    Prompt::information(QStringLiteral("数据库压缩修复成功！"));
-    return true;
+    const QString said =
+        QStringLiteral("数据库压缩修复失败！\n数据库文件已损坏，本系统无法修复：\n") + r.detail;
+    Sql::close();
+    const bool restored = OfferRestoreOfLatestBackup(db, said);
+    if (!restored) CleanClose::markUnsure(db);
+    if (OpenConnection(db) && restored) LoadFlowFlag();
+    return false;
 }
 
 bool initialiseFunctions() {

@@ -10,7 +10,9 @@ namespace Maintenance {
 // the chosen file, then its content copied into the open database by SQLite itself (see
 // RestoreDatabaseFrom); a refused file changes nothing. Answers true when it was restored.
 bool restoreDatabase();
-// 数据库压缩与修复: VACUUM in place.
+// 数据库压缩与修复: the file checked, rebuilt where SQLite can (Repair::run), compacted and
+// checked again; success is said only when the check passes. A file it cannot mend is said
+// damaged and the restore of the newest backup offered.
 bool compactDatabase();
 // 数据库初始化: the function table rebuilt.
 bool initialiseFunctions();

@@ -1,3 +1,4 @@
+#include "DamagedFiles.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -10,6 +11,7 @@
 #include "core/app/InstallSettings.h"
 #include "core/common/BackupStore.h"
 #include "core/common/WordDocument.h"
+#include "core/db/CleanClose.h"
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 
@@ -21,8 +23,11 @@
 #include <QLockFile>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +41,36 @@ int count(const QString& table, const QString& where = {}) {
         .toInt();
 }
 
+// The files the start-up left in the data folder besides the database's own.
+QStringList keptAside(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("Corvane.damaged-*")}, QDir::Files);
+}
+
+// A database used and closed cleanly by the program, with receipt lines to fill its indexes and
+// a backup made before the last rows were added; Cnn closed.
+QString usedDatabase(TestEnv& env, QString* backup = nullptr) {
+    const QString db = env.path(QStringLiteral("Corvane.db"));
+    Sql::close();
+    if (!DamagedFiles::addReceiptLines(db, 300)) return {};
+    if (backup) {
+        *backup = env.path(QStringLiteral("BackUpDb/Corvane2014-06-30.db"));
+        if (!DamagedFiles::runOnFile(db, {QStringLiteral("VACUUM INTO '%1'").arg(*backup)})) return {};
+    }
+    if (!DamagedFiles::runOnFile(db, {QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (1, '备份后')")}))
+        return {};
+    if (!Startup::start()) return {};
+    Startup::closeCover();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Startup::finish();
+    env.prompts.clear();
+    return CleanClose::isAsLeft(db) ? db : QString();
+}
+
+using Damage = std::function<bool(const QString&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Damage)
 
 class TstStartup : public QObject {
     Q_OBJECT
@@ -182,10 +216,25 @@ private slots:
     void aFailedSeedIsPassedOver() {
         TestEnv env(TestEnv::Options{true, false});
         QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 系统功能表")));
-        QVERIFY(Sql::exec(QStringLiteral("DROP TABLE 综合项目表")));
         Sql::close();
-
-        QVERIFY(Startup::start());
+        bool started = false;
+        {
+            // Another program reading the file keeps the seed from committing (after the busy
+            // timeout); the file itself is sound.
+            QSqlDatabase reader =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+            reader.setDatabaseName(env.path(QStringLiteral("Corvane.db")));
+            QVERIFY(reader.open());
+            QSqlQuery read(reader);
+            QVERIFY(read.exec(QStringLiteral("BEGIN")));
+            QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM 工种")) && read.next());
+            started = Startup::start();
+            read.finish();
+            QSqlQuery(reader).exec(QStringLiteral("COMMIT"));
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        QVERIFY(started);
         QCOMPARE(count(QStringLiteral("系统功能表")), 0);
         QVERIFY(env.prompts.shown.isEmpty());
         QVERIFY(Startup::cover());
@@ -194,7 +243,6 @@ private slots:
     void refusedDatabaseEndsTheStart_data() {
         QTest::addColumn<QByteArray>("content"); // empty: a database of another password
         QTest::newRow("another password") << QByteArray();
-        QTest::newRow("damaged file") << QByteArray(4096, '\x5a');
     }
 
     void refusedDatabaseEndsTheStart() {
@@ -212,6 +260,221 @@ private slots:
         QVERIFY(!Startup::start());
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("无法连接服务器,请通知管理员!")});
         QCOMPARE(fileBytes(path), before);
+        QVERIFY(!Startup::cover());
+    }
+
+    // Damage that reads as if nothing were wrong (a sign-in refused, a receipt not found by its
+    // number, a second one saved under it) is found before anything is written: the start stops,
+    // the file stays as it is, byte for byte, and the restore of the latest backup is offered.
+    void damagedDatabaseIsRefusedBeforeAnyWrite_data() {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<QString>("said"); // a part of what the message names
+        const auto zero = [](const char* table) {
+            return Damage([table](const QString& db) {
+                return DamagedFiles::zeroRootPage(db, QString::fromUtf8(table));
+            });
+        };
+        const auto run = [](const char* sql) {
+            return Damage(
+                [sql](const QString& db) { return DamagedFiles::runOnFile(db, {QString::fromUtf8(sql)}); });
+        };
+        QTest::newRow("page of 用户表 zeroed") << zero("用户表") << QStringLiteral("完整性检查未通过");
+        QTest::newRow("page of 材料入库表 zeroed")
+            << zero("材料入库表") << QStringLiteral("完整性检查未通过");
+        QTest::newRow("page of 系统功能表 zeroed")
+            << zero("系统功能表") << QStringLiteral("完整性检查未通过");
+        QTest::newRow("系统功能表 dropped")
+            << run("DROP TABLE 系统功能表") << QStringLiteral("缺少数据表：系统功能表");
+        QTest::newRow("资金流水表 dropped")
+            << run("DROP TABLE 资金流水表") << QStringLiteral("缺少数据表：资金流水表");
+        QTest::newRow("column dropped")
+            << run("ALTER TABLE 资金流水表 DROP COLUMN 贷方金额") << QStringLiteral("缺少列“贷方金额”");
+        QTest::newRow("indexes swapped") << Damage([](const QString& db) {
+            return DamagedFiles::swapIndexes(db, QStringLiteral("材料入库表_编号"),
+                                             QStringLiteral("材料入库表_日期"));
+        }) << QStringLiteral("missing from index");
+        QTest::newRow("not a database")
+            << Damage([](const QString& db) { return writeFileBytes(db, QByteArray(4096, '\x5a')); })
+            << QStringLiteral("数据库文件已损坏");
+    }
+
+    void damagedDatabaseIsRefusedBeforeAnyWrite() {
+        QFETCH(Damage, damage);
+        QFETCH(QString, said);
+        TestEnv env(TestEnv::Options{true, false});
+        QString backup;
+        const QString db = usedDatabase(env, &backup);
+        QVERIFY(!db.isEmpty());
+        QVERIFY(damage(db));
+        const QByteArray before = fileBytes(db);
+
+        env.prompts.no();
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.shown.size(), 1);
+        const Prompt::Request& offer = env.prompts.shown.first();
+        QCOMPARE(offer.kind, Prompt::Kind::Question);
+        QVERIFY2(
+            offer.text.startsWith(QStringLiteral("数据库文件“%1”已损坏").arg(QDir::toNativeSeparators(db))),
+            qPrintable(offer.text));
+        QVERIFY2(offer.text.contains(said), qPrintable(offer.text));
+        QVERIFY2(offer.text.contains(QDir::toNativeSeparators(backup)), qPrintable(offer.text));
+        QCOMPARE(fileBytes(db), before);
+        QVERIFY(keptAside(env.dir()).isEmpty());
+        QVERIFY(!Sql::isOpen());
+        QVERIFY(!Startup::cover());
+        // Refused again at the next start: nothing recorded the file as sound.
+        env.prompts.clear();
+        QVERIFY(!Startup::start());
+        QCOMPARE(fileBytes(db), before);
+    }
+
+    // Taking the offer puts the newest sound backup in place, keeps the damaged file aside as it
+    // was, and the start goes on.
+    void restoreAtStartPutsTheBackupInPlace() {
+        TestEnv env(TestEnv::Options{true, false});
+        QString backup;
+        const QString db = usedDatabase(env, &backup);
+        QVERIFY(!db.isEmpty());
+        // A newer backup that is itself damaged is passed over for the older sound one.
+        const QString broken = env.path(QStringLiteral("BackUpDb/Corvane2014-07-01.db"));
+        QVERIFY(writeFileBytes(broken, QByteArray(8192, '\x5a')));
+        QVERIFY(DamagedFiles::zeroRootPage(db, QStringLiteral("用户表")));
+        const QByteArray damaged = fileBytes(db);
+
+        env.prompts.yes();
+        QVERIFY(Startup::start());
+        QCOMPARE(env.prompts.shown.size(), 2);
+        QVERIFY(env.prompts.shown.at(0).text.contains(QDir::toNativeSeparators(backup)));
+        const QStringList aside = keptAside(env.dir());
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(fileBytes(env.path(aside.first())), damaged);
+        QCOMPARE(env.prompts.last(), QStringLiteral("数据库已用备份“%1”恢复。损坏的文件保留为“%2”。")
+                                         .arg(QDir::toNativeSeparators(backup),
+                                              QDir::toNativeSeparators(env.path(aside.first()))));
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QCOMPARE(count(QStringLiteral("材料入库表")), 300);
+        QCOMPARE(count(QStringLiteral("工种")), 0); // entered after the backup
+        QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(QFile::permissions(db) & kOthers, QFile::Permissions());
+        QVERIFY(Startup::cover());
+    }
+
+    void damagedDatabaseWithoutBackupIsLeftAlone() {
+        TestEnv env(TestEnv::Options{true, false});
+        const QString db = usedDatabase(env);
+        QVERIFY(!db.isEmpty());
+        QVERIFY(writeFileBytes(env.path(QStringLiteral("BackUpDb/Corvane2014-06-30.db")), "not a backup"));
+        QVERIFY(DamagedFiles::swapIndexes(db, QStringLiteral("材料入库表_编号"),
+                                          QStringLiteral("材料入库表_日期")));
+        const QByteArray before = fileBytes(db);
+
+        QVERIFY(!Startup::start());
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QCOMPARE(env.prompts.shown.first().kind, Prompt::Kind::Information);
+        QVERIFY2(env.prompts.last().contains(QStringLiteral("没有可用的备份")),
+                 qPrintable(env.prompts.last()));
+        QCOMPARE(fileBytes(db), before);
+        QVERIFY(keptAside(env.dir()).isEmpty());
+    }
+
+    // Every page is read when the last run did not end cleanly or the file changed since; a file
+    // the program closed cleanly and nobody touched since is not read through again.
+    void cleanCloseIsRecorded() {
+        TestEnv env(TestEnv::Options{true, false});
+        const QString db = usedDatabase(env);
+        QVERIFY(!db.isEmpty());
+        QVERIFY(Startup::start());
+        // While it runs, or after a kill, the file is not as the program left it.
+        QVERIFY(!CleanClose::isAsLeft(db));
+        Startup::finish();
+        QVERIFY(CleanClose::isAsLeft(db));
+        QVERIFY(DamagedFiles::runOnFile(
+            db, {QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (2, '外改')")}));
+        QVERIFY(!CleanClose::isAsLeft(db));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(CleanClose::markerPath(db)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+
+    // A data folder or database that cannot be written is told before sign-in, not at the first
+    // save after a document was typed.
+    void readOnlyDataIsToldAtStart_data() {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read-only folder") << true << QStringLiteral("无法写入数据文件夹");
+        QTest::newRow("read-only database file")
+            << false << QStringLiteral("是只读的，本系统不能在其中保存任何数据");
+    }
+
+    void readOnlyDataIsToldAtStart() {
+        QFETCH(bool, wholeFolder);
+        QFETCH(QString, said);
+        TestEnv env(TestEnv::Options{true, false});
+        const QString db = env.path(QStringLiteral("Corvane.db"));
+        Sql::close();
+        QVERIFY(Startup::start());
+        Startup::closeCover();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Startup::finish();
+        env.prompts.clear();
+        const QByteArray before = fileBytes(db);
+        bool started = false;
+        {
+            TestMount mount = TestMount::readOnly(wholeFolder ? env.dir() : db);
+            if (!mount.ok()) QSKIP("no right to mount here");
+            started = Startup::start();
+            Sql::close();
+            Startup::unlockDataFolder();
+        }
+        QVERIFY(!started);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY2(env.prompts.last().contains(said), qPrintable(env.prompts.last()));
+        if (wholeFolder)
+            QVERIFY2(env.prompts.last().contains(QStringLiteral("只读")), qPrintable(env.prompts.last()));
+        QCOMPARE(fileBytes(db), before);
+        QVERIFY(!Startup::cover());
+    }
+
+    // A first start on a full disk takes no lock it cannot write and leaves no empty settings
+    // file: it says the disk is full.
+    void fullDiskAtFirstStart_data() {
+        QTest::addColumn<int>("freeKilobytes");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("settingsWritten");
+        QTest::newRow("no room at all") << 0 << QStringLiteral("无法写入数据文件夹") << false;
+        QTest::newRow("room for the settings only") << 48 << QStringLiteral("无法创建数据库文件") << true;
+    }
+
+    void fullDiskAtFirstStart() {
+        QFETCH(int, freeKilobytes);
+        QFETCH(QString, said);
+        QFETCH(bool, settingsWritten);
+        TestEnv env(TestEnv::Options{false, false});
+        const QString disk = env.path(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        QStringList left;
+        QByteArray ini;
+        bool started = true;
+        {
+            TestMount mount = TestMount::tmpfs(disk, 256);
+            if (!mount.ok()) QSKIP("no right to mount here");
+            const QString data = disk + QStringLiteral("/data");
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(fillDisk(disk, qint64(freeKilobytes) * 1024));
+            AppPaths::set(sourceDir(), data);
+            started = Startup::start();
+            Sql::close();
+            Startup::unlockDataFolder();
+            left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+            ini = fileBytes(data + QStringLiteral("/Corvane.ini"));
+        }
+        QVERIFY(!started);
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY2(env.prompts.last().contains(said), qPrintable(env.prompts.last()));
+        QVERIFY2(env.prompts.last().contains(QStringLiteral("磁盘空间已满")), qPrintable(env.prompts.last()));
+        QVERIFY(env.desktop.urls().isEmpty());
+        QCOMPARE(left, settingsWritten ? QStringList{QStringLiteral("Corvane.ini")} : QStringList{});
+        if (settingsWritten) QVERIFY2(ini.contains("DbPassword="), ini.constData());
         QVERIFY(!Startup::cover());
     }
 
@@ -271,12 +534,13 @@ private slots:
         QFETCH(QString, blocked);
         TestEnv env(TestEnv::Options{false, false});
         QVERIFY(QDir(env.dir()).removeRecursively() && QDir().mkpath(env.dir()));
-        QString folder = blocked;
+        // A read-only data folder is told at its first step, the lock.
+        QString folder = env.dir();
         if (blocked.isEmpty()) {
             if (geteuid() == 0) QSKIP("the superuser writes into read-only folders");
             QVERIFY(QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::ExeOwner));
-            folder = QStringLiteral("BackUpDb");
         } else {
+            folder = env.path(blocked);
             QVERIFY(writeFileBytes(env.path(blocked), "in the way"));
         }
 
@@ -284,7 +548,7 @@ private slots:
         QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!started);
         QCOMPARE(env.prompts.shown.size(), 1);
-        QVERIFY2(env.prompts.last().contains(QDir::toNativeSeparators(env.path(folder))),
+        QVERIFY2(env.prompts.last().contains(QDir::toNativeSeparators(folder)),
                  qPrintable(env.prompts.last()));
         QVERIFY(!QFile::exists(env.path(QStringLiteral("Corvane.db"))));
         QVERIFY(!Sql::isOpen());

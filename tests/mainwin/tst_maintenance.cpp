@@ -1,3 +1,4 @@
+#include "DamagedFiles.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -5,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/db/CleanClose.h"
 #include "core/db/Database.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
@@ -58,26 +60,6 @@ DialogScript::Step press(const char* button) {
         QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         return d->result();
     };
-}
-
-// Runs statements on a file through a connection of its own.
-bool changeFile(const QString& path, const QStringList& statements) {
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-        db.setDatabaseName(path);
-        ok = db.open();
-        for (const QString& stmt : statements) {
-            QSqlQuery q(db);
-            if (ok && !q.exec(stmt)) {
-                qWarning() << stmt << q.lastError().text();
-                ok = false;
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("change"));
-    return ok;
 }
 
 // Backups of this system with an object added, changed or taken away.
@@ -210,7 +192,7 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
         } else if (extraObjects().contains(kind)) {
-            QVERIFY(changeFile(candidate, extraObjects().value(kind)));
+            QVERIFY(DamagedFiles::runOnFile(candidate, extraObjects().value(kind)));
         } else if (kind != QLatin1String("no") && kind != QLatin1String("none")) {
             // A backup of this system with one table's structure damaged.
             const QString change =
@@ -302,7 +284,7 @@ private slots:
             QVERIFY(!changes.isEmpty());
         }
         if (wal) changes << QStringLiteral("PRAGMA journal_mode = WAL");
-        QVERIFY(changeFile(backup, changes));
+        QVERIFY(DamagedFiles::runOnFile(backup, changes));
         addFlowRows(5);
 
         env.prompts.no().yes();
@@ -385,6 +367,87 @@ private slots:
         QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Information);
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("用户表")), users);
+    }
+
+    // Indexes that do not hold their tables' rows (a receipt not found by its number, a date
+    // range missing rows) are rebuilt, and success is said once the check passes.
+    void repairRebuildsDamagedIndexes() {
+        TestEnv env;
+        const QString db = AppPaths::dbPath();
+        Sql::close();
+        QVERIFY(DamagedFiles::addReceiptLines(db, 300));
+        QVERIFY(DamagedFiles::swapIndexes(db, QStringLiteral("材料入库表_编号"),
+                                          QStringLiteral("材料入库表_日期")));
+        QString error;
+        QVERIFY2(OpenAndCheck(db, &error), qPrintable(error));
+        const auto byNumber = [] {
+            return Sql::scalar(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 编号 = 'DR140601005'"))
+                .toInt();
+        };
+        const auto inRange = [] {
+            return Sql::scalar(
+                       QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 日期 BETWEEN '2014-06-01' AND "
+                                      "'2014-06-05'"))
+                .toInt();
+        };
+        QVERIFY(byNumber() != 1 || inRange() != 50);
+
+        QVERIFY(Maintenance::compactDatabase());
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY2(
+            env.prompts.last().startsWith(QStringLiteral("数据库压缩修复成功！\n检查发现的损坏已经修复")),
+            qPrintable(env.prompts.last()));
+        QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(byNumber(), 1);
+        QCOMPARE(inRange(), 50);
+        QCOMPARE(rows(QStringLiteral("材料入库表")), 300);
+    }
+
+    // Damage in a table's own pages is beyond what SQLite can rebuild: the repair says so, never
+    // success, and offers the restore of the newest sound backup.
+    void repairThatCannotMendOffersTheRestore_data() {
+        QTest::addColumn<bool>("withBackup");
+        QTest::newRow("backup taken") << true;
+        QTest::newRow("no backup") << false;
+    }
+
+    void repairThatCannotMendOffersTheRestore() {
+        QFETCH(bool, withBackup);
+        TestEnv env;
+        const QString backup = withBackup ? backupNow(QStringLiteral("Corvane2014-06-30.db")) : QString();
+        addFlowRows(3);
+        const QString db = AppPaths::dbPath();
+        Sql::close();
+        QVERIFY(DamagedFiles::zeroRootPage(db, QStringLiteral("用户表")));
+        QString error;
+        QVERIFY2(OpenAndCheck(db, &error), qPrintable(error));
+
+        if (withBackup) env.prompts.yes();
+        QVERIFY(!Maintenance::compactDatabase());
+        QVERIFY(Sql::isOpen());
+        const QString offer = env.prompts.shown.value(0).text;
+        QVERIFY2(offer.startsWith(QStringLiteral("数据库压缩修复失败！\n数据库文件已损坏，本系统无法修复")),
+                 qPrintable(offer));
+        QVERIFY(!env.prompts.texts().contains(QStringLiteral("数据库压缩修复成功！")));
+        const QStringList aside =
+            QDir(env.dir()).entryList({QStringLiteral("Corvane.damaged-*")}, QDir::Files);
+        if (withBackup) {
+            QCOMPARE(env.prompts.shown.value(0).kind, Prompt::Kind::Question);
+            QVERIFY(offer.contains(QDir::toNativeSeparators(backup)));
+            QVERIFY2(env.prompts.last().startsWith(QStringLiteral("数据库已用备份")),
+                     qPrintable(env.prompts.last()));
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            QCOMPARE(rows(QStringLiteral("用户表")), 1);
+        } else {
+            QCOMPARE(env.prompts.shown.size(), 1);
+            QVERIFY2(offer.contains(QStringLiteral("没有可用的备份")), qPrintable(offer));
+            QVERIFY(aside.isEmpty());
+            // Still damaged: the next start checks every page whatever this run's end.
+            Sql::close();
+            QVERIFY(CleanClose::markClosed(db));
+            QVERIFY(!CleanClose::isAsLeft(db));
+        }
     }
 
     void compactionFailureIsReported() {

@@ -1,5 +1,7 @@
 #include "core/app/AppPaths.h"
 
+#include "core/common/Failure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,79 @@ bool AppPaths::makeOwnerOnlyFolder(const QString& path, QString* error, const QS
     }
     if (error) *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("：") + clean;
     return false;
+}
+
+namespace {
+bool syncToDisk(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool failWithErrnoAt(QString* error, const QString& path) {
+    if (error) *error = Failure::ofErrno(errno) + QStringLiteral("：") + QDir::toNativeSeparators(path);
+    return false;
+}
+} // namespace
+
+bool AppPaths::replaceWith(const QString& written, const QString& path, QString* error, bool flush) {
+    const QByteArray from = QFile::encodeName(written);
+    if ((flush && !syncToDisk(written, O_RDONLY)) ||
+        ::rename(from.constData(), QFile::encodeName(path).constData()) != 0) {
+        failWithErrnoAt(error, path);
+        ::unlink(from.constData());
+        return false;
+    }
+    // The rename itself lasts only once the folder is on the disk.
+    if (flush) syncToDisk(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+bool AppPaths::writeFileWhole(const QString& path, const QByteArray& bytes, QString* error, bool flush) {
+    const QString temp = QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
+                         QStringLiteral(".new");
+    const QByteArray name = QFile::encodeName(temp);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return failWithErrnoAt(error, temp);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failWithErrnoAt(error, path);
+            ::close(fd);
+            ::unlink(name.constData());
+            return false;
+        }
+        done += n;
+    }
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::close(fd) != 0) {
+        failWithErrnoAt(error, path);
+        ::unlink(name.constData());
+        return false;
+    }
+    return replaceWith(temp, path, error, flush);
+}
+
+bool AppPaths::canWriteIn(const QString& folder, QString* error) {
+    const QString probe = QDir(folder).filePath(QStringLiteral(".write-probe-%1").arg(::getpid()));
+    const QByteArray name = QFile::encodeName(probe);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return failWithErrnoAt(error, folder);
+    // One page, as a file of the database needs at least: a disk with less free is full to it.
+    const QByteArray page(4096, '\0');
+    const bool written =
+        ::write(fd, page.constData(), size_t(page.size())) == page.size() && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    if (!written) {
+        errno = writeError == 0 ? ENOSPC : writeError;
+        return failWithErrnoAt(error, folder);
+    }
+    return true;
 }
 
 bool AppPaths::copyOwnerOnly(const QString& from, const QString& to, QString* error) {

@@ -33,6 +33,19 @@ public:
     // Copies a file to `to` (replacing it) as a file only its owner may read or write.
     static bool copyOwnerOnly(const QString& from, const QString& to, QString* error = nullptr);
 
+    // Writes the bytes to `path` whole or not at all: into an owner-only file beside it first,
+    // flushed to the disk unless `flush` is false (a marker that may be lost in a crash), then
+    // renamed over it; on failure nothing is left but what was there.
+    static bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                               bool flush = true);
+    // Puts a written file in place of `path`: flushed to the disk, renamed over it, the folder
+    // flushed too (neither unless `flush`). On failure `written` is removed and `path` is as it was.
+    static bool replaceWith(const QString& written, const QString& path, QString* error = nullptr,
+                            bool flush = true);
+    // Whether a file can be written in the folder now (a page written and flushed, then removed):
+    // a full disk or a read-only folder shows here. False with the reason in the program's words.
+    static bool canWriteIn(const QString& folder, QString* error = nullptr);
+
     // Decides both folders from the running executable (decision on writable folders).
     static void initFromApplication();
     static void set(const QString& programDir, const QString& dataDir);

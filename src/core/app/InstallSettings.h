@@ -19,11 +19,14 @@ struct InstallSettings {
     QString shutdownCommand = QStringLiteral("systemctl poweroff");
 
     // Reads Corvane.ini (writing the defaults for what is missing; AdminPassword only into a
-    // new file, since it is taken out once the administrator has changed it).
-    static InstallSettings load(const QString& iniPath);
+    // new file, since it is taken out once the administrator has changed it). The file is
+    // written whole or not at all; when it cannot be, *error says why and the values read (or
+    // the defaults) are answered all the same.
+    static InstallSettings load(const QString& iniPath, QString* error = nullptr);
     // Takes AdminPassword out of the file: the first administrator has a password of his own,
-    // and the one the file held must not stay there in the clear.
-    static void forgetAdminPassword(const QString& iniPath);
+    // and the one the file held must not stay there in the clear. False with the reason when
+    // the file could not be written (it then still holds the key).
+    static bool forgetAdminPassword(const QString& iniPath, QString* error = nullptr);
 
     // The calculator to run: the setting, else the first of gnome-calculator, kcalc,
     // galculator, xcalc on PATH; empty when there is none.

@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/Failure.h"
 #include "core/common/FileCommit.h"
 #include "core/common/PasswordHash.h"
 #include "core/db/ReceiptAverages.h"
@@ -233,10 +234,11 @@ bool isSqliteOwn(const QString& name, const SchemaObject& o, const SchemaObjects
            name.startsWith(QLatin1String("sqlite_autoindex_")) && program.contains(o.table);
 }
 
-// The schema of the candidate is the program's: its tables with their columns, nothing the
-// program does not make (a trigger of its own could rewrite every later save), every view.
-// An index or trigger of the program that an older file lacks is made after the restore.
-bool checkObjects(QSqlDatabase& db, QString* error) {
+// The schema of the file is the program's: its tables with their columns, nothing the program
+// does not make (a trigger of its own could rewrite every later save), every view unless
+// `viewsMayLack` (a new file gets them with its first user). An index or trigger of the program
+// that an older file lacks is made after the restore or the opening.
+bool checkObjects(QSqlDatabase& db, bool viewsMayLack, QString* error) {
     const SchemaObjects& program = programSchema();
     if (program.isEmpty()) {
         *error = QStringLiteral("无法建立本系统的数据库结构");
@@ -248,34 +250,54 @@ bool checkObjects(QSqlDatabase& db, QString* error) {
         if (isSqliteOwn(it.key(), o, program)) continue;
         const auto own = program.constFind(it.key());
         if (own == program.constEnd() || own->type != o.type) {
-            *error = QStringLiteral("所选文件含有本系统没有的%1“%2”").arg(kindName(o.type), it.key());
+            *error = QStringLiteral("数据库含有本系统没有的%1“%2”").arg(kindName(o.type), it.key());
             return false;
         }
         const bool same = o.type == QLatin1String("table") ? o.columns == own->columns : o.sql == own->sql;
         if (!same) {
-            *error = QStringLiteral("所选文件的%1“%2”与本系统不符").arg(kindName(o.type), it.key());
+            *error = QStringLiteral("数据库的%1“%2”与本系统不符").arg(kindName(o.type), it.key());
             return false;
         }
     }
     for (const auto& v : Schema::views())
-        if (!found.contains(v.name)) {
+        if (!viewsMayLack && !found.contains(v.name)) {
             *error = QStringLiteral("缺少视图：") + v.name;
             return false;
         }
     return true;
 }
 
-// The checks of CheckDatabaseFile on an open candidate.
-bool checkCandidate(QSqlDatabase& db, QString* error) {
+// The first lines of an integrity report, for a message.
+QString reportOf(QSqlQuery& q) {
+    QStringList lines;
+    do
+        lines << q.value(0).toString();
+    while (lines.size() < 3 && q.next());
+    // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
+    return lines.join(QStringLiteral("; ")).left(300);
+}
+
+// PRAGMA integrity_check: every page, every row and every index entry. (quick_check leaves out
+// whether the indexes hold the rows of their tables, so two indexes swapped pass it.)
+bool checkIntegrity(QSqlDatabase& db, DbProblem* problem, QString* error) {
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-        *error = QStringLiteral("所选文件不是SQLite数据库或无法读取：") + q.lastError().text();
+        *problem = Failure::causeOf(q.lastError().text()) == Failure::Cause::Damaged ? DbProblem::Damaged
+                                                                                     : DbProblem::CannotRead;
+        *error = QStringLiteral("数据库文件无法读取：") + Failure::reason(q.lastError().text());
         return false;
     }
     if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-        *error = QStringLiteral("数据库文件已损坏（完整性检查未通过）：") + q.value(0).toString();
+        *problem = DbProblem::Damaged;
+        *error = QStringLiteral("数据库文件已损坏（完整性检查未通过：%1）").arg(reportOf(q));
         return false;
     }
+    return true;
+}
+
+// The tables of the schema with their columns by name and in order, then every other object.
+bool checkSchema(QSqlDatabase& db, bool viewsMayLack, QString* error) {
     for (const auto& t : Schema::tables()) {
         QSqlQuery type(db);
         if (!type.exec(QStringLiteral("SELECT type FROM sqlite_master WHERE name = '%1'")
@@ -302,12 +324,20 @@ bool checkCandidate(QSqlDatabase& db, QString* error) {
             return false;
         }
     }
+    return checkObjects(db, viewsMayLack, error);
+}
+
+// The checks of CheckDatabaseFile on an open candidate.
+bool checkCandidate(QSqlDatabase& db, QString* error) {
+    DbProblem problem = DbProblem::None;
+    if (!checkIntegrity(db, &problem, error)) return false;
+    if (!checkSchema(db, false, error)) return false;
     QString why;
     if (!checkKey(db, &why)) {
         *error = QStringLiteral("所选文件的数据库密码与本系统不符");
         return false;
     }
-    return checkObjects(db, error);
+    return true;
 }
 
 // The SQLite handle under a Qt connection, or null.
@@ -399,6 +429,101 @@ bool RestoreDatabaseFrom(const QString& path, QString* error) {
         addMissingIndexes(live, &ignored);
         return true;
     });
+}
+
+namespace {
+
+Failure::Cause causeOfQuery(const QSqlQuery& q) {
+    return Failure::causeOf(q.lastError().text());
+}
+
+// The checks of OpenVerified on the opened file; every query ends here, so that the caller can
+// close the connection.
+DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QString* detail) {
+    {
+        // The first read: SQLite looks at the header only now (and rolls back what a hot journal
+        // holds, which makes the file whole again).
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+            *detail = QStringLiteral("数据库文件无法读取：") + Failure::reason(q.lastError().text());
+            const Failure::Cause cause = causeOfQuery(q);
+            return cause == Failure::Cause::Damaged  ? DbProblem::Damaged
+                   : cause == Failure::Cause::Locked ? DbProblem::Locked
+                                                     : DbProblem::CannotRead;
+        }
+        if (q.value(0).toInt() == 0) {
+            *detail = QStringLiteral("数据库文件是空的，不是本系统的数据库");
+            return DbProblem::Damaged;
+        }
+    }
+    {
+        QSqlQuery key(db);
+        if (!key.exec(QStringLiteral("SELECT hash FROM \"%1\"").arg(dbKeyTableName())) || !key.next()) {
+            *detail = causeOfQuery(key) == Failure::Cause::Other
+                          ? QStringLiteral("数据库缺少本系统的密钥，不是本系统的数据库")
+                          : Failure::reason(key.lastError().text());
+            return DbProblem::Damaged;
+        }
+        if (!PasswordHash::verify(key.value(0).toString(), settings().dbPassword)) {
+            *detail = QStringLiteral("数据库密码与本系统不符");
+            return DbProblem::WrongPassword;
+        }
+    }
+    // A file whose first user has not been made yet gets the views with him.
+    bool noUsers = false;
+    {
+        QSqlQuery users(db);
+        noUsers = users.exec(QStringLiteral("SELECT 1 FROM 用户表 LIMIT 1")) && !users.next();
+    }
+    if (!checkSchema(db, noUsers, detail)) return DbProblem::Damaged;
+    sqlite3* handle = handleOf(db);
+    if (handle && sqlite3_db_readonly(handle, "main") == 1) {
+        *detail = QStringLiteral("数据库文件是只读的：") + QDir::toNativeSeparators(path);
+        return DbProblem::ReadOnly;
+    }
+    {
+        // Taking the write lock writes nothing, and finds another program that holds it.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            *detail = Failure::reason(probe.lastError().text());
+            const Failure::Cause cause = causeOfQuery(probe);
+            return cause == Failure::Cause::ReadOnly  ? DbProblem::ReadOnly
+                   : cause == Failure::Cause::Damaged ? DbProblem::Damaged
+                                                      : DbProblem::Locked;
+        }
+        probe.exec(QStringLiteral("ROLLBACK"));
+    }
+    if (fullCheck) {
+        DbProblem problem = DbProblem::None;
+        if (!checkIntegrity(db, &problem, detail)) return problem;
+    }
+    QString why;
+    if (!addMissingIndexes(db, &why)) {
+        *detail = Failure::reason(why);
+        return DbProblem::CannotRead;
+    }
+    return DbProblem::None;
+}
+
+} // namespace
+
+DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail) {
+    if (!QFileInfo(path).isFile()) {
+        *detail = QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(path);
+        return DbProblem::Missing;
+    }
+    QString why;
+    if (!Sql::openFile(path, &why)) {
+        *detail = Failure::reason(why);
+        return Failure::causeOf(why) == Failure::Cause::Damaged ? DbProblem::Damaged : DbProblem::CannotRead;
+    }
+    DbProblem problem = DbProblem::None;
+    {
+        QSqlDatabase db = Sql::cnn();
+        problem = verifyOpened(db, path, fullCheck, detail);
+    }
+    if (problem != DbProblem::None) Sql::close();
+    return problem;
 }
 
 bool SysFunctionTableHasRows() {

@@ -17,6 +17,26 @@ bool BuildDatabase(const QString& path, QString* error);
 // DbPassword. Used by OpenConnection and by the restore check.
 bool OpenAndCheck(const QString& path, QString* error);
 
+// What OpenVerified found wrong with a file.
+enum class DbProblem {
+    None,
+    Missing,       // no file at the path
+    CannotRead,    // SQLite cannot open or read it (the reason says why)
+    WrongPassword, // a database of this program made with another DbPassword
+    Damaged,       // not this program's database as it made it: unreadable pages, rows missing from
+                   // indexes, a table, column, index or view lacking or changed
+    ReadOnly,      // SQLite could open it for reading only
+    Locked         // another program holds it for writing
+};
+
+// Opens the file as Cnn and verifies it before anything is written to it: it reads as SQLite,
+// carries the password hash matching DbPassword, holds exactly this program's schema (cheap:
+// the restore's check without its page scan), can be written and is not held by another
+// program; with `fullCheck` PRAGMA integrity_check passes as well. Only then does it add what
+// an older file lacks. On a problem Cnn is closed, the file is as it was, and *detail says
+// what is wrong in the system's words.
+DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail);
+
 // Checks a candidate database file without touching Cnn, on a connection of its own: it
 // opens as SQLite, passes PRAGMA integrity_check, holds every table of the schema with its
 // columns by name and in order, and carries the password hash matching DbPassword. The

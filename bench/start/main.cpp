@@ -1,0 +1,129 @@
+// The program's start on a database of realistic size: from the start sequence (the data
+// folder locked, the settings read, the database opened and verified, seeding probes, the cover)
+// through the main window's load to the sign-in window shown, as main() runs them.
+//  - after a clean close: the schema is checked, the pages are not read;
+//  - after a run that did not end cleanly: every page is read (PRAGMA integrity_check) before
+//    anything is written.
+// quick_check and integrity_check alone are timed for comparison.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_start [receipt lines] [rounds]
+
+#include "../support/BigDatabase.h"
+#include "app/Startup.h"
+#include "common/DialogRunner.h"
+#include "common/Prompt.h"
+#include "core/app/AppPaths.h"
+#include "core/common/PasswordHash.h"
+#include "core/db/CleanClose.h"
+#include "core/db/Sql.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/Session.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Split {
+    double started = -1, windowLoaded = -1;
+};
+Split g_split;
+
+// One start as main() runs it, answered at the sign-in window; milliseconds to that window shown.
+double timedStart() {
+    QElapsedTimer t;
+    double shownAt = -1;
+    DialogRunner::setHandler([&](QDialog* d) {
+        QCoreApplication::processEvents();
+        if (d->isVisible()) shownAt = double(t.nsecsElapsed()) / 1e6;
+        return int(QDialog::Rejected);
+    });
+    t.start();
+    // Startup::run() without its folders from the running executable: the bench sets its own.
+    Startup::installQtTranslations();
+    if (Startup::start()) {
+        g_split.started = double(t.nsecsElapsed()) / 1e6;
+        MainWindow window;
+        g_split.windowLoaded = double(t.nsecsElapsed()) / 1e6;
+        Session::signInAtStart(window);
+    }
+    Startup::finish();
+    DialogRunner::setHandler({});
+    return shownAt;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+double timedPragma(const char* pragma) {
+    QElapsedTimer t;
+    t.start();
+    const QString answer = Sql::scalar(QString::fromLatin1(pragma)).toString();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (answer != QLatin1String("ok")) std::fprintf(stderr, "%s: %s\n", pragma, qPrintable(answer));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    QTemporaryDir data;
+    // Resources beside the program as the build lays them out; the data in a folder of its own.
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
+    Prompt::setHandler([](const Prompt::Request& r) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+        return Prompt::Answer{QMessageBox::No, {}};
+    });
+
+    QElapsedTimer build;
+    build.start();
+    AppPaths::set(program, data.path());
+    if (!Startup::start() || !BigDatabase::fillMaterials(5000, 100001) ||
+        !BigDatabase::fillReceiptLines(lines, 5000)) {
+        std::fprintf(stderr, "cannot build the database\n");
+        return 1;
+    }
+    Startup::closeCover();
+    std::printf("database: %d receipt lines, %.0f MB, built in %.1f s\n", lines,
+                double(QFileInfo(AppPaths::dbPath()).size()) / 1e6, double(build.elapsed()) / 1000.0);
+    std::printf("quick_check alone: %.0f ms, integrity_check alone: %.0f ms\n",
+                timedPragma("PRAGMA quick_check"), timedPragma("PRAGMA integrity_check"));
+    {
+        // The database password's hash is verified at every start (Argon2id, interactive cost).
+        const QString hash = PasswordHash::hash(QStringLiteral("tovag5836"));
+        QElapsedTimer t;
+        t.start();
+        PasswordHash::verify(hash, QStringLiteral("tovag5836"));
+        std::printf("database password hash verified in %.0f ms\n", double(t.nsecsElapsed()) / 1e6);
+    }
+    Startup::finish();
+
+    const auto startIn = [&] { return timedStart(); };
+    std::vector<double> clean, unclean;
+    for (int r = 0; r < rounds; ++r) {
+        clean.push_back(startIn());
+        std::printf(
+            "  clean start: start-up steps %.0f ms, main window loaded %.0f ms, sign-in shown %.0f ms\n",
+            g_split.started, g_split.windowLoaded, clean.back());
+        CleanClose::markOpen(QDir(data.path()).filePath(QStringLiteral("Corvane.db")));
+        unclean.push_back(startIn());
+    }
+    std::printf(
+        "start to sign-in window shown, median of %d: after a clean close %.0f ms, after a run that did "
+        "not end cleanly %.0f ms\n",
+        rounds, median(clean), median(unclean));
+    return 0;
+}
