@@ -72,6 +72,11 @@ inline int pdfPageCount(const QString& path) {
     return int(QString::fromLatin1(fileBytes(path)).count(re));
 }
 
+// The report written as a PDF of as many pages as it has.
+inline bool writesAllPages(Report& r, const QString& pdf) {
+    return r.writePdf(pdf) && pdfPageCount(pdf) == r.pageCount();
+}
+
 // Two lines of a bulk receipt in the user's scratch table, as the receipt form prints them.
 inline void fillReceiptScratchTable() {
     const QString t = app().findTable;
