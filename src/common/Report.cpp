@@ -124,6 +124,7 @@ struct Template {
     QMarginsF margins; // mm: left, top, right, bottom
     QList<QStringList> groups;
     std::set<QString> tagNames;
+    std::set<QString> totalColumns; // the columns {{totals.x}} sums
 };
 
 QString normaliseName(QString name) {
@@ -229,8 +230,11 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
     const QRegularExpression tagRe(
         QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([^{}!>\\s][^{}]*?)\\s*\\}?\\}\\}"));
     for (const QString* part : {&t.header, &t.body, &t.footer})
-        for (auto it = tagRe.globalMatch(*part); it.hasNext();)
-            t.tagNames.insert(it.next().captured(1).section(QLatin1Char('.'), 0, 0));
+        for (auto it = tagRe.globalMatch(*part); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            t.tagNames.insert(name.section(QLatin1Char('.'), 0, 0));
+            if (name.startsWith(QLatin1String("totals."))) t.totalColumns.insert(name.mid(7));
+        }
     return true;
 }
 
@@ -306,6 +310,9 @@ constexpr char16_t kRunMark = 0xE000;
 constexpr int kMaxRuns = 256;
 // Real row groups a probe holds at most beside the forms.
 constexpr int kSampleGroups = 40;
+// Row groups read when a table begins (its sample taken from them), and at a time after.
+constexpr int kFirstGroups = 200;
+constexpr int kMoreGroups = 32;
 
 bool hasPageMarks(QStringView s) {
     return s.contains(QChar(kPageMark)) || s.contains(QChar(kPagesMark));
@@ -348,17 +355,14 @@ bool nextTag(const QString& s, qsizetype from, HtmlTag& t) {
     return false;
 }
 
-bool styleSays(QStringView tag, const char* property) {
-    const QRegularExpression re(QStringLiteral("%1\\s*:\\s*always").arg(QLatin1String(property)),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(tag).hasMatch();
-}
-
-int spanOf(QStringView tag, const char* attr) {
-    const QRegularExpression re(QStringLiteral("\\b%1\\s*=\\s*[\"']?\\s*(\\d+)").arg(QLatin1String(attr)),
-                                QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(tag);
-    return m.hasMatch() ? std::max(1, m.captured(1).toInt()) : 1;
+// A page break a tag's style asks for: before it, or after it.
+bool breaksPage(QStringView tag, bool after) {
+    static const QRegularExpression before(QStringLiteral("page-break-before\\s*:\\s*always"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression behind(QStringLiteral("page-break-after\\s*:\\s*always"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return tag.contains(QLatin1String("page-break"), Qt::CaseInsensitive) &&
+           (after ? behind : before).match(tag).hasMatch();
 }
 
 // An HTML text as the document shows it: entities decoded, blanks collapsed.
@@ -568,78 +572,110 @@ struct ParsedGroup {
     bool head = false;
 };
 
-// Reads the rows of <table …>…</table> starting at `start`; false when the table is not one this
-// layout cuts (a table inside a cell, too many texts in a row).
-bool parseTable(const QString& s, qsizetype start, qsizetype* end, QString* openTag,
-                QList<ParsedGroup>* groups) {
-    HtmlTag t;
-    if (!nextTag(s, start, t)) return false;
-    *openTag = s.mid(t.start, t.end - t.start);
-    qsizetype pos = t.end;
-    bool head = false, inRow = false, inCell = false;
-    ParsedGroup group;
-    int spanEnd = 0; // rows the open group must still take in
-    QString rowKey;
-    qsizetype rowStart = 0;
-    auto closeRow = [&](qsizetype at) {
-        if (!inRow) return;
-        inRow = inCell = false;
-        group.key += rowKey + QStringLiteral("</tr>");
-        group.html += QStringView(s).mid(rowStart, at - rowStart).toString() + QStringLiteral("</tr>");
-        ++group.rows;
-        if (group.rows >= spanEnd) {
-            groups->append(group);
-            group = ParsedGroup();
-            spanEnd = 0;
-        }
-    };
-    auto text = [&](qsizetype from, qsizetype to) {
-        if (!inCell || to <= from) return true;
-        const QStringView raw = QStringView(s).mid(from, to - from);
-        const QString decoded = decodeRun(raw);
-        if (decoded.isEmpty() || decoded == QLatin1String(" ")) {
-            rowKey += raw;
-            return true;
-        }
-        if (group.runs.size() >= kMaxRuns) return false;
-        rowKey += QChar(char16_t(kRunMark + group.runs.size()));
-        group.runs << decoded;
-        return true;
-    };
-    while (nextTag(s, pos, t)) {
-        if (!text(pos, t.start)) return false;
-        pos = t.end;
-        const QStringView tag = QStringView(s).mid(t.start, t.end - t.start);
-        if (t.name == QLatin1String("table")) {
-            if (!t.closing) return false;
-            closeRow(t.start);
-            if (!group.key.isEmpty()) groups->append(group);
-            *end = t.end;
-            return !groups->isEmpty();
-        }
-        if (t.name == QLatin1String("thead")) {
-            closeRow(t.start);
-            head = !t.closing;
-        } else if (t.name == QLatin1String("tr") || t.name == QLatin1String("tbody") ||
-                   t.name == QLatin1String("tfoot")) {
-            closeRow(t.start);
-            if (t.name == QLatin1String("tr") && !t.closing) {
-                inRow = true;
-                rowStart = t.start;
-                rowKey = tag.toString();
-                if (group.rows == 0) group.head = head;
+// Reads the row groups of <table …>…</table> a few at a time.
+class TableReader {
+public:
+    // False when the table is not one this layout cuts (a table inside it, no end).
+    bool open(const QString& s, qsizetype start) {
+        m_s = &s;
+        HtmlTag t;
+        if (!nextTag(s, start, t)) return false;
+        openTag = s.mid(t.start, t.end - t.start);
+        m_pos = t.end;
+        const qsizetype close = s.indexOf(QStringLiteral("</table"), m_pos, Qt::CaseInsensitive);
+        const qsizetype inner = s.indexOf(QStringLiteral("<table"), m_pos, Qt::CaseInsensitive);
+        return close >= 0 && (inner < 0 || inner > close);
+    }
+
+    // Up to `count` more row groups; atEnd once the table's end is read.
+    QList<ParsedGroup> read(int count) {
+        QList<ParsedGroup> out;
+        HtmlTag t;
+        const QString& s = *m_s;
+        while (!atEnd && out.size() < count && nextTag(s, m_pos, t)) {
+            text(m_pos, t.start);
+            m_pos = t.end;
+            const QStringView tag = QStringView(s).mid(t.start, t.end - t.start);
+            if (t.name == QLatin1String("table")) {
+                closeRow(t.start, out);
+                if (!m_group.key.isEmpty()) out.append(std::exchange(m_group, ParsedGroup()));
+                end = t.end;
+                atEnd = true;
+            } else if (t.name == QLatin1String("thead")) {
+                closeRow(t.start, out);
+                m_head = !t.closing;
+            } else if (t.name == QLatin1String("tr") || t.name == QLatin1String("tbody") ||
+                       t.name == QLatin1String("tfoot")) {
+                closeRow(t.start, out);
+                if (t.name == QLatin1String("tr") && !t.closing) {
+                    m_inRow = true;
+                    m_rowStart = t.start;
+                    m_rowKey = tag.toString();
+                    if (m_group.rows == 0) m_group.head = m_head;
+                }
+            } else if (t.name == QLatin1String("td") || t.name == QLatin1String("th")) {
+                if (!m_inRow) continue;
+                m_inCell = !t.closing;
+                m_rowKey += tag;
+                if (!t.closing) m_spanEnd = std::max(m_spanEnd, m_group.rows + rowSpanOf(tag));
+            } else if (m_inCell) {
+                m_rowKey += tag;
             }
-        } else if (t.name == QLatin1String("td") || t.name == QLatin1String("th")) {
-            if (!inRow) continue;
-            inCell = !t.closing;
-            rowKey += tag;
-            if (!t.closing) spanEnd = std::max(spanEnd, group.rows + spanOf(tag, "rowspan"));
-        } else if (inCell) {
-            rowKey += tag;
+        }
+        if (!atEnd && out.size() < count) {
+            end = s.size();
+            atEnd = true;
+        }
+        return out;
+    }
+
+    QString openTag;
+    qsizetype end = 0;
+    bool atEnd = false;
+
+private:
+    static int rowSpanOf(QStringView tag) {
+        static const QRegularExpression re(QStringLiteral("\\browspan\\s*=\\s*[\"']?\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (!tag.contains(QLatin1String("rowspan"), Qt::CaseInsensitive)) return 1;
+        const auto m = re.match(tag);
+        return m.hasMatch() ? std::max(1, m.captured(1).toInt()) : 1;
+    }
+
+    void closeRow(qsizetype at, QList<ParsedGroup>& out) {
+        if (!m_inRow) return;
+        m_inRow = m_inCell = false;
+        m_group.key += m_rowKey + QStringLiteral("</tr>");
+        m_group.html +=
+            QStringView(*m_s).mid(m_rowStart, at - m_rowStart).toString() + QStringLiteral("</tr>");
+        ++m_group.rows;
+        if (m_group.rows >= m_spanEnd) {
+            out.append(std::exchange(m_group, ParsedGroup()));
+            m_spanEnd = 0;
         }
     }
-    return false;
-}
+
+    void text(qsizetype from, qsizetype to) {
+        if (!m_inCell || to <= from) return;
+        const QStringView raw = QStringView(*m_s).mid(from, to - from);
+        const QString decoded = decodeRun(raw);
+        // Blanks between tags are the markup's; so is text past the marks a row can hold.
+        if (decoded.isEmpty() || decoded == QLatin1String(" ") || m_group.runs.size() >= kMaxRuns) {
+            m_rowKey += raw;
+            return;
+        }
+        m_rowKey += QChar(char16_t(kRunMark + m_group.runs.size()));
+        m_group.runs << decoded;
+    }
+
+    const QString* m_s = nullptr;
+    qsizetype m_pos = 0;
+    bool m_head = false, m_inRow = false, m_inCell = false;
+    ParsedGroup m_group;
+    int m_spanEnd = 0;
+    QString m_rowKey;
+    qsizetype m_rowStart = 0;
+};
 
 // A piece of non-table text: a small document, broken between its paragraphs.
 struct DocPiece {
@@ -650,6 +686,11 @@ struct DocPiece {
 };
 
 struct TablePiece {
+    std::unique_ptr<TableReader> reader; // while rows are still to read
+    QString openTag, headHtml, sampleHtml;
+    int headRows = 0;
+    QHash<QString, int> shapeOf;
+    bool breakBefore = false, breakAfter = false;
     QList<RowShape> shapes;
     std::vector<RowGroup> groups;
     QList<int> headGroups;
@@ -759,18 +800,15 @@ private:
         while (nextTag(m_html, scan, t)) {
             if (t.name == QLatin1String("table") && !t.closing) {
                 addDoc(m_pos, t.start);
-                qsizetype end = 0;
-                QString openTag;
-                QList<ParsedGroup> groups;
-                if (parseTable(m_html, t.start, &end, &openTag, &groups)) {
-                    addTable(openTag, groups);
-                    m_pos = end;
+                TableReader reader;
+                if (reader.open(m_html, t.start)) {
+                    openTable(std::move(reader));
                     return;
                 }
                 // A table this layout does not cut goes whole into a document of its own.
                 const qsizetype close =
                     m_html.indexOf(QStringLiteral("</table>"), t.start, Qt::CaseInsensitive);
-                end = close < 0 ? m_html.size() : close + 8;
+                const qsizetype end = close < 0 ? m_html.size() : close + 8;
                 addDoc(t.start, end);
                 m_pos = end;
                 return;
@@ -779,8 +817,8 @@ private:
                 addDoc(m_pos, t.start);
                 const QStringView tag = QStringView(m_html).mid(t.start, t.end - t.start);
                 if (!t.closing) {
-                    if (styleSays(tag, "page-break-before")) m_breakPending = true;
-                    m_divBreaks.push_back(styleSays(tag, "page-break-after"));
+                    if (breaksPage(tag, false)) m_breakPending = true;
+                    m_divBreaks.push_back(breaksPage(tag, true));
                 } else if (!m_divBreaks.empty()) {
                     if (m_divBreaks.back()) m_breakPending = true;
                     m_divBreaks.pop_back();
@@ -868,102 +906,127 @@ private:
 
     // ---- tables
 
-    void addTable(const QString& openTag, const QList<ParsedGroup>& parsed) {
-        TablePiece table;
-        QHash<QString, int> shapeOf;
-        QList<int> firstOf; // the parsed group of each form
-        for (int i = 0; i < parsed.size(); ++i) {
-            const auto it = shapeOf.constFind(parsed[i].key);
-            if (it == shapeOf.cend()) {
-                shapeOf.insert(parsed[i].key, int(firstOf.size()));
-                firstOf << i;
+    // A table's first row groups: its head, its probe and its gaps.
+    void openTable(TableReader reader) {
+        m_tables.emplace_back();
+        TablePiece& table = m_tables.back();
+        table.reader = std::make_unique<TableReader>(std::move(reader));
+        table.openTag = table.reader->openTag;
+        const QList<ParsedGroup> first = table.reader->read(kFirstGroups);
+        for (const ParsedGroup& g : first)
+            if (g.head) {
+                table.headHtml += g.html;
+                table.headRows += g.rows;
             }
+        for (int i : sampleOf(first))
+            table.sampleHtml += first[i].html;
+        addGroups(table, first);
+        for (int i = 0; i < int(table.groups.size()); ++i)
+            if (table.groups[size_t(i)].head) {
+                measure(table, table.groups[size_t(i)]);
+                table.headGroups << i;
+                table.headHeight += table.groups[size_t(i)].height;
+            }
+        if (table.breakBefore) m_breakPending = true;
+        m_table = int(m_tables.size()) - 1;
+        m_nextGroup = 0;
+        m_segmentOpen = false;
+    }
+
+    // Takes in parsed row groups, probing the forms not seen before.
+    void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed) {
+        QList<int> fresh;
+        QSet<QString> seen;
+        for (int i = 0; i < parsed.size(); ++i)
+            if (!table.shapeOf.contains(parsed[i].key) && !seen.contains(parsed[i].key)) {
+                seen.insert(parsed[i].key);
+                fresh << i;
+            }
+        if (!fresh.isEmpty()) probe(table, parsed, fresh);
+        const bool headKnown = !table.groups.empty();
+        for (const ParsedGroup& g : parsed) {
+            RowGroup group;
+            group.shape = table.shapeOf.value(g.key);
+            group.head = g.head && !headKnown;
+            group.runs = g.runs;
+            table.groups.push_back(std::move(group));
         }
-        // The probe: the head, each form with marks, and real rows for the columns' widths (all of
-        // them in a short table; else the first ones and those with the longest texts).
-        QString probe = openTag;
-        QString headHtml;
-        for (const ParsedGroup& g : parsed)
-            if (g.head) headHtml += g.html;
-        if (!headHtml.isEmpty()) probe += QStringLiteral("<thead>") + headHtml + QStringLiteral("</thead>");
-        int probeRow = 0;
-        for (const ParsedGroup& g : parsed)
-            if (g.head) probeRow += g.rows;
+    }
+
+    // Lays out the table's head, the forms with marks and the sample of real rows in one document:
+    // the columns take their widths from the real rows, the forms' cells tell fonts and places.
+    void probe(TablePiece& table, const QList<ParsedGroup>& parsed, const QList<int>& forms) {
+        QString html = table.openTag;
+        if (!table.headHtml.isEmpty())
+            html += QStringLiteral("<thead>") + table.headHtml + QStringLiteral("</thead>");
+        int probeRow = table.headRows;
         QList<int> formRow;
-        for (int i : firstOf) {
+        for (int i : forms) {
             formRow << probeRow;
-            probe += parsed[i].key;
+            html += parsed[i].key;
             probeRow += parsed[i].rows;
         }
-        for (int i : sampleOf(parsed))
-            probe += parsed[i].html;
-        probe += QStringLiteral("</table>");
+        html += table.sampleHtml + QStringLiteral("</table>");
 
-        auto doc = makeDocument(wrapHtml(m_css, probe), m_width);
+        auto doc = makeDocument(wrapHtml(m_css, html), m_width);
         QTextTable* qt = nullptr;
         for (QTextFrame* f : doc->rootFrame()->childFrames())
             if ((qt = qobject_cast<QTextTable*>(f))) break;
-        if (!qt) return;
+        const bool first = table.shapes.isEmpty();
+        if (!qt) {
+            for (int i : forms) {
+                table.shapeOf.insert(parsed[i].key, int(table.shapes.size()));
+                table.shapes << RowShape{parsed[i].rows, {}};
+            }
+            return;
+        }
         const QTextTableFormat tf = qt->format();
-        table.border = tf.border();
-        table.borderBrush = tf.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : tf.borderBrush();
-        if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) m_breakPending = true;
-
         auto* layout = doc->documentLayout();
         std::vector<double> rowTop(size_t(qt->rows()), 1e300), rowBox(size_t(qt->rows()), 0);
-        auto pad = [&](const QTextTableCellFormat& cf, QTextFormat::Property p, double fallback) {
-            return cf.hasProperty(p) ? cf.doubleProperty(p) : fallback;
-        };
-        const double cellPad = tf.cellPadding();
         for (int r = 0; r < qt->rows(); ++r)
             for (int c = 0; c < qt->columns(); ++c) {
                 const QTextTableCell cell = qt->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c) continue;
                 const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                const double padT = pad(cf, QTextFormat::TableCellTopPadding, cellPad);
-                const double padB = pad(cf, QTextFormat::TableCellBottomPadding, cellPad);
-                const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
-                const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-                rowTop[size_t(r)] = std::min(rowTop[size_t(r)], first.top() - padT);
+                const double padT = cellPadding(cf, tf, QTextFormat::TableCellTopPadding);
+                const double padB = cellPadding(cf, tf, QTextFormat::TableCellBottomPadding);
+                const QRectF top = layout->blockBoundingRect(cell.firstCursorPosition().block());
+                const QRectF bottom = layout->blockBoundingRect(cell.lastCursorPosition().block());
+                rowTop[size_t(r)] = std::min(rowTop[size_t(r)], top.top() - padT);
                 if (cell.rowSpan() == 1)
                     rowBox[size_t(r)] =
-                        std::max(rowBox[size_t(r)], last.bottom() - first.top() + padT + padB);
+                        std::max(rowBox[size_t(r)], bottom.bottom() - top.top() + padT + padB);
             }
-        const size_t n = rowTop.size();
-        table.rowGap = n > 1 ? std::max(0.0, rowTop[1] - rowTop[0] - rowBox[0]) : 0;
-        table.topGap = std::max(0.0, rowTop[0]);
-        table.bottomGap = std::max(0.0, doc->size().height() - rowTop[n - 1] - rowBox[n - 1] - table.rowGap);
-
-        for (int s = 0; s < firstOf.size(); ++s) {
+        if (first) {
+            const size_t n = rowTop.size();
+            table.border = tf.border();
+            table.borderBrush =
+                tf.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : tf.borderBrush();
+            table.rowGap = n > 1 ? std::max(0.0, rowTop[1] - rowTop[0] - rowBox[0]) : 0;
+            table.topGap = n > 0 ? std::max(0.0, rowTop[0]) : 0;
+            table.bottomGap =
+                n > 0 ? std::max(0.0, doc->size().height() - rowTop[n - 1] - rowBox[n - 1] - table.rowGap)
+                      : 0;
+            table.breakBefore = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+            table.breakAfter = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) != 0;
+        }
+        for (int s = 0; s < forms.size(); ++s) {
             RowShape shape;
-            shape.rows = parsed[firstOf[s]].rows;
+            shape.rows = parsed[forms[s]].rows;
             for (int r = formRow[s]; r < formRow[s] + shape.rows && r < qt->rows(); ++r)
                 for (int c = 0; c < qt->columns(); ++c) {
                     const QTextTableCell cell = qt->cellAt(r, c);
                     if (cell.row() != r || cell.column() != c) continue;
-                    shape.cells << cellShape(*doc, cell, tf, r - formRow[s], rowTop[size_t(r)]);
+                    shape.cells << cellShape(*doc, cell, tf, r - formRow[s]);
                 }
+            table.shapeOf.insert(parsed[forms[s]].key, int(table.shapes.size()));
             table.shapes << shape;
         }
-        for (const ParsedGroup& g : parsed) {
-            RowGroup group;
-            group.shape = shapeOf.value(g.key);
-            group.head = g.head;
-            group.runs = g.runs;
-            table.groups.push_back(std::move(group));
-        }
-        m_tables.push_back(std::move(table));
-        TablePiece& t = m_tables.back();
-        for (int i = 0; i < int(t.groups.size()); ++i)
-            if (t.groups[size_t(i)].head) {
-                measure(t, t.groups[size_t(i)]);
-                t.headGroups << i;
-                t.headHeight += t.groups[size_t(i)].height;
-            }
-        m_table = int(m_tables.size()) - 1;
-        m_nextGroup = 0;
-        m_segmentOpen = false;
-        m_breakAfterTable = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) != 0;
+    }
+
+    static double cellPadding(const QTextTableCellFormat& cf, const QTextTableFormat& tf,
+                              QTextFormat::Property p) {
+        return cf.hasProperty(p) ? cf.doubleProperty(p) : tf.cellPadding();
     }
 
     static QList<int> sampleOf(const QList<ParsedGroup>& parsed) {
@@ -990,12 +1053,10 @@ private:
         return QList<int>(chosen.begin(), chosen.end());
     }
 
-    CellShape cellShape(const QTextDocument& doc, const QTextTableCell& cell, const QTextTableFormat& tf,
-                        int row, double rowTop) const {
+    static CellShape cellShape(const QTextDocument& doc, const QTextTableCell& cell,
+                               const QTextTableFormat& tf, int row) {
         const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-        auto pad = [&](QTextFormat::Property p) {
-            return cf.hasProperty(p) ? cf.doubleProperty(p) : tf.cellPadding();
-        };
+        auto pad = [&](QTextFormat::Property p) { return cellPadding(cf, tf, p); };
         CellShape s;
         s.row = row;
         s.rowSpan = cell.rowSpan();
@@ -1008,7 +1069,6 @@ private:
         const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
         s.left = first.left() - pad(QTextFormat::TableCellLeftPadding);
         s.right = first.right() + pad(QTextFormat::TableCellRightPadding);
-        Q_UNUSED(rowTop);
         for (auto it = cell.begin(); !it.atEnd(); ++it) {
             const QTextBlock b = it.currentBlock();
             if (!b.isValid()) continue;
@@ -1123,14 +1183,20 @@ private:
         TablePiece& table = m_tables[size_t(m_table)];
         while (m_nextGroup < table.groups.size() && table.groups[m_nextGroup].head)
             ++m_nextGroup;
+        if (m_nextGroup >= table.groups.size() && table.reader && !table.reader->atEnd) {
+            addGroups(table, table.reader->read(kMoreGroups));
+            return;
+        }
         if (m_nextGroup >= table.groups.size()) {
+            if (table.reader) m_pos = table.reader->end;
+            table.reader.reset();
             if (!m_segmentOpen) {
                 takeBreak();
                 openSegment(table);
             }
             m_y += table.bottomGap;
             m_table = -1;
-            if (m_breakAfterTable) m_breakPending = true;
+            if (table.breakAfter) m_breakPending = true;
             return;
         }
         RowGroup& g = table.groups[m_nextGroup];
@@ -1234,7 +1300,7 @@ private:
     std::vector<bool> m_divBreaks;
     int m_table = -1; // the table being placed
     size_t m_nextGroup = 0;
-    bool m_segmentOpen = false, m_breakAfterTable = false;
+    bool m_segmentOpen = false;
 };
 
 } // namespace
@@ -1335,12 +1401,14 @@ struct Report::Private {
         return o;
     }
 
+    // The sums a template names, each value read as a number once.
+    mutable std::vector<std::pair<int, std::vector<double>>> totalValues;
     mu::object totals(const QList<int>& idx) const {
         mu::object o;
-        for (int c = 0; c < columns.size(); ++c) {
+        for (const auto& [c, values] : totalValues) {
             double sum = 0;
             for (int r : idx)
-                sum += Num::val(rows[r].value(c));
+                sum += values[size_t(r)];
             o[u8(columns[c])] = u8(Num::text15(Num::normalise15(sum)));
         }
         return o;
@@ -1400,6 +1468,16 @@ struct Report::Private {
     }
 
     mu::data topData() const {
+        totalValues.clear();
+        for (const QString& name : tpl.totalColumns) {
+            const int c = int(columns.indexOf(name));
+            if (c < 0) continue;
+            std::vector<double> values;
+            values.reserve(size_t(rows.size()));
+            for (const QStringList& row : rows)
+                values.push_back(Num::val(row.value(c)));
+            totalValues.emplace_back(c, std::move(values));
+        }
         QList<int> all;
         for (int r = 0; r < rows.size(); ++r)
             all << r;
