@@ -135,34 +135,23 @@ int main(int argc, char** argv) {
     AppPaths::set(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../..")),
                   dir.path());
 
-    std::printf("%8s %6s %9s %9s %9s %7s %11s %12s %10s %9s\n", "rows", "pages", "layout s", "pdf s",
-                "bare s", "ratio", "1st page s", "preview ms", "pdf ms", "peak MB");
+    std::printf("%8s %6s %9s %9s %9s %7s %9s %11s %12s %10s %9s\n", "rows", "pages", "layout s", "pdf s",
+                "bare s", "ratio", "filled s", "1st page s", "preview ms", "pdf ms", "peak MB");
     for (int n : sizes) {
         const QList<QVariantMap> rows = receiptRows(n);
-        Report report;
-        if (!prepared(report, rows)) {
-            std::printf("%s\n", qPrintable(report.errorMessage() + QLatin1Char(' ') + report.errorReason()));
-            return 1;
-        }
-        QElapsedTimer t;
-        t.start();
-        if (!report.render()) {
-            std::printf("%s\n", qPrintable(report.errorReason()));
-            return 1;
-        }
-        const double layout = seconds(t);
-        t.restart();
-        if (!report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")))) return 1;
-        const double pdf = seconds(t);
-        const double bare = bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf")));
-
         // The preview: its first page, then the rest laid out from the event loop.
-        Report shown;
-        prepared(shown, rows);
-        t.restart();
-        shown.start();
-        double longestPreview = 0, firstPage = 0;
+        double filled = 0, firstPage = 0, longestPreview = 0;
         {
+            Report shown;
+            if (!prepared(shown, rows)) {
+                std::printf("%s\n",
+                            qPrintable(shown.errorMessage() + QLatin1Char(' ') + shown.errorReason()));
+                return 1;
+            }
+            QElapsedTimer t;
+            t.start();
+            shown.start();
+            filled = seconds(t);
             PauseWatch watch;
             ReportPreviewDialog preview(std::move(shown));
             firstPage = seconds(t);
@@ -171,19 +160,31 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
             longestPreview = watch.longestMs();
         }
-        // The PDF with its progress, as the preview writes it.
-        Report written;
-        prepared(written, rows);
-        written.render();
-        double longestPdf = 0;
+        // The layout and the PDF, then the PDF again with its progress, as the preview writes it.
+        double layout = 0, pdf = 0, longestPdf = 0;
+        int pages = 0;
         {
+            Report report;
+            prepared(report, rows);
+            QElapsedTimer t;
+            t.start();
+            if (!report.render()) {
+                std::printf("%s\n", qPrintable(report.errorReason()));
+                return 1;
+            }
+            layout = seconds(t);
+            t.restart();
+            if (!report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")))) return 1;
+            pdf = seconds(t);
+            pages = report.pageCount();
             PauseWatch watch;
             PrintProgressDialog progress(nullptr, QStringLiteral("正在保存PDF文件，请稍候……"));
-            written.writePdf(dir.filePath(QStringLiteral("jcmx2.pdf")), progress.step());
+            report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")), progress.step());
             longestPdf = watch.longestMs();
         }
-        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.1fx %11.3f %12.1f %10.1f %9.0f\n", n, report.pageCount(),
-                    layout, pdf, bare, (layout + pdf) / bare, firstPage, longestPreview, longestPdf,
+        const double bare = bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf")));
+        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.1fx %9.3f %11.3f %12.1f %10.1f %9.0f\n", n, pages, layout,
+                    pdf, bare, (layout + pdf) / bare, filled, firstPage, longestPreview, longestPdf,
                     peakMb());
         std::fflush(stdout);
     }
