@@ -358,9 +358,7 @@ private slots:
                            "<thead><tr><th>序号</th><th>品名</th></tr></thead>{{#rows}}<tr><td>{{no}}</td>"
                            "<td>{{品名}}</td></tr>{{/rows}}</table>"
                            "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 40; ++i)
-            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+        const QList<QVariantMap> rows = materialRows(40);
         Report r = renderedReport(QStringLiteral("slip(zs).rpt"), rows);
         QCOMPARE(int(r.paper()), int(Report::Paper::Continuous241));
         const int pages = r.pageCount();
@@ -395,9 +393,7 @@ private slots:
         TemplateFolder folder(env);
         folder.write(QStringLiteral("list"),
                      QStringLiteral("<table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"));
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 400; ++i)
-            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+        const QList<QVariantMap> rows = materialRows(400);
         const QString out = env.path(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
         const QString pdf = out + QStringLiteral("/list.pdf");
@@ -434,12 +430,8 @@ private slots:
     void layoutInSteps() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("steps"),
-                     QStringLiteral("<html><body><table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"
-                                    "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 3000; ++i)
-            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+        folder.write(QStringLiteral("steps"), numberedListTemplate());
+        const QList<QVariantMap> rows = materialRows(3000);
         Report whole = renderedReport(QStringLiteral("steps"), rows);
         Report r;
         QVERIFY(r.load(QStringLiteral("steps")));

@@ -187,12 +187,8 @@ private slots:
     void previewShowsTheFirstPageAtOnce() {
         TestEnv env;
         TemplateFolder folder(env);
-        folder.write(QStringLiteral("long"),
-                     QStringLiteral("<html><body><table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"
-                                    "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 4000; ++i)
-            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+        folder.write(QStringLiteral("long"), numberedListTemplate());
+        const QList<QVariantMap> rows = materialRows(20000);
         bool atOnce = false, later = false;
         QString before, after;
         env.dialogs.then([&](QDialog* d) {
@@ -217,9 +213,7 @@ private slots:
         TemplateFolder folder(env);
         folder.write(QStringLiteral("long"),
                      QStringLiteral("<table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"));
-        QList<QVariantMap> rows;
-        for (int i = 1; i <= 600; ++i)
-            rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+        const QList<QVariantMap> rows = materialRows(600);
         const QString pdf = env.path("材料.pdf");
         ReportPreviewDialog::setPdfPathChooser([&](const QString&) { return pdf; });
         QStringList names;
