@@ -71,7 +71,10 @@
 // nor one of the names above is a template error (so a misspelt column is never printed empty).
 // Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per
 // row: {{#rows}}<div{{^first}} style="page-break-before: always"{{/first}}>…</div>{{/rows}}.
-// A table's <thead> rows repeat at the top of each page the table runs onto.
+// A table's <thead> rows repeat at the top of each page the table runs onto. Pages break between
+// a table's rows (rows joined by a rowspan stay together), each row laid out on its own: the
+// columns take their widths from the table's head and first rows (and those with the longest
+// texts among them), and a longer text further down wraps inside its cell. Tables do not nest.
 // Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
 // or write &nbsp;.
 
