@@ -16,24 +16,32 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <kainjow/mustache.hpp>
 #include <set>
+#include <unistd.h>
 
 namespace mu = kainjow::mustache;
 
@@ -103,89 +111,6 @@ std::unique_ptr<QTextDocument> makeDocument(const QString& html, double width) {
     return doc;
 }
 
-// Text of the blocks whose top lies in [top, bottom): one line per row of blocks, cells by tabs.
-struct TextItem {
-    double y, x;
-    QString text;
-};
-
-void collectTableHeaders(QTextFrame* frame, const QTextDocument& doc, double pageHeight,
-                         std::vector<TextItem>& items, double top, double bottom) {
-    for (QTextFrame* child : frame->childFrames()) {
-        collectTableHeaders(child, doc, pageHeight, items, top, bottom);
-        auto* table = qobject_cast<QTextTable*>(child);
-        if (!table || table->format().headerRowCount() <= 0 || pageHeight <= 0) continue;
-        const int headerRows = std::min(table->format().headerRowCount(), table->rows());
-        // Qt paints the header rows again on every page the table continues on.
-        std::vector<TextItem> header;
-        double headerTop = 1e300, firstBodyTop = 1e300;
-        for (int r = 0; r < table->rows(); ++r) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c) continue;
-                for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                    const QTextBlock b = it.currentBlock();
-                    if (!b.isValid()) continue;
-                    const QRectF rect = doc.documentLayout()->blockBoundingRect(b);
-                    if (r < headerRows) {
-                        headerTop = std::min(headerTop, rect.top());
-                        if (!b.text().trimmed().isEmpty())
-                            header.push_back({rect.top(), rect.left(), b.text()});
-                    } else if (rect.top() >= top && rect.top() < bottom) {
-                        firstBodyTop = std::min(firstBodyTop, rect.top());
-                    }
-                }
-            }
-        }
-        if (header.empty() || firstBodyTop > 1e299 ||
-            std::floor(headerTop / pageHeight) >= std::floor(top / pageHeight))
-            continue;
-        double lastHeaderTop = -1e300;
-        for (const auto& h : header)
-            lastHeaderTop = std::max(lastHeaderTop, h.y);
-        // Above the table's first line on this page, the header rows keeping their order.
-        for (auto h : header) {
-            h.y = firstBodyTop - 4.0 - (lastHeaderTop - h.y);
-            items.push_back(h);
-        }
-    }
-}
-
-QStringList linesOf(const QTextDocument& doc, double top, double bottom, double pageHeight = 0) {
-    std::vector<TextItem> items;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QString t = b.text();
-        t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-        while (!t.isEmpty() && t.back().isSpace())
-            t.chop(1);
-        // An empty table cell keeps its place in the line; other empty blocks are left out.
-        if (t.trimmed().isEmpty() && !QTextCursor(b).currentTable()) continue;
-        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
-        if (r.top() >= top && r.top() < bottom) items.push_back({r.top(), r.left(), t});
-    }
-    collectTableHeaders(doc.rootFrame(), doc, pageHeight, items, top, bottom);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const TextItem& a, const TextItem& b) { return a.y < b.y; });
-    QStringList lines;
-    for (size_t i = 0; i < items.size();) {
-        size_t j = i;
-        std::vector<TextItem> line;
-        while (j < items.size() && items[j].y - items[i].y < 3.0)
-            line.push_back(items[j++]);
-        std::stable_sort(line.begin(), line.end(),
-                         [](const TextItem& a, const TextItem& b) { return a.x < b.x; });
-        QStringList cells;
-        bool blank = true;
-        for (const auto& it : line) {
-            cells << it.text;
-            blank = blank && it.text.trimmed().isEmpty();
-        }
-        if (!blank) lines << cells.join(QLatin1Char('\t'));
-        i = j;
-    }
-    return lines;
-}
-
 // The parts of a template file.
 struct Template {
     QString name;
@@ -196,6 +121,7 @@ struct Template {
     QMarginsF margins; // mm: left, top, right, bottom
     QList<QStringList> groups;
     std::set<QString> tagNames;
+    std::set<QString> totalColumns; // the columns {{totals.x}} sums
 };
 
 QString normaliseName(QString name) {
@@ -301,8 +227,11 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
     const QRegularExpression tagRe(
         QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([^{}!>\\s][^{}]*?)\\s*\\}?\\}\\}"));
     for (const QString* part : {&t.header, &t.body, &t.footer})
-        for (auto it = tagRe.globalMatch(*part); it.hasNext();)
-            t.tagNames.insert(it.next().captured(1).section(QLatin1Char('.'), 0, 0));
+        for (auto it = tagRe.globalMatch(*part); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            t.tagNames.insert(name.section(QLatin1Char('.'), 0, 0));
+            if (name.startsWith(QLatin1String("totals."))) t.totalColumns.insert(name.mid(7));
+        }
     return true;
 }
 
@@ -360,6 +289,1017 @@ mu::data formatLambda(std::function<QString(const QString&)> f) {
     }));
 }
 
+// ---- laying out --------------------------------------------------------------------------------
+//
+// The filled HTML is cut into pieces: the text between tables (one small document each, broken
+// between its paragraphs) and each table, cut into its row groups (rows joined by a rowspan).
+// A table is measured once in a probe document holding its head, one row group of each form
+// (its texts replaced by marks, which tell each text's format and place) and a sample of its
+// real rows (which give the columns their widths); every row group is then measured and painted
+// from its texts with the fonts of its form, so the cost grows with the rows, not faster.
+
+// The page number and count stand in the filled text as these until a page is read or painted,
+// so the header and footer are laid out once and the count may be known last.
+constexpr char16_t kPageMark = 0xE100;
+constexpr char16_t kPagesMark = 0xE101;
+// A text of a table row stands as one of these in the table's probe.
+constexpr char16_t kRunMark = 0xE000;
+constexpr int kMaxRuns = 256;
+// Real row groups a probe holds at most beside the forms.
+constexpr int kSampleGroups = 40;
+// Row groups read when a table begins (its sample taken from them), and at a time after.
+constexpr int kFirstGroups = 200;
+constexpr int kMoreGroups = 32;
+
+bool hasPageMarks(QStringView s) {
+    return s.contains(QChar(kPageMark)) || s.contains(QChar(kPagesMark));
+}
+
+// pages 0: not known yet.
+QString numbered(QString s, int page, int pages) {
+    if (s.contains(QChar(kPageMark))) s.replace(QChar(kPageMark), QString::number(page));
+    if (s.contains(QChar(kPagesMark)))
+        s.replace(QChar(kPagesMark), pages > 0 ? QString::number(pages) : QStringLiteral("…"));
+    return s;
+}
+
+struct HtmlTag {
+    qsizetype start = 0, end = 0; // [start, end) in the text
+    QString name;                 // lower case; "!" for a comment
+    bool closing = false;
+};
+
+bool nextTag(const QString& s, qsizetype from, HtmlTag& t) {
+    for (qsizetype lt = s.indexOf(QLatin1Char('<'), from); lt >= 0;
+         lt = s.indexOf(QLatin1Char('<'), lt + 1)) {
+        if (QStringView(s).mid(lt, 4) == u"<!--") {
+            const qsizetype e = s.indexOf(QStringLiteral("-->"), lt + 4);
+            t = {lt, e < 0 ? s.size() : e + 3, QStringLiteral("!"), false};
+            return true;
+        }
+        qsizetype i = lt + 1;
+        const bool closing = i < s.size() && s[i] == u'/';
+        if (closing) ++i;
+        const qsizetype n0 = i;
+        while (i < s.size() && s[i].unicode() < 128 && s[i].isLetterOrNumber())
+            ++i;
+        if (i == n0) continue;
+        const qsizetype gt = s.indexOf(QLatin1Char('>'), i);
+        if (gt < 0) return false;
+        t = {lt, gt + 1, s.mid(n0, i - n0).toLower(), closing};
+        return true;
+    }
+    return false;
+}
+
+// A page break a tag's style asks for: before it, or after it.
+bool breaksPage(QStringView tag, bool after) {
+    static const QRegularExpression before(QStringLiteral("page-break-before\\s*:\\s*always"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression behind(QStringLiteral("page-break-after\\s*:\\s*always"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return tag.contains(QLatin1String("page-break"), Qt::CaseInsensitive) &&
+           (after ? behind : before).match(tag).hasMatch();
+}
+
+// An HTML text as the document shows it: entities decoded, blanks collapsed.
+QString decodeRun(QStringView raw) {
+    QString out;
+    out.reserve(raw.size());
+    bool blank = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == u'&') {
+            const qsizetype semi = raw.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 10) {
+                const QStringView name = raw.mid(i + 1, semi - i - 1);
+                char32_t code = 0;
+                bool ok = true;
+                if (name.startsWith(u'#'))
+                    code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
+                               ? name.mid(2).toUInt(&ok, 16)
+                               : name.mid(1).toUInt(&ok, 10);
+                else if (name == u"amp")
+                    code = '&';
+                else if (name == u"lt")
+                    code = '<';
+                else if (name == u"gt")
+                    code = '>';
+                else if (name == u"quot")
+                    code = '"';
+                else if (name == u"apos")
+                    code = '\'';
+                else if (name == u"nbsp")
+                    code = 0xA0;
+                if (ok && code) {
+                    out += QString::fromUcs4(&code, 1);
+                    blank = false;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        if (c.isSpace() && c != QChar::Nbsp) {
+            if (!blank) out += u' ';
+            blank = true;
+            continue;
+        }
+        out += c;
+        blank = false;
+    }
+    return out;
+}
+
+// The layout device's font metrics, kept per font.
+double lineHeightOf(const QFont& font) {
+    static QHash<QString, double> heights;
+    const QString key = font.key();
+    const auto it = heights.constFind(key);
+    if (it != heights.cend()) return *it;
+    QTextLayout l(QStringLiteral("国"), font, layoutDevice());
+    l.beginLayout();
+    QTextLine line = l.createLine();
+    line.setLineWidth(1e6);
+    l.endLayout();
+    return heights[key] = line.height();
+}
+
+// One paragraph of a cell as its form gives it: texts of the row (run) and the form's own (literal).
+struct ParaShape {
+    struct Piece {
+        int run = -1;
+        QString literal;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
+    double x = 0, width = 0, margins = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+    QFont font; // of the first piece
+    double lineHeight = 0;
+    bool uniform = true; // one format throughout
+};
+
+struct ParaText {
+    QString text;
+    QList<QTextLayout::FormatRange> ranges;
+};
+
+ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pages) {
+    ParaText t;
+    for (const auto& piece : s.pieces) {
+        QString part = piece.run >= 0 ? runs.value(piece.run) : piece.literal;
+        if (hasPageMarks(part)) part = numbered(part, page, pages);
+        // Blanks collapse across the texts, and none begins a line.
+        if (!part.isEmpty() && part.front() == u' ' &&
+            (t.text.isEmpty() || t.text.back() == u' ' || t.text.back() == QChar::LineSeparator))
+            part.remove(0, 1);
+        if (part.isEmpty()) continue;
+        if (!t.ranges.isEmpty() && t.ranges.back().format == piece.format)
+            t.ranges.back().length += int(part.size());
+        else
+            t.ranges.append({int(t.text.size()), int(part.size()), piece.format});
+        t.text += part;
+    }
+    while (!t.text.isEmpty() && t.text.back() == u' ') {
+        t.text.chop(1);
+        if (--t.ranges.back().length == 0) t.ranges.removeLast();
+    }
+    return t;
+}
+
+void layOutPara(QTextLayout& l, const ParaShape& s) {
+    QTextOption o(s.align);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(o);
+    l.beginLayout();
+    double y = 0;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        line.setLineWidth(s.width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    l.endLayout();
+}
+
+double paraHeight(const ParaShape& s, const ParaText& t) {
+    if (t.text.isEmpty()) return s.lineHeight + s.margins;
+    if (t.ranges.size() <= 1 && s.uniform && !t.text.contains(QChar::LineSeparator)) {
+        const QFontMetricsF fm(s.font, layoutDevice());
+        if (fm.horizontalAdvance(t.text) <= s.width) return s.lineHeight + s.margins;
+    }
+    QTextLayout l(t.text, s.font, layoutDevice());
+    l.setFormats(t.ranges);
+    layOutPara(l, s);
+    return l.boundingRect().height() + s.margins;
+}
+
+void drawPara(QPainter& p, const ParaShape& s, const ParaText& t, double y) {
+    if (t.text.isEmpty()) return;
+    QTextLayout l(t.text, s.font, layoutDevice());
+    l.setFormats(t.ranges);
+    layOutPara(l, s);
+    l.draw(&p, QPointF(s.x, y));
+}
+
+// Text of a laid-out page: one item per paragraph, joined into lines by their height.
+struct TextItem {
+    double y, x;
+    QString text;
+};
+
+QStringList linesOf(std::vector<TextItem>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TextItem& a, const TextItem& b) { return a.y < b.y; });
+    QStringList lines;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i;
+        std::vector<TextItem> line;
+        while (j < items.size() && items[j].y - items[i].y < 3.0)
+            line.push_back(items[j++]);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const TextItem& a, const TextItem& b) { return a.x < b.x; });
+        QStringList cells;
+        bool blank = true;
+        for (const auto& it : line) {
+            cells << it.text;
+            blank = blank && it.text.trimmed().isEmpty();
+        }
+        if (!blank) lines << cells.join(QLatin1Char('\t'));
+        i = j;
+    }
+    return lines;
+}
+
+QString shownText(QString t) {
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+struct CellShape {
+    int row = 0, rowSpan = 1;
+    double left = 0, right = 0; // the cell's box
+    double padTop = 0, padBottom = 0;
+    int vAlign = 0; // 0 top, 1 middle, 2 bottom
+    QBrush background;
+    QList<ParaShape> paras;
+};
+
+// The form of a row group: its rows' and cells' markup, texts aside.
+struct RowShape {
+    int rows = 1;
+    QList<CellShape> cells;
+};
+
+struct RowGroup {
+    int shape = 0;
+    bool head = false;
+    QStringList runs;
+    QList<double> rowHeights; // each with the row's gap
+    double height = 0;
+};
+
+// The row groups of a table as read from its markup.
+struct ParsedGroup {
+    QString key;      // the markup with marks for the texts: the form
+    QString html;     // the real rows
+    QStringList runs; // the texts, decoded
+    int rows = 0;
+    bool head = false;
+};
+
+// Reads the row groups of <table …>…</table> a few at a time.
+class TableReader {
+public:
+    // False when the table is not one this layout cuts (a table inside it, no end).
+    bool open(const QString& s, qsizetype start) {
+        m_s = &s;
+        HtmlTag t;
+        if (!nextTag(s, start, t)) return false;
+        openTag = s.mid(t.start, t.end - t.start);
+        m_pos = t.end;
+        const qsizetype close = s.indexOf(QStringLiteral("</table"), m_pos, Qt::CaseInsensitive);
+        const qsizetype inner = s.indexOf(QStringLiteral("<table"), m_pos, Qt::CaseInsensitive);
+        return close >= 0 && (inner < 0 || inner > close);
+    }
+
+    // Up to `count` more row groups; atEnd once the table's end is read.
+    QList<ParsedGroup> read(int count) {
+        QList<ParsedGroup> out;
+        HtmlTag t;
+        const QString& s = *m_s;
+        while (!atEnd && out.size() < count && nextTag(s, m_pos, t)) {
+            text(m_pos, t.start);
+            m_pos = t.end;
+            const QStringView tag = QStringView(s).mid(t.start, t.end - t.start);
+            if (t.name == QLatin1String("table")) {
+                closeRow(t.start, out);
+                if (!m_group.key.isEmpty()) out.append(std::exchange(m_group, ParsedGroup()));
+                end = t.end;
+                atEnd = true;
+            } else if (t.name == QLatin1String("thead")) {
+                closeRow(t.start, out);
+                m_head = !t.closing;
+            } else if (t.name == QLatin1String("tr") || t.name == QLatin1String("tbody") ||
+                       t.name == QLatin1String("tfoot")) {
+                closeRow(t.start, out);
+                if (t.name == QLatin1String("tr") && !t.closing) {
+                    m_inRow = true;
+                    m_rowStart = t.start;
+                    m_rowKey = tag.toString();
+                    if (m_group.rows == 0) m_group.head = m_head;
+                }
+            } else if (t.name == QLatin1String("td") || t.name == QLatin1String("th")) {
+                if (!m_inRow) continue;
+                m_inCell = !t.closing;
+                m_rowKey += tag;
+                if (!t.closing) m_spanEnd = std::max(m_spanEnd, m_group.rows + rowSpanOf(tag));
+            } else if (m_inCell) {
+                m_rowKey += tag;
+            }
+        }
+        if (!atEnd && out.size() < count) {
+            end = s.size();
+            atEnd = true;
+        }
+        return out;
+    }
+
+    QString openTag;
+    qsizetype end = 0;
+    bool atEnd = false;
+
+private:
+    static int rowSpanOf(QStringView tag) {
+        static const QRegularExpression re(QStringLiteral("\\browspan\\s*=\\s*[\"']?\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (!tag.contains(QLatin1String("rowspan"), Qt::CaseInsensitive)) return 1;
+        const auto m = re.match(tag);
+        return m.hasMatch() ? std::max(1, m.captured(1).toInt()) : 1;
+    }
+
+    void closeRow(qsizetype at, QList<ParsedGroup>& out) {
+        if (!m_inRow) return;
+        m_inRow = m_inCell = false;
+        m_group.key += m_rowKey + QStringLiteral("</tr>");
+        m_group.html +=
+            QStringView(*m_s).mid(m_rowStart, at - m_rowStart).toString() + QStringLiteral("</tr>");
+        ++m_group.rows;
+        if (m_group.rows >= m_spanEnd) {
+            out.append(std::exchange(m_group, ParsedGroup()));
+            m_spanEnd = 0;
+        }
+    }
+
+    void text(qsizetype from, qsizetype to) {
+        if (!m_inCell || to <= from) return;
+        const QStringView raw = QStringView(*m_s).mid(from, to - from);
+        const QString decoded = decodeRun(raw);
+        // Blanks between tags are the markup's; so is text past the marks a row can hold.
+        if (decoded.isEmpty() || decoded == QLatin1String(" ") || m_group.runs.size() >= kMaxRuns) {
+            m_rowKey += raw;
+            return;
+        }
+        m_rowKey += QChar(char16_t(kRunMark + m_group.runs.size()));
+        m_group.runs << decoded;
+    }
+
+    const QString* m_s = nullptr;
+    qsizetype m_pos = 0;
+    bool m_head = false, m_inRow = false, m_inCell = false;
+    ParsedGroup m_group;
+    int m_spanEnd = 0;
+    QString m_rowKey;
+    qsizetype m_rowStart = 0;
+};
+
+// A piece of non-table text: a small document, broken between its paragraphs.
+struct DocPiece {
+    std::unique_ptr<QTextDocument> doc;
+    QList<double> tops; // each paragraph's top, and the end
+    QList<int> breaks;  // 1: a page break before the paragraph, 2: after it
+    bool marks = false;
+};
+
+struct TablePiece {
+    std::unique_ptr<TableReader> reader; // while rows are still to read
+    QString openTag, headHtml, sampleHtml;
+    int headRows = 0;
+    QHash<QString, int> shapeOf;
+    bool breakBefore = false, breakAfter = false;
+    QList<RowShape> shapes;
+    std::vector<RowGroup> groups;
+    QList<int> headGroups;
+    double headHeight = 0;
+    double topGap = 0, bottomGap = 0, rowGap = 0;
+    double border = 0;
+    QBrush borderBrush;
+};
+
+// Where a part of a piece stands on a page.
+struct Placed {
+    enum class Kind : std::uint8_t { Doc, Rows };
+    Kind kind = Kind::Doc;
+    int piece = 0;
+    int index = 0;           // Rows: the row group
+    double y = 0;            // on the page, from the top of its area
+    double from = 0, to = 0; // Doc: the part of the document
+};
+
+// The measures of a cell of a row group.
+struct CellBox {
+    double top = 0, height = 0; // from the group's top
+    QList<ParaText> texts;
+    QList<double> heights;
+    double contentHeight = 0;
+};
+
+// A part of the report (its body, header or footer) laid out in pages of one height, or in one
+// page of any height (pageHeight 0), piece by piece so the layout may run in steps.
+class Flow {
+public:
+    void start(QString html, const QString& css, double width, double pageHeight) {
+        m_html = std::move(html);
+        m_css = css;
+        m_width = width;
+        m_pageHeight = pageHeight;
+        m_pos = 0;
+        m_pages.assign(1, {});
+        m_y = 0;
+        m_done = false;
+    }
+
+    bool done() const { return m_done; }
+    // Pages complete so far: all of them once done.
+    int pages() const { return m_done ? int(m_pages.size()) : int(m_pages.size()) - 1; }
+    double height() const { return m_y; }
+    bool empty() const { return m_pages.size() == 1 && m_pages.front().empty(); }
+
+    // Lays out until the deadline; true when done.
+    bool step(const QElapsedTimer& clock, qint64 deadline) {
+        int n = 0;
+        while (!m_done) {
+            if (m_table >= 0)
+                placeNextGroup();
+            else
+                cutNext();
+            if ((++n & 7) == 0 && deadline >= 0 && clock.elapsed() >= deadline) break;
+        }
+        return m_done;
+    }
+
+    void paint(QPainter& p, int page, int pageNo, int pageCount) const {
+        if (page < 0 || page >= int(m_pages.size())) return;
+        for (const Placed& at : m_pages[size_t(page)]) {
+            if (at.kind == Placed::Kind::Doc)
+                paintDoc(p, m_docs[size_t(at.piece)], at, pageNo, pageCount);
+            else
+                paintGroup(p, m_tables[size_t(at.piece)], at.index, at.y, pageNo, pageCount);
+        }
+    }
+
+    void text(int page, int pageNo, int pageCount, std::vector<TextItem>& items) const {
+        if (page < 0 || page >= int(m_pages.size())) return;
+        for (const Placed& at : m_pages[size_t(page)]) {
+            if (at.kind == Placed::Kind::Doc) {
+                const DocPiece& d = m_docs[size_t(at.piece)];
+                for (QTextBlock b = d.doc->begin(); b.isValid(); b = b.next()) {
+                    const QRectF r = d.doc->documentLayout()->blockBoundingRect(b);
+                    if (r.top() < at.from - 0.5 || r.top() >= at.to - 0.5) continue;
+                    const QString t = shownText(numbered(b.text(), pageNo, pageCount));
+                    if (t.trimmed().isEmpty()) continue;
+                    items.push_back({at.y + r.top() - at.from, r.left(), t});
+                }
+            } else {
+                const TablePiece& table = m_tables[size_t(at.piece)];
+                const RowGroup& g = table.groups[size_t(at.index)];
+                const RowShape& shape = table.shapes[g.shape];
+                const QList<CellBox> boxes = measureCells(table, g, pageNo, pageCount);
+                for (int c = 0; c < shape.cells.size(); ++c) {
+                    const CellShape& cell = shape.cells[c];
+                    double y = at.y + contentTop(cell, boxes[c]);
+                    for (int k = 0; k < cell.paras.size(); ++k) {
+                        items.push_back({y, cell.paras[k].x, shownText(boxes[c].texts[k].text)});
+                        y += boxes[c].heights[k];
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // ---- cutting the text into pieces
+
+    void cutNext() {
+        HtmlTag t;
+        qsizetype scan = m_pos;
+        while (nextTag(m_html, scan, t)) {
+            if (t.name == QLatin1String("table") && !t.closing) {
+                addDoc(m_pos, t.start);
+                TableReader reader;
+                if (reader.open(m_html, t.start)) {
+                    openTable(std::move(reader));
+                    return;
+                }
+                // A table this layout does not cut goes whole into a document of its own.
+                const qsizetype close =
+                    m_html.indexOf(QStringLiteral("</table>"), t.start, Qt::CaseInsensitive);
+                const qsizetype end = close < 0 ? m_html.size() : close + 8;
+                addDoc(t.start, end);
+                m_pos = end;
+                return;
+            }
+            if (t.name == QLatin1String("div")) {
+                addDoc(m_pos, t.start);
+                const QStringView tag = QStringView(m_html).mid(t.start, t.end - t.start);
+                if (!t.closing) {
+                    if (breaksPage(tag, false)) m_breakPending = true;
+                    m_divBreaks.push_back(breaksPage(tag, true));
+                } else if (!m_divBreaks.empty()) {
+                    if (m_divBreaks.back()) m_breakPending = true;
+                    m_divBreaks.pop_back();
+                }
+                m_pos = t.end;
+                return;
+            }
+            scan = t.end;
+        }
+        addDoc(m_pos, m_html.size());
+        m_pos = m_html.size();
+        m_html.clear();
+        m_done = true;
+    }
+
+    void addDoc(qsizetype from, qsizetype to) {
+        const QString html = m_html.mid(from, to - from);
+        if (html.trimmed().isEmpty()) return;
+        DocPiece d;
+        d.doc = makeDocument(wrapHtml(m_css, html), m_width);
+        d.marks = hasPageMarks(html);
+        for (QTextBlock b = d.doc->begin(); b.isValid(); b = b.next()) {
+            d.tops << d.doc->documentLayout()->blockBoundingRect(b).top();
+            const auto policy = b.blockFormat().pageBreakPolicy();
+            d.breaks << (((policy & QTextFormat::PageBreak_AlwaysBefore) ? 1 : 0) |
+                         ((policy & QTextFormat::PageBreak_AlwaysAfter) ? 2 : 0));
+        }
+        d.tops << d.doc->size().height();
+        // A piece of blanks and empty paragraphs between two tables takes no room.
+        if (d.doc->toPlainText().trimmed().isEmpty() &&
+            !html.contains(QStringLiteral("<br"), Qt::CaseInsensitive))
+            return;
+        m_docs.push_back(std::move(d));
+        placeDoc(int(m_docs.size()) - 1);
+    }
+
+    // ---- pages
+
+    bool fits(double h) const { return m_pageHeight <= 0 || m_y + h <= m_pageHeight + 0.01; }
+    bool pageEmpty() const { return m_pages.back().empty(); }
+    void newPage() {
+        m_pages.emplace_back();
+        m_y = 0;
+    }
+    void takeBreak() {
+        if (m_breakPending && m_pageHeight > 0 && !pageEmpty()) newPage();
+        m_breakPending = false;
+    }
+
+    void placeDoc(int index) {
+        const DocPiece& d = m_docs[size_t(index)];
+        for (int b = 0; b + 1 < d.tops.size(); ++b) {
+            if (d.breaks[b] & 1) m_breakPending = true;
+            takeBreak();
+            double from = d.tops[b];
+            const double to = d.tops[b + 1];
+            if (!fits(to - from) && !pageEmpty()) newPage();
+            // A paragraph taller than a page goes on in slices.
+            while (m_pageHeight > 0 && to - from > m_pageHeight - m_y + 0.01) {
+                placeDocPart(index, from, from + m_pageHeight - m_y);
+                from += m_pageHeight - m_y;
+                newPage();
+            }
+            placeDocPart(index, from, to);
+            if (d.breaks[b] & 2) m_breakPending = true;
+        }
+    }
+
+    void placeDocPart(int index, double from, double to) {
+        auto& page = m_pages.back();
+        if (!page.empty() && page.back().kind == Placed::Kind::Doc && page.back().piece == index &&
+            std::abs(page.back().to - from) < 0.01) {
+            page.back().to = to;
+        } else {
+            Placed p;
+            p.kind = Placed::Kind::Doc;
+            p.piece = index;
+            p.y = m_y;
+            p.from = from;
+            p.to = to;
+            page.push_back(p);
+        }
+        m_y += to - from;
+    }
+
+    // ---- tables
+
+    // A table's first row groups: its head, its probe and its gaps.
+    void openTable(TableReader reader) {
+        m_tables.emplace_back();
+        TablePiece& table = m_tables.back();
+        table.reader = std::make_unique<TableReader>(std::move(reader));
+        table.openTag = table.reader->openTag;
+        const QList<ParsedGroup> first = table.reader->read(kFirstGroups);
+        for (const ParsedGroup& g : first)
+            if (g.head) {
+                table.headHtml += g.html;
+                table.headRows += g.rows;
+            }
+        for (int i : sampleOf(first))
+            table.sampleHtml += first[i].html;
+        addGroups(table, first);
+        for (int i = 0; i < int(table.groups.size()); ++i)
+            if (table.groups[size_t(i)].head) {
+                measure(table, table.groups[size_t(i)]);
+                table.headGroups << i;
+                table.headHeight += table.groups[size_t(i)].height;
+            }
+        if (table.breakBefore) m_breakPending = true;
+        m_table = int(m_tables.size()) - 1;
+        m_nextGroup = 0;
+        m_segmentOpen = false;
+    }
+
+    // Takes in parsed row groups, probing the forms not seen before.
+    void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed) {
+        QList<int> fresh;
+        QSet<QString> seen;
+        for (int i = 0; i < parsed.size(); ++i)
+            if (!table.shapeOf.contains(parsed[i].key) && !seen.contains(parsed[i].key)) {
+                seen.insert(parsed[i].key);
+                fresh << i;
+            }
+        if (!fresh.isEmpty()) probe(table, parsed, fresh);
+        const bool headKnown = !table.groups.empty();
+        for (const ParsedGroup& g : parsed) {
+            RowGroup group;
+            group.shape = table.shapeOf.value(g.key);
+            group.head = g.head && !headKnown;
+            group.runs = g.runs;
+            table.groups.push_back(std::move(group));
+        }
+    }
+
+    // Lays out the table's head, the forms with marks and the sample of real rows in one document:
+    // the columns take their widths from the real rows, the forms' cells tell fonts and places.
+    void probe(TablePiece& table, const QList<ParsedGroup>& parsed, const QList<int>& forms) {
+        QString html = table.openTag;
+        if (!table.headHtml.isEmpty())
+            html += QStringLiteral("<thead>") + table.headHtml + QStringLiteral("</thead>");
+        int probeRow = table.headRows;
+        QList<int> formRow;
+        for (int i : forms) {
+            formRow << probeRow;
+            html += parsed[i].key;
+            probeRow += parsed[i].rows;
+        }
+        html += table.sampleHtml + QStringLiteral("</table>");
+
+        auto doc = makeDocument(wrapHtml(m_css, html), m_width);
+        QTextTable* qt = nullptr;
+        for (QTextFrame* f : doc->rootFrame()->childFrames())
+            if ((qt = qobject_cast<QTextTable*>(f))) break;
+        const bool first = table.shapes.isEmpty();
+        if (!qt) {
+            for (int i : forms) {
+                table.shapeOf.insert(parsed[i].key, int(table.shapes.size()));
+                table.shapes << RowShape{parsed[i].rows, {}};
+            }
+            return;
+        }
+        const QTextTableFormat tf = qt->format();
+        auto* layout = doc->documentLayout();
+        std::vector<double> rowTop(size_t(qt->rows()), 1e300), rowBox(size_t(qt->rows()), 0);
+        for (int r = 0; r < qt->rows(); ++r)
+            for (int c = 0; c < qt->columns(); ++c) {
+                const QTextTableCell cell = qt->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                const double padT = cellPadding(cf, tf, QTextFormat::TableCellTopPadding);
+                const double padB = cellPadding(cf, tf, QTextFormat::TableCellBottomPadding);
+                const QRectF top = layout->blockBoundingRect(cell.firstCursorPosition().block());
+                const QRectF bottom = layout->blockBoundingRect(cell.lastCursorPosition().block());
+                rowTop[size_t(r)] = std::min(rowTop[size_t(r)], top.top() - padT);
+                if (cell.rowSpan() == 1)
+                    rowBox[size_t(r)] =
+                        std::max(rowBox[size_t(r)], bottom.bottom() - top.top() + padT + padB);
+            }
+        if (first) {
+            const size_t n = rowTop.size();
+            table.border = tf.border();
+            table.borderBrush =
+                tf.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : tf.borderBrush();
+            table.rowGap = n > 1 ? std::max(0.0, rowTop[1] - rowTop[0] - rowBox[0]) : 0;
+            table.topGap = n > 0 ? std::max(0.0, rowTop[0]) : 0;
+            table.bottomGap =
+                n > 0 ? std::max(0.0, doc->size().height() - rowTop[n - 1] - rowBox[n - 1] - table.rowGap)
+                      : 0;
+            table.breakBefore = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+            table.breakAfter = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) != 0;
+        }
+        for (int s = 0; s < forms.size(); ++s) {
+            RowShape shape;
+            shape.rows = parsed[forms[s]].rows;
+            for (int r = formRow[s]; r < formRow[s] + shape.rows && r < qt->rows(); ++r)
+                for (int c = 0; c < qt->columns(); ++c) {
+                    const QTextTableCell cell = qt->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c) continue;
+                    shape.cells << cellShape(*doc, cell, tf, r - formRow[s]);
+                }
+            table.shapeOf.insert(parsed[forms[s]].key, int(table.shapes.size()));
+            table.shapes << shape;
+        }
+    }
+
+    static double cellPadding(const QTextTableCellFormat& cf, const QTextTableFormat& tf,
+                              QTextFormat::Property p) {
+        return cf.hasProperty(p) ? cf.doubleProperty(p) : tf.cellPadding();
+    }
+
+    static QList<int> sampleOf(const QList<ParsedGroup>& parsed) {
+        QList<int> body;
+        for (int i = 0; i < parsed.size(); ++i)
+            if (!parsed[i].head) body << i;
+        if (body.size() <= kSampleGroups) return body;
+        std::set<int> chosen(body.begin(), body.begin() + kSampleGroups / 4);
+        // The longest texts at each place of a row decide how wide its column must be.
+        int places = 0;
+        for (int i : body)
+            places = std::max(places, int(parsed[i].runs.size()));
+        const int perPlace = std::max(1, (kSampleGroups - int(chosen.size())) / std::max(1, places));
+        for (int k = 0; k < places && int(chosen.size()) < kSampleGroups; ++k) {
+            QList<std::pair<qsizetype, int>> lengths;
+            for (int i : body)
+                if (k < parsed[i].runs.size()) lengths.append({parsed[i].runs[k].size(), i});
+            std::partial_sort(lengths.begin(),
+                              lengths.begin() + std::min<qsizetype>(perPlace, lengths.size()), lengths.end(),
+                              std::greater<>());
+            for (qsizetype j = 0; j < std::min<qsizetype>(perPlace, lengths.size()); ++j)
+                chosen.insert(lengths[j].second);
+        }
+        return QList<int>(chosen.begin(), chosen.end());
+    }
+
+    static CellShape cellShape(const QTextDocument& doc, const QTextTableCell& cell,
+                               const QTextTableFormat& tf, int row) {
+        const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        auto pad = [&](QTextFormat::Property p) { return cellPadding(cf, tf, p); };
+        CellShape s;
+        s.row = row;
+        s.rowSpan = cell.rowSpan();
+        s.padTop = pad(QTextFormat::TableCellTopPadding);
+        s.padBottom = pad(QTextFormat::TableCellBottomPadding);
+        const auto va = cf.verticalAlignment();
+        s.vAlign = va == QTextCharFormat::AlignMiddle ? 1 : va == QTextCharFormat::AlignBottom ? 2 : 0;
+        s.background = cf.background();
+        auto* layout = doc.documentLayout();
+        const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
+        s.left = first.left() - pad(QTextFormat::TableCellLeftPadding);
+        s.right = first.right() + pad(QTextFormat::TableCellRightPadding);
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (!b.isValid()) continue;
+            ParaShape para;
+            const QRectF r = layout->blockBoundingRect(b);
+            para.x = r.left();
+            para.width = std::max(1.0, r.width());
+            para.align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+            if (!para.align) para.align = Qt::AlignLeft;
+            para.margins = b.blockFormat().topMargin() + b.blockFormat().bottomMargin();
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QTextFragment frag = f.fragment();
+                const QTextCharFormat format = frag.charFormat();
+                for (const QChar ch : frag.text()) {
+                    const char16_t u = ch.unicode();
+                    if (u >= kRunMark && u < kRunMark + kMaxRuns) {
+                        para.pieces.append({int(u - kRunMark), QString(), format});
+                    } else if (!para.pieces.isEmpty() && para.pieces.back().run < 0 &&
+                               para.pieces.back().format == format) {
+                        para.pieces.back().literal += ch;
+                    } else {
+                        para.pieces.append({-1, QString(ch), format});
+                    }
+                }
+            }
+            const QTextCharFormat base = para.pieces.isEmpty() ? b.charFormat() : para.pieces.front().format;
+            para.font = base.font().resolve(doc.defaultFont());
+            for (const auto& piece : para.pieces)
+                para.uniform = para.uniform && piece.format == base;
+            para.lineHeight = lineHeightOf(para.font);
+            s.paras << para;
+        }
+        return s;
+    }
+
+    // The cells' texts and heights, and the rows' heights when the group has none yet.
+    QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages) const {
+        const RowShape& shape = table.shapes[g.shape];
+        QList<CellBox> boxes;
+        boxes.reserve(shape.cells.size());
+        for (const CellShape& cell : shape.cells) {
+            CellBox box;
+            for (const ParaShape& para : cell.paras) {
+                box.texts << assemble(para, g.runs, page, pages);
+                box.heights << paraHeight(para, box.texts.back());
+                box.contentHeight += box.heights.back();
+            }
+            boxes << box;
+        }
+        if (!g.rowHeights.isEmpty()) {
+            for (int c = 0; c < shape.cells.size(); ++c) {
+                const CellShape& cell = shape.cells[c];
+                double top = 0, h = 0;
+                for (int r = 0; r < cell.row; ++r)
+                    top += g.rowHeights.value(r);
+                for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
+                    h += g.rowHeights.value(r);
+                boxes[c].top = top;
+                boxes[c].height = std::max(0.0, h - table.rowGap);
+            }
+        }
+        return boxes;
+    }
+
+    void measure(const TablePiece& table, RowGroup& g) const {
+        const RowShape& shape = table.shapes[g.shape];
+        const QList<CellBox> boxes = measureCells(table, g, 1, 1);
+        g.rowHeights = QList<double>(shape.rows, 0.0);
+        for (int c = 0; c < shape.cells.size(); ++c) {
+            const CellShape& cell = shape.cells[c];
+            if (cell.rowSpan == 1 && cell.row < shape.rows)
+                g.rowHeights[cell.row] =
+                    std::max(g.rowHeights[cell.row], boxes[c].contentHeight + cell.padTop + cell.padBottom);
+        }
+        for (double& h : g.rowHeights)
+            h += table.rowGap;
+        // A cell over several rows that needs more room than they give lengthens the last of them.
+        for (int c = 0; c < shape.cells.size(); ++c) {
+            const CellShape& cell = shape.cells[c];
+            if (cell.rowSpan == 1) continue;
+            const int last = std::min(shape.rows, cell.row + cell.rowSpan) - 1;
+            double have = 0;
+            for (int r = cell.row; r <= last; ++r)
+                have += g.rowHeights.value(r);
+            const double need = boxes[c].contentHeight + cell.padTop + cell.padBottom + table.rowGap;
+            if (need > have && last >= 0) g.rowHeights[last] += need - have;
+        }
+        g.height = 0;
+        for (double h : g.rowHeights)
+            g.height += h;
+    }
+
+    void openSegment(TablePiece& table) {
+        m_y += table.topGap;
+        for (int i : table.headGroups) {
+            placeGroup(i);
+            m_y += table.groups[size_t(i)].height;
+        }
+        m_segmentOpen = true;
+    }
+
+    void placeGroup(int index) {
+        Placed p;
+        p.kind = Placed::Kind::Rows;
+        p.piece = m_table;
+        p.index = index;
+        p.y = m_y;
+        m_pages.back().push_back(p);
+    }
+
+    void placeNextGroup() {
+        TablePiece& table = m_tables[size_t(m_table)];
+        while (m_nextGroup < table.groups.size() && table.groups[m_nextGroup].head)
+            ++m_nextGroup;
+        if (m_nextGroup >= table.groups.size() && table.reader && !table.reader->atEnd) {
+            addGroups(table, table.reader->read(kMoreGroups));
+            return;
+        }
+        if (m_nextGroup >= table.groups.size()) {
+            if (table.reader) m_pos = table.reader->end;
+            table.reader.reset();
+            if (!m_segmentOpen) {
+                takeBreak();
+                openSegment(table);
+            }
+            m_y += table.bottomGap;
+            m_table = -1;
+            if (table.breakAfter) m_breakPending = true;
+            return;
+        }
+        RowGroup& g = table.groups[m_nextGroup];
+        measure(table, g);
+        if (!m_segmentOpen) takeBreak();
+        const double need = g.height + (m_segmentOpen ? 0 : table.topGap + table.headHeight);
+        if (!fits(need) && !pageEmpty()) {
+            newPage();
+            m_segmentOpen = false;
+        }
+        if (!m_segmentOpen) openSegment(table);
+        placeGroup(int(m_nextGroup));
+        m_y += g.height;
+        ++m_nextGroup;
+    }
+
+    // ---- painting
+
+    static double contentTop(const CellShape& cell, const CellBox& box) {
+        const double free = box.height - cell.padTop - cell.padBottom - box.contentHeight;
+        const double shift = cell.vAlign == 1 ? free / 2 : cell.vAlign == 2 ? free : 0;
+        return box.top + cell.padTop + std::max(0.0, shift);
+    }
+
+    void paintGroup(QPainter& p, const TablePiece& table, int index, double y, int page, int pages) const {
+        const RowGroup& g = table.groups[size_t(index)];
+        const RowShape& shape = table.shapes[g.shape];
+        const QList<CellBox> boxes = measureCells(table, g, page, pages);
+        for (int c = 0; c < shape.cells.size(); ++c) {
+            const CellShape& cell = shape.cells[c];
+            const CellBox& box = boxes[c];
+            const QRectF rect(cell.left, y + box.top, cell.right - cell.left, box.height);
+            if (cell.background.style() != Qt::NoBrush) p.fillRect(rect, cell.background);
+            if (table.border > 0) {
+                const double half = table.rowGap / 2;
+                p.setPen(QPen(table.borderBrush, table.border));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect.adjusted(-table.border / 2, -half, table.border / 2, half));
+            }
+            p.setPen(Qt::black);
+            double top = y + contentTop(cell, box);
+            for (int k = 0; k < cell.paras.size(); ++k) {
+                drawPara(p, cell.paras[k], box.texts[k], top);
+                top += box.heights[k];
+            }
+        }
+    }
+
+    static void paintDoc(QPainter& p, const DocPiece& d, const Placed& at, int page, int pages) {
+        p.save();
+        p.translate(0, at.y - at.from);
+        const QRectF clip(0, at.from, d.doc->textWidth(), at.to - at.from);
+        p.setClipRect(clip, Qt::IntersectClip);
+        if (!d.marks) {
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = clip;
+            d.doc->documentLayout()->draw(&p, ctx);
+        } else {
+            // Paragraphs with the page number are laid out again with it.
+            for (QTextBlock b = d.doc->begin(); b.isValid(); b = b.next()) {
+                const QRectF r = d.doc->documentLayout()->blockBoundingRect(b);
+                if (r.bottom() < at.from || r.top() >= at.to) continue;
+                if (!hasPageMarks(b.text())) {
+                    b.layout()->draw(&p, QPointF());
+                    continue;
+                }
+                // The numbers change the lengths: the format of the paragraph's first text holds.
+                QTextLayout l(numbered(b.text(), page, pages), d.doc->defaultFont(), layoutDevice());
+                if (b.begin() != b.end())
+                    l.setFormats({{0, int(l.text().size()), b.begin().fragment().charFormat()}});
+                QTextOption o(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+                o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                l.setTextOption(o);
+                const QTextLayout* was = b.layout();
+                const QTextLine first = was->lineCount() > 0 ? was->lineAt(0) : QTextLine();
+                const double width = first.isValid() ? first.width() : r.width();
+                l.setPosition(was->position());
+                l.beginLayout();
+                double y = first.isValid() ? first.y() : 0;
+                for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+                    line.setLineWidth(width);
+                    line.setPosition(QPointF(first.isValid() ? first.x() : 0, y));
+                    y += line.height();
+                }
+                l.endLayout();
+                l.draw(&p, QPointF());
+            }
+        }
+        p.restore();
+    }
+
+    QString m_html, m_css;
+    double m_width = 0, m_pageHeight = 0;
+    qsizetype m_pos = 0;
+    bool m_done = false;
+    std::vector<DocPiece> m_docs;
+    std::vector<TablePiece> m_tables;
+    std::vector<std::vector<Placed>> m_pages;
+    double m_y = 0;
+    bool m_breakPending = false;
+    std::vector<bool> m_divBreaks;
+    int m_table = -1; // the table being placed
+    size_t m_nextGroup = 0;
+    bool m_segmentOpen = false;
+};
+
 } // namespace
 
 // ---- formulas --------------------------------------------------------------------------------
@@ -416,11 +1356,19 @@ struct Report::Private {
 
     QString errorMessage, errorReason;
 
-    // Laid out:
-    std::unique_ptr<QTextDocument> body;
-    QStringList headerHtml, footerHtml; // per page
+    // Laid out: the header and footer once, the body in steps.
+    bool started = false;
+    Flow header, body, footer;
     double contentWidth = 0, bodyHeight = 0, headerHeight = 0, footerHeight = 0;
-    int pages = 0;
+
+    // The pages known so far; every page once the layout is done.
+    int pages() const { return body.done() ? std::max(1, body.pages()) : body.pages(); }
+    void finish() {
+        if (!started) return;
+        QElapsedTimer clock;
+        clock.start();
+        body.step(clock, -1);
+    }
 
     bool fail(const QString& message, const QString& reason) {
         errorMessage = message;
@@ -450,12 +1398,14 @@ struct Report::Private {
         return o;
     }
 
+    // The sums a template names, each value read as a number once.
+    mutable std::vector<std::pair<int, std::vector<double>>> totalValues;
     mu::object totals(const QList<int>& idx) const {
         mu::object o;
-        for (int c = 0; c < columns.size(); ++c) {
+        for (const auto& [c, values] : totalValues) {
             double sum = 0;
             for (int r : idx)
-                sum += Num::val(rows[r].value(c));
+                sum += values[size_t(r)];
             o[u8(columns[c])] = u8(Num::text15(Num::normalise15(sum)));
         }
         return o;
@@ -515,6 +1465,16 @@ struct Report::Private {
     }
 
     mu::data topData() const {
+        totalValues.clear();
+        for (const QString& name : tpl.totalColumns) {
+            const int c = int(columns.indexOf(name));
+            if (c < 0) continue;
+            std::vector<double> values;
+            values.reserve(size_t(rows.size()));
+            for (const QStringList& row : rows)
+                values.push_back(Num::val(row.value(c)));
+            totalValues.emplace_back(c, std::move(values));
+        }
         QList<int> all;
         for (int r = 0; r < rows.size(); ++r)
             all << r;
@@ -554,10 +1514,11 @@ struct Report::Private {
         return known.contains(tag.toLower());
     }
 
-    static mu::data pageData(int page, int pageCount) {
+    // The page number and count as marks, filled in as each page is read or painted.
+    static mu::data pageMarks() {
         mu::object o;
-        o["page"] = u8(QString::number(page));
-        o["pages"] = u8(QString::number(pageCount));
+        o["page"] = u8(QString(QChar(kPageMark)));
+        o["pages"] = u8(QString(QChar(kPagesMark)));
         return mu::data(o);
     }
 
@@ -641,8 +1602,14 @@ void Report::setFormulas(const ReportFormulas& formulas) {
 }
 
 bool Report::render() {
-    d->body.reset();
-    d->pages = 0;
+    return start() && layOut(-1);
+}
+
+bool Report::start() {
+    d->started = false;
+    d->body = Flow();
+    d->header = Flow();
+    d->footer = Flow();
     if (!d->loaded)
         return d->errorMessage.isEmpty() ? d->fail(QStringLiteral("没有报表模板，不能显示报表！"), {})
                                          : false;
@@ -661,44 +1628,50 @@ bool Report::render() {
     if (d->contentWidth < mmToPx(10))
         return d->templateError(QStringLiteral("页边距太宽，纸张上没有正文的位置"));
 
-    // The header and footer are measured once (page numbers do not change their height).
-    QString headerProbe, footerProbe, bodyHtml;
+    QString headerHtml, footerHtml, bodyHtml;
     const mu::data data = d->topData();
-    const mu::data probe = Private::pageData(1, 1);
-    if (!d->fill(d->tpl.header, data, &probe, &headerProbe) ||
-        !d->fill(d->tpl.footer, data, &probe, &footerProbe))
+    const mu::data marks = Private::pageMarks();
+    if (!d->fill(d->tpl.header, data, &marks, &headerHtml) ||
+        !d->fill(d->tpl.footer, data, &marks, &footerHtml))
         return false;
     if (!d->fill(d->tpl.body, data, nullptr, &bodyHtml)) return false;
     const double gap = mmToPx(2);
-    d->headerHeight =
-        d->tpl.header.trimmed().isEmpty()
-            ? 0
-            : makeDocument(wrapHtml(d->tpl.css, headerProbe), d->contentWidth)->size().height() + gap;
-    d->footerHeight =
-        d->tpl.footer.trimmed().isEmpty()
-            ? 0
-            : makeDocument(wrapHtml(d->tpl.css, footerProbe), d->contentWidth)->size().height() + gap;
+    QElapsedTimer clock;
+    clock.start();
+    d->headerHeight = d->footerHeight = 0;
+    if (!d->tpl.header.trimmed().isEmpty()) {
+        d->header.start(headerHtml, d->tpl.css, d->contentWidth, 0);
+        d->header.step(clock, -1);
+        d->headerHeight = d->header.height() + gap;
+    }
+    if (!d->tpl.footer.trimmed().isEmpty()) {
+        d->footer.start(footerHtml, d->tpl.css, d->contentWidth, 0);
+        d->footer.step(clock, -1);
+        d->footerHeight = d->footer.height() + gap;
+    }
     d->bodyHeight = contentHeight - d->headerHeight - d->footerHeight;
     if (d->bodyHeight < mmToPx(10))
         return d->templateError(QStringLiteral("页眉和页脚太高，纸张上没有正文的位置"));
-
-    d->body = makeDocument(wrapHtml(d->tpl.css, bodyHtml), d->contentWidth);
-    d->body->setPageSize(QSizeF(d->contentWidth, d->bodyHeight));
-    d->pages = std::max(1, d->body->pageCount());
-
-    d->headerHtml.clear();
-    d->footerHtml.clear();
-    for (int p = 1; p <= d->pages; ++p) {
-        QString h, f;
-        const mu::data page = Private::pageData(p, d->pages);
-        if (!d->fill(d->tpl.header, data, &page, &h) || !d->fill(d->tpl.footer, data, &page, &f))
-            return false;
-        d->headerHtml << wrapHtml(d->tpl.css, h);
-        d->footerHtml << wrapHtml(d->tpl.css, f);
-    }
+    d->body.start(std::move(bodyHtml), d->tpl.css, d->contentWidth, d->bodyHeight);
+    d->started = true;
     d->errorMessage.clear();
     d->errorReason.clear();
     return true;
+}
+
+bool Report::layOut(int msecs) {
+    if (!d->started) return false;
+    QElapsedTimer clock;
+    clock.start();
+    return d->body.step(clock, msecs);
+}
+
+bool Report::laidOut() const {
+    return d->started && d->body.done();
+}
+
+int Report::pagesReady() const {
+    return d->started ? d->pages() : 0;
 }
 
 QString Report::errorMessage() const {
@@ -721,7 +1694,13 @@ Report::Paper Report::paper() const {
     return d->tpl.paper;
 }
 int Report::pageCount() const {
-    return d->pages;
+    d->finish();
+    return d->started ? d->pages() : 0;
+}
+
+QSizeF Report::pageSizePx() const {
+    const QSizeF mm = d->paperMm();
+    return {mmToPx(mm.width()), mmToPx(mm.height())};
 }
 
 QPageLayout Report::pageLayout() const {
@@ -735,68 +1714,113 @@ QPageLayout Report::pageLayout() const {
 }
 
 QString Report::pageText(int page) const {
-    if (page < 0 || page >= d->pages) return {};
+    const int pages = pageCount();
+    if (page < 0 || page >= pages) return {};
     QStringList lines;
-    if (d->headerHeight > 0) lines << linesOf(*makeDocument(d->headerHtml[page], d->contentWidth), -1e9, 1e9);
-    const double top = page * d->bodyHeight;
-    lines << linesOf(*d->body, top, top + d->bodyHeight, d->bodyHeight);
-    if (d->footerHeight > 0) lines << linesOf(*makeDocument(d->footerHtml[page], d->contentWidth), -1e9, 1e9);
+    std::vector<TextItem> items;
+    if (d->headerHeight > 0) {
+        d->header.text(0, page + 1, pages, items);
+        lines << linesOf(items);
+    }
+    items.clear();
+    d->body.text(page, page + 1, pages, items);
+    lines << linesOf(items);
+    if (d->footerHeight > 0) {
+        items.clear();
+        d->footer.text(0, page + 1, pages, items);
+        lines << linesOf(items);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
 QString Report::text() const {
     QStringList pages;
-    for (int p = 0; p < d->pages; ++p)
+    for (int p = 0; p < pageCount(); ++p)
         pages << pageText(p);
     return pages.join(QStringLiteral("\n\f\n"));
 }
 
-bool Report::paint(QPagedPaintDevice* device) const {
-    if (!d->body) return false;
+void Report::paintPage(QPainter& painter, int page) const {
+    if (!d->started || page < 0 || page >= d->pages()) return;
+    // While the layout goes on the count is not known yet: the footer shows it once it is.
+    const int pages = laidOut() ? d->pages() : 0;
+    const QMarginsF m = d->tpl.margins;
+    const double left = mmToPx(m.left()), top = mmToPx(m.top());
+    painter.save();
+    painter.translate(left, top);
+    if (d->headerHeight > 0) d->header.paint(painter, 0, page + 1, pages);
+    painter.save();
+    painter.translate(0, d->headerHeight);
+    painter.setClipRect(QRectF(0, 0, d->contentWidth, d->bodyHeight), Qt::IntersectClip);
+    d->body.paint(painter, page, page + 1, pages);
+    painter.restore();
+    if (d->footerHeight > 0) {
+        painter.translate(0, mmToPx(d->paperMm().height()) - top - mmToPx(m.bottom()) - d->footer.height());
+        d->footer.paint(painter, 0, page + 1, pages);
+    }
+    painter.restore();
+}
+
+bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
+    if (!d->started) return false;
+    // What is not laid out yet is laid out in steps that leave the progress its turn.
+    for (QElapsedTimer clock; !d->body.done();) {
+        clock.start();
+        d->body.step(clock, 50);
+        if (progress && !progress(0, 0)) return false;
+    }
     QPainter painter(device);
     if (!painter.isActive()) return false;
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
-    const QMarginsF m = d->tpl.margins;
-    const double left = mmToPx(m.left()), top = mmToPx(m.top());
-    const double pageHeight = mmToPx(d->paperMm().height());
-    for (int p = 0; p < d->pages; ++p) {
+    const int pages = d->pages();
+    for (int p = 0; p < pages; ++p) {
         if (p > 0) device->newPage();
         painter.save();
         painter.scale(sx, sy);
-        painter.translate(left, top);
-        if (d->headerHeight > 0) makeDocument(d->headerHtml[p], d->contentWidth)->drawContents(&painter);
-
-        painter.save();
-        painter.translate(0, d->headerHeight - p * d->bodyHeight);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, p * d->bodyHeight, d->contentWidth, d->bodyHeight);
-        painter.setClipRect(ctx.clip);
-        d->body->documentLayout()->draw(&painter, ctx);
+        paintPage(painter, p);
         painter.restore();
-
-        if (d->footerHeight > 0) {
-            auto footer = makeDocument(d->footerHtml[p], d->contentWidth);
-            painter.translate(0, pageHeight - top - mmToPx(m.bottom()) - footer->size().height());
-            footer->drawContents(&painter);
+        if (progress && !progress(p + 1, pages)) {
+            painter.end();
+            return false;
         }
-        painter.restore();
     }
     return painter.end();
 }
 
-bool Report::writePdf(const QString& path) {
-    QString why;
-    if (!AppPaths::makeOwnerOnly(path, &why))
-        return d->fail(QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName), why);
-    QPdfWriter writer(path);
-    writer.setPageLayout(pageLayout());
-    writer.setResolution(300);
-    writer.setTitle(d->tpl.name);
-    writer.setCreator(QStringLiteral("Corvane"));
-    // An earlier file of that name must not pass for the new one.
-    if (!paint(&writer) || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        return d->fail(QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName), path);
+bool Report::writePdf(const QString& path, const Progress& progress) {
+    const QString failed = QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName);
+    const QFileInfo target(path);
+    // Written beside the chosen name and renamed when complete: a cancelled or failed PDF
+    // leaves nothing under that name, and an earlier file of it stays as it was.
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!file.open()) return d->fail(failed, file.errorString() + QStringLiteral("：") + path);
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return d->fail(failed, file.errorString() + QStringLiteral("：") + path);
+    bool cancelled = false;
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayout());
+        writer.setResolution(300);
+        writer.setTitle(d->tpl.name);
+        writer.setCreator(QStringLiteral("Corvane"));
+        painted = paint(&writer, [&](int page, int pages) {
+            cancelled = progress && !progress(page, pages);
+            return !cancelled;
+        });
+    }
+    if (cancelled) {
+        d->errorMessage.clear();
+        d->errorReason.clear();
+        return false;
+    }
+    if (!painted || !file.flush() || file.size() == 0 || ::fsync(file.handle()) != 0)
+        return d->fail(failed, path);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return d->fail(failed, QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("：") + path);
+    file.setAutoRemove(false);
     return true;
 }
 
@@ -825,7 +1849,8 @@ bool OpenReport(const QString& templateName, const ReportFormulas& formulas, con
     }
     if (ok) {
         report.setFormulas(formulas);
-        ok = report.render();
+        // The preview lays the pages out while it shows the first ones.
+        ok = report.start();
     }
     if (!ok) {
         report.showError();

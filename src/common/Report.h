@@ -71,7 +71,10 @@
 // nor one of the names above is a template error (so a misspelt column is never printed empty).
 // Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per
 // row: {{#rows}}<div{{^first}} style="page-break-before: always"{{/first}}>…</div>{{/rows}}.
-// A table's <thead> rows repeat at the top of each page the table runs onto.
+// A table's <thead> rows repeat at the top of each page the table runs onto. Pages break between
+// a table's rows (rows joined by a rowspan stay together), each row laid out on its own: the
+// columns take their widths from the table's head and first rows (and those with the longest
+// texts among them), and a longer text further down wraps inside its cell. Tables do not nest.
 // Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
 // or write &nbsp;.
 
@@ -81,11 +84,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QWidget;
 
 // One formula: its name as the template writes it, and its value.
@@ -133,8 +138,16 @@ public:
     bool setTable(const QString& table);
     void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {});
     void setFormulas(const ReportFormulas& formulas);
-    // Fills the template and lays out the pages.
+    // Fills the template and lays out the pages: start(), then layOut() until it is done.
     bool render();
+    // Fills the template and begins the layout, which layOut() carries on in steps (the preview
+    // shows the first pages while the rest are laid out).
+    bool start();
+    // Lays out pages for about `msecs` (all of them when negative); true once every page is.
+    bool layOut(int msecs);
+    bool laidOut() const;
+    // The pages laid out so far.
+    int pagesReady() const;
 
     // After a failure: the message naming the template, and the reason.
     QString errorMessage() const;
@@ -145,6 +158,8 @@ public:
     QString fileName() const; // "rkdBig(zs).html"
     Paper paper() const;
     QPageLayout pageLayout() const;
+    QSizeF pageSizePx() const; // the sheet in layout pixels of 1/96 inch
+    // Every page (laid out to the end first).
     int pageCount() const;
 
     // A page as text, line by line, the cells of a line joined by tabs; pages from 0.
@@ -152,10 +167,18 @@ public:
     // Every page, separated by a line holding a form feed.
     QString text() const;
 
+    // Paints a laid-out page from the sheet's top left, in layout pixels (1/96 inch); the footer's
+    // page count shows once the layout is done.
+    void paintPage(QPainter& painter, int page) const;
+
+    // Told of each page painted (page 0: still laying out); answers false to stop.
+    using Progress = std::function<bool(int page, int pages)>;
     // Paints every page on a printer or PDF writer already set to pageLayout(); false when the
-    // device could not be painted on.
-    bool paint(QPagedPaintDevice* device) const;
-    bool writePdf(const QString& path);
+    // device could not be painted on or the progress stopped it.
+    bool paint(QPagedPaintDevice* device, const Progress& progress = {}) const;
+    // Writes the pages to a file beside `path` and renames it to `path` once complete (owner-only);
+    // false after a failure (errorMessage() says it) or a cancel (errorMessage() empty).
+    bool writePdf(const QString& path, const Progress& progress = {});
 
 private:
     struct Private;

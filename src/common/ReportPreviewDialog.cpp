@@ -2,21 +2,119 @@
 
 #include "common/DialogRunner.h"
 #include "common/PrintGate.h"
+#include "common/PrintProgressDialog.h"
 #include "common/Prompt.h"
 #include "core/app/AppPaths.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 std::function<QString(const QString&)> g_pdfChooser;
-}
+// A step of the layout between two turns of the event loop.
+constexpr int kLayoutStepMs = 40;
+constexpr int kPageGap = 16;
+} // namespace
+
+// The pages one under the other, each painted only when in sight.
+class ReportPageView : public QScrollArea {
+public:
+    explicit ReportPageView(const Report& report, QWidget* parent) : QScrollArea(parent), m_report(report) {
+        setObjectName(QStringLiteral("Preview"));
+        setBackgroundRole(QPalette::Dark);
+        setAlignment(Qt::AlignHCenter);
+        m_sheets = new Sheets(this);
+        setWidget(m_sheets);
+        setWidgetResizable(false);
+    }
+
+    int pages() const { return m_pages; }
+    void setPages(int pages) {
+        m_pages = pages;
+        resizeSheets();
+    }
+    void refresh() { m_sheets->update(); }
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double z) {
+        const int page = currentPage();
+        m_zoom = std::clamp(z, 0.1, 8.0);
+        resizeSheets();
+        setCurrentPage(page);
+    }
+    void fitToWidth() {
+        const double w = viewport()->width() - 2 * kPageGap;
+        setZoom(w / (m_report.pageSizePx().width() * screenScale()));
+    }
+    void fitInView() {
+        const QSizeF s = m_report.pageSizePx() * screenScale();
+        setZoom(std::min((viewport()->width() - 2 * kPageGap) / s.width(),
+                         (viewport()->height() - 2 * kPageGap) / s.height()));
+    }
+
+    int currentPage() const {
+        const double pitch = sheetSize().height() + kPageGap;
+        const int p = int((verticalScrollBar()->value() + viewport()->height() / 3) / pitch) + 1;
+        return std::clamp(p, 1, std::max(1, m_pages));
+    }
+    void setCurrentPage(int page) {
+        page = std::clamp(page, 1, std::max(1, m_pages));
+        verticalScrollBar()->setValue(int((page - 1) * (sheetSize().height() + kPageGap)));
+    }
+
+private:
+    class Sheets : public QWidget {
+    public:
+        explicit Sheets(ReportPageView* view) : QWidget(view), m_view(view) {}
+
+    protected:
+        void paintEvent(QPaintEvent* e) override {
+            QPainter p(this);
+            const QSizeF size = m_view->sheetSize();
+            const double pitch = size.height() + kPageGap;
+            const int first = std::max(0, int((e->rect().top() - kPageGap) / pitch));
+            const int last = std::min(m_view->m_pages - 1, int(e->rect().bottom() / pitch));
+            for (int page = first; page <= last; ++page) {
+                const QRectF sheet(kPageGap, kPageGap + page * pitch, size.width(), size.height());
+                p.fillRect(sheet, Qt::white);
+                p.save();
+                p.setClipRect(sheet);
+                p.translate(sheet.topLeft());
+                const double s = m_view->m_zoom * m_view->screenScale();
+                p.scale(s, s);
+                m_view->m_report.paintPage(p, page);
+                p.restore();
+            }
+        }
+
+    private:
+        ReportPageView* m_view;
+    };
+
+    // Layout pixels to the screen's at zoom 1: the sheet at its real size.
+    double screenScale() const { return logicalDpiX() / 96.0; }
+    QSizeF sheetSize() const { return m_report.pageSizePx() * (m_zoom * screenScale()); }
+    void resizeSheets() {
+        const QSizeF s = sheetSize();
+        m_sheets->resize(int(s.width()) + 2 * kPageGap,
+                         int(std::max(1, m_pages) * (s.height() + kPageGap)) + kPageGap);
+        m_sheets->update();
+    }
+
+    const Report& m_report;
+    Sheets* m_sheets = nullptr;
+    int m_pages = 0;
+    double m_zoom = 1.0;
+};
 
 ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     : QDialog(parent), m_report(std::move(report)) {
@@ -31,11 +129,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     m_printer.setPageLayout(m_report.pageLayout());
     m_printer.setDocName(m_report.name());
 
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
-    m_preview->setObjectName(QStringLiteral("Preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* p) { m_report.paint(p); });
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreviewDialog::showPage);
+    m_view = new ReportPageView(m_report, this);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewBar"));
@@ -49,15 +143,15 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     add(QStringLiteral("打印"), [this] { printOnPaper(); })->setShortcut(QKeySequence::Print);
     add(QStringLiteral("保存为PDF"), [this] { saveAsPdf(); });
     bar->addSeparator();
-    add(QStringLiteral("适合宽度"), [this] { m_preview->fitToWidth(); });
-    add(QStringLiteral("整页"), [this] { m_preview->fitInView(); });
-    add(QStringLiteral("放大"), [this] { m_preview->zoomIn(); });
-    add(QStringLiteral("缩小"), [this] { m_preview->zoomOut(); });
+    add(QStringLiteral("适合宽度"), [this] { m_view->fitToWidth(); });
+    add(QStringLiteral("整页"), [this] { m_view->fitInView(); });
+    add(QStringLiteral("放大"), [this] { m_view->setZoom(m_view->zoom() * 1.25); });
+    add(QStringLiteral("缩小"), [this] { m_view->setZoom(m_view->zoom() / 1.25); });
     bar->addSeparator();
-    add(QStringLiteral("首页"), [this] { m_preview->setCurrentPage(1); });
-    add(QStringLiteral("上一页"), [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
-    add(QStringLiteral("下一页"), [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
-    add(QStringLiteral("末页"), [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+    add(QStringLiteral("首页"), [this] { setCurrentPage(1); });
+    add(QStringLiteral("上一页"), [this] { setCurrentPage(currentPage() - 1); });
+    add(QStringLiteral("下一页"), [this] { setCurrentPage(currentPage() + 1); });
+    add(QStringLiteral("末页"), [this] { setCurrentPage(m_view->pages()); });
     m_page = new QLabel(bar);
     m_page->setObjectName(QStringLiteral("PageNo"));
     m_page->setContentsMargins(8, 0, 8, 0);
@@ -69,14 +163,45 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_preview, 1);
+    layout->addWidget(m_view, 1);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewDialog::showPage);
+
+    // The first page now, the rest in steps that leave the window answering.
+    m_layout.setInterval(0);
+    connect(&m_layout, &QTimer::timeout, this, &ReportPreviewDialog::layOutMore);
+    while (!m_report.laidOut() && m_report.pagesReady() < 1)
+        m_report.layOut(kLayoutStepMs);
+    m_view->setPages(m_report.pagesReady());
+    if (!m_report.laidOut()) m_layout.start();
+    showPage();
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+void ReportPreviewDialog::layOutMore() {
+    const bool done = m_report.layOut(kLayoutStepMs);
+    m_view->setPages(m_report.pagesReady());
+    if (done) {
+        m_layout.stop();
+        // The footers' page count is known now.
+        m_view->refresh();
+    }
+    showPage();
+}
+
+int ReportPreviewDialog::currentPage() const {
+    return m_view->currentPage();
+}
+
+void ReportPreviewDialog::setCurrentPage(int page) {
+    m_view->setCurrentPage(page);
     showPage();
 }
 
 void ReportPreviewDialog::showPage() {
-    m_page->setText(QStringLiteral("第 %1 页 共 %2 页")
-                        .arg(std::max(1, m_preview->currentPage()))
-                        .arg(std::max(1, m_report.pageCount())));
+    const QString count =
+        m_report.laidOut() ? QString::number(std::max(1, m_report.pagesReady())) : QStringLiteral("…");
+    m_page->setText(QStringLiteral("第 %1 页 共 %2 页").arg(m_view->currentPage()).arg(count));
 }
 
 bool ReportPreviewDialog::printOnPaper() {
@@ -85,7 +210,19 @@ bool ReportPreviewDialog::printOnPaper() {
     QPrintDialog dialog(&m_printer, this);
     dialog.setObjectName(QStringLiteral("打印"));
     if (DialogRunner::exec(&dialog) != QDialog::Accepted) return false;
-    if (!m_report.paint(&m_printer)) {
+    bool cancelled = false;
+    bool printed = false;
+    {
+        PrintProgressDialog progress(this, QStringLiteral("正在打印，请稍候……"));
+        const Report::Progress step = progress.step();
+        printed = m_report.paint(&m_printer, [&](int page, int pages) {
+            cancelled = !step(page, pages);
+            return !cancelled;
+        });
+    }
+    // A cancelled print is the printer's to drop: nothing more is sent.
+    if (cancelled) return false;
+    if (!printed) {
         Prompt::failure(QStringLiteral("报表“%1”无法打印！").arg(m_report.fileName()),
                         m_printer.printerName());
         return false;
@@ -108,8 +245,14 @@ void ReportPreviewDialog::setPdfPathChooser(std::function<QString(const QString&
 bool ReportPreviewDialog::saveAsPdf() {
     const QString path = choosePdfPath();
     if (path.isEmpty()) return false;
-    if (!m_report.writePdf(path)) {
-        m_report.showError();
+    bool ok = false;
+    {
+        PrintProgressDialog progress(this, QStringLiteral("正在保存PDF文件，请稍候……"));
+        ok = m_report.writePdf(path, progress.step());
+    }
+    if (!ok) {
+        // A cancel says nothing.
+        if (!m_report.errorMessage().isEmpty()) m_report.showError();
         return false;
     }
     Prompt::information(QStringLiteral("报表已保存为PDF文件：") + QDir::toNativeSeparators(path));

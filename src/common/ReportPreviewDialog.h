@@ -4,19 +4,24 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <functional>
 
 class QLabel;
-class QPrintPreviewWidget;
+class ReportPageView;
 
-// The maximised preview of a laid-out report. Its toolbar pages and zooms, prints on paper
-// ("打印": needs an installed printer, else the print gate's message) and saves the pages as a
-// PDF file ("保存为PDF": always, printer or not). Its objectName is the template's name
-// ("rkdBig(zs)"), so a test can see which layout was shown, and report() gives it the pages.
+// The maximised preview of a report. It shows the first page as soon as that is laid out and lays
+// out the rest in short steps from the event loop, the page count filled in once known. Its
+// toolbar pages and zooms, prints on paper ("打印": needs an installed printer, else the print
+// gate's message) and saves the pages as a PDF file ("保存为PDF": always, printer or not), both
+// with a progress that can be cancelled. Its objectName is the template's name ("rkdBig(zs)"), so
+// a test can see which layout was shown, and report() gives it the pages.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
+    // The report rendered or started (Report::start).
     explicit ReportPreviewDialog(Report report, QWidget* parent = nullptr);
+    ~ReportPreviewDialog() override;
 
     const Report& report() const { return m_report; }
     QPrinter* printer() { return &m_printer; }
@@ -31,11 +36,17 @@ public:
     // Tests only: answers choosePdfPath instead of the dialog; an empty hook restores it.
     static void setPdfPathChooser(std::function<QString(const QString& suggested)> chooser);
 
+    // The page shown, from 1, and the one to show.
+    int currentPage() const;
+    void setCurrentPage(int page);
+
 private:
+    void layOutMore();
     void showPage();
 
     Report m_report;
     QPrinter m_printer;
-    QPrintPreviewWidget* m_preview = nullptr;
+    ReportPageView* m_view = nullptr;
     QLabel* m_page = nullptr;
+    QTimer m_layout;
 };

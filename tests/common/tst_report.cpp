@@ -4,6 +4,8 @@
 
 #include "common/Report.h"
 #include "core/app/AppContext.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Numbers.h"
 #include "core/db/Sql.h"
 
 #include <QDir>
@@ -244,6 +246,246 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), pages);
     }
 
+    // A few hundred rows in groups with subtotals: every page breaks between whole rows, starts
+    // with the page header and the table's head, and ends with its number; every row, group head
+    // and subtotal is printed once, in order.
+    void longGroupedReportBreaksBetweenRows() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(
+            QStringLiteral("grouped"),
+            QStringLiteral(
+                "<html><head><meta name=\"group\" content=\"工地名称\"></head><body>"
+                "<header><p>明细 {{Tjrq}}</p></header>"
+                "<p>材料明细表</p>"
+                "<table border=\"1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
+                "style=\"border-collapse: collapse;\"><thead><tr><th>品名</th><th>数量</th>"
+                "<th>金额</th></tr></thead>"
+                "{{#groups}}<tr><td colspan=\"3\"><b>工地：{{key}}</b></td></tr>"
+                "{{#rows}}<tr><td>{{品名}}</td><td>{{数量}}</td><td>{{#money}}{{金额}}{{/money}}</td></tr>{{/"
+                "rows}}"
+                "<tr><td>小计 "
+                "{{key}}</td><td>{{totals.数量}}</td><td>{{#money}}{{totals.金额}}{{/money}}</td></tr>"
+                "{{/groups}}<tr><td>合计</td><td>{{totals.数量}}</td><td>{{#money}}{{totals.金额}}{{/"
+                "money}}</td></tr>"
+                "</table><p>制表人：vorel</p>"
+                "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 300; ++i)
+            rows << rowOf({{"工地名称", QStringLiteral("工地%1").arg((i - 1) / 40 + 1)},
+                           {"品名", QStringLiteral("材料%1").arg(i)},
+                           {"数量", i},
+                           {"金额", i * 0.5}});
+        Report r = renderedReport(QStringLiteral("grouped"), rows, {QStringLiteral("Tjrq = '六月'")});
+        const int pages = r.pageCount();
+        QVERIFY(pages >= 8);
+        QStringList expected;
+        expected << QStringLiteral("材料明细表");
+        for (int site = 1; site <= 8; ++site) {
+            expected << QStringLiteral("工地：工地%1").arg(site);
+            int qty = 0;
+            for (int i = (site - 1) * 40 + 1; i <= std::min(300, site * 40); ++i) {
+                expected << QStringLiteral("材料%1\t%1\t%2")
+                                .arg(i)
+                                .arg(Num::format(i * 0.5, QStringLiteral("0.00")));
+                qty += i;
+            }
+            expected << QStringLiteral("小计 工地%1\t%2\t%3")
+                            .arg(site)
+                            .arg(qty)
+                            .arg(Num::format(qty * 0.5, QStringLiteral("0.00")));
+        }
+        expected << QStringLiteral("合计\t45150\t22575.00") << QStringLiteral("制表人：vorel");
+        QStringList printed;
+        for (int p = 0; p < pages; ++p) {
+            QStringList page = lines(r.pageText(p));
+            QCOMPARE(page.takeFirst(), QStringLiteral("明细 六月"));
+            QCOMPARE(page.takeLast(), QStringLiteral("第 %1 页 共 %2 页").arg(p + 1).arg(pages));
+            if (p > 0 || page.first() != QStringLiteral("材料明细表"))
+                QCOMPARE(page.first(), QStringLiteral("品名\t数量\t金额"));
+            else
+                QCOMPARE(page.at(1), QStringLiteral("品名\t数量\t金额"));
+            page.removeAll(QStringLiteral("品名\t数量\t金额"));
+            QVERIFY(!page.isEmpty());
+            printed << page;
+        }
+        QCOMPARE(printed, expected);
+
+        QVERIFY(writesAllPages(r, env.path(QStringLiteral("grouped.pdf"))));
+    }
+
+    // A text longer than its cell wraps inside it: the row grows, the rows after it stand below it,
+    // and a page takes fewer such rows.
+    void longTextWrapsInItsCell() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(
+            QStringLiteral("wrap"),
+            QStringLiteral("<table border=\"1\" width=\"100%\"><thead><tr><th width=\"20%\">品名</th>"
+                           "<th>备注</th></tr></thead>{{#rows}}<tr><td>{{品名}}</td><td>{{备注}}</td></tr>"
+                           "{{/rows}}</table>"));
+        const QString longText =
+            QStringLiteral("砂石料运到工地后须经验收，含泥量超过百分之三的退回供应商。").repeated(6);
+        QList<QVariantMap> shortRows, longRows;
+        for (int i = 1; i <= 60; ++i) {
+            shortRows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}, {"备注", QStringLiteral("短")}});
+            longRows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}, {"备注", longText}});
+        }
+        Report plain = renderedReport(QStringLiteral("wrap"), shortRows);
+        Report wrapped = renderedReport(QStringLiteral("wrap"), longRows);
+        QCOMPARE(plain.pageCount(), 2);
+        QVERIFY2(wrapped.pageCount() >= 3 * plain.pageCount(),
+                 qPrintable(QString::number(wrapped.pageCount())));
+        // Each row whole on one page: its name and its whole text on one line, in order.
+        QStringList printed;
+        for (int p = 0; p < wrapped.pageCount(); ++p) {
+            const QStringList page = lines(wrapped.pageText(p));
+            QCOMPARE(page.first(), QStringLiteral("品名\t备注"));
+            printed << page.mid(1);
+        }
+        QCOMPARE(printed.size(), 60);
+        for (int i = 1; i <= 60; ++i)
+            QCOMPARE(printed.at(i - 1), QStringLiteral("材料%1\t").arg(i) + longText);
+    }
+
+    // The continuous paper: a long list goes on slips of 241 × 93.1 mm, the head on each.
+    void continuousPaperPages() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(
+            QStringLiteral("slip(zs)"),
+            QStringLiteral("<html><body><header><p>领料单</p></header><table border=\"1\" width=\"100%\">"
+                           "<thead><tr><th>序号</th><th>品名</th></tr></thead>{{#rows}}<tr><td>{{no}}</td>"
+                           "<td>{{品名}}</td></tr>{{/rows}}</table>"
+                           "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>"));
+        const QList<QVariantMap> rows = materialRows(40);
+        Report r = renderedReport(QStringLiteral("slip(zs).rpt"), rows);
+        QCOMPARE(int(r.paper()), int(Report::Paper::Continuous241));
+        const int pages = r.pageCount();
+        QVERIFY(pages >= 4);
+        int printed = 0;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList page = lines(r.pageText(p));
+            QCOMPARE(page.first(), QStringLiteral("领料单"));
+            QCOMPARE(page.at(1), QStringLiteral("序号\t品名"));
+            QCOMPARE(page.last(), QStringLiteral("第 %1 页 共 %2 页").arg(p + 1).arg(pages));
+            for (const QString& l : page.mid(2, page.size() - 3))
+                QCOMPARE(l, QStringLiteral("%1\t材料%1").arg(++printed));
+        }
+        QCOMPARE(printed, 40);
+        QVERIFY(writesAllPages(r, env.path(QStringLiteral("slip.pdf"))));
+        QCOMPARE(pdfPageSize(env.path(QStringLiteral("slip.pdf"))), QSizeF(683, 264));
+    }
+
+    // A PDF stopped by its progress leaves nothing under the chosen name (an earlier file of that
+    // name stays as it was) and nothing beside it; a finished one is owner-only.
+    void cancelledPdfLeavesNoFile_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("new name, stopped at the first page") << false << 1;
+        QTest::newRow("new name, stopped while laying out") << false << 0;
+        QTest::newRow("earlier file kept") << true << 2;
+    }
+    void cancelledPdfLeavesNoFile() {
+        QFETCH(bool, earlier);
+        QFETCH(int, stopAt);
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("list"),
+                     QStringLiteral("<table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"));
+        const QList<QVariantMap> rows = materialRows(400);
+        const QString out = env.path(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const QString pdf = out + QStringLiteral("/list.pdf");
+        if (earlier) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        Report r;
+        QVERIFY(r.load(QStringLiteral("list")));
+        r.setRows(rows);
+        QVERIFY(r.start());
+        QList<int> seen;
+        QVERIFY(!r.writePdf(pdf, [&](int page, int) {
+            seen << page;
+            return page < stopAt || (stopAt == 0 && page > 0);
+        }));
+        QVERIFY(r.errorMessage().isEmpty());
+        QCOMPARE(seen.last(), stopAt);
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                 earlier ? QStringList{QStringLiteral("list.pdf")} : QStringList());
+        if (earlier) QCOMPARE(fileBytes(pdf), QByteArray("earlier"));
+
+        QVERIFY(r.writePdf(pdf, [](int, int) { return true; }));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.pdf")});
+        QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
+        QCOMPARE(pdfPageCount(pdf), r.pageCount());
+        QCOMPARE(QFile::permissions(pdf) &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+    }
+
+    // Laid out in steps, pages come as they are ready; the count and the footers' 共 M 页 once all are.
+    void layoutInSteps() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("steps"), numberedListTemplate());
+        const QList<QVariantMap> rows = materialRows(3000);
+        Report whole = renderedReport(QStringLiteral("steps"), rows);
+        Report r;
+        QVERIFY(r.load(QStringLiteral("steps")));
+        r.setRows(rows);
+        QVERIFY(r.start());
+        QVERIFY(!r.laidOut());
+        int ready = 0, steps = 0;
+        while (!r.layOut(0)) {
+            QVERIFY(r.pagesReady() >= ready);
+            ready = r.pagesReady();
+            ++steps;
+        }
+        QVERIFY(steps > 1);
+        QVERIFY(r.laidOut());
+        QCOMPARE(r.pagesReady(), whole.pageCount());
+        QCOMPARE(r.text(), whole.text());
+        QVERIFY(r.pageText(0).endsWith(QStringLiteral("第 1 页 共 %1 页").arg(whole.pageCount())));
+    }
+
+    // Every template of the program renders over rows that have what it names.
+    void everyTemplateRenders() {
+        TestEnv env;
+        const QDir dir(AppPaths::reportDir());
+        const QStringList files = dir.entryList({QStringLiteral("*.html")}, QDir::Files);
+        QVERIFY(files.size() > 100);
+        static const QRegularExpression missing(QStringLiteral("数据中没有字段：(.*)$"));
+        static const QRegularExpression group(QStringLiteral("分组列“(.*)”不在数据中"));
+        for (const QString& file : files) {
+            if (file.startsWith(QLatin1Char('_'))) continue;
+            QStringList columns;
+            Report r;
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                QVERIFY2(r.load(file.chopped(5)), qPrintable(file + r.errorReason()));
+                QVariantMap row;
+                for (const QString& c : columns)
+                    row.insert(c, c.startsWith(QStringLiteral("totals")) ? QVariant()
+                                                                         : QVariant(QStringLiteral("1")));
+                r.setRows({row, row}, columns);
+                if (r.render()) break;
+                const auto m = missing.match(r.errorReason());
+                const auto g = group.match(r.errorReason());
+                if (m.hasMatch())
+                    columns << m.captured(1).split(QStringLiteral("、"));
+                else if (g.hasMatch())
+                    columns << g.captured(1);
+                else
+                    QFAIL(qPrintable(file + QLatin1Char(' ') + r.errorReason()));
+            }
+            QVERIFY2(r.errorMessage().isEmpty(), qPrintable(file + QLatin1Char(' ') + r.errorReason()));
+            QVERIFY2(r.pageCount() >= 1, qPrintable(file));
+            QVERIFY2(!r.text().trimmed().isEmpty(), qPrintable(file));
+        }
+    }
+
     void formats_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
@@ -264,6 +506,9 @@ private slots:
         QTest::newRow("null") << "{{v}}" << QVariant() << "";
         QTest::newRow("markup printed as text")
             << "{{v}}" << QVariant(QStringLiteral("<b>A&B</b>")) << "<b>A&B</b>";
+        QTest::newRow("script and fields printed as text")
+            << "{{v}}" << QVariant(QStringLiteral("<script>x</script>{{v}}&amp;"))
+            << "<script>x</script>{{v}}&amp;";
         QTest::newRow("empty hides a section") << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QString()) << "";
         QTest::newRow("value shows a section")
             << "{{#v}}备注：{{v}}{{/v}}" << QVariant(QStringLiteral("急")) << "备注：急";

@@ -3,14 +3,17 @@
 #include "tst_reportsupport.h"
 
 #include "common/PrintGate.h"
+#include "common/PrintProgressDialog.h"
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
 #include "core/app/AppContext.h"
 #include "core/db/Sql.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +183,61 @@ private slots:
         QCOMPARE(env.prompts.shown[1].text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("报表“rkdBig.html”无法保存为PDF文件！"));
         QVERIFY(!QFileInfo::exists(env.path("missing")));
+    }
+
+    // A long report: the preview shows its first page at once and lays out the rest from the event
+    // loop, the page count told once known.
+    void previewShowsTheFirstPageAtOnce() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("long"), numberedListTemplate());
+        const QList<QVariantMap> rows = materialRows(20000);
+        bool atOnce = false, later = false;
+        QString before, after;
+        env.dialogs.then([&](QDialog* d) {
+            auto* p = qobject_cast<ReportPreviewDialog*>(d);
+            atOnce = !p->report().laidOut() && p->report().pagesReady() >= 1;
+            before = p->findChild<QLabel*>(QStringLiteral("PageNo"))->text();
+            later = QTest::qWaitFor([p] { return p->report().laidOut(); }, 60000);
+            after = p->findChild<QLabel*>(QStringLiteral("PageNo"))->text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        QVERIFY(atOnce);
+        QCOMPARE(before, QStringLiteral("第 1 页 共 … 页"));
+        QVERIFY(later);
+        QVERIFY(after.startsWith(QStringLiteral("第 1 页 共 ")));
+        QVERIFY(!after.contains(QStringLiteral("…")));
+    }
+
+    // Saving a PDF from the preview and cancelling its progress leaves no file and says nothing.
+    void cancelledPdfFromThePreview() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("long"),
+                     QStringLiteral("<table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"));
+        const QList<QVariantMap> rows = materialRows(600);
+        const QString pdf = env.path("材料.pdf");
+        ReportPreviewDialog::setPdfPathChooser([&](const QString&) { return pdf; });
+        QStringList names;
+        PrintProgressDialog::setTestHook([&](PrintProgressDialog* d, int page, int) {
+            if (!names.contains(d->objectName())) names << d->objectName();
+            if (page >= 2) d->cancel();
+        });
+        bool saved = true;
+        env.dialogs.then([&](QDialog* d) {
+            saved = qobject_cast<ReportPreviewDialog*>(d)->saveAsPdf();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        PrintProgressDialog::setTestHook({});
+        ReportPreviewDialog::setPdfPathChooser({});
+        QVERIFY(!saved);
+        QCOMPARE(names, QStringList{QStringLiteral("打印进度")});
+        QCOMPARE(QDir(env.dir()).entryList({QStringLiteral("*.pdf*"), QStringLiteral(".*.pdf.*")},
+                                           QDir::Files | QDir::Hidden),
+                 QStringList());
+        QVERIFY(env.prompts.shown.isEmpty());
     }
 
     void gateAnswers() {

@@ -72,6 +72,25 @@ inline int pdfPageCount(const QString& path) {
     return int(QString::fromLatin1(fileBytes(path)).count(re));
 }
 
+// Rows 材料1 … 材料n of one column 品名.
+inline QList<QVariantMap> materialRows(int n) {
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= n; ++i)
+        rows << rowOf({{"品名", QStringLiteral("材料%1").arg(i)}});
+    return rows;
+}
+
+// A one-column list of 品名 with 第 N 页 共 M 页 at the foot of each page.
+inline QString numberedListTemplate() {
+    return QStringLiteral("<html><body><table>{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table>"
+                          "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer></body></html>");
+}
+
+// The report written as a PDF of as many pages as it has.
+inline bool writesAllPages(Report& r, const QString& pdf) {
+    return r.writePdf(pdf) && pdfPageCount(pdf) == r.pageCount();
+}
+
 // Two lines of a bulk receipt in the user's scratch table, as the receipt form prints them.
 inline void fillReceiptScratchTable() {
     const QString t = app().findTable;
