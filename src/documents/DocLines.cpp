@@ -113,8 +113,11 @@ std::optional<QDate> DocLines::date(int row, int col) const {
 
 Num::Decimal DocLines::total(int col, int first, int last) const {
     Num::Decimal sum;
-    for (int r = first; r <= last; ++r)
-        sum += number(r, col).value_or(Num::Decimal());
+    const Column* column = columnOf(col);
+    for (int r = first; r <= last; ++r) {
+        const Num::Decimal v = number(r, col).value_or(Num::Decimal());
+        sum += column && column->money ? v.rounded(Num::kCent) : v;
+    }
     return sum;
 }
 
@@ -126,9 +129,12 @@ void DocLines::setNumber(int row, int col, std::optional<Num::Decimal> value, co
     Cell c;
     QString shown;
     if (value) {
-        shown = pattern.isEmpty() ? value->text() : Num::format(value->toDouble(), pattern);
+        shown = !pattern.isEmpty() ? Num::format(value->toDouble(), pattern)
+                : column->money    ? Num::moneyText(*value)
+                                   : value->text();
         // What the cell shows is what it holds: a pattern with fewer places rounds the value.
         c.filled = true;
+        // A money cell is the exception: it keeps the amount that is stored.
         c.number = (pattern.isEmpty() ? *value : Num::Decimal::parse(shown)).rounded(column->places);
     }
     m_rows[size_t(row)][size_t(col)] = c;
@@ -145,7 +151,7 @@ void DocLines::put(int row, int col, const QVariant& stored, const QString& show
         c.number = Num::Decimal::of(stored).rounded(column->places);
     m_rows[size_t(row)][size_t(col)] = c;
     m_writing = true;
-    m_grid->setText(row, col, shown);
+    m_grid->setText(row, col, column->money && c.filled ? Num::moneyText(c.number) : shown);
     m_writing = false;
 }
 

@@ -401,6 +401,8 @@ QVariantMap LossForm::shownLoss() const {
     QVariantMap row;
     for (const DocField& f : LossStore::docSpec().columns)
         row.insert(f.column, fieldValue(f.type, m_entry->text(f.column).trimmed()));
+    // The box shows the amount to the cent; the loss keeps 数量 × 单价 as money is stored.
+    if (const auto amount = shownAmount()) row.insert(kLossAmount, amount->toDouble());
     return row;
 }
 
@@ -458,11 +460,15 @@ void LossForm::specChosen() {
     m_entry->setText(kLossPrice, row ? figure(row->price) : QString());
 }
 
-void LossForm::recomputeAmount() {
+std::optional<Num::Decimal> LossForm::shownAmount() const {
     const QString qty = m_entry->text(kLossQty).trimmed(), price = m_entry->text(kLossPrice).trimmed();
-    m_entry->setText(kLossAmount, qty.isEmpty() || price.isEmpty()
-                                      ? QString()
-                                      : Num::productText(qty, price, Num::Decimal::kScale));
+    if (qty.isEmpty() || price.isEmpty()) return std::nullopt;
+    return Num::Decimal::parse(qty).times(Num::Decimal::parse(price), Num::Decimal::kMoney);
+}
+
+void LossForm::recomputeAmount() {
+    const auto amount = shownAmount();
+    m_entry->setText(kLossAmount, amount ? Num::moneyText(*amount) : QString());
 }
 
 void LossForm::selectTab(int tab) {

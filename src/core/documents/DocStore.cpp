@@ -7,6 +7,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/ChineseAmount.h"
 #include "core/common/Numbers.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
@@ -44,10 +45,17 @@ QVariant fieldValue(FieldType type, const QString& text) {
     return text;
 }
 
-Num::Decimal DocRecord::total(const QString& column) const {
+bool isAmount(const DocField& f) {
+    return f.type == FieldType::Number && f.column.endsWith(QStringLiteral("金额"));
+}
+
+Num::Decimal DocRecord::total(const DocField& column) const {
+    const bool toCent = isAmount(column);
     Num::Decimal sum;
-    for (const QVariantMap& line : lines)
-        sum += Num::Decimal::of(line.value(column));
+    for (const QVariantMap& line : lines) {
+        const Num::Decimal v = Num::Decimal::of(line.value(column.column));
+        sum += toCent ? v.rounded(Num::kCent) : v;
+    }
     return sum;
 }
 
@@ -66,8 +74,10 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        r.values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
-                                                                       : StoreRows::stored(f, v));
+        if (forPrint && docSpec.notPrinted.contains(f.column))
+            r.values << QVariant(QStringLiteral(""));
+        else
+            r.values << (forPrint ? StoreRows::printed(f, v) : StoreRows::stored(f, v));
     };
     for (const DocField& f : docSpec.header)
         add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
@@ -100,7 +110,10 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, boo
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    (l.credit ? e.credit : e.debit) = doc.total(l.amount);
+    DocField amount;
+    amount.column = l.amount;
+    amount.type = FieldType::Number;
+    (l.credit ? e.credit : e.debit) = doc.total(docSpec.field(l.amount) ? *docSpec.field(l.amount) : amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);
@@ -351,6 +364,9 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     doc.header = StoreRows::normalised(docSpec.table, docSpec.header, doc.header);
     for (QVariantMap& line : doc.lines)
         line = StoreRows::normalised(docSpec.table, docSpec.lines, line);
+    if (!docSpec.wordsColumn.isEmpty())
+        doc.header.insert(docSpec.wordsColumn,
+                          AmountInWords(Num::Decimal::of(doc.header.value(docSpec.wordsAmount))));
 
     QString err;
     if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);

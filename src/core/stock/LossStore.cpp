@@ -89,6 +89,8 @@ std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) 
             const QVariant v = q.value(i);
             if (v.isNull())
                 cells << QString();
+            else if (isAmount(fields.at(i)))
+                cells << Num::moneyText(Num::Decimal::of(v));
             else if (fields.at(i).type == FieldType::Number)
                 cells << Num::Decimal::of(v).text();
             else if (fields.at(i).type == FieldType::Date)
