@@ -58,7 +58,7 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
 // without grouping or fixed decimals, money to the cent.
 QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
     if (!v.isValid() || v.isNull()) return nullAsZero ? QStringLiteral("0") : QString();
-    if (f && isAmount(*f)) return Num::moneyText(Num::Decimal::of(v));
+    if (f && isAmount(*f)) return shownMoney(Num::Decimal::of(v));
     if (f && f->type == FieldType::Number) return Num::Decimal::of(v).text();
     if (f && f->type == FieldType::Date) {
         const auto d = DateUtil::parseDate(v.toString());

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+QString shownMoney(Num::Decimal v) {
+    return v.rounded(Num::kCent) == v ? v.text() : Num::moneyText(v);
+}
+
 DocLines::DocLines(FlexGridModel* grid, QList<Column> columns) : m_grid(grid), m_columns(std::move(columns)) {
     readAll();
     m_grid->textChanged = [this](const FlexGridModel::TextChange& c) { follow(int(c.kind), c.row, c.col); };
@@ -130,7 +134,7 @@ void DocLines::setNumber(int row, int col, std::optional<Num::Decimal> value, co
     QString shown;
     if (value) {
         shown = !pattern.isEmpty() ? Num::format(value->toDouble(), pattern)
-                : column->money    ? Num::moneyText(*value)
+                : column->money    ? shownMoney(*value)
                                    : value->text();
         // What the cell shows is what it holds: a pattern with fewer places rounds the value.
         c.filled = true;
@@ -151,7 +155,7 @@ void DocLines::put(int row, int col, const QVariant& stored, const QString& show
         c.number = Num::Decimal::of(stored).rounded(column->places);
     m_rows[size_t(row)][size_t(col)] = c;
     m_writing = true;
-    m_grid->setText(row, col, column->money && c.filled ? Num::moneyText(c.number) : shown);
+    m_grid->setText(row, col, column->money && c.filled ? shownMoney(c.number) : shown);
     m_writing = false;
 }
 

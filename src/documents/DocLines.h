@@ -12,6 +12,10 @@
 
 class FlexGridModel;
 
+// An amount as a document form shows it: never past the cent (48800.004 -> "48800.00"), a value
+// that needs no more places as it is (150, 202.5).
+QString shownMoney(Num::Decimal v);
+
 // The lines of a document form held typed beside the grid that shows them: each cell as its
 // column declares it, a number as an exact decimal at the column's places, a date as a day, any
 // other cell as its text. Every write into the grid (an editor, a pick, a row put in or taken

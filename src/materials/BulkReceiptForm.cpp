@@ -414,7 +414,7 @@ void BulkReceiptForm::recomputeAmount(int row) {
 }
 
 void BulkReceiptForm::recomputeTotal() {
-    m_total->setText(Num::moneyText(lineTotal(m_col.amount)));
+    m_total->setText(lineTotal(m_col.amount).text());
 }
 
 void BulkReceiptForm::linesReplaced() {
