@@ -144,7 +144,6 @@ struct DocRecord {
     QList<QVariantMap> lines;
 
     QString text(const QString& column) const { return header.value(column).toString(); }
-    // The sum of a number column over the lines, exact at the decimal scale; of an amount
-    // column (isAmount) the sum of the lines to the cent, as they show and print.
-    Num::Decimal total(const DocField& column) const;
+    // The sum of a number column over the lines, exact at the decimal scale.
+    Num::Decimal total(const QString& column) const;
 };

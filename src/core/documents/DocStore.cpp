@@ -49,13 +49,10 @@ bool isAmount(const DocField& f) {
     return f.type == FieldType::Number && f.column.endsWith(QStringLiteral("金额"));
 }
 
-Num::Decimal DocRecord::total(const DocField& column) const {
-    const bool toCent = isAmount(column);
+Num::Decimal DocRecord::total(const QString& column) const {
     Num::Decimal sum;
-    for (const QVariantMap& line : lines) {
-        const Num::Decimal v = Num::Decimal::of(line.value(column.column));
-        sum += toCent ? v.rounded(Num::kCent) : v;
-    }
+    for (const QVariantMap& line : lines)
+        sum += Num::Decimal::of(line.value(column));
     return sum;
 }
 
@@ -110,10 +107,7 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, boo
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    DocField amount;
-    amount.column = l.amount;
-    amount.type = FieldType::Number;
-    (l.credit ? e.credit : e.debit) = doc.total(docSpec.field(l.amount) ? *docSpec.field(l.amount) : amount);
+    (l.credit ? e.credit : e.debit) = doc.total(l.amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);
