@@ -1489,15 +1489,14 @@ struct Report::Private {
         // The common formulas a template names but the form does not give print empty.
         for (const QString& tag : tpl.tagNames)
             if (!o.count(u8(tag)) && isFormulaName(tag)) o[u8(tag)] = boolData(false);
-        o["money"] =
-            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.00")); });
+        o["money"] = formatLambda([](const QString& v) { return Num::moneyText(Num::Decimal::parse(v)); });
         o["amount"] = formatLambda(
             [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); });
         o["qty"] =
             formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); });
         o["int"] =
             formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
-        o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::text15(Num::val(v))); });
+        o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::Decimal::parse(v)); });
         o["paid"] = formatLambda([](const QString& v) {
             return Num::val(v) != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
         });

@@ -464,7 +464,7 @@ bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
             setText(kAmount, Num::productText(cost, text(kQuantity), Num::Decimal::kMoney));
         }
         if (m_kind == Payments && is(kAmount)) paymentAmountFocused();
-        if (m_kind == Payments && is(kWords)) setText(kWords, AmountInWords(text(kAmount)));
+        if (m_kind == Payments && is(kWords)) setText(kWords, AmountInWords(Num::moneyOf(text(kAmount))));
     }
     if (m_kind == Payments && is(kAmount) && InputFilters::leftByUser(event) && !paymentAmountLeft())
         QTimer::singleShot(0, line(kAmount), [box = line(kAmount)] { box->setFocus(Qt::OtherFocusReason); });
@@ -583,7 +583,7 @@ StoreOutcome ContractDealTab::write(Op op) {
 void ContractDealTab::save() {
     // The words always follow the amount, whether or not the user went through their box.
     if (m_kind == Payments && !text(kAmount).trimmed().isEmpty())
-        setText(kWords, AmountInWords(text(kAmount)));
+        setText(kWords, AmountInWords(Num::moneyOf(text(kAmount))));
     m_list->save();
 }
 

@@ -47,17 +47,18 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
             out.append(DocLines::Column{});
             continue;
         }
-        out.append(DocLines::Column{lc.column, f->type,
-                                    f->places >= 0 ? f->places
-                                                   : StoreRows::placesOf(setup.docSpec->table, lc.column)});
+        out.append(DocLines::Column{
+            lc.column, f->type,
+            f->places >= 0 ? f->places : StoreRows::placesOf(setup.docSpec->table, lc.column), isAmount(*f)});
     }
     return out;
 }
 
 // A stored value as a field or cell shows it: NULL as empty text (or "0" where asked), numbers
-// without grouping or fixed decimals.
+// without grouping or fixed decimals, money to the cent.
 QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
     if (!v.isValid() || v.isNull()) return nullAsZero ? QStringLiteral("0") : QString();
+    if (f && isAmount(*f)) return shownMoney(Num::Decimal::of(v));
     if (f && f->type == FieldType::Number) return Num::Decimal::of(v).text();
     if (f && f->type == FieldType::Date) {
         const auto d = DateUtil::parseDate(v.toString());

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+QString shownMoney(Num::Decimal v) {
+    return v.rounded(Num::kCent) == v ? v.text() : Num::moneyText(v);
+}
+
 DocLines::DocLines(FlexGridModel* grid, QList<Column> columns) : m_grid(grid), m_columns(std::move(columns)) {
     readAll();
     m_grid->textChanged = [this](const FlexGridModel::TextChange& c) { follow(int(c.kind), c.row, c.col); };
@@ -113,8 +117,11 @@ std::optional<QDate> DocLines::date(int row, int col) const {
 
 Num::Decimal DocLines::total(int col, int first, int last) const {
     Num::Decimal sum;
-    for (int r = first; r <= last; ++r)
-        sum += number(r, col).value_or(Num::Decimal());
+    const Column* column = columnOf(col);
+    for (int r = first; r <= last; ++r) {
+        const Num::Decimal v = number(r, col).value_or(Num::Decimal());
+        sum += column && column->money ? v.rounded(Num::kCent) : v;
+    }
     return sum;
 }
 
@@ -127,10 +134,13 @@ void DocLines::setNumber(int row, int col, std::optional<Num::Decimal> value, co
     QString shown;
     if (value) {
         // An overflowed value shows as such under any pattern, and the save refuses it.
-        shown = pattern.isEmpty() || value->overflowed() ? value->text()
-                                                         : Num::format(value->toDouble(), pattern);
+        shown = value->overflowed()  ? value->text()
+                : !pattern.isEmpty() ? Num::format(value->toDouble(), pattern)
+                : column->money      ? shownMoney(*value)
+                                     : value->text();
         // What the cell shows is what it holds: a pattern with fewer places rounds the value.
         c.filled = true;
+        // A money cell is the exception: it keeps the amount that is stored.
         c.number = (pattern.isEmpty() ? *value : Num::Decimal::parse(shown)).rounded(column->places);
     }
     m_rows[size_t(row)][size_t(col)] = c;
@@ -147,7 +157,7 @@ void DocLines::put(int row, int col, const QVariant& stored, const QString& show
         c.number = Num::Decimal::of(stored).rounded(column->places);
     m_rows[size_t(row)][size_t(col)] = c;
     m_writing = true;
-    m_grid->setText(row, col, shown);
+    m_grid->setText(row, col, column->money && c.filled ? shownMoney(c.number) : shown);
     m_writing = false;
 }
 

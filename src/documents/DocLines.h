@@ -12,6 +12,10 @@
 
 class FlexGridModel;
 
+// An amount as a document form shows it: never past the cent (48800.004 -> "48800.00"), a value
+// that needs no more places as it is (150, 202.5).
+QString shownMoney(Num::Decimal v);
+
 // The lines of a document form held typed beside the grid that shows them: each cell as its
 // column declares it, a number as an exact decimal at the column's places, a date as a day, any
 // other cell as its text. Every write into the grid (an editor, a pick, a row put in or taken
@@ -27,6 +31,9 @@ public:
         QString column; // the stored column; empty: a cell the store never takes
         FieldType type = FieldType::Text;
         int places = Num::Decimal::kScale;
+        // Money (an amount, not a price): held at `places` as it is stored, shown to the cent
+        // and totalled as shown.
+        bool money = false;
     };
 
     DocLines(FlexGridModel* grid, QList<Column> columns);
@@ -40,13 +47,15 @@ public:
     std::optional<Num::Decimal> number(int row, int col) const;
     // The cell's day; nullopt when it is empty, no day, or the column holds no dates.
     std::optional<QDate> date(int row, int col) const;
-    // The sum of a number column over the rows first..last.
+    // The sum of a number column over the rows first..last (of a money column, of its cells
+    // as they show).
     Num::Decimal total(int col, int first, int last) const;
 
     // Holds the value and shows it (the pattern's form when one is given, the value as it is
-    // shown then); nullopt empties the cell.
+    // shown then; a money column's to the cent); nullopt empties the cell.
     void setNumber(int row, int col, std::optional<Num::Decimal> value, const QString& pattern = {});
-    // Holds a stored value as the column's type reads it, shown as `shown`.
+    // Holds a stored value as the column's type reads it, shown as `shown` (a money column's
+    // value to the cent).
     void put(int row, int col, const QVariant& stored, const QString& shown);
 
     // Whether a text may stand in the column: a date column takes a day or nothing.

@@ -205,7 +205,7 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     InputFilters::NumKeyOnly(amount, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
     // the words always follow the amount
     connect(amount, &QLineEdit::textChanged, this, [this](const QString& a) {
-        m_list->setText(kLoanWords, a.trimmed().isEmpty() ? QString() : AmountInWords(a));
+        m_list->setText(kLoanWords, a.trimmed().isEmpty() ? QString() : AmountInWords(Num::moneyOf(a)));
     });
     connect(m_list->combo(word() + QStringLiteral("类别")), &QComboBox::activated, this,
             &LoanTab::categoryChosen);

@@ -148,7 +148,7 @@ FineForm::FineForm(QWidget* parent) : DocEntryForm(fineSetup(), parent) {
 }
 
 void FineForm::showWords() {
-    m_words->setText(AmountInWords(m_amount->text().trimmed()));
+    m_words->setText(AmountInWords(Num::moneyOf(m_amount->text())));
 }
 
 bool FineForm::checkDocument() {

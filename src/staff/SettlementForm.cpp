@@ -160,7 +160,7 @@ bool SettlementForm::refigure() {
                                                   Num::Decimal::parse(m_deduct->text()),
                                                   Num::Decimal::parse(m_reward->text()))
                           .text());
-    m_words->setText(AmountInWords(m_amount->text()));
+    m_words->setText(AmountInWords(Num::moneyOf(m_amount->text())));
     return true;
 }
 

@@ -169,7 +169,7 @@ void WageForm::computeAmount() {
 
 void WageForm::completeEntry() {
     // The words always say the amount confirmed.
-    m_words->setText(AmountInWords(m_amount->text().trimmed()));
+    m_words->setText(AmountInWords(Num::moneyOf(m_amount->text())));
     for (QLineEdit* box : {m_bank, m_account, m_bill, m_remark})
         if (box->text().trimmed().isEmpty()) box->setText(QStringLiteral("无"));
 }
@@ -190,7 +190,7 @@ bool WageForm::eventFilter(QObject* watched, QEvent* e) {
     if (InputFilters::enteredByUser(e)) {
         if (watched == m_days) takeDays();
         if (watched == m_amount) computeAmount();
-        if (watched == m_words) m_words->setText(AmountInWords(m_amount->text().trimmed()));
+        if (watched == m_words) m_words->setText(AmountInWords(Num::moneyOf(m_amount->text())));
     } else if (e->type() == QEvent::FocusOut) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box && box->text().isEmpty()) {

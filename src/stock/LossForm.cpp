@@ -403,6 +403,8 @@ QVariantMap LossForm::shownLoss() const {
     QVariantMap row;
     for (const DocField& f : LossStore::docSpec().columns)
         row.insert(f.column, fieldValue(f.type, m_entry->text(f.column).trimmed()));
+    // The box shows the amount to the cent; the loss keeps 数量 × 单价 as money is stored.
+    if (const auto amount = shownAmount()) row.insert(kLossAmount, amount->toDouble());
     return row;
 }
 
@@ -460,11 +462,18 @@ void LossForm::specChosen() {
     m_entry->setText(kLossPrice, row ? figure(row->price) : QString());
 }
 
-void LossForm::recomputeAmount() {
+std::optional<Num::Decimal> LossForm::shownAmount() const {
     const QString qty = m_entry->text(kLossQty).trimmed(), price = m_entry->text(kLossPrice).trimmed();
-    m_entry->setText(kLossAmount, qty.isEmpty() || price.isEmpty()
-                                      ? QString()
-                                      : Num::productText(qty, price, Num::Decimal::kScale));
+    if (qty.isEmpty() || price.isEmpty()) return std::nullopt;
+    return Num::Decimal::parse(qty).times(Num::Decimal::parse(price), Num::Decimal::kMoney);
+}
+
+void LossForm::recomputeAmount() {
+    const auto amount = shownAmount();
+    // Never past the cent; a value that needs no more places as it is.
+    m_entry->setText(kLossAmount, !amount                                  ? QString()
+                                  : amount->rounded(Num::kCent) == *amount ? amount->text()
+                                                                           : Num::moneyText(*amount));
 }
 
 void LossForm::selectTab(int tab) {

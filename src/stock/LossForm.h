@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/common/Numbers.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 class FlexGrid;
 class MasterRegisterList;
@@ -46,6 +48,8 @@ private:
     void reloadList();
     void resetEntry();
     void specChosen();
+    // 数量 × 单价 as money is stored (four places); nullopt while either is empty.
+    std::optional<Num::Decimal> shownAmount() const;
     void recomputeAmount();
     QVariantMap shownLoss() const;
     void selectTab(int tab);

@@ -191,7 +191,7 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     });
     // The words always follow the amount.
     connect(amount, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_list->setText(kPayWords, t.trimmed().isEmpty() ? QString() : AmountInWords(Num::val(t)));
+        m_list->setText(kPayWords, t.trimmed().isEmpty() ? QString() : AmountInWords(Num::moneyOf(t)));
     });
     m_list->chooseOnClick();
     m_list->chooseOnMove();

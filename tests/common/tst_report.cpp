@@ -112,7 +112,7 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
         QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
         QVERIFY(page.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
-        QVERIFY(all.contains(QStringLiteral("金额大写：叁仟肆佰玖拾点伍元整")));
+        QVERIFY(all.contains(QStringLiteral("金额大写：叁仟肆佰玖拾元伍角")));
         QVERIFY(page.last().endsWith(QStringLiteral("第 1 页 共 1 页")));
 
         const QString pdf = env.path(QStringLiteral("receipt.pdf"));
@@ -499,7 +499,14 @@ private slots:
         QTest::newRow("amount") << "{{#amount}}{{v}}{{/amount}}" << QVariant(1234567.891) << "1,234,567.89";
         QTest::newRow("qty") << "{{#qty}}{{v}}{{/qty}}" << QVariant(2.5) << "2.500";
         QTest::newRow("int") << "{{#int}}{{v}}{{/int}}" << QVariant(2.5) << "3";
-        QTest::newRow("words") << "{{#words}}{{v}}{{/words}}" << QVariant(1234.5) << "壹仟贰佰叁拾肆点伍元整";
+        QTest::newRow("words") << "{{#words}}{{v}}{{/words}}" << QVariant(1234.5) << "壹仟贰佰叁拾肆元伍角";
+        // The words read the figure to the cent, as the money format beside them prints it.
+        QTest::newRow("words of a stored four-place amount")
+            << "{{#money}}{{v}}{{/money}} {{#words}}{{v}}{{/words}}" << QVariant(52950.004)
+            << "52950.00 伍万贰仟玖佰伍拾元整";
+        QTest::newRow("words of half a cent") << "{{#money}}{{v}}{{/money}} {{#words}}{{v}}{{/words}}"
+                                              << QVariant(2033.3335) << "2033.33 贰仟零叁拾叁元叁角叁分";
+        QTest::newRow("words of zero") << "{{#words}}{{v}}{{/words}}" << QVariant(0) << "零元整";
         QTest::newRow("long date") << "{{#longdate}}{{v}}{{/longdate}}"
                                    << QVariant(QStringLiteral("2014-07-01")) << "2014年7月1日";
         QTest::newRow("empty money") << "{{#money}}{{v}}{{/money}}" << QVariant(QString()) << "";

@@ -64,6 +64,45 @@ class TstLoanForm : public QObject {
     Q_OBJECT
 
 private slots:
+    // The words the box shows while the amount is typed are the words the store keeps, as
+    // money is written: 20 and 20.00 alike, a 零 for a missing 角, half a cent away from zero.
+    void typedWordsAreTheStoredWords_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("whole") << "20"
+                               << "贰拾元整";
+        QTest::newRow("zero cents") << "20.00"
+                                    << "贰拾元整";
+        QTest::newRow("only 分") << "1000.05"
+                                 << "壹仟元零伍分";
+        QTest::newRow("only 角") << "1409.50"
+                                 << "壹仟肆佰零玖元伍角";
+        QTest::newRow("zero inside") << "16409.02"
+                                     << "壹万陆仟肆佰零玖元零贰分";
+        QTest::newRow("ten of 万") << "100000"
+                                   << "壹拾万元整";
+        QTest::newRow("zeros across 万") << "1000000.01"
+                                         << "壹佰万元零壹分";
+        QTest::newRow("below a yuan") << "0.5"
+                                      << "伍角";
+        QTest::newRow("half a cent") << "10005.005"
+                                     << "壹万零伍元零壹分";
+    }
+    void typedWordsAreTheStoredWords() {
+        QFETCH(QString, amount);
+        QFETCH(QString, words);
+        TestEnv env;
+        prepare();
+        LoanDriver d(env);
+        d.press(QStringLiteral("JK"), QStringLiteral("添加"));
+        d.enter(QStringLiteral("JK"), QStringLiteral("借出"), amount);
+        QCOMPARE(d.text(QStringLiteral("JK"), 2)->text(), words);
+        // Typed over, the words are still the amount's.
+        d.text(QStringLiteral("JK"), 2)->setText(QStringLiteral("壹元整"));
+        d.save(QStringLiteral("JK"));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 大写 FROM 借款表")), QStringList{words});
+    }
+
     // Lent out and repaid through the tabs: the debt and GetQkJe rise and fall; the loan turned
     // from 借出 into 借入 takes its amount off the debt and moves its ledger row to the other
     // side; a deleted repayment gives its amount back to the debt.

@@ -393,7 +393,7 @@ private slots:
 
         d.search();
         d.load(1);
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("16013.0629"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("16013.06"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList());

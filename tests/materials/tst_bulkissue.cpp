@@ -703,6 +703,51 @@ private slots:
              QStringLiteral("100.00"), QStringLiteral("贰佰伍拾元整"), QStringLiteral("vorel")},
             &text);
     }
+
+    // Line amounts past the cent (12 × 4066.667 = 48800.004, 0.5 × 4066.667 = 2033.3335) show
+    // to the cent, are stored as computed, and the voucher's total is the sum of the lines as
+    // they print (50833.33, not the raw 50833.3375), spelt exactly in its words.
+    void amountsPastTheCentPrintAndSumToTheCent() {
+        TestEnv env;
+        addReceivingSite(true);
+        setStock(kCement, kC325, 100, 4066.667);
+        setStock(kSand, kStd, 50, 4066.667);
+        PrintGate::ScopedPrinterCount printers(1);
+        IssueDriver d(env);
+        d.start();
+        d.line(1, kCement, kC325, QStringLiteral("12"));
+        d.line(2, kSand, kStd, QStringLiteral("0.5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("48800.00"));
+        QCOMPARE(d.cell(2, Amount), QStringLiteral("2033.33"));
+
+        QStringList page;
+        env.dialogs.then(paperChosen(0)).then([&page](QDialog* dlg) {
+            if (auto* p = qobject_cast<ReportPreviewDialog*>(dlg))
+                page = p->report().pageText(0).split(u'\n');
+            return int(QDialog::Accepted);
+        });
+        d.save(true);
+        QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料出库表 WHERE 编号 = ? ORDER BY ID"), {kNo1}),
+                 (QStringList{"48800.004", "2033.3335"}));
+        const auto line = [&page](const QString& start) {
+            for (const QString& l : page)
+                if (l.startsWith(start)) return l;
+            return QString();
+        };
+        QVERIFY2(line(QStringLiteral("1\t")).endsWith(QStringLiteral("\t48800.00")),
+                 qPrintable(page.join(u'\n')));
+        QVERIFY2(line(QStringLiteral("2\t")).endsWith(QStringLiteral("\t2033.33")),
+                 qPrintable(page.join(u'\n')));
+        QVERIFY2(line(QStringLiteral("合计")).endsWith(QStringLiteral("\t50833.33")),
+                 qPrintable(page.join(u'\n')));
+        QCOMPARE(line(QStringLiteral("金额大写")), QStringLiteral("金额大写：伍万零捌佰叁拾叁元叁角叁分"));
+
+        // Loaded again, the lines show to the cent as well.
+        d.search();
+        d.load(1);
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("48800.00"));
+        QCOMPARE(d.cell(2, Amount), QStringLiteral("2033.33"));
+    }
 };
 
 CORVANE_TEST(TstBulkIssue)

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(gridRows(d.lines()).mid(0, 3),
                  (QStringList{"水泥|325#||||10|吨|310|3100|地材", "石子|1-3||||20|吨|0|0|地材",
                               "黄砂|标准||||5|吨|40|200|地材"}));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300.00"));
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
@@ -313,7 +313,7 @@ private slots:
         d.type(1, 2, QStringLiteral("4"));
         QCOMPARE(d.cell(1, 5), QStringLiteral("50"));
         QCOMPARE(d.cell(1, 8), QStringLiteral("5"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("5"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("5.00"));
         // Another material on the line: its own unit and price.
         d.choose(1, 0, QStringLiteral("黄砂"));
         d.choose(1, 1, QStringLiteral("标准"));
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(d.cell(2, 0), QStringLiteral("石子"));
         QCOMPARE(d.cell(2, 2), QStringLiteral("0")); // 车数 stored as 0
         QCOMPARE(d.cell(2, 4), QStringLiteral("0"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300.00"));
         QVERIFY(!d.txt(0)->isEnabled());
         d.save();
         QCOMPARE(receiptRows(), 3);
@@ -634,7 +634,7 @@ private slots:
         chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
         QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||50.000|吨|300|15000|地材"});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("15000"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("15000.00"));
         d.chooseSupplier(QStringLiteral("乙建材"));
         d.flag(QStringLiteral("未付"));
         d.buyer(QStringLiteral("李四"));
@@ -736,7 +736,7 @@ private slots:
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.lines()->rows(), 50);
         QCOMPARE(d.cell(2, 0), QStringLiteral("黄砂"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3300.00"));
         const QString first = d.cell(1, 0);
         click(d.w(QStringLiteral("CmbDeleteRow"))); // the place stays chosen: the line moved up into it goes
         QCOMPARE(d.lines()->rows(), 49);

@@ -112,7 +112,7 @@ private slots:
         d.line(2, kSand, kStd, QStringLiteral("5"));
         QCOMPARE(d.cell(2, Price), QStringLiteral("40")); // no supplier price: the catalogue's
         QCOMPARE(d.cell(2, Amount), QStringLiteral("200"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("9965"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("9965.00"));
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印直进直出单据")});
@@ -353,7 +353,7 @@ private slots:
         d.search();
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0"));
         d.load(1);
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("3100"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3100.00"));
         QVERIFY(!d.txt(0)->isEnabled());
         QVERIFY(!d.cmb(0)->isEnabled());
         QCOMPARE(d.cmb(5)->currentText(), QStringLiteral("张大"));
@@ -501,7 +501,7 @@ private slots:
         chooseItem(d.box(QStringLiteral("CmbJH")), plan);
         QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||49.500|吨|5|247.5|地材"});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("247.5"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("247.50"));
 
         env.prompts.clear();
         chooseItem(d.box(QStringLiteral("CmbJH")), QStringLiteral("JH140601002"));

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(d.txt(0)->text(), QStringLiteral("FAK140701001"));
         QCOMPARE(d.txt(4)->text(), QStringLiteral("2014-07-01"));
         QCOMPARE(d.maker()->text(), QStringLiteral("vorel"));
-        QCOMPARE(d.txt(3)->text(), AmountInWords(QStringLiteral("50")));
+        QCOMPARE(d.txt(3)->text(), QStringLiteral("伍拾元整"));
         env.prompts.no(); // 是否打印罚款单
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印罚款单"));
@@ -378,7 +378,7 @@ private slots:
         d.press(QStringLiteral("保存"));
         QCOMPARE(name, QStringLiteral("fakd(zs)"));
         QVERIFY2(text.contains(QStringLiteral("FAK140701001")) && text.contains(QStringLiteral("50.00")) &&
-                     text.contains(AmountInWords(QStringLiteral("50"))),
+                     text.contains(QStringLiteral("伍拾元整")),
                  qPrintable(text));
         env.prompts.clear();
         d.press(QStringLiteral("打印"));

@@ -42,7 +42,7 @@ void lend(const QString& no, const QString& name, double amount) {
     r.kind = QStringLiteral("借出");
     r.person = name;
     r.amount = Num::Decimal::of(amount);
-    r.words = AmountInWords(amount);
+    r.words = AmountInWords(Num::Decimal::of(amount));
     r.method = QStringLiteral("现金");
     r.handler = QStringLiteral("vorel");
     r.site = kWageSite;
@@ -238,7 +238,7 @@ private slots:
         const QString again = QStringLiteral("GzJ140701001");
         QVERIFY(
             WageStore::saveSettlements(true, {settlement(again, QStringLiteral("2014-07-01"), jia, 100)}));
-        QCOMPARE(settled(again), QStringLiteral("0|0|0|0|0|元整"));
+        QCOMPARE(settled(again), QStringLiteral("0|0|0|0|0|零元整"));
         QCOMPARE(ledgerCredit(again), 0.0);
     }
 

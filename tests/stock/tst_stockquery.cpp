@@ -46,7 +46,7 @@ private slots:
         cmb(&form, 2)->setEditText(kGrade);
         press(&form, QStringLiteral("查询"));
         QCOMPARE(gridRows(form.grid()),
-                 QStringList{QStringLiteral("1|%1|大材|水泥|P.O42.5|14|吨|一号库|12|168")
+                 QStringList{QStringLiteral("1|%1|大材|水泥|P.O42.5|14|吨|一号库|12|168.00")
                                  .arg(stockValue(QStringLiteral("编号"), kCement, kGrade).toString())});
         for (int i = 0; i < 5; ++i)
             QCOMPARE(cmb(&form, i)->currentText(), QString());
@@ -79,13 +79,15 @@ private slots:
         QCOMPARE(shown, names);
     }
 
-    // A stock row without quantity or price shows 0 and is worth 0; 12.5 at 3.2 is worth 40.
+    // A stock row without quantity or price shows 0 and is worth 0.00; 12.5 at 3.2 is worth
+    // 40.00; the value shows to the cent (13 at 6100.0005 is 79300.0065).
     void valuesOfOddRows() {
         TestEnv env;
         setStock(QStringLiteral("钢管"), QStringLiteral("48"), 12.5, 3.2);
         exec(QStringLiteral(
             "UPDATE 材料规格表 SET 数量 = NULL, 单位平均价格 = NULL, 库房编号 = 7 WHERE 规格 = '48'"));
         setStock(QStringLiteral("钢管"), QStringLiteral("60"), 12.5, 3.2);
+        setStock(QStringLiteral("钢管"), QStringLiteral("76"), 13, 6100.0005);
         StockQueryForm form;
         cmb(&form, 1)->setEditText(QStringLiteral("钢管"));
         press(&form, QStringLiteral("查询"));
@@ -95,7 +97,7 @@ private slots:
                                  form.grid()->textMatrix(r, 7), form.grid()->textMatrix(r, 8),
                                  form.grid()->textMatrix(r, 9)}
                          .join(QLatin1Char('|'));
-        QCOMPARE(shown, (QStringList{"48|0||0|0", "60|12.5||3.2|40"}));
+        QCOMPARE(shown, (QStringList{"48|0||0|0.00", "60|12.5||3.2|40.00", "76|13||6100.0005|79300.01"}));
     }
 
     // A failed read says so and leaves no rows standing; the criteria stay for another try.

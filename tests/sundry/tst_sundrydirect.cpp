@@ -147,7 +147,7 @@ private slots:
         d.find(kNo1);
         d.load(1);
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("22"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("22.00"));
         d.flag(QStringLiteral("未付"));
         d.save();
         QCOMPARE(ledger(), QStringList());

@@ -76,7 +76,7 @@ private slots:
         enterNails(d, QStringLiteral("10"));
         d.txt(5)->setText(QStringLiteral("FP-88"));
         QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤|10|3|30|地材")});
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("30"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("30.00"));
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
         QCOMPARE(

@@ -180,7 +180,7 @@ std::optional<Budgets> budgets(const QString& site) {
 
 QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today) {
     const auto money = [](CostItem item, const Figure& f) {
-        return SheetFigure{item, f, f ? moneyText(f.value) : QString()};
+        return SheetFigure{item, f, f ? CostStore::moneyText(f.value) : QString()};
     };
     QList<SheetFigure> out{
         money(CostItem::BulkMaterial, byIssue ? bulkCostByIssue(site) : bulkCostByReceipt(site)),
@@ -196,7 +196,7 @@ QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& tod
 }
 
 QString moneyText(Decimal v) {
-    return Num::format(v.rounded(2).toDouble(), QStringLiteral("###0.00"));
+    return Num::moneyText(v);
 }
 
 } // namespace CostStore

@@ -80,7 +80,7 @@ struct SheetFigure {
 };
 QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today);
 
-// How a cost box writes its figure: "###0.00" (1000000.25, -12.50, 0.00).
+// How a cost box writes its figure: money to the cent (1000000.25, -12.50, 0.00).
 QString moneyText(Num::Decimal v);
 
 } // namespace CostStore

@@ -55,9 +55,56 @@ void InitChineseNum() {
     w.bigUnits = QStringLiteral("万亿兆");
 }
 
+namespace {
+
+// The digits of a whole number (no sign, no leading zeros but for 0 itself) in words with
+// their place units: one 零 for a run of zeros inside, none at either end.
+QString integerWords(const QString& digits) {
+    const Words& w = words();
+    QStringList out;
+    const int n = int(digits.size());
+    bool inZeros = false;
+    for (int i = 0; i < n; ++i) {
+        const int digit = digits.at(i).unicode() - '0';
+        const int place = n - 1 - i;
+        if (digit != 0) {
+            if (place < w.units.size()) out << w.digits.at(digit) + w.units.at(place);
+            inZeros = false;
+        } else if (!inZeros) {
+            out << w.digits.at(0);
+            inZeros = true;
+        }
+    }
+    if (digits.startsWith(QLatin1Char('0')) && !out.isEmpty()) out.removeFirst();
+    if (digits.endsWith(QLatin1Char('0')) && !out.isEmpty()) out.removeLast();
+    return out.join(QString());
+}
+
+// From the right, a big unit equal to the last one kept is dropped: 壹拾万壹万 -> 壹拾壹万.
+QString withoutRepeatedBigUnits(const QString& text) {
+    const Words& w = words();
+    QString cleaned;
+    QChar lastBig;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (w.bigUnits.contains(c)) {
+            if (c == lastBig) continue;
+            lastBig = c;
+        }
+        cleaned.prepend(c);
+    }
+    return cleaned;
+}
+
+void ensureWords() {
+    if (words().digits.isEmpty()) InitChineseNum();
+}
+
+} // namespace
+
 QString NumToChinese(const QString& number) {
-    Words& w = words();
-    if (w.digits.isEmpty()) InitChineseNum();
+    ensureWords();
+    const Words& w = words();
 
     const qsizetype dot = number.indexOf(QLatin1Char('.'));
     QString intPart = dot < 0 ? number : number.left(dot);
@@ -72,51 +119,36 @@ QString NumToChinese(const QString& number) {
         sign = QStringLiteral("正");
         intPart.remove(0, 1);
     }
-    intPart = onlyDigits(intPart);
 
-    // One word per non-zero digit (digit and unit) and one 零 per run of zeros.
-    QStringList intWords;
-    const int n = int(intPart.size());
-    bool inZeros = false;
-    for (int i = 0; i < n; ++i) {
-        const int digit = intPart.at(i).unicode() - '0';
-        const int place = n - 1 - i;
-        if (digit != 0) {
-            if (place < w.units.size()) intWords << w.digits.at(digit) + w.units.at(place);
-            inZeros = false;
-        } else if (!inZeros) {
-            intWords << w.digits.at(0);
-            inZeros = true;
-        }
-    }
-    if (intPart.startsWith(QLatin1Char('0')) && !intWords.isEmpty()) intWords.removeFirst();
-    if (intPart.endsWith(QLatin1Char('0')) && !intWords.isEmpty()) intWords.removeLast();
-
-    QString result = sign + intWords.join(QString());
+    QString result = sign + integerWords(onlyDigits(intPart));
     if (!fracPart.isEmpty()) {
         result += QStringLiteral("点");
         for (const QChar c : fracPart)
             result += w.digits.at(c.unicode() - '0');
     }
+    return withoutRepeatedBigUnits(result);
+}
 
-    // From the right, a big unit equal to the last one kept is dropped: 壹拾万壹万 -> 壹拾壹万.
-    QString cleaned;
-    QChar lastBig;
-    for (qsizetype i = result.size() - 1; i >= 0; --i) {
-        const QChar c = result.at(i);
-        if (w.bigUnits.contains(c)) {
-            if (c == lastBig) continue;
-            lastBig = c;
-        }
-        cleaned.prepend(c);
+QString AmountInWords(Num::Decimal amount) {
+    ensureWords();
+    const Words& w = words();
+    const qint64 units = amount.rounded(2).units();
+    qint64 unitsPerCent = 1;
+    for (int i = 2; i < Num::Decimal::kScale; ++i)
+        unitsPerCent *= 10;
+    const qint64 cents = (units < 0 ? -units : units) / unitsPerCent;
+    if (cents == 0) return QStringLiteral("零元整");
+
+    const qint64 yuan = cents / 100;
+    const int jiao = int(cents / 10 % 10), fen = int(cents % 10);
+    QString out = units < 0 ? QStringLiteral("负") : QString();
+    if (yuan > 0) out += withoutRepeatedBigUnits(integerWords(QString::number(yuan))) + QStringLiteral("元");
+    if (jiao == 0 && fen == 0) return out + QStringLiteral("整");
+    if (jiao != 0) out += w.digits.at(jiao) + QStringLiteral("角");
+    if (fen != 0) {
+        // 壹仟元零伍分: the missing 角 is read as a 零, but not before a sum of 分 alone.
+        if (jiao == 0 && yuan > 0) out += w.digits.at(0);
+        out += w.digits.at(fen) + QStringLiteral("分");
     }
-    return cleaned;
-}
-
-QString AmountInWords(const QString& amountText) {
-    return NumToChinese(amountText.trimmed()) + QStringLiteral("元整");
-}
-
-QString AmountInWords(double amount) {
-    return AmountInWords(Num::text15(amount));
+    return out;
 }

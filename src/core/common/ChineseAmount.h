@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/common/Numbers.h"
+
 #include <QString>
 
-// Amounts in Chinese financial capitals (大写), as the payment records store them.
+// Numbers and amounts in Chinese financial capitals (大写).
 //
-//   NumToChinese("1234.5")  -> "壹仟贰佰叁拾肆点伍"
-//   AmountInWords(1234.5)   -> "壹仟贰佰叁拾肆点伍元整"
-//   NumToChinese("0")       -> ""          (so the amount 0 reads "元整")
+//   NumToChinese("1234.5")                    -> "壹仟贰佰叁拾肆点伍"
+//   AmountInWords(Decimal::parse("1000.05"))  -> "壹仟元零伍分"
+//   AmountInWords(Decimal::parse("20.00"))    -> "贰拾元整"
+//   AmountInWords(Decimal())                  -> "零元整"
 
-// Fills the word tables; start-up calls it once. NumToChinese fills them itself when
+// Fills the word tables; start-up calls it once. The functions below fill them themselves when
 // nobody did.
 void InitChineseNum();
 
@@ -17,7 +20,9 @@ void InitChineseNum();
 // by digit. Any other character (a blank, a thousands separator) is passed over.
 QString NumToChinese(const QString& number);
 
-// NumToChinese of the trimmed amount text followed by "元整".
-QString AmountInWords(const QString& amountText);
-// The same for an amount held as a number (its plain decimal text, at most 15 digits).
-QString AmountInWords(double amount);
+// An amount as it is written on a financial document, from the amount rounded to the cent (half
+// away from zero): the yuan with their place units and 元, then 角 and 分; "整" when there are
+// neither; a 零 for a run of zeros inside the yuan and for a missing 角 before the 分
+// (1409.50 -> 壹仟肆佰零玖元伍角, 16409.02 -> 壹万陆仟肆佰零玖元零贰分, 0.5 -> 伍角,
+// -25 -> 负贰拾伍元整). Every form and store writes its words through this one function.
+QString AmountInWords(Num::Decimal amount);

@@ -409,4 +409,17 @@ QString rangeMessage(const QString& field, Decimal value) {
     return rangeRefusal(field, value.sign() < 0 && !value.overflowed());
 }
 
+Decimal moneyOf(const QString& text) {
+    return Decimal::parse(text).rounded(Decimal::kMoney);
+}
+
+QString moneyText(Decimal v) {
+    const QString digits = v.rounded(kCent).abs().text();
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? digits : digits.left(dot);
+    const QString cents = (dot < 0 ? QString() : digits.mid(dot + 1)).leftJustified(kCent, QLatin1Char('0'));
+    const bool negative = v.rounded(kCent).sign() < 0;
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;
+}
+
 } // namespace Num

@@ -162,4 +162,13 @@ QString rangeMessage(const QString& field, Decimal value);
 // written out all the same, so that the save that reads it refuses it.
 QString productText(const QString& a, const QString& b, int places);
 
+// Money is shown, printed and exported to the cent, and a document adds up its lines as they
+// show: each line's amount to the cent, then the sum.
+constexpr int kCent = 2;
+// The amount a currency column keeps of a typed text (Num::val's reading at four places).
+Decimal moneyOf(const QString& text);
+// The amount to the cent, half away from zero, with both places: 48800.004 -> "48800.00",
+// -0.004 -> "0.00".
+QString moneyText(Decimal v);
+
 } // namespace Num

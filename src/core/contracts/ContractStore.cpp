@@ -556,7 +556,7 @@ StoreOutcome savePayment(const Payment& p, Op op) {
         return StoreOutcome::refuse(m);
     const double amount = money(p.amount);
     const QString site = siteOf(p.contract);
-    const QString words = AmountInWords(amount);
+    const QString words = AmountInWords(p.amount.rounded(Decimal::kMoney));
     const MoneyLedger::Entry entry = paymentEntry(p, amount, site);
     if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
     return writeRow({kPayments,
@@ -758,7 +758,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             if (op == Delete) return commit(tx);
         }
         const Figures f = figures(no);
-        const QString words = AmountInWords(money(f.settled));
+        const QString words = AmountInWords(f.settled.rounded(Decimal::kMoney));
         const QStringList cols{QStringLiteral("合同编号"),
                                QStringLiteral("姓名"),
                                QStringLiteral("合同金额"),
@@ -933,8 +933,8 @@ bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
                               QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
                               QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
                              {t(p.contract), p.serial, t(p.name), t(p.method), p.amount.toDouble(),
-                              AmountInWords(money(p.amount)), t(p.bank), t(p.account), t(p.bill), p.date,
-                              t(p.note), t(site)},
+                              AmountInWords(p.amount.rounded(Decimal::kMoney)), t(p.bank), t(p.account),
+                              t(p.bill), p.date, t(p.note), t(site)},
                              error);
 }
 

@@ -37,6 +37,10 @@ QString fieldLabel(const DocField* f, const QString& column);
 // A text typed for a field as the store takes it: numbers as doubles, dates "yyyy-MM-dd" when
 // they read as one, texts as they are.
 QVariant fieldValue(FieldType type, const QString& text);
+// Whether a number field holds money rather than a quantity or a price: its column's name ends in
+// 金额 (金额, 计划金额 …). Money keeps its stored places but is shown and printed to the cent, and
+// a document's total is the sum of its lines to the cent.
+bool isAmount(const DocField& f);
 
 // What a saved line does to its material's stock.
 struct StockPolicy {
@@ -98,6 +102,10 @@ struct DocSpec {
     QString order = QStringLiteral("ID");     // the order of the lines on loading
     QList<DocField> header;                   // repeated on every row
     QList<DocField> lines;
+    // A header column holding another's amount in words (大写 of 金额): the store writes it from
+    // the amount it keeps, whatever the form sent. Empty: none.
+    QString wordsColumn;
+    QString wordsAmount;
     // Columns left empty in the print copy of a line (the scratch table).
     QStringList notPrinted;
     // Columns no form writes that a re-save carries over from the stored document's first row

@@ -7,6 +7,7 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/ChineseAmount.h"
 #include "core/common/Numbers.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
@@ -45,6 +46,10 @@ QVariant fieldValue(FieldType type, const QString& text) {
     return text;
 }
 
+bool isAmount(const DocField& f) {
+    return f.type == FieldType::Number && f.column.endsWith(QStringLiteral("金额"));
+}
+
 Num::Decimal DocRecord::total(const QString& column) const {
     Num::Decimal sum;
     for (const QVariantMap& line : lines)
@@ -67,8 +72,10 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        r.values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
-                                                                       : StoreRows::stored(f, v));
+        if (forPrint && docSpec.notPrinted.contains(f.column))
+            r.values << QVariant(QStringLiteral(""));
+        else
+            r.values << (forPrint ? StoreRows::printed(f, v) : StoreRows::stored(f, v));
     };
     for (const DocField& f : docSpec.header)
         add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
@@ -363,6 +370,9 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     doc.header = StoreRows::normalised(docSpec.table, docSpec.header, doc.header);
     for (QVariantMap& line : doc.lines)
         line = StoreRows::normalised(docSpec.table, docSpec.lines, line);
+    if (!docSpec.wordsColumn.isEmpty())
+        doc.header.insert(docSpec.wordsColumn,
+                          AmountInWords(Num::Decimal::of(doc.header.value(docSpec.wordsAmount))));
 
     QString err;
     if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);

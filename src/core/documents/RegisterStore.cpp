@@ -40,10 +40,10 @@ QVariantList valuesOf(const RegisterSpec& docSpec, const QVariantMap& row, bool 
     QVariantList values;
     for (const DocField& f : docSpec.columns)
         if (written(docSpec, f))
-            values << (forPrint && docSpec.notPrinted.contains(f.column) ? QVariant(QStringLiteral(""))
-                       : forPrint && docSpec.printedAs.contains(f.column)
-                           ? docSpec.printedAs.value(f.column)
-                           : StoreRows::stored(f, row.value(f.column)));
+            values << (forPrint && docSpec.notPrinted.contains(f.column)  ? QVariant(QStringLiteral(""))
+                       : forPrint && docSpec.printedAs.contains(f.column) ? docSpec.printedAs.value(f.column)
+                       : forPrint ? StoreRows::printed(f, row.value(f.column))
+                                  : StoreRows::stored(f, row.value(f.column)));
     return values;
 }
 

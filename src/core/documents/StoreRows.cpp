@@ -20,6 +20,10 @@ QVariant stored(const DocField& f, const QVariant& v) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
+QVariant printed(const DocField& f, const QVariant& v) {
+    return isAmount(f) ? QVariant(Num::Decimal::of(v).rounded(Num::kCent).toDouble()) : stored(f, v);
+}
+
 int placesOf(const QString& table, const QString& column) {
     static QHash<QString, int> known;
     const QString key = table + QLatin1Char('\n') + column;

@@ -15,6 +15,9 @@ namespace StoreRows {
 // A value as its column stores it: texts never NULL, numbers 0 when missing (at six places), an
 // empty date NULL.
 QVariant stored(const DocField& f, const QVariant& v);
+// The value as the print copy holds it: stored, but an amount (isAmount) to the cent, so that a
+// printed total adds up exactly the figures printed above it.
+QVariant printed(const DocField& f, const QVariant& v);
 
 // The places a number column of `table` keeps: four for money (a currency column), else six.
 int placesOf(const QString& table, const QString& column);

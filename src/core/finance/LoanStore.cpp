@@ -62,7 +62,7 @@ Record trimmed(Record r) {
         *s = s->trimmed();
     r.amount = r.amount.rounded(Num::Decimal::kMoney);
     // the words always tell the amount saved, whatever the field showed
-    r.words = AmountInWords(r.amount.text());
+    r.words = AmountInWords(r.amount);
     return r;
 }
 

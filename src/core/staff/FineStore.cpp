@@ -41,6 +41,9 @@ DocSpec makeSpec() {
                 field("日期", T::Date, "罚款日期"),
                 field("经办人", T::Text, "经办制单人")};
 
+    s.wordsColumn = QStringLiteral("大写");
+    s.wordsAmount = QStringLiteral("金额");
+
     // A cash fine is money received into the cash book.
     LedgerPolicy& l = s.ledger;
     l.enabled = true;

@@ -168,7 +168,9 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
         if (no <= 0) return StoreOutcome::refuse(kNoNumber);
         row.insert(desc.key, double(no));
         // The words always say the amount stored.
-        row.insert(QStringLiteral("大写"), AmountInWords(number(row, QStringLiteral("支取金额"))));
+        row.insert(
+            QStringLiteral("大写"),
+            AmountInWords(Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney)));
         if (const QString bad = refusal(desc, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
         rows << row;
         keys << no;
@@ -364,7 +366,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             row.insert(QStringLiteral("应付金额"), due.toDouble());
             row.insert(QStringLiteral("已付金额"), f->paid.toDouble());
             row.insert(QStringLiteral("结算金额"), amount.toDouble());
-            row.insert(QStringLiteral("大写"), AmountInWords(amount.toDouble()));
+            row.insert(QStringLiteral("大写"), AmountInWords(amount.rounded(Decimal::kMoney)));
             if (stored)
                 if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
                     return d;

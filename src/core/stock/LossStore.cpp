@@ -89,6 +89,9 @@ std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) 
             const QVariant v = q.value(i);
             if (v.isNull())
                 cells << QString();
+            else if (const Num::Decimal d = Num::Decimal::of(v);
+                     isAmount(fields.at(i)) && d.rounded(Num::kCent) != d)
+                cells << Num::moneyText(d); // never past the cent
             else if (fields.at(i).type == FieldType::Number)
                 cells << Num::Decimal::of(v).text();
             else if (fields.at(i).type == FieldType::Date)

@@ -46,9 +46,11 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     while (q.next()) {
         const double qty = q.value(4).toDouble();
         const double price = q.value(7).toDouble();
-        rows->push_back({QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)),
-                         Sql::text(q.value(2)), Sql::text(q.value(3)), numberText(qty), Sql::text(q.value(5)),
-                         Sql::text(q.value(6)), numberText(price), numberText(qty * price)});
+        rows->push_back(
+            {QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
+             Sql::text(q.value(3)), numberText(qty), Sql::text(q.value(5)), Sql::text(q.value(6)),
+             numberText(price),
+             Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(price), Num::Decimal::kMoney))});
     }
     return true;
 }

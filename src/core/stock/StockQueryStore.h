@@ -18,7 +18,8 @@ struct Criteria {
 };
 
 // One grid row: 序号, 编号, 类别, 品名, 规格, 数量, 单位, warehouse name, 单位平均价格, 库存金额;
-// numbers as plain decimals (a NULL quantity or price counts 0).
+// numbers as plain decimals, 库存金额 (数量 × 单位平均价格) to the cent (a NULL quantity or price
+// counts 0).
 using Row = QStringList;
 
 // The matching rows ordered by 品名 (then 编号); a warehouse name that names no warehouse

@@ -421,7 +421,7 @@ QVariantList paymentValues(const Payment& p, const QString& kind) {
             amount,
             t(p.method),
             t(p.note).isEmpty() ? QStringLiteral("无") : t(p.note),
-            AmountInWords(amount),
+            AmountInWords(p.amount.rounded(Decimal::kMoney)),
             t(p.bank),
             t(p.account),
             t(p.bill),

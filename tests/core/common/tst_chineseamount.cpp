@@ -73,11 +73,48 @@ private slots:
         QCOMPARE(NumToChinese(QStringLiteral("10000000000000000005")), QStringLiteral("零伍"));
     }
 
+    // Typed or stored, the amount reads as it is written on a financial document, to the cent.
+    void amountInWords_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const char* amount, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf8(amount) << QString::fromUtf8(expected);
+        };
+        row("typed with blanks", " 1234.5 ", "壹仟贰佰叁拾肆元伍角");
+        row("zero 角 before 分", "1000.05", "壹仟元零伍分");
+        row("only 角", "1409.50", "壹仟肆佰零玖元伍角");
+        row("角 and 分", "1680.32", "壹仟陆佰捌拾元叁角贰分");
+        row("zero inside and 零 before 分", "16409.02", "壹万陆仟肆佰零玖元零贰分");
+        row("whole", "20", "贰拾元整");
+        row("whole with zero cents", "20.00", "贰拾元整");
+        row("leading ten of 万", "100000", "壹拾万元整");
+        row("zeros inside", "10005", "壹万零伍元整");
+        row("zeros across 万 then 分", "1000000.01", "壹佰万元零壹分");
+        row("zero 万 group after 亿", "100010000", "壹亿零壹万元整");
+        row("亿 with 角", "120000000.1", "壹亿贰仟万元壹角");
+        row("zeros across 亿 and 万", "100001000000", "壹仟亿零壹佰万元整");
+        row("zero", "0", "零元整");
+        row("zero with cents", "0.00", "零元整");
+        row("half a yuan", "0.5", "伍角");
+        row("only 分", "0.07", "柒分");
+        row("negative", "-25", "负贰拾伍元整");
+        row("negative fraction", "-0.5", "负伍角");
+        row("half a cent rounds up", "2033.335", "贰仟零叁拾叁元叁角肆分");
+        row("below half a cent", "48800.004", "肆万捌仟捌佰元整");
+        row("negative half a cent away from zero", "-0.005", "负壹分");
+        row("tiny negative is zero", "-0.004", "零元整");
+        row("cents carry into 元", "9.995", "壹拾元整");
+    }
     void amountInWords() {
-        QCOMPARE(AmountInWords(QStringLiteral(" 1234.5 ")), QStringLiteral("壹仟贰佰叁拾肆点伍元整"));
-        QCOMPARE(AmountInWords(QStringLiteral("0")), QStringLiteral("元整"));
-        QCOMPARE(AmountInWords(1500.0), QStringLiteral("壹仟伍佰元整"));
-        QCOMPARE(AmountInWords(0.1 + 0.2), QStringLiteral("点叁元整"));
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(AmountInWords(Num::Decimal::parse(amount)), expected);
+    }
+
+    // A double sum with a binary residue reads as the decimal it shows.
+    void amountInWordsOfDoubles() {
+        QCOMPARE(AmountInWords(Num::Decimal::of(1500.0)), QStringLiteral("壹仟伍佰元整"));
+        QCOMPARE(AmountInWords(Num::Decimal::of(0.1 + 0.2)), QStringLiteral("叁角"));
     }
 };
 

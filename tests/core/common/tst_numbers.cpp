@@ -325,6 +325,41 @@ private slots:
         QCOMPARE(Num::Decimal::parse(a).times(Num::Decimal::parse(b), places).text(), expected);
     }
 
+    // Money shows to the cent with both places, half away from zero on the exact decimal.
+    void moneyText_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("below half a cent") << "48800.004"
+                                           << "48800.00";
+        QTest::newRow("half a cent") << "2033.3335"
+                                     << "2033.33";
+        QTest::newRow("half a cent at four places") << "0.005"
+                                                    << "0.01";
+        QTest::newRow("stock value") << "79300.0065"
+                                     << "79300.01";
+        QTest::newRow("whole") << "20"
+                               << "20.00";
+        QTest::newRow("one place") << "1409.5"
+                                   << "1409.50";
+        QTest::newRow("zero") << "0"
+                              << "0.00";
+        QTest::newRow("negative") << "-12.505"
+                                  << "-12.51";
+        QTest::newRow("negative rounding to zero") << "-0.004"
+                                                   << "0.00";
+    }
+    void moneyText() {
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::moneyText(Num::Decimal::parse(amount)), expected);
+    }
+
+    // What a currency column keeps of a typed amount: four places of the leading number.
+    void moneyOfTypedText() {
+        QCOMPARE(Num::moneyOf(QStringLiteral(" 12.34567元")).text(), QStringLiteral("12.3457"));
+        QCOMPARE(Num::moneyOf(QStringLiteral("abc")).text(), QStringLiteral("0"));
+    }
+
     void decimalWeightedAverage() {
         using Num::Decimal;
         const auto d = [](const char* t) { return Decimal::parse(QString::fromLatin1(t)); };
