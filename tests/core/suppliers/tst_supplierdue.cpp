@@ -96,7 +96,7 @@ private slots:
     // The bound of a large unpaid value is exact: the share is not taken through a product past
     // what the decimal holds.
     void payableOfALargeValueIsExact() {
-        TestEnv env;
+        CoreEnv env;
         addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 80);
         addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
                     QStringLiteral("水泥"), 10, 500000000000.5);
