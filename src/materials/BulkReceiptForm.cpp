@@ -414,7 +414,9 @@ void BulkReceiptForm::recomputeAmount(int row) {
 }
 
 void BulkReceiptForm::recomputeTotal() {
-    m_total->setText(lineTotal(m_col.amount).text());
+    // The total is the lines' amounts to the cent, shown with both places.
+    const Num::Decimal total = lineTotal(m_col.amount);
+    m_total->setText(total.overflowed() ? total.text() : Num::moneyText(total));
 }
 
 void BulkReceiptForm::linesReplaced() {

@@ -180,7 +180,10 @@ const QList<DocCase>& docCases() {
          [] { return RentalStore::docSpec(); },
          {{QStringLiteral("业务类型"), RentalStore::kRent}}},
         {"租赁机械设备管理", [] { return MachineRentalStore::docSpec(); }, {}},
-        {"罚款单", [] { return FineStore::docSpec(); }, {{QStringLiteral("付款方式"), FineStore::kCash}}},
+        // The store writes a fine's 大写 from its 金额 (3), whatever it is handed.
+        {"罚款单",
+         [] { return FineStore::docSpec(); },
+         {{QStringLiteral("付款方式"), FineStore::kCash}, {QStringLiteral("大写"), QStringLiteral("叁元整")}}},
     };
     return cases;
 }

@@ -45,7 +45,8 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         const QString why = QStringLiteral("名称已存在！");
         const QString failed = QStringLiteral("保存信息出现错误！");
-        const QString reason = QStringLiteral("disk full");
+        // A reason of no common cause, shown as the store gave it.
+        const QString reason = QStringLiteral("UNIQUE constraint failed: 合同表.合同编号");
         const QString after = QStringLiteral("保存合同失败！");
         const QString fail = failed + QLatin1Char('\n') + reason;
         using K = Prompt::Kind;
@@ -78,9 +79,10 @@ private slots:
         QFETCH(bool, afterRefusal);
         QFETCH(QStringList, shown);
         TestEnv env;
-        const StoreOutcome r = outcome == 0   ? StoreOutcome::refuse(QStringLiteral("名称已存在！"))
-                               : outcome == 1 ? StoreOutcome::fail(QStringLiteral("disk full"))
-                                              : StoreOutcome::success();
+        const StoreOutcome r =
+            outcome == 0 ? StoreOutcome::refuse(QStringLiteral("名称已存在！"))
+            : outcome == 1 ? StoreOutcome::fail(QStringLiteral("UNIQUE constraint failed: 合同表.合同编号"))
+                           : StoreOutcome::success();
         const bool ok = FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"),
                                                {.refusal = R(refusal),
                                                 .failureTitle = failureTitle,
