@@ -183,7 +183,8 @@ const QList<DocCase>& docCases() {
         // The store writes a fine's 大写 from its 金额 (3), whatever it is handed.
         {"罚款单",
          [] { return FineStore::docSpec(); },
-         {{QStringLiteral("付款方式"), FineStore::kCash}, {QStringLiteral("大写"), QStringLiteral("叁元整")}}},
+         {{QStringLiteral("付款方式"), FineStore::kCash},
+          {QStringLiteral("大写"), QStringLiteral("叁元整")}}},
     };
     return cases;
 }
