@@ -9,6 +9,12 @@ std::function<int()>& countHook() {
     static std::function<int()> f;
     return f;
 }
+// True with a printer; without one, the message said.
+bool gate(const QString& noPrinter) {
+    if (PrintGate::printerCount() > 0) return true;
+    Prompt::information(noPrinter);
+    return false;
+}
 } // namespace
 
 int PrintGate::printerCount() {
@@ -21,10 +27,8 @@ void PrintGate::setPrinterCount(std::function<int()> count) {
 }
 
 bool CheckPrinter() {
-    if (PrintGate::printerCount() > 0) return true;
-    Prompt::information(QStringLiteral(
+    return gate(QStringLiteral(
         "您没有安装打印机，不能预览和打印单据或报表，您也可以安装一个虚拟打印机从而实现观看报表！"));
-    return false;
 }
 
 bool CanPrint() {
@@ -32,7 +36,5 @@ bool CanPrint() {
 }
 
 bool CanPrintOnPaper() {
-    if (PrintGate::printerCount() > 0) return true;
-    Prompt::information(QStringLiteral("您没有安装打印机，不能在纸上打印；可以用“保存为PDF”保存报表。"));
-    return false;
+    return gate(QStringLiteral("您没有安装打印机，不能在纸上打印；可以用“保存为PDF”保存报表。"));
 }

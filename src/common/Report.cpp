@@ -10,6 +10,7 @@
 #include "core/common/ChineseAmount.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/common/FileCommit.h"
 #include "core/common/Numbers.h"
 #include "core/common/ReportTableStore.h"
 #include "core/db/Sql.h"
@@ -27,7 +28,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,13 +35,9 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <kainjow/mustache.hpp>
 #include <set>
-#include <unistd.h>
 
 namespace mu = kainjow::mustache;
 
@@ -1789,18 +1785,16 @@ bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
 
 bool Report::writePdf(const QString& path, const Progress& progress) {
     const QString failed = QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName);
-    const QFileInfo target(path);
-    // Written beside the chosen name and renamed when complete: a cancelled or failed PDF
-    // leaves nothing under that name, and an earlier file of it stays as it was.
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
-    if (!file.open()) return d->fail(failed, file.errorString() + QStringLiteral("：") + path);
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return d->fail(failed, file.errorString() + QStringLiteral("：") + path);
+    // Written beside the chosen name and moved into place when complete: a cancelled or failed
+    // PDF leaves nothing under that name, and an earlier file of it stays as it was.
+    const QString partial = FileCommit::partialPath(path);
+    QFile::remove(partial);
+    QString why;
+    if (!AppPaths::makeOwnerOnly(partial, &why)) return d->fail(failed, why + QStringLiteral("：") + path);
     bool cancelled = false;
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(partial);
         writer.setPageLayout(pageLayout());
         writer.setResolution(300);
         writer.setTitle(d->tpl.name);
@@ -1810,16 +1804,15 @@ bool Report::writePdf(const QString& path, const Progress& progress) {
             return !cancelled;
         });
     }
-    if (cancelled) {
+    if (cancelled || !painted || QFileInfo(partial).size() == 0) {
+        QFile::remove(partial);
+        if (!cancelled) return d->fail(failed, path);
         d->errorMessage.clear();
         d->errorReason.clear();
         return false;
     }
-    if (!painted || !file.flush() || file.size() == 0 || ::fsync(file.handle()) != 0)
-        return d->fail(failed, path);
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return d->fail(failed, QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("：") + path);
-    file.setAutoRemove(false);
+    if (!FileCommit::moveIntoPlace(partial, path, &why))
+        return d->fail(failed, why + QStringLiteral("：") + path);
     return true;
 }
 

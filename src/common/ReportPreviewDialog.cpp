@@ -214,11 +214,8 @@ bool ReportPreviewDialog::printOnPaper() {
     bool printed = false;
     {
         PrintProgressDialog progress(this, QStringLiteral("正在打印，请稍候……"));
-        const Report::Progress step = progress.step();
-        printed = m_report.paint(&m_printer, [&](int page, int pages) {
-            cancelled = !step(page, pages);
-            return !cancelled;
-        });
+        printed = m_report.paint(&m_printer, progress.step());
+        cancelled = progress.wasCanceled();
     }
     // A cancelled print is the printer's to drop: nothing more is sent.
     if (cancelled) return false;

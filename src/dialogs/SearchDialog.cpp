@@ -191,9 +191,8 @@ private:
     bool read(const SearchCondition& c, const QString& limit, std::vector<QStringList>* rows,
               std::vector<QVariant>* keys, QString* error) {
         const QString sql =
-            (m_desc.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) +
-            m_desc.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_desc.table + c.where() +
-            QStringLiteral(" ORDER BY ") + m_desc.pageBy + limit;
+            SearchStore::statement(m_desc.table, m_desc.columns, m_desc.distinct, c, m_desc.pageBy, true) +
+            limit;
         bool ok = false;
         QSqlQuery q = Sql::query(sql, c.params(), &ok, error);
         if (!ok) return false;

@@ -96,7 +96,7 @@ struct Forms {
     FormRegistry::Scoped receipt{QStringLiteral("建材入库登记"), fakeForm()};
 };
 
-void signInWith(TestEnv& env, MainWindow& w, std::initializer_list<int> rights) {
+void signInWith(TestEnv& env, MainWindow& w, const QList<int>& rights) {
     const QString r = rightsWith(rights);
     env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), r);
     w.completeSignIn(r);
@@ -135,11 +135,7 @@ private slots:
         TestEnv env;
         Forms forms;
         MainWindow w;
-        QString r = rightsWith({});
-        for (int f : rights)
-            r[f - 1] = QLatin1Char('1');
-        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), r);
-        w.completeSignIn(r);
+        signInWith(env, w, rights);
         std::vector<Seen> seen;
         env.dialogs.then(record(seen));
         QVERIFY(w.menuAction(item)->isVisible());
@@ -169,11 +165,7 @@ private slots:
         QFETCH(QStringList, nodes);
         TestEnv env;
         MainWindow w;
-        QString r = rightsWith({});
-        for (int f : rights)
-            r[f - 1] = QLatin1Char('1');
-        env.signIn(QStringLiteral("020001"), QStringLiteral("张三"), r);
-        w.completeSignIn(r);
+        signInWith(env, w, rights);
         QStringList shown;
         env.dialogs.then([&](QDialog* d) {
             auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("Tree"));

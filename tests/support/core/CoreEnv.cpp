@@ -17,6 +17,10 @@ QString sourceDir() {
 }
 
 QString rightsWith(std::initializer_list<int> functionIds) {
+    return rightsWith(QList<int>(functionIds));
+}
+
+QString rightsWith(const QList<int>& functionIds) {
     QString s(117, QLatin1Char('0'));
     for (int f : functionIds)
         if (f >= 1 && f <= 117) s[f - 1] = QLatin1Char('1');

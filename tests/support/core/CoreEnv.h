@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <initializer_list>
@@ -40,6 +41,7 @@ QString sourceDir();
 
 // The rights string with exactly the given FunctionIDs granted.
 QString rightsWith(std::initializer_list<int> functionIds);
+QString rightsWith(const QList<int>& functionIds);
 
 // A file's bytes (empty when it cannot be read), and a file written with the given bytes.
 QByteArray fileBytes(const QString& path);
