@@ -267,33 +267,40 @@ bool checkObjects(QSqlDatabase& db, bool viewsMayLack, QString* error) {
     return true;
 }
 
-// The first lines of an integrity report, for a message.
-QString reportOf(QSqlQuery& q) {
+} // namespace
+
+QString IntegrityProblems(QSqlDatabase& db, QString* sqlError) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        if (sqlError) *sqlError = q.lastError().text();
+        return Failure::reason(q.lastError().text());
+    }
+    if (!q.next()) return QStringLiteral("完整性检查没有结果");
+    if (q.value(0).toString() == QLatin1String("ok")) return {};
+    // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
     QStringList lines;
     do
         lines << q.value(0).toString();
     while (lines.size() < 3 && q.next());
-    // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
     return lines.join(QStringLiteral("; ")).left(300);
 }
 
-// PRAGMA integrity_check: every page, every row and every index entry. (quick_check leaves out
-// whether the indexes hold the rows of their tables, so two indexes swapped pass it.)
+namespace {
+
 bool checkIntegrity(QSqlDatabase& db, DbProblem* problem, QString* error) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
-        *problem = Failure::causeOf(q.lastError().text()) == Failure::Cause::Damaged ? DbProblem::Damaged
-                                                                                     : DbProblem::CannotRead;
-        *error = QStringLiteral("数据库文件无法读取：") + Failure::reason(q.lastError().text());
+    QString sqlError;
+    const QString found = IntegrityProblems(db, &sqlError);
+    if (found.isEmpty()) return true;
+    if (!sqlError.isEmpty()) {
+        *problem = Failure::causeOf(sqlError) == Failure::Cause::Damaged ? DbProblem::Damaged
+                                                                         : DbProblem::CannotRead;
+        *error = QStringLiteral("数据库文件无法读取：") + found;
         return false;
     }
-    if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
-        *problem = DbProblem::Damaged;
-        *error = QStringLiteral("数据库文件已损坏（完整性检查未通过：%1）").arg(reportOf(q));
-        return false;
-    }
-    return true;
+    *problem = DbProblem::Damaged;
+    *error = QStringLiteral("数据库文件已损坏（完整性检查未通过：%1）").arg(found);
+    return false;
 }
 
 // The tables of the schema with their columns by name and in order, then every other object.

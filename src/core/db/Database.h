@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The database file and its one connection Cnn (see db/Sql.h for running statements).
 //
 // BuildDatabase makes a missing file with the whole schema under a temporary name and
@@ -42,6 +44,12 @@ DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail);
 // columns by name and in order, and carries the password hash matching DbPassword. The
 // reason comes back in the system's words.
 bool CheckDatabaseFile(const QString& path, QString* error);
+
+// PRAGMA integrity_check (every page, every row and every index entry; quick_check leaves out
+// whether the indexes hold their tables' rows, so two indexes swapped pass it). Empty when the
+// file is whole, else the first lines of what it found, or why it could not run (the driver's
+// error then in `sqlError`).
+QString IntegrityProblems(QSqlDatabase& db, QString* sqlError = nullptr);
 
 // Copies a file that passes CheckDatabaseFile into the open database through SQLite's
 // online backup, in one step under the database's own locks, so every connection to the

@@ -1,7 +1,6 @@
 #include "core/db/Repair.h"
 
 #include "core/app/AppPaths.h"
-#include "core/common/Failure.h"
 #include "core/db/Database.h"
 #include "core/db/Recovery.h"
 #include "core/db/Sql.h"
@@ -9,24 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
 
 namespace Repair {
 
 namespace {
 
-// Empty when the open database passes PRAGMA integrity_check, else what the check said.
 QString integrityProblems() {
-    QSqlQuery q(Sql::cnn());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) return Failure::reason(q.lastError().text());
-    QStringList lines;
-    while (q.next() && lines.size() < 3)
-        lines << q.value(0).toString();
-    if (lines == QStringList{QStringLiteral("ok")}) return {};
-    return lines.isEmpty() ? QStringLiteral("完整性检查没有结果")
-                           : lines.join(QStringLiteral("; ")).left(300);
+    QSqlDatabase db = Sql::cnn();
+    return IntegrityProblems(db);
 }
 
 Result compactedResult(Outcome outcome, const QString& keptAs = {}) {
