@@ -6,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/FileCommit.h"
 #include "core/db/CleanClose.h"
 #include "core/db/Database.h"
 #include "core/db/SchemaDef.h"
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(rows(QStringLiteral("流程表")), before);
         QCOMPARE(rows(QStringLiteral("系统功能表")), 116);
         QVERIFY(!QFile::exists(AppPaths::dbPath() + QStringLiteral(".before-restore")));
-        QVERIFY(!QFile::exists(AppPaths::dbPath() + QStringLiteral(".restoring")));
+        QVERIFY(!QFile::exists(FileCommit::partialPath(AppPaths::dbPath())));
     }
 
     void backupFirstWhenAsked() {

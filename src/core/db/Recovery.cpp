@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/common/Clock.h"
+#include "core/common/FileCommit.h"
 #include "core/db/Database.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ bool replaceWith(const QString& dbPath, const QString& sound, bool consume, QStr
     const QFileInfo fi(dbPath);
     QString work = sound;
     if (!consume) {
-        work = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".restoring");
+        work = FileCommit::partialPath(dbPath);
         QFile::remove(work);
         if (!AppPaths::copyOwnerOnly(sound, work, error)) {
             QFile::remove(work);

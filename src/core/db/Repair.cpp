@@ -1,6 +1,7 @@
 #include "core/db/Repair.h"
 
 #include "core/app/AppPaths.h"
+#include "core/common/FileCommit.h"
 #include "core/db/Database.h"
 #include "core/db/Recovery.h"
 #include "core/db/Sql.h"
@@ -41,8 +42,7 @@ Result run() {
 
     // A file that still reads whole row by row is copied afresh beside it.
     const QString db = QFileInfo(Sql::cnn().databaseName()).absoluteFilePath();
-    const QString copy = QFileInfo(db).absolutePath() + QStringLiteral("/.") + QFileInfo(db).fileName() +
-                         QStringLiteral(".repairing");
+    const QString copy = FileCommit::partialPath(db);
     QFile::remove(copy);
     if (!AppPaths::makeOwnerOnly(copy, &error)) return {Outcome::Damaged, found, {}};
     if (!Sql::exec(QStringLiteral("VACUUM INTO ?"), {copy}, &error)) {
