@@ -174,14 +174,14 @@ void ContractSettleTab::showFigures(const QVariantMap& record) {
 
 void ContractSettleTab::resetAll() {
     m_fields.clear();
-    FormParts::setStates(m_bar->actions(), {0, 0, 0, 0, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"刷新"}, {u"结算", u"重新结算", u"删除", u"查询", u"预览"});
     m_panel->hide();
     m_modes->setMode(MasterRegisterList::None);
 }
 
 void ContractSettleTab::reset() {
     resetAll();
-    FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"查询", u"刷新"}, {u"结算", u"重新结算", u"删除", u"预览"});
     fill(m_statement, kStatementFormat, kStatementWidths, {});
 }
 
@@ -228,7 +228,7 @@ void ContractSettleTab::stateChosen() {
 }
 
 void ContractSettleTab::settledState() {
-    FormParts::setStates(m_bar->actions(), {0, 1, 1, 0, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"重新结算", u"删除", u"刷新"}, {u"结算", u"查询", u"预览"});
 }
 
 void ContractSettleTab::chooseContract() {
@@ -253,7 +253,7 @@ void ContractSettleTab::chooseContract() {
     showSettled(false);
     m_date->setDay(Clock::today());
     field(kSettleNote)->setFocus();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 1, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"结算", u"查询", u"刷新", u"预览"}, {u"重新结算", u"删除"});
     fillStatement();
 }
 
@@ -327,7 +327,7 @@ void ContractSettleTab::save(int mode) {
     showSettlement();
     if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印结算单")))
         OpenReport(QStringLiteral("FbJs"), {}, ReportOptions().parent(this));
-    ContractParts::button(m_bar, 6)->setEnabled(true);
+    FormParts::button(m_bar, u"预览")->setEnabled(true);
     m_panel->show();
     m_modes->setMode(MasterRegisterList::None);
 }
