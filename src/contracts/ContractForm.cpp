@@ -352,10 +352,11 @@ QWidget* ContractForm::buildContract() {
     m_notice->setObjectName(QStringLiteral("Cmd"));
     m_notice->hide();
 
-    connect(m_contract.combo(QStringLiteral("Cmb(1)")), &QComboBox::activated, this, &ContractForm::loadSite);
-    connect(m_contract.combo(QStringLiteral("Cmb(2)")), &QComboBox::activated, this,
+    connect(m_contract.comboOf(QStringLiteral("工程名称")), &QComboBox::activated, this,
+            &ContractForm::loadSite);
+    connect(m_contract.comboOf(QStringLiteral("甲方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("甲方")); });
-    connect(m_contract.combo(QStringLiteral("Cmb(3)")), &QComboBox::activated, this,
+    connect(m_contract.comboOf(QStringLiteral("乙方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("乙方")); });
     InputFilters::onEnter(contractField(QStringLiteral("合同金额")), [this] {
         const QString q = contractText(QStringLiteral("总量")).trimmed();

@@ -111,7 +111,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     g->addWidget(siteButton, 0, 2);
     connect(siteButton, &QPushButton::clicked, this, &ContractSettleTab::pickSite);
     field(kSettleContract)->installEventFilter(this);
-    connect(m_fields.combo(QStringLiteral("CmbJS")), &QComboBox::activated, this,
+    connect(m_fields.comboOf(kSettleContract), &QComboBox::activated, this,
             &ContractSettleTab::chooseContract);
     m_label = new QLabel(inputs);
     m_label->setObjectName(QStringLiteral("LabJS(1)"));
@@ -136,10 +136,9 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     m_findBank->setFocusPolicy(Qt::NoFocus);
     g->addWidget(m_findBank, 13, 5);
     connect(m_findBank, &QPushButton::clicked, this, [this] {
-        GeneralChooser::pickBankInto(m_fields.line(QStringLiteral("TxtJS(10)")),
-                                     m_fields.line(QStringLiteral("TxtJS(11)")));
+        GeneralChooser::pickBankInto(m_fields.lineOf(kSettleBank), m_fields.lineOf(kSettleAccount));
     });
-    connect(m_fields.combo(QStringLiteral("CmbJsZt")), &QComboBox::currentTextChanged, this,
+    connect(m_fields.comboOf(kSettleState), &QComboBox::currentTextChanged, this,
             &ContractSettleTab::stateChosen);
     stateChosen();
 
@@ -201,7 +200,7 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
                 Prompt::message(QStringLiteral("工地名称不能为空！"));
                 pickSite();
             } else {
-                FieldAccess::refill(m_fields.combo(QStringLiteral("CmbJS")),
+                FieldAccess::refill(m_fields.comboOf(kSettleContract),
                                     ContractStore::contractsOfSite(text(kSettleSite).trimmed()));
             }
         }
