@@ -219,7 +219,7 @@ Result measure(int matching) {
         QCoreApplication::processEvents();
         view->ShowQueryItems(1);
         view->ChooseQueryItem(3);
-        view->combo(Query::Field::Combo1_3)->setEditText(QStringLiteral("一号工地"));
+        view->combo(Query::Field::Site)->setEditText(QStringLiteral("一号工地"));
         QCoreApplication::processEvents();
 
         // Before the first run: what the rows of a run take stays counted after it.
@@ -283,7 +283,7 @@ Result measure(int matching) {
         Excel::setExportPathChooser({});
 
         Query::Values v;
-        v[Query::Field::Combo1_3] = QStringLiteral("一号工地");
+        v[Query::Field::Site] = QStringLiteral("一号工地");
         const Query::Built built = Query::buildStatement(*Query::item(3), v);
         int bareRows = 0;
         r.bareMs = bare(*built.statement, &bareRows);

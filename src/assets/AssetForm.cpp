@@ -249,7 +249,7 @@ QWidget* AssetForm::buildPurchases() {
 void AssetForm::reloadPurchases() {
     m_purchases->clearEntry();
     fillAssetLists();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"添加", u"查询", u"刷新"}, {u"修改", u"删除", u"保存"});
 }
 
 void AssetForm::fillAssetLists() {
@@ -272,7 +272,7 @@ void AssetForm::purchaseChosen(int row) {
     m_purchases->setText(kBuyDate, DateUtil::shortDate(QDate::fromString(g->textMatrix(row, 1).trimmed(),
                                                                          QStringLiteral("yyyy-MM-dd"))));
     // An asset in use cannot be deleted.
-    button(m_bar, 3)->setEnabled(g->textMatrix(row, 14).trimmed() != QLatin1String("1"));
+    FormParts::button(m_bar, u"删除")->setEnabled(g->textMatrix(row, 14).trimmed() != QLatin1String("1"));
     paymentChosen();
 }
 

@@ -65,7 +65,7 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
                      .col = 2}});
     for (const HeaderField& f : m_fields.fields())
         InputFilters::focusColour(m_fields.widgetOf(f));
-    QComboBox* number = m_fields.combo(QStringLiteral("CmbTj(1)"));
+    QComboBox* number = m_fields.comboOf(kStatsNo);
     connect(number, &QComboBox::activated, this, [this, number] {
         const QString no = number->currentText().trimmed();
         if (no.isEmpty()) {

@@ -183,7 +183,7 @@ void AssetUseTab::clearInputs() {
 void AssetUseTab::reload() {
     clearInputs();
     m_list->load(S::useRows());
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"添加", u"查询", u"刷新"}, {u"修改", u"删除", u"保存"});
 }
 
 void AssetUseTab::assetChosen(const QString& given) {

@@ -318,11 +318,8 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
         showHistoryAgain();
     };
     r.chosen = [this](int) { rowChosen(); };
-    r.buttons[AddRole] = button(m_bar, 1);
-    r.buttons[ModifyRole] = button(m_bar, 2);
-    r.buttons[DeleteRole] = button(m_bar, 3);
-    r.buttons[SaveRole] = button(m_bar, 4);
-    if (kind != Payments) r.buttons[CloseRole] = button(m_bar, 7);
+    r.bindBar(m_bar->actions());
+    if (kind != Payments) r.buttons[CloseRole] = FormParts::button(m_bar, u"退出");
     r.onChoose = {{AddRole, ModifyRole, DeleteRole, SaveRole, CloseRole}, {}};
     r.onAdd = {{SaveRole}, {AddRole, ModifyRole, DeleteRole, CloseRole}};
     r.onModify = r.onAdd;
@@ -396,7 +393,9 @@ void ContractDealTab::reset() {
 
 void ContractDealTab::resetAll() {
     clearInputs();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 1});
+    FormParts::switchButtons(m_bar->actions(),
+                             {u"添加", u"查询", u"刷新", m_kind == Payments ? u"预览" : u"退出"},
+                             {u"修改", u"删除", u"保存"});
     m_label->clear();
     m_list->reset();
 }

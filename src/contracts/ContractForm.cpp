@@ -279,7 +279,8 @@ void ContractForm::resetForm() {
     m_parties->reset();
     m_parties->reload();
     resetContract();
-    FormParts::setStates(m_contractButtons, {1, 0, 0, 0, 1, 1, 0});
+    FormParts::switchButtons(m_contractButtons, {u"添加", u"查询", u"刷新"},
+                             {u"修改", u"删除", u"保存", u"预览"});
     m_items->reset();
     m_items->reload();
     for (ContractDealTab* d : m_deals)
@@ -296,7 +297,8 @@ void ContractForm::loadContract() {
     contractField(kContractNo)->setEnabled(false);
     const std::optional<ContractStore::Contract> c = ContractStore::contract(no);
     if (c) {
-        FormParts::setStates(m_contractButtons, {1, 1, 1, 1, 1, 1, 1});
+        FormParts::switchButtons(m_contractButtons,
+                                 {u"添加", u"修改", u"删除", u"保存", u"查询", u"刷新", u"预览"});
         m_contractLabel->setText(c->open ? QStringLiteral("未结算") : QStringLiteral("已结算"));
         m_settle->showSettled(!c->open);
         for (ContractDealTab* d : m_deals)
@@ -350,10 +352,11 @@ QWidget* ContractForm::buildContract() {
     m_notice->setObjectName(QStringLiteral("Cmd"));
     m_notice->hide();
 
-    connect(m_contract.combo(QStringLiteral("Cmb(1)")), &QComboBox::activated, this, &ContractForm::loadSite);
-    connect(m_contract.combo(QStringLiteral("Cmb(2)")), &QComboBox::activated, this,
+    connect(m_contract.comboOf(QStringLiteral("工程名称")), &QComboBox::activated, this,
+            &ContractForm::loadSite);
+    connect(m_contract.comboOf(QStringLiteral("甲方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("甲方")); });
-    connect(m_contract.combo(QStringLiteral("Cmb(3)")), &QComboBox::activated, this,
+    connect(m_contract.comboOf(QStringLiteral("乙方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("乙方")); });
     InputFilters::onEnter(contractField(QStringLiteral("合同金额")), [this] {
         const QString q = contractText(QStringLiteral("总量")).trimmed();
@@ -383,7 +386,8 @@ QWidget* ContractForm::buildContract() {
 
 void ContractForm::resetContract() {
     m_contract.clear();
-    FormParts::setStates(m_contractButtons, {1, 0, 0, 0, 1, 1, 1});
+    FormParts::switchButtons(m_contractButtons, {u"添加", u"查询", u"刷新", u"预览"},
+                             {u"修改", u"删除", u"保存"});
     m_contractBar->setEnabled(true);
     enterMode(0);
 }
@@ -400,7 +404,8 @@ void ContractForm::addContract() {
     setContractText(kContractNo, *no);
     contractField(kContractNo)->setEnabled(true);
     contractField(QStringLiteral("合同名称"))->setFocus();
-    FormParts::setStates(m_contractButtons, {0, 0, 0, 1, 1, 1, 0});
+    FormParts::switchButtons(m_contractButtons, {u"保存", u"查询", u"刷新"},
+                             {u"添加", u"修改", u"删除", u"预览"});
     enterMode(1);
 }
 

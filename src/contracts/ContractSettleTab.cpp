@@ -111,7 +111,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     g->addWidget(siteButton, 0, 2);
     connect(siteButton, &QPushButton::clicked, this, &ContractSettleTab::pickSite);
     field(kSettleContract)->installEventFilter(this);
-    connect(m_fields.combo(QStringLiteral("CmbJS")), &QComboBox::activated, this,
+    connect(m_fields.comboOf(kSettleContract), &QComboBox::activated, this,
             &ContractSettleTab::chooseContract);
     m_label = new QLabel(inputs);
     m_label->setObjectName(QStringLiteral("LabJS(1)"));
@@ -136,10 +136,9 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     m_findBank->setFocusPolicy(Qt::NoFocus);
     g->addWidget(m_findBank, 13, 5);
     connect(m_findBank, &QPushButton::clicked, this, [this] {
-        GeneralChooser::pickBankInto(m_fields.line(QStringLiteral("TxtJS(10)")),
-                                     m_fields.line(QStringLiteral("TxtJS(11)")));
+        GeneralChooser::pickBankInto(m_fields.lineOf(kSettleBank), m_fields.lineOf(kSettleAccount));
     });
-    connect(m_fields.combo(QStringLiteral("CmbJsZt")), &QComboBox::currentTextChanged, this,
+    connect(m_fields.comboOf(kSettleState), &QComboBox::currentTextChanged, this,
             &ContractSettleTab::stateChosen);
     stateChosen();
 
@@ -174,14 +173,14 @@ void ContractSettleTab::showFigures(const QVariantMap& record) {
 
 void ContractSettleTab::resetAll() {
     m_fields.clear();
-    FormParts::setStates(m_bar->actions(), {0, 0, 0, 0, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"刷新"}, {u"结算", u"重新结算", u"删除", u"查询", u"预览"});
     m_panel->hide();
     m_modes->setMode(MasterRegisterList::None);
 }
 
 void ContractSettleTab::reset() {
     resetAll();
-    FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"查询", u"刷新"}, {u"结算", u"重新结算", u"删除", u"预览"});
     fill(m_statement, kStatementFormat, kStatementWidths, {});
 }
 
@@ -201,7 +200,7 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
                 Prompt::message(QStringLiteral("工地名称不能为空！"));
                 pickSite();
             } else {
-                FieldAccess::refill(m_fields.combo(QStringLiteral("CmbJS")),
+                FieldAccess::refill(m_fields.comboOf(kSettleContract),
                                     ContractStore::contractsOfSite(text(kSettleSite).trimmed()));
             }
         }
@@ -228,7 +227,7 @@ void ContractSettleTab::stateChosen() {
 }
 
 void ContractSettleTab::settledState() {
-    FormParts::setStates(m_bar->actions(), {0, 1, 1, 0, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"重新结算", u"删除", u"刷新"}, {u"结算", u"查询", u"预览"});
 }
 
 void ContractSettleTab::chooseContract() {
@@ -253,7 +252,7 @@ void ContractSettleTab::chooseContract() {
     showSettled(false);
     m_date->setDay(Clock::today());
     field(kSettleNote)->setFocus();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 1, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"结算", u"查询", u"刷新", u"预览"}, {u"重新结算", u"删除"});
     fillStatement();
 }
 
@@ -327,7 +326,7 @@ void ContractSettleTab::save(int mode) {
     showSettlement();
     if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印结算单")))
         OpenReport(QStringLiteral("FbJs"), {}, ReportOptions().parent(this));
-    ContractParts::button(m_bar, 6)->setEnabled(true);
+    FormParts::button(m_bar, u"预览")->setEnabled(true);
     m_panel->show();
     m_modes->setMode(MasterRegisterList::None);
 }

@@ -4,7 +4,6 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
-#include "core/app/AppContext.h"
 #include "core/dialogs/PickerStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
@@ -144,9 +143,6 @@ void GeneralChooserDialog::confirm() {
         p.name = m_grid->textMatrix(r, 1);
     }
     m_pick = p;
-    app().pickName = p.name;
-    if (m_mode == ChooserMode::BankAccount) app().pickNo = p.no;
-    app().bankPickMode = 0;
     accept();
 }
 

@@ -35,7 +35,6 @@ class QPushButton;
 // 分包商名称 | 分包商名称       | — |  6 | 类别 LIKE '___1_' (rental firms)           | as 1 |            |
 // | 供应商管理 |  7 | 承包商 of every site                       | ^编号|<分包商名称          | 承包商名称 |
 // 承包商名称       | — |  8 | 类别 LIKE '____1' (carriers)               | as 1                      | | | —
-// A pick also sets app().pickName / pickNo and bankPickMode back to 0.
 enum class ChooserMode {
     BankAccount = 0,
     BulkSupplier = 1,

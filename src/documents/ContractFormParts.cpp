@@ -124,10 +124,6 @@ void beside(QGridLayout* g, QWidget* input, QWidget* button) {
     g->addLayout(pair, row, col, rows, cols);
 }
 
-QAction* button(QToolBar* bar, int number) {
-    return bar->actions().value(number - 1);
-}
-
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn) {
     auto* g = new FlexGrid(page);

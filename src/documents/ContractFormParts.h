@@ -71,10 +71,8 @@ QComboBox* combo(QGridLayout* g, const QString& name, const QString& label, int 
 ContractDateBox* date(QGridLayout* g, const QString& name, const QString& label, int row, int col);
 // A chooser button put right beside the input it fills, in the input's cell.
 void beside(QGridLayout* g, QWidget* input, QWidget* button);
-// A toolbar whose buttons run `click` with their number (from 1): the forms' one builder.
+// A toolbar whose buttons, named by their captions, run their steps: the forms' one builder.
 using FormParts::toolbar;
-// A bar's button by its place (from 1).
-QAction* button(QToolBar* bar, int number);
 // A grid with its header, column widths and its first column fixed when told.
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);

@@ -311,7 +311,7 @@ void DocEntryForm::repaintLines() {
 }
 
 void DocEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    FormParts::setStates(m_buttons, {find, add, del, save, print});
+    FormParts::switchEntryButtons(m_buttons, find, add, del, save, print);
 }
 
 void DocEntryForm::resetLines() {

@@ -270,12 +270,31 @@ QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent) {
     return w;
 }
 
-void setStates(const QList<QAction*>& actions, std::initializer_list<int> states) {
-    int i = 0;
-    for (int s : states) {
-        if (s >= 0 && i < actions.size()) actions.at(i)->setEnabled(s == 1);
-        ++i;
-    }
+QAction* button(const QList<QAction*>& bar, QStringView caption) {
+    for (QAction* a : bar)
+        if (a->objectName() == caption) return a;
+    qWarning("no button %s", qUtf8Printable(caption.toString()));
+    return nullptr;
+}
+
+QAction* button(const QToolBar* bar, QStringView caption) {
+    return button(bar->actions(), caption);
+}
+
+void switchButtons(const QList<QAction*>& bar, const QList<QStringView>& on, const QList<QStringView>& off) {
+    for (QStringView c : on)
+        if (QAction* a = button(bar, c)) a->setEnabled(true);
+    for (QStringView c : off)
+        if (QAction* a = button(bar, c)) a->setEnabled(false);
+}
+
+void switchEntryButtons(const QList<QAction*>& bar, int find, int add, int del, int save, int print) {
+    const std::pair<QStringView, int> states[] = {
+        {u"查找", find}, {u"添加", add}, {u"删除", del}, {u"保存", save}, {u"打印", print}};
+    QList<QStringView> on, off;
+    for (const auto& [caption, state] : states)
+        if (state >= 0) (state == 1 ? on : off) << caption;
+    switchButtons(bar, on, off);
 }
 
 void showNotes(const StockNotes& notes) {

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
-#include <initializer_list>
 
 class FlexGrid;
 class QAction;
@@ -126,8 +126,14 @@ QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& ite
 QString dbDate(const QLineEdit* box);
 // A field with its button in one cell of a layout.
 QWidget* withButton(QWidget* field, QWidget* button, QWidget* parent);
-// Enables (1) or disables (0) the first actions; -1 leaves one as it is.
-void setStates(const QList<QAction*>& actions, std::initializer_list<int> states);
+// A bar's button by its caption, the objectName the bar's builder gives it; nullptr when none.
+QAction* button(const QList<QAction*>& bar, QStringView caption);
+QAction* button(const QToolBar* bar, QStringView caption);
+// A bar's buttons switched by caption: those in `on` enabled, those in `off` disabled, the rest as they are.
+void switchButtons(const QList<QAction*>& bar, const QList<QStringView>& on,
+                   const QList<QStringView>& off = {});
+// The entry toolbar's 查找, 添加, 删除, 保存 and 打印 switched: 1 on, 0 off, -1 as it is.
+void switchEntryButtons(const QList<QAction*>& bar, int find, int add, int del, int save, int print);
 // Tells why a save is refused (information) and puts the focus on the field to mend, if any; false.
 bool refuse(const QString& message, QWidget* focus = nullptr);
 // How a form tells a store's answer. A refusal is told in its own words, in a warning

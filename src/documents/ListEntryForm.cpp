@@ -193,7 +193,8 @@ int ListEntryForm::columnOf(const QString& column) const {
 }
 
 void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    FormParts::setStates(m_buttons, {find, add, del, save, m_setup.printTemplate.isEmpty() ? 0 : print});
+    FormParts::switchEntryButtons(m_buttons, find, add, del, save,
+                                  m_setup.printTemplate.isEmpty() ? 0 : print);
 }
 
 void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, int cancel) {

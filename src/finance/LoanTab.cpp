@@ -151,12 +151,12 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
         return no.value_or(QString());
     };
     s.adding = [this] {
-        FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 1, 1});
+        FormParts::switchButtons(m_bar->actions(), {u"保存", u"查询", u"刷新"}, {u"添加", u"修改", u"删除"});
         m_list->setText(kLoanHandler, app().currentUser.personName);
         m_list->field(word() + QStringLiteral("类别"))->setFocus();
     };
     s.chosen = [this](int) {
-        FormParts::setStates(m_bar->actions(), {1, 1, 1, 1, 1, 1});
+        FormParts::switchButtons(m_bar->actions(), {u"添加", u"修改", u"删除", u"保存", u"查询", u"刷新"});
         showPersonLabel();
     };
     // With no record begun or shown (after 刷新) the number box is empty: it is said so.
@@ -263,7 +263,7 @@ void LoanTab::reset() {
     m_list->setMode(MasterRegisterList::None);
     m_list->fields().clear();
     reload();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"添加", u"查询", u"刷新"}, {u"修改", u"删除", u"保存"});
 }
 
 void LoanTab::add() {
@@ -272,7 +272,7 @@ void LoanTab::add() {
 
 void LoanTab::refresh() {
     reset();
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 1, 1, 1});
+    FormParts::switchButtons(m_bar->actions(), {u"添加", u"保存", u"查询", u"刷新"}, {u"修改", u"删除"});
 }
 
 bool LoanTab::save() {

@@ -176,7 +176,7 @@ void ReturnForm::resetList() {
 void ReturnForm::setUp() {
     for (const HeaderField& f : m_fields.fields())
         if (f.column != QStringLiteral("归还人")) FieldAccess::setText(m_fields.widgetOf(f), QString());
-    FormParts::setStates(m_buttons, {1, 1, 0, 0, 0});
+    FormParts::switchButtons(m_buttons, {u"查找", u"添加"}, {u"删除", u"归还", u"打印"});
     m_slipSaved = false;
     loadOpenLoans();
     m_work->markClean();
@@ -203,12 +203,12 @@ void ReturnForm::pickLine(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     for (const HeaderField& f : m_fields.fields())
         FieldAccess::setText(m_fields.widgetOf(f), m_list->textMatrix(row, f.listColumn));
-    FormParts::setStates(m_buttons, {-1, -1, -1, 1, 1});
+    FormParts::switchButtons(m_buttons, {u"归还", u"打印"});
     m_work->markClean();
 }
 
 void ReturnForm::findLoans() {
-    FormParts::setStates(m_buttons, {-1, 0, 1, 1, 1});
+    FormParts::switchButtons(m_buttons, {u"删除", u"归还", u"打印"}, {u"添加"});
     RentalSearch::search(RentalSearchKind::ToolReturn, this,
                          [this](const RentalSearchResult& r) { fill(r.rows); });
 }
@@ -237,7 +237,7 @@ bool ReturnForm::returnLoan() {
     m_slipSaved = true;
     if (Prompt::question(QStringLiteral("是否打归还单"))) printSlip();
     removeLine(r.no);
-    FormParts::setStates(m_buttons, {1, 1, 0, 0, 1});
+    FormParts::switchButtons(m_buttons, {u"查找", u"添加", u"打印"}, {u"删除", u"归还"});
     for (const HeaderField& f : m_fields.fields())
         if (f.column != QStringLiteral("单位")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     m_work->markClean();

@@ -157,11 +157,12 @@ void QueryPanelView::build() {
         e->setMaximumWidth(px(1600));
         addField(f, e);
     };
-    for (Field f :
-         {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3, Field::Combo2, Field::CmbGD,
-          Field::CmbFk, Field::Cmb0, Field::Cmb1, Field::Cmb2, Field::Cmb3, Field::Cmb4, Field::Cmb5})
+    for (Field f : {Field::Name, Field::Department, Field::ProductName, Field::Site, Field::Grade,
+                    Field::Party, Field::Paid, Field::IssueSite, Field::IssueDepartment, Field::IssuePerson,
+                    Field::IssueProductName, Field::IssueGrade, Field::IssueStage})
         addCombo(f);
-    for (Field f : {Field::Text1_0, Field::Text1_1, Field::Txt0, Field::Txt1, Field::Txt2})
+    for (Field f :
+         {Field::StartDate, Field::EndDate, Field::IssueNo, Field::IssueStartDate, Field::IssueEndDate})
         addEdit(f);
     auto picker = [this](const QString& name, Field target) {
         auto* b = new QPushButton(QStringLiteral("…"));
@@ -171,10 +172,10 @@ void QueryPanelView::build() {
                 [this, target] { DatePickerDialog::pickInto(edit(target), m_frmFind->window()); });
         return b;
     };
-    m_cd1[0] = picker(QStringLiteral("Cd1(0)"), Field::Text1_0);
-    m_cd1[1] = picker(QStringLiteral("Cd1(1)"), Field::Text1_1);
-    m_cmd5[0] = picker(QStringLiteral("Cmd5(0)"), Field::Txt1);
-    m_cmd5[1] = picker(QStringLiteral("Cmd5(1)"), Field::Txt2);
+    m_cd1[0] = picker(QStringLiteral("Cd1(0)"), Field::StartDate);
+    m_cd1[1] = picker(QStringLiteral("Cd1(1)"), Field::EndDate);
+    m_cmd5[0] = picker(QStringLiteral("Cmd5(0)"), Field::IssueStartDate);
+    m_cmd5[1] = picker(QStringLiteral("Cmd5(1)"), Field::IssueEndDate);
 
     auto place = [](QGridLayout* g, int row, int col, QLabel* l, QWidget* w) {
         g->addWidget(l, row, col);
@@ -182,20 +183,20 @@ void QueryPanelView::build() {
     };
     auto lab = [this](Field f) { return m_labels[size_t(f)]; };
     auto wid = [this](Field f) { return m_fields[size_t(f)]; };
-    place(grid, 0, 0, lab(Field::CmbGD), wid(Field::CmbGD));
-    place(grid, 0, 2, lab(Field::Combo1_0), wid(Field::Combo1_0));
-    place(grid, 0, 4, lab(Field::Combo1_2), wid(Field::Combo1_2));
-    place(grid, 0, 6, lab(Field::Text1_0), wid(Field::Text1_0));
+    place(grid, 0, 0, lab(Field::Party), wid(Field::Party));
+    place(grid, 0, 2, lab(Field::Name), wid(Field::Name));
+    place(grid, 0, 4, lab(Field::ProductName), wid(Field::ProductName));
+    place(grid, 0, 6, lab(Field::StartDate), wid(Field::StartDate));
     grid->addWidget(m_cd1[0], 0, 8);
-    place(grid, 1, 0, lab(Field::CmbFk), wid(Field::CmbFk));
+    place(grid, 1, 0, lab(Field::Paid), wid(Field::Paid));
     // 部门 and 工地名称 share their place; an item shows one of them.
-    grid->addWidget(lab(Field::Combo1_1), 1, 2);
-    grid->addWidget(wid(Field::Combo1_1), 1, 3);
-    place(grid, 1, 2, lab(Field::Combo1_3), wid(Field::Combo1_3));
+    grid->addWidget(lab(Field::Department), 1, 2);
+    grid->addWidget(wid(Field::Department), 1, 3);
+    place(grid, 1, 2, lab(Field::Site), wid(Field::Site));
     // Until an item chooses, the place shows the site alone: two labels there draw over each other.
-    setFieldShown(Field::Combo1_1, false);
-    place(grid, 1, 4, lab(Field::Combo2), wid(Field::Combo2));
-    place(grid, 1, 6, lab(Field::Text1_1), wid(Field::Text1_1));
+    setFieldShown(Field::Department, false);
+    place(grid, 1, 4, lab(Field::Grade), wid(Field::Grade));
+    place(grid, 1, 6, lab(Field::EndDate), wid(Field::EndDate));
     grid->addWidget(m_cd1[1], 1, 8);
     grid->setColumnStretch(9, 1);
     top->addWidget(m_rows, 0, 0);
@@ -205,18 +206,18 @@ void QueryPanelView::build() {
     m_frm->setAutoFillBackground(true);
     auto* fg = new QGridLayout(m_frm);
     fg->setContentsMargins(0, 0, 0, 0);
-    place(fg, 0, 0, lab(Field::Txt0), wid(Field::Txt0));
-    place(fg, 0, 2, lab(Field::Cmb0), wid(Field::Cmb0));
-    place(fg, 0, 4, lab(Field::Cmb1), wid(Field::Cmb1));
-    place(fg, 0, 6, lab(Field::Txt1), wid(Field::Txt1));
+    place(fg, 0, 0, lab(Field::IssueNo), wid(Field::IssueNo));
+    place(fg, 0, 2, lab(Field::IssueSite), wid(Field::IssueSite));
+    place(fg, 0, 4, lab(Field::IssueDepartment), wid(Field::IssueDepartment));
+    place(fg, 0, 6, lab(Field::IssueStartDate), wid(Field::IssueStartDate));
     fg->addWidget(m_cmd5[0], 0, 8);
-    fg->addWidget(lab(Field::Cmb5), 0, 9);
-    place(fg, 1, 0, lab(Field::Cmb3), wid(Field::Cmb3));
-    place(fg, 1, 2, lab(Field::Cmb4), wid(Field::Cmb4));
-    place(fg, 1, 4, lab(Field::Cmb2), wid(Field::Cmb2));
-    place(fg, 1, 6, lab(Field::Txt2), wid(Field::Txt2));
+    fg->addWidget(lab(Field::IssueStage), 0, 9);
+    place(fg, 1, 0, lab(Field::IssueProductName), wid(Field::IssueProductName));
+    place(fg, 1, 2, lab(Field::IssueGrade), wid(Field::IssueGrade));
+    place(fg, 1, 4, lab(Field::IssuePerson), wid(Field::IssuePerson));
+    place(fg, 1, 6, lab(Field::IssueEndDate), wid(Field::IssueEndDate));
     fg->addWidget(m_cmd5[1], 1, 8);
-    fg->addWidget(wid(Field::Cmb5), 1, 9);
+    fg->addWidget(wid(Field::IssueStage), 1, 9);
     fg->setColumnStretch(10, 1);
     top->addWidget(m_frm, 0, 0);
     m_frm->hide();
@@ -302,8 +303,8 @@ void QueryPanelView::setFieldShown(Field f, bool on) {
 }
 
 void QueryPanelView::setDatesShown(bool on) {
-    setFieldShown(Field::Text1_0, on);
-    setFieldShown(Field::Text1_1, on);
+    setFieldShown(Field::StartDate, on);
+    setFieldShown(Field::EndDate, on);
     m_cd1[0]->setVisible(on);
     m_cd1[1]->setVisible(on);
 }
@@ -389,8 +390,8 @@ void QueryPanelView::ChooseQueryItem(int index) {
         m_totalLabels[size_t(t)]->setText(Query::defaultCaption(Total(t)));
     clearConditions();
     m_frm->hide();
-    setFieldShown(Field::CmbGD, false);
-    setFieldShown(Field::CmbFk, false);
+    setFieldShown(Field::Party, false);
+    setFieldShown(Field::Paid, false);
 
     if (!item->openForm.isEmpty()) {
         m_run->setEnabled(false);
@@ -406,8 +407,8 @@ void QueryPanelView::ChooseQueryItem(int index) {
     m_chosen = index;
     m_findIndex = index;
     if (!item->issueFrame) {
-        for (Field f : {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3, Field::Combo2,
-                        Field::CmbGD, Field::CmbFk})
+        for (Field f : {Field::Name, Field::Department, Field::ProductName, Field::Site, Field::Grade,
+                        Field::Party, Field::Paid})
             setFieldShown(f, item->shown.contains(f));
         setDatesShown(item->dates);
     }
@@ -472,15 +473,15 @@ void QueryPanelView::ResetFind() {
     m_chosen = -1;
     for (QPushButton* b : m_itemButtons)
         paint(b, kNotChosen);
-    for (Field f : {Field::Combo1_0, Field::Combo1_1, Field::Combo1_2, Field::Combo1_3})
+    for (Field f : {Field::Name, Field::Department, Field::ProductName, Field::Site})
         setList(combo(f), {});
-    for (Field f : {Field::Text1_0, Field::Text1_1})
+    for (Field f : {Field::StartDate, Field::EndDate})
         edit(f)->clear();
     for (QLineEdit* e : m_totals)
         e->clear();
     for (QPushButton* b : m_categoryButtons)
         paint(b, kNotChosen);
-    combo(Field::Combo2)->clearEditText();
+    combo(Field::Grade)->clearEditText();
     m_grid->clear();
 }
 
@@ -515,32 +516,33 @@ void QueryPanelView::fieldEntered(Field f) {
         box->setEditText(kept);
     };
     switch (f) {
-    case Field::Cmb0:
+    case Field::IssueSite:
         refill(Query::siteNames());
         break;
-    case Field::Cmb1:
-        if (refuse(Field::Cmb0, QStringLiteral("工地名称不能为空，请选择工地名称！"))) return;
-        refill(Query::departmentsOf(text(Field::Cmb0).trimmed()));
+    case Field::IssueDepartment:
+        if (refuse(Field::IssueSite, QStringLiteral("工地名称不能为空，请选择工地名称！"))) return;
+        refill(Query::departmentsOf(text(Field::IssueSite).trimmed()));
         break;
-    case Field::Cmb2:
-        if (text(Field::Cmb0).isEmpty() || text(Field::Cmb1).isEmpty()) {
+    case Field::IssuePerson:
+        if (text(Field::IssueSite).isEmpty() || text(Field::IssueDepartment).isEmpty()) {
             setList(box, {});
             Prompt::message(QStringLiteral("请选择工地名称和领料部门"));
             return;
         }
-        refill(Query::pickupPersonsOf(text(Field::Cmb0).trimmed(), text(Field::Cmb1).trimmed()));
+        refill(
+            Query::pickupPersonsOf(text(Field::IssueSite).trimmed(), text(Field::IssueDepartment).trimmed()));
         break;
-    case Field::Cmb4:
-        if (refuse(Field::Cmb3, QStringLiteral("品名不能为空，请选择品名！"))) return;
-        refill(Query::specificationsOf(text(Field::Cmb3).trimmed()));
+    case Field::IssueGrade:
+        if (refuse(Field::IssueProductName, QStringLiteral("品名不能为空，请选择品名！"))) return;
+        refill(Query::specificationsOf(text(Field::IssueProductName).trimmed()));
         break;
-    case Field::Cmb5:
-        if (refuse(Field::Cmb0, QStringLiteral("请选择工地名称！"))) return;
-        refill(Query::stagesOf(text(Field::Cmb0).trimmed()));
+    case Field::IssueStage:
+        if (refuse(Field::IssueSite, QStringLiteral("请选择工地名称！"))) return;
+        refill(Query::stagesOf(text(Field::IssueSite).trimmed()));
         break;
-    case Field::Combo2:
-        if (refuse(Field::Combo1_2, QStringLiteral("请选择品名！"))) return;
-        refill(Query::specificationsOf(text(Field::Combo1_2).trimmed()));
+    case Field::Grade:
+        if (refuse(Field::ProductName, QStringLiteral("请选择品名！"))) return;
+        refill(Query::specificationsOf(text(Field::ProductName).trimmed()));
         break;
     default:
         break;

@@ -150,8 +150,14 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     s.refuseAsInformation = true;
     s.focusOnAddColumn = kPaySite;
     s.next = [] { return S::nextPaymentNo(); };
-    s.adding = [this] { FormParts::setStates(m_bar->actions(), {0, 0, 0, 1, 0, 1, 0}); };
-    s.chosen = [this](int) { FormParts::setStates(m_bar->actions(), {1, 1, 1, 1, 0, 1, 1}); };
+    s.adding = [this] {
+        FormParts::switchButtons(m_bar->actions(), {u"保存", u"刷新"},
+                                 {u"添加", u"修改", u"删除", u"查询", u"预览"});
+    };
+    s.chosen = [this](int) {
+        FormParts::switchButtons(m_bar->actions(), {u"添加", u"修改", u"删除", u"保存", u"刷新", u"预览"},
+                                 {u"查询"});
+    };
     // Nothing is saved while idle.
     s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };
     s.check = [this] {
@@ -175,7 +181,7 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     s.remove = [this] { return S::removePayment(shownNo()); };
     s.refresh = [this] { refresh(); };
     s.askContinue = false;
-    s.buttons[MasterRegister::SaveRole] = button(m_bar, 4);
+    s.buttons[MasterRegister::SaveRole] = FormParts::button(m_bar, u"保存");
     m_list = new MasterRegisterList(history, std::move(s), this);
     m_list->placeFields(g, {history});
 
@@ -227,7 +233,8 @@ void SupplierPaymentTab::refresh() {
     m_list->load(S::paymentRows());
     m_list->setMode(MasterRegisterList::None);
     // 保存 has nothing to save while idle.
-    FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1, 0});
+    FormParts::switchButtons(m_bar->actions(), {u"添加", u"查询", u"刷新"},
+                             {u"修改", u"删除", u"保存", u"预览"});
 }
 
 void SupplierPaymentTab::showSupplier(const QString& name) {

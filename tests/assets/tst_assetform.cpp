@@ -32,13 +32,13 @@ struct AssetDriver : FormDriver<AssetForm> {
         w(name)->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
-    void press(const QString& bar, int button) {
-        QAction* a = ContractParts::button(w<QToolBar>(bar), button);
-        QVERIFY2(a && a->isEnabled(), qPrintable(bar + QString::number(button)));
+    void press(const QString& bar, QStringView caption) {
+        QAction* a = FormParts::button(w<QToolBar>(bar), caption);
+        QVERIFY2(a && a->isEnabled(), qPrintable(bar + caption.toString()));
         a->trigger();
     }
-    bool on(const QString& bar, int button) {
-        return ContractParts::button(w<QToolBar>(bar), button)->isEnabled();
+    bool on(const QString& bar, QStringView caption) {
+        return FormParts::button(w<QToolBar>(bar), caption)->isEnabled();
     }
 
     // A purchase typed into tab 0 and saved: no next purchase, no slip.
@@ -48,7 +48,7 @@ struct AssetDriver : FormDriver<AssetForm> {
     }
     void startPurchase() {
         form.tabs()->setCurrentIndex(0);
-        press(QStringLiteral("TobarZC"), 1);
+        press(QStringLiteral("TobarZC"), u"添加");
     }
     void fillAndSave(const QString& qty, const QString& price, const QString& paid) {
         setCombo(QStringLiteral("CmbZC(0)"), QStringLiteral("甲"));
@@ -61,13 +61,13 @@ struct AssetDriver : FormDriver<AssetForm> {
         chooseItem(combo(QStringLiteral("CmbZC(3)")), paid);
         chooseItem(combo(QStringLiteral("CmbZC(4)")), QStringLiteral("现金"));
         env.prompts.no().no();
-        press(QStringLiteral("TobarZC"), 4);
+        press(QStringLiteral("TobarZC"), u"保存");
     }
 
     // A use begun on tab 1: the site, the asset chosen from its list, the daily rate.
     void startUse(const QString& site, const QString& asset, const QString& daily) {
         form.tabs()->setCurrentIndex(1);
-        press(QStringLiteral("TobarZJ"), 1);
+        press(QStringLiteral("TobarZJ"), u"添加");
         setCombo(QStringLiteral("CmbZJ(0)"), site);
         enter(QStringLiteral("CmbZJ(1)"));
         chooseItem(combo(QStringLiteral("CmbZJ(1)")), asset);
@@ -107,7 +107,7 @@ private slots:
         d.type(QStringLiteral("TxtZJ(3)"), QStringLiteral("2"));
         d.arrive(QDate(2014, 6, 10));
         env.prompts.no();
-        d.press(QStringLiteral("TobarZJ"), 4);
+        d.press(QStringLiteral("TobarZJ"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印折旧单据?")});
         QCOMPARE(assetState(QStringLiteral("ZC001")), QStringLiteral("1|0"));
         QCOMPARE(d.grid(QStringLiteral("MSF"))->cellBackColor(1, 0), QColor(255, 0, 0));
@@ -123,7 +123,7 @@ private slots:
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
         env.prompts.yes();
-        d.press(QStringLiteral("TobarZJ"), 4);
+        d.press(QStringLiteral("TobarZJ"), u"保存");
         QCOMPARE(name, QStringLiteral("Zjdj(zs)"));
         QVERIFY2(text.contains(QStringLiteral("二号工地")) && text.contains(QStringLiteral("200.00")),
                  qPrintable(text));
@@ -135,9 +135,9 @@ private slots:
         d.startUse(kSite2, QStringLiteral("ZC001"), QStringLiteral("20"));
         QCOMPARE(d.line(QStringLiteral("TxtZJ(3)"))->text(), QStringLiteral("1"));
         d.type(QStringLiteral("TxtZJ(3)"), QStringLiteral("2"));
-        d.press(QStringLiteral("TobarZJ"), 4);
+        d.press(QStringLiteral("TobarZJ"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数量不能大于该固定资产可用的数量1！")});
-        d.press(QStringLiteral("TobarZJ"), 6);
+        d.press(QStringLiteral("TobarZJ"), u"刷新");
         QCOMPARE(d.grid(QStringLiteral("MSFZJ"))->rows(), 3);
 
         // Tab 2, today 07-01: site 1 counts 2 × 15 × 21 = 630, site 2 its 200.
@@ -171,7 +171,7 @@ private slots:
         d.arrive(QDate(2014, 6, 20));
         d.line(QStringLiteral("dtptxt"))->setText(QStringLiteral("2014-06-19"));
         env.prompts.clear();
-        d.press(QStringLiteral("TobarZJ"), 4);
+        d.press(QStringLiteral("TobarZJ"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("出场日期不能早于进场日期！")});
         QCOMPARE(d.combo(QStringLiteral("CmbZJ(0)"))->currentText(), kSite2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 固定资产折旧表")), 1);
@@ -179,7 +179,7 @@ private slots:
         clickCell(d.grid(QStringLiteral("MSFZJ")), 1, 0);
         QCOMPARE(d.line(QStringLiteral("TxtZJ(0)"))->text(), QStringLiteral("ZJ140601001"));
         QCOMPARE(d.form.editMode(), 2);
-        d.press(QStringLiteral("TobarZJ"), 3);
+        d.press(QStringLiteral("TobarZJ"), u"删除");
         QCOMPARE(assetState(QStringLiteral("ZC001")), QStringLiteral("0|0"));
         QCOMPARE(d.grid(QStringLiteral("MSFZJ"))->rows(), 1);
         QCOMPARE(d.form.editMode(), 0);
@@ -200,10 +200,10 @@ private slots:
         QCOMPARE(list->textMatrix(2, 0), QStringLiteral("ZC001"));
         QCOMPARE(list->cellBackColor(2, 3), QColor(255, 0, 0));
         clickCell(list, 2, 0);
-        QVERIFY(!d.on(QStringLiteral("TobarZC"), 3));
+        QVERIFY(!d.on(QStringLiteral("TobarZC"), u"删除"));
         clickCell(list, 1, 0);
-        QVERIFY(d.on(QStringLiteral("TobarZC"), 3));
-        d.press(QStringLiteral("TobarZC"), 3);
+        QVERIFY(d.on(QStringLiteral("TobarZC"), u"删除"));
+        d.press(QStringLiteral("TobarZC"), u"删除");
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号 FROM 固定资产管理表")),
                  QStringList{QStringLiteral("ZC001")});
 
@@ -214,7 +214,7 @@ private slots:
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
         env.prompts.no().yes();
-        d.press(QStringLiteral("TobarZC"), 4);
+        d.press(QStringLiteral("TobarZC"), u"保存");
         QCOMPARE(name, QStringLiteral("gdzcdj(zs)"));
         QVERIFY2(text.contains(QStringLiteral("ZC001")) && text.contains(QStringLiteral("贰佰元整")),
                  qPrintable(text));
@@ -277,14 +277,14 @@ private slots:
         TestEnv env;
         AssetDriver d(env);
         d.form.tabs()->setCurrentIndex(tab);
-        d.press(bar, 1);
+        d.press(bar, u"添加");
         QVERIFY2(d.w(walk.first())->hasFocus(), qPrintable(walk.first()));
         for (qsizetype i = 1; i < walk.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY2(d.w(walk.at(i))->hasFocus(), qPrintable(walk.at(i)));
         }
         env.prompts.clear();
-        d.press(bar, 4);
+        d.press(bar, u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QVERIFY(d.w(refused)->hasFocus());
     }

@@ -44,10 +44,9 @@ struct Driver {
     }
     QLineEdit* line(const QString& name) { return w<QLineEdit>(name); }
     QComboBox* combo(const QString& name) { return w<QComboBox>(name); }
-    void press(const QString& bar, int button) {
-        QAction* a = ContractParts::button(w<QToolBar>(bar), button);
-        QVERIFY2(a && a->isEnabled() && w<QToolBar>(bar)->isEnabled(),
-                 qPrintable(bar + QString::number(button)));
+    void press(const QString& bar, QStringView caption) {
+        QAction* a = FormParts::button(w<QToolBar>(bar), caption);
+        QVERIFY2(a && a->isEnabled() && w<QToolBar>(bar)->isEnabled(), qPrintable(bar + caption.toString()));
         a->trigger();
     }
     // What a user picks from a combo's list after entering it.
@@ -103,34 +102,34 @@ private slots:
         TestEnv env;
         Driver d(env);
         d.form.tabs()->setCurrentIndex(0);
-        d.press(QStringLiteral("Tobar1"), 1);
+        d.press(QStringLiteral("Tobar1"), u"添加");
         QCOMPARE(d.line(QStringLiteral("Txt1(0)"))->text(), QStringLiteral("FBS001"));
         d.combo(QStringLiteral("Cmbzt"))->setEditText(kSub);
-        d.press(QStringLiteral("Tobar1"), 4);
+        d.press(QStringLiteral("Tobar1"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("法人代表不能为空！")});
         for (const auto& [box, text] : QList<std::pair<QString, QString>>{
                  {"Txt1(8)", "张三"}, {"Txt1(9)", "经理"}, {"Txt1(10)", "310000"}})
             typeInto(d.line(box), text);
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("Tobar1"), 4);
+        d.press(QStringLiteral("Tobar1"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("保存成功，是否继续添加下一条记录?")});
         QCOMPARE(rows(QStringLiteral("SELECT 编号, 分包商名称, 法人代表, 付款限额 FROM 分包商")),
                  QStringList{QStringLiteral("FBS001|宏达劳务|张三|0")});
         QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFZT"))->textMatrix(1, 1), kSub);
 
         d.form.tabs()->setCurrentIndex(1);
-        d.press(QStringLiteral("Tobar3"), 1);
+        d.press(QStringLiteral("Tobar3"), u"添加");
         QCOMPARE(d.line(QStringLiteral("Txt2(0)"))->text(), QStringLiteral("XM001"));
         typeInto(d.line(QStringLiteral("Txt2(1)")), QStringLiteral("返工"));
         typeInto(d.line(QStringLiteral("Txt2(2)")), QStringLiteral("12.5元"));
         env.prompts.clear();
-        d.press(QStringLiteral("Tobar3"), 4);
+        d.press(QStringLiteral("Tobar3"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择或输入计量单位！")});
         d.combo(QStringLiteral("Cmb3"))->setEditText(QStringLiteral("吨"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("Tobar3"), 4);
+        d.press(QStringLiteral("Tobar3"), u"保存");
         QCOMPARE(rows(QStringLiteral("SELECT * FROM 项目表")),
                  QStringList{QStringLiteral("XM001|返工|吨|12.5")});
         QCOMPARE(d.form.editMode(), 0);
@@ -142,7 +141,7 @@ private slots:
         exec(QStringLiteral("DELETE FROM 合同表"));
         Driver d(env);
         d.form.tabs()->setCurrentIndex(2);
-        d.press(QStringLiteral("Tobar2"), 1);
+        d.press(QStringLiteral("Tobar2"), u"添加");
         QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("HT001"));
         QVERIFY(d.line(QStringLiteral("Txt(0)"))->isEnabled());
         d.choose(QStringLiteral("Cmb(0)"), QStringLiteral("分包合同"));
@@ -158,11 +157,11 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("Txt(5)"))->text(), QStringLiteral("3000"));
         typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
         // The end date is still blank.
-        d.press(QStringLiteral("Tobar2"), 4);
+        d.press(QStringLiteral("Tobar2"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请把合同信息填写完整！")});
         d.w<ContractDateBox>(QStringLiteral("DTP(1)"))->setDay(QDate(2014, 12, 31));
         env.prompts.clear();
-        d.press(QStringLiteral("Tobar2"), 4);
+        d.press(QStringLiteral("Tobar2"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！")});
         QCOMPARE(rows(QStringLiteral("SELECT 编号, 工程名称, 甲方编号, 乙方编号, 合同金额, 开始时间, "
                                      "签订日期, 付款限额 FROM 合同表")),
@@ -229,7 +228,7 @@ private slots:
         Driver d(env);
         d.form.tabs()->setCurrentIndex(6);
         d.pickFirstSite();
-        d.press(QStringLiteral("TobarFK"), 1);
+        d.press(QStringLiteral("TobarFK"), u"添加");
         QCOMPARE(d.combo(QStringLiteral("CmbFkGd"))->currentText(), kSite);
         d.choose(QStringLiteral("CmbFK(0)"), QStringLiteral("HT001"));
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), kSub);
@@ -242,7 +241,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800")); // proposed
         typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800.01"));
         env.prompts.clear();
-        d.press(QStringLiteral("TobarFK"), 4);
+        d.press(QStringLiteral("TobarFK"), u"保存");
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：45800元")});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同付款表")), QStringList{QStringLiteral("1")});
@@ -251,7 +250,7 @@ private slots:
         typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarFK"), 4);
+        d.press(QStringLiteral("TobarFK"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印付款单")});
         QCOMPARE(
             rows(QStringLiteral("SELECT 机器编号, 金额, 大写, 工地名称 FROM 合同付款表 WHERE 机器编号 = 2")),
@@ -267,7 +266,7 @@ private slots:
         QCOMPARE(d.form.editMode(), 2);
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarFK"), 4);
+        d.press(QStringLiteral("TobarFK"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印付款单")});
     }
 
@@ -277,7 +276,7 @@ private slots:
         Driver d(env);
         d.form.tabs()->setCurrentIndex(3);
         d.pickFirstSite();
-        d.press(QStringLiteral("TobarBG"), 1);
+        d.press(QStringLiteral("TobarBG"), u"添加");
         QCOMPARE(d.combo(QStringLiteral("cmbBG(3)"))->currentText(), QStringLiteral("vorel"));
         d.choose(QStringLiteral("cmbBG(0)"), QStringLiteral("HT001"));
         QCOMPARE(d.line(QStringLiteral("TxtBG(1)"))->text(), QStringLiteral("1"));
@@ -291,7 +290,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("1000"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarBG"), 4);
+        d.press(QStringLiteral("TobarBG"), u"保存");
         QCOMPARE(rows(QStringLiteral("SELECT 变更性质, 数量, 金额, 项目经理, 登记日期 FROM 合同变更表")),
                  QStringList{QStringLiteral("减少|12.5|1000|vorel|2014-07-01")});
         QCOMPARE(ContractStore::payable(QStringLiteral("HT001")).toDouble(), 74000.0);
@@ -315,7 +314,7 @@ private slots:
         exec(QStringLiteral("DELETE FROM 合同表"));
         Driver d(env);
         d.form.tabs()->setCurrentIndex(2);
-        d.press(QStringLiteral("Tobar2"), 1);
+        d.press(QStringLiteral("Tobar2"), u"添加");
         d.choose(QStringLiteral("Cmb(0)"), QStringLiteral("分包合同"));
         d.choose(QStringLiteral("Cmb(1)"), kSite);
         d.combo(QStringLiteral("Cmb(2)"))->setEditText(partyA);
@@ -325,7 +324,7 @@ private slots:
         typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
         d.w<ContractDateBox>(QStringLiteral("DTP(1)"))->setDay(QDate(2014, 12, 31));
         env.prompts.clear();
-        d.press(QStringLiteral("Tobar2"), 4);
+        d.press(QStringLiteral("Tobar2"), u"保存");
         QCOMPARE(env.prompts.texts(), (QStringList{"数据库中不存在信息，请核实！", "保存数据库失败！"}));
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同表")), QStringList{QStringLiteral("0")});
         QVERIFY(env.desktop.urls().isEmpty());
@@ -339,7 +338,7 @@ private slots:
         Driver d(env);
         d.form.tabs()->setCurrentIndex(4);
         d.pickFirstSite();
-        d.press(QStringLiteral("TobarSP"), 1);
+        d.press(QStringLiteral("TobarSP"), u"添加");
         d.choose(QStringLiteral("CmbSp(0)"), QStringLiteral("HT001"));
         d.line(QStringLiteral("TxtSp(5)"))->setFocus();
         QCOMPARE(env.prompts.texts(), (QStringList{"成本单价不能为空！", "索赔数量不能为空！"}));
@@ -352,13 +351,13 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200"));
         d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("窝工"));
         env.prompts.clear();
-        d.press(QStringLiteral("TobarSP"), 4);
+        d.press(QStringLiteral("TobarSP"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据库中不存在信息，请核实！")});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同索赔表")), QStringList{QStringLiteral("0")});
         d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("返工"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarSP"), 4);
+        d.press(QStringLiteral("TobarSP"), u"保存");
         QCOMPARE(env.prompts.texts(),
                  (QStringList{"您已成功保存该数据！", "您已成功保存该数据！是否打印索赔单"}));
         QCOMPARE(rows(QStringLiteral("SELECT 项目编号, 数量, 金额, 项目经理 FROM 合同索赔表")),
@@ -412,7 +411,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("Txt%1(0)").arg(prefix))->text(), kSub);
         QCOMPARE(d.w<ContractDateBox>(QStringLiteral("DTP") + prefix)->day(), day);
         env.prompts.clear();
-        d.press(QStringLiteral("Tobar") + prefix, 3);
+        d.press(QStringLiteral("Tobar") + prefix, u"删除");
         QCOMPARE(env.prompts.texts(), QStringList{deleted});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM ") + table), QStringList{QString::number(left)});
         QCOMPARE(history->rows(), left + 1);
@@ -434,14 +433,14 @@ private slots:
         QVERIFY(statement->rows() > 5);
         d.combo(QStringLiteral("CmbJsZt"))->setEditText(QStringLiteral("欠条"));
         env.prompts.no();
-        d.press(QStringLiteral("TobarJS"), 1);
+        d.press(QStringLiteral("TobarJS"), u"结算");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印结算单")});
         QCOMPARE(rows(QStringLiteral("SELECT 合同结算金额, 备注, 结算状态 FROM 合同结算表")),
                  QStringList{QStringLiteral("95800|无|欠条")});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 资金流水表")), QStringList{QStringLiteral("0")});
         // Saved once, it cannot be saved again as new.
-        QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 1)->isEnabled());
-        QVERIFY(ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), 2)->isEnabled());
+        QVERIFY(!FormParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), u"结算")->isEnabled());
+        QVERIFY(FormParts::button(d.w<QToolBar>(QStringLiteral("TobarJS")), u"重新结算")->isEnabled());
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("已结算"));
 
         // The statement goes to a workbook as it shows: its title, label pairs, section titles and
@@ -449,7 +448,7 @@ private slots:
         const QString book = env.path(QStringLiteral("结算单.xlsx"));
         Excel::setExportPathChooser([book](QWidget*) { return book; });
         env.prompts.clear();
-        d.press(QStringLiteral("TobarJS"), 6);
+        d.press(QStringLiteral("TobarJS"), u"预览");
         Excel::setExportPathChooser({});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导出成功！")});
         ZipArchive z;
@@ -480,7 +479,7 @@ private slots:
         QCOMPARE(cells.last().at(1).kind, SpreadsheetReader::Cell::Number);
 
         env.prompts.clear();
-        d.press(QStringLiteral("TobarJS"), 3);
+        d.press(QStringLiteral("TobarJS"), u"删除");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
     }
@@ -501,7 +500,7 @@ private slots:
         state->setCurrentIndex(state->findText(QStringLiteral("支票")));
         QVERIFY(d.line(QStringLiteral("TxtJS(11)"))->isEnabled());
         env.prompts.clear();
-        d.press(QStringLiteral("TobarJS"), 1);
+        d.press(QStringLiteral("TobarJS"), u"结算");
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral("付款方式为支票时银行和银行帐号不能为空！")});
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同结算表")), QStringList{QStringLiteral("0")});
@@ -516,7 +515,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtJS(11)"))->text(), QStringLiteral("6222001"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarJS"), 1);
+        d.press(QStringLiteral("TobarJS"), u"结算");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您已成功保存该数据！是否打印结算单")});
         QCOMPARE(rows(QStringLiteral("SELECT 贷方金额, 交易方式, 银行帐号 FROM 资金流水表")),
                  QStringList{QStringLiteral("95000|支票|6222001")});
@@ -544,7 +543,7 @@ private slots:
         Driver d(env);
         d.form.tabs()->setCurrentIndex(tab);
         if (picked && button.isEmpty()) d.pickFirstSite();
-        d.press(bar, 1);
+        d.press(bar, u"添加");
         if (picked && !button.isEmpty()) {
             d.pickFirstSite();
             QTest::mouseClick(d.w<QAbstractButton>(button), Qt::LeftButton);
@@ -553,7 +552,7 @@ private slots:
         QCOMPARE(d.combo(site)->currentText(), picked ? kSite : QString());
         env.prompts.clear();
         env.prompts.cancel();
-        d.press(QStringLiteral("Toolbar1"), 2);
+        d.press(QStringLiteral("Toolbar1"), u"退出");
         QCOMPARE(env.prompts.texts(),
                  picked ? QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")} : QStringList());
         QCOMPARE(d.form.isVisible(), picked);
@@ -578,17 +577,17 @@ private slots:
         TestEnv env;
         Driver d(env);
         d.form.tabs()->setCurrentIndex(tab);
-        d.press(bar, 1);
+        d.press(bar, u"添加");
         typeInto(d.line(box), QStringLiteral("待存"));
         env.prompts.clear();
         env.prompts.cancel();
-        d.press(QStringLiteral("Toolbar1"), 2);
+        d.press(QStringLiteral("Toolbar1"), u"退出");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")});
         QVERIFY(d.form.isVisible());
         QCOMPARE(d.line(box)->text(), QStringLiteral("待存"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("Toolbar1"), 2);
+        d.press(QStringLiteral("Toolbar1"), u"退出");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您添加或修改的数据未保存，是否保存?")});
         QVERIFY(!d.form.isVisible());
     }
@@ -613,7 +612,7 @@ private slots:
         Driver d(env);
         d.form.tabs()->setCurrentIndex(0);
         if (typed) {
-            d.press(QStringLiteral("Tobar1"), 1);
+            d.press(QStringLiteral("Tobar1"), u"添加");
             d.combo(QStringLiteral("Cmbzt"))->setFocus();
             typeInto(d.combo(QStringLiteral("Cmbzt"))->lineEdit(), kSub);
             for (const auto& [box, text] : QList<std::pair<QString, QString>>{
@@ -622,7 +621,7 @@ private slots:
         }
         env.prompts.clear();
         if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
-        d.press(QStringLiteral("Tobar1"), 8);
+        d.press(QStringLiteral("Tobar1"), u"退出");
         QCOMPARE(env.prompts.texts().value(0),
                  typed ? QStringLiteral("您添加或修改的数据未保存，是否保存?") : QString());
         QCOMPARE(d.form.isVisible(), !closed);

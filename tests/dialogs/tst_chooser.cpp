@@ -3,7 +3,6 @@
 #include "TestRegistry.h"
 
 #include "common/FlexGrid.h"
-#include "core/app/AppContext.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/RegisteredForms.h"
@@ -103,7 +102,6 @@ private slots:
         QFETCH(QString, no);
         TestEnv env;
         prepareMasters();
-        app().bankPickMode = mode;
         CallerForm form({QStringLiteral("TxtBank"), QStringLiteral("TxtBankNo")});
         form.setText(QStringLiteral("TxtBank"), QStringLiteral("旧值"));
         form.setText(QStringLiteral("TxtBankNo"), QStringLiteral("旧号"));
@@ -139,8 +137,6 @@ private slots:
         QCOMPARE(addShown, addForm.isEmpty() || RegisteredForms::mayOpen(addForm));
         QCOMPARE(form.text(QStringLiteral("TxtBank")), name);
         QCOMPARE(form.text(QStringLiteral("TxtBankNo")), mode == 0 ? no : QStringLiteral("旧号"));
-        QCOMPARE(app().pickName, name);
-        QCOMPARE(app().bankPickMode, 0);
     }
 
     // Closed without a pick (or 确定 with no row chosen): the caller's field keeps its text.

@@ -220,6 +220,27 @@ private slots:
         button->trigger();
         QCOMPARE(steps, ran.isEmpty() ? QStringList() : QStringList{ran});
     }
+
+    // Buttons are switched by caption (a padded one by its words): the named ones on or off,
+    // the rest as they were; an unknown caption switches nothing.
+    void buttonsSwitchByCaption() {
+        QWidget page;
+        QList<QAction*> actions;
+        QToolBar* bar = FormParts::toolbar(
+            &page, QStringLiteral("TobarT"),
+            {QStringLiteral(" 添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存")},
+            &actions);
+        FormParts::button(bar, u"删除")->setEnabled(false);
+        QTest::ignoreMessage(QtWarningMsg, "no button 查询");
+        FormParts::switchButtons(actions, {u"添加", u"删除"}, {u"保存", u"查询"});
+        QList<bool> on;
+        for (QAction* a : actions)
+            on << a->isEnabled();
+        QCOMPARE(on, (QList<bool>{true, true, true, false}));
+        QCOMPARE(FormParts::button(bar, u"添加"), actions.at(0));
+        QTest::ignoreMessage(QtWarningMsg, "no button 查询");
+        QVERIFY(!FormParts::button(bar, u"查询"));
+    }
 };
 
 CORVANE_TEST(TstFormKit)

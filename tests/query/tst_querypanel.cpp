@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的信息！！"));
         const Query::Built built = Query::buildStatement(*Query::item(0), [] {
             Query::Values v;
-            v[Field::Combo1_0] = QStringLiteral("%'x");
+            v[Field::Name] = QStringLiteral("%'x");
             return v;
         }());
         QVERIFY(!built.statement->sql.contains(QStringLiteral("'x")));

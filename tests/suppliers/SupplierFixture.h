@@ -36,9 +36,9 @@ struct SupplierDriver {
     QLineEdit* line(const QString& name) { return w<QLineEdit>(name); }
     QComboBox* combo(const QString& name) { return w<QComboBox>(name); }
     FlexGrid* grid(const QString& name) { return w<FlexGrid>(name); }
-    void press(const QString& bar, int button) {
-        QAction* a = ContractParts::button(w<QToolBar>(bar), button);
-        QVERIFY2(a && a->isEnabled(), qPrintable(bar + QString::number(button)));
+    void press(const QString& bar, QStringView caption) {
+        QAction* a = FormParts::button(w<QToolBar>(bar), caption);
+        QVERIFY2(a && a->isEnabled(), qPrintable(bar + caption.toString()));
         a->trigger();
     }
     void type(const QString& name, const QString& text) { typeInto(line(name), text); }
@@ -58,11 +58,11 @@ struct SupplierDriver {
     }
     // 添加, the name and categories typed, 保存 answering No to another entry.
     void addSupplier(const QString& name, const QString& kinds) {
-        press(QStringLiteral("TobarGYSH"), 1);
+        press(QStringLiteral("TobarGYSH"), u"添加");
         type(QStringLiteral("Txt(1)"), name);
         tick(kinds);
         env.prompts.no();
-        press(QStringLiteral("TobarGYSH"), 4);
+        press(QStringLiteral("TobarGYSH"), u"保存");
     }
 };
 

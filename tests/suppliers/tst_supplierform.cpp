@@ -36,7 +36,7 @@ private slots:
                      QStringList{QStringLiteral("1|宏达建材|宏达建材|100|10000|1")});
             QCOMPARE(d.grid(QStringLiteral("MSF"))->textMatrix(1, 2), QStringLiteral("宏达建材"));
 
-            d.press(QStringLiteral("TobarGJ"), 1);
+            d.press(QStringLiteral("TobarGJ"), u"添加");
             d.choose(QStringLiteral("CmbGJ(0)"), QStringLiteral("宏达建材"));
             QCOMPARE(d.line(QStringLiteral("TxtGJ(1)"))->text(), QStringLiteral("1"));
             QVERIFY(d.line(QStringLiteral("TxtGJ(5)"))->isHidden()); // no carrier
@@ -44,9 +44,9 @@ private slots:
             d.type(QStringLiteral("TxtGJ(3)"), QStringLiteral("浙A123"));
             d.type(QStringLiteral("TxtGJ(4)"), QStringLiteral("12.5"));
             env.prompts.no();
-            d.press(QStringLiteral("TobarGJ"), 4);
+            d.press(QStringLiteral("TobarGJ"), u"保存");
 
-            d.press(QStringLiteral("TobarJG"), 1);
+            d.press(QStringLiteral("TobarJG"), u"添加");
             d.choose(QStringLiteral("CmbJG(0)"), QStringLiteral("大材"));
             d.choose(QStringLiteral("CmbJG(1)"), QStringLiteral("宏达建材"));
             QCOMPARE(d.line(QStringLiteral("TxtJG(0)"))->text(), QStringLiteral("1"));
@@ -54,7 +54,7 @@ private slots:
             d.combo(QStringLiteral("CmbJG(3)"))->setEditText(QStringLiteral("325#"));
             d.type(QStringLiteral("TxtJG(1)"), QStringLiteral("310"));
             env.prompts.no();
-            d.press(QStringLiteral("TobarJG"), 4);
+            d.press(QStringLiteral("TobarJG"), u"保存");
             QCOMPARE(d.grid(QStringLiteral("MSFJG"))->textMatrix(1, 2), QStringLiteral("大材"));
         }
         QCOMPARE(queryRows(QStringLiteral(
@@ -118,7 +118,7 @@ private slots:
         d.addSupplier(QStringLiteral(" 甲 "), QStringLiteral("01000"));
         QCOMPARE(env.prompts.texts().value(0), SupplierStore::kSupplierExists);
         env.prompts.clear();
-        d.press(QStringLiteral("TobarGYSH"), 6);
+        d.press(QStringLiteral("TobarGYSH"), u"刷新");
         FlexGrid* g = d.grid(QStringLiteral("MSFGYSH"));
         FormSteps::clickCell(g, 1, 2);
         QVERIFY(!d.line(QStringLiteral("Txt(1)"))->isEnabled());
@@ -126,7 +126,7 @@ private slots:
         d.type(QStringLiteral("Txt(5)"), QStringLiteral("0571-1234"));
         d.w<QCheckBox>(QStringLiteral("Check"))->setChecked(false);
         env.prompts.no();
-        d.press(QStringLiteral("TobarGYSH"), 4);
+        d.press(QStringLiteral("TobarGYSH"), u"保存");
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 供应商名称, 电话, 核算标志 FROM 原材料供应商")),
                  QStringList{QStringLiteral("1|甲|0571-1234|0")});
     }
@@ -155,11 +155,11 @@ private slots:
         SupplierDriver d(env);
         FormSteps::clickCell(d.grid(QStringLiteral("MSFGYSH")), 1, 2);
         env.prompts.yes();
-        d.press(QStringLiteral("TobarGYSH"), 3);
+        d.press(QStringLiteral("TobarGYSH"), u"删除");
         QCOMPARE(env.prompts.texts().last(), QStringLiteral("该供应商已在%1中使用，不能删除！").arg(table));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarGYSH"), 4);
+        d.press(QStringLiteral("TobarGYSH"), u"保存");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 原材料供应商")), 1);
     }
     void numbersNotReused() {
@@ -169,10 +169,10 @@ private slots:
         SupplierDriver d(env);
         FormSteps::clickCell(d.grid(QStringLiteral("MSFGYSH")), 2, 2);
         env.prompts.yes();
-        d.press(QStringLiteral("TobarGYSH"), 3);
+        d.press(QStringLiteral("TobarGYSH"), u"删除");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 原材料供应商")), 1);
         exec(QStringLiteral("INSERT INTO 运输工具表 (编号, 供应商编号, 车牌号) VALUES (1, 7, 'X')"));
-        d.press(QStringLiteral("TobarGYSH"), 1);
+        d.press(QStringLiteral("TobarGYSH"), u"添加");
         QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("8"));
     }
 
@@ -180,7 +180,7 @@ private slots:
     void paymentLimitKeys() {
         TestEnv env;
         SupplierDriver d(env);
-        d.press(QStringLiteral("TobarGYSH"), 1);
+        d.press(QStringLiteral("TobarGYSH"), u"添加");
         QLineEdit* limit = d.line(QStringLiteral("Txt(7)"));
         limit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(limit, QStringLiteral("10a0.5"));
@@ -213,7 +213,7 @@ private slots:
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
         env.dialogs.then(FormSteps::previewRead(&name, &text));
-        d.press(QStringLiteral("TobarGYSH"), 7);
+        d.press(QStringLiteral("TobarGYSH"), u"打印");
         QCOMPARE(name, QStringLiteral("GYSmx"));
         QVERIFY(text.contains(QStringLiteral("甲")) && text.contains(QStringLiteral("乙")));
     }
@@ -228,7 +228,7 @@ private slots:
                             "(1, 1, '车', 'A1', 5)"));
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(1);
-        d.press(QStringLiteral("TobarGJ"), 1);
+        d.press(QStringLiteral("TobarGJ"), u"添加");
         d.choose(QStringLiteral("CmbGJ(0)"), QStringLiteral("运达"));
         QCOMPARE(d.line(QStringLiteral("TxtGJ(1)"))->text(), QStringLiteral("1"));
         QVERIFY(!d.line(QStringLiteral("TxtGJ(5)"))->isHidden());
@@ -236,17 +236,17 @@ private slots:
         d.type(QStringLiteral("TxtGJ(3)"), QStringLiteral(" A1"));
         d.type(QStringLiteral("TxtGJ(4)"), QStringLiteral("8"));
         d.type(QStringLiteral("TxtGJ(5)"), QStringLiteral("150"));
-        d.press(QStringLiteral("TobarGJ"), 4);
+        d.press(QStringLiteral("TobarGJ"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{SupplierStore::kPlateExists});
         env.prompts.clear();
         d.type(QStringLiteral("TxtGJ(3)"), QStringLiteral("B2"));
         env.prompts.no();
-        d.press(QStringLiteral("TobarGJ"), 4);
+        d.press(QStringLiteral("TobarGJ"), u"保存");
         FormSteps::clickCell(d.grid(QStringLiteral("MSFGJ")), 1, 0);
         d.choose(QStringLiteral("CmbGJ(0)"), QStringLiteral("甲"));
         d.type(QStringLiteral("TxtGJ(2)"), QStringLiteral("大车"));
         env.prompts.no();
-        d.press(QStringLiteral("TobarGJ"), 4);
+        d.press(QStringLiteral("TobarGJ"), u"保存");
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 供应商编号, 运输工具, 车牌号, 运力平均单价 FROM "
                                           "运输工具表 ORDER BY 供应商编号")),
                  (QStringList{QStringLiteral("1|1|大车|A1|0"), QStringLiteral("1|2|货车|B2|150")}));
@@ -269,7 +269,7 @@ private slots:
         TestEnv env;
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(tab);
-        d.press(bar, 1);
+        d.press(bar, u"添加");
         env.prompts.clear();
         d.type(field, QStringLiteral("待存"));
         env.prompts.cancel();
@@ -295,7 +295,7 @@ private slots:
                   QStringLiteral("租"), 5, 1);
         exec(QStringLiteral("UPDATE 租赁明细表 SET 结算标志 = 1 WHERE 日期 = '2014-05-01'"));
         SupplierDriver d(env);
-        d.press(QStringLiteral("TobarJG"), 1);
+        d.press(QStringLiteral("TobarJG"), u"添加");
         d.choose(QStringLiteral("CmbJG(0)"), QStringLiteral("租赁材料"));
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJG(1)"))->text(), QStringLiteral("单位日租金"));
         d.choose(QStringLiteral("CmbJG(1)"), QStringLiteral("租赁站"));
@@ -303,7 +303,7 @@ private slots:
         d.combo(QStringLiteral("CmbJG(3)"))->setEditText(QStringLiteral("6m"));
         d.type(QStringLiteral("TxtJG(1)"), QStringLiteral("1.5"));
         env.prompts.yes().no();
-        d.press(QStringLiteral("TobarJG"), 4);
+        d.press(QStringLiteral("TobarJG"), u"保存");
         QCOMPARE(queryRows(QStringLiteral("SELECT 日租金 FROM 租赁明细表 ORDER BY 日期")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("1.5")}));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料价格表")), 1);

@@ -82,7 +82,7 @@ private slots:
         addSupplier(2, QStringLiteral("乙"), QStringLiteral("01000"), 100);
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(3);
-        d.press(QStringLiteral("TobarFK"), 1);
+        d.press(QStringLiteral("TobarFK"), u"添加");
         QComboBox* box = d.combo(QStringLiteral("CmbFK(1)"));
         enter(box);
         QStringList items;
@@ -100,7 +100,7 @@ private slots:
         prepare();
         SupplierDriver d(env);
         d.form.tabs()->setCurrentIndex(3);
-        d.press(QStringLiteral("TobarFK"), 1);
+        d.press(QStringLiteral("TobarFK"), u"添加");
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), QStringLiteral("1"));
         d.combo(QStringLiteral("CmbFK(4)"))->setEditText(kTabsSite);
         d.combo(QStringLiteral("CmbFK(1)"))->setEditText(QStringLiteral("甲"));
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("伍佰元整"));
         env.prompts.clear();
         env.prompts.no();
-        d.press(QStringLiteral("TobarFK"), 4);
+        d.press(QStringLiteral("TobarFK"), u"保存");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印付款单")});
         QCOMPARE(queryRows(QStringLiteral(
                      "SELECT 工资编号, 日期, 姓名, 支取金额, 大写, 付款类别, 工地名称 FROM 供应商帐目明细")),
@@ -126,19 +126,19 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("SELECT 摘要, 贷方金额, 单据编号 FROM 资金流水表")),
                  QStringList{QStringLiteral("供应商:甲应付(现金)|500|GysFk1")});
         QCOMPARE(d.grid(QStringLiteral("MSFFK"))->rows(), 2);
-        QVERIFY(!ContractParts::button(d.w<QToolBar>(QStringLiteral("TobarFK")), 4)->isEnabled());
+        QVERIFY(!FormParts::button(d.w<QToolBar>(QStringLiteral("TobarFK")), u"保存")->isEnabled());
 
         // Chosen again, previewed on continuous paper with the user as 经办人; deleted after a Yes.
         FormSteps::clickCell(d.grid(QStringLiteral("MSFFK")), 1, 2);
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
         env.dialogs.then(paperChosen(1)).then(previewRead(&name, &text));
-        d.press(QStringLiteral("TobarFK"), 7);
+        d.press(QStringLiteral("TobarFK"), u"预览");
         QCOMPARE(name, QStringLiteral("fkd(zs)"));
         QVERIFY2(text.contains(QStringLiteral("伍佰元整")) && text.contains(QStringLiteral("vorel")),
                  qPrintable(text));
         env.prompts.yes();
-        d.press(QStringLiteral("TobarFK"), 3);
+        d.press(QStringLiteral("TobarFK"), u"删除");
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 供应商帐目明细")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
     }
@@ -171,7 +171,7 @@ private slots:
                  QStringList{QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：1200元")});
         d.line(QStringLiteral("TxtFK(1)"))->setText(QStringLiteral("700"));
         env.prompts.no();
-        d.press(QStringLiteral("TobarFK"), 4);
+        d.press(QStringLiteral("TobarFK"), u"保存");
         QCOMPARE(queryRows(QStringLiteral("SELECT 工资编号, 支取金额, 大写 FROM 供应商帐目明细")),
                  QStringList{QStringLiteral("1|700|柒佰元整")});
         QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额, 单据编号 FROM 资金流水表")),
@@ -202,7 +202,7 @@ private slots:
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
         env.prompts.yes();
-        d.press(QStringLiteral("TobarJS"), 1);
+        d.press(QStringLiteral("TobarJS"), u"结算");
         QCOMPARE(name, QStringLiteral("Gysjs"));
         QVERIFY2(text.contains(QStringLiteral("GJS140701001")) && text.contains(QStringLiteral("1300.00")),
                  qPrintable(text));
@@ -215,7 +215,7 @@ private slots:
 
         // The same 结算 again finds the supplier box empty.
         env.prompts.clear();
-        d.press(QStringLiteral("TobarJS"), 1);
+        d.press(QStringLiteral("TobarJS"), u"结算");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空!")});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 供应商结算表")), 1);
     }

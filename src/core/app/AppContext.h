@@ -34,10 +34,7 @@ struct AppContext {
     bool allowNewMaterial = false; // UpdateKc may create a missing material
     int exitCancelled = 0;         // the exit-mode backup dialog was cancelled
     bool czmmOk = false;           // the operation password was accepted
-    int notSaved = 0;              // a register holds unsaved rows
-    int bankPickMode = 0;
-    QString pickName, pickNo; // the general chooser's answer
-    QString pickedFile;       // the file finder's answer
+    QString pickedFile;            // the file finder's answer
 
     // The idle state start-up puts the values in.
     void reset() { *this = AppContext(); }

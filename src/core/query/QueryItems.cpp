@@ -30,10 +30,10 @@ Column number(const char* field, R r = R::Plain) {
 Condition cond(F f, const char* column, Match m = Match::Equals) {
     return {f, QString::fromUtf8(column), m};
 }
-Condition from(F f = F::Text1_0, const char* column = "日期") {
+Condition from(F f = F::StartDate, const char* column = "日期") {
     return {f, QString::fromUtf8(column), Match::From};
 }
-Condition until(F f = F::Text1_1, const char* column = "日期") {
+Condition until(F f = F::EndDate, const char* column = "日期") {
     return {f, QString::fromUtf8(column), Match::Until};
 }
 TotalSum sum(const char* column, T t, TotalRender r = TotalRender::Plain) {
@@ -50,15 +50,15 @@ QVector<PageColumn> page(std::initializer_list<const char*> fields, const QStrin
 
 // The conditions of the issue and return items, from the frame Frm.
 QVector<Condition> issueConditions(const char* person) {
-    return {cond(F::Txt0, "编号"),
-            cond(F::Cmb0, "工地名称"),
-            cond(F::Cmb1, "承包商名称"),
-            cond(F::Cmb2, person),
-            cond(F::Cmb3, "品名"),
-            cond(F::Cmb4, "规格"),
-            from(F::Txt1),
-            until(F::Txt2),
-            cond(F::Cmb5, "进度标志")};
+    return {cond(F::IssueNo, "编号"),
+            cond(F::IssueSite, "工地名称"),
+            cond(F::IssueDepartment, "承包商名称"),
+            cond(F::IssuePerson, person),
+            cond(F::IssueProductName, "品名"),
+            cond(F::IssueGrade, "规格"),
+            from(F::IssueStartDate),
+            until(F::IssueEndDate),
+            cond(F::IssueStage, "进度标志")};
 }
 
 QVector<Column> bulkIssueColumns(bool priced) {
@@ -94,10 +94,10 @@ QVector<Item> makeItems() {
     i0.caption = QStringLiteral("员工信息");
     i0.category = 0;
     i0.table = QStringLiteral("员工表");
-    i0.shown = {F::Combo1_0, F::Combo1_1};
-    i0.lists = {{F::Combo1_0, QStringLiteral("select distinct 姓名 from 员工表")},
-                {F::Combo1_1, QStringLiteral("select distinct(工种) from 员工表")}};
-    i0.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_1, "工种")};
+    i0.shown = {F::Name, F::Department};
+    i0.lists = {{F::Name, QStringLiteral("select distinct 姓名 from 员工表")},
+                {F::Department, QStringLiteral("select distinct(工种) from 员工表")}};
+    i0.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Department, "工种")};
     i0.formatString = QStringLiteral(
         "^序号|^编号|^姓名|^职务|^电话|^住址|^身份证|^到岗日期|^工资类型|^基本工资|^欠款金额|^备注 ");
     i0.centredHeads = 5;
@@ -122,12 +122,11 @@ QVector<Item> makeItems() {
     i1.caption = QStringLiteral("班组考核");
     i1.category = 0;
     i1.table = QStringLiteral("员工考核表");
-    i1.shown = {F::Combo1_0, F::Combo1_3};
+    i1.shown = {F::Name, F::Site};
     i1.dates = true;
-    i1.captions = {{F::Combo1_0, QStringLiteral("分包商名称")}};
-    i1.lists = {{F::Combo1_0, QStringLiteral("select  承包商名称 from 承包商")}, {F::Combo1_3, kSites}};
-    i1.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_3, "工地名称"), from(),
-                     until()};
+    i1.captions = {{F::Name, QStringLiteral("分包商名称")}};
+    i1.lists = {{F::Name, QStringLiteral("select  承包商名称 from 承包商")}, {F::Site, kSites}};
+    i1.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Site, "工地名称"), from(), until()};
     i1.totalFields = {{T::Text1_2, QStringLiteral("大工合计")}, {T::Text1_3, QStringLiteral("小工合计")}};
     i1.formatString = QStringLiteral("^序号|^编号|^姓名|^工种|>日期|>大工人数|>小工人数|工地名称 ");
     i1.centredHeads = 6;
@@ -146,10 +145,10 @@ QVector<Item> makeItems() {
     i2.caption = QStringLiteral("供应商信息");
     i2.category = 0;
     i2.table = QStringLiteral("原材料供应商");
-    i2.shown = {F::Combo1_0};
-    i2.captions = {{F::Combo1_0, QStringLiteral("供应商名称")}};
-    i2.lists = {{F::Combo1_0, QStringLiteral("select distinct(供应商名称) from 原材料供应商"), {}, true}};
-    i2.conditions = {cond(F::Combo1_0, "供应商名称")};
+    i2.shown = {F::Name};
+    i2.captions = {{F::Name, QStringLiteral("供应商名称")}};
+    i2.lists = {{F::Name, QStringLiteral("select distinct(供应商名称) from 原材料供应商"), {}, true}};
+    i2.conditions = {cond(F::Name, "供应商名称")};
     i2.formatString = QStringLiteral("^序号|^编号|^供应商名称|>电话|^银行|^银行帐号|^类别|^供应商法人 ");
     i2.centredHeads = 4;
     i2.widths = {1000, 1000, 2000, 2000, 2000, 2000, 2000, 2000};
@@ -164,22 +163,22 @@ QVector<Item> makeItems() {
     i3.category = 1;
     i3.table = QStringLiteral("材料入库表");
     i3.orderBy = QStringLiteral("日期");
-    i3.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i3.shown = {F::Party, F::Name, F::ProductName, F::Grade, F::Site, F::Paid};
     i3.dates = true;
-    i3.captions = {{F::Combo1_0, QStringLiteral("供应商")},
-                   {F::CmbGD, QStringLiteral("采购经办人")},
-                   {F::CmbFk, QStringLiteral("付款标志")}};
-    i3.lists = {{F::CmbGD, kStaffNames},
-                {F::Combo1_0, kBulkSuppliers},
-                {F::Combo1_2, kBulkNames},
-                {F::Combo1_3, kSites},
-                {F::CmbFk, {}, kUnpaidPaid}};
-    i3.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
-                     cond(F::Combo1_2, "品名"),
-                     cond(F::Combo2, "规格"),
-                     cond(F::CmbGD, "采购人"),
-                     cond(F::CmbFk, "付款标志", Match::PaidText),
-                     cond(F::Combo1_3, "工地名称"),
+    i3.captions = {{F::Name, QStringLiteral("供应商")},
+                   {F::Party, QStringLiteral("采购经办人")},
+                   {F::Paid, QStringLiteral("付款标志")}};
+    i3.lists = {{F::Party, kStaffNames},
+                {F::Name, kBulkSuppliers},
+                {F::ProductName, kBulkNames},
+                {F::Site, kSites},
+                {F::Paid, {}, kUnpaidPaid}};
+    i3.conditions = {cond(F::Name, "姓名", Match::Contains),
+                     cond(F::ProductName, "品名"),
+                     cond(F::Grade, "规格"),
+                     cond(F::Party, "采购人"),
+                     cond(F::Paid, "付款标志", Match::PaidText),
+                     cond(F::Site, "工地名称"),
                      from(),
                      until()};
     i3.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
@@ -204,11 +203,10 @@ QVector<Item> makeItems() {
     i4.category = 2;
     i4.table = QStringLiteral("工资表");
     i4.orderBy = QStringLiteral("日期");
-    i4.shown = {F::Combo1_0, F::Combo1_3};
+    i4.shown = {F::Name, F::Site};
     i4.dates = true;
-    i4.lists = {{F::Combo1_0, kStaffNames, {}, true}, {F::Combo1_3, kSites}};
-    i4.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::Combo1_3, "工地名称"), from(),
-                     until()};
+    i4.lists = {{F::Name, kStaffNames, {}, true}, {F::Site, kSites}};
+    i4.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Site, "工地名称"), from(), until()};
     i4.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
     i4.formatString =
         QStringLiteral("^序号|^工资编号|^姓名|^工种|>支取日期|>支取金额|^工地名称|^应付年份|^应付月份|"
@@ -240,12 +238,11 @@ QVector<Item> makeItems() {
     i5.category = 2;
     i5.table = QStringLiteral("供应商帐目明细");
     i5.orderBy = QStringLiteral("日期");
-    i5.shown = {F::CmbGD, F::Combo1_0};
+    i5.shown = {F::Party, F::Name};
     i5.dates = true;
-    i5.captions = {{F::Combo1_0, QStringLiteral("供应商名称")}, {F::CmbGD, QStringLiteral("工地名称")}};
-    i5.lists = {{F::CmbGD, kSites + QLatin1Char(' ')},
-                {F::Combo1_0, kAllSuppliers + QLatin1Char(' '), {}, true}};
-    i5.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::CmbGD, "工地名称"), from(), until()};
+    i5.captions = {{F::Name, QStringLiteral("供应商名称")}, {F::Party, QStringLiteral("工地名称")}};
+    i5.lists = {{F::Party, kSites + QLatin1Char(' ')}, {F::Name, kAllSuppliers + QLatin1Char(' '), {}, true}};
+    i5.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Party, "工地名称"), from(), until()};
     i5.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
     i5.formatString = QStringLiteral("^序号|^编号|^姓名|^支取日期|>支取金额|>类别|^工地名称 ");
     i5.centredHeads = 5;
@@ -265,22 +262,22 @@ QVector<Item> makeItems() {
     i6.table = QStringLiteral("零星材料入库表");
     i6.orderBy = QStringLiteral("日期");
     // The supplier condition CmbGD shows only when there are sundry names to list.
-    i6.shown = {F::Combo1_2, F::Combo2, F::Combo1_3, F::Combo1_0, F::CmbFk};
+    i6.shown = {F::ProductName, F::Grade, F::Site, F::Name, F::Paid};
     i6.dates = true;
-    i6.captions = {{F::Combo1_0, QStringLiteral("经办人")},
-                   {F::CmbGD, QStringLiteral("供应商名称")},
-                   {F::CmbFk, QStringLiteral("付款标志")}};
-    i6.lists = {{F::CmbFk, {}, kUnpaidPaid},
-                {F::Combo1_2, kSundryNames, {}, true},
-                {F::Combo1_3, kSites},
-                {F::CmbGD, kAllSuppliers, {}, false, true},
-                {F::Combo1_0, kStaffNames}};
-    i6.conditions = {cond(F::Combo1_0, "经手人", Match::Contains),
-                     cond(F::Combo1_2, "品名"),
-                     cond(F::Combo2, "规格"),
-                     cond(F::CmbGD, "姓名"),
-                     cond(F::CmbFk, "付款标志", Match::PaidText),
-                     cond(F::Combo1_3, "工地名称"),
+    i6.captions = {{F::Name, QStringLiteral("经办人")},
+                   {F::Party, QStringLiteral("供应商名称")},
+                   {F::Paid, QStringLiteral("付款标志")}};
+    i6.lists = {{F::Paid, {}, kUnpaidPaid},
+                {F::ProductName, kSundryNames, {}, true},
+                {F::Site, kSites},
+                {F::Party, kAllSuppliers, {}, false, true},
+                {F::Name, kStaffNames}};
+    i6.conditions = {cond(F::Name, "经手人", Match::Contains),
+                     cond(F::ProductName, "品名"),
+                     cond(F::Grade, "规格"),
+                     cond(F::Party, "姓名"),
+                     cond(F::Paid, "付款标志", Match::PaidText),
+                     cond(F::Site, "工地名称"),
                      from(),
                      until()};
     i6.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
@@ -321,12 +318,12 @@ QVector<Item> makeItems() {
     i7.category = 2;
     i7.table = QStringLiteral("其它支出表");
     i7.orderBy = QStringLiteral("日期");
-    i7.shown = {F::Combo1_3, F::CmbFk};
+    i7.shown = {F::Site, F::Paid};
     i7.dates = true;
-    i7.captions = {{F::CmbFk, QStringLiteral("支出项目")}};
-    i7.lists = {{F::Combo1_3, kSites},
-                {F::CmbFk, QStringLiteral("select 名称 from 综合项目表 where 类别='其它支出'")}};
-    i7.conditions = {cond(F::CmbFk, "项目"), cond(F::Combo1_3, "工地名称"), from(), until()};
+    i7.captions = {{F::Paid, QStringLiteral("支出项目")}};
+    i7.lists = {{F::Site, kSites},
+                {F::Paid, QStringLiteral("select 名称 from 综合项目表 where 类别='其它支出'")}};
+    i7.conditions = {cond(F::Paid, "项目"), cond(F::Site, "工地名称"), from(), until()};
     i7.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
     i7.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^支出项目|^经办人 ");
     i7.centredHeads = 4;
@@ -358,12 +355,12 @@ QVector<Item> makeItems() {
     i9.category = 3;
     i9.table = QStringLiteral("入帐表");
     i9.orderBy = QStringLiteral("日期");
-    i9.shown = {F::Combo1_3, F::CmbFk};
+    i9.shown = {F::Site, F::Paid};
     i9.dates = true;
-    i9.captions = {{F::CmbFk, QStringLiteral("入帐项目")}};
-    i9.lists = {{F::Combo1_3, kSites},
-                {F::CmbFk, QStringLiteral("select 名称 from 综合项目表 where 类别='入帐'")}};
-    i9.conditions = {cond(F::CmbFk, "项目"), cond(F::Combo1_3, "工地名称"), from(), until()};
+    i9.captions = {{F::Paid, QStringLiteral("入帐项目")}};
+    i9.lists = {{F::Site, kSites},
+                {F::Paid, QStringLiteral("select 名称 from 综合项目表 where 类别='入帐'")}};
+    i9.conditions = {cond(F::Paid, "项目"), cond(F::Site, "工地名称"), from(), until()};
     i9.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
     i9.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^入帐项目|^经办人 ");
     i9.centredHeads = 4;
@@ -389,14 +386,14 @@ QVector<Item> makeItems() {
     i10.category = 4;
     i10.table = QStringLiteral("运力明细表");
     i10.orderBy = QStringLiteral("日期");
-    i10.shown = {F::Combo1_0, F::Combo1_3, F::CmbFk};
+    i10.shown = {F::Name, F::Site, F::Paid};
     i10.dates = true;
-    i10.captions = {{F::Combo1_0, QStringLiteral("运输单位")}, {F::CmbFk, QStringLiteral("付款标志")}};
-    i10.lists = {{F::Combo1_0, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '____1'")},
-                 {F::Combo1_3, kSites},
-                 {F::CmbFk, {}, {QStringLiteral("已付"), QStringLiteral("未付")}}};
-    i10.conditions = {cond(F::Combo1_0, "姓名", Match::Contains), cond(F::CmbFk, "付款标志", Match::PaidFlag),
-                      cond(F::Combo1_3, "工地名称"), from(), until()};
+    i10.captions = {{F::Name, QStringLiteral("运输单位")}, {F::Paid, QStringLiteral("付款标志")}};
+    i10.lists = {{F::Name, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '____1'")},
+                 {F::Site, kSites},
+                 {F::Paid, {}, {QStringLiteral("已付"), QStringLiteral("未付")}}};
+    i10.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Paid, "付款标志", Match::PaidFlag),
+                      cond(F::Site, "工地名称"), from(), until()};
     i10.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
     i10.formatString =
         QStringLiteral("^序号|^编号|^姓名|>日期|^始发地|^目的地|^数量|>备注|^工地名称|^付款标志|^金额 ");
@@ -418,20 +415,20 @@ QVector<Item> makeItems() {
     i11.category = 1;
     i11.table = QStringLiteral("租赁明细表");
     i11.orderBy = QStringLiteral("日期");
-    i11.shown = {F::Combo1_0, F::Combo1_2, F::Combo2, F::CmbGD, F::Combo1_3};
+    i11.shown = {F::Name, F::ProductName, F::Grade, F::Party, F::Site};
     i11.dates = true;
-    i11.captions = {{F::Combo1_0, QStringLiteral("租赁商")},
-                    {F::CmbGD, QStringLiteral("工地名称")},
-                    {F::Combo1_3, QStringLiteral("业务类型")}};
-    i11.lists = {{F::Combo1_0, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '___1_'")},
-                 {F::Combo1_2, QStringLiteral("select 品名 from 材料品名表 where 类别='租赁材料'")},
-                 {F::CmbGD, kSites},
-                 {F::Combo1_3, {}, {QStringLiteral("租"), QStringLiteral("还")}}};
-    i11.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
-                      cond(F::Combo1_2, "品名"),
-                      cond(F::Combo2, "规格"),
-                      cond(F::CmbGD, "工地名称"),
-                      cond(F::Combo1_3, "业务类型"),
+    i11.captions = {{F::Name, QStringLiteral("租赁商")},
+                    {F::Party, QStringLiteral("工地名称")},
+                    {F::Site, QStringLiteral("业务类型")}};
+    i11.lists = {{F::Name, QStringLiteral("select 供应商名称 from 原材料供应商 where 类别 like '___1_'")},
+                 {F::ProductName, QStringLiteral("select 品名 from 材料品名表 where 类别='租赁材料'")},
+                 {F::Party, kSites},
+                 {F::Site, {}, {QStringLiteral("租"), QStringLiteral("还")}}};
+    i11.conditions = {cond(F::Name, "姓名", Match::Contains),
+                      cond(F::ProductName, "品名"),
+                      cond(F::Grade, "规格"),
+                      cond(F::Party, "工地名称"),
+                      cond(F::Site, "业务类型"),
                       from(),
                       until()};
     i11.totalFields = {{T::Text1_4, QStringLiteral("已租合计")}, {T::Text1_3, QStringLiteral("已还合计")}};
@@ -461,7 +458,7 @@ QVector<Item> makeItems() {
     i12.table = QStringLiteral("材料出库表");
     i12.orderBy = QStringLiteral("日期");
     i12.issueFrame = true;
-    i12.lists = {{F::Cmb3, kBulkNames, {}, true}};
+    i12.lists = {{F::IssueProductName, kBulkNames, {}, true}};
     i12.conditions = issueConditions("提货人姓名");
     i12.totalFields = issueTotals;
     i12.formatString = QStringLiteral(" 序号|^编号|>日期|^工地名称|^领料部门|^品名|^规格|^数量|^总量|^"
@@ -492,8 +489,10 @@ QVector<Item> makeItems() {
     i14.index = 14;
     i14.caption = QStringLiteral("零星材料出库");
     i14.table = QStringLiteral("零星材料出库表");
-    i14.lists = {
-        {F::Cmb3, QStringLiteral("select distinct 品名 from 材料规格表 where 类别='零星材料'"), {}, true}};
+    i14.lists = {{F::IssueProductName,
+                  QStringLiteral("select distinct 品名 from 材料规格表 where 类别='零星材料'"),
+                  {},
+                  true}};
     i14.conditions = issueConditions("经手人");
     i14.formatString = QStringLiteral("^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^"
                                       "工地名称|^领料部门|^单位|^单价|^金额");
@@ -506,7 +505,7 @@ QVector<Item> makeItems() {
     i15.index = 15;
     i15.caption = QStringLiteral("零星材料退库");
     i15.table = QStringLiteral("零星材料退库表");
-    i15.lists = {{F::Cmb3, kSundryNames, {}, true}};
+    i15.lists = {{F::IssueProductName, kSundryNames, {}, true}};
     i15.totalFields = {};
     i15.formatString = QStringLiteral(
         "^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^工地名称|^退库部门|^单位");
@@ -521,13 +520,13 @@ QVector<Item> makeItems() {
     i16.category = 2;
     i16.table = QStringLiteral("合同付款表");
     i16.orderBy = QStringLiteral("发生日期");
-    i16.shown = {F::CmbGD, F::Combo1_0};
+    i16.shown = {F::Party, F::Name};
     i16.dates = true;
-    i16.captions = {{F::Combo1_0, QStringLiteral("分包商名称")}, {F::CmbGD, QStringLiteral("工地名称")}};
-    i16.lists = {{F::CmbGD, kSites + QLatin1Char(' ')}, {F::Combo1_0, kUnits}};
-    i16.conditions = {cond(F::Combo1_0, "姓名", Match::Contains),
-                      cond(F::CmbGD, "合同编号", Match::SiteOfContract), from(F::Text1_0, "发生日期"),
-                      until(F::Text1_1, "发生日期")};
+    i16.captions = {{F::Name, QStringLiteral("分包商名称")}, {F::Party, QStringLiteral("工地名称")}};
+    i16.lists = {{F::Party, kSites + QLatin1Char(' ')}, {F::Name, kUnits}};
+    i16.conditions = {cond(F::Name, "姓名", Match::Contains),
+                      cond(F::Party, "合同编号", Match::SiteOfContract), from(F::StartDate, "发生日期"),
+                      until(F::EndDate, "发生日期")};
     i16.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
     i16.formatString = QStringLiteral(
         "^合同编号|^序号|^分包商|^付款方式|^支取金额|^银行|^银行帐号|^票据编号|^发生日期|^备注");
@@ -545,22 +544,22 @@ QVector<Item> makeItems() {
     i18.category = 1;
     i18.table = QStringLiteral("大材直进直出表");
     i18.orderBy = QStringLiteral("日期");
-    i18.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i18.shown = {F::Party, F::Name, F::ProductName, F::Grade, F::Site, F::Paid};
     i18.dates = true;
-    i18.captions = {{F::Combo1_0, QStringLiteral("领料部门")},
-                    {F::CmbGD, QStringLiteral("供应商名称")},
-                    {F::CmbFk, QStringLiteral("付款标志")}};
-    i18.lists = {{F::CmbFk, {}, kUnpaidPaid},
-                 {F::CmbGD, kBulkSuppliers},
-                 {F::Combo1_0, kUnits},
-                 {F::Combo1_2, kBulkNames},
-                 {F::Combo1_3, kSites}};
-    i18.conditions = {cond(F::Combo1_0, "施工单位"),
-                      cond(F::Combo1_2, "品名"),
-                      cond(F::Combo2, "规格"),
-                      cond(F::CmbGD, "姓名"),
-                      cond(F::CmbFk, "付款标志", Match::PaidText),
-                      cond(F::Combo1_3, "工地名称"),
+    i18.captions = {{F::Name, QStringLiteral("领料部门")},
+                    {F::Party, QStringLiteral("供应商名称")},
+                    {F::Paid, QStringLiteral("付款标志")}};
+    i18.lists = {{F::Paid, {}, kUnpaidPaid},
+                 {F::Party, kBulkSuppliers},
+                 {F::Name, kUnits},
+                 {F::ProductName, kBulkNames},
+                 {F::Site, kSites}};
+    i18.conditions = {cond(F::Name, "施工单位"),
+                      cond(F::ProductName, "品名"),
+                      cond(F::Grade, "规格"),
+                      cond(F::Party, "姓名"),
+                      cond(F::Paid, "付款标志", Match::PaidText),
+                      cond(F::Site, "工地名称"),
                       from(),
                       until()};
     i18.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
@@ -586,16 +585,16 @@ QVector<Item> makeItems() {
     i19.category = 1;
     i19.table = QStringLiteral("零星材料直进直出表");
     i19.orderBy = QStringLiteral("日期");
-    i19.shown = {F::CmbGD, F::Combo1_0, F::Combo1_2, F::Combo2, F::Combo1_3, F::CmbFk};
+    i19.shown = {F::Party, F::Name, F::ProductName, F::Grade, F::Site, F::Paid};
     i19.dates = true;
-    i19.captions = {{F::Combo1_0, QStringLiteral("经办人")},
-                    {F::CmbGD, QStringLiteral("供应商名称")},
-                    {F::CmbFk, QStringLiteral("付款标志")}};
-    i19.lists = {{F::CmbFk, {}, kUnpaidPaid},
-                 {F::CmbGD, kAllSuppliers},
-                 {F::Combo1_2, kSundryNames, {}, true},
-                 {F::Combo1_3, kSites},
-                 {F::Combo1_0, kStaffNames}};
+    i19.captions = {{F::Name, QStringLiteral("经办人")},
+                    {F::Party, QStringLiteral("供应商名称")},
+                    {F::Paid, QStringLiteral("付款标志")}};
+    i19.lists = {{F::Paid, {}, kUnpaidPaid},
+                 {F::Party, kAllSuppliers},
+                 {F::ProductName, kSundryNames, {}, true},
+                 {F::Site, kSites},
+                 {F::Name, kStaffNames}};
     i19.conditions = i6.conditions;
     i19.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
     i19.formatString =
@@ -632,7 +631,8 @@ QVector<Item> makeItems() {
 } // namespace
 
 bool isDateField(Field f) {
-    return f == Field::Text1_0 || f == Field::Text1_1 || f == Field::Txt1 || f == Field::Txt2;
+    return f == Field::StartDate || f == Field::EndDate || f == Field::IssueStartDate ||
+           f == Field::IssueEndDate;
 }
 
 const QVector<Item>& items() {

@@ -10,29 +10,30 @@
 // (QueryStore) runs every item; the panel (mainwin/QueryPanelView) shows it.
 namespace Query {
 
-// The condition fields of the panel, named after their controls: the fields of the frame
-// FrmFind, then those of the issue and return frame Frm.
+// The condition fields of the panel, by what they hold (their controls' names are their
+// objectNames, controlName): the fields of the frame FrmFind, then those of the issue and
+// return frame Frm (Issue…).
 enum class Field {
-    Combo1_0,
-    Combo1_1,
-    Combo1_2,
-    Combo1_3,
-    Combo2,
-    CmbGD,
-    CmbFk,
-    Text1_0, // start date
-    Text1_1, // end date
-    Txt0,    // Frm: document number
-    Cmb0,
-    Cmb1,
-    Cmb2,
-    Cmb3,
-    Cmb4,
-    Cmb5,
-    Txt1, // Frm: start date
-    Txt2, // Frm: end date
+    Name,        // 姓名, or the name an item captions it as (供应商, 经办人 …)
+    Department,  // 部门
+    ProductName, // 品名
+    Site,        // 工地名称 (or 业务类型)
+    Grade,       // 规格
+    Party,       // the supplier, the site or the buyer, as an item captions it
+    Paid,        // 付款标志, or the item of an expense or an income
+    StartDate,
+    EndDate,
+    IssueNo, // 编号
+    IssueSite,
+    IssueDepartment, // 领料部门
+    IssuePerson,     // 领料人
+    IssueProductName,
+    IssueGrade,
+    IssueStage, // 工程进度
+    IssueStartDate,
+    IssueEndDate,
 };
-inline constexpr int kFieldCount = int(Field::Txt2) + 1;
+inline constexpr int kFieldCount = int(Field::IssueEndDate) + 1;
 bool isDateField(Field f);
 
 // The total fields under the grid.

@@ -17,7 +17,7 @@
 // makes, its rows as grid texts, and the totals over exactly the same rows. Reads only.
 //
 //   Query::Values v;
-//   v[Query::Field::Combo1_0] = QStringLiteral("张");
+//   v[Query::Field::Name] = QStringLiteral("张");
 //   auto st = Query::buildStatement(*Query::item(4), v);      // nullopt-free: st.badDate tells
 //   Query::Cursor rows;
 //   if (rows.open(*Query::item(4), *st.statement)) while (rows.fetch(500, &page)) …
