@@ -1417,12 +1417,14 @@ struct Report::Private {
 
     // The pages known so far; every page once the layout is done.
     int pages() const { return body.done() ? std::max(1, body.pages()) : body.pages(); }
-    void finish() {
-        if (!started) return;
+    // Lays out the body for about `msecs` (to the end when negative); true once it is all laid out.
+    bool layOut(int msecs) {
+        if (!started) return false;
         QElapsedTimer clock;
         clock.start();
-        body.step(clock, -1);
+        return body.step(clock, msecs);
     }
+    void finish() { layOut(-1); }
 
     bool fail(const QString& message, const QString& reason) {
         errorMessage = message;
@@ -1713,10 +1715,7 @@ bool Report::start() {
 }
 
 bool Report::layOut(int msecs) {
-    if (!d->started) return false;
-    QElapsedTimer clock;
-    clock.start();
-    return d->body.step(clock, msecs);
+    return d->layOut(msecs);
 }
 
 bool Report::laidOut() const {
@@ -1817,9 +1816,8 @@ void Report::paintPage(QPainter& painter, int page) const {
 bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
     if (!d->started) return false;
     // What is not laid out yet is laid out in steps that leave the progress its turn.
-    for (QElapsedTimer clock; !d->body.done();) {
-        clock.start();
-        d->body.step(clock, 50);
+    while (!d->body.done()) {
+        d->layOut(50);
         if (progress && !progress(0, 0)) return false;
     }
     QPainter painter(device);
