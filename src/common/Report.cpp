@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <kainjow/mustache.hpp>
+#include <list>
 #include <set>
 
 namespace mu = kainjow::mustache;
@@ -430,9 +431,10 @@ struct ParaShape {
     QList<Piece> pieces;
     double x = 0, width = 0, margins = 0;
     Qt::Alignment align = Qt::AlignLeft;
-    QFont font; // of the first piece
+    QFont font; // of the first piece, at the layout's resolution
     double lineHeight = 0;
     bool uniform = true; // one format throughout
+    bool plain = false;  // uniform, and the format holds nothing but the font
 };
 
 struct ParaText {
@@ -477,24 +479,28 @@ void layOutPara(QTextLayout& l, const ParaShape& s) {
     l.endLayout();
 }
 
-double paraHeight(const ParaShape& s, const ParaText& t) {
-    if (t.text.isEmpty()) return s.lineHeight + s.margins;
-    if (t.ranges.size() <= 1 && s.uniform && !t.text.contains(QChar::LineSeparator)) {
-        const QFontMetricsF fm(s.font, layoutDevice());
-        if (fm.horizontalAdvance(t.text) <= s.width) return s.lineHeight + s.margins;
-    }
-    QTextLayout l(t.text, s.font, layoutDevice());
-    l.setFormats(t.ranges);
-    layOutPara(l, s);
-    return l.boundingRect().height() + s.margins;
+// A paragraph's text laid out in its width; a plain one takes its font from the layout, which
+// keeps the font resolved instead of resolving each format again.
+std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t) {
+    auto l = std::make_unique<QTextLayout>(t.text, s.font, layoutDevice());
+    if (!s.plain) l->setFormats(t.ranges);
+    layOutPara(*l, s);
+    return l;
 }
 
-void drawPara(QPainter& p, const ParaShape& s, const ParaText& t, double y) {
-    if (t.text.isEmpty()) return;
-    QTextLayout l(t.text, s.font, layoutDevice());
-    l.setFormats(t.ranges);
-    layOutPara(l, s);
-    l.draw(&p, QPointF(s.x, y));
+// A line that fits stands at the font's line height; a wrapped text as laid out (by `laid`, when
+// the caller has laid it out already).
+double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid = nullptr) {
+    if (t.text.isEmpty()) return s.lineHeight + s.margins;
+    if (t.ranges.size() <= 1 && s.uniform && !t.text.contains(QChar::LineSeparator)) {
+        // A text laid out in one line measures as its line; the font's advance decides otherwise.
+        const bool fits = laid && laid->lineCount() == 1
+                              ? laid->lineAt(0).naturalTextWidth() <= s.width
+                              : QFontMetricsF(s.font, layoutDevice()).horizontalAdvance(t.text) <= s.width;
+        if (fits) return s.lineHeight + s.margins;
+    }
+    if (laid) return laid->boundingRect().height() + s.margins;
+    return laidOutPara(s, t)->boundingRect().height() + s.margins;
 }
 
 // Text of a laid-out page: one item per paragraph, joined into lines by their height.
@@ -747,12 +753,22 @@ public:
 
     void paint(QPainter& p, int page, int pageNo, int pageCount) const {
         if (page < 0 || page >= int(m_pages.size())) return;
-        for (const Placed& at : m_pages[size_t(page)]) {
-            if (at.kind == Placed::Kind::Doc)
-                paintDoc(p, m_docs[size_t(at.piece)], at, pageNo, pageCount);
-            else
-                paintGroup(p, m_tables[size_t(at.piece)], at.index, at.y, pageNo, pageCount);
+        for (const Placed& at : m_pages[size_t(page)])
+            if (at.kind == Placed::Kind::Doc) paintDoc(p, m_docs[size_t(at.piece)], at, pageNo, pageCount);
+        // The rows' backgrounds, the borders over them, then the texts: each pen and brush is set
+        // once a page, not once a cell.
+        const RowsDrawing& rows = rowsDrawing(page, pageNo, pageCount);
+        p.setPen(Qt::NoPen);
+        for (const auto& [rect, brush] : rows.fills)
+            p.fillRect(rect, brush);
+        p.setBrush(Qt::NoBrush);
+        for (const auto& [pen, rects] : rows.borders) {
+            p.setPen(pen);
+            p.drawRects(rects.constData(), int(rects.size()));
         }
+        p.setPen(Qt::black);
+        for (const auto& [layout, at] : rows.texts)
+            layout->draw(&p, at);
     }
 
     void text(int page, int pageNo, int pageCount, std::vector<TextItem>& items) const {
@@ -1088,17 +1104,24 @@ private:
                 }
             }
             const QTextCharFormat base = para.pieces.isEmpty() ? b.charFormat() : para.pieces.front().format;
-            para.font = base.font().resolve(doc.defaultFont());
+            para.font = QFont(base.font().resolve(doc.defaultFont()), layoutDevice());
             for (const auto& piece : para.pieces)
                 para.uniform = para.uniform && piece.format == base;
+            const auto props = base.properties();
+            para.plain =
+                para.uniform && std::all_of(props.keyBegin(), props.keyEnd(), [](int key) {
+                    return key >= QTextFormat::FirstFontProperty && key <= QTextFormat::LastFontProperty;
+                });
             para.lineHeight = lineHeightOf(para.font);
             s.paras << para;
         }
         return s;
     }
 
-    // The cells' texts and heights, and the rows' heights when the group has none yet.
-    QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages) const {
+    // The cells' texts and heights, and the rows' heights when the group has none yet; with `laid`,
+    // each text laid out for painting as well, cell by cell (null for an empty one).
+    QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages,
+                                std::vector<std::unique_ptr<QTextLayout>>* laid = nullptr) const {
         const RowShape& shape = table.shapes[g.shape];
         QList<CellBox> boxes;
         boxes.reserve(shape.cells.size());
@@ -1106,7 +1129,10 @@ private:
             CellBox box;
             for (const ParaShape& para : cell.paras) {
                 box.texts << assemble(para, g.runs, page, pages);
-                box.heights << paraHeight(para, box.texts.back());
+                if (laid)
+                    laid->push_back(box.texts.back().text.isEmpty() ? nullptr
+                                                                    : laidOutPara(para, box.texts.back()));
+                box.heights << paraHeight(para, box.texts.back(), laid ? laid->back().get() : nullptr);
                 box.contentHeight += box.heights.back();
             }
             boxes << box;
@@ -1214,25 +1240,56 @@ private:
         return box.top + cell.padTop + std::max(0.0, shift);
     }
 
-    void paintGroup(QPainter& p, const TablePiece& table, int index, double y, int page, int pages) const {
+    // A page's table rows laid out for painting. The pages painted last keep theirs, so that the
+    // preview's repaints draw the same texts again without laying them out.
+    struct RowsDrawing {
+        int page = 0, pageNo = 0, pageCount = 0;
+        std::vector<std::pair<QRectF, QBrush>> fills;
+        std::vector<std::pair<QPen, QList<QRectF>>> borders; // runs of one pen
+        std::vector<std::pair<std::unique_ptr<QTextLayout>, QPointF>> texts;
+    };
+    static constexpr size_t kDrawingsKept = 8;
+
+    const RowsDrawing& rowsDrawing(int page, int pageNo, int pageCount) const {
+        for (auto it = m_drawn.begin(); it != m_drawn.end(); ++it)
+            if (it->page == page && it->pageNo == pageNo && it->pageCount == pageCount) {
+                m_drawn.splice(m_drawn.begin(), m_drawn, it);
+                return m_drawn.front();
+            }
+        RowsDrawing d;
+        d.page = page;
+        d.pageNo = pageNo;
+        d.pageCount = pageCount;
+        for (const Placed& at : m_pages[size_t(page)])
+            if (at.kind == Placed::Kind::Rows)
+                drawGroup(d, m_tables[size_t(at.piece)], at.index, at.y, pageNo, pageCount);
+        m_drawn.push_front(std::move(d));
+        if (m_drawn.size() > kDrawingsKept) m_drawn.pop_back();
+        return m_drawn.front();
+    }
+
+    void drawGroup(RowsDrawing& out, const TablePiece& table, int index, double y, int page,
+                   int pages) const {
         const RowGroup& g = table.groups[size_t(index)];
         const RowShape& shape = table.shapes[g.shape];
-        const QList<CellBox> boxes = measureCells(table, g, page, pages);
+        std::vector<std::unique_ptr<QTextLayout>> laid;
+        const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
+        const QPen pen(table.borderBrush, table.border);
+        size_t next = 0;
         for (int c = 0; c < shape.cells.size(); ++c) {
             const CellShape& cell = shape.cells[c];
             const CellBox& box = boxes[c];
             const QRectF rect(cell.left, y + box.top, cell.right - cell.left, box.height);
-            if (cell.background.style() != Qt::NoBrush) p.fillRect(rect, cell.background);
+            if (cell.background.style() != Qt::NoBrush) out.fills.emplace_back(rect, cell.background);
             if (table.border > 0) {
+                if (out.borders.empty() || out.borders.back().first != pen)
+                    out.borders.emplace_back(pen, QList<QRectF>());
                 const double half = table.rowGap / 2;
-                p.setPen(QPen(table.borderBrush, table.border));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(rect.adjusted(-table.border / 2, -half, table.border / 2, half));
+                out.borders.back().second << rect.adjusted(-table.border / 2, -half, table.border / 2, half);
             }
-            p.setPen(Qt::black);
             double top = y + contentTop(cell, box);
-            for (int k = 0; k < cell.paras.size(); ++k) {
-                drawPara(p, cell.paras[k], box.texts[k], top);
+            for (int k = 0; k < cell.paras.size(); ++k, ++next) {
+                if (laid[next]) out.texts.emplace_back(std::move(laid[next]), QPointF(cell.paras[k].x, top));
                 top += box.heights[k];
             }
         }
@@ -1294,6 +1351,7 @@ private:
     int m_table = -1; // the table being placed
     size_t m_nextGroup = 0;
     bool m_segmentOpen = false;
+    mutable std::list<RowsDrawing> m_drawn; // the latest first
 };
 
 } // namespace
@@ -1359,12 +1417,14 @@ struct Report::Private {
 
     // The pages known so far; every page once the layout is done.
     int pages() const { return body.done() ? std::max(1, body.pages()) : body.pages(); }
-    void finish() {
-        if (!started) return;
+    // Lays out the body for about `msecs` (to the end when negative); true once it is all laid out.
+    bool layOut(int msecs) {
+        if (!started) return false;
         QElapsedTimer clock;
         clock.start();
-        body.step(clock, -1);
+        return body.step(clock, msecs);
     }
+    void finish() { layOut(-1); }
 
     bool fail(const QString& message, const QString& reason) {
         errorMessage = message;
@@ -1655,10 +1715,7 @@ bool Report::start() {
 }
 
 bool Report::layOut(int msecs) {
-    if (!d->started) return false;
-    QElapsedTimer clock;
-    clock.start();
-    return d->body.step(clock, msecs);
+    return d->layOut(msecs);
 }
 
 bool Report::laidOut() const {
@@ -1759,9 +1816,8 @@ void Report::paintPage(QPainter& painter, int page) const {
 bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
     if (!d->started) return false;
     // What is not laid out yet is laid out in steps that leave the progress its turn.
-    for (QElapsedTimer clock; !d->body.done();) {
-        clock.start();
-        d->body.step(clock, 50);
+    while (!d->body.done()) {
+        d->layOut(50);
         if (progress && !progress(0, 0)) return false;
     }
     QPainter painter(device);

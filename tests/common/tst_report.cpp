@@ -9,6 +9,8 @@
 #include "core/db/Sql.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -449,6 +451,47 @@ private slots:
         QCOMPARE(r.pagesReady(), whole.pageCount());
         QCOMPARE(r.text(), whole.text());
         QVERIFY(r.pageText(0).endsWith(QStringLiteral("第 1 页 共 %1 页").arg(whole.pageCount())));
+    }
+
+    // A page painted again shows what a fresh report paints there, whichever pages came between;
+    // one painted while the layout went on shows the count in its head once the count is known.
+    void repaintedPagesAsFresh() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("repaint"),
+                     QStringLiteral("<html><body><header><table width=\"100%\" border=\"1\"><tr>"
+                                    "<td>材料明细</td><td align=\"right\">第 {{page}} 页 共 {{pages}} 页</td>"
+                                    "</tr></table></header><table border=\"1\" width=\"100%\">"
+                                    "{{#rows}}<tr><td>{{品名}}</td><td class=\"x\">{{no}}</td></tr>{{/rows}}"
+                                    "</table></body></html>"));
+        const QList<QVariantMap> rows = materialRows(3000);
+        Report whole = renderedReport(QStringLiteral("repaint"), rows);
+        const int pages = whole.pageCount();
+        QVERIFY(pages > 12);
+        const auto painted = [&](const Report& r, int page) {
+            QImage img(r.pageSizePx().toSize(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            r.paintPage(p, page);
+            return img;
+        };
+        Report r;
+        QVERIFY(r.load(QStringLiteral("repaint")));
+        r.setRows(rows);
+        QVERIFY(r.start());
+        while (r.pagesReady() < 2)
+            r.layOut(0);
+        QVERIFY(!r.laidOut());
+        const QImage early = painted(r, 1);
+        r.layOut(-1);
+        QVERIFY(painted(r, 1) != early);
+        for (int page : {1, 0, 1, 5, pages - 1})
+            QCOMPARE(painted(r, page), painted(whole, page));
+        // More pages than the report keeps laid out, then the first ones again.
+        for (int page = 0; page < 12; ++page)
+            painted(r, page);
+        for (int page : {11, 0, 2})
+            QCOMPARE(painted(r, page), painted(whole, page));
     }
 
     // Every template of the program renders over rows that have what it names.
