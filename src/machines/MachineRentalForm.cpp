@@ -3,6 +3,7 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/machines/MachineRentalStore.h"
 #include "dialogs/FieldAccess.h"
@@ -23,23 +24,24 @@ DocEntryForm::Setup rentalSetup() {
     s.caption = QStringLiteral("租赁机械设备管理");
     s.heading = QStringLiteral("机械设备租赁管理");
     s.docSpec = &MachineRentalStore::docSpec();
+    namespace C = Col::MachineRental;
     s.lineColumns = {
-        {QStringLiteral("设备名称"), 1500, QStringLiteral("设备名称"), E::Combo, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1700, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("租赁数量"), 900, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("计价方式"), 1400, QStringLiteral("计价方式"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("单价"), 1200, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("计价数量"), 1200, QStringLiteral("计价数量"), E::Text, QStringLiteral("TxtIn(2)"),
-         true},
-        {QStringLiteral("起租日期"), 1500, QStringLiteral("起租日期"), E::Date, QStringLiteral("DTPIn(0)")},
-        {QStringLiteral("结束日期"), 1500, QStringLiteral("结束日期"), E::Date, QStringLiteral("DTPIn(1)")},
-        {QStringLiteral("租赁金额"), 1500, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(3)"),
-         true}};
-    s.listFormat =
-        QStringLiteral("^序号|^单据编号|^工地名称|^登记日期|^租赁商|^付款标志|^支付方式|^银行|^银行账号|"
-                       "^经办人|^制单人|^备注");
-    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 1600, 1600, 1600, 1600, 1600, 2000};
+        {QStringLiteral("设备名称"), 1500, C::machine, E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 1700, C::grade, E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), 1000, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("租赁数量"), 900, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("计价方式"), 1400, C::pricing, E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("单价"), 1200, C::price, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("计价数量"), 1200, C::pricedQuantity, E::Text, QStringLiteral("TxtIn(2)"), true},
+        {QStringLiteral("起租日期"), 1500, C::rentFrom, E::Date, QStringLiteral("DTPIn(0)")},
+        {QStringLiteral("结束日期"), 1500, C::rentTo, E::Date, QStringLiteral("DTPIn(1)")},
+        {QStringLiteral("租赁金额"), 1500, C::amount, E::Text, QStringLiteral("TxtIn(3)"), true}};
+    s.list = {{QStringLiteral("^序号"), 1200},     {QStringLiteral("^单据编号"), 2500},
+              {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^登记日期"), 3500},
+              {QStringLiteral("^租赁商"), 1500},   {QStringLiteral("^付款标志"), 2500},
+              {QStringLiteral("^支付方式"), 1600}, {QStringLiteral("^银行"), 1600},
+              {QStringLiteral("^银行账号"), 1600}, {QStringLiteral("^经办人"), 1600},
+              {QStringLiteral("^制单人"), 1600},   {QStringLiteral("^备注"), 2000}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该设备租赁明细明细");
     s.lineGapMessage = QStringLiteral("明细必须顺序填写不能空行或隔行填写！");
     s.uniqueColumns = {MachineRentalForm::Name, MachineRentalForm::Grade};

@@ -10,6 +10,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/ListStore.h"
 #include "core/documents/SiteLists.h"
@@ -39,21 +40,24 @@ DocEntryForm::Setup receiptSetup() {
     s.name = QStringLiteral("建材入库登记");
     s.caption = QStringLiteral("大材入库登记");
     s.docSpec = &BulkReceiptStore::docSpec();
-    s.lineColumns = {
-        {QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("车牌号"), 1400, QStringLiteral("车牌号"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("车载量"), 800, QStringLiteral("吨位"), E::Text, QStringLiteral("TxtIn(1)")},
-        {QStringLiteral("总量"), 1400, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(2)"), true},
-        {QStringLiteral("单位"), 800, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("单价(元)"), 1400, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(3)"), true},
-        {QStringLiteral("金额(元)"), 1600, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(4)"), true},
-        {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
-    s.listFormat = QStringLiteral(
-        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-        "^付款方式|^银行|^银行帐号|^原始单号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 1800};
+    namespace C = Col::BulkReceipt;
+    s.lineColumns = {{QStringLiteral("品名"), 1600, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+                     {QStringLiteral("规格"), 1400, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+                     {QStringLiteral("车数"), 800, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+                     {QStringLiteral("车牌号"), 1400, C::plate, E::Combo, QStringLiteral("CmbIn(2)")},
+                     {QStringLiteral("车载量"), 800, C::load, E::Text, QStringLiteral("TxtIn(1)")},
+                     {QStringLiteral("总量"), 1400, C::total, E::Text, QStringLiteral("TxtIn(2)"), true},
+                     {QStringLiteral("单位"), 800, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
+                     {QStringLiteral("单价(元)"), 1400, C::price, E::Text, QStringLiteral("TxtIn(3)"), true},
+                     {QStringLiteral("金额(元)"), 1600, C::amount, E::Text, QStringLiteral("TxtIn(4)"), true},
+                     {QStringLiteral("二级类别"), 1000, C::subCategory, E::None, QString()}};
+    s.list = {{QStringLiteral("^序号"), 1000},       {QStringLiteral("^入库单号"), 1800},
+              {QStringLiteral("^供应商名称"), 2500}, {QStringLiteral("^入库日期"), 2000},
+              {QStringLiteral("^付款标志"), 1000},   {QStringLiteral("^工地名称"), 1800},
+              {QStringLiteral("^采购人"), 1800},     {QStringLiteral("^制单人"), 1500},
+              {QStringLiteral("备注"), 2000},        {QStringLiteral("^计划编号"), 2000},
+              {QStringLiteral("^付款方式"), 1200},   {QStringLiteral("^银行"), 2000},
+              {QStringLiteral("^银行帐号"), 2000},   {QStringLiteral("^原始单号"), 1800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
@@ -61,11 +65,11 @@ DocEntryForm::Setup receiptSetup() {
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
     using V = MaterialValue;
-    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
-                       {QStringLiteral("规格"), V::Grade},
-                       {QStringLiteral("单位"), V::Unit},
-                       {QStringLiteral("类别2"), V::SubCategory},
-                       {QStringLiteral("单价"), V::Price}};
+    s.pickedColumns = {{C::name, V::Name},
+                       {C::grade, V::Grade},
+                       {C::unit, V::Unit},
+                       {C::subCategory, V::SubCategory},
+                       {C::price, V::Price}};
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "materials/BulkReturnForm.h"
 
 #include "common/InputFilters.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/materials/BulkReturnStore.h"
 #include "dialogs/FieldAccess.h"
@@ -23,23 +24,21 @@ ListEntryForm::Setup returnSetup() {
     s.name = QStringLiteral("建材退库登记");
     s.caption = QStringLiteral("大材退库登记");
     s.docSpec = &BulkReturnStore::docSpec();
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^"
-                                  "工程进度|提货人|^备注|^单位|^二级类别");
-    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 2500, 1500, 1000};
-    s.listColumns = {QString(),
-                     QStringLiteral("编号"),
-                     QStringLiteral("日期"),
-                     QStringLiteral("工地名称"),
-                     QStringLiteral("承包商名称"),
-                     QStringLiteral("品名"),
-                     QStringLiteral("规格"),
-                     QStringLiteral("数量"),
-                     QStringLiteral("总量"),
-                     QStringLiteral("进度标志"),
-                     QStringLiteral("提货人姓名"),
-                     QStringLiteral("备注"),
-                     QStringLiteral("单位"),
-                     QStringLiteral("类别2")};
+    namespace C = Col::BulkReturn;
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1300, C::no},
+              {QStringLiteral("^发生日期"), 1400, C::date},
+              {QStringLiteral("^工地名称"), 1000, C::site},
+              {QStringLiteral("^退库部门"), 1000, C::contractor},
+              {QStringLiteral("^品名"), 1400, C::name},
+              {QStringLiteral("^规格"), 1400, C::grade},
+              {QStringLiteral("^数量"), 1300, C::quantity},
+              {QStringLiteral("^总量"), 1300, C::total},
+              {QStringLiteral("^工程进度"), 1300, C::progress},
+              {QStringLiteral("提货人"), 1300, C::collector},
+              {QStringLiteral("^备注"), 2500, C::remark},
+              {QStringLiteral("^单位"), 1500, C::unit},
+              {QStringLiteral("^二级类别"), 1000, C::subCategory}};
     s.printTemplate = QStringLiteral("tkd");
     s.printQuestion = QStringLiteral("是否打印退库单");
     s.personFormula = QStringLiteral("SlPerson");

@@ -29,11 +29,9 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.heading = QStringLiteral("大材直进直出登记");
     s.docSpec = &deliverySpec();
     s.keepLineCount = true;
-    s.listFormat = QStringLiteral(
-        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-        "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000,
-                    2000, 1200, 2000, 2000, 2000, 2000, 2000, 1800};
+    // The receipt's list, with where the material went before the original number.
+    const ListColumn original = s.list.takeLast();
+    s.list += DirectDeliveryForm::receivingList() << original;
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
@@ -58,6 +56,12 @@ BulkReceiptForm::Variant deliveryVariant() {
 }
 
 } // namespace
+
+QList<ListColumn> DirectDeliveryForm::receivingList() {
+    return {{QStringLiteral("^领料部门"), 2000},
+            {QStringLiteral("^领料人"), 2000},
+            {QStringLiteral("^工程进度"), 2000}};
+}
 
 QList<HeaderField> DirectDeliveryForm::receivingFields(const QString& required) {
     const int row = BulkReceiptForm::kExtraRow;

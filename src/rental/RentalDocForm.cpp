@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/rental/RentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum Col { Sub, Name, Grade, Unit, Qty, Total, Rent };
+enum Line { Sub, Name, Grade, Unit, Qty, Total, Rent };
 
 DocEntryForm::Setup rentalSetup() {
     using E = DocEntryForm::LineColumn::Editor;
@@ -26,19 +27,21 @@ DocEntryForm::Setup rentalSetup() {
     s.caption = QStringLiteral("租赁材料管理");
     s.heading = QStringLiteral("租赁材料登记");
     s.docSpec = &RentalStore::docSpec();
+    namespace C = Col::RentalLine;
     s.lineColumns = {
-        {QStringLiteral("二级类别"), 1900, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("数量"), 1500, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("总量"), 2000, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("日租金"), 1800, QStringLiteral("日租金"), E::Text, QStringLiteral("TxtIn(2)"),
-         true}};
+        {QStringLiteral("二级类别"), 1900, C::subCategory, E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, C::name, E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, C::grade, E::ComboStaying, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("数量"), 1500, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("总量"), 2000, C::total, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("日租金"), 1800, C::dailyRent, E::Text, QStringLiteral("TxtIn(2)"), true}};
     s.keyColumn = Name;
-    s.listFormat =
-        QStringLiteral("^序号|^单据编号|^工地名称|^租赁商|^业务类型|^发生日期|^经办人|^制单人|^备注");
-    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 1600, 1600, 2000};
+    s.list = {{QStringLiteral("^序号"), 1200},     {QStringLiteral("^单据编号"), 2500},
+              {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^租赁商"), 3500},
+              {QStringLiteral("^业务类型"), 1500}, {QStringLiteral("^发生日期"), 2500},
+              {QStringLiteral("^经办人"), 1600},   {QStringLiteral("^制单人"), 1600},
+              {QStringLiteral("^备注"), 2000}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.lineGapMessage = QStringLiteral("明细必须顺序填写不能空行或隔行填写！");
     s.uniqueColumns = {Name, Grade};

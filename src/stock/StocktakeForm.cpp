@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/stock/StocktakeStore.h"
 #include "dialogs/FieldAccess.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum Col { No, Name, Grade, Unit, Before, Counted };
+enum Line { No, Name, Grade, Unit, Before, Counted };
 
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
 
@@ -29,18 +30,20 @@ DocEntryForm::Setup stocktakeSetup() {
     s.name = QStringLiteral("库存盘点管理");
     s.caption = QStringLiteral("库存盘点管理");
     s.docSpec = &StocktakeStore::docSpec();
+    namespace C = Col::Stocktake;
     s.lineColumns = {
         {QStringLiteral("序号"), 1500, QString(), E::None, QString()},
-        {QStringLiteral("品名"), 2000, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 2000, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1500, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("原数量"), 2000, QStringLiteral("原数量"), E::None, QString(), true},
-        {QStringLiteral("盘点后数量"), 2000, QStringLiteral("现数量"), E::Text, QStringLiteral("TxtIn"),
-         true}};
+        {QStringLiteral("品名"), 2000, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 2000, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), 1500, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("原数量"), 2000, C::bookQuantity, E::None, QString(), true},
+        {QStringLiteral("盘点后数量"), 2000, C::countedQuantity, E::Text, QStringLiteral("TxtIn"), true}};
     s.lineRows = 599;
     s.keyColumn = Name;
-    s.listFormat = QStringLiteral("^序号|^盘点编号|^材料类别|^盘点日期|^盘点人|^备注|^制单人");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800};
+    s.list = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^盘点编号"), 1800},
+              {QStringLiteral("^材料类别"), 2500}, {QStringLiteral("^盘点日期"), 2000},
+              {QStringLiteral("^盘点人"), 1000},   {QStringLiteral("^备注"), 1800},
+              {QStringLiteral("^制单人"), 1800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的盘点单，系统将自动显示该计划单的明细");
     s.listButton = QStringLiteral("查看查询结果");
     s.printTemplate = QStringLiteral("PDD");

@@ -2,6 +2,7 @@
 
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/sundry/SundryRegisterStore.h"
 #include "sundry/SundryRegisterSetup.h"
 
@@ -18,9 +19,7 @@ SundryRegisterForm::Variant issueVariant() {
     s.heading = QStringLiteral("零星材料出库登记");
     s.docSpec = &SundryRegisterStore::issueSpec();
     // Each row carries the ID of its stored row, unseen.
-    s.listWidths << 0;
-    s.listColumns << QStringLiteral("ID");
-    s.listFormat += QStringLiteral("|ID");
+    s.list.append({QStringLiteral("ID"), 0, Col::SundryIssue::id});
     s.printTemplate = QStringLiteral("Lxck");
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.continueQuestion = QStringLiteral("是否继续添加");

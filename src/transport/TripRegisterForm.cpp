@@ -3,6 +3,7 @@
 #include "common/ComboBoxes.h"
 #include "common/InputFilters.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/dialogs/SearchStore.h"
 #include "core/transport/TripStore.h"
 #include "dialogs/RegisterSearch.h"
@@ -21,12 +22,20 @@ ListEntryForm::Setup tripRegisterSetup() {
     s.caption = QStringLiteral("运输登记");
     s.heading = QStringLiteral("运力登记");
     s.docSpec = &TripStore::registerSpec();
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^运输人|^始发地|^目的地|^数量|^运力工具|^备注|^"
-                                  "工地名称|^单价|^金额|^付款标志");
-    s.listWidths = {800, 800, 1600, 1000, 2000, 2000, 1400, 2000, 2000, 1000, 1500, 2000, 1000};
-    for (const char* c : {"", "编号", "日期", "姓名", "始发地", "目的地", "数量", "运力工具", "备注",
-                          "工地名称", "单价", "金额", "付款标志"})
-        s.listColumns << QString::fromUtf8(c);
+    namespace C = Col::Trip;
+    s.list = {{QStringLiteral("^序号"), 800},
+              {QStringLiteral("^编号"), 800, C::no},
+              {QStringLiteral("^发生日期"), 1600, C::date},
+              {QStringLiteral("^运输人"), 1000, C::carrier},
+              {QStringLiteral("^始发地"), 2000, C::origin},
+              {QStringLiteral("^目的地"), 2000, C::destination},
+              {QStringLiteral("^数量"), 1400, C::quantity},
+              {QStringLiteral("^运力工具"), 2000, C::vehicle},
+              {QStringLiteral("^备注"), 2000, C::remark},
+              {QStringLiteral("^工地名称"), 1000, C::site},
+              {QStringLiteral("^单价"), 1500, C::price},
+              {QStringLiteral("^金额"), 2000, C::amount},
+              {QStringLiteral("^付款标志"), 1000, C::paidFlag}};
     s.printTemplate = QStringLiteral("YShDj");
     s.printQuestion = QStringLiteral("是否打印运输单");
     s.personFormula = QStringLiteral("JbPerson");

@@ -1,6 +1,7 @@
 #include "core/machines/MachineRentalStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -88,7 +89,7 @@ std::optional<Num::Decimal> siteRent(const QString& site, QString* error) {
     if (!ok) return std::nullopt;
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(0));
+        sum += Num::Decimal::of(q.value(Col::MachineRental::amount));
     return sum;
 }
 

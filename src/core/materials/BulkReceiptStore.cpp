@@ -1,6 +1,7 @@
 #include "core/materials/BulkReceiptStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -112,7 +113,7 @@ QStringList supplierPlates(const QString& supplier) {
                        "WHERE s.供应商名称 = ? AND v.车牌号 IS NOT NULL ORDER BY v.编号"),
         {supplier.trimmed()});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(QStringLiteral("车牌号")));
     return out;
 }
 
@@ -123,7 +124,7 @@ QStringList units(const QString& name, const QString& grade) {
                        "ORDER BY 编号"),
         {name, grade});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::StockItem::unit));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/stock/StocktakeStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 #include "core/documents/MaterialLookupStore.h"
 
@@ -47,9 +48,10 @@ std::optional<QList<Material>> materialsOf(const QString& category, const QStrin
     QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 编号"), params, &ok, error);
     if (!ok) return std::nullopt;
     QList<Material> out;
+    namespace S = Col::StockItem;
     while (q.next())
-        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Num::Decimal::of(q.value(3))});
+        out.append({Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), Sql::text(q.value(S::unit)),
+                    Num::Decimal::of(q.value(S::quantity))});
     return out;
 }
 
@@ -60,7 +62,7 @@ QStringList units(const QString& category, const QString& name, const QString& g
                                   "AND 单位 IS NOT NULL ORDER BY 编号"),
                    {category.trimmed(), name.trimmed(), grade.trimmed()});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::StockItem::unit));
     return out;
 }
 

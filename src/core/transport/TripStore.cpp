@@ -1,6 +1,7 @@
 #include "core/transport/TripStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/dialogs/SearchCondition.h"
@@ -110,7 +111,7 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
     // summed as decimals, so that many trips leave no binary residue
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(0));
+        sum += Num::Decimal::of(q.value(Col::Trip::amount));
     return sum;
 }
 
