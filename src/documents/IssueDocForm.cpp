@@ -81,7 +81,7 @@ void IssueDocForm::buildHeader() {
     // Declared in the order a save checks them. Where the material goes, each box's list
     // following from the one before it; the remark and the maker last.
     addHeaderFields({
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::SundryIssue::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -90,14 +90,14 @@ void IssueDocForm::buildHeader() {
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd"),
          .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
-        {.column = QStringLiteral("承包商名称"),
+        {.column = Col::SundryIssue::contractor,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("领料部门："),
          .row = 1,
          .col = 0,
          .required = QStringLiteral("施工单位或分包商不能为空！")},
-        {.column = QStringLiteral("进度标志"),
+        {.column = Col::SundryIssue::progress,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
          .label = QStringLiteral("工程进度"),
@@ -111,7 +111,7 @@ void IssueDocForm::buildHeader() {
          .row = 1,
          .col = 2,
          .required = QStringLiteral("领料人不能为空！")},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::SundryIssue::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = QStringLiteral("出库日期："),
@@ -120,19 +120,19 @@ void IssueDocForm::buildHeader() {
          .required = QStringLiteral("出库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::SundryIssue::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("出库单号："),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::SundryIssue::remark,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("备注："),
          .row = 2,
          .col = 0,
          .span = 3},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::SundryIssue::maker,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("制单人"),
          .row = 2,
@@ -323,7 +323,7 @@ void IssueDocForm::pickMaterials() {
 }
 
 void IssueDocForm::startedNew() {
-    headerField(QStringLiteral("工地名称"))->setFocus();
+    headerField(Col::SundryIssue::site)->setFocus();
 }
 
 void IssueDocForm::search() {

@@ -66,7 +66,7 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
     // The names offered narrow to those containing what is typed.
-    QComboBox* name = fields().comboOf(QStringLiteral("品名"));
+    QComboBox* name = fields().comboOf(Col::Loan::name);
     connect(name->lineEdit(), &QLineEdit::textEdited, this, [name](const QString& typed) {
         FieldAccess::refill(name, LendingStore::namesContaining(typed));
     });
@@ -80,8 +80,8 @@ void LendingForm::lockMaterial(bool locked) {
 
 std::optional<Num::Decimal> LendingForm::available() const {
     const int row = modifiedRow();
-    return LendingStore::available(fieldText(QStringLiteral("品名")), fieldText(QStringLiteral("规格")),
-                                   listRows(), row < 1 ? -1 : row - 1, !isNewList());
+    return LendingStore::available(fieldText(Col::Loan::name), fieldText(Col::Loan::grade), listRows(),
+                                   row < 1 ? -1 : row - 1, !isNewList());
 }
 
 void LendingForm::enteringQuantity() {
@@ -91,21 +91,20 @@ void LendingForm::enteringQuantity() {
         return;
     }
     // The most that may be lent goes into an empty box, never over a quantity given.
-    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
-        setFieldText(QStringLiteral("数量"), most->text());
+    if (fieldText(Col::Loan::quantity).trimmed().isEmpty()) setFieldText(Col::Loan::quantity, most->text());
 }
 
 bool LendingForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")).trimmed())) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(Col::Loan::quantity).trimmed())) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }
 
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
-    if (fieldText(QStringLiteral("归还标志")).isEmpty())
-        setFieldText(QStringLiteral("归还标志"), QStringLiteral("0"));
+    if (fieldText(Col::Loan::returnedFlag).isEmpty())
+        setFieldText(Col::Loan::returnedFlag, QStringLiteral("0"));
 }
 
 void LendingForm::openingSteps() {

@@ -97,7 +97,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
     // receipt is filled: the plan first in plan mode (it brings the site and the lines), then
     // where from and who, then the payment; the remark and the maker last.
     QList<HeaderField> f = {
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::BulkReceipt::supplier,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("供应商名称")),
@@ -107,7 +107,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .button = QStringLiteral("CmdGys"),
          .choose = [mode = m_variant.supplierChooser](QWidget* w) { GeneralChooser::pickInto(mode, w); },
          .locked = true}, // only the supplier chooser and a load write it
-        {.column = QStringLiteral("付款标志"),
+        {.column = Col::BulkReceipt::paidFlag,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
          .label = label(QStringLiteral("付款标志")),
@@ -115,7 +115,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
          .items = {kUnpaid, kPaid}},
-        {.column = QStringLiteral("付款方式"),
+        {.column = Col::BulkReceipt::payment,
          .name = QStringLiteral("CmbFkFs"),
          .kind = K::List,
          .label = label(QStringLiteral("付款方式")),
@@ -124,7 +124,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .required = QStringLiteral("付款方式不能为空！"),
          .requiredIf = [this] { return m_paidFlag->currentText().trimmed() == kPaid; },
          .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
-        {.column = QStringLiteral("采购人"),
+        {.column = Col::BulkReceipt::buyer,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("采购经办人")),
@@ -132,7 +132,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .required = QStringLiteral("采购经办人不能为空！"),
          .fill = [] { return ListStore::staff(); }},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::BulkReceipt::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = label(QStringLiteral("入库日期：")),
@@ -141,20 +141,20 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::BulkReceipt::no,
          .name = QStringLiteral("Txt(0)"),
          .label = label(m_variant.numberLabel),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("计划编号"),
+        {.column = Col::BulkReceipt::planNo,
          .name = QStringLiteral("CmbJH"),
          .kind = K::Combo,
          .label = QStringLiteral("采购计划编号："),
          .row = 0,
          .col = 4,
          .labelName = QStringLiteral("LabJh")},
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::BulkReceipt::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("工地名称")),
@@ -164,19 +164,19 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .choose = [caption = m_variant.siteCaption](
                        QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); },
          .fill = [] { return std::optional(SiteLists::sites()); }},
-        {.column = QStringLiteral("银行"),
+        {.column = Col::BulkReceipt::bank,
          .name = QStringLiteral("TxtBank"),
          .label = label(QStringLiteral("银行：")),
          .row = 2,
          .col = 4,
          .button = QStringLiteral("CmdFind"),
          .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); }},
-        {.column = QStringLiteral("银行帐号"),
+        {.column = Col::BulkReceipt::account,
          .name = QStringLiteral("TxtBankNo"),
          .label = label(QStringLiteral("银行帐号")),
          .row = 3,
          .col = 0},
-        {.column = QStringLiteral("原始单号"),
+        {.column = Col::BulkReceipt::originalNo,
          .name = QStringLiteral("Txt(5)"),
          .label = label(QStringLiteral("原始单号：")),
          .row = 3,
@@ -187,13 +187,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .entered = [this] { recomputeTotal(); }},
         // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
-        {.column = QStringLiteral("备注"),
+        {.column = Col::BulkReceipt::remark,
          .name = QStringLiteral("Txt(3)"),
          .label = label(QStringLiteral("备注：")),
          .row = kExtraRow + 1,
          .col = 0,
          .span = 3},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::BulkReceipt::maker,
          .name = QStringLiteral("Txt(4)"),
          .label = label(QStringLiteral("制单人")),
          .row = kExtraRow + 1,
@@ -206,13 +206,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
 
 void BulkReceiptForm::buildHeader() {
     addHeaderFields(headerFields());
-    m_number = fields().lineOf(QStringLiteral("编号"));
-    m_date = fields().lineOf(QStringLiteral("日期"));
+    m_number = fields().lineOf(Col::BulkReceipt::no);
+    m_date = fields().lineOf(Col::BulkReceipt::date);
     m_total = headerLine(QStringLiteral("Txt(2)")); // shown only
-    m_maker = fields().lineOf(QStringLiteral("制单人"));
-    m_site = fields().comboOf(QStringLiteral("工地名称"));
-    m_supplier = fields().comboOf(QStringLiteral("姓名"));
-    m_paidFlag = fields().comboOf(QStringLiteral("付款标志"));
+    m_maker = fields().lineOf(Col::BulkReceipt::maker);
+    m_site = fields().comboOf(Col::BulkReceipt::site);
+    m_supplier = fields().comboOf(Col::BulkReceipt::supplier);
+    m_paidFlag = fields().comboOf(Col::BulkReceipt::paidFlag);
     m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
     m_bank = headerLine(QStringLiteral("TxtBank"));
     m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
@@ -312,7 +312,7 @@ void BulkReceiptForm::wireLines() {
         } else if (m_variant.lastPrice && lineEmpty(row, m_col.price)) {
             // Nothing the catalogue or the supplier knows: the price it was last received at.
             if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
-                                                           headerText(QStringLiteral("日期")))) {
+                                                           headerText(Col::BulkReceipt::date))) {
                 setLineNumber(row, m_col.price, *p);
                 recomputeAmount(row);
             }

@@ -3,6 +3,7 @@
 #include "common/FlexGridEditors.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "core/materials/DirectDeliveryStore.h"
 #include "dialogs/DocSearch.h"
 #include "documents/SiteFields.h"
@@ -49,7 +50,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     // Where the material goes, in the row the receipt leaves free.
     v.adjustFields = [](QList<HeaderField>& fields) {
         for (HeaderField& f : fields)
-            if (f.column == QStringLiteral("日期")) f.required = QStringLiteral("日期不能为空！");
+            if (f.column == Col::DirectDelivery::date) f.required = QStringLiteral("日期不能为空！");
         fields += DirectDeliveryForm::receivingFields(QStringLiteral("填写项目不能为空！"));
     };
     return v;
@@ -66,21 +67,21 @@ QList<ListColumn> DirectDeliveryForm::receivingList() {
 QList<HeaderField> DirectDeliveryForm::receivingFields(const QString& required) {
     const int row = BulkReceiptForm::kExtraRow;
     using K = HeaderField::Kind;
-    return {{.column = QStringLiteral("施工单位"),
+    return {{.column = Col::DirectDelivery::builder,
              .name = QStringLiteral("Cmb(4)"),
              .kind = K::Combo,
              .label = QStringLiteral("领料部门："),
              .row = row,
              .col = 0,
              .required = required},
-            {.column = QStringLiteral("领料人"),
+            {.column = Col::DirectDelivery::receiver,
              .name = QStringLiteral("Cmb(5)"),
              .kind = K::Combo,
              .label = QStringLiteral("领料人:"),
              .row = row,
              .col = 2,
              .required = required},
-            {.column = QStringLiteral("进度标志"),
+            {.column = Col::DirectDelivery::progress,
              .name = QStringLiteral("Cmb(6)"),
              .kind = K::Combo,
              .label = QStringLiteral("工程进度"),

@@ -62,7 +62,7 @@ void RentalDocForm::buildHeader() {
     using R = HeaderField::Role;
     // Declared in the order a save checks them.
     addHeaderFields({
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::RentalLine::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -71,7 +71,7 @@ void RentalDocForm::buildHeader() {
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd(0)"),
          .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::RentalLine::firm,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("租赁商"),
@@ -81,7 +81,7 @@ void RentalDocForm::buildHeader() {
          .button = QStringLiteral("cmdgd(1)"),
          .choose =
              GeneralChooser::pickerFor(ChooserMode::RentalFirm, {.caption = QStringLiteral("供应商选取")})},
-        {.column = QStringLiteral("业务类型"),
+        {.column = Col::RentalLine::movement,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
          .label = QStringLiteral("业务类型"),
@@ -89,7 +89,7 @@ void RentalDocForm::buildHeader() {
          .col = 4,
          .required = QStringLiteral("业务类型不能为空！"),
          .items = {RentalStore::kRent, RentalStore::kReturn}},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::RentalLine::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = QStringLiteral("发生日期："),
@@ -98,26 +98,26 @@ void RentalDocForm::buildHeader() {
          .required = QStringLiteral("日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::RentalLine::maker,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("制单人"),
          .row = 2,
          .col = 2,
          .required = QStringLiteral("经办或制单人不能为空！"),
          .role = R::Maker},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::RentalLine::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("单据编号："),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("经办人"),
+        {.column = Col::RentalLine::agent,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("经办人"),
          .row = 2,
          .col = 0},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::RentalLine::remark,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("备注："),
          .row = 3,
@@ -236,7 +236,7 @@ void RentalDocForm::pickMaterials() {
     QList<MaterialTargets::Column> columns{
         {Sub, V::SubCategory}, {Name, V::Name}, {Grade, V::Grade}, {Unit, V::Unit}};
     // A return proposes giving back all that is out.
-    if (headerText(QStringLiteral("业务类型")) == RentalStore::kReturn) columns.append({Qty, V::Stock});
+    if (headerText(Col::RentalLine::movement) == RentalStore::kReturn) columns.append({Qty, V::Stock});
     QList<int> free;
     for (int r = 1; r < lineGrid()->rows(); ++r)
         if (lineEmpty(r, Name)) free << r;
@@ -255,7 +255,7 @@ void RentalDocForm::search() {
 }
 
 void RentalDocForm::startedNew() {
-    headerField(QStringLiteral("工地名称"))->setFocus();
+    headerField(Col::RentalLine::site)->setFocus();
 }
 
 bool RentalDocForm::eventFilter(QObject* watched, QEvent* e) {

@@ -41,7 +41,7 @@ ListEntryForm::Setup rentalRegisterSetup() {
               {QStringLiteral("ID"), 0, C::id}};
     s.continueQuestion = QStringLiteral("是否继续增加?");
     s.confirmCaption = QStringLiteral("确定");
-    s.keptByAdd = {QStringLiteral("工地名称")};
+    s.keptByAdd = {Col::RentalLine::site};
     return s;
 }
 
@@ -74,7 +74,7 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
     HeaderField number = text(0, "编号", "机器编号：", 0, 0);
     number.role = R::Number;
     number.clearedForNext = number.clearedOnCancel = false;
-    HeaderField date{.column = QStringLiteral("日期"),
+    HeaderField date{.column = Col::RentalLine::date,
                      .name = QStringLiteral("Txt(1)"),
                      .kind = K::Date,
                      .label = QStringLiteral("发生日期："),
@@ -123,21 +123,21 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
                     site,
                     rent,
                     sub,
-                    {.column = QStringLiteral("ID"),
+                    {.column = Col::RentalLine::id,
                      .name = QStringLiteral("ID"),
                      .row = 5,
                      .col = 0,
                      .hidden = true,
                      .clearedForNext = true,
                      .clearedOnCancel = true}});
-    m_firm = fields().comboOf(QStringLiteral("姓名"));
-    m_name = fields().comboOf(QStringLiteral("品名"));
-    m_grade = fields().comboOf(QStringLiteral("规格"));
-    m_unit = fields().comboOf(QStringLiteral("单位"));
-    m_qty = fields().lineOf(QStringLiteral("数量"));
-    m_total = fields().lineOf(QStringLiteral("总量"));
-    m_rent = fields().lineOf(QStringLiteral("日租金"));
-    m_sub = fields().lineOf(QStringLiteral("类别2"));
+    m_firm = fields().comboOf(Col::RentalLine::firm);
+    m_name = fields().comboOf(Col::RentalLine::name);
+    m_grade = fields().comboOf(Col::RentalLine::grade);
+    m_unit = fields().comboOf(Col::RentalLine::unit);
+    m_qty = fields().lineOf(Col::RentalLine::quantity);
+    m_total = fields().lineOf(Col::RentalLine::total);
+    m_rent = fields().lineOf(Col::RentalLine::dailyRent);
+    m_sub = fields().lineOf(Col::RentalLine::subCategory);
     m_unit->setEditText(QString());
     for (QLineEdit* box : {m_qty, m_total, m_rent})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);

@@ -45,8 +45,8 @@ SundryIssueRegisterForm::SundryIssueRegisterForm(QWidget* parent)
 
 std::optional<Num::Decimal> SundryIssueRegisterForm::available() const {
     const int row = modifiedRow();
-    return SundryRegisterStore::available(fieldText(QStringLiteral("品名")),
-                                          fieldText(QStringLiteral("规格")), listRows(),
+    return SundryRegisterStore::available(fieldText(Col::SundryIssue::name),
+                                          fieldText(Col::SundryIssue::grade), listRows(),
                                           row < 1 ? -1 : row - 1);
 }
 
@@ -54,13 +54,14 @@ void SundryIssueRegisterForm::enteringQuantity() {
     const auto most = available();
     if (!most) Prompt::message(QStringLiteral("库存没有该物资，请核实！"));
     // The most that may be issued is proposed into an empty box, never over a quantity given.
-    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
-        setFieldText(QStringLiteral("数量"), std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
+    if (fieldText(Col::SundryIssue::quantity).trimmed().isEmpty())
+        setFieldText(Col::SundryIssue::quantity,
+                     std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
 }
 
 bool SundryIssueRegisterForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")))) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(Col::SundryIssue::quantity))) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }

@@ -60,7 +60,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
     addEntryFields({
         registerNumberField(0, 0, filled),
         registerDateField(0, 2, filled),
-        {.column = QStringLiteral("始发地"),
+        {.column = Col::Trip::origin,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("始发地"),
          .row = 1,
@@ -68,7 +68,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("目的地"),
+        {.column = Col::Trip::destination,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("目的地"),
          .row = 2,
@@ -76,7 +76,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("数量"),
+        {.column = Col::Trip::quantity,
          .name = QStringLiteral("Txt(4)"),
          .label = QStringLiteral("数量"),
          .row = 2,
@@ -84,7 +84,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::Trip::carrier,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("运输单位或运输人"),
@@ -100,7 +100,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
                  return std::optional(TripStore::carriers());
              },
          .left = [this] { carrierLeft(); }},
-        {.column = QStringLiteral("运力工具"),
+        {.column = Col::Trip::vehicle,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("运输工具"),
@@ -110,7 +110,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .fill = [this] { return std::optional(TripStore::vehicleKinds(m_carrier->currentText())); }},
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::Trip::site,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称"),
@@ -120,7 +120,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .fill = [] { return std::optional(SearchStore::sites()); }},
-        {.column = QStringLiteral("单价"),
+        {.column = Col::Trip::price,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("单价"),
@@ -130,7 +130,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .left = [this] { priceLeft(); }},
-        {.column = QStringLiteral("付款标志"),
+        {.column = Col::Trip::paidFlag,
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
          .label = QStringLiteral("付款标志"),
@@ -140,14 +140,14 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .items = {TripStore::kPaid, TripStore::kUnpaid},
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("金额"),
+        {.column = Col::Trip::amount,
          .name = QStringLiteral("Txt(6)"),
          .label = QStringLiteral("金额"),
          .row = 3,
          .col = 2,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::Trip::remark,
          .name = QStringLiteral("Txt(5)"),
          .label = QStringLiteral("备注："),
          .row = 4,
@@ -156,11 +156,11 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true},
     });
-    m_carrier = fields().comboOf(QStringLiteral("姓名"));
-    m_price = fields().comboOf(QStringLiteral("单价"));
-    m_qty = fields().lineOf(QStringLiteral("数量"));
-    m_amount = fields().lineOf(QStringLiteral("金额"));
-    m_remark = fields().lineOf(QStringLiteral("备注"));
+    m_carrier = fields().comboOf(Col::Trip::carrier);
+    m_price = fields().comboOf(Col::Trip::price);
+    m_qty = fields().lineOf(Col::Trip::quantity);
+    m_amount = fields().lineOf(Col::Trip::amount);
+    m_remark = fields().lineOf(Col::Trip::remark);
     if (auto* grid = qobject_cast<QGridLayout*>(fieldPanel()->layout())) {
         auto* note =
             new QLabel(QStringLiteral("注：长期合作的运输单位或运输人，在原材料供应商管理中登记"), this);

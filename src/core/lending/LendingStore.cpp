@@ -11,6 +11,8 @@
 
 #include <QSqlQuery>
 
+namespace LendingStore {
+
 namespace {
 
 using Num::Decimal;
@@ -59,8 +61,6 @@ StockLine stockOut(const QVariantMap& row) {
 }
 
 } // namespace
-
-namespace LendingStore {
 
 const RegisterSpec& lendingSpec() {
     static const RegisterSpec s = [] {
