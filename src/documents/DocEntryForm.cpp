@@ -70,6 +70,10 @@ QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
 } // namespace
 
 DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
+    if (!m_setup.list.isEmpty()) {
+        m_setup.listFormat = listFormat(m_setup.list);
+        m_setup.listWidths = listWidths(m_setup.list);
+    }
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
     buildFrame();

@@ -261,3 +261,24 @@ followingList(const FieldSet& set, const QString& first, const QString& message,
         return QStringList();
     };
 }
+
+QString listFormat(const QList<ListColumn>& columns) {
+    QStringList captions;
+    for (const ListColumn& c : columns)
+        captions << c.caption;
+    return captions.join(u'|');
+}
+
+QList<int> listWidths(const QList<ListColumn>& columns) {
+    QList<int> widths;
+    for (const ListColumn& c : columns)
+        widths << c.width;
+    return widths;
+}
+
+QStringList listStoredColumns(const QList<ListColumn>& columns) {
+    QStringList stored;
+    for (const ListColumn& c : columns)
+        stored << c.column;
+    return stored;
+}

@@ -7,6 +7,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/ListStore.h"
 #include "core/documents/MaterialLookupStore.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
+enum Line { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
 
 DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
     using E = DocEntryForm::LineColumn::Editor;
@@ -32,22 +33,29 @@ DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
     s.caption = v.caption;
     s.heading = v.heading;
     s.docSpec = v.docSpec;
+    // The bulk and the sundry issues keep their lines in columns of the same names.
+    namespace C = Col::SundryIssue;
     s.lineColumns = {
-        {QStringLiteral("二级类别"), 1600, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("二级类别"), 1600, C::subCategory, E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, C::name, E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, C::grade, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
         {QStringLiteral("数量"), 1800, v.docSpec->stock.quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("单价"), 1800, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("金额"), 2000, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true}};
+        {QStringLiteral("单价"), 1800, C::price, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("金额"), 2000, C::amount, E::Text, QStringLiteral("TxtIn(2)"), true}};
     s.keyColumn = Name;
     using V = MaterialValue;
-    s.pickedColumns = {{QStringLiteral("类别2"), V::SubCategory}, {QStringLiteral("品名"), V::Name},
-                       {QStringLiteral("规格"), V::Grade},        {QStringLiteral("单位"), V::Unit},
-                       {v.docSpec->stock.quantity, V::Stock},     {QStringLiteral("单价"), V::AvgPrice}};
-    s.listFormat =
-        QStringLiteral("^序号|^出库单号|^工地名称|^领料部门|^出库日期|^领料人|^制单人|^备注|^进度标志");
-    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 2000, 2000, 1800};
+    s.pickedColumns = {{C::subCategory, V::SubCategory},
+                       {C::name, V::Name},
+                       {C::grade, V::Grade},
+                       {C::unit, V::Unit},
+                       {v.docSpec->stock.quantity, V::Stock},
+                       {C::price, V::AvgPrice}};
+    s.list = {{QStringLiteral("^序号"), 1200},     {QStringLiteral("^出库单号"), 2500},
+              {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^领料部门"), 3500},
+              {QStringLiteral("^出库日期"), 1500}, {QStringLiteral("^领料人"), 2500},
+              {QStringLiteral("^制单人"), 2000},   {QStringLiteral("^备注"), 2000},
+              {QStringLiteral("^进度标志"), 1800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = v.printTemplate;
     s.printQuestion = QStringLiteral("是否打印出库单");
@@ -73,7 +81,7 @@ void IssueDocForm::buildHeader() {
     // Declared in the order a save checks them. Where the material goes, each box's list
     // following from the one before it; the remark and the maker last.
     addHeaderFields({
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::SundryIssue::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -82,14 +90,14 @@ void IssueDocForm::buildHeader() {
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd"),
          .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
-        {.column = QStringLiteral("承包商名称"),
+        {.column = Col::SundryIssue::contractor,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("领料部门："),
          .row = 1,
          .col = 0,
          .required = QStringLiteral("施工单位或分包商不能为空！")},
-        {.column = QStringLiteral("进度标志"),
+        {.column = Col::SundryIssue::progress,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
          .label = QStringLiteral("工程进度"),
@@ -103,7 +111,7 @@ void IssueDocForm::buildHeader() {
          .row = 1,
          .col = 2,
          .required = QStringLiteral("领料人不能为空！")},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::SundryIssue::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = QStringLiteral("出库日期："),
@@ -112,19 +120,19 @@ void IssueDocForm::buildHeader() {
          .required = QStringLiteral("出库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::SundryIssue::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("出库单号："),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::SundryIssue::remark,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("备注："),
          .row = 2,
          .col = 0,
          .span = 3},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::SundryIssue::maker,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("制单人"),
          .row = 2,
@@ -315,7 +323,7 @@ void IssueDocForm::pickMaterials() {
 }
 
 void IssueDocForm::startedNew() {
-    headerField(QStringLiteral("工地名称"))->setFocus();
+    headerField(Col::SundryIssue::site)->setFocus();
 }
 
 void IssueDocForm::search() {

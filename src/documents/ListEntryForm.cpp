@@ -32,6 +32,11 @@ const QString kGiveUpQuestion = QStringLiteral("您添加或修改的数据未�
 } // namespace
 
 ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
+    if (!m_setup.list.isEmpty()) {
+        m_setup.listFormat = listFormat(m_setup.list);
+        m_setup.listWidths = listWidths(m_setup.list);
+        m_setup.listColumns = listStoredColumns(m_setup.list);
+    }
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
 

@@ -43,7 +43,10 @@ public:
         QString listFormat; // 序号 first
         QList<int> listWidths;
         QStringList listColumns; // the register column of each list column ("" for 序号)
-        QString printTemplate;   // with a "(zs)" layout; empty: the register prints nothing
+        // MSH's columns, each with its caption, width and register column; when given, the three
+        // lists above are read off it.
+        QList<ListColumn> list;
+        QString printTemplate; // with a "(zs)" layout; empty: the register prints nothing
         QString printQuestion;
         QString personFormula; // the user's name given to the print ("SlPerson")
         QString emptyListMessage = QStringLiteral("列表中没有您要保存的记录！");

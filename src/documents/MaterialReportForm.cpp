@@ -256,10 +256,14 @@ void MaterialReportForm::refillList(int row, bool entering) {
     QComboBox* combo = m_rows[row].combo;
     const Box* b = boxOf(combo->objectName());
     if (!b || b->list == ListSource::None) return;
-    MaterialReportStore::PanelText panel;
-    if (QComboBox* c = comboOf(Role::Site)) panel.site = c->currentText();
-    if (QComboBox* c = comboOf(Role::Department)) panel.department = c->currentText();
-    if (QComboBox* c = comboOf(Role::ProductName)) panel.productName = c->currentText();
+    // The boxes other lists follow, each with the text of the panel it gives.
+    using Panel = MaterialReportStore::PanelText;
+    static const std::pair<Role, QString Panel::*> followed[] = {{Role::Site, &Panel::site},
+                                                                 {Role::Department, &Panel::department},
+                                                                 {Role::ProductName, &Panel::productName}};
+    Panel panel;
+    for (const auto& [role, text] : followed)
+        if (QComboBox* c = comboOf(role)) panel.*text = c->currentText();
     const auto answer = MaterialReportStore::list(m_def, mode(), *b, panel);
     if (!answer.missing.isEmpty()) {
         if (!entering) return;
@@ -310,8 +314,10 @@ void MaterialReportForm::run() {
     r.paid = m_paid ? qMax(0, m_paid->checkedId()) : 0;
     for (const Row& row : m_rows)
         if (row.combo->isEnabled()) r.values.append({row.combo->objectName(), row.combo->currentText()});
-    r.startDate = m_start->text();
-    r.endDate = m_end->text();
+    using Request = MaterialReportStore::Request;
+    for (const auto& [box, text] :
+         {std::pair{m_start, &Request::startDate}, std::pair{m_end, &Request::endDate}})
+        r.*text = box->text();
     r.maker = app().currentUser.personName;
 
     using S = MaterialReportStore::Outcome::Status;

@@ -2,6 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "core/lending/LendingStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
@@ -19,12 +20,20 @@ SundryRegisterForm::Variant lendingVariant() {
     s.caption = QStringLiteral("借用登记");
     s.heading = QStringLiteral("借(领)用登记");
     s.docSpec = &LendingStore::lendingSpec();
-    s.listFormat = QStringLiteral(
-        "^序号|^编号|^日期|^品名|^规格|>数量|^领料人|^制单人|^归还标志|^备注|^工地名称|^借(领)用部门|^单位");
-    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1500, 2000, 1500};
-    s.listColumns = {QString()};
-    for (const DocField& f : s.docSpec->columns)
-        s.listColumns << f.column;
+    namespace C = Col::Loan;
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1300, C::no},
+              {QStringLiteral("^日期"), 1400, C::date},
+              {QStringLiteral("^品名"), 1000, C::name},
+              {QStringLiteral("^规格"), 1000, C::grade},
+              {QStringLiteral(">数量"), 1400, C::quantity},
+              {QStringLiteral("^领料人"), 1400, C::handler},
+              {QStringLiteral("^制单人"), 1300, C::maker},
+              {QStringLiteral("^归还标志"), 1300, C::returnedFlag},
+              {QStringLiteral("^备注"), 1300, C::remark},
+              {QStringLiteral("^工地名称"), 1500, C::site},
+              {QStringLiteral("^借(领)用部门"), 2000, C::contractor},
+              {QStringLiteral("^单位"), 1500, C::unit}};
     s.printTemplate = QStringLiteral("jy");
     s.printQuestion = QStringLiteral("是否打印借用单");
     s.emptyListMessage = QStringLiteral("列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，"
@@ -57,7 +66,7 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
     // The names offered narrow to those containing what is typed.
-    QComboBox* name = fields().comboOf(QStringLiteral("品名"));
+    QComboBox* name = fields().comboOf(Col::Loan::name);
     connect(name->lineEdit(), &QLineEdit::textEdited, this, [name](const QString& typed) {
         FieldAccess::refill(name, LendingStore::namesContaining(typed));
     });
@@ -71,8 +80,8 @@ void LendingForm::lockMaterial(bool locked) {
 
 std::optional<Num::Decimal> LendingForm::available() const {
     const int row = modifiedRow();
-    return LendingStore::available(fieldText(QStringLiteral("品名")), fieldText(QStringLiteral("规格")),
-                                   listRows(), row < 1 ? -1 : row - 1, !isNewList());
+    return LendingStore::available(fieldText(Col::Loan::name), fieldText(Col::Loan::grade), listRows(),
+                                   row < 1 ? -1 : row - 1, !isNewList());
 }
 
 void LendingForm::enteringQuantity() {
@@ -82,21 +91,20 @@ void LendingForm::enteringQuantity() {
         return;
     }
     // The most that may be lent goes into an empty box, never over a quantity given.
-    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
-        setFieldText(QStringLiteral("数量"), most->text());
+    if (fieldText(Col::Loan::quantity).trimmed().isEmpty()) setFieldText(Col::Loan::quantity, most->text());
 }
 
 bool LendingForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")).trimmed())) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(Col::Loan::quantity).trimmed())) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }
 
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
-    if (fieldText(QStringLiteral("归还标志")).isEmpty())
-        setFieldText(QStringLiteral("归还标志"), QStringLiteral("0"));
+    if (fieldText(Col::Loan::returnedFlag).isEmpty())
+        setFieldText(Col::Loan::returnedFlag, QStringLiteral("0"));
 }
 
 void LendingForm::openingSteps() {

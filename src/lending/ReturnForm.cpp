@@ -7,6 +7,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/db/Columns.h"
 #include "core/dialogs/SearchStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
@@ -269,6 +270,6 @@ void ReturnForm::refillReturners() {
     if (site.isEmpty() || department.isEmpty())
         Prompt::message(QStringLiteral("请选择工地名称和归还部门"));
     else
-        FieldAccess::refill(m_fields.comboOf(QStringLiteral("归还人")),
+        FieldAccess::refill(m_fields.comboOf(Col::Loan::returnedBy),
                             SearchStore::pickupPersonsAndStaff(site.trimmed(), department.trimmed()));
 }

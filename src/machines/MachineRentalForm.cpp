@@ -3,6 +3,7 @@
 #include "common/FlexGridEditors.h"
 #include "common/FormQueries.h"
 #include "common/InputFilters.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/machines/MachineRentalStore.h"
 #include "dialogs/FieldAccess.h"
@@ -23,23 +24,24 @@ DocEntryForm::Setup rentalSetup() {
     s.caption = QStringLiteral("租赁机械设备管理");
     s.heading = QStringLiteral("机械设备租赁管理");
     s.docSpec = &MachineRentalStore::docSpec();
+    namespace C = Col::MachineRental;
     s.lineColumns = {
-        {QStringLiteral("设备名称"), 1500, QStringLiteral("设备名称"), E::Combo, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1700, QStringLiteral("规格"), E::Combo, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("租赁数量"), 900, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("计价方式"), 1400, QStringLiteral("计价方式"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("单价"), 1200, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("计价数量"), 1200, QStringLiteral("计价数量"), E::Text, QStringLiteral("TxtIn(2)"),
-         true},
-        {QStringLiteral("起租日期"), 1500, QStringLiteral("起租日期"), E::Date, QStringLiteral("DTPIn(0)")},
-        {QStringLiteral("结束日期"), 1500, QStringLiteral("结束日期"), E::Date, QStringLiteral("DTPIn(1)")},
-        {QStringLiteral("租赁金额"), 1500, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(3)"),
-         true}};
-    s.listFormat =
-        QStringLiteral("^序号|^单据编号|^工地名称|^登记日期|^租赁商|^付款标志|^支付方式|^银行|^银行账号|"
-                       "^经办人|^制单人|^备注");
-    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 1600, 1600, 1600, 1600, 1600, 2000};
+        {QStringLiteral("设备名称"), 1500, C::machine, E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 1700, C::grade, E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), 1000, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("租赁数量"), 900, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("计价方式"), 1400, C::pricing, E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("单价"), 1200, C::price, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("计价数量"), 1200, C::pricedQuantity, E::Text, QStringLiteral("TxtIn(2)"), true},
+        {QStringLiteral("起租日期"), 1500, C::rentFrom, E::Date, QStringLiteral("DTPIn(0)")},
+        {QStringLiteral("结束日期"), 1500, C::rentTo, E::Date, QStringLiteral("DTPIn(1)")},
+        {QStringLiteral("租赁金额"), 1500, C::amount, E::Text, QStringLiteral("TxtIn(3)"), true}};
+    s.list = {{QStringLiteral("^序号"), 1200},     {QStringLiteral("^单据编号"), 2500},
+              {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^登记日期"), 3500},
+              {QStringLiteral("^租赁商"), 1500},   {QStringLiteral("^付款标志"), 2500},
+              {QStringLiteral("^支付方式"), 1600}, {QStringLiteral("^银行"), 1600},
+              {QStringLiteral("^银行账号"), 1600}, {QStringLiteral("^经办人"), 1600},
+              {QStringLiteral("^制单人"), 1600},   {QStringLiteral("^备注"), 2000}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该设备租赁明细明细");
     s.lineGapMessage = QStringLiteral("明细必须顺序填写不能空行或隔行填写！");
     s.uniqueColumns = {MachineRentalForm::Name, MachineRentalForm::Grade};
@@ -60,7 +62,7 @@ void MachineRentalForm::buildHeader() {
     using R = HeaderField::Role;
     // Declared in the order a save checks them.
     addHeaderFields({
-        {.column = QStringLiteral("工地名称"),
+        {.column = ::Col::MachineRental::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -69,7 +71,7 @@ void MachineRentalForm::buildHeader() {
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd(0)"),
          .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地名称选取")})},
-        {.column = QStringLiteral("供应商名称"),
+        {.column = ::Col::MachineRental::supplier,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("租赁商"),
@@ -79,7 +81,7 @@ void MachineRentalForm::buildHeader() {
          .button = QStringLiteral("cmdgd(1)"),
          .choose =
              GeneralChooser::pickerFor(ChooserMode::RentalFirm, {.caption = QStringLiteral("供应商选取")})},
-        {.column = QStringLiteral("付款标志"),
+        {.column = ::Col::MachineRental::paidFlag,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
          .label = QStringLiteral("付款标志"),
@@ -87,16 +89,16 @@ void MachineRentalForm::buildHeader() {
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
          .items = {QStringLiteral("未付"), kRentPaid}},
-        {.column = QStringLiteral("付款方式"),
+        {.column = ::Col::MachineRental::payment,
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
          .label = QStringLiteral("付款方式"),
          .row = 2,
          .col = 2,
          .required = QStringLiteral("付款方式不能为空！"),
-         .requiredIf = [this] { return headerText(QStringLiteral("付款标志")) == kRentPaid; },
+         .requiredIf = [this] { return headerText(::Col::MachineRental::paidFlag) == kRentPaid; },
          .items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票")}},
-        {.column = QStringLiteral("日期"),
+        {.column = ::Col::MachineRental::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = QStringLiteral("办理日期"),
@@ -105,21 +107,21 @@ void MachineRentalForm::buildHeader() {
          .required = QStringLiteral("日期不能为空！"),
          .button = QStringLiteral("DTP"),
          .role = R::Date},
-        {.column = QStringLiteral("经办人"),
+        {.column = ::Col::MachineRental::agent,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("经办人"),
          .row = 1,
          .col = 4,
          .required = QStringLiteral("经办或制单人不能为空！")},
-        {.column = QStringLiteral("编号"),
+        {.column = ::Col::MachineRental::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("编号："),
          .row = 0,
          .col = 0,
          .role = R::Number},
         {.name = QStringLiteral("Txt(2)"), .label = QStringLiteral("租金合计："), .row = 0, .col = 4},
-        {.column = QStringLiteral("银行"),
+        {.column = ::Col::MachineRental::bank,
          .name = QStringLiteral("TxtBank"),
          .label = QStringLiteral("银行："),
          .row = 3,
@@ -127,20 +129,20 @@ void MachineRentalForm::buildHeader() {
          .button = QStringLiteral("CmdFind"),
          .choose =
              [this](QWidget* bank) {
-                 GeneralChooser::pickBankInto(bank, headerField(QStringLiteral("银行账号")));
+                 GeneralChooser::pickBankInto(bank, headerField(::Col::MachineRental::account));
              }},
-        {.column = QStringLiteral("银行账号"),
+        {.column = ::Col::MachineRental::account,
          .name = QStringLiteral("TxtBankNo"),
          .label = QStringLiteral("银行帐号"),
          .row = 3,
          .col = 2},
-        {.column = QStringLiteral("制单人"),
+        {.column = ::Col::MachineRental::maker,
          .name = QStringLiteral("Txt(4)"),
          .label = QStringLiteral("制单人"),
          .row = 2,
          .col = 4,
          .role = R::Maker},
-        {.column = QStringLiteral("备注"),
+        {.column = ::Col::MachineRental::remark,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("备注："),
          .row = 4,

@@ -10,6 +10,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/ListStore.h"
 #include "core/documents/SiteLists.h"
@@ -39,21 +40,24 @@ DocEntryForm::Setup receiptSetup() {
     s.name = QStringLiteral("建材入库登记");
     s.caption = QStringLiteral("大材入库登记");
     s.docSpec = &BulkReceiptStore::docSpec();
-    s.lineColumns = {
-        {QStringLiteral("品名"), 1600, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1400, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("车数"), 800, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("车牌号"), 1400, QStringLiteral("车牌号"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("车载量"), 800, QStringLiteral("吨位"), E::Text, QStringLiteral("TxtIn(1)")},
-        {QStringLiteral("总量"), 1400, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(2)"), true},
-        {QStringLiteral("单位"), 800, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("单价(元)"), 1400, QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(3)"), true},
-        {QStringLiteral("金额(元)"), 1600, QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(4)"), true},
-        {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
-    s.listFormat = QStringLiteral(
-        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-        "^付款方式|^银行|^银行帐号|^原始单号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000, 2000, 1200, 2000, 2000, 1800};
+    namespace C = Col::BulkReceipt;
+    s.lineColumns = {{QStringLiteral("品名"), 1600, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+                     {QStringLiteral("规格"), 1400, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+                     {QStringLiteral("车数"), 800, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+                     {QStringLiteral("车牌号"), 1400, C::plate, E::Combo, QStringLiteral("CmbIn(2)")},
+                     {QStringLiteral("车载量"), 800, C::load, E::Text, QStringLiteral("TxtIn(1)")},
+                     {QStringLiteral("总量"), 1400, C::total, E::Text, QStringLiteral("TxtIn(2)"), true},
+                     {QStringLiteral("单位"), 800, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
+                     {QStringLiteral("单价(元)"), 1400, C::price, E::Text, QStringLiteral("TxtIn(3)"), true},
+                     {QStringLiteral("金额(元)"), 1600, C::amount, E::Text, QStringLiteral("TxtIn(4)"), true},
+                     {QStringLiteral("二级类别"), 1000, C::subCategory, E::None, QString()}};
+    s.list = {{QStringLiteral("^序号"), 1000},       {QStringLiteral("^入库单号"), 1800},
+              {QStringLiteral("^供应商名称"), 2500}, {QStringLiteral("^入库日期"), 2000},
+              {QStringLiteral("^付款标志"), 1000},   {QStringLiteral("^工地名称"), 1800},
+              {QStringLiteral("^采购人"), 1800},     {QStringLiteral("^制单人"), 1500},
+              {QStringLiteral("备注"), 2000},        {QStringLiteral("^计划编号"), 2000},
+              {QStringLiteral("^付款方式"), 1200},   {QStringLiteral("^银行"), 2000},
+              {QStringLiteral("^银行帐号"), 2000},   {QStringLiteral("^原始单号"), 1800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = QStringLiteral("rkdBig");
     s.printQuestion = QStringLiteral("是否打印入库单");
@@ -61,11 +65,11 @@ DocEntryForm::Setup receiptSetup() {
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
     using V = MaterialValue;
-    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
-                       {QStringLiteral("规格"), V::Grade},
-                       {QStringLiteral("单位"), V::Unit},
-                       {QStringLiteral("类别2"), V::SubCategory},
-                       {QStringLiteral("单价"), V::Price}};
+    s.pickedColumns = {{C::name, V::Name},
+                       {C::grade, V::Grade},
+                       {C::unit, V::Unit},
+                       {C::subCategory, V::SubCategory},
+                       {C::price, V::Price}};
     return s;
 }
 
@@ -93,7 +97,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
     // receipt is filled: the plan first in plan mode (it brings the site and the lines), then
     // where from and who, then the payment; the remark and the maker last.
     QList<HeaderField> f = {
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::BulkReceipt::supplier,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("供应商名称")),
@@ -103,7 +107,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .button = QStringLiteral("CmdGys"),
          .choose = [mode = m_variant.supplierChooser](QWidget* w) { GeneralChooser::pickInto(mode, w); },
          .locked = true}, // only the supplier chooser and a load write it
-        {.column = QStringLiteral("付款标志"),
+        {.column = Col::BulkReceipt::paidFlag,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
          .label = label(QStringLiteral("付款标志")),
@@ -111,7 +115,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
          .items = {kUnpaid, kPaid}},
-        {.column = QStringLiteral("付款方式"),
+        {.column = Col::BulkReceipt::payment,
          .name = QStringLiteral("CmbFkFs"),
          .kind = K::List,
          .label = label(QStringLiteral("付款方式")),
@@ -120,7 +124,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .required = QStringLiteral("付款方式不能为空！"),
          .requiredIf = [this] { return m_paidFlag->currentText().trimmed() == kPaid; },
          .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
-        {.column = QStringLiteral("采购人"),
+        {.column = Col::BulkReceipt::buyer,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("采购经办人")),
@@ -128,7 +132,7 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .required = QStringLiteral("采购经办人不能为空！"),
          .fill = [] { return ListStore::staff(); }},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::BulkReceipt::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = label(QStringLiteral("入库日期：")),
@@ -137,20 +141,20 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::BulkReceipt::no,
          .name = QStringLiteral("Txt(0)"),
          .label = label(m_variant.numberLabel),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("计划编号"),
+        {.column = Col::BulkReceipt::planNo,
          .name = QStringLiteral("CmbJH"),
          .kind = K::Combo,
          .label = QStringLiteral("采购计划编号："),
          .row = 0,
          .col = 4,
          .labelName = QStringLiteral("LabJh")},
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::BulkReceipt::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("工地名称")),
@@ -160,19 +164,19 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .choose = [caption = m_variant.siteCaption](
                        QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); },
          .fill = [] { return std::optional(SiteLists::sites()); }},
-        {.column = QStringLiteral("银行"),
+        {.column = Col::BulkReceipt::bank,
          .name = QStringLiteral("TxtBank"),
          .label = label(QStringLiteral("银行：")),
          .row = 2,
          .col = 4,
          .button = QStringLiteral("CmdFind"),
          .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); }},
-        {.column = QStringLiteral("银行帐号"),
+        {.column = Col::BulkReceipt::account,
          .name = QStringLiteral("TxtBankNo"),
          .label = label(QStringLiteral("银行帐号")),
          .row = 3,
          .col = 0},
-        {.column = QStringLiteral("原始单号"),
+        {.column = Col::BulkReceipt::originalNo,
          .name = QStringLiteral("Txt(5)"),
          .label = label(QStringLiteral("原始单号：")),
          .row = 3,
@@ -183,13 +187,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .entered = [this] { recomputeTotal(); }},
         // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
-        {.column = QStringLiteral("备注"),
+        {.column = Col::BulkReceipt::remark,
          .name = QStringLiteral("Txt(3)"),
          .label = label(QStringLiteral("备注：")),
          .row = kExtraRow + 1,
          .col = 0,
          .span = 3},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::BulkReceipt::maker,
          .name = QStringLiteral("Txt(4)"),
          .label = label(QStringLiteral("制单人")),
          .row = kExtraRow + 1,
@@ -202,13 +206,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
 
 void BulkReceiptForm::buildHeader() {
     addHeaderFields(headerFields());
-    m_number = fields().lineOf(QStringLiteral("编号"));
-    m_date = fields().lineOf(QStringLiteral("日期"));
+    m_number = fields().lineOf(Col::BulkReceipt::no);
+    m_date = fields().lineOf(Col::BulkReceipt::date);
     m_total = headerLine(QStringLiteral("Txt(2)")); // shown only
-    m_maker = fields().lineOf(QStringLiteral("制单人"));
-    m_site = fields().comboOf(QStringLiteral("工地名称"));
-    m_supplier = fields().comboOf(QStringLiteral("姓名"));
-    m_paidFlag = fields().comboOf(QStringLiteral("付款标志"));
+    m_maker = fields().lineOf(Col::BulkReceipt::maker);
+    m_site = fields().comboOf(Col::BulkReceipt::site);
+    m_supplier = fields().comboOf(Col::BulkReceipt::supplier);
+    m_paidFlag = fields().comboOf(Col::BulkReceipt::paidFlag);
     m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
     m_bank = headerLine(QStringLiteral("TxtBank"));
     m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
@@ -308,7 +312,7 @@ void BulkReceiptForm::wireLines() {
         } else if (m_variant.lastPrice && lineEmpty(row, m_col.price)) {
             // Nothing the catalogue or the supplier knows: the price it was last received at.
             if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
-                                                           headerText(QStringLiteral("日期")))) {
+                                                           headerText(Col::BulkReceipt::date))) {
                 setLineNumber(row, m_col.price, *p);
                 recomputeAmount(row);
             }

@@ -1,6 +1,7 @@
 #include "materials/BulkReturnForm.h"
 
 #include "common/InputFilters.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/materials/BulkReturnStore.h"
 #include "dialogs/FieldAccess.h"
@@ -23,23 +24,21 @@ ListEntryForm::Setup returnSetup() {
     s.name = QStringLiteral("建材退库登记");
     s.caption = QStringLiteral("大材退库登记");
     s.docSpec = &BulkReturnStore::docSpec();
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^"
-                                  "工程进度|提货人|^备注|^单位|^二级类别");
-    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 2500, 1500, 1000};
-    s.listColumns = {QString(),
-                     QStringLiteral("编号"),
-                     QStringLiteral("日期"),
-                     QStringLiteral("工地名称"),
-                     QStringLiteral("承包商名称"),
-                     QStringLiteral("品名"),
-                     QStringLiteral("规格"),
-                     QStringLiteral("数量"),
-                     QStringLiteral("总量"),
-                     QStringLiteral("进度标志"),
-                     QStringLiteral("提货人姓名"),
-                     QStringLiteral("备注"),
-                     QStringLiteral("单位"),
-                     QStringLiteral("类别2")};
+    namespace C = Col::BulkReturn;
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1300, C::no},
+              {QStringLiteral("^发生日期"), 1400, C::date},
+              {QStringLiteral("^工地名称"), 1000, C::site},
+              {QStringLiteral("^退库部门"), 1000, C::contractor},
+              {QStringLiteral("^品名"), 1400, C::name},
+              {QStringLiteral("^规格"), 1400, C::grade},
+              {QStringLiteral("^数量"), 1300, C::quantity},
+              {QStringLiteral("^总量"), 1300, C::total},
+              {QStringLiteral("^工程进度"), 1300, C::progress},
+              {QStringLiteral("提货人"), 1300, C::collector},
+              {QStringLiteral("^备注"), 2500, C::remark},
+              {QStringLiteral("^单位"), 1500, C::unit},
+              {QStringLiteral("^二级类别"), 1000, C::subCategory}};
     s.printTemplate = QStringLiteral("tkd");
     s.printQuestion = QStringLiteral("是否打印退库单");
     s.personFormula = QStringLiteral("SlPerson");
@@ -56,7 +55,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
     addEntryFields({
         registerNumberField(0, 0, filled),
         registerDateField(0, 2, filled),
-        {.column = QStringLiteral("总量"),
+        {.column = Col::BulkReturn::total,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("总量"),
          .row = 2,
@@ -64,7 +63,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::BulkReturn::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称"),
@@ -72,7 +71,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 4,
          .required = filled,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("承包商名称"),
+        {.column = Col::BulkReturn::contractor,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("领料部门"),
@@ -80,7 +79,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 0,
          .required = filled,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("品名"),
+        {.column = Col::BulkReturn::name,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
          .label = QStringLiteral("品名"),
@@ -93,7 +92,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .clearedOnCancel = true,
          .picked = MaterialValue::Name,
          .fill = [] { return ListStore::productNames(BulkReturnStore::kCategory); }},
-        {.column = QStringLiteral("规格"),
+        {.column = Col::BulkReturn::grade,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("规格"),
@@ -105,7 +104,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .picked = MaterialValue::Grade,
          .fill = followingList(fields(), QStringLiteral("品名"), QStringLiteral("请选择品名"),
                                [](const QString& name) { return ListStore::grades(name.trimmed()); })},
-        {.column = QStringLiteral("进度标志"),
+        {.column = Col::BulkReturn::progress,
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::Combo,
          .label = QStringLiteral("工程进度"),
@@ -113,7 +112,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 4,
          .required = filled,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("提货人姓名"),
+        {.column = Col::BulkReturn::collector,
          .name = QStringLiteral("Cmb(5)"),
          .kind = K::Combo,
          .label = QStringLiteral("退库人"),
@@ -121,7 +120,7 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .col = 0,
          .required = filled,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("单位"),
+        {.column = Col::BulkReturn::unit,
          .name = QStringLiteral("Cmb(6)"),
          .kind = K::Combo,
          .label = QStringLiteral("单位"),
@@ -131,21 +130,21 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .clearedOnCancel = true,
          .picked = MaterialValue::Unit},
         // 数量 and 二级类别 are carried, not entered.
-        {.column = QStringLiteral("数量"),
+        {.column = Col::BulkReturn::quantity,
          .name = QStringLiteral("Txt(2)"),
          .row = 4,
          .col = -1,
          .hidden = true,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::BulkReturn::remark,
          .name = QStringLiteral("Txt(4)"),
          .label = QStringLiteral("备注："),
          .row = 3,
          .col = 2,
          .span = 3,
          .clearedForNext = true},
-        {.column = QStringLiteral("类别2"),
+        {.column = Col::BulkReturn::subCategory,
          .name = QStringLiteral("Txt(5)"),
          .row = 4,
          .col = 0,
@@ -153,22 +152,22 @@ BulkReturnForm::BulkReturnForm(QWidget* parent) : ListEntryForm(returnSetup(), p
          .clearedForNext = true,
          .picked = MaterialValue::SubCategory},
     });
-    m_site = fields().comboOf(QStringLiteral("工地名称"));
-    m_name = fields().comboOf(QStringLiteral("品名"));
-    m_grade = fields().comboOf(QStringLiteral("规格"));
-    m_unit = fields().comboOf(QStringLiteral("单位"));
-    m_remark = fields().lineOf(QStringLiteral("备注"));
-    m_sub = fields().lineOf(QStringLiteral("类别2"));
-    new SiteFields({m_site, fields().comboOf(QStringLiteral("承包商名称")),
-                    fields().comboOf(QStringLiteral("提货人姓名")),
-                    fields().comboOf(QStringLiteral("进度标志"))},
+    m_site = fields().comboOf(Col::BulkReturn::site);
+    m_name = fields().comboOf(Col::BulkReturn::name);
+    m_grade = fields().comboOf(Col::BulkReturn::grade);
+    m_unit = fields().comboOf(Col::BulkReturn::unit);
+    m_remark = fields().lineOf(Col::BulkReturn::remark);
+    m_sub = fields().lineOf(Col::BulkReturn::subCategory);
+    new SiteFields({m_site, fields().comboOf(Col::BulkReturn::contractor),
+                    fields().comboOf(Col::BulkReturn::collector),
+                    fields().comboOf(Col::BulkReturn::progress)},
                    {.noSite = QStringLiteral("工地名称不能为空，请选择工地名称！"),
                     .siteGetsFocus = true,
                     .listSites = true,
                     .noDepartment = QStringLiteral("请选择工地名称和退库部门")},
                    this);
     // The date is typed or picked, but no Tab stop.
-    fields().lineOf(QStringLiteral("日期"))->setFocusPolicy(Qt::ClickFocus);
+    fields().lineOf(Col::BulkReturn::date)->setFocusPolicy(Qt::ClickFocus);
 
     for (const char* column : {"数量", "总量"})
         InputFilters::NumKeyOnly(fields().lineOf(QString::fromUtf8(column)), InputFilters::Sign::Refused,

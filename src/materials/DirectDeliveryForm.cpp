@@ -3,6 +3,7 @@
 #include "common/FlexGridEditors.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "core/materials/DirectDeliveryStore.h"
 #include "dialogs/DocSearch.h"
 #include "documents/SiteFields.h"
@@ -29,11 +30,9 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.heading = QStringLiteral("大材直进直出登记");
     s.docSpec = &deliverySpec();
     s.keepLineCount = true;
-    s.listFormat = QStringLiteral(
-        "^序号|^入库单号|^供应商名称|^入库日期|^付款标志|^工地名称|^采购人|^制单人|备注|^计划编号|"
-        "^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度|^原始单号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800, 1500, 2000,
-                    2000, 1200, 2000, 2000, 2000, 2000, 2000, 1800};
+    // The receipt's list, with where the material went before the original number.
+    const ListColumn original = s.list.takeLast();
+    s.list += DirectDeliveryForm::receivingList() << original;
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
@@ -51,7 +50,7 @@ BulkReceiptForm::Variant deliveryVariant() {
     // Where the material goes, in the row the receipt leaves free.
     v.adjustFields = [](QList<HeaderField>& fields) {
         for (HeaderField& f : fields)
-            if (f.column == QStringLiteral("日期")) f.required = QStringLiteral("日期不能为空！");
+            if (f.column == Col::DirectDelivery::date) f.required = QStringLiteral("日期不能为空！");
         fields += DirectDeliveryForm::receivingFields(QStringLiteral("填写项目不能为空！"));
     };
     return v;
@@ -59,24 +58,30 @@ BulkReceiptForm::Variant deliveryVariant() {
 
 } // namespace
 
+QList<ListColumn> DirectDeliveryForm::receivingList() {
+    return {{QStringLiteral("^领料部门"), 2000},
+            {QStringLiteral("^领料人"), 2000},
+            {QStringLiteral("^工程进度"), 2000}};
+}
+
 QList<HeaderField> DirectDeliveryForm::receivingFields(const QString& required) {
     const int row = BulkReceiptForm::kExtraRow;
     using K = HeaderField::Kind;
-    return {{.column = QStringLiteral("施工单位"),
+    return {{.column = Col::DirectDelivery::builder,
              .name = QStringLiteral("Cmb(4)"),
              .kind = K::Combo,
              .label = QStringLiteral("领料部门："),
              .row = row,
              .col = 0,
              .required = required},
-            {.column = QStringLiteral("领料人"),
+            {.column = Col::DirectDelivery::receiver,
              .name = QStringLiteral("Cmb(5)"),
              .kind = K::Combo,
              .label = QStringLiteral("领料人:"),
              .row = row,
              .col = 2,
              .required = required},
-            {.column = QStringLiteral("进度标志"),
+            {.column = Col::DirectDelivery::progress,
              .name = QStringLiteral("Cmb(6)"),
              .kind = K::Combo,
              .label = QStringLiteral("工程进度"),

@@ -18,6 +18,8 @@ public:
     // The receiving side of a delivery, in the row the receipt leaves free: Cmb(4) 领料部门,
     // Cmb(5) 领料人, Cmb(6) 工程进度, each said `required` when left empty (empty: they may be).
     static QList<HeaderField> receivingFields(const QString& required);
+    // The list's columns of where the material went.
+    static QList<ListColumn> receivingList();
 
 protected:
     // A delivery of another kind (零星材料直进直出管理): its variant bears the receiving fields.

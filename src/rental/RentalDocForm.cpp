@@ -5,6 +5,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/rental/RentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum Col { Sub, Name, Grade, Unit, Qty, Total, Rent };
+enum Line { Sub, Name, Grade, Unit, Qty, Total, Rent };
 
 DocEntryForm::Setup rentalSetup() {
     using E = DocEntryForm::LineColumn::Editor;
@@ -26,19 +27,21 @@ DocEntryForm::Setup rentalSetup() {
     s.caption = QStringLiteral("租赁材料管理");
     s.heading = QStringLiteral("租赁材料登记");
     s.docSpec = &RentalStore::docSpec();
+    namespace C = Col::RentalLine;
     s.lineColumns = {
-        {QStringLiteral("二级类别"), 1900, QStringLiteral("类别2"), E::Combo, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("品名"), 1900, QStringLiteral("品名"), E::Combo, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("规格"), 1900, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("单位"), 1000, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(3)")},
-        {QStringLiteral("数量"), 1500, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("总量"), 2000, QStringLiteral("总量"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("日租金"), 1800, QStringLiteral("日租金"), E::Text, QStringLiteral("TxtIn(2)"),
-         true}};
+        {QStringLiteral("二级类别"), 1900, C::subCategory, E::Combo, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("品名"), 1900, C::name, E::Combo, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("规格"), 1900, C::grade, E::ComboStaying, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("单位"), 1000, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
+        {QStringLiteral("数量"), 1500, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("总量"), 2000, C::total, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("日租金"), 1800, C::dailyRent, E::Text, QStringLiteral("TxtIn(2)"), true}};
     s.keyColumn = Name;
-    s.listFormat =
-        QStringLiteral("^序号|^单据编号|^工地名称|^租赁商|^业务类型|^发生日期|^经办人|^制单人|^备注");
-    s.listWidths = {1200, 2500, 2500, 3500, 1500, 2500, 1600, 1600, 2000};
+    s.list = {{QStringLiteral("^序号"), 1200},     {QStringLiteral("^单据编号"), 2500},
+              {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^租赁商"), 3500},
+              {QStringLiteral("^业务类型"), 1500}, {QStringLiteral("^发生日期"), 2500},
+              {QStringLiteral("^经办人"), 1600},   {QStringLiteral("^制单人"), 1600},
+              {QStringLiteral("^备注"), 2000}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.lineGapMessage = QStringLiteral("明细必须顺序填写不能空行或隔行填写！");
     s.uniqueColumns = {Name, Grade};
@@ -59,7 +62,7 @@ void RentalDocForm::buildHeader() {
     using R = HeaderField::Role;
     // Declared in the order a save checks them.
     addHeaderFields({
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::RentalLine::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称："),
@@ -68,7 +71,7 @@ void RentalDocForm::buildHeader() {
          .required = QStringLiteral("工地名称不能为空！"),
          .button = QStringLiteral("cmdgd(0)"),
          .choose = GeneralChooser::pickerFor(ChooserMode::Site, {.caption = QStringLiteral("工地项目选取")})},
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::RentalLine::firm,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("租赁商"),
@@ -78,7 +81,7 @@ void RentalDocForm::buildHeader() {
          .button = QStringLiteral("cmdgd(1)"),
          .choose =
              GeneralChooser::pickerFor(ChooserMode::RentalFirm, {.caption = QStringLiteral("供应商选取")})},
-        {.column = QStringLiteral("业务类型"),
+        {.column = Col::RentalLine::movement,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
          .label = QStringLiteral("业务类型"),
@@ -86,7 +89,7 @@ void RentalDocForm::buildHeader() {
          .col = 4,
          .required = QStringLiteral("业务类型不能为空！"),
          .items = {RentalStore::kRent, RentalStore::kReturn}},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::RentalLine::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
          .label = QStringLiteral("发生日期："),
@@ -95,26 +98,26 @@ void RentalDocForm::buildHeader() {
          .required = QStringLiteral("日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::RentalLine::maker,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("制单人"),
          .row = 2,
          .col = 2,
          .required = QStringLiteral("经办或制单人不能为空！"),
          .role = R::Maker},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::RentalLine::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("单据编号："),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("经办人"),
+        {.column = Col::RentalLine::agent,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("经办人"),
          .row = 2,
          .col = 0},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::RentalLine::remark,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("备注："),
          .row = 3,
@@ -233,7 +236,7 @@ void RentalDocForm::pickMaterials() {
     QList<MaterialTargets::Column> columns{
         {Sub, V::SubCategory}, {Name, V::Name}, {Grade, V::Grade}, {Unit, V::Unit}};
     // A return proposes giving back all that is out.
-    if (headerText(QStringLiteral("业务类型")) == RentalStore::kReturn) columns.append({Qty, V::Stock});
+    if (headerText(Col::RentalLine::movement) == RentalStore::kReturn) columns.append({Qty, V::Stock});
     QList<int> free;
     for (int r = 1; r < lineGrid()->rows(); ++r)
         if (lineEmpty(r, Name)) free << r;
@@ -252,7 +255,7 @@ void RentalDocForm::search() {
 }
 
 void RentalDocForm::startedNew() {
-    headerField(QStringLiteral("工地名称"))->setFocus();
+    headerField(Col::RentalLine::site)->setFocus();
 }
 
 bool RentalDocForm::eventFilter(QObject* watched, QEvent* e) {

@@ -3,6 +3,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/rental/RentalStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/RentalSearch.h"
@@ -23,26 +24,24 @@ ListEntryForm::Setup rentalRegisterSetup() {
     s.caption = QStringLiteral("租赁材料登记");
     s.docSpec = &RentalStore::registerSpec();
     // Each row carries the ID of its stored row, unseen.
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^出租单位|^业务类型|^品名|>规格|^单位|^数量|^总量|^"
-                                  "日租金|^工地名称|^二级类别|ID");
-    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1300, 1500, 1000, 0};
-    s.listColumns = {QString(),
-                     QStringLiteral("编号"),
-                     QStringLiteral("日期"),
-                     QStringLiteral("姓名"),
-                     QStringLiteral("业务类型"),
-                     QStringLiteral("品名"),
-                     QStringLiteral("规格"),
-                     QStringLiteral("单位"),
-                     QStringLiteral("数量"),
-                     QStringLiteral("总量"),
-                     QStringLiteral("日租金"),
-                     QStringLiteral("工地名称"),
-                     QStringLiteral("类别2"),
-                     QStringLiteral("ID")};
+    namespace C = Col::RentalLine;
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1300, C::no},
+              {QStringLiteral("^发生日期"), 1400, C::date},
+              {QStringLiteral("^出租单位"), 1000, C::firm},
+              {QStringLiteral("^业务类型"), 1000, C::movement},
+              {QStringLiteral("^品名"), 1400, C::name},
+              {QStringLiteral(">规格"), 1400, C::grade},
+              {QStringLiteral("^单位"), 1300, C::unit},
+              {QStringLiteral("^数量"), 1300, C::quantity},
+              {QStringLiteral("^总量"), 1300, C::total},
+              {QStringLiteral("^日租金"), 1300, C::dailyRent},
+              {QStringLiteral("^工地名称"), 1500, C::site},
+              {QStringLiteral("^二级类别"), 1000, C::subCategory},
+              {QStringLiteral("ID"), 0, C::id}};
     s.continueQuestion = QStringLiteral("是否继续增加?");
     s.confirmCaption = QStringLiteral("确定");
-    s.keptByAdd = {QStringLiteral("工地名称")};
+    s.keptByAdd = {Col::RentalLine::site};
     return s;
 }
 
@@ -75,7 +74,7 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
     HeaderField number = text(0, "编号", "机器编号：", 0, 0);
     number.role = R::Number;
     number.clearedForNext = number.clearedOnCancel = false;
-    HeaderField date{.column = QStringLiteral("日期"),
+    HeaderField date{.column = Col::RentalLine::date,
                      .name = QStringLiteral("Txt(1)"),
                      .kind = K::Date,
                      .label = QStringLiteral("发生日期："),
@@ -124,21 +123,21 @@ RentalRegisterForm::RentalRegisterForm(QWidget* parent) : ListEntryForm(rentalRe
                     site,
                     rent,
                     sub,
-                    {.column = QStringLiteral("ID"),
+                    {.column = Col::RentalLine::id,
                      .name = QStringLiteral("ID"),
                      .row = 5,
                      .col = 0,
                      .hidden = true,
                      .clearedForNext = true,
                      .clearedOnCancel = true}});
-    m_firm = fields().comboOf(QStringLiteral("姓名"));
-    m_name = fields().comboOf(QStringLiteral("品名"));
-    m_grade = fields().comboOf(QStringLiteral("规格"));
-    m_unit = fields().comboOf(QStringLiteral("单位"));
-    m_qty = fields().lineOf(QStringLiteral("数量"));
-    m_total = fields().lineOf(QStringLiteral("总量"));
-    m_rent = fields().lineOf(QStringLiteral("日租金"));
-    m_sub = fields().lineOf(QStringLiteral("类别2"));
+    m_firm = fields().comboOf(Col::RentalLine::firm);
+    m_name = fields().comboOf(Col::RentalLine::name);
+    m_grade = fields().comboOf(Col::RentalLine::grade);
+    m_unit = fields().comboOf(Col::RentalLine::unit);
+    m_qty = fields().lineOf(Col::RentalLine::quantity);
+    m_total = fields().lineOf(Col::RentalLine::total);
+    m_rent = fields().lineOf(Col::RentalLine::dailyRent);
+    m_sub = fields().lineOf(Col::RentalLine::subCategory);
     m_unit->setEditText(QString());
     for (QLineEdit* box : {m_qty, m_total, m_rent})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Plain);

@@ -146,8 +146,9 @@ bool RentalReportForm::runRent() {
         return false;
     }
     RentStore::Request r;
-    r.firm = m_firm->currentText().trimmed();
-    r.site = m_site->currentText().trimmed();
+    using Request = RentStore::Request;
+    for (const auto& [box, text] : {std::pair{m_firm, &Request::firm}, std::pair{m_site, &Request::site}})
+        r.*text = box->currentText().trimmed();
     std::optional<QDate> end;
     if ((detail && !dateOf(m_start, &r.start)) || !dateOf(m_end, &end) || !dateOf(ds, &r.discountStart) ||
         !dateOf(de, &r.discountEnd))

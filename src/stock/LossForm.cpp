@@ -8,6 +8,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/documents/ListStore.h"
 #include "core/documents/MaterialLookupStore.h"
@@ -156,7 +157,7 @@ QWidget* LossForm::buildEntryTab() {
     grid->setContentsMargins(0, 0, 0, 0);
     m_entry->fields().place(grid);
     // The fields are made after the list; Tab still goes from the last of them to it.
-    QWidget::setTabOrder(m_entry->field(QStringLiteral("日期")), m_msfbs);
+    QWidget::setTabOrder(m_entry->field(Col::Loss::date), m_msfbs);
     connect(m_entry->combo(kLossGrade), &QComboBox::activated, this, &LossForm::specChosen);
     for (const QString& column : {kLossQty, kLossPrice})
         connect(m_entry->line(column), &QLineEdit::textChanged, this, &LossForm::recomputeAmount);
@@ -317,7 +318,7 @@ void LossForm::wireEntryList(QWidget* panel) {
                                        4, 10, K::Combo);
     person.fill = [] { return ListStore::staff(); };
     const HeaderField day{
-        .column = QStringLiteral("日期"),
+        .column = Col::Loss::date,
         .name = QStringLiteral("DTPBS"),
         .label = QStringLiteral("报损日期："),
         .row = 3,

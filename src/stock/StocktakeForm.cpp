@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/stock/StocktakeStore.h"
 #include "dialogs/FieldAccess.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum Col { No, Name, Grade, Unit, Before, Counted };
+enum Line { No, Name, Grade, Unit, Before, Counted };
 
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
 
@@ -29,18 +30,20 @@ DocEntryForm::Setup stocktakeSetup() {
     s.name = QStringLiteral("库存盘点管理");
     s.caption = QStringLiteral("库存盘点管理");
     s.docSpec = &StocktakeStore::docSpec();
+    namespace C = Col::Stocktake;
     s.lineColumns = {
         {QStringLiteral("序号"), 1500, QString(), E::None, QString()},
-        {QStringLiteral("品名"), 2000, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 2000, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1500, QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("原数量"), 2000, QStringLiteral("原数量"), E::None, QString(), true},
-        {QStringLiteral("盘点后数量"), 2000, QStringLiteral("现数量"), E::Text, QStringLiteral("TxtIn"),
-         true}};
+        {QStringLiteral("品名"), 2000, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), 2000, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), 1500, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("原数量"), 2000, C::bookQuantity, E::None, QString(), true},
+        {QStringLiteral("盘点后数量"), 2000, C::countedQuantity, E::Text, QStringLiteral("TxtIn"), true}};
     s.lineRows = 599;
     s.keyColumn = Name;
-    s.listFormat = QStringLiteral("^序号|^盘点编号|^材料类别|^盘点日期|^盘点人|^备注|^制单人");
-    s.listWidths = {1000, 1800, 2500, 2000, 1000, 1800, 1800};
+    s.list = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^盘点编号"), 1800},
+              {QStringLiteral("^材料类别"), 2500}, {QStringLiteral("^盘点日期"), 2000},
+              {QStringLiteral("^盘点人"), 1000},   {QStringLiteral("^备注"), 1800},
+              {QStringLiteral("^制单人"), 1800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的盘点单，系统将自动显示该计划单的明细");
     s.listButton = QStringLiteral("查看查询结果");
     s.printTemplate = QStringLiteral("PDD");
@@ -72,7 +75,7 @@ void StocktakeForm::buildHeader() {
     using R = HeaderField::Role;
     // Declared in the order a save checks them.
     addHeaderFields({
-        {.column = QStringLiteral("类别"),
+        {.column = Col::Stocktake::category,
          .name = QStringLiteral("CmbPD(0)"),
          .kind = K::List,
          .label = QStringLiteral("材料类别"),
@@ -80,14 +83,14 @@ void StocktakeForm::buildHeader() {
          .col = 4,
          .required = QStringLiteral("材料类别不能为空！"),
          .items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")}},
-        {.column = QStringLiteral("盘点人"),
+        {.column = Col::Stocktake::counter,
          .name = QStringLiteral("CmbPD(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("盘点人"),
          .row = 1,
          .col = 2,
          .required = QStringLiteral("盘点人不能为空！")},
-        {.column = QStringLiteral("日期"),
+        {.column = Col::Stocktake::date,
          .name = QStringLiteral("TxtRq"),
          .kind = K::Date,
          .label = QStringLiteral("盘点日期"),
@@ -96,7 +99,7 @@ void StocktakeForm::buildHeader() {
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("DTP"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = Col::Stocktake::no,
          .name = QStringLiteral("Txt(0)"),
          .label = QStringLiteral("盘点编号："),
          .row = 0,
@@ -107,13 +110,13 @@ void StocktakeForm::buildHeader() {
          .label = QStringLiteral("二级类别"),
          .row = 1,
          .col = 0},
-        {.column = QStringLiteral("制单人"),
+        {.column = Col::Stocktake::maker,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("制单人"),
          .row = 1,
          .col = 4,
          .role = R::Maker},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::Stocktake::remark,
          .name = QStringLiteral("Txt(1)"),
          .label = QStringLiteral("备注："),
          .row = 2,

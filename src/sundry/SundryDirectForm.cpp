@@ -20,11 +20,7 @@ BulkReceiptForm::Variant sundryDirectVariant() {
     s.caption = QStringLiteral("零星材料直进直出管理");
     s.heading = QStringLiteral("零星材料直进直出登记");
     s.docSpec = &sundryDeliverySpec();
-    s.listFormat =
-        QStringLiteral("^序号|^入库单号|^工地名称|^供应商名称|^入库日期|^原始单号|^付款标志|^采购人|^制单人|"
-                       "备注|^计划编号|^付款方式|^银行|^银行帐号|^领料部门|^领料人|^工程进度");
-    s.listWidths = {1000, 1800, 2500, 2000, 1500, 1800, 1500, 1500, 1500,
-                    2000, 2000, 1200, 2000, 2000, 2000, 2000, 2000};
+    s.list = SundryPurchase::list() + DirectDeliveryForm::receivingList();
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示该单据的明细");
     s.printTemplate = QStringLiteral("rkdlxzjzc");
     s.printQuestion = QStringLiteral("是否打印单据");
@@ -44,7 +40,13 @@ BulkReceiptForm::Variant sundryDirectVariant() {
         v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
     // Where the material goes may be left open.
     v.adjustFields = [](QList<HeaderField>& fields) { fields += DirectDeliveryForm::receivingFields({}); };
-    SundryPurchase::apply(v, {2000, 1800, 1500, 2000, 2000, 2000, 1050});
+    SundryPurchase::apply(v, {.name = 2000,
+                              .grade = 1800,
+                              .unit = 1500,
+                              .quantity = 2000,
+                              .price = 2000,
+                              .amount = 2000,
+                              .subCategory = 1050});
     return v;
 }
 

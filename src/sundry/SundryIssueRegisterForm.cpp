@@ -2,6 +2,7 @@
 
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/sundry/SundryRegisterStore.h"
 #include "sundry/SundryRegisterSetup.h"
 
@@ -18,9 +19,7 @@ SundryRegisterForm::Variant issueVariant() {
     s.heading = QStringLiteral("零星材料出库登记");
     s.docSpec = &SundryRegisterStore::issueSpec();
     // Each row carries the ID of its stored row, unseen.
-    s.listWidths << 0;
-    s.listColumns << QStringLiteral("ID");
-    s.listFormat += QStringLiteral("|ID");
+    s.list.append({QStringLiteral("ID"), 0, Col::SundryIssue::id});
     s.printTemplate = QStringLiteral("Lxck");
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.continueQuestion = QStringLiteral("是否继续添加");
@@ -46,8 +45,8 @@ SundryIssueRegisterForm::SundryIssueRegisterForm(QWidget* parent)
 
 std::optional<Num::Decimal> SundryIssueRegisterForm::available() const {
     const int row = modifiedRow();
-    return SundryRegisterStore::available(fieldText(QStringLiteral("品名")),
-                                          fieldText(QStringLiteral("规格")), listRows(),
+    return SundryRegisterStore::available(fieldText(Col::SundryIssue::name),
+                                          fieldText(Col::SundryIssue::grade), listRows(),
                                           row < 1 ? -1 : row - 1);
 }
 
@@ -55,13 +54,14 @@ void SundryIssueRegisterForm::enteringQuantity() {
     const auto most = available();
     if (!most) Prompt::message(QStringLiteral("库存没有该物资，请核实！"));
     // The most that may be issued is proposed into an empty box, never over a quantity given.
-    if (fieldText(QStringLiteral("数量")).trimmed().isEmpty())
-        setFieldText(QStringLiteral("数量"), std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
+    if (fieldText(Col::SundryIssue::quantity).trimmed().isEmpty())
+        setFieldText(Col::SundryIssue::quantity,
+                     std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
 }
 
 bool SundryIssueRegisterForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(fieldText(QStringLiteral("数量")))) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(Col::SundryIssue::quantity))) <= *most) return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }

@@ -1,18 +1,31 @@
 #include "sundry/SundryPurchase.h"
 
+#include "core/db/Columns.h"
+
 namespace SundryPurchase {
 
-void apply(BulkReceiptForm::Variant& v, const QList<int>& widths) {
+QList<ListColumn> list() {
+    return {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^入库单号"), 1800},
+            {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^供应商名称"), 2000},
+            {QStringLiteral("^入库日期"), 1500}, {QStringLiteral("^原始单号"), 1800},
+            {QStringLiteral("^付款标志"), 1500}, {QStringLiteral("^采购人"), 1500},
+            {QStringLiteral("^制单人"), 1500},   {QStringLiteral("备注"), 2000},
+            {QStringLiteral("^计划编号"), 2000}, {QStringLiteral("^付款方式"), 1200},
+            {QStringLiteral("^银行"), 2000},     {QStringLiteral("^银行帐号"), 2000}};
+}
+
+void apply(BulkReceiptForm::Variant& v, const LineWidths& w) {
     using E = DocEntryForm::LineColumn::Editor;
-    auto w = [&widths](int i) { return widths.value(i, 1500); };
+    // The direct deliveries' lines have the receipts' columns.
+    namespace C = Col::SundryReceipt;
     v.setup.lineColumns = {
-        {QStringLiteral("品名"), w(0), QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), w(1), QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), w(2), QStringLiteral("单位"), E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("数量"), w(3), QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("单价(元)"), w(4), QStringLiteral("单价"), E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("金额(元)"), w(5), QStringLiteral("金额"), E::Text, QStringLiteral("TxtIn(2)"), true},
-        {QStringLiteral("二级类别"), w(6), QStringLiteral("类别2"), E::None, QString()}};
+        {QStringLiteral("品名"), w.name, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {QStringLiteral("规格"), w.grade, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {QStringLiteral("单位"), w.unit, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {QStringLiteral("数量"), w.quantity, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {QStringLiteral("单价(元)"), w.price, C::price, E::Text, QStringLiteral("TxtIn(1)"), true},
+        {QStringLiteral("金额(元)"), w.amount, C::amount, E::Text, QStringLiteral("TxtIn(2)"), true},
+        {QStringLiteral("二级类别"), w.subCategory, C::subCategory, E::None, QString()}};
     v.setup.uniqueColumns = {0, 1};
     v.lines = {.name = 0,
                .grade = 1,
@@ -32,9 +45,9 @@ void apply(BulkReceiptForm::Variant& v, const QList<int>& widths) {
     v.lastPrice = true;
     v.adjustFields = [own = v.adjustFields](QList<HeaderField>& fields) {
         for (HeaderField& f : fields) {
-            if (f.column == QStringLiteral("采购人")) f.column = QStringLiteral("经手人");
-            if (f.column == QStringLiteral("原始单号")) f.column = QStringLiteral("发票号码");
-            if (f.column == QStringLiteral("付款方式")) f.required = QStringLiteral("请选择付款方式！");
+            if (f.column == Col::BulkReceipt::buyer) f.column = Col::SundryReceipt::handler;
+            if (f.column == Col::BulkReceipt::originalNo) f.column = Col::SundryReceipt::invoiceNo;
+            if (f.column == Col::BulkReceipt::payment) f.required = QStringLiteral("请选择付款方式！");
         }
         if (own) own(fields);
     };

@@ -12,10 +12,7 @@ BulkReceiptForm::Variant sundryVariant() {
     s.caption = QStringLiteral("零星材料入库");
     s.heading = QStringLiteral("零星材料入库登记");
     s.docSpec = &SundryReceiptStore::docSpec();
-    s.listFormat =
-        QStringLiteral("^序号|^入库单号|^工地名称|^供应商名称|^入库日期|^原始单号|^付款标志|^采购人|"
-                       "^制单人|备注|^计划编号|^付款方式|^银行|^银行帐号");
-    s.listWidths = {1000, 1800, 2500, 2000, 1500, 1800, 1500, 1500, 1500, 2000, 2000, 1200, 2000, 2000};
+    s.list = SundryPurchase::list();
     s.printTemplate = QStringLiteral("LxrkBig");
     s.stockFailedTitle.clear();
     v.pick = PickFor::SundryReceipt;
@@ -30,7 +27,13 @@ BulkReceiptForm::Variant sundryVariant() {
         v.labels.insert(QString::fromUtf8(name), QString::fromUtf8(name) + QStringLiteral("："));
     v.labels.insert(QStringLiteral("付款方式"), QStringLiteral("付款方式:"));
     v.labels.insert(QStringLiteral("制单人"), QStringLiteral("制单人："));
-    SundryPurchase::apply(v, {1900, 2000, 1500, 1800, 1800, 2100, 1300});
+    SundryPurchase::apply(v, {.name = 1900,
+                              .grade = 2000,
+                              .unit = 1500,
+                              .quantity = 1800,
+                              .price = 1800,
+                              .amount = 2100,
+                              .subCategory = 1300});
     return v;
 }
 

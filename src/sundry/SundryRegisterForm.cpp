@@ -5,6 +5,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/sundry/SundryRegisterStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
@@ -80,7 +81,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                              combo("承包商名称", 4, variant.departmentLabel, 2, 4),
                              combo("经手人", 5, variant.receiverLabel, 3, 0),
                              unit,
-                             {.column = QStringLiteral("备注"),
+                             {.column = Col::SundryReturn::remark,
                               .name = QStringLiteral("Txt(5)"),
                               .label = QStringLiteral("备注："),
                               .row = 4,
@@ -88,7 +89,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                               .span = 5,
                               .clearedForNext = true}};
     if (variant.subCategory)
-        entry << HeaderField{.column = QStringLiteral("类别2"),
+        entry << HeaderField{.column = Col::SundryReturn::subCategory,
                              .name = QStringLiteral("Txt(6)"),
                              .row = 5,
                              .col = 0,
@@ -103,11 +104,11 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                              .hidden = true,
                              .clearedForNext = true};
     addEntryFields(entry);
-    m_name = fields().comboOf(QStringLiteral("品名"));
-    m_grade = fields().comboOf(QStringLiteral("规格"));
-    m_date = fields().lineOf(QStringLiteral("日期"));
-    m_maker = fields().lineOf(QStringLiteral("制单人"));
-    m_remark = fields().lineOf(QStringLiteral("备注"));
+    m_name = fields().comboOf(Col::SundryReturn::name);
+    m_grade = fields().comboOf(Col::SundryReturn::grade);
+    m_date = fields().lineOf(Col::SundryReturn::date);
+    m_maker = fields().lineOf(Col::SundryReturn::maker);
+    m_remark = fields().lineOf(Col::SundryReturn::remark);
     FormParts::readOnlyBox(m_maker); // the signed-in user's, kept on a rewrite
     m_remark->setMaxLength(100);
     const auto box = [this](const char* column) { return fields().comboOf(QString::fromUtf8(column)); };
@@ -119,7 +120,7 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
                     .noDepartment = variant.noDepartment,
                     .trades = variant.trades},
                    this);
-    InputFilters::NumKeyOnly(fields().lineOf(QStringLiteral("数量")), InputFilters::Sign::Refused,
+    InputFilters::NumKeyOnly(fields().lineOf(Col::SundryReturn::quantity), InputFilters::Sign::Refused,
                              InputFilters::Message::Plain);
     InputFilters::focusColourAll(this);
     connect(m_grade, &QComboBox::activated, this, &SundryRegisterForm::gradeChosen);
@@ -131,10 +132,10 @@ SundryRegisterForm::SundryRegisterForm(const Variant& variant, QWidget* parent)
 
 void SundryRegisterForm::gradeChosen() {
     const QStringList units = SundryRegisterStore::units(m_name->currentText(), m_grade->currentText());
-    QComboBox* unit = fields().comboOf(QStringLiteral("单位"));
+    QComboBox* unit = fields().comboOf(Col::SundryReturn::unit);
     FieldAccess::refill(unit, units);
     unit->setEditText(units.value(0));
-    if (QLineEdit* sub = fields().lineOf(QStringLiteral("类别2")))
+    if (QLineEdit* sub = fields().lineOf(Col::SundryReturn::subCategory))
         sub->setText(SundryRegisterStore::subCategory(m_name->currentText(), m_grade->currentText()));
 }
 

@@ -1,28 +1,28 @@
 #include "sundry/SundryRegisterSetup.h"
 
+#include "core/db/Columns.h"
+
 namespace SundryRegisterSetup {
 
 SundryRegisterForm::Variant common(const QString& department) {
     SundryRegisterForm::Variant v;
     ListEntryForm::Setup& s = v.setup;
-    s.listFormat =
-        QStringLiteral("^序号|^编号|^日期|^品名|^规格|>数量|^领料人|^制单人|^工程进度|^备注|^工地名称|^") +
-        department + QStringLiteral("|^单位|^二级类别");
-    s.listWidths = {1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300, 1300, 1300, 1500, 2000, 1500, 1000};
-    s.listColumns = {QString(),
-                     QStringLiteral("编号"),
-                     QStringLiteral("日期"),
-                     QStringLiteral("品名"),
-                     QStringLiteral("规格"),
-                     QStringLiteral("数量"),
-                     QStringLiteral("经手人"),
-                     QStringLiteral("制单人"),
-                     QStringLiteral("进度标志"),
-                     QStringLiteral("备注"),
-                     QStringLiteral("工地名称"),
-                     QStringLiteral("承包商名称"),
-                     QStringLiteral("单位"),
-                     QStringLiteral("类别2")};
+    // The issue and return tables share these columns.
+    namespace C = Col::SundryReturn;
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1300, C::no},
+              {QStringLiteral("^日期"), 1400, C::date},
+              {QStringLiteral("^品名"), 1000, C::name},
+              {QStringLiteral("^规格"), 1000, C::grade},
+              {QStringLiteral(">数量"), 1400, C::quantity},
+              {QStringLiteral("^领料人"), 1400, C::handler},
+              {QStringLiteral("^制单人"), 1300, C::maker},
+              {QStringLiteral("^工程进度"), 1300, C::progress},
+              {QStringLiteral("^备注"), 1300, C::remark},
+              {QStringLiteral("^工地名称"), 1500, C::site},
+              {QStringLiteral("^") + department, 2000, C::contractor},
+              {QStringLiteral("^单位"), 1500, C::unit},
+              {QStringLiteral("^二级类别"), 1000, C::subCategory}};
     s.exportable = true;
     return v;
 }

@@ -3,6 +3,7 @@
 #include "common/ComboBoxes.h"
 #include "common/InputFilters.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/dialogs/SearchStore.h"
 #include "core/transport/TripStore.h"
 #include "dialogs/RegisterSearch.h"
@@ -21,12 +22,20 @@ ListEntryForm::Setup tripRegisterSetup() {
     s.caption = QStringLiteral("运输登记");
     s.heading = QStringLiteral("运力登记");
     s.docSpec = &TripStore::registerSpec();
-    s.listFormat = QStringLiteral("^序号|^编号|^发生日期|^运输人|^始发地|^目的地|^数量|^运力工具|^备注|^"
-                                  "工地名称|^单价|^金额|^付款标志");
-    s.listWidths = {800, 800, 1600, 1000, 2000, 2000, 1400, 2000, 2000, 1000, 1500, 2000, 1000};
-    for (const char* c : {"", "编号", "日期", "姓名", "始发地", "目的地", "数量", "运力工具", "备注",
-                          "工地名称", "单价", "金额", "付款标志"})
-        s.listColumns << QString::fromUtf8(c);
+    namespace C = Col::Trip;
+    s.list = {{QStringLiteral("^序号"), 800},
+              {QStringLiteral("^编号"), 800, C::no},
+              {QStringLiteral("^发生日期"), 1600, C::date},
+              {QStringLiteral("^运输人"), 1000, C::carrier},
+              {QStringLiteral("^始发地"), 2000, C::origin},
+              {QStringLiteral("^目的地"), 2000, C::destination},
+              {QStringLiteral("^数量"), 1400, C::quantity},
+              {QStringLiteral("^运力工具"), 2000, C::vehicle},
+              {QStringLiteral("^备注"), 2000, C::remark},
+              {QStringLiteral("^工地名称"), 1000, C::site},
+              {QStringLiteral("^单价"), 1500, C::price},
+              {QStringLiteral("^金额"), 2000, C::amount},
+              {QStringLiteral("^付款标志"), 1000, C::paidFlag}};
     s.printTemplate = QStringLiteral("YShDj");
     s.printQuestion = QStringLiteral("是否打印运输单");
     s.personFormula = QStringLiteral("JbPerson");
@@ -51,7 +60,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
     addEntryFields({
         registerNumberField(0, 0, filled),
         registerDateField(0, 2, filled),
-        {.column = QStringLiteral("始发地"),
+        {.column = Col::Trip::origin,
          .name = QStringLiteral("Txt(2)"),
          .label = QStringLiteral("始发地"),
          .row = 1,
@@ -59,7 +68,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("目的地"),
+        {.column = Col::Trip::destination,
          .name = QStringLiteral("Txt(3)"),
          .label = QStringLiteral("目的地"),
          .row = 2,
@@ -67,7 +76,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("数量"),
+        {.column = Col::Trip::quantity,
          .name = QStringLiteral("Txt(4)"),
          .label = QStringLiteral("数量"),
          .row = 2,
@@ -75,7 +84,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .required = filled,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("姓名"),
+        {.column = Col::Trip::carrier,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
          .label = QStringLiteral("运输单位或运输人"),
@@ -91,7 +100,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
                  return std::optional(TripStore::carriers());
              },
          .left = [this] { carrierLeft(); }},
-        {.column = QStringLiteral("运力工具"),
+        {.column = Col::Trip::vehicle,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
          .label = QStringLiteral("运输工具"),
@@ -101,7 +110,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .fill = [this] { return std::optional(TripStore::vehicleKinds(m_carrier->currentText())); }},
-        {.column = QStringLiteral("工地名称"),
+        {.column = Col::Trip::site,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::Combo,
          .label = QStringLiteral("工地名称"),
@@ -111,7 +120,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .fill = [] { return std::optional(SearchStore::sites()); }},
-        {.column = QStringLiteral("单价"),
+        {.column = Col::Trip::price,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = QStringLiteral("单价"),
@@ -121,7 +130,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true,
          .left = [this] { priceLeft(); }},
-        {.column = QStringLiteral("付款标志"),
+        {.column = Col::Trip::paidFlag,
          .name = QStringLiteral("Cmb(4)"),
          .kind = K::List,
          .label = QStringLiteral("付款标志"),
@@ -131,14 +140,14 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .items = {TripStore::kPaid, TripStore::kUnpaid},
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("金额"),
+        {.column = Col::Trip::amount,
          .name = QStringLiteral("Txt(6)"),
          .label = QStringLiteral("金额"),
          .row = 3,
          .col = 2,
          .clearedForNext = true,
          .clearedOnCancel = true},
-        {.column = QStringLiteral("备注"),
+        {.column = Col::Trip::remark,
          .name = QStringLiteral("Txt(5)"),
          .label = QStringLiteral("备注："),
          .row = 4,
@@ -147,11 +156,11 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .clearedForNext = true,
          .clearedOnCancel = true},
     });
-    m_carrier = fields().comboOf(QStringLiteral("姓名"));
-    m_price = fields().comboOf(QStringLiteral("单价"));
-    m_qty = fields().lineOf(QStringLiteral("数量"));
-    m_amount = fields().lineOf(QStringLiteral("金额"));
-    m_remark = fields().lineOf(QStringLiteral("备注"));
+    m_carrier = fields().comboOf(Col::Trip::carrier);
+    m_price = fields().comboOf(Col::Trip::price);
+    m_qty = fields().lineOf(Col::Trip::quantity);
+    m_amount = fields().lineOf(Col::Trip::amount);
+    m_remark = fields().lineOf(Col::Trip::remark);
     if (auto* grid = qobject_cast<QGridLayout*>(fieldPanel()->layout())) {
         auto* note =
             new QLabel(QStringLiteral("注：长期合作的运输单位或运输人，在原材料供应商管理中登记"), this);

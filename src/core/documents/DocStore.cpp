@@ -164,26 +164,31 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
     QVariantList params;
     if (!rowId.isEmpty()) params << docSpec.table;
     params << no;
+    // The columns the stock policy reads, and the prior average under a name of its own.
+    QStringList columns{s.name, s.grade, s.quantity};
+    for (const QString& c : {s.price, s.categoryColumn, s.effectColumn})
+        if (!c.isEmpty()) columns << c;
+    columns.removeDuplicates();
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << quoted(c);
+    const QString prior = QStringLiteral("prior_average");
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %9, %10 FROM %6 WHERE %7 = ? ORDER BY %8")
-                       .arg(quoted(s.name), quoted(s.grade), quoted(s.quantity),
-                            quoted(s.price.isEmpty() ? s.quantity : s.price),
-                            quoted(s.categoryColumn.isEmpty() ? s.quantity : s.categoryColumn), table,
-                            quoted(docSpec.key), order,
-                            quoted(s.effectColumn.isEmpty() ? s.quantity : s.effectColumn), average),
-                   params, &ok, error);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT %1, %2 AS %3 FROM %4 WHERE %5 = ? ORDER BY %6")
+            .arg(selected.join(QStringLiteral(", ")), average, prior, table, quoted(docSpec.key), order),
+        params, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
     while (q.next()) {
         ++*rows;
-        QVariantMap line{{s.name, q.value(0)}, {s.grade, q.value(1)}, {s.quantity, q.value(2)}};
-        if (!s.price.isEmpty()) line.insert(s.price, q.value(3));
-        if (!s.categoryColumn.isEmpty()) line.insert(s.categoryColumn, q.value(4));
-        if (!s.effectColumn.isEmpty()) line.insert(s.effectColumn, q.value(5));
+        QVariantMap line;
+        for (const QString& c : columns)
+            line.insert(c, q.value(c));
         lines << StoreRows::stockLine(s, line);
-        before->append(q.value(6).isNull() ? std::nullopt : std::optional(Num::Decimal::of(q.value(6))));
+        const QVariant met = q.value(prior);
+        before->append(met.isNull() ? std::nullopt : std::optional(Num::Decimal::of(met)));
     }
     return lines;
 }
@@ -318,7 +323,7 @@ std::optional<QString> storedMaker(const DocSpec& docSpec, const QString& no, QS
                                       quoted(docSpec.table), quoted(docSpec.key)),
                              {no}, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
-    return Sql::text(q.value(0));
+    return Sql::text(q.value(docSpec.maker.isEmpty() ? docSpec.key : docSpec.maker));
 }
 
 std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString* error) {

@@ -1,6 +1,7 @@
 #include "core/documents/MaterialLookupStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 
@@ -34,10 +35,12 @@ std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name
                                             "AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
                              {kind.trimmed(), name.trimmed(), grade.trimmed()});
     if (!q.next()) return std::nullopt;
-    const auto figure = [&q](int i) {
-        return q.value(i).isNull() ? std::nullopt : std::optional<Num::Decimal>(Num::Decimal::of(q.value(i)));
+    const auto figure = [&q](const QString& column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? std::nullopt : std::optional<Num::Decimal>(Num::Decimal::of(v));
     };
-    return StockRowFigures{Sql::text(q.value(0)), figure(1), figure(2)};
+    namespace S = Col::StockItem;
+    return StockRowFigures{Sql::text(q.value(S::unit)), figure(S::quantity), figure(S::averagePrice)};
 }
 
 QStringList units(const QString& name, const QString& grade, const QString& category) {
@@ -46,7 +49,7 @@ QStringList units(const QString& name, const QString& grade, const QString& cate
                                             "AND (? OR 类别 = ?) AND 单位 IS NOT NULL ORDER BY 编号"),
                              {name.trimmed(), grade.trimmed(), int(category.isEmpty()), category});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::StockItem::unit));
     return out;
 }
 

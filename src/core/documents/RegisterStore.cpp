@@ -1,5 +1,6 @@
 #include "core/documents/RegisterStore.h"
 
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Stock.h"
@@ -254,12 +255,11 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
     const StockPolicy& s = docSpec.stock;
     const QString n = name.trimmed(), g = grade.trimmed();
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral(
-            "SELECT coalesce(数量, 0) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ? LIMIT 1"),
-        {s.category, n, g}, &ok);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT coalesce(数量, 0) AS 数量 FROM 材料规格表 WHERE 类别 = ? "
+                                            "AND 品名 = ? AND 规格 = ? LIMIT 1"),
+                             {s.category, n, g}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    Num::Decimal free = Num::Decimal::of(q.value(0));
+    Num::Decimal free = Num::Decimal::of(q.value(Col::StockItem::quantity));
     const auto same = [&](const QVariant& rn, const QVariant& rg) {
         return rn.toString().trimmed().compare(n, Qt::CaseInsensitive) == 0 &&
                rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;
@@ -272,7 +272,8 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
         const QString key = row.value(docSpec.key).toString().trimmed();
         if (stored && !key.isEmpty()) {
             QSqlQuery r = Sql::query(storedRow, {key});
-            if (r.next() && same(r.value(0), r.value(1))) free += Num::Decimal::of(r.value(2));
+            if (r.next() && same(r.value(s.name), r.value(s.grade)))
+                free += Num::Decimal::of(r.value(s.quantity));
         }
         if (i != exceptRow && same(row.value(s.name), row.value(s.grade)))
             free -= Num::Decimal::of(row.value(s.quantity));

@@ -8,11 +8,7 @@
 namespace {
 
 QStringList column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    QSqlQuery q = Sql::query(sql, params);
-    while (q.next())
-        if (!q.value(0).isNull()) out << Sql::text(q.value(0));
-    return out;
+    return ColumnTexts(sql, params).value_or(QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/lending/LendingStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -10,11 +11,14 @@
 
 #include <QSqlQuery>
 
+namespace LendingStore {
+
 namespace {
 
 using Num::Decimal;
 
-const QString kTable = QStringLiteral("借用表");
+namespace L = Col::Loan;
+const QString kTable = L::table;
 
 QString goneLending(const QString& no) {
     return QStringLiteral("数据库中已经没有编号为%1的记录").arg(no);
@@ -42,9 +46,10 @@ std::optional<Loan> storedLoan(const QString& no, QString* error) {
         if (error) *error = goneLending(no);
         return std::nullopt;
     }
-    return Loan{Sql::text(q.value(0)),   Sql::text(q.value(1)),  Sql::text(q.value(2)),
-                Sql::text(q.value(5)),   Sql::text(q.value(6)),  Sql::text(q.value(7)),
-                Decimal::of(q.value(3)), Decimal::of(q.value(4))};
+    return Loan{Sql::text(q.value(L::name)),       Sql::text(q.value(L::grade)),
+                Sql::text(q.value(L::unit)),       Sql::text(q.value(L::handler)),
+                Sql::text(q.value(L::site)),       Sql::text(q.value(L::contractor)),
+                Decimal::of(q.value(L::quantity)), Decimal::of(q.value(L::returnedQuantity))};
 }
 
 bool sameText(const QVariant& a, const QString& b) {
@@ -57,32 +62,30 @@ StockLine stockOut(const QVariantMap& row) {
 
 } // namespace
 
-namespace LendingStore {
-
 const RegisterSpec& lendingSpec() {
     static const RegisterSpec s = [] {
         RegisterSpec r;
         r.table = kTable;
         r.kind = DocKind::ToolLending;
-        const auto text = [](const char* c, const char* label) {
-            return DocField{QString::fromUtf8(c), FieldType::Text, QString::fromUtf8(label)};
+        const auto text = [](const QString& c, const char* label) {
+            return DocField{c, FieldType::Text, QString::fromUtf8(label)};
         };
-        r.columns = {text("编号", "编号"),
-                     {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},
-                     text("品名", "品名"),
-                     text("规格", "规格"),
-                     {QStringLiteral("数量"), FieldType::Number, QStringLiteral("数量")},
-                     text("经手人", "借用人"),
-                     text("制单人", "制单人"),
-                     text("归还标志", "归还标志"),
-                     text("备注", "备注"),
-                     text("工地名称", "工地名称"),
-                     text("承包商名称", "借用部门"),
-                     text("单位", "单位")};
-        r.printedAs.insert(QStringLiteral("归还标志"), kOpen); // a slip lends, whatever the list shows
+        r.columns = {text(L::no, "编号"),
+                     {L::date, FieldType::Date, QStringLiteral("发生日期")},
+                     text(L::name, "品名"),
+                     text(L::grade, "规格"),
+                     {L::quantity, FieldType::Number, QStringLiteral("数量")},
+                     text(L::handler, "借用人"),
+                     text(L::maker, "制单人"),
+                     text(L::returnedFlag, "归还标志"),
+                     text(L::remark, "备注"),
+                     text(L::site, "工地名称"),
+                     text(L::contractor, "借用部门"),
+                     text(L::unit, "单位")};
+        r.printedAs.insert(L::returnedFlag, kOpen); // a slip lends, whatever the list shows
         r.stock.effect = StockPolicy::Effect::TakeOut;
         r.stock.category = kCategory;
-        r.stock.quantity = QStringLiteral("数量");
+        r.stock.quantity = L::quantity;
         return r;
     }();
     return s;
@@ -107,11 +110,10 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
     for (int i = 0; i < given.size(); ++i) {
         QVariantMap row = StoreRows::normalised(kTable, lending.columns, given.at(i));
         // A new loan is open; a stored one keeps its own flag (not written below).
-        row.insert(QStringLiteral("归还标志"), kOpen);
+        row.insert(L::returnedFlag, kOpen);
         if (const QString m = StoreRows::tooLong(kTable, lending.columns, row, label); !m.isEmpty())
             return DocOutcome::refuse(rowSaid(i, m));
-        if (row.value(QStringLiteral("编号")).toString().trimmed().isEmpty())
-            return DocOutcome::refuse(DocStore::kNoNumber);
+        if (row.value(L::no).toString().trimmed().isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
         rows << row;
     }
     StockNotes notes;
@@ -128,29 +130,31 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
     QStringList slipColumns;
     for (const DocField& f : lending.columns)
         slipColumns << f.column;
-    StoreRows::Inserter inserts(kTable, slipColumns + QStringList{QStringLiteral("已还数量")});
+    StoreRows::Inserter inserts(kTable, slipColumns + QStringList{L::returnedQuantity});
     StoreRows::Inserter copies(FindTable(), slipColumns);
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantMap& row = rows.at(i);
-        const QString no = row.value(QStringLiteral("编号")).toString().trimmed();
+        const QString no = row.value(L::no).toString().trimmed();
         QVariantList values;
-        for (const DocField& f : lending.columns)
+        QVariantMap stored;
+        for (const DocField& f : lending.columns) {
             values << StoreRows::stored(f, row.value(f.column));
-        const Decimal qty = Decimal::of(row.value(QStringLiteral("数量")));
+            stored.insert(f.column, values.last());
+        }
+        const Decimal qty = Decimal::of(row.value(L::quantity));
         const StockLine line = stockOut(row);
         if (isNew) {
             if (Sql::scalar(QStringLiteral("SELECT 1 FROM 借用表 WHERE 编号 = ?"), {no}).isValid())
                 return DocOutcome::refuse(QStringLiteral("编号%1已经存在，不能重复保存！").arg(no));
             if (!inserts.insert(QVariantList(values) << 0.0, &err)) return DocOutcome::fail(err);
             if (!UpdateKc(StockOp::TakeOut, kCategory, line.name, line.grade, line.quantity, {}, {},
-                          PriceFlag::Keep, row.value(QStringLiteral("单位")).toString().trimmed(), &notes))
+                          PriceFlag::Keep, row.value(L::unit).toString().trimmed(), &notes))
                 return DocOutcome::stockRefused(notes);
         } else {
             const auto loan = storedLoan(no, &err);
             if (!loan) return DocOutcome::fail(err);
             // The stock a loan took is its material's: a saved loan's material stays.
-            if (!sameText(row.value(QStringLiteral("品名")), loan->name) ||
-                !sameText(row.value(QStringLiteral("规格")), loan->grade))
+            if (!sameText(row.value(L::name), loan->name) || !sameText(row.value(L::grade), loan->grade))
                 return DocOutcome::refuse(rowSaid(i, QStringLiteral("已保存的借用记录不能更改品名和规格！")));
             if (qty < loan->returned)
                 return DocOutcome::refuse(rowSaid(
@@ -158,8 +162,9 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
             if (!Sql::exec(
                     QStringLiteral("UPDATE 借用表 SET 日期 = ?, 数量 = ?, 经手人 = ?, 制单人 = ?, 备注 = ?, "
                                    "工地名称 = ?, 承包商名称 = ?, 单位 = ? WHERE 编号 = ?"),
-                    {values.at(1), values.at(4), values.at(5), values.at(6), values.at(8), values.at(9),
-                     values.at(10), values.at(11), no},
+                    {stored.value(L::date), stored.value(L::quantity), stored.value(L::handler),
+                     stored.value(L::maker), stored.value(L::remark), stored.value(L::site),
+                     stored.value(L::contractor), stored.value(L::unit), no},
                     &err))
                 return DocOutcome::fail(err);
             if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
@@ -192,7 +197,7 @@ DocOutcome remove(const QString& given) {
 }
 
 bool openLoans(std::vector<QStringList>* rows, QString* error) {
-    static const QStringList dates{QStringLiteral("日期"), QStringLiteral("归还日期")};
+    static const QStringList dates{L::date, L::returnedOn};
     static const QStringList columns{"编号",       "日期",   "品名",     "规格", "数量 - 已还数量",
                                      "经手人",     "制单人", "归还标志", "备注", "工地名称",
                                      "承包商名称", "归还人", "归还日期", "单位"};
@@ -211,8 +216,9 @@ namespace {
 // fields' dates, people and remark, and the quantity brought back now.
 bool insertSlip(const Return& r, const Loan& loan, Decimal qty, QString* error) {
     return StoreRows::insert(FindTable(),
-                             {"编号", "日期", "品名", "规格", "数量", "经手人", "制单人", "归还标志", "备注",
-                              "工地名称", "承包商名称", "归还人", "归还日期", "单位"},
+                             {L::no, L::date, L::name, L::grade, L::quantity, L::handler, L::maker,
+                              L::returnedFlag, L::remark, L::site, L::contractor, L::returnedBy,
+                              L::returnedOn, L::unit},
                              {r.no.trimmed(), DateUtil::toDbDate(r.lentOn), loan.name, loan.grade,
                               qty.toDouble(), loan.borrower, r.maker.trimmed(), r.flag, r.remark, loan.site,
                               loan.department, r.returner, DateUtil::toDbDate(r.returnedOn), loan.unit},
@@ -227,14 +233,14 @@ DocOutcome saveReturn(const Return& r) {
     for (const QString& d : {r.lentOn, r.returnedOn})
         if (!DateUtil::isDate(d))
             return DocOutcome::refuse(QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。"));
-    const QList<DocField> written{{QStringLiteral("制单人"), FieldType::Text, {}},
-                                  {QStringLiteral("归还标志"), FieldType::Text, {}},
-                                  {QStringLiteral("备注"), FieldType::Text, {}},
-                                  {QStringLiteral("归还人"), FieldType::Text, {}}};
-    const QVariantMap values{{QStringLiteral("制单人"), r.maker.trimmed()},
-                             {QStringLiteral("归还标志"), r.flag},
-                             {QStringLiteral("备注"), r.remark},
-                             {QStringLiteral("归还人"), r.returner}};
+    const QList<DocField> written{{L::maker, FieldType::Text, {}},
+                                  {L::returnedFlag, FieldType::Text, {}},
+                                  {L::remark, FieldType::Text, {}},
+                                  {L::returnedBy, FieldType::Text, {}}};
+    const QVariantMap values{{L::maker, r.maker.trimmed()},
+                             {L::returnedFlag, r.flag},
+                             {L::remark, r.remark},
+                             {L::returnedBy, r.returner}};
     if (const QString m = StoreRows::tooLong(kTable, written, values, [](const QString& c) { return c; });
         !m.isEmpty())
         return DocOutcome::refuse(m);

@@ -1,11 +1,14 @@
 #include "core/machines/MachineRentalStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
 
 namespace MachineRentalStore {
+
+namespace C = Col::MachineRental;
 
 namespace {
 
@@ -36,33 +39,33 @@ const DocSpec& docSpec() {
         DocSpec d;
         d.table = kTable;
         d.kind = DocKind::MachineRental;
-        d.header = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("编号")},
-                    {QStringLiteral("日期"), FieldType::Date, QStringLiteral("办理日期")},
-                    {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
-                    {QStringLiteral("供应商名称"), FieldType::Text, QStringLiteral("租赁商")},
-                    {QStringLiteral("付款标志"), FieldType::Text, QStringLiteral("付款标志")},
-                    {QStringLiteral("付款方式"), FieldType::Text, QStringLiteral("付款方式")},
-                    {QStringLiteral("银行"), FieldType::Text, QStringLiteral("银行")},
-                    {QStringLiteral("银行账号"), FieldType::Text, QStringLiteral("银行帐号")},
-                    {QStringLiteral("经办人"), FieldType::Text, QStringLiteral("经办人")},
-                    {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
-                    {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")}};
-        d.lines = {{QStringLiteral("设备名称"), FieldType::Text, QStringLiteral("设备名称")},
-                   {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-                   {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-                   {QStringLiteral("数量"), FieldType::Number, QStringLiteral("租赁数量")},
-                   {QStringLiteral("计价方式"), FieldType::Text, QStringLiteral("计价方式")},
-                   {QStringLiteral("单价"), FieldType::Number, QStringLiteral("单价")},
-                   {QStringLiteral("计价数量"), FieldType::Number, QStringLiteral("计价数量")},
-                   {QStringLiteral("起租日期"), FieldType::Date, QStringLiteral("起租日期")},
-                   {QStringLiteral("结束日期"), FieldType::Date, QStringLiteral("结束日期")},
-                   {QStringLiteral("金额"), FieldType::Number, QStringLiteral("租赁金额")}};
+        d.header = {{C::no, FieldType::Text, QStringLiteral("编号")},
+                    {C::date, FieldType::Date, QStringLiteral("办理日期")},
+                    {C::site, FieldType::Text, QStringLiteral("工地名称")},
+                    {C::supplier, FieldType::Text, QStringLiteral("租赁商")},
+                    {C::paidFlag, FieldType::Text, QStringLiteral("付款标志")},
+                    {C::payment, FieldType::Text, QStringLiteral("付款方式")},
+                    {C::bank, FieldType::Text, QStringLiteral("银行")},
+                    {C::account, FieldType::Text, QStringLiteral("银行帐号")},
+                    {C::agent, FieldType::Text, QStringLiteral("经办人")},
+                    {C::maker, FieldType::Text, QStringLiteral("制单人")},
+                    {C::remark, FieldType::Text, QStringLiteral("备注")}};
+        d.lines = {{C::machine, FieldType::Text, QStringLiteral("设备名称")},
+                   {C::grade, FieldType::Text, QStringLiteral("规格")},
+                   {C::unit, FieldType::Text, QStringLiteral("单位")},
+                   {C::quantity, FieldType::Number, QStringLiteral("租赁数量")},
+                   {C::pricing, FieldType::Text, QStringLiteral("计价方式")},
+                   {C::price, FieldType::Number, QStringLiteral("单价")},
+                   {C::pricedQuantity, FieldType::Number, QStringLiteral("计价数量")},
+                   {C::rentFrom, FieldType::Date, QStringLiteral("起租日期")},
+                   {C::rentTo, FieldType::Date, QStringLiteral("结束日期")},
+                   {C::amount, FieldType::Number, QStringLiteral("租赁金额")}};
         d.check = checkLines;
         d.ledger.enabled = true;
-        d.ledger.account = QStringLiteral("银行账号");
+        d.ledger.account = C::account;
         d.ledger.summary = [](const DocRecord& r) {
-            return QStringLiteral("从") + r.text(QStringLiteral("供应商名称")) + QStringLiteral("租赁(") +
-                   r.text(QStringLiteral("付款方式")) + QLatin1Char(')');
+            return QStringLiteral("从") + r.text(C::supplier) + QStringLiteral("租赁(") + r.text(C::payment) +
+                   QLatin1Char(')');
         };
         return d;
     }();
@@ -88,7 +91,7 @@ std::optional<Num::Decimal> siteRent(const QString& site, QString* error) {
     if (!ok) return std::nullopt;
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(0));
+        sum += Num::Decimal::of(q.value(Col::MachineRental::amount));
     return sum;
 }
 

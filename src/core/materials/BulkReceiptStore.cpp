@@ -1,6 +1,7 @@
 #include "core/materials/BulkReceiptStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -10,44 +11,46 @@
 
 namespace BulkReceiptStore {
 
+namespace C = Col::BulkReceipt;
+
 const DocSpec& docSpec() {
     static const DocSpec s = [] {
         DocSpec d;
         d.table = kTable;
         d.kind = DocKind::BulkReceipt;
-        d.header = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("入库单号")},
-                    {QStringLiteral("日期"), FieldType::Date, QStringLiteral("入库日期")},
-                    {QStringLiteral("姓名"), FieldType::Text, QStringLiteral("供应商名称")},
-                    {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
-                    {QStringLiteral("付款标志"), FieldType::Text, QStringLiteral("付款标志")},
-                    {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
-                    {QStringLiteral("采购人"), FieldType::Text, QStringLiteral("采购经办人")},
-                    {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
-                    {QStringLiteral("计划编号"), FieldType::Text, QStringLiteral("采购计划编号")},
-                    {QStringLiteral("付款方式"), FieldType::Text, QStringLiteral("付款方式")},
-                    {QStringLiteral("银行"), FieldType::Text, QStringLiteral("银行")},
-                    {QStringLiteral("银行帐号"), FieldType::Text, QStringLiteral("银行帐号")},
-                    {QStringLiteral("原始单号"), FieldType::Text, QStringLiteral("原始单号")}};
-        d.lines = {{QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
-                   {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-                   {QStringLiteral("数量"), FieldType::Number, QStringLiteral("车数")},
-                   {QStringLiteral("车牌号"), FieldType::Text, QStringLiteral("车牌号")},
-                   {QStringLiteral("吨位"), FieldType::Number, QStringLiteral("车载量")},
-                   {QStringLiteral("总量"), FieldType::Number, QStringLiteral("总量")},
-                   {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-                   {QStringLiteral("单价"), FieldType::Number, QStringLiteral("单价")},
-                   {QStringLiteral("金额"), FieldType::Number, QStringLiteral("金额")},
-                   {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
-        d.notPrinted = {QStringLiteral("类别2")};
+        d.header = {{C::no, FieldType::Text, QStringLiteral("入库单号")},
+                    {C::date, FieldType::Date, QStringLiteral("入库日期")},
+                    {C::supplier, FieldType::Text, QStringLiteral("供应商名称")},
+                    {C::remark, FieldType::Text, QStringLiteral("备注")},
+                    {C::paidFlag, FieldType::Text, QStringLiteral("付款标志")},
+                    {C::site, FieldType::Text, QStringLiteral("工地名称")},
+                    {C::buyer, FieldType::Text, QStringLiteral("采购经办人")},
+                    {C::maker, FieldType::Text, QStringLiteral("制单人")},
+                    {C::planNo, FieldType::Text, QStringLiteral("采购计划编号")},
+                    {C::payment, FieldType::Text, QStringLiteral("付款方式")},
+                    {C::bank, FieldType::Text, QStringLiteral("银行")},
+                    {C::account, FieldType::Text, QStringLiteral("银行帐号")},
+                    {C::originalNo, FieldType::Text, QStringLiteral("原始单号")}};
+        d.lines = {{C::name, FieldType::Text, QStringLiteral("品名")},
+                   {C::grade, FieldType::Text, QStringLiteral("规格")},
+                   {C::quantity, FieldType::Number, QStringLiteral("车数")},
+                   {C::plate, FieldType::Text, QStringLiteral("车牌号")},
+                   {C::load, FieldType::Number, QStringLiteral("车载量")},
+                   {C::total, FieldType::Number, QStringLiteral("总量")},
+                   {C::unit, FieldType::Text, QStringLiteral("单位")},
+                   {C::price, FieldType::Number, QStringLiteral("单价")},
+                   {C::amount, FieldType::Number, QStringLiteral("金额")},
+                   {C::subCategory, FieldType::Text, QStringLiteral("二级类别")}};
+        d.notPrinted = {C::subCategory};
         d.stock.effect = StockPolicy::Effect::Receive;
         d.stock.category = kCategory;
         d.stock.allowNewMaterial = true;
-        d.positive = QStringLiteral("总量");
+        d.positive = C::total;
         d.positiveMessage = QStringLiteral("入库明细第%1行的总量必须大于0！");
         d.ledger.enabled = true;
         d.ledger.summary = [](const DocRecord& r) {
-            return QStringLiteral("从") + r.text(QStringLiteral("姓名")) + QStringLiteral("采购材料(") +
-                   r.text(QStringLiteral("付款方式")) + QLatin1Char(')');
+            return QStringLiteral("从") + r.text(C::supplier) + QStringLiteral("采购材料(") +
+                   r.text(C::payment) + QLatin1Char(')');
         };
         return d;
     }();
@@ -112,7 +115,7 @@ QStringList supplierPlates(const QString& supplier) {
                        "WHERE s.供应商名称 = ? AND v.车牌号 IS NOT NULL ORDER BY v.编号"),
         {supplier.trimmed()});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(C::plate));
     return out;
 }
 
@@ -123,7 +126,7 @@ QStringList units(const QString& name, const QString& grade) {
                        "ORDER BY 编号"),
         {name, grade});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::StockItem::unit));
     return out;
 }
 

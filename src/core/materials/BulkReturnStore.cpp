@@ -1,28 +1,31 @@
 #include "core/materials/BulkReturnStore.h"
 
+#include "core/db/Columns.h"
 #include "core/documents/MaterialLookupStore.h"
 
 namespace BulkReturnStore {
+
+namespace C = Col::BulkReturn;
 
 const RegisterSpec& docSpec() {
     static const RegisterSpec s = [] {
         RegisterSpec r;
         r.table = kTable;
         r.kind = DocKind::BulkReturn;
-        r.columns = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("编号")},
-                     {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},
-                     {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
-                     {QStringLiteral("承包商名称"), FieldType::Text, QStringLiteral("领料部门")},
-                     {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
-                     {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-                     {QStringLiteral("数量"), FieldType::Number, QStringLiteral("数量")},
-                     {QStringLiteral("总量"), FieldType::Number, QStringLiteral("总量")},
-                     {QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")},
-                     {QStringLiteral("提货人姓名"), FieldType::Text, QStringLiteral("退库人")},
-                     {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
-                     {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-                     {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
-        r.notPrinted = {QStringLiteral("类别2")};
+        r.columns = {{C::no, FieldType::Text, QStringLiteral("编号")},
+                     {C::date, FieldType::Date, QStringLiteral("发生日期")},
+                     {C::site, FieldType::Text, QStringLiteral("工地名称")},
+                     {C::contractor, FieldType::Text, QStringLiteral("领料部门")},
+                     {C::name, FieldType::Text, QStringLiteral("品名")},
+                     {C::grade, FieldType::Text, QStringLiteral("规格")},
+                     {C::quantity, FieldType::Number, QStringLiteral("数量")},
+                     {C::total, FieldType::Number, QStringLiteral("总量")},
+                     {C::progress, FieldType::Text, QStringLiteral("工程进度")},
+                     {C::collector, FieldType::Text, QStringLiteral("退库人")},
+                     {C::remark, FieldType::Text, QStringLiteral("备注")},
+                     {C::unit, FieldType::Text, QStringLiteral("单位")},
+                     {C::subCategory, FieldType::Text, QStringLiteral("二级类别")}};
+        r.notPrinted = {C::subCategory};
         r.stock.effect = StockPolicy::Effect::AddIn;
         r.stock.category = kCategory;
         return r;

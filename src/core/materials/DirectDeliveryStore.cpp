@@ -1,12 +1,15 @@
 #include "core/materials/DirectDeliveryStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/db/Stock.h"
 #include "core/materials/BulkReceiptStore.h"
 
 namespace DirectDeliveryStore {
+
+namespace C = Col::DirectDelivery;
 
 namespace {
 
@@ -34,7 +37,7 @@ bool createMissingMaterial(const QString& category, const QVariantMap& line, con
     if (!ok) return false;
     if (known || !ask || !ask(missingMaterialQuestion(name, grade))) return true;
     return InsertMaterial(category, name, grade, lineText(line, "单位"), std::nullopt,
-                          Num::Decimal::of(line.value(QStringLiteral("单价"))), error);
+                          Num::Decimal::of(line.value(C::price)), error);
 }
 
 DocSpec docSpec(AskCreate ask) {
@@ -48,9 +51,9 @@ DocSpec deliveryOf(DocSpec d, const QString& table, DocKind kind, const QString&
     d.kind = kind;
     for (DocField& f : d.header)
         if (f.column == d.key) f.label = QStringLiteral("单据编号");
-    d.header << DocField{QStringLiteral("施工单位"), FieldType::Text, QStringLiteral("领料部门")}
-             << DocField{QStringLiteral("领料人"), FieldType::Text, QStringLiteral("领料人")}
-             << DocField{QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")};
+    d.header << DocField{C::builder, FieldType::Text, QStringLiteral("领料部门")}
+             << DocField{C::receiver, FieldType::Text, QStringLiteral("领料人")}
+             << DocField{C::progress, FieldType::Text, QStringLiteral("工程进度")};
     d.stock = StockPolicy{};
     d.positiveMessage =
         QStringLiteral("单据明细第%1行的") + d.label(d.positive) + QStringLiteral("必须大于0！");

@@ -1,6 +1,7 @@
 #include "core/materials/PlanReceiving.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -20,14 +21,14 @@ QString keyOf(const QString& name, const QString& grade) {
 
 PlanCounting PlanCounting::bulk() {
     return {QStringLiteral("大材"),
-            {{QStringLiteral("材料入库表"), QStringLiteral("总量")},
-             {QStringLiteral("大材直进直出表"), QStringLiteral("总量")}}};
+            {{Col::BulkReceipt::table, Col::BulkReceipt::total},
+             {Col::DirectDelivery::table, Col::DirectDelivery::total}}};
 }
 
 PlanCounting PlanCounting::sundry() {
     return {QStringLiteral("零星材料"),
-            {{QStringLiteral("零星材料入库表"), QStringLiteral("数量")},
-             {QStringLiteral("零星材料直进直出表"), QStringLiteral("数量")}}};
+            {{Col::SundryReceipt::table, Col::SundryReceipt::quantity},
+             {Col::SundryDirect::table, Col::SundryDirect::quantity}}};
 }
 
 namespace PlanReceiving {
@@ -38,7 +39,7 @@ QStringList planNumbers(const PlanCounting& counting) {
         Sql::query(QStringLiteral("SELECT DISTINCT 编号 FROM 采购计划表 WHERE 物资类别 = ? ORDER BY 编号"),
                    {counting.category});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::PlanLines::no));
     return out;
 }
 
@@ -74,24 +75,25 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
     if (!ok) return std::nullopt;
     QList<PlanLine> out;
     QHash<QString, int> at;
+    namespace P = Col::PlanLines;
     while (q.next()) {
-        const QString name = Sql::text(q.value(0)), grade = Sql::text(q.value(1));
+        const QString name = Sql::text(q.value(P::name)), grade = Sql::text(q.value(P::grade));
         const QString key = keyOf(name, grade);
         if (!at.contains(key)) {
             PlanLine l;
             l.name = name;
             l.grade = grade;
-            l.unit = Sql::text(q.value(2));
-            l.subCategory = Sql::text(q.value(3));
-            l.price = Num::Decimal::of(q.value(5));
+            l.unit = Sql::text(q.value(P::unit));
+            l.subCategory = Sql::text(q.value(P::subCategory));
+            l.price = Num::Decimal::of(q.value(P::plannedPrice));
             at.insert(key, int(out.size()));
             out << l;
         }
         PlanLine& l = out[at.value(key)];
-        l.planned += Num::Decimal::of(q.value(4));
+        l.planned += Num::Decimal::of(q.value(P::quantity));
     }
     for (const auto& [table, column] : counting.receivedFrom) {
-        QString sql = QStringLiteral("SELECT 品名, 规格, sum(%1) FROM %2 WHERE 计划编号 = ?")
+        QString sql = QStringLiteral("SELECT 品名, 规格, sum(%1) AS received FROM %2 WHERE 计划编号 = ?")
                           .arg(QuotedTableName(column), QuotedTableName(table));
         QVariantList params{planNo};
         if (table == excludeTable && !excludeNo.isEmpty()) {
@@ -101,8 +103,9 @@ std::optional<QList<PlanLine>> lines(const QString& given, const PlanCounting& c
         QSqlQuery r = Sql::query(sql + QStringLiteral(" GROUP BY 品名, 规格"), params, &ok);
         if (!ok) return std::nullopt;
         while (r.next()) {
-            const auto it = at.constFind(keyOf(Sql::text(r.value(0)), Sql::text(r.value(1))));
-            if (it != at.constEnd()) out[*it].received += Num::Decimal::of(r.value(2));
+            const auto it = at.constFind(keyOf(Sql::text(r.value(P::name)), Sql::text(r.value(P::grade))));
+            if (it != at.constEnd())
+                out[*it].received += Num::Decimal::of(r.value(QStringLiteral("received")));
         }
     }
     return out;

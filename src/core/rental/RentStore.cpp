@@ -1,6 +1,7 @@
 #include "core/rental/RentStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -80,24 +81,26 @@ Result compute(const Request& r) {
     if (!ok) return out;
 
     // The movements up to S, summed per 业务类型, 品名 and 日租金 in that order.
+    namespace R = Col::RentalLine;
     QMap<std::tuple<QString, QString, qint64>, Decimal> carried;
     while (q.next()) {
         Movement m;
-        m.storedDate = dateOf(q.value(0));
-        m.type = Sql::text(q.value(1));
-        m.name = Sql::text(q.value(2));
-        m.quantity = Decimal::of(q.value(3));
-        m.dailyRent = Decimal::of(q.value(4));
-        m.date = rentStart(m.storedDate, !r.withSettled && q.value(5).toInt() != 0, dateOf(q.value(6)));
+        m.storedDate = dateOf(q.value(R::date));
+        m.type = Sql::text(q.value(R::movement));
+        m.name = Sql::text(q.value(R::name));
+        m.quantity = Decimal::of(q.value(R::total));
+        m.dailyRent = Decimal::of(q.value(R::dailyRent));
+        m.date = rentStart(m.storedDate, !r.withSettled && q.value(R::settled).toInt() != 0,
+                           dateOf(q.value(R::settledOn)));
         if (!m.date.isValid()) continue;
         if (r.start && m.date <= *r.start) {
             carried[{m.type, m.name, m.dailyRent.units()}] += m.quantity;
             continue;
         }
-        m.no = Sql::text(q.value(7));
-        m.firm = Sql::text(q.value(8));
-        m.grade = Sql::text(q.value(9));
-        m.unit = Sql::text(q.value(10));
+        m.no = Sql::text(q.value(R::no));
+        m.firm = Sql::text(q.value(R::firm));
+        m.grade = Sql::text(q.value(R::grade));
+        m.unit = Sql::text(q.value(R::unit));
         out.rows << m;
     }
     for (auto it = carried.cbegin(); it != carried.cend(); ++it) {

@@ -1,6 +1,7 @@
 #include "core/rental/RentalReportStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -97,12 +98,13 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
         Decimal returned, rented;
     };
     QMap<QStringList, Sums> groups;
+    namespace R = Col::RentalLine;
     while (q.next()) {
-        const QString type = Sql::text(q.value(4)).trimmed();
+        const QString type = Sql::text(q.value(R::movement)).trimmed();
         if (type != QStringLiteral("租") && type != QStringLiteral("还")) continue;
-        Sums& s = groups[{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                          Sql::text(q.value(3))}];
-        (type == QStringLiteral("租") ? s.rented : s.returned) += Decimal::of(q.value(5));
+        Sums& s = groups[{Sql::text(q.value(R::site)), Sql::text(q.value(R::firm)),
+                          Sql::text(q.value(R::name)), Sql::text(q.value(R::grade))}];
+        (type == QStringLiteral("租") ? s.rented : s.returned) += Decimal::of(q.value(R::total));
     }
     if (!createScratch(
             QStringLiteral("工地名称 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 品名 TEXT COLLATE "

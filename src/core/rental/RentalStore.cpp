@@ -1,30 +1,33 @@
 #include "core/rental/RentalStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/dialogs/SearchStore.h"
 
 namespace RentalStore {
 
+namespace C = Col::RentalLine;
+
 namespace {
 
 using T = FieldType;
 
-DocField num(const char* column, const char* label, int places = -1) {
-    return {QString::fromUtf8(column), T::Number, QString::fromUtf8(label), places};
+DocField num(const QString& column, const char* label, int places = -1) {
+    return {column, T::Number, QString::fromUtf8(label), places};
 }
-DocField text(const char* column, const char* label) {
-    return {QString::fromUtf8(column), T::Text, QString::fromUtf8(label)};
+DocField text(const QString& column, const char* label) {
+    return {column, T::Text, QString::fromUtf8(label)};
 }
 
 StockPolicy rentalStock() {
     StockPolicy s;
     s.effect = StockPolicy::Effect::TakeOut;
-    s.effectColumn = QStringLiteral("业务类型");
+    s.effectColumn = C::movement;
     s.effectByValue = {{kRent, StockPolicy::Effect::AddIn}};
     s.category = kCategory;
-    s.quantity = QStringLiteral("总量");
+    s.quantity = C::total;
     s.price.clear();
     s.allowNewMaterial = true;
     return s;
@@ -37,17 +40,18 @@ const DocSpec& docSpec() {
         DocSpec d;
         d.table = kTable;
         d.kind = DocKind::MaterialRental;
-        d.order = QStringLiteral("ID");
+        d.order = C::id;
         d.header = {
-            text("编号", "单据编号"),     {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
-            text("业务类型", "业务类型"), text("姓名", "租赁商"),
-            text("工地名称", "工地名称"), text("经办人", "经办人"),
-            text("制单人", "制单人"),     text("备注", "备注")};
-        d.lines = {text("类别2", "二级类别"), text("品名", "品名"),   text("规格", "规格"),
-                   text("单位", "单位"),      num("数量", "数量", 0), num("总量", "总量"),
-                   num("日租金", "日租金")};
+            text(C::no, "单据编号"),       {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
+            text(C::movement, "业务类型"), text(C::firm, "租赁商"),
+            text(C::site, "工地名称"),     text(C::agent, "经办人"),
+            text(C::maker, "制单人"),      text(C::remark, "备注")};
+        d.lines = {text(C::subCategory, "二级类别"), text(C::name, "品名"),
+                   text(C::grade, "规格"),           text(C::unit, "单位"),
+                   num(C::quantity, "数量", 0),      num(C::total, "总量"),
+                   num(C::dailyRent, "日租金")};
         d.stock = rentalStock();
-        d.keptOnResave = {QStringLiteral("结算标志"), QStringLiteral("结算日期")};
+        d.keptOnResave = {C::settled, C::settledOn};
         return d;
     }();
     return s;
@@ -58,21 +62,21 @@ const RegisterSpec& registerSpec() {
         RegisterSpec r;
         r.table = kTable;
         r.kind = DocKind::MaterialRental;
-        r.key = QStringLiteral("ID");
-        r.number = QStringLiteral("编号");
+        r.key = C::id;
+        r.number = C::no;
         r.columns = {{QStringLiteral("ID"), T::Number, QStringLiteral("ID")},
-                     text("编号", "机器编号"),
+                     text(C::no, "机器编号"),
                      {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
-                     text("姓名", "出租单位"),
-                     text("业务类型", "业务类型"),
-                     text("品名", "品名"),
-                     text("规格", "规格"),
-                     text("单位", "单位"),
-                     num("数量", "数量", 0),
-                     num("总量", "总量"),
-                     num("日租金", "日租金"),
-                     text("工地名称", "工地名称"),
-                     text("类别2", "二级类别")};
+                     text(C::firm, "出租单位"),
+                     text(C::movement, "业务类型"),
+                     text(C::name, "品名"),
+                     text(C::grade, "规格"),
+                     text(C::unit, "单位"),
+                     num(C::quantity, "数量", 0),
+                     num(C::total, "总量"),
+                     num(C::dailyRent, "日租金"),
+                     text(C::site, "工地名称"),
+                     text(C::subCategory, "二级类别")};
         r.stock = rentalStock();
         r.deleteReversesDirectly = true;
         return r;

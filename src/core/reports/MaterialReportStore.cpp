@@ -2,6 +2,8 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -35,11 +37,7 @@ Outcome failed(const QString& reason) {
 }
 
 QStringList column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    QSqlQuery q = Sql::query(sql, params);
-    while (q.next())
-        if (!q.value(0).isNull()) out << Sql::text(q.value(0));
-    return out;
+    return ColumnTexts(sql, params).value_or(QStringList());
 }
 
 // A list offers each entry once, in the order it first came.
@@ -88,21 +86,25 @@ bool fillMissingPrices(PriceFill mode, const QString& table, QStringList* unpric
         QVariant price;
     };
     QList<Line> changes;
+    // The copy has its document table's columns (a receipt's or a direct delivery's).
+    namespace R = Col::BulkReceipt;
     while (q.next()) {
-        const QVariant qty = q.value(4);
-        const bool needsPrice = q.value(5).isNull() || q.value(5).toDouble() == 0;
+        const QVariant qty = q.value(R::total);
+        const QVariant stored = q.value(R::price);
+        const bool needsPrice = stored.isNull() || stored.toDouble() == 0;
         if (!needsPrice && mode == PriceFill::Detail) continue;
-        double price = q.value(5).toDouble();
+        double price = stored.toDouble();
         if (needsPrice) {
-            price = listPrice(Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)));
+            const QString supplier = Sql::text(q.value(R::supplier)), name = Sql::text(q.value(R::name)),
+                          grade = Sql::text(q.value(R::grade));
+            price = listPrice(supplier, name, grade);
             if (price == 0 && unpriced) {
-                const QString line =
-                    lineText(Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)));
+                const QString line = lineText(supplier, name, grade);
                 if (!unpriced->contains(line)) *unpriced << line;
             }
         }
         const QVariant amount = qty.isNull() ? QVariant() : QVariant(Num::round(qty.toDouble() * price, 4));
-        changes.push_back({q.value(0).toLongLong(), amount, price});
+        changes.push_back({q.value(QStringLiteral("rowid")).toLongLong(), amount, price});
     }
     Transaction tx;
     for (const Line& l : changes)

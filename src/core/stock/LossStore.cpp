@@ -2,6 +2,7 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 
@@ -9,26 +10,28 @@
 
 namespace LossStore {
 
+namespace C = Col::Loss;
+
 const RegisterSpec& docSpec() {
     static const RegisterSpec s = [] {
         RegisterSpec r;
         r.table = kTable;
         r.kind = DocKind::LossWriteOff;
-        r.columns = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("报损编号")},
-                     {QStringLiteral("日期"), FieldType::Date, QStringLiteral("报损日期")},
-                     {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
-                     {QStringLiteral("类别"), FieldType::Text, QStringLiteral("材料类别")},
-                     {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
-                     {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-                     {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-                     {QStringLiteral("数量"), FieldType::Number, QStringLiteral("报损数量")},
-                     {QStringLiteral("单价"), FieldType::Number, QStringLiteral("报损单价")},
-                     {QStringLiteral("金额"), FieldType::Number, QStringLiteral("报损金额")},
-                     {QStringLiteral("报损人"), FieldType::Text, QStringLiteral("报损人")},
-                     {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")}};
+        r.columns = {{C::no, FieldType::Text, QStringLiteral("报损编号")},
+                     {C::date, FieldType::Date, QStringLiteral("报损日期")},
+                     {C::site, FieldType::Text, QStringLiteral("工地名称")},
+                     {C::category, FieldType::Text, QStringLiteral("材料类别")},
+                     {C::name, FieldType::Text, QStringLiteral("品名")},
+                     {C::grade, FieldType::Text, QStringLiteral("规格")},
+                     {C::unit, FieldType::Text, QStringLiteral("单位")},
+                     {C::quantity, FieldType::Number, QStringLiteral("报损数量")},
+                     {C::price, FieldType::Number, QStringLiteral("报损单价")},
+                     {C::amount, FieldType::Number, QStringLiteral("报损金额")},
+                     {C::reportedBy, FieldType::Text, QStringLiteral("报损人")},
+                     {C::remark, FieldType::Text, QStringLiteral("备注")}};
         r.stock.effect = StockPolicy::Effect::TakeOut;
-        r.stock.categoryColumn = QStringLiteral("类别");
-        r.stock.quantity = QStringLiteral("数量");
+        r.stock.categoryColumn = C::category;
+        r.stock.quantity = C::quantity;
         return r;
     }();
     return s;
@@ -50,7 +53,7 @@ QStringList columns() {
 }
 
 DocOutcome save(const QVariantMap& row, const StockQuestion& ask) {
-    const QString no = row.value(QStringLiteral("编号")).toString().trimmed();
+    const QString no = row.value(C::no).toString().trimmed();
     if (no.isEmpty()) return DocOutcome::refuse(DocStore::kNoNumber);
     bool ok = false;
     QString err;

@@ -1,6 +1,7 @@
 #include "core/stock/SiteSummaryStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QHash>
@@ -113,9 +114,10 @@ private:
     bool read(const QString& view, bool withAmount, bool nonZero, std::vector<Group>* groups,
               QString* error) {
         groups->clear();
-        QString sql = QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl)%1 FROM \"%2\" "
-                                     "WHERE 工地名称 = ?")
-                          .arg(withAmount ? QStringLiteral(", sum(je)") : QString(), view);
+        QString sql =
+            QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl) AS zl%1 FROM \"%2\" "
+                           "WHERE 工地名称 = ?")
+                .arg(withAmount ? QStringLiteral(", sum(je) AS je") : QString(), view);
         QVariantList params{m_c.site.trimmed()};
         if (!m_c.subCategory.trimmed().isEmpty()) {
             sql += QStringLiteral(" AND 类别2 = ?");
@@ -134,10 +136,16 @@ private:
         QSqlQuery q = Sql::query(sql, params, &ok, error);
         if (!ok) return false;
         while (q.next()) {
-            Group g{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Sql::text(q.value(3)), Sql::text(q.value(4)), Decimal::of(q.value(5).toDouble()),
+            namespace V = Col::MovementView;
+            Group g{Sql::text(q.value(V::site)),
+                    Sql::text(q.value(V::name)),
+                    Sql::text(q.value(V::grade)),
+                    Sql::text(q.value(V::unit)),
+                    Sql::text(q.value(V::subCategory)),
+                    Decimal::of(q.value(V::quantity).toDouble()),
                     std::nullopt};
-            if (withAmount && !q.value(6).isNull()) g.amount = Decimal::of(q.value(6).toDouble());
+            const QVariant amount = withAmount ? q.value(V::amount) : QVariant();
+            if (!amount.isNull()) g.amount = Decimal::of(amount.toDouble());
             if (nonZero && g.qty.isZero()) continue;
             groups->push_back(g);
         }
@@ -183,9 +191,10 @@ private:
                        {}, &ok, error);
         if (!ok) return false;
         while (q.next()) {
-            const Decimal price = Decimal::of(q.value(3).toDouble());
-            const QString name = Sql::text(q.value(1)), grade = Sql::text(q.value(2));
-            const QString own = key(Sql::text(q.value(0)), name, grade), any = key({}, name, grade);
+            namespace S = Col::StockItem;
+            const Decimal price = Decimal::of(q.value(S::averagePrice).toDouble());
+            const QString name = Sql::text(q.value(S::name)), grade = Sql::text(q.value(S::grade));
+            const QString own = key(Sql::text(q.value(S::category)), name, grade), any = key({}, name, grade);
             if (!m_prices.contains(own)) m_prices.insert(own, price);
             if (!m_prices.contains(any)) m_prices.insert(any, price);
         }

@@ -1,5 +1,6 @@
 #include "core/stock/StockListStore.h"
 
+#include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/documents/ListStore.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 // The first column of the rows, NULLs left out; what was read before a failure.
 QStringList column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    while (ok && q.next())
-        if (!q.value(0).isNull()) out << q.value(0).toString();
-    return out;
+    return ColumnTexts(sql, params).value_or(QStringList());
 }
 
 // "WHERE a = ? AND b = ?" of the given (non-blank) values, in order.

@@ -1,6 +1,7 @@
 #include "core/stock/StockQueryStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -43,13 +44,14 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
     int serial = 0;
+    namespace S = Col::StockItem;
     while (q.next()) {
-        const double qty = q.value(4).toDouble();
-        const double price = q.value(7).toDouble();
+        const double qty = q.value(S::quantity).toDouble();
+        const double price = q.value(S::averagePrice).toDouble();
         rows->push_back(
-            {QString::number(++serial), Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-             Sql::text(q.value(3)), numberText(qty), Sql::text(q.value(5)), Sql::text(q.value(6)),
-             numberText(price),
+            {QString::number(++serial), Sql::text(q.value(S::no)), Sql::text(q.value(S::category)),
+             Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), numberText(qty),
+             Sql::text(q.value(S::unit)), Sql::text(q.value(Col::Warehouse::name)), numberText(price),
              Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(price), Num::Decimal::kMoney))});
     }
     return true;

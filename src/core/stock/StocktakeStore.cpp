@@ -1,6 +1,7 @@
 #include "core/stock/StocktakeStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 #include "core/documents/MaterialLookupStore.h"
 
@@ -8,26 +9,28 @@
 
 namespace StocktakeStore {
 
+namespace C = Col::Stocktake;
+
 const DocSpec& docSpec() {
     static const DocSpec s = [] {
         DocSpec d;
         d.table = kTable;
         d.kind = DocKind::Stocktake;
         d.order = QStringLiteral("rowid"); // the table has no counter: the lines in saved order
-        d.header = {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("盘点编号")},
-                    {QStringLiteral("日期"), FieldType::Date, QStringLiteral("盘点日期")},
-                    {QStringLiteral("类别"), FieldType::Text, QStringLiteral("材料类别")},
-                    {QStringLiteral("盘点人"), FieldType::Text, QStringLiteral("盘点人")},
-                    {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
-                    {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")}};
-        d.lines = {{QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
-                   {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-                   {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-                   {QStringLiteral("原数量"), FieldType::Number, QStringLiteral("原数量")},
-                   {QStringLiteral("现数量"), FieldType::Number, QStringLiteral("盘点后数量")}};
+        d.header = {{C::no, FieldType::Text, QStringLiteral("盘点编号")},
+                    {C::date, FieldType::Date, QStringLiteral("盘点日期")},
+                    {C::category, FieldType::Text, QStringLiteral("材料类别")},
+                    {C::counter, FieldType::Text, QStringLiteral("盘点人")},
+                    {C::maker, FieldType::Text, QStringLiteral("制单人")},
+                    {C::remark, FieldType::Text, QStringLiteral("备注")}};
+        d.lines = {{C::name, FieldType::Text, QStringLiteral("品名")},
+                   {C::grade, FieldType::Text, QStringLiteral("规格")},
+                   {C::unit, FieldType::Text, QStringLiteral("单位")},
+                   {C::bookQuantity, FieldType::Number, QStringLiteral("原数量")},
+                   {C::countedQuantity, FieldType::Number, QStringLiteral("盘点后数量")}};
         d.stock.effect = StockPolicy::Effect::SetCount;
-        d.stock.categoryColumn = QStringLiteral("类别");
-        d.stock.quantity = QStringLiteral("现数量");
+        d.stock.categoryColumn = C::category;
+        d.stock.quantity = C::countedQuantity;
         d.stock.price.clear();
         return d;
     }();
@@ -47,9 +50,10 @@ std::optional<QList<Material>> materialsOf(const QString& category, const QStrin
     QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 编号"), params, &ok, error);
     if (!ok) return std::nullopt;
     QList<Material> out;
+    namespace S = Col::StockItem;
     while (q.next())
-        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Num::Decimal::of(q.value(3))});
+        out.append({Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), Sql::text(q.value(S::unit)),
+                    Num::Decimal::of(q.value(S::quantity))});
     return out;
 }
 
@@ -60,7 +64,7 @@ QStringList units(const QString& category, const QString& name, const QString& g
                                   "AND 单位 IS NOT NULL ORDER BY 编号"),
                    {category.trimmed(), name.trimmed(), grade.trimmed()});
     while (q.next())
-        out << Sql::text(q.value(0));
+        out << Sql::text(q.value(Col::StockItem::unit));
     return out;
 }
 

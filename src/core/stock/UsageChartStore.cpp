@@ -1,6 +1,7 @@
 #include "core/stock/UsageChartStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QHash>
@@ -16,11 +17,11 @@ struct Tables {
 
 bool tablesOf(const QString& category, Tables* t) {
     if (category == QStringLiteral("大材"))
-        *t = {QStringLiteral("材料出库表"), QStringLiteral("大材直进直出表"), QStringLiteral("材料退库表"),
-              QStringLiteral("总量")};
+        *t = {Col::BulkIssue::table, Col::DirectDelivery::table, Col::BulkReturn::table,
+              Col::BulkIssue::total};
     else if (category == QStringLiteral("零星材料"))
-        *t = {QStringLiteral("零星材料出库表"), QStringLiteral("零星材料直进直出表"),
-              QStringLiteral("零星材料退库表"), QStringLiteral("数量")};
+        *t = {Col::SundryIssue::table, Col::SundryDirect::table, Col::SundryReturn::table,
+              Col::SundryIssue::quantity};
     else
         return false;
     return true;
@@ -34,14 +35,16 @@ QString key(const QString& stage, const QString& material) {
 bool addSums(const QString& table, const QString& quantity, const QString& site,
              QHash<QString, Num::Decimal>* sums, QString* error) {
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 进度标志, 品名, total(\"%1\") FROM \"%2\" WHERE 工地名称 = ? "
-                                  "GROUP BY 进度标志, 品名")
-                       .arg(quantity, table),
-                   {site}, &ok, error);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT 进度标志, 品名, total(\"%1\") AS used FROM \"%2\" WHERE 工地名称 = ? "
+                       "GROUP BY 进度标志, 品名")
+            .arg(quantity, table),
+        {site}, &ok, error);
     if (!ok) return false;
     while (q.next()) {
-        (*sums)[key(Sql::text(q.value(0)), Sql::text(q.value(1)))] += Num::Decimal::of(q.value(2));
+        (*sums)[key(Sql::text(q.value(Col::SundryIssue::progress)),
+                    Sql::text(q.value(Col::SundryIssue::name)))] +=
+            Num::Decimal::of(q.value(QStringLiteral("used")));
     }
     return true;
 }

@@ -1,28 +1,34 @@
 #include "core/sundry/SundryRegisterStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 #include "core/documents/MaterialLookupStore.h"
 
 #include <QSqlQuery>
 
+namespace SundryRegisterStore {
+
+// The issue and return registers store the same columns.
+namespace C = Col::SundryReturn;
+
 namespace {
 
 // The columns both registers store, in the order of their tables.
 QList<DocField> registerColumns(const QString& department) {
-    return {{QStringLiteral("编号"), FieldType::Text, QStringLiteral("编号")},
-            {QStringLiteral("日期"), FieldType::Date, QStringLiteral("日期")},
-            {QStringLiteral("品名"), FieldType::Text, QStringLiteral("品名")},
-            {QStringLiteral("规格"), FieldType::Text, QStringLiteral("规格")},
-            {QStringLiteral("数量"), FieldType::Number, QStringLiteral("数量")},
-            {QStringLiteral("经手人"), FieldType::Text, QStringLiteral("领料人")},
-            {QStringLiteral("制单人"), FieldType::Text, QStringLiteral("制单人")},
-            {QStringLiteral("进度标志"), FieldType::Text, QStringLiteral("工程进度")},
-            {QStringLiteral("备注"), FieldType::Text, QStringLiteral("备注")},
-            {QStringLiteral("工地名称"), FieldType::Text, QStringLiteral("工地名称")},
-            {QStringLiteral("承包商名称"), FieldType::Text, department},
-            {QStringLiteral("单位"), FieldType::Text, QStringLiteral("单位")},
-            {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
+    return {{C::no, FieldType::Text, QStringLiteral("编号")},
+            {C::date, FieldType::Date, QStringLiteral("日期")},
+            {C::name, FieldType::Text, QStringLiteral("品名")},
+            {C::grade, FieldType::Text, QStringLiteral("规格")},
+            {C::quantity, FieldType::Number, QStringLiteral("数量")},
+            {C::handler, FieldType::Text, QStringLiteral("领料人")},
+            {C::maker, FieldType::Text, QStringLiteral("制单人")},
+            {C::progress, FieldType::Text, QStringLiteral("工程进度")},
+            {C::remark, FieldType::Text, QStringLiteral("备注")},
+            {C::site, FieldType::Text, QStringLiteral("工地名称")},
+            {C::contractor, FieldType::Text, department},
+            {C::unit, FieldType::Text, QStringLiteral("单位")},
+            {C::subCategory, FieldType::Text, QStringLiteral("二级类别")}};
 }
 
 RegisterSpec registerSpec(const QString& table, DocKind kind, const QString& department,
@@ -31,31 +37,29 @@ RegisterSpec registerSpec(const QString& table, DocKind kind, const QString& dep
     r.table = table;
     r.kind = kind;
     r.columns = registerColumns(department);
-    r.notPrinted = {QStringLiteral("类别2")};
+    r.notPrinted = {C::subCategory};
     r.stock.effect = effect;
     r.stock.category = SundryRegisterStore::kCategory;
-    r.stock.quantity = QStringLiteral("数量");
+    r.stock.quantity = C::quantity;
     return r;
 }
 
 } // namespace
 
-namespace SundryRegisterStore {
-
 const RegisterSpec& returnSpec() {
-    static const RegisterSpec s = registerSpec(QStringLiteral("零星材料退库表"), DocKind::SundryReturn,
-                                               QStringLiteral("退库部门"), StockPolicy::Effect::AddIn);
+    static const RegisterSpec s =
+        registerSpec(C::table, DocKind::SundryReturn, QStringLiteral("退库部门"), StockPolicy::Effect::AddIn);
     return s;
 }
 
 const RegisterSpec& issueSpec() {
     static const RegisterSpec s = [] {
-        RegisterSpec r = registerSpec(QStringLiteral("零星材料出库表"), DocKind::SundryIssue,
+        RegisterSpec r = registerSpec(Col::SundryIssue::table, DocKind::SundryIssue,
                                       QStringLiteral("领料部门"), StockPolicy::Effect::TakeOut);
         // Rows of one number may belong to an issue document: each is rewritten by its own ID,
         // its 单价 and 金额 kept.
-        r.key = QStringLiteral("ID");
-        r.columns << DocField{QStringLiteral("ID"), FieldType::Text, QStringLiteral("ID")};
+        r.key = Col::SundryIssue::id;
+        r.columns << DocField{Col::SundryIssue::id, FieldType::Text, QStringLiteral("ID")};
         return r;
     }();
     return s;

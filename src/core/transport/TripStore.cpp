@@ -1,6 +1,7 @@
 #include "core/transport/TripStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/dialogs/SearchCondition.h"
@@ -8,9 +9,12 @@
 #include "core/documents/RegisterStore.h"
 
 namespace TripStore {
+
+namespace C = Col::Trip;
+
 namespace {
 
-const QString kTable = QStringLiteral("运力明细表");
+const QString kTable = C::table;
 
 QString text(const QVariantMap& row, const QString& column) {
     return row.value(column).toString().trimmed();
@@ -21,7 +25,7 @@ QString text(const QVariantMap& row, const QString& column) {
 QString checkRow(const QVariantMap& row) {
     for (const char* c : {"日期", "姓名", "始发地", "目的地", "运力工具", "工地名称"})
         if (text(row, QString::fromUtf8(c)).isEmpty()) return QStringLiteral("填写项不能为空，请检查！");
-    if (!DateUtil::isDate(text(row, QStringLiteral("日期"))))
+    if (!DateUtil::isDate(text(row, C::date)))
         return QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
     return {};
 }
@@ -30,22 +34,22 @@ RegisterSpec makeSpec() {
     RegisterSpec s;
     s.table = kTable;
     s.wholeNumbers = true;
-    const auto field = [](const char* column, FieldType type = FieldType::Text, const char* label = "") {
-        return DocField{QString::fromUtf8(column), type, QString::fromUtf8(label)};
+    const auto field = [](const QString& column, FieldType type = FieldType::Text, const char* label = "") {
+        return DocField{column, type, QString::fromUtf8(label)};
     };
-    s.columns = {field("编号"),
-                 field("日期", FieldType::Date, "发生日期"),
-                 field("姓名", FieldType::Text, "运输人"),
-                 field("始发地"),
-                 field("目的地"),
-                 field("数量", FieldType::Number),
-                 field("运力工具"),
-                 field("备注"),
-                 field("工地名称"),
-                 field("单价", FieldType::Number),
-                 field("金额", FieldType::Number),
-                 field("付款标志")};
-    s.yesNo = {QStringLiteral("付款标志"), kPaid, kUnpaid, QStringLiteral("付款标志只能是已付或未付！")};
+    s.columns = {field(C::no),
+                 field(C::date, FieldType::Date, "发生日期"),
+                 field(C::carrier, FieldType::Text, "运输人"),
+                 field(C::origin),
+                 field(C::destination),
+                 field(C::quantity, FieldType::Number),
+                 field(C::vehicle),
+                 field(C::remark),
+                 field(C::site),
+                 field(C::price, FieldType::Number),
+                 field(C::amount, FieldType::Number),
+                 field(C::paidFlag)};
+    s.yesNo = {C::paidFlag, kPaid, kUnpaid, QStringLiteral("付款标志只能是已付或未付！")};
     s.ledgerWhenYes = true;
     s.ledgerNo = ledgerNo;
     s.ledgerRow = ledgerEntry;
@@ -66,14 +70,13 @@ QString ledgerNo(const QString& no) {
 
 MoneyLedger::Entry ledgerEntry(const QVariantMap& row) {
     MoneyLedger::Entry e;
-    e.date = text(row, QStringLiteral("日期"));
-    e.summary =
-        QStringLiteral("运输商：") + text(row, QStringLiteral("姓名")) + QStringLiteral("运输付款(现金)");
-    e.credit = Num::Decimal::of(row.value(QStringLiteral("金额")));
+    e.date = text(row, C::date);
+    e.summary = QStringLiteral("运输商：") + text(row, C::carrier) + QStringLiteral("运输付款(现金)");
+    e.credit = Num::Decimal::of(row.value(C::amount));
     e.method = QStringLiteral("现金");
-    e.no = ledgerNo(text(row, QStringLiteral("编号")));
+    e.no = ledgerNo(text(row, C::no));
     e.account = QStringLiteral("无");
-    e.site = text(row, QStringLiteral("工地名称"));
+    e.site = text(row, C::site);
     return e;
 }
 
@@ -110,7 +113,7 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
     // summed as decimals, so that many trips leave no binary residue
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(0));
+        sum += Num::Decimal::of(q.value(Col::Trip::amount));
     return sum;
 }
 
