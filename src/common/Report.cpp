@@ -300,12 +300,27 @@ struct FillData {
     QList<ReportFormula> formulas;
     QList<QList<int>> groupColumns; // per group level
     QStringList totalColumns;       // the columns {{totals.x}} sums
-    std::vector<std::vector<double>> totalValues;
     QString today;
+
+    // A summed column's values, each read as a number once, when first summed.
+    const std::vector<double>& totalValues(int total) const {
+        if (m_totalValues.empty()) m_totalValues.resize(size_t(totalColumns.size()));
+        std::vector<double>& values = m_totalValues[size_t(total)];
+        if (values.empty() && !rows.isEmpty()) {
+            const int c = columnIndex.value(totalColumns[total]);
+            values.reserve(size_t(rows.size()));
+            for (const QStringList& row : rows)
+                values.push_back(Num::val(row.value(c)));
+        }
+        return values;
+    }
 
     QString cell(int row, int column) const {
         return row >= 0 && column >= 0 ? rows[row].value(column) : QString();
     }
+
+private:
+    mutable std::vector<std::vector<double>> m_totalValues;
 };
 
 // The formats a template may put around a field.
@@ -752,9 +767,10 @@ private:
         if (s.sums.empty()) {
             s.sums.resize(m_data->totalColumns.size());
             for (size_t t = 0; t < s.sums.size(); ++t) {
+                const std::vector<double>& values = m_data->totalValues(int(t));
                 double sum = 0;
                 for (int r : s.members)
-                    sum += m_data->totalValues[t][size_t(r)];
+                    sum += values[size_t(r)];
                 s.sums[t] = Num::text15(Num::normalise15(sum));
             }
         }
@@ -2028,16 +2044,8 @@ struct Report::Private {
                 cols << int(columns.indexOf(col));
             data->groupColumns << cols;
         }
-        for (const QString& name : tpl.totalColumns) {
-            const int c = int(columns.indexOf(name));
-            if (c < 0) continue;
-            std::vector<double> values;
-            values.reserve(size_t(rows.size()));
-            for (const QStringList& row : rows)
-                values.push_back(Num::val(row.value(c)));
-            data->totalColumns << name;
-            data->totalValues.push_back(std::move(values));
-        }
+        for (const QString& name : tpl.totalColumns)
+            if (columns.contains(name)) data->totalColumns << name;
         data->today = DateUtil::shortDate(Clock::today());
         return data;
     }
