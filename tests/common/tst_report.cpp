@@ -498,6 +498,22 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("小计 工地2 1500\t1500")));
     }
 
+    // A table inside a table is laid out whole, however many rows its text holds.
+    void tableInsideATableKeepsEveryRow() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("nested"),
+                     QStringLiteral("<html><body><table><tr><td>外</td><td><table>"
+                                    "{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table></td></tr></table>"
+                                    "<p>完</p></body></html>"));
+        Report r = renderedReport(QStringLiteral("nested"), materialRows(1500));
+        QVERIFY2(r.errorMessage().isEmpty(), qPrintable(r.errorReason()));
+        const QString all = r.text();
+        QCOMPARE(all.count(QStringLiteral("材料")), 1500);
+        QVERIFY(all.contains(QStringLiteral("材料1500")));
+        QVERIFY(all.trimmed().endsWith(QStringLiteral("完")));
+    }
+
     // A misspelt field is an error even where these rows leave its section out.
     void misspeltFieldInASectionLeftOut_data() {
         QTest::addColumn<QString>("body");
