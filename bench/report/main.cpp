@@ -1,8 +1,9 @@
 // The material detail report (jcmx: grouped by supplier and by material, subtotals, a page header
 // and footer) of 1,000, 5,000 and 20,000 rows: its layout and its PDF against the same cell texts
-// drawn bare with QPainter into a QPdfWriter (40 rows a page) in the same run; the time to the
-// first page; the longest pause of the event loop while a preview lays the pages out and while
-// the PDF is written; the peak resident memory.
+// drawn bare with QPainter into a QPdfWriter (40 rows a page) in the same run; the time start()
+// takes (the template read, the header and footer filled: the body is filled as it is laid out);
+// the time to the first page; the longest layOut(40) step; the longest pause of the event loop
+// while a preview lays the pages out and while the PDF is written; the peak resident memory.
 //
 //   build/bench/bench_report [rows …]
 
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
     AppPaths::set(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../..")),
                   dir.path());
 
-    std::printf("%8s %6s %9s %9s %9s %7s %9s %11s %12s %10s %9s\n", "rows", "pages", "layout s", "pdf s",
-                "bare s", "ratio", "filled s", "1st page s", "preview ms", "pdf ms", "peak MB");
+    std::printf("%8s %6s %9s %9s %9s %7s %9s %11s %9s %12s %10s %9s\n", "rows", "pages", "layout s", "pdf s",
+                "bare s", "ratio", "start s", "1st page s", "step ms", "preview ms", "pdf ms", "peak MB");
     for (int n : sizes) {
         const QList<QVariantMap> rows = receiptRows(n);
         // The preview: its first page, then the rest laid out from the event loop.
@@ -159,6 +160,19 @@ int main(int argc, char** argv) {
             while (!preview.report().laidOut())
                 QCoreApplication::processEvents();
             longestPreview = watch.longestMs();
+        }
+        // The longest step of the layout, as the preview takes them.
+        double longestStep = 0;
+        {
+            Report stepped;
+            prepared(stepped, rows);
+            stepped.start();
+            for (bool done = false; !done;) {
+                QElapsedTimer t;
+                t.start();
+                done = stepped.layOut(40);
+                longestStep = std::max(longestStep, seconds(t) * 1000);
+            }
         }
         // The layout and the PDF, then the PDF again with its progress, as the preview writes it.
         double layout = 0, pdf = 0, longestPdf = 0;
@@ -183,9 +197,9 @@ int main(int argc, char** argv) {
             longestPdf = watch.longestMs();
         }
         const double bare = bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf")));
-        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.1fx %9.3f %11.3f %12.1f %10.1f %9.0f\n", n, pages, layout,
-                    pdf, bare, (layout + pdf) / bare, filled, firstPage, longestPreview, longestPdf,
-                    peakMb());
+        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.1fx %9.3f %11.3f %9.1f %12.1f %10.1f %9.0f\n", n, pages,
+                    layout, pdf, bare, (layout + pdf) / bare, filled, firstPage, longestStep, longestPreview,
+                    longestPdf, peakMb());
         std::fflush(stdout);
     }
     return 0;

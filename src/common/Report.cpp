@@ -36,11 +36,9 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
-#include <kainjow/mustache.hpp>
+#include <deque>
 #include <list>
 #include <set>
-
-namespace mu = kainjow::mustache;
 
 namespace {
 
@@ -48,21 +46,6 @@ namespace {
 constexpr double kLayoutDpi = 96.0;
 double mmToPx(double mm) {
     return mm / 25.4 * kLayoutDpi;
-}
-
-std::string u8(const QString& s) {
-    return s.toStdString();
-}
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-mu::data boolData(bool b) {
-    return mu::data(b ? mu::data::type::bool_true : mu::data::type::bool_false);
-}
-// An empty value is false in a section and renders nothing.
-mu::data valueData(const QString& text) {
-    return text.isEmpty() ? boolData(false) : mu::data(u8(text));
 }
 
 QString cellText(const QVariant& v) {
@@ -267,25 +250,6 @@ QString wrapHtml(const QString& css, const QString& fragment) {
         .arg(css, fragment);
 }
 
-// Records every name that no context level answers: a misspelt field is a template error.
-class CheckingContext : public mu::context<std::string> {
-public:
-    explicit CheckingContext(const mu::data* d) : mu::context<std::string>(d) {}
-    const mu::data* get(const std::string& name) const override {
-        const mu::data* v = mu::context<std::string>::get(name);
-        if (!v && !name.empty()) missing.insert(name);
-        return v;
-    }
-    mutable std::set<std::string> missing;
-};
-
-mu::data formatLambda(std::function<QString(const QString&)> f) {
-    return mu::data(mu::lambda2([f](const std::string& text, const mu::renderer& render) {
-        const QString v = qs(render(text)).trimmed();
-        return v.isEmpty() ? std::string() : u8(f(v));
-    }));
-}
-
 // ---- laying out --------------------------------------------------------------------------------
 //
 // The filled HTML is cut into pieces: the text between tables (one small document each, broken
@@ -307,6 +271,9 @@ constexpr int kSampleGroups = 40;
 // Row groups read when a table begins (its sample taken from them), and at a time after.
 constexpr int kFirstGroups = 200;
 constexpr int kMoreGroups = 32;
+// The filled text handed to the layout at a time, and the read text dropped at a time (chars).
+constexpr qsizetype kFillSlice = 16 * 1024;
+constexpr qsizetype kCompactChars = 64 * 1024;
 
 bool hasPageMarks(QStringView s) {
     return s.contains(QChar(kPageMark)) || s.contains(QChar(kPagesMark));
@@ -320,17 +287,638 @@ QString numbered(QString s, int page, int pages) {
     return s;
 }
 
+// ---- filling a template ------------------------------------------------------------------------
+//
+// A template's tags are read once into a tree; the tree is filled over the rows by a small
+// machine that can stop after any amount of text and go on later, so the body reaches the layout
+// in slices and only the text not yet laid out is held. Groups share the rows by their numbers.
+
+// The data a template is filled over, shared by the report's parts.
+struct FillData {
+    QStringList columns;
+    QHash<QString, int> columnIndex;
+    QList<QStringList> rows; // texts, in the order of columns
+    QList<ReportFormula> formulas;
+    QList<QList<int>> groupColumns; // per group level
+    QStringList totalColumns;       // the columns {{totals.x}} sums
+    QString today;
+
+    // A summed column's values, each read as a number once, when first summed.
+    const std::vector<double>& totalValues(int total) const {
+        if (m_totalValues.empty()) m_totalValues.resize(size_t(totalColumns.size()));
+        std::vector<double>& values = m_totalValues[size_t(total)];
+        if (values.empty() && !rows.isEmpty()) {
+            const int c = columnIndex.value(totalColumns[total]);
+            values.reserve(size_t(rows.size()));
+            for (const QStringList& row : rows)
+                values.push_back(Num::val(row.value(c)));
+        }
+        return values;
+    }
+
+    QString cell(int row, int column) const {
+        return row >= 0 && column >= 0 ? rows[row].value(column) : QString();
+    }
+
+private:
+    mutable std::vector<std::vector<double>> m_totalValues;
+};
+
+// The formats a template may put around a field.
+struct Format {
+    const char* name;
+    QString (*apply)(const QString&);
+};
+const Format kFormats[] = {
+    {"money", [](const QString& v) { return Num::moneyText(Num::Decimal::parse(v)); }},
+    {"amount", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); }},
+    {"qty", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); }},
+    {"int", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); }},
+    {"words", [](const QString& v) { return AmountInWords(Num::Decimal::parse(v)); }},
+    {"paid",
+     [](const QString& v) { return Num::val(v) != 0 ? QStringLiteral("已付") : QStringLiteral("未付"); }},
+    {"longdate",
+     [](const QString& v) {
+         const auto d = DateUtil::parseDate(v);
+         return d ? DateUtil::longDate(*d) : v;
+     }},
+};
+
+bool isFormulaName(const QString& tag) {
+    static const QStringList known = {QStringLiteral("tjrq"), QStringLiteral("createperson"),
+                                      QStringLiteral("slperson"), QStringLiteral("jbperson")};
+    return known.contains(tag.toLower());
+}
+
+// A name of a tag, resolved against the data once: what each kind of scope answers to it.
+struct FieldName {
+    enum class Word : std::uint8_t {
+        None,
+        No,
+        First,
+        Last,
+        Key,
+        Rows,
+        Totals,
+        Count,
+        Groups,
+        Today,
+        Page,
+        Pages
+    };
+    QString text;
+    Word word = Word::None;
+    int column = -1;
+    int formula = -1;
+    int format = -1;
+    int total = -1;      // the last part as a summed column
+    bool known = false;  // a common formula, empty unless given
+    bool dotted = false; // "totals.金额": the first part names the sums
+    bool valid = true;   // a dotted name of any other form answers nothing
+};
+
+struct FillNode {
+    enum class Kind : std::uint8_t { Text, Field, RawField, Section, Inverted };
+    Kind kind = Kind::Text;
+    QString text;
+    FieldName name;
+    std::vector<FillNode> children;
+};
+
+FieldName::Word wordOf(const QString& s) {
+    static const QHash<QString, FieldName::Word> words = {{QStringLiteral("no"), FieldName::Word::No},
+                                                          {QStringLiteral("first"), FieldName::Word::First},
+                                                          {QStringLiteral("last"), FieldName::Word::Last},
+                                                          {QStringLiteral("key"), FieldName::Word::Key},
+                                                          {QStringLiteral("rows"), FieldName::Word::Rows},
+                                                          {QStringLiteral("totals"), FieldName::Word::Totals},
+                                                          {QStringLiteral("count"), FieldName::Word::Count},
+                                                          {QStringLiteral("groups"), FieldName::Word::Groups},
+                                                          {QStringLiteral("today"), FieldName::Word::Today},
+                                                          {QStringLiteral("page"), FieldName::Word::Page},
+                                                          {QStringLiteral("pages"), FieldName::Word::Pages}};
+    return words.value(s, FieldName::Word::None);
+}
+
+FieldName resolveName(const QString& text, const FillData& data) {
+    FieldName n;
+    n.text = text;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    const QString& head = parts.front();
+    if (parts.size() > 1) {
+        n.dotted = true;
+        n.valid = parts.size() == 2 && head == QLatin1String("totals");
+    }
+    n.word = wordOf(head);
+    n.column = data.columnIndex.value(head, -1);
+    for (int f = 0; f < data.formulas.size(); ++f)
+        if (data.formulas[f].name.compare(head, Qt::CaseInsensitive) == 0) n.formula = f;
+    for (int f = 0; f < int(std::size(kFormats)); ++f)
+        if (head == QLatin1String(kFormats[f].name)) n.format = f;
+    n.known = isFormulaName(head);
+    n.total = int(data.totalColumns.indexOf(parts.back()));
+    return n;
+}
+
+// Reads a template's tags into a tree. A line holding nothing but section tags leaves no line
+// behind, as in the output of any mustache template.
+bool compileFill(const QString& source, const FillData& data, std::vector<FillNode>& out, QString* error) {
+    static const QRegularExpression standalone(
+        QStringLiteral("^[ \\t]*((\\{\\{[#^/][^{}]*\\}\\})[ \\t]*)+\\r?$"));
+    QString text;
+    text.reserve(source.size());
+    for (qsizetype at = 0; at <= source.size();) {
+        qsizetype nl = source.indexOf(QLatin1Char('\n'), at);
+        const bool last = nl < 0;
+        if (last) nl = source.size();
+        const QStringView line = QStringView(source).mid(at, nl - at);
+        if (line.contains(u"{{") && standalone.match(line).hasMatch()) {
+            for (qsizetype i = 0; i < line.size(); ++i)
+                if (line[i] != u' ' && line[i] != u'\t' && line[i] != u'\r') text += line[i];
+        } else {
+            text += line;
+            if (!last) text += u'\n';
+        }
+        at = nl + 1;
+    }
+
+    std::vector<std::vector<FillNode>*> open{&out};
+    std::vector<FillNode*> sections;
+    const auto addText = [&](QStringView t) {
+        if (t.isEmpty()) return;
+        auto& list = *open.back();
+        if (!list.empty() && list.back().kind == FillNode::Kind::Text)
+            list.back().text += t;
+        else
+            list.push_back({FillNode::Kind::Text, t.toString(), {}, {}});
+    };
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype tag = text.indexOf(QStringLiteral("{{"), at);
+        if (tag < 0) {
+            addText(QStringView(text).mid(at));
+            break;
+        }
+        addText(QStringView(text).mid(at, tag - at));
+        const bool triple = text.mid(tag + 2, 1) == QLatin1String("{");
+        const QString close = triple ? QStringLiteral("}}}") : QStringLiteral("}}");
+        const qsizetype inner = tag + (triple ? 3 : 2);
+        const qsizetype end = text.indexOf(close, inner);
+        if (end < 0) {
+            *error = QStringLiteral("第 %1 个字符处的标签没有结束").arg(tag + 1);
+            return false;
+        }
+        at = end + close.size();
+        QString content = text.mid(inner, end - inner).trimmed();
+        FillNode node;
+        node.kind = triple ? FillNode::Kind::RawField : FillNode::Kind::Field;
+        const QChar sigil = content.isEmpty() || triple ? QChar() : content.front();
+        if (sigil == u'!' || sigil == u'>') continue; // a comment, a part not found
+        if (sigil == u'=') {
+            *error = QStringLiteral("不支持更换标签的括号：%1").arg(content);
+            return false;
+        }
+        if (sigil == u'#' || sigil == u'^' || sigil == u'/' || sigil == u'&')
+            content = content.mid(1).trimmed();
+        if (sigil == u'/') {
+            if (sections.empty() || sections.back()->name.text != content) {
+                *error = sections.empty() ? QStringLiteral("段“%1”没有开始就结束了").arg(content)
+                                          : QStringLiteral("段“%1”没有结束").arg(sections.back()->name.text);
+                return false;
+            }
+            sections.pop_back();
+            open.pop_back();
+            continue;
+        }
+        if (sigil == u'&') node.kind = FillNode::Kind::RawField;
+        if (sigil == u'#') node.kind = FillNode::Kind::Section;
+        if (sigil == u'^') node.kind = FillNode::Kind::Inverted;
+        node.name = resolveName(content, data);
+        open.back()->push_back(std::move(node));
+        if (sigil == u'#' || sigil == u'^') {
+            sections.push_back(&open.back()->back());
+            open.push_back(&open.back()->back().children);
+        }
+    }
+    if (!sections.empty()) {
+        *error = QStringLiteral("段“%1”没有结束").arg(sections.back()->name.text);
+        return false;
+    }
+    return true;
+}
+
+// What a scope answers to a name.
+struct FillValue {
+    enum class Kind : std::uint8_t { None, False, True, Text, Rows, Groups, Totals, Format };
+    Kind kind = Kind::None;
+    QString text;
+    int scope = -1;  // Rows, Groups, Totals: the scope whose lists or sums they are
+    int format = -1; // Format
+
+    bool found() const { return kind != Kind::None; }
+};
+
+FillValue textValue(const QString& s) {
+    return s.isEmpty() ? FillValue{FillValue::Kind::False, {}, -1, -1}
+                       : FillValue{FillValue::Kind::Text, s, -1, -1};
+}
+FillValue boolValue(bool b) {
+    return {b ? FillValue::Kind::True : FillValue::Kind::False, {}, -1, -1};
+}
+
+struct FillGroup {
+    QList<int> members;
+    QString key;
+};
+
+struct FillScope {
+    enum class Kind : std::uint8_t { Top, Group, Row, Totals, Page, Opaque };
+    Kind kind = Kind::Opaque;
+    int row = -1;          // Row: its row; Top and Group: their first row
+    int no = 0, count = 0; // Row and Group: the place in their list
+    int level = 0;         // Top and Group: the group level {{#groups}} lists
+    int owner = -1;        // Totals: the scope summed
+    QList<int> members;    // Top and Group
+    QString key;
+    std::shared_ptr<std::vector<FillGroup>> groups; // made when first named
+    std::vector<QString> sums;                      // made when first named
+
+    static FillScope of(Kind kind) {
+        FillScope s;
+        s.kind = kind;
+        return s;
+    }
+};
+
+// Fills a tree over the data, all at once or a slice at a time.
+class Filler {
+public:
+    Filler(std::shared_ptr<const FillData> data, std::vector<FillNode> nodes, bool pageMarks)
+        : m_data(std::move(data)), m_nodes(std::move(nodes)) {
+        FillScope top;
+        top.kind = FillScope::Kind::Top;
+        top.row = m_data->rows.isEmpty() ? -1 : 0;
+        top.members.reserve(m_data->rows.size());
+        for (int r = 0; r < m_data->rows.size(); ++r)
+            top.members << r;
+        m_scopes.push_back(std::move(top));
+        if (pageMarks) m_scopes.push_back(FillScope::of(FillScope::Kind::Page));
+        m_frames.push_back({&m_nodes, 0, Frame::Kind::Plain});
+    }
+
+    bool done() const { return m_frames.empty(); }
+
+    // The names no scope answers, anywhere in the tree (a misspelt field is an error even in a
+    // section these rows leave out); a format used as a field is one too.
+    void check(std::set<QString>& missing, QString* misused) { checkNodes(m_nodes, missing, misused); }
+
+    // Appends at least `chars` characters of the filled text (all of it when negative); false
+    // once there is no more.
+    bool fill(QString& out, qsizetype chars) {
+        const qsizetype start = out.size();
+        while (!m_frames.empty()) {
+            if (chars >= 0 && m_captures.empty() && out.size() - start >= chars) break;
+            Frame& f = m_frames.back();
+            if (f.pos >= f.nodes->size()) {
+                endFrame(out);
+                continue;
+            }
+            const FillNode& n = (*f.nodes)[f.pos++];
+            QString& to = m_captures.empty() ? out : m_captures.back();
+            switch (n.kind) {
+            case FillNode::Kind::Text:
+                to += n.text;
+                break;
+            case FillNode::Kind::Field:
+            case FillNode::Kind::RawField: {
+                const FillValue v = lookup(n.name);
+                if (v.kind != FillValue::Kind::Text) break;
+                if (n.kind == FillNode::Kind::RawField)
+                    to += v.text;
+                else
+                    escapeInto(to, v.text);
+                break;
+            }
+            case FillNode::Kind::Section:
+                enter(n, lookup(n.name));
+                break;
+            case FillNode::Kind::Inverted: {
+                const FillValue v = lookup(n.name);
+                if (!truthy(v)) m_frames.push_back({&n.children, 0, Frame::Kind::Plain});
+                break;
+            }
+            }
+        }
+        return !m_frames.empty();
+    }
+
+private:
+    struct Frame {
+        enum class Kind : std::uint8_t { Plain, Scoped, Rows, Groups, Format };
+        const std::vector<FillNode>* nodes;
+        size_t pos = 0;
+        Kind kind = Kind::Plain;
+        int owner = -1; // Rows and Groups: the scope listing them
+        int item = 0, count = 0;
+        int format = -1;
+    };
+
+    static void escapeInto(QString& to, const QString& s) {
+        for (const QChar c : s) {
+            switch (c.unicode()) {
+            case u'&':
+                to += QStringLiteral("&amp;");
+                break;
+            case u'<':
+                to += QStringLiteral("&lt;");
+                break;
+            case u'>':
+                to += QStringLiteral("&gt;");
+                break;
+            case u'"':
+                to += QStringLiteral("&quot;");
+                break;
+            case u'\'':
+                to += QStringLiteral("&apos;");
+                break;
+            default:
+                to += c;
+            }
+        }
+    }
+
+    bool truthy(const FillValue& v) {
+        switch (v.kind) {
+        case FillValue::Kind::None:
+        case FillValue::Kind::False:
+            return false;
+        case FillValue::Kind::Rows:
+            return !m_scopes[size_t(v.scope)].members.isEmpty();
+        case FillValue::Kind::Groups:
+            return !groupsOf(v.scope).empty();
+        default:
+            return true;
+        }
+    }
+
+    void enter(const FillNode& n, const FillValue& v) {
+        switch (v.kind) {
+        case FillValue::Kind::None:
+        case FillValue::Kind::False:
+            return;
+        case FillValue::Kind::Format:
+            m_captures.emplace_back();
+            m_frames.push_back({&n.children, 0, Frame::Kind::Format, -1, 0, 0, v.format});
+            return;
+        case FillValue::Kind::Rows:
+        case FillValue::Kind::Groups: {
+            const bool rows = v.kind == FillValue::Kind::Rows;
+            const int count =
+                rows ? int(m_scopes[size_t(v.scope)].members.size()) : int(groupsOf(v.scope).size());
+            if (count == 0) return;
+            m_frames.push_back(
+                {&n.children, 0, rows ? Frame::Kind::Rows : Frame::Kind::Groups, v.scope, 0, count});
+            pushItem(m_frames.back());
+            return;
+        }
+        case FillValue::Kind::Totals: {
+            FillScope s;
+            s.kind = FillScope::Kind::Totals;
+            s.owner = v.scope;
+            m_scopes.push_back(std::move(s));
+            break;
+        }
+        default:
+            m_scopes.push_back(FillScope::of(FillScope::Kind::Opaque));
+        }
+        m_frames.push_back({&n.children, 0, Frame::Kind::Scoped});
+    }
+
+    void pushItem(const Frame& f) {
+        FillScope s;
+        s.no = f.item;
+        s.count = f.count;
+        if (f.kind == Frame::Kind::Rows) {
+            s.kind = FillScope::Kind::Row;
+            s.row = m_scopes[size_t(f.owner)].members[f.item];
+        } else {
+            const FillGroup& g = groupsOf(f.owner)[size_t(f.item)];
+            s.kind = FillScope::Kind::Group;
+            s.level = m_scopes[size_t(f.owner)].level + 1;
+            s.members = g.members;
+            s.row = g.members.isEmpty() ? -1 : g.members.front();
+            s.key = g.key;
+        }
+        m_scopes.push_back(std::move(s));
+    }
+
+    void endFrame(QString& out) {
+        Frame& f = m_frames.back();
+        switch (f.kind) {
+        case Frame::Kind::Plain:
+            break;
+        case Frame::Kind::Scoped:
+            m_scopes.pop_back();
+            break;
+        case Frame::Kind::Rows:
+        case Frame::Kind::Groups:
+            m_scopes.pop_back();
+            if (++f.item < f.count) {
+                f.pos = 0;
+                pushItem(f);
+                return;
+            }
+            break;
+        case Frame::Kind::Format: {
+            const QString v = m_captures.back().trimmed();
+            m_captures.pop_back();
+            (m_captures.empty() ? out : m_captures.back()) +=
+                v.isEmpty() ? QString() : kFormats[f.format].apply(v);
+            break;
+        }
+        }
+        m_frames.pop_back();
+    }
+
+    // The groups of the next level within a scope, in order of first appearance.
+    const std::vector<FillGroup>& groupsOf(int scope) {
+        FillScope& s = m_scopes[size_t(scope)];
+        if (s.groups) return *s.groups;
+        s.groups = std::make_shared<std::vector<FillGroup>>();
+        if (s.level >= m_data->groupColumns.size()) return *s.groups;
+        const QList<int>& cols = m_data->groupColumns[s.level];
+        QHash<QString, int> index;
+        for (int r : s.members) {
+            QStringList parts;
+            for (int c : cols)
+                parts << m_data->cell(r, c);
+            const QString key = parts.join(QChar(0x1f));
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.insert(key, int(s.groups->size()));
+                s.groups->push_back({{}, parts.join(QLatin1Char(' ')).trimmed()});
+            }
+            (*s.groups)[size_t(*it)].members << r;
+        }
+        return *s.groups;
+    }
+
+    QString sumOf(int scope, int total) {
+        FillScope& s = m_scopes[size_t(scope)];
+        if (s.sums.empty()) {
+            s.sums.resize(m_data->totalColumns.size());
+            for (size_t t = 0; t < s.sums.size(); ++t) {
+                const std::vector<double>& values = m_data->totalValues(int(t));
+                double sum = 0;
+                for (int r : s.members)
+                    sum += values[size_t(r)];
+                s.sums[t] = Num::text15(Num::normalise15(sum));
+            }
+        }
+        return s.sums[size_t(total)];
+    }
+
+    // What one scope answers to a name's first part.
+    FillValue answer(int scope, const FieldName& n) {
+        const FillScope& s = m_scopes[size_t(scope)];
+        using W = FieldName::Word;
+        const auto place = [&]() -> FillValue {
+            if (n.word == W::No) return {FillValue::Kind::Text, QString::number(s.no + 1), -1, -1};
+            if (n.word == W::First) return boolValue(s.no == 0);
+            if (n.word == W::Last) return boolValue(s.no == s.count - 1);
+            return {};
+        };
+        const auto lists = [&]() -> FillValue {
+            switch (n.word) {
+            case W::Rows:
+                return {FillValue::Kind::Rows, {}, scope, -1};
+            case W::Groups:
+                return {FillValue::Kind::Groups, {}, scope, -1};
+            case W::Totals:
+                return {FillValue::Kind::Totals, {}, scope, -1};
+            case W::Count:
+                return {FillValue::Kind::Text, QString::number(s.members.size()), -1, -1};
+            default:
+                return {};
+            }
+        };
+        FillValue v;
+        switch (s.kind) {
+        case FillScope::Kind::Row:
+            v = place();
+            break;
+        case FillScope::Kind::Group:
+            v = place();
+            if (!v.found() && n.word == W::Key) v = textValue(s.key);
+            if (!v.found()) v = lists();
+            break;
+        case FillScope::Kind::Top:
+            if (n.format >= 0) return {FillValue::Kind::Format, {}, -1, n.format};
+            if (n.formula >= 0) return textValue(m_data->formulas[n.formula].value);
+            if (n.word == W::Today) return textValue(m_data->today);
+            v = lists();
+            if (!v.found() && n.column < 0 && n.known) v = boolValue(false);
+            break;
+        case FillScope::Kind::Totals:
+            if (!n.dotted && n.total >= 0) return {FillValue::Kind::Text, sumOf(s.owner, n.total), -1, -1};
+            return {};
+        case FillScope::Kind::Page:
+            if (n.word == W::Page) return {FillValue::Kind::Text, QString(QChar(kPageMark)), -1, -1};
+            if (n.word == W::Pages) return {FillValue::Kind::Text, QString(QChar(kPagesMark)), -1, -1};
+            return {};
+        case FillScope::Kind::Opaque:
+            return {};
+        }
+        if (!v.found() && n.column >= 0) v = textValue(m_data->cell(s.row, n.column));
+        return v;
+    }
+
+    // The nearest scope that answers the whole name.
+    FillValue lookup(const FieldName& n) {
+        if (!n.valid) return {};
+        for (int i = int(m_scopes.size()) - 1; i >= 0; --i) {
+            FillValue v = answer(i, n);
+            if (!v.found()) continue;
+            if (!n.dotted) return v;
+            if (v.kind == FillValue::Kind::Totals && n.total >= 0)
+                return {FillValue::Kind::Text, sumOf(v.scope, n.total), -1, -1};
+        }
+        return {};
+    }
+
+    void checkNodes(const std::vector<FillNode>& nodes, std::set<QString>& missing, QString* misused) {
+        for (const FillNode& n : nodes) {
+            if (n.kind == FillNode::Kind::Text) continue;
+            const FillValue v = lookup(n.name);
+            if (!v.found()) missing.insert(n.name.text);
+            if (n.kind == FillNode::Kind::Field || n.kind == FillNode::Kind::RawField) {
+                if (v.kind == FillValue::Kind::Format && misused->isEmpty()) *misused = n.name.text;
+                continue;
+            }
+            // Each section is entered once over an empty scope of its kind.
+            size_t pushed = 0;
+            if (n.kind == FillNode::Kind::Section && v.kind != FillValue::Kind::Format) {
+                FillScope s;
+                if (v.kind == FillValue::Kind::Rows) {
+                    s.kind = FillScope::Kind::Row;
+                } else if (v.kind == FillValue::Kind::Groups) {
+                    s.kind = FillScope::Kind::Group;
+                    s.level = m_scopes[size_t(v.scope)].level + 1;
+                } else if (v.kind == FillValue::Kind::Totals) {
+                    s.kind = FillScope::Kind::Totals;
+                    s.owner = v.scope;
+                }
+                m_scopes.push_back(std::move(s));
+                pushed = 1;
+            }
+            checkNodes(n.children, missing, misused);
+            if (pushed) m_scopes.pop_back();
+        }
+    }
+
+    std::shared_ptr<const FillData> m_data;
+    std::vector<FillNode> m_nodes;
+    std::deque<FillScope> m_scopes;
+    std::vector<Frame> m_frames;
+    std::vector<QString> m_captures; // the text of the formats open
+};
+
+// True when no table of the filled text can hold another: the tables of the template do not nest
+// and every section opens as many as it closes.
+bool tablesNestless(const QString& part) {
+    static const QRegularExpression re(QStringLiteral("<(/?)table\\b|\\{\\{\\s*([#^/])"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    std::vector<int> sections;
+    for (auto it = re.globalMatch(part); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedLength(2) == 0) {
+            depth += m.capturedLength(1) ? -1 : 1;
+            if (depth < 0 || depth > 1) return false;
+        } else if (m.captured(2) != QLatin1String("/")) {
+            sections.push_back(depth);
+        } else {
+            if (sections.empty() || sections.back() != depth) return false;
+            sections.pop_back();
+        }
+    }
+    return true;
+}
+
 struct HtmlTag {
     qsizetype start = 0, end = 0; // [start, end) in the text
     QString name;                 // lower case; "!" for a comment
     bool closing = false;
 };
 
-bool nextTag(const QString& s, qsizetype from, HtmlTag& t) {
+// `whole`: the text is complete, so a comment without its end runs to the end; else the comment
+// waits for the rest of the text.
+bool nextTag(const QString& s, qsizetype from, HtmlTag& t, bool whole = true) {
     for (qsizetype lt = s.indexOf(QLatin1Char('<'), from); lt >= 0;
          lt = s.indexOf(QLatin1Char('<'), lt + 1)) {
         if (QStringView(s).mid(lt, 4) == u"<!--") {
             const qsizetype e = s.indexOf(QStringLiteral("-->"), lt + 4);
+            if (e < 0 && !whole) return false;
             t = {lt, e < 0 ? s.size() : e + 3, QStringLiteral("!"), false};
             return true;
         }
@@ -574,16 +1162,32 @@ struct ParsedGroup {
 // Reads the row groups of <table …>…</table> a few at a time.
 class TableReader {
 public:
-    // False when the table is not one this layout cuts (a table inside it, no end).
-    bool open(const QString& s, qsizetype start) {
+    // Asks for more of the text when the table's rows run past what is there; false once there is
+    // no more.
+    using More = std::function<bool()>;
+
+    // False when the table is not one this layout cuts (a table inside it, no end). While more
+    // text is to come the end may not be there yet: such text holds no table inside a table.
+    bool open(const QString& s, qsizetype start, More more = {}) {
         m_s = &s;
+        m_more = std::move(more);
         HtmlTag t;
         if (!nextTag(s, start, t)) return false;
         openTag = s.mid(t.start, t.end - t.start);
         m_pos = t.end;
         const qsizetype close = s.indexOf(QStringLiteral("</table"), m_pos, Qt::CaseInsensitive);
         const qsizetype inner = s.indexOf(QStringLiteral("<table"), m_pos, Qt::CaseInsensitive);
+        if (close < 0 && m_more) return inner < 0;
         return close >= 0 && (inner < 0 || inner > close);
+    }
+
+    // The first place of the text still to be read.
+    qsizetype needed() const { return m_inRow ? std::min(m_rowStart, m_pos) : m_pos; }
+    // The text before `n` was dropped.
+    void shift(qsizetype n) {
+        m_pos -= n;
+        m_rowStart = std::max<qsizetype>(0, m_rowStart - n);
+        end = std::max<qsizetype>(0, end - n);
     }
 
     // Up to `count` more row groups; atEnd once the table's end is read.
@@ -591,7 +1195,12 @@ public:
         QList<ParsedGroup> out;
         HtmlTag t;
         const QString& s = *m_s;
-        while (!atEnd && out.size() < count && nextTag(s, m_pos, t)) {
+        while (!atEnd && out.size() < count) {
+            if (!nextTag(s, m_pos, t, !m_more)) {
+                if (m_more && m_more()) continue;
+                m_more = {};
+                if (!nextTag(s, m_pos, t)) break;
+            }
             text(m_pos, t.start);
             m_pos = t.end;
             const QStringView tag = QStringView(s).mid(t.start, t.end - t.start);
@@ -668,6 +1277,7 @@ private:
     }
 
     const QString* m_s = nullptr;
+    More m_more;
     qsizetype m_pos = 0;
     bool m_head = false, m_inRow = false, m_inCell = false;
     ParsedGroup m_group;
@@ -721,8 +1331,13 @@ struct CellBox {
 // page of any height (pageHeight 0), piece by piece so the layout may run in steps.
 class Flow {
 public:
-    void start(QString html, const QString& css, double width, double pageHeight) {
+    // Appends the next slice of the text; false once there is no more.
+    using Source = std::function<bool(QString&)>;
+
+    // The text, or its first part and where the rest comes from as the layout reads it.
+    void start(QString html, const QString& css, double width, double pageHeight, Source more = {}) {
         m_html = std::move(html);
+        m_more = std::move(more);
         m_css = css;
         m_width = width;
         m_pageHeight = pageHeight;
@@ -803,20 +1418,45 @@ public:
 private:
     // ---- cutting the text into pieces
 
+    // Takes the next slice of the text; false once there is no more.
+    bool pull() {
+        if (!m_more) return false;
+        if (!m_more(m_html)) m_more = {};
+        return true;
+    }
+
+    // Drops the text read, keeping what the table being read still needs.
+    void compact() {
+        TableReader* reader = m_table >= 0 ? m_tables[size_t(m_table)].reader.get() : nullptr;
+        const qsizetype keep = reader ? reader->needed() : m_pos;
+        if (keep < kCompactChars) return;
+        m_html.remove(0, keep);
+        m_pos = std::max<qsizetype>(0, m_pos - keep);
+        if (reader) reader->shift(keep);
+    }
+
     void cutNext() {
+        compact();
         HtmlTag t;
         qsizetype scan = m_pos;
-        while (nextTag(m_html, scan, t)) {
+        for (;;) {
+            if (!nextTag(m_html, scan, t, !m_more)) {
+                if (pull()) continue;
+                if (!nextTag(m_html, scan, t)) break;
+            }
             if (t.name == QLatin1String("table") && !t.closing) {
                 addDoc(m_pos, t.start);
                 TableReader reader;
-                if (reader.open(m_html, t.start)) {
+                TableReader::More more;
+                if (m_more) more = [this] { return pull(); };
+                if (reader.open(m_html, t.start, more)) {
                     openTable(std::move(reader));
                     return;
                 }
                 // A table this layout does not cut goes whole into a document of its own.
-                const qsizetype close =
-                    m_html.indexOf(QStringLiteral("</table>"), t.start, Qt::CaseInsensitive);
+                qsizetype close = m_html.indexOf(QStringLiteral("</table>"), t.start, Qt::CaseInsensitive);
+                while (close < 0 && pull())
+                    close = m_html.indexOf(QStringLiteral("</table>"), t.start, Qt::CaseInsensitive);
                 const qsizetype end = close < 0 ? m_html.size() : close + 8;
                 addDoc(t.start, end);
                 m_pos = end;
@@ -838,8 +1478,8 @@ private:
             scan = t.end;
         }
         addDoc(m_pos, m_html.size());
-        m_pos = m_html.size();
-        m_html.clear();
+        m_pos = 0;
+        m_html = QString();
         m_done = true;
     }
 
@@ -1203,6 +1843,7 @@ private:
         while (m_nextGroup < table.groups.size() && table.groups[m_nextGroup].head)
             ++m_nextGroup;
         if (m_nextGroup >= table.groups.size() && table.reader && !table.reader->atEnd) {
+            compact();
             addGroups(table, table.reader->read(kMoreGroups));
             return;
         }
@@ -1339,6 +1980,7 @@ private:
     }
 
     QString m_html, m_css;
+    Source m_more;
     double m_width = 0, m_pageHeight = 0;
     qsizetype m_pos = 0;
     bool m_done = false;
@@ -1413,6 +2055,7 @@ struct Report::Private {
     // Laid out: the header and footer once, the body in steps.
     bool started = false;
     Flow header, body, footer;
+    std::unique_ptr<Filler> bodyFill; // the body's text not yet handed to the layout
     double contentWidth = 0, bodyHeight = 0, headerHeight = 0, footerHeight = 0;
 
     // The pages known so far; every page once the layout is done.
@@ -1447,152 +2090,43 @@ struct Report::Private {
         return {210, 297};
     }
 
-    mu::object rowObject(int r) const {
-        mu::object o;
+    // The data the parts are filled over: the rows shared, each summed column read once.
+    std::shared_ptr<const FillData> fillData() const {
+        auto data = std::make_shared<FillData>();
+        data->columns = columns;
         for (int c = 0; c < columns.size(); ++c)
-            o[u8(columns[c])] = valueData(r >= 0 ? rows[r].value(c) : QString());
-        return o;
-    }
-
-    // The sums a template names, each value read as a number once.
-    mutable std::vector<std::pair<int, std::vector<double>>> totalValues;
-    mu::object totals(const QList<int>& idx) const {
-        mu::object o;
-        for (const auto& [c, values] : totalValues) {
-            double sum = 0;
-            for (int r : idx)
-                sum += values[size_t(r)];
-            o[u8(columns[c])] = u8(Num::text15(Num::normalise15(sum)));
+            data->columnIndex.insert(columns[c], c);
+        data->rows = rows;
+        data->formulas = formulas.items();
+        for (const QStringList& level : tpl.groups) {
+            QList<int> cols;
+            for (const QString& col : level)
+                cols << int(columns.indexOf(col));
+            data->groupColumns << cols;
         }
-        return o;
+        for (const QString& name : tpl.totalColumns)
+            if (columns.contains(name)) data->totalColumns << name;
+        data->today = DateUtil::shortDate(Clock::today());
+        return data;
     }
 
-    static void markPlace(mu::object& o, int i, int n) {
-        o["no"] = u8(QString::number(i + 1));
-        o["first"] = boolData(i == 0);
-        o["last"] = boolData(i == n - 1);
-    }
-
-    mu::list rowList(const QList<int>& idx) const {
-        mu::list l;
-        l.reserve(idx.size());
-        for (int i = 0; i < idx.size(); ++i) {
-            mu::object o = rowObject(idx[i]);
-            markPlace(o, i, int(idx.size()));
-            l.emplace_back(o);
+    // Reads a part into a filler over the data; a tag error or a field nothing answers fails.
+    std::unique_ptr<Filler> filler(const QString& part, const std::shared_ptr<const FillData>& data,
+                                   bool pageMarks, std::set<QString>& missing) {
+        std::vector<FillNode> nodes;
+        QString error;
+        if (!compileFill(part, *data, nodes, &error)) {
+            templateError(error);
+            return nullptr;
         }
-        return l;
-    }
-
-    // Columns, sections and figures shared by the report and each group.
-    void fillScope(mu::object& o, const QList<int>& idx, int level) const {
-        o["rows"] = rowList(idx);
-        o["totals"] = totals(idx);
-        o["count"] = u8(QString::number(idx.size()));
-        o["groups"] = groupList(idx, level);
-    }
-
-    mu::list groupList(const QList<int>& idx, int level) const {
-        mu::list out;
-        if (level >= tpl.groups.size()) return out;
-        QList<int> keyCols;
-        for (const QString& col : tpl.groups[level])
-            keyCols << int(columns.indexOf(col));
-        QStringList order;
-        QHash<QString, QList<int>> members;
-        for (int r : idx) {
-            QStringList parts;
-            for (int c : keyCols)
-                parts << rows[r].value(c);
-            const QString key = parts.join(QChar(0x1f));
-            if (!members.contains(key)) order << key;
-            members[key] << r;
+        auto f = std::make_unique<Filler>(data, std::move(nodes), pageMarks);
+        QString misused;
+        f->check(missing, &misused);
+        if (!misused.isEmpty()) {
+            templateError(QStringLiteral("格式“%1”只能包住字段：{{#%1}}…{{/%1}}").arg(misused));
+            return nullptr;
         }
-        for (int g = 0; g < order.size(); ++g) {
-            const QList<int>& m = members[order[g]];
-            mu::object o = rowObject(m.first());
-            fillScope(o, m, level + 1);
-            QStringList parts = order[g].split(QChar(0x1f));
-            o["key"] = valueData(parts.join(QLatin1Char(' ')).trimmed());
-            markPlace(o, g, int(order.size()));
-            out.emplace_back(o);
-        }
-        return out;
-    }
-
-    mu::data topData() const {
-        totalValues.clear();
-        for (const QString& name : tpl.totalColumns) {
-            const int c = int(columns.indexOf(name));
-            if (c < 0) continue;
-            std::vector<double> values;
-            values.reserve(size_t(rows.size()));
-            for (const QStringList& row : rows)
-                values.push_back(Num::val(row.value(c)));
-            totalValues.emplace_back(c, std::move(values));
-        }
-        QList<int> all;
-        for (int r = 0; r < rows.size(); ++r)
-            all << r;
-        mu::object o = rowObject(rows.isEmpty() ? -1 : 0);
-        fillScope(o, all, 0);
-        o["today"] = u8(DateUtil::shortDate(Clock::today()));
-        for (const ReportFormula& f : formulas.items()) {
-            o[u8(f.name)] = valueData(f.value);
-            for (const QString& tag : tpl.tagNames)
-                if (tag.compare(f.name, Qt::CaseInsensitive) == 0) o[u8(tag)] = valueData(f.value);
-        }
-        // The common formulas a template names but the form does not give print empty.
-        for (const QString& tag : tpl.tagNames)
-            if (!o.count(u8(tag)) && isFormulaName(tag)) o[u8(tag)] = boolData(false);
-        o["money"] = formatLambda([](const QString& v) { return Num::moneyText(Num::Decimal::parse(v)); });
-        o["amount"] = formatLambda(
-            [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); });
-        o["qty"] =
-            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); });
-        o["int"] =
-            formatLambda([](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); });
-        o["words"] = formatLambda([](const QString& v) { return AmountInWords(Num::Decimal::parse(v)); });
-        o["paid"] = formatLambda([](const QString& v) {
-            return Num::val(v) != 0 ? QStringLiteral("已付") : QStringLiteral("未付");
-        });
-        o["longdate"] = formatLambda([](const QString& v) {
-            const auto d = DateUtil::parseDate(v);
-            return d ? DateUtil::longDate(*d) : v;
-        });
-        return mu::data(o);
-    }
-
-    static bool isFormulaName(const QString& tag) {
-        static const QStringList known = {QStringLiteral("tjrq"), QStringLiteral("createperson"),
-                                          QStringLiteral("slperson"), QStringLiteral("jbperson")};
-        return known.contains(tag.toLower());
-    }
-
-    // The page number and count as marks, filled in as each page is read or painted.
-    static mu::data pageMarks() {
-        mu::object o;
-        o["page"] = u8(QString(QChar(kPageMark)));
-        o["pages"] = u8(QString(QChar(kPagesMark)));
-        return mu::data(o);
-    }
-
-    // Renders a part over the report's data, and over the page's number when one is given.
-    bool fill(const QString& part, const mu::data& data, const mu::data* page, QString* out) {
-        mu::mustache tmpl(u8(part));
-        if (!tmpl.is_valid()) return templateError(qs(tmpl.error_message()));
-        CheckingContext ctx(&data);
-        if (page) ctx.push(page);
-        const std::string text = tmpl.render(ctx);
-        if (!tmpl.is_valid()) return templateError(qs(tmpl.error_message()));
-        if (!ctx.missing.empty()) {
-            QStringList names;
-            for (const auto& n : ctx.missing)
-                names << qs(n);
-            return templateError(QStringLiteral("数据中没有字段：%1").arg(names.join(QStringLiteral("、"))));
-        }
-        *out = qs(text);
-        return true;
+        return f;
     }
 };
 
@@ -1662,6 +2196,7 @@ bool Report::render() {
 
 bool Report::start() {
     d->started = false;
+    d->bodyFill.reset();
     d->body = Flow();
     d->header = Flow();
     d->footer = Flow();
@@ -1683,13 +2218,21 @@ bool Report::start() {
     if (d->contentWidth < mmToPx(10))
         return d->templateError(QStringLiteral("页边距太宽，纸张上没有正文的位置"));
 
-    QString headerHtml, footerHtml, bodyHtml;
-    const mu::data data = d->topData();
-    const mu::data marks = Private::pageMarks();
-    if (!d->fill(d->tpl.header, data, &marks, &headerHtml) ||
-        !d->fill(d->tpl.footer, data, &marks, &footerHtml))
-        return false;
-    if (!d->fill(d->tpl.body, data, nullptr, &bodyHtml)) return false;
+    const auto data = d->fillData();
+    std::set<QString> missing;
+    auto headerFill = d->filler(d->tpl.header, data, true, missing);
+    if (!headerFill) return false;
+    auto footerFill = d->filler(d->tpl.footer, data, true, missing);
+    if (!footerFill) return false;
+    auto bodyFill = d->filler(d->tpl.body, data, false, missing);
+    if (!bodyFill) return false;
+    if (!missing.empty())
+        return d->templateError(
+            QStringLiteral("数据中没有字段：%1")
+                .arg(QStringList(missing.begin(), missing.end()).join(QStringLiteral("、"))));
+    QString headerHtml, footerHtml;
+    headerFill->fill(headerHtml, -1);
+    footerFill->fill(footerHtml, -1);
     const double gap = mmToPx(2);
     QElapsedTimer clock;
     clock.start();
@@ -1707,7 +2250,15 @@ bool Report::start() {
     d->bodyHeight = contentHeight - d->headerHeight - d->footerHeight;
     if (d->bodyHeight < mmToPx(10))
         return d->templateError(QStringLiteral("页眉和页脚太高，纸张上没有正文的位置"));
-    d->body.start(std::move(bodyHtml), d->tpl.css, d->contentWidth, d->bodyHeight);
+    // The body is filled as the layout reads it, a slice at a time; a template whose tables could
+    // nest is filled whole first, since a table is cut only once its end is known to be its own.
+    d->bodyFill = std::move(bodyFill);
+    Filler* fill = d->bodyFill.get();
+    QString bodyHtml;
+    const bool streamed = tablesNestless(d->tpl.body);
+    if (!streamed) fill->fill(bodyHtml, -1);
+    d->body.start(std::move(bodyHtml), d->tpl.css, d->contentWidth, d->bodyHeight,
+                  [fill](QString& out) { return fill->fill(out, kFillSlice); });
     d->started = true;
     d->errorMessage.clear();
     d->errorReason.clear();

@@ -140,8 +140,9 @@ public:
     void setFormulas(const ReportFormulas& formulas);
     // Fills the template and lays out the pages: start(), then layOut() until it is done.
     bool render();
-    // Fills the template and begins the layout, which layOut() carries on in steps (the preview
-    // shows the first pages while the rest are laid out).
+    // Reads the template against the data (a misspelt field fails here), fills the header and
+    // footer and begins the layout, which layOut() carries on in steps, filling the body as it
+    // goes (the preview shows the first pages while the rest are filled and laid out).
     bool start();
     // Lays out pages for about `msecs` (all of them when negative); true once every page is.
     bool layOut(int msecs);

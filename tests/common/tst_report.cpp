@@ -492,6 +492,91 @@ private slots:
             painted(r, page);
         for (int page : {11, 0, 2})
             QCOMPARE(painted(r, page), painted(whole, page));
+    // A long grouped report shows its first page before the rest is filled and laid out; the
+    // count of pages comes with the last one, and every group's subtotal sums all its rows, however
+    // many pieces of its text the layout read them in.
+    void firstPageBeforeTheWholeReport() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(
+            QStringLiteral("big"),
+            QStringLiteral("<html><head><meta name=\"group\" content=\"工地名称\"></head><body>"
+                           "<footer><p>第 {{page}} 页 共 {{pages}} 页</p></footer>"
+                           "<table border=\"1\"><thead><tr><th>品名</th><th>数量</th></tr></thead>"
+                           "{{#groups}}{{#rows}}<tr><td>{{品名}}</td><td>{{数量}}</td></tr>{{/rows}}"
+                           "<tr><td>小计 {{key}} {{count}}</td><td>{{totals.数量}}</td></tr>{{/groups}}"
+                           "</table></body></html>"));
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 4000; ++i)
+            rows << rowOf({{"工地名称", QStringLiteral("工地%1").arg(i / 2500 + 1)},
+                           {"品名", QStringLiteral("材料%1").arg(i)},
+                           {"数量", 1}});
+        Report r;
+        QVERIFY(r.load(QStringLiteral("big")));
+        r.setRows(rows);
+        QVERIFY(r.start());
+        while (r.pagesReady() < 1)
+            QVERIFY(!r.layOut(0));
+        QVERIFY(!r.laidOut());
+        QImage sheet(r.pageSizePx().toSize(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        r.paintPage(painter, 0);
+        painter.end();
+
+        const int pages = r.pageCount();
+        QVERIFY(pages > 20);
+        QStringList page = lines(r.pageText(0));
+        QCOMPARE(page.takeFirst(), QStringLiteral("品名\t数量"));
+        QCOMPARE(page.first(), QStringLiteral("材料0\t1"));
+        QCOMPARE(page.last(), QStringLiteral("第 1 页 共 %1 页").arg(pages));
+        const QString all = r.text();
+        QCOMPARE(all.count(QStringLiteral("材料")), 4000);
+        QVERIFY(all.contains(QStringLiteral("材料3999\t1")));
+        QVERIFY(all.contains(QStringLiteral("小计 工地1 2500\t2500")));
+        QVERIFY(all.contains(QStringLiteral("小计 工地2 1500\t1500")));
+    }
+
+    // A table inside a table is laid out whole, however many rows its text holds.
+    void tableInsideATableKeepsEveryRow() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("nested"),
+                     QStringLiteral("<html><body><table><tr><td>外</td><td><table>"
+                                    "{{#rows}}<tr><td>{{品名}}</td></tr>{{/rows}}</table></td></tr></table>"
+                                    "<p>完</p></body></html>"));
+        Report r = renderedReport(QStringLiteral("nested"), materialRows(1500));
+        QVERIFY2(r.errorMessage().isEmpty(), qPrintable(r.errorReason()));
+        const QString all = r.text();
+        QCOMPARE(all.count(QStringLiteral("材料")), 1500);
+        QVERIFY(all.contains(QStringLiteral("材料1500")));
+        QVERIFY(all.trimmed().endsWith(QStringLiteral("完")));
+    }
+
+    // A misspelt field is an error even where these rows leave its section out.
+    void misspeltFieldInASectionLeftOut_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("rows of none") << "<p>{{#rows}}{{品命}}{{/rows}}</p>"
+                                      << "数据中没有字段：品命";
+        QTest::newRow("first row only") << "{{#rows}}<p>{{#first}}{{合记}}{{/first}}{{品名}}</p>{{/rows}}"
+                                        << "数据中没有字段：合记";
+        QTest::newRow("unclosed section") << "<p>{{#rows}}{{品名}}</p>"
+                                          << "段“rows”没有结束";
+        QTest::newRow("format as a field") << "<p>{{money}}</p>"
+                                           << "格式“money”只能包住字段：{{#money}}…{{/money}}";
+    }
+    void misspeltFieldInASectionLeftOut() {
+        QFETCH(QString, body);
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("bad"), QStringLiteral("<html><body>%1</body></html>").arg(body));
+        Report r;
+        QVERIFY(r.load(QStringLiteral("bad")));
+        r.setRows({}, {QStringLiteral("品名")});
+        QVERIFY(!r.render());
+        QCOMPARE(r.errorMessage(), QStringLiteral("报表模板“bad.html”有错误，不能显示报表！"));
+        QTEST(r.errorReason(), "reason");
     }
 
     // Every template of the program renders over rows that have what it names.

@@ -114,6 +114,10 @@ QString fractionDigits(const Digits& d) {
 } // namespace
 
 double val(const QString& text) {
+    // Most texts are plain numbers, read without the pattern.
+    bool plain = false;
+    const double quick = text.toDouble(&plain);
+    if (plain && std::isfinite(quick)) return quick;
     QString s;
     s.reserve(text.size());
     for (const QChar c : text)
