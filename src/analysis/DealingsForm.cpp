@@ -67,7 +67,7 @@ DealingsForm::DealingsForm(QWidget* parent) : QueryDialog(parent) {
     m_status = Excel::statusButton(m_grid);
     m_status->setObjectName(QStringLiteral("Cmddd"));
     connect(actions[1], &QAction::triggered, this, [this] {
-        Excel::exportWithStatus(Excel::gridTexts(*m_grid), Excel::gridLayout(*m_grid), m_status, this);
+        Excel::exportWithStatus(Excel::gridRows(*m_grid), Excel::gridLayout(*m_grid), m_status, this);
     });
 
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "core/common/SpreadsheetReader.h"
 #include "core/db/SchemaDef.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -244,18 +245,25 @@ bool makePartial(const QString& path, QString* partial, QString* error) {
     return AppPaths::makeOwnerOnly(*partial, error);
 }
 
-// Rows read on the caller's thread and taken by the writer's, at most `kBuffered` at a time.
+// Rows read on the caller's thread and taken by the writer's, at most `kBuffered` at a time. The
+// caller sleeps in its event loop while the buffer is full; `wake` rouses it when there is room.
 class Feed {
 public:
     static constexpr size_t kBuffered = 4096;
 
+    explicit Feed(std::function<void()> wake) : m_wake(std::move(wake)) {}
+
     bool take(QStringList* row) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_rows.empty() || m_stopped; });
-        if (m_rows.empty()) return false;
-        *row = std::move(m_rows.front());
-        m_rows.pop_front();
-        if (m_rows.size() == kBuffered / 2) m_room.notify_all();
+        bool roomMade = false;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_ready.wait(lock, [this] { return !m_rows.empty() || m_stopped; });
+            if (m_rows.empty()) return false;
+            *row = std::move(m_rows.front());
+            m_rows.pop_front();
+            roomMade = m_rows.size() == kBuffered / 2;
+        }
+        if (roomMade) m_wake();
         return true;
     }
     void put(std::vector<QStringList>& rows) {
@@ -271,13 +279,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_rows.size();
     }
-    // Waits at most `ms` for the writer to be done, or to have room for more rows when
-    // `wantsRoom`.
-    void wait(int ms, bool wantsRoom, const std::atomic<bool>& done) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_room.wait_for(lock, std::chrono::milliseconds(ms),
-                        [&] { return (wantsRoom && m_rows.size() < kBuffered / 2) || done.load(); });
-    }
     void stop() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -285,11 +286,11 @@ public:
         }
         m_ready.notify_all();
     }
-    void writerDone() { m_room.notify_all(); }
 
 private:
+    std::function<void()> m_wake;
     std::mutex m_mutex;
-    std::condition_variable m_ready, m_room;
+    std::condition_variable m_ready;
     std::deque<QStringList> m_rows;
     bool m_stopped = false;
 };
@@ -331,7 +332,7 @@ Layout gridLayout(FlexGrid& grid) {
     return l;
 }
 
-QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const Rows& rows,
                                                  const std::function<RowRole(int row)>& role,
                                                  const QSet<QString>& numberCaptions) {
     const auto kindsOf = [&](const QStringList& captions) {
@@ -341,15 +342,15 @@ QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
         return kinds;
     };
     QHash<int, QList<ColumnKind>> out;
-    const QList<ColumnKind> first = rows.isEmpty() ? QList<ColumnKind>() : kindsOf(rows.first());
+    const QList<ColumnKind> first = rows.count == 0 ? QList<ColumnKind>() : kindsOf(rows.row(0));
     QList<ColumnKind> under = first;
-    for (int r = 0; r < rows.size(); ++r) {
+    for (int r = 0; r < rows.count; ++r) {
         const RowRole what = r == 0 ? RowRole::Caption : role(r);
         if (what == RowRole::Data) {
             out.insert(r, under);
             continue;
         }
-        under = what == RowRole::Caption && r > 0 ? kindsOf(rows.at(r)) : first;
+        under = what == RowRole::Caption && r > 0 ? kindsOf(rows.row(r)) : first;
         out.insert(r, {});
     }
     return out;
@@ -379,11 +380,15 @@ Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString
     ImportProgressDialog progress(parent, QStringLiteral("正在导出数据，请稍候……"));
     progress.setObjectName(QStringLiteral("导出进度"));
     progress.setWindowTitle(QStringLiteral("数据导出"));
-    const SpreadsheetReader::Progress step = progress.step();
     // The closing of the workbook (packing the sheet) counts as one step after the rows.
     const qint64 total = qint64(rows.count) + 1;
 
-    Feed feed;
+    // The worker's news (room in the feed, the workbook done) wakes this thread's event loop.
+    QAbstractEventDispatcher* const events = QAbstractEventDispatcher::instance();
+    const auto wake = [events] {
+        if (events) events->wakeUp();
+    };
+    Feed feed(wake);
     Control control;
     std::atomic<bool> done{false};
     bool written = false;
@@ -393,11 +398,14 @@ Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString
             rows.count, [&feed](int, QStringList* row) { return feed.take(row); }, layout, partial, path,
             &control, &why);
         done.store(true);
-        feed.writerDone();
+        wake();
     }));
     worker->start();
+    // The rows written show while the worker packs the workbook, which sends no news until done.
+    QTimer refresh;
+    refresh.start(100);
 
-    bool cancelled = !step(0, total);
+    bool cancelled = !progress.advance(0, total);
     int fed = 0;
     std::vector<QStringList> batch;
     QElapsedTimer slice;
@@ -415,15 +423,16 @@ Outcome exportWithProgress(const Rows& rows, const Layout& layout, const QString
                 feed.put(batch);
             }
         }
+        // Nothing to read until the worker takes rows or ends: sleep in the event loop till then.
+        const bool idle = cancelled || fed >= rows.count || feed.buffered() > Feed::kBuffered / 2;
         const int at = control.written.load();
-        if (!step(at >= rows.count ? qint64(rows.count) : at, total)) cancelled = true;
-        const bool more = !cancelled && fed < rows.count;
-        feed.wait(more ? 5 : 20, more, done);
+        if (!progress.advance(at >= rows.count ? qint64(rows.count) : at, total, idle && !done.load()))
+            cancelled = true;
     }
     worker->wait();
     // A cancel that came after the workbook took its name is too late: the file stands whole.
     if (written) {
-        if (!cancelled) step(total, total);
+        if (!cancelled) progress.advance(total, total);
         return Outcome::Written;
     }
     QFile::remove(partial);
@@ -489,8 +498,7 @@ QPushButton* statusButton(FlexGrid* grid) {
     return status;
 }
 
-bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPushButton* status,
-                      QWidget* parent) {
+bool exportWithStatus(const Rows& rows, const Layout& layout, QPushButton* status, QWidget* parent) {
     const QString path = chooseExportPath(parent);
     if (path.isEmpty()) return false;
     const QWidget* over = status->parentWidget();
@@ -500,7 +508,7 @@ bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPu
     status->show();
     status->repaint();
     QString why;
-    const Outcome outcome = exportWithProgress(listRows(cells), layout, path, parent, &why);
+    const Outcome outcome = exportWithProgress(rows, layout, path, parent, &why);
     if (outcome == Outcome::Cancelled) {
         status->hide();
         return false;
@@ -516,8 +524,7 @@ bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPu
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, const Excel::Layout& layout,
                  QString* error) {
-    return ExportExcel(Excel::Rows{int(cells.size()), [&cells](int r) { return cells.at(r); }}, path, layout,
-                       error);
+    return ExportExcel(Excel::listRows(cells), path, layout, error);
 }
 
 bool ExportExcel(const QList<QStringList>& cells, const QString& path, QString* error) {

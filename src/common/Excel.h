@@ -71,9 +71,9 @@ Layout gridLayout(FlexGrid& grid);
 
 // The kinds of a grid in sections: a cell is a number where the caption over its column is one of
 // `numberCaptions`. Row 0 and each Caption row caption the rows below them; a Title row (text)
-// gives the columns back to row 0's captions.
+// gives the columns back to row 0's captions. Only the caption rows are read.
 enum class RowRole { Data, Caption, Title };
-QHash<int, QList<ColumnKind>> kindsUnderCaptions(const QList<QStringList>& rows,
+QHash<int, QList<ColumnKind>> kindsUnderCaptions(const Rows& rows,
                                                  const std::function<RowRole(int row)>& role,
                                                  const QSet<QString>& numberCaptions);
 
@@ -102,9 +102,8 @@ bool dialogSave(FlexGrid& grid, QWidget* parent);
 // The registers' export: a status button (Cmd(6), light blue, bold) laid over the grid, hidden
 // until an export shows it; exportWithStatus asks for the file, writes the cells, tells the
 // outcome on the button (a failure also in a box, with its reason) and hides it 300 ms later.
-// False when cancelled or failed.
+// False when cancelled or failed. The rows are read as they are written, never copied first.
 QPushButton* statusButton(FlexGrid* grid);
-bool exportWithStatus(const QList<QStringList>& cells, const Layout& layout, QPushButton* status,
-                      QWidget* parent);
+bool exportWithStatus(const Rows& rows, const Layout& layout, QPushButton* status, QWidget* parent);
 
 } // namespace Excel

@@ -1,6 +1,7 @@
 #include "common/ImportProgressDialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
 
@@ -30,18 +31,22 @@ void ImportProgressDialog::setTestHook(Hook hook) {
 }
 
 SpreadsheetReader::Progress ImportProgressDialog::step() {
-    return [this](qint64 done, qint64 total) {
-        // Once cancelled the dialog stays closed while the import stops.
-        if (!wasCanceled()) {
-            if (total > 0 && maximum() != int(std::min<qint64>(total, INT_MAX)))
-                setMaximum(int(std::min<qint64>(total, INT_MAX)));
-            setValue(int(std::min<qint64>(done, maximum())));
-        }
-        // Until the modal dialog shows, typing and clicks wait: they would reach the form
-        // whose import is running.
-        QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents
-                                                    : QEventLoop::ExcludeUserInputEvents);
-        if (testHook()) testHook()(this);
-        return !wasCanceled();
-    };
+    return [this](qint64 done, qint64 total) { return advance(done, total); };
+}
+
+bool ImportProgressDialog::advance(qint64 done, qint64 total, bool waitForEvents) {
+    // Once cancelled the dialog stays closed while the import stops.
+    if (!wasCanceled()) {
+        if (total > 0 && maximum() != int(std::min<qint64>(total, INT_MAX)))
+            setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        setValue(int(std::min<qint64>(done, maximum())));
+    }
+    // Until the modal dialog shows, typing and clicks wait: they would reach the form whose
+    // import is running.
+    QEventLoop::ProcessEventsFlags flags =
+        isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    if (waitForEvents) flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+    if (testHook()) testHook()(this);
+    return !wasCanceled();
 }

@@ -20,6 +20,9 @@ public:
     ~ImportProgressDialog() override;
 
     SpreadsheetReader::Progress step();
+    // One step of the progress; with `waitForEvents` it first sleeps until an event comes (a
+    // worker wakes this thread's event dispatcher when it has news). False once cancelled.
+    bool advance(qint64 done, qint64 total, bool waitForEvents = false);
 
     // Tests only: called with the dialog at each step of an import, before it looks whether
     // the user cancelled (a test cancels with cancel()); empty removes it.

@@ -355,7 +355,7 @@ void ContractSettleTab::exportStatement() {
     };
     // A section's figures under its column heads, the row after its title.
     layout.rowKinds =
-        Excel::kindsUnderCaptions(cells,
+        Excel::kindsUnderCaptions(Excel::gridRows(*m_statement),
                                   [&isTitle](int r) {
                                       return isTitle(r)       ? Excel::RowRole::Title
                                              : isTitle(r - 1) ? Excel::RowRole::Caption

@@ -506,7 +506,6 @@ bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& requ
 
 bool ListEntryForm::exportList() {
     if (!m_status) return false;
-    QList<QStringList> cells = Excel::gridTexts(*m_list);
     // A column is a number where the register's field is one (序号 counts too).
     Excel::Layout layout;
     layout.headerRows = m_list->fixedRows();
@@ -521,11 +520,19 @@ bool ListEntryForm::exportList() {
                              ? ColumnKind::Number
                              : ColumnKind::Text);
     }
+    // The hidden columns are left out, the last first; each row is cut as it is written.
+    QList<int> hidden;
     for (int c = int(m_setup.listWidths.size()) - 1; c >= 0; --c)
         if (m_setup.listWidths.at(c) == 0) {
-            for (QStringList& row : cells)
-                if (c < row.size()) row.removeAt(c);
+            hidden << c;
             if (c < layout.kinds.size()) layout.kinds.removeAt(c);
         }
-    return Excel::exportWithStatus(cells, layout, m_status, this);
+    Excel::Rows rows = Excel::gridRows(*m_list);
+    rows.row = [all = rows.row, hidden](int r) {
+        QStringList row = all(r);
+        for (const int c : hidden)
+            if (c < row.size()) row.removeAt(c);
+        return row;
+    };
+    return Excel::exportWithStatus(rows, layout, m_status, this);
 }

@@ -135,7 +135,7 @@ ReturnForm::ReturnForm(QWidget* parent) : EntryDialog(parent) {
     m_list->setSortOnHeaderClick(true);
     m_status = Excel::statusButton(m_list);
     connect(exportButton, &QPushButton::clicked, this, [this] {
-        Excel::exportWithStatus(Excel::gridTexts(*m_list), Excel::gridLayout(*m_list), m_status, this);
+        Excel::exportWithStatus(Excel::gridRows(*m_list), Excel::gridLayout(*m_list), m_status, this);
     });
     connect(m_list, &FlexGrid::cellClicked, this, [this](int row, int) { pickLine(row); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) { pickLine(row); });

@@ -103,7 +103,7 @@ void StockLedgerForm::dialogSave() {
     // Each section's quantities under its own captions.
     Excel::Layout layout = Excel::gridLayout(*m_grid);
     layout.rowKinds = Excel::kindsUnderCaptions(
-        Excel::gridTexts(*m_grid), [this](int r) { return m_roles.value(r, Excel::RowRole::Data); },
+        Excel::gridRows(*m_grid), [this](int r) { return m_roles.value(r, Excel::RowRole::Data); },
         {QStringLiteral("序号"), QStringLiteral("数量"), QStringLiteral("吨位"), QStringLiteral("总量"),
          QStringLiteral("归还数量")});
     const Excel::Outcome outcome =

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -400,6 +401,31 @@ private slots:
         Excel::setExportPathChooser([](QWidget*) { return QString(); });
         QVERIFY(!Excel::dialogSave({{"品名"}}, nullptr));
         QVERIFY(env.prompts.shown.isEmpty());
+    }
+
+    // The registers' export reads its rows as they are written, after the progress shows: a cancel
+    // at the start reads next to none of them, hides the status and leaves no file.
+    void exportWithStatusCancelled() {
+        TestEnv env;
+        const QString path = env.path("登记.xlsx");
+        Excel::setExportPathChooser([&](QWidget*) { return path; });
+        const int count = 20000;
+        int read = 0;
+        const Excel::Rows rows{count, [&](int r) {
+                                   ++read;
+                                   return QStringList{QString::number(r), QStringLiteral("水泥")};
+                               }};
+        FlexGrid grid;
+        QPushButton* status = Excel::statusButton(&grid);
+        grid.show();
+        ProgressWatch watch(ProgressWatch::atTheStart);
+        QVERIFY(!Excel::exportWithStatus(rows, {}, status, nullptr));
+        Excel::setExportPathChooser({});
+        QVERIFY(read < count);
+        QVERIFY(!status->isVisible());
+        QVERIFY(env.prompts.shown.isEmpty());
+        QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("登记")),
+                 QStringList());
     }
 
     void openExcel() {
