@@ -492,6 +492,8 @@ private slots:
             painted(r, page);
         for (int page : {11, 0, 2})
             QCOMPARE(painted(r, page), painted(whole, page));
+    }
+
     // A long grouped report shows its first page before the rest is filled and laid out; the
     // count of pages comes with the last one, and every group's subtotal sums all its rows, however
     // many pieces of its text the layout read them in.
