@@ -87,6 +87,66 @@ inline constexpr ColumnName no{table, u"进度编号"};
 inline constexpr ColumnName name{table, u"进度标志"};
 } // namespace Stage
 
+// The departments (工种) and the income and other-expense categories (综合项目表, by 类别): short
+// lists of a number and a name.
+namespace Department {
+inline constexpr TableName table{u"工种"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"名称"};
+} // namespace Department
+
+namespace Category {
+inline constexpr TableName table{u"综合项目表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName kind{table, u"类别"};
+inline constexpr ColumnName name{table, u"名称"};
+} // namespace Category
+
+// The warehouses, and the catalogue's product names under a category and a subcategory.
+namespace Warehouse {
+inline constexpr TableName table{u"库房信息表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"名称"};
+} // namespace Warehouse
+
+namespace ProductName {
+inline constexpr TableName table{u"材料品名表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName kind{table, u"类别"};
+inline constexpr ColumnName name{table, u"品名"};
+inline constexpr ColumnName subKind{table, u"类别2"};
+} // namespace ProductName
+
+// The sign-in: the user groups with their rights, the users, the functions rights name, and
+// the passwords of the guarded operations.
+namespace UserGroup {
+inline constexpr TableName table{u"部门表"};
+inline constexpr ColumnName id{table, u"GroupID"};
+inline constexpr ColumnName name{table, u"GroupName"};
+inline constexpr ColumnName rights{table, u"FunctionList"};
+} // namespace UserGroup
+
+namespace User {
+inline constexpr TableName table{u"用户表"};
+inline constexpr ColumnName id{table, u"PersonID"};
+inline constexpr ColumnName name{table, u"PersonName"};
+inline constexpr ColumnName password{table, u"PersonPassword"};
+inline constexpr ColumnName groupId{table, u"GroupID"};
+} // namespace User
+
+namespace SystemFunction {
+inline constexpr TableName table{u"系统功能表"};
+inline constexpr ColumnName id{table, u"FunctionID"};
+inline constexpr ColumnName name{table, u"FunctionName"};
+} // namespace SystemFunction
+
+namespace OperationPassword {
+inline constexpr TableName table{u"功能操作密码表"};
+inline constexpr ColumnName id{table, u"ID"};
+inline constexpr ColumnName operation{table, u"操作功能"};
+inline constexpr ColumnName password{table, u"操作密码"};
+} // namespace OperationPassword
+
 // ---- end of masterdata
 
 // ---- suppliers -----------------------------------------------------------------------------
