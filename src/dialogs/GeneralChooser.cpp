@@ -8,6 +8,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/RegisteredForms.h"
+#include "documents/MasterRegister.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,18 +18,21 @@
 
 namespace {
 
-QString headerOf(ChooserMode mode) {
-    switch (mode) {
-    case ChooserMode::BankAccount:
-        return QStringLiteral("^编号|<银行帐号|<银行名称");
-    case ChooserMode::Site:
-        return QStringLiteral("^编号|<工地项目名称");
-    case ChooserMode::SubcontractParty:
-    case ChooserMode::Contractor:
-        return QStringLiteral("^编号|<分包商名称");
-    default:
-        return QStringLiteral("^编号|<供应商名称");
-    }
+using Choice = PickerStore::Choice;
+using MasterRegister::member;
+
+// The list of a mode: its number and name, a bank account's number between them.
+RecordColumns<Choice> columnsOf(ChooserMode mode) {
+    if (mode == ChooserMode::BankAccount)
+        return {{.caption = QStringLiteral("^编号"), .width = 1000, .member = member(&Choice::no)},
+                {.caption = QStringLiteral("<银行帐号"), .width = 3500, .member = member(&Choice::account)},
+                {.caption = QStringLiteral("<银行名称"), .width = 3200, .member = member(&Choice::name)}};
+    const QString name = mode == ChooserMode::Site ? QStringLiteral("<工地项目名称")
+                         : mode == ChooserMode::SubcontractParty || mode == ChooserMode::Contractor
+                             ? QStringLiteral("<分包商名称")
+                             : QStringLiteral("<供应商名称");
+    return {{.caption = QStringLiteral("^编号"), .width = 1000, .member = member(&Choice::no)},
+            {.caption = name, .width = 6650, .member = member(&Choice::name)}};
 }
 
 QString defaultCaption(ChooserMode mode) {
@@ -117,16 +121,16 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     m_grid->setRows(1);
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
-    m_grid->setFormatString(headerOf(m_mode));
-    m_grid->setColWidthsForFont(m_mode == ChooserMode::BankAccount ? std::vector<int>{1000, 3500, 3200}
-                                                                   : std::vector<int>{1000, 6650});
+    const RecordColumns<Choice> columns = columnsOf(m_mode);
+    m_grid->setFormatString(columns.format());
+    m_grid->setColWidthsForFont(columns.widths());
     m_grid->setCurrentCell(0, 0);
 
-    std::vector<QStringList> rows;
+    QList<Choice> found;
     const QString word = m_filter->text().trimmed();
     QString error;
-    const bool ok = PickerStore::chooserRows(int(m_mode), filtered ? &word : nullptr, &rows, &error);
-    for (const QStringList& r : rows)
+    const bool ok = PickerStore::choices(int(m_mode), filtered ? &word : nullptr, &found, &error);
+    for (const QStringList& r : columns.rows(found))
         m_grid->addRow(r);
     m_grid->setCurrentCell(0, 0);
     if (!ok) Prompt::failure(QStringLiteral("查询信息出错！"), error);
@@ -135,13 +139,13 @@ void GeneralChooserDialog::rebuild(bool filtered) {
 void GeneralChooserDialog::confirm() {
     const int r = m_grid->row();
     if (r < m_grid->fixedRows() || r >= m_grid->rows()) return;
+    QStringList cells;
+    for (int c = 0; c < m_grid->cols(); ++c)
+        cells << m_grid->textMatrix(r, c);
+    const Choice chosen = columnsOf(m_mode).fromCells(cells);
     ChooserPick p;
-    if (m_mode == ChooserMode::BankAccount) {
-        p.name = m_grid->textMatrix(r, 2);
-        p.no = m_grid->textMatrix(r, 1);
-    } else {
-        p.name = m_grid->textMatrix(r, 1);
-    }
+    p.name = chosen.name;
+    if (m_mode == ChooserMode::BankAccount) p.no = chosen.account;
     m_pick = p;
     accept();
 }

@@ -9,6 +9,7 @@
 #include "common/Prompt.h"
 #include "common/SymbolPicker.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/masterdata/CatalogueImport.h"
 #include "dialogs/FieldAccess.h"
@@ -54,6 +55,9 @@ const QString kNeedKind = QStringLiteral("请选择材料类别！");
 const Switch kListed{{AddRole}, {ModifyRole, ImportRole, DeleteRole, SaveRole}};
 const Switch kChosen{{AddRole, ModifyRole, ImportRole, DeleteRole, SaveRole}, {}};
 const Switch kEntering{{SaveRole}, {AddRole, ModifyRole, ImportRole, DeleteRole}};
+
+// The number column of each tab's list.
+const ColumnName kNumber[3] = {Col::Warehouse::no, Col::ProductName::no, Col::CatalogueItem::no};
 
 int catalogueNumber(const QString& t) {
     return int(std::lround(Num::val(t.trimmed())));
@@ -189,8 +193,8 @@ MaterialCatalogueForm::MaterialCatalogueForm(QWidget* parent) : QDialog(parent) 
     }
     for (const char* name : {"TxtSL(0)", "TxtSL(1)", "TxtSL(2)", "TxtSL(4)"})
         findChild<QLineEdit*>(QString::fromUtf8(name))->installEventFilter(this);
-    limitTo(m_lists[SL]->combo(QStringLiteral("所属库房"))->lineEdit(), QStringLiteral("库房信息表"),
-            QStringLiteral("名称"));
+    limitTo(m_lists[SL]->combo(Col::Warehouse::name)->lineEdit(), Col::Warehouse::table.name(),
+            Col::Warehouse::name);
 
     m_tabs->addTab(pages[KF], QStringLiteral("库房设置"));
     m_tabs->addTab(pages[PM], QStringLiteral("材料品名设置"));
@@ -243,10 +247,9 @@ void MaterialCatalogueForm::buildTree() {
 void MaterialCatalogueForm::declareLists() {
     using Setup = MasterRegisterList::Setup;
     using Kind = HeaderField::Kind;
-    auto base = [](const QString& format, std::vector<int> widths) {
+    auto base = [](const auto& columns) {
         Setup s;
-        s.format = format;
-        s.widths = std::move(widths);
+        columns.declare(s);
         s.trimCells = true;
         s.refuseAsInformation = true;
         s.continueTitle = kAppTitle;
@@ -254,21 +257,18 @@ void MaterialCatalogueForm::declareLists() {
         s.onAdd = kEntering;
         return s;
     };
-    // An input of a list: its column (whose length it takes from `table`), objectName, label
-    // and place, and the list column a chosen row shows in it.
-    auto field = [](const QString& table, const char* column, const QString& name, const char* label, int row,
-                    int col, int listColumn, const char* required = nullptr) {
-        return HeaderField{.column = QString::fromUtf8(column),
-                           .name = name,
+    // An input of a list: its objectName, label and place; the table whose column sets its length.
+    auto field = [](const QString& table, const QString& name, const char* label, int row, int col,
+                    const char* required = nullptr) {
+        return HeaderField{.name = name,
                            .label = QString::fromUtf8(label),
                            .row = row,
                            .col = col,
                            .required = required ? QString::fromUtf8(required) : QString(),
-                           .listColumn = listColumn,
                            .table = table};
     };
     auto number = [&](const QString& name) {
-        HeaderField f = field({}, "编号", name, "编号：", 0, 0, 0);
+        HeaderField f = field({}, name, "编号：", 0, 0);
         f.role = HeaderField::Role::Number;
         f.locked = true;
         return f;
@@ -283,41 +283,62 @@ void MaterialCatalogueForm::declareLists() {
         return f;
     };
 
-    const QString warehouses = QStringLiteral("库房信息表");
-    Setup kf = base(QStringLiteral("^库房编号|^库房名称"), {1500, 2000});
-    kf.fields = {number(QStringLiteral("TxtKF(0)")),
-                 cleared(field(warehouses, "名称", QStringLiteral("TxtKF(1)"), "库房名称：", 1, 0, 1,
-                               "库房名称不能为空！"))};
-    kf.focusOnAddColumn = QStringLiteral("名称");
+    const QString warehouses = Col::Warehouse::table.name();
+    m_kfColumns = RecordColumns<CatalogueStore::Warehouse>{
+        {.column = Col::Warehouse::no,
+         .caption = QStringLiteral("^库房编号"),
+         .width = 1500,
+         .member = member(&CatalogueStore::Warehouse::no),
+         .field = number(QStringLiteral("TxtKF(0)"))},
+        {.column = Col::Warehouse::name,
+         .caption = QStringLiteral("^库房名称"),
+         .width = 2000,
+         .member = member(&CatalogueStore::Warehouse::name),
+         .field = cleared(
+             field(warehouses, QStringLiteral("TxtKF(1)"), "库房名称：", 1, 0, "库房名称不能为空！"))}};
+    Setup kf = base(*m_kfColumns);
+    kf.focusOnAddColumn = Col::Warehouse::name;
     kf.next = [] { return CatalogueStore::nextWarehouseNo(); };
     kf.store = [this](ListMode m) {
         const int no = numberOf(KF);
-        const QString name = m_lists[KF]->text(QStringLiteral("名称"));
+        const QString name = m_lists[KF]->text(Col::Warehouse::name);
         return m == MasterRegisterList::Add ? CatalogueStore::addWarehouse(no, name)
                                             : CatalogueStore::renameWarehouse(no, name);
     };
     kf.remove = [this] { return CatalogueStore::deleteWarehouse(numberOf(KF)); };
     kf.refresh = [this] { ReloadTab(); };
 
-    const QString names = QStringLiteral("材料品名表");
-    Setup pm = base(QStringLiteral("^编号|^类别|^二级类|^品名"), {900, 1400, 1400, 1000});
-    HeaderField pmSubKind = combo(field(names, "类别2", QStringLiteral("CmbPM(1)"), "二级类别：", 2, 0, 2));
-    pmSubKind.fill = [this] { return CatalogueStore::subKinds(m_lists[PM]->text(QStringLiteral("类别"))); };
-    pm.fields = {
-        number(QStringLiteral("TxtPM(0)")),
-        combo(field(names, "类别", QStringLiteral("CmbPM(0)"), "类别：", 1, 0, 1, "类别名称不能为空！"),
-              kKinds),
-        pmSubKind,
-        cleared(field(names, "品名", QStringLiteral("TxtPM(1)"), "品名：", 3, 0, 3, "品名不能为空！"))};
-    pm.focusOnAddColumn = QStringLiteral("品名");
+    const QString names = Col::ProductName::table.name();
+    HeaderField pmSubKind = combo(field(names, QStringLiteral("CmbPM(1)"), "二级类别：", 2, 0));
+    pmSubKind.fill = [this] { return CatalogueStore::subKinds(m_lists[PM]->text(Col::ProductName::kind)); };
+    using Product = CatalogueStore::ProductName;
+    m_pmColumns = RecordColumns<Product>{
+        {.column = Col::ProductName::no,
+         .caption = QStringLiteral("^编号"),
+         .width = 900,
+         .member = member(&Product::no),
+         .field = number(QStringLiteral("TxtPM(0)"))},
+        {.column = Col::ProductName::kind,
+         .caption = QStringLiteral("^类别"),
+         .width = 1400,
+         .member = member(&Product::kind),
+         .field =
+             combo(field(names, QStringLiteral("CmbPM(0)"), "类别：", 1, 0, "类别名称不能为空！"), kKinds)},
+        {.column = Col::ProductName::subKind,
+         .caption = QStringLiteral("^二级类"),
+         .width = 1400,
+         .member = member(&Product::subKind),
+         .field = pmSubKind},
+        {.column = Col::ProductName::name,
+         .caption = QStringLiteral("^品名"),
+         .width = 1000,
+         .member = member(&Product::name),
+         .field = cleared(field(names, QStringLiteral("TxtPM(1)"), "品名：", 3, 0, "品名不能为空！"))}};
+    Setup pm = base(*m_pmColumns);
+    pm.focusOnAddColumn = Col::ProductName::name;
     pm.next = [] { return CatalogueStore::nextProductNo(); };
     pm.store = [this](ListMode m) {
-        const MasterRegisterList* l = m_lists[PM];
-        CatalogueStore::ProductName p;
-        p.no = numberOf(PM);
-        p.kind = l->text(QStringLiteral("类别"));
-        p.subKind = l->text(QStringLiteral("类别2"));
-        p.name = l->text(QStringLiteral("品名"));
+        const CatalogueStore::ProductName p = m_pmColumns->read(*m_lists[PM]);
         return m == MasterRegisterList::Add ? CatalogueStore::addProductName(p)
                                             : CatalogueStore::updateProductName(p);
     };
@@ -327,7 +348,7 @@ void MaterialCatalogueForm::declareLists() {
     // The item's lists need its category first.
     auto ofKind = [this](auto source) {
         return [this, source]() -> std::optional<QStringList> {
-            const QString kind = m_lists[SL]->text(QStringLiteral("类别"));
+            const QString kind = m_lists[SL]->text(Col::CatalogueItem::kind);
             if (kind.isEmpty()) {
                 Prompt::information(kNeedKind);
                 return std::nullopt;
@@ -335,57 +356,110 @@ void MaterialCatalogueForm::declareLists() {
             return source(kind.trimmed());
         };
     };
-    const QString items = QStringLiteral("材料规格表");
+    const QString items = Col::CatalogueItem::table.name();
     const char* const filled = "请把信息填写完整！";
-    Setup sl = base(QStringLiteral("^编号|^类别|^二级类|^品名|^规格|^数量|^单位|^所属库房|^单位平均价格"),
-                    {1000, 1200, 1600, 1600, 1500, 1000, 1600, 1600, 1600});
     HeaderField slNo = number(QStringLiteral("TxtSL(0)"));
     slNo.required = QString::fromUtf8(filled);
-    HeaderField grade = cleared(field(items, "规格", QStringLiteral("TxtSL(1)"), "规格：", 2, 0, 4, filled));
+    HeaderField grade = cleared(field(items, QStringLiteral("TxtSL(1)"), "规格：", 2, 0, filled));
     grade.button = QStringLiteral("Command1");
     grade.buttonText = QStringLiteral("※");
     grade.buttonTakesFocus = true;
     grade.choose = [this](QWidget* box) {
         SymbolPickerDialog::pickInto(qobject_cast<QLineEdit*>(box), this);
     };
-    HeaderField kind =
-        combo(field(items, "类别", QStringLiteral("CmbSL(0)"), "类别：", 1, 0, 1, filled), kKinds);
+    HeaderField kind = combo(field(items, QStringLiteral("CmbSL(0)"), "类别：", 1, 0, filled), kKinds);
     kind.button = QStringLiteral("CmdLoad");
     kind.buttonTakesFocus = true;
     kind.choose = [this](QWidget*) {
         using V = MaterialValue;
         const MasterRegisterList* l = m_lists[SL];
-        MaterialPicker::pick(PickFor::CatalogueProductName, {}, this,
-                             MaterialTargets::intoFields({{l->field(QStringLiteral("类别")), V::Category},
-                                                          {l->field(QStringLiteral("类别2")), V::SubCategory},
-                                                          {l->field(QStringLiteral("品名")), V::Name}}));
+        MaterialPicker::pick(
+            PickFor::CatalogueProductName, {}, this,
+            MaterialTargets::intoFields({{l->field(Col::CatalogueItem::kind), V::Category},
+                                         {l->field(Col::CatalogueItem::subKind), V::SubCategory},
+                                         {l->field(Col::CatalogueItem::name), V::Name}}));
     };
-    HeaderField name = combo(field(items, "品名", QStringLiteral("CmbSL(1)"), "品名：", 1, 4, 3, filled));
+    HeaderField name = combo(field(items, QStringLiteral("CmbSL(1)"), "品名：", 1, 4, filled));
     name.fill = ofKind([this](const QString& k) {
-        return CatalogueStore::productNamesOf(k, m_lists[SL]->text(QStringLiteral("类别2")));
+        return CatalogueStore::productNamesOf(k, m_lists[SL]->text(Col::CatalogueItem::subKind));
     });
-    HeaderField warehouse =
-        cleared(combo(field({}, "所属库房", QStringLiteral("CmbSL(2)"), "所属库房：", 3, 2, 7)));
+    HeaderField warehouse = cleared(combo(field({}, QStringLiteral("CmbSL(2)"), "所属库房：", 3, 2)));
     warehouse.fill = [] { return CatalogueStore::warehouseNames(); };
-    HeaderField subKind = combo(field(items, "类别2", QStringLiteral("CmbSL(3)"), "二级类", 1, 2, 2));
+    HeaderField subKind = combo(field(items, QStringLiteral("CmbSL(3)"), "二级类", 1, 2));
     subKind.fill = ofKind([](const QString& k) { return CatalogueStore::subKinds(k); });
-    // In the order their emptiness is told: the boxes, then the lists.
-    sl.fields = {slNo,
-                 grade,
-                 cleared(field({}, "数量", QStringLiteral("TxtSL(2)"), "库存数量：", 2, 2, 5, filled)),
-                 cleared(field({}, "单价", QStringLiteral("TxtSL(4)"), "平均单价：", 3, 0, 8)),
-                 kind,
-                 name,
-                 warehouse,
-                 subKind,
-                 cleared(combo(field(items, "单位", QStringLiteral("CmbSL(4)"), "单位：", 2, 4, 6, filled),
-                               kUnits.split(QLatin1Char('|'))))};
-    sl.focusOnAddColumn = QStringLiteral("编号");
+    using Item = CatalogueStore::Item;
+    namespace C = Col::CatalogueItem;
+    // A price left empty is none; a stored NULL shows empty.
+    const Member<Item> price{[](const Item& it) { return it.price ? it.price->text() : QString(); },
+                             [](Item& it, const QString& t) {
+                                 it.price = t.trimmed().isEmpty()
+                                                ? std::nullopt
+                                                : std::optional(Num::Decimal::parse(t.trimmed()));
+                             }};
+    // The inputs in the order their emptiness is told: the boxes, then the lists.
+    m_slColumns = RecordColumns<Item>{
+        {.column = C::no,
+         .caption = QStringLiteral("^编号"),
+         .width = 1000,
+         .member = member(&Item::no),
+         .field = slNo,
+         .entry = 0},
+        {.column = C::kind,
+         .caption = QStringLiteral("^类别"),
+         .width = 1200,
+         .member = member(&Item::kind),
+         .field = kind,
+         .entry = 4},
+        {.column = C::subKind,
+         .caption = QStringLiteral("^二级类"),
+         .width = 1600,
+         .member = member(&Item::subKind),
+         .field = subKind,
+         .entry = 7},
+        {.column = C::name,
+         .caption = QStringLiteral("^品名"),
+         .width = 1600,
+         .member = member(&Item::name),
+         .field = name,
+         .entry = 5},
+        {.column = C::grade,
+         .caption = QStringLiteral("^规格"),
+         .width = 1500,
+         .member = member(&Item::grade),
+         .field = grade,
+         .entry = 1},
+        {.column = C::quantity,
+         .caption = QStringLiteral("^数量"),
+         .width = 1000,
+         .member = member(&Item::quantity),
+         .field = cleared(field({}, QStringLiteral("TxtSL(2)"), "库存数量：", 2, 2, filled)),
+         .entry = 2},
+        {.column = C::unit,
+         .caption = QStringLiteral("^单位"),
+         .width = 1600,
+         .member = member(&Item::unit),
+         .field = cleared(combo(field(items, QStringLiteral("CmbSL(4)"), "单位：", 2, 4, filled),
+                                kUnits.split(QLatin1Char('|')))),
+         .entry = 8},
+        {.column = Col::Warehouse::name,
+         .caption = QStringLiteral("^所属库房"),
+         .width = 1600,
+         .member = member(&Item::warehouse),
+         .field = warehouse,
+         .entry = 6},
+        {.column = C::price,
+         .caption = QStringLiteral("^单位平均价格"),
+         .width = 1600,
+         .member = price,
+         .field = cleared(field({}, QStringLiteral("TxtSL(4)"), "平均单价：", 3, 0)),
+         .entry = 3}};
+    Setup sl = base(*m_slColumns);
+    sl.focusOnAddColumn = Col::CatalogueItem::no;
     sl.next = [] { return CatalogueStore::nextItemNo(); };
     sl.store = [this](ListMode m) {
         int warehouseNo = 0;
         if (StoreOutcome r = warehouseOfInputs(&warehouseNo); !r) return r;
-        const QString quantity = m_lists[SL]->text(QStringLiteral("数量"));
+        const QString quantity = m_lists[SL]->text(Col::CatalogueItem::quantity);
         if (m == MasterRegisterList::Change && !Num::isNumber(quantity))
             // A change stores the quantity as it stands: it has to be a number.
             return StoreOutcome::fail(QStringLiteral("库存数量“%1”不是数字").arg(quantity));
@@ -400,11 +474,11 @@ void MaterialCatalogueForm::declareLists() {
     sl.removed = [this] { ReloadTab(); };
     // A saved item shows in the list it was saved from, as 刷新 would show it.
     sl.refresh = [this] { LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindName)); };
-    sl.chosen = [this](int) { m_lists[SL]->field(QStringLiteral("编号"))->setEnabled(false); };
-    sl.adding = [this] { m_lists[SL]->field(QStringLiteral("编号"))->setEnabled(true); };
+    sl.chosen = [this](int) { m_lists[SL]->field(Col::CatalogueItem::no)->setEnabled(false); };
+    sl.adding = [this] { m_lists[SL]->field(Col::CatalogueItem::no)->setEnabled(true); };
     sl.finished = [this] {
         m_lists[SL]->clearEntry();
-        m_lists[SL]->setText(QStringLiteral("编号"), QString());
+        m_lists[SL]->setText(Col::CatalogueItem::no, QString());
     };
     sl.afterSave = {{AddRole, SaveRole}, {ImportRole, DeleteRole}};
 
@@ -419,7 +493,7 @@ void MaterialCatalogueForm::declareLists() {
 }
 
 int MaterialCatalogueForm::numberOf(Tab tab) const {
-    return catalogueNumber(m_lists[tab]->text(QStringLiteral("编号")));
+    return catalogueNumber(m_lists[tab]->text(kNumber[tab]));
 }
 
 int MaterialCatalogueForm::editMode() const {
@@ -434,20 +508,20 @@ void MaterialCatalogueForm::InitCatalogue() {
     m_lists[PM]->reset();
     m_lists[SL]->reset();
     LoadKfGrid();
-    FieldAccess::refill(m_lists[SL]->combo(QStringLiteral("所属库房")), CatalogueStore::warehouseNames());
+    FieldAccess::refill(m_lists[SL]->combo(Col::Warehouse::name), CatalogueStore::warehouseNames());
     for (MasterRegisterList* l : m_lists)
         for (const HeaderField& f : l->fields().fields())
             MasterRegister::setText(l->fields().widgetOf(f), QString());
 }
 
 void MaterialCatalogueForm::LoadKfGrid() {
-    m_lists[KF]->load(CatalogueStore::warehouses(), true);
+    m_lists[KF]->load(m_kfColumns->rows(CatalogueStore::warehouses()), true);
 }
 void MaterialCatalogueForm::LoadPmGrid() {
-    m_lists[PM]->load(CatalogueStore::productNames(), true);
+    m_lists[PM]->load(m_pmColumns->rows(CatalogueStore::productNames()), true);
 }
-void MaterialCatalogueForm::LoadSlGrid(const QList<QStringList>& rows) {
-    m_lists[SL]->load(rows, true);
+void MaterialCatalogueForm::LoadSlGrid(const QList<CatalogueStore::Item>& items) {
+    m_lists[SL]->load(m_slColumns->rows(items), true);
 }
 
 void MaterialCatalogueForm::nodeChosen(QTreeWidgetItem* item) {
@@ -465,9 +539,9 @@ void MaterialCatalogueForm::tabShown(int index) {
     bool ok = true;
     QString error;
     if (index == KF)
-        m_lists[KF]->load(CatalogueStore::warehouses(&ok, &error), true);
+        m_lists[KF]->load(m_kfColumns->rows(CatalogueStore::warehouses(&ok, &error)), true);
     else if (index == PM)
-        m_lists[PM]->load(CatalogueStore::productNames(&ok, &error), true);
+        m_lists[PM]->load(m_pmColumns->rows(CatalogueStore::productNames(&ok, &error)), true);
     else
         LoadSlGrid(CatalogueStore::items(CatalogueStore::ItemOrder::KindSubKindName));
     // A warehouse or product-name list that cannot be read on showing its tab says why.
@@ -490,23 +564,13 @@ bool MaterialCatalogueForm::CheckCatalogInput() {
 }
 
 CatalogueStore::Item MaterialCatalogueForm::itemFromInputs(int warehouseNo) const {
-    const MasterRegisterList* l = m_lists[SL];
-    auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
-    CatalogueStore::Item it;
-    it.no = numberOf(SL);
-    it.kind = text("类别");
-    it.subKind = text("类别2");
-    it.name = text("品名");
-    it.grade = text("规格");
-    it.unit = text("单位");
-    it.quantity = Num::Decimal::parse(text("数量").trimmed());
+    CatalogueStore::Item it = m_slColumns->read(*m_lists[SL]);
     it.warehouseNo = warehouseNo;
-    it.price = Num::Decimal::parse(text("单价"));
     return it;
 }
 
 StoreOutcome MaterialCatalogueForm::warehouseOfInputs(int* warehouseNo) const {
-    const QString warehouse = m_lists[SL]->text(QStringLiteral("所属库房")).trimmed();
+    const QString warehouse = m_lists[SL]->text(Col::Warehouse::name).trimmed();
     if (warehouse.isEmpty()) return StoreOutcome::success();
     QString err;
     const std::optional<QString> bh = GetBhByName(QStringLiteral("库房信息表"), warehouse, &err);
@@ -522,8 +586,8 @@ bool MaterialCatalogueForm::SaveCatalogRecord() {
 
 void MaterialCatalogueForm::save(Tab tab) {
     setTab(tab);
-    if (tab == SL && m_lists[SL]->text(QStringLiteral("数量")).isEmpty())
-        m_lists[SL]->setText(QStringLiteral("数量"), QStringLiteral("0"));
+    if (tab == SL && m_lists[SL]->text(Col::CatalogueItem::quantity).isEmpty())
+        m_lists[SL]->setText(Col::CatalogueItem::quantity, QStringLiteral("0"));
     m_lists[tab]->save();
 }
 
@@ -537,13 +601,13 @@ void MaterialCatalogueForm::ReloadTab() {
     const Tab tab = currentTab();
     if (tab == KF) {
         LoadKfGrid();
-        m_lists[KF]->setText(QStringLiteral("编号"), QString());
-        m_lists[KF]->setText(QStringLiteral("名称"), QString());
+        m_lists[KF]->setText(Col::Warehouse::no, QString());
+        m_lists[KF]->setText(Col::Warehouse::name, QString());
     } else if (tab == PM) {
         LoadPmGrid();
     } else {
-        LoadSlGrid(CatalogueStore::itemsOfKind(m_lists[SL]->text(QStringLiteral("类别"))));
-        m_lists[SL]->setText(QStringLiteral("编号"), QString());
+        LoadSlGrid(CatalogueStore::itemsOfKind(m_lists[SL]->text(Col::CatalogueItem::kind)));
+        m_lists[SL]->setText(Col::CatalogueItem::no, QString());
     }
     m_lists[tab]->apply(kListed);
     m_lists[tab]->setMode(MasterRegisterList::None);

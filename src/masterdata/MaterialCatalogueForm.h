@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/masterdata/CatalogueStore.h"
+#include "documents/MasterRegister.h"
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class FlexGrid;
-class MasterRegisterList;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -35,7 +36,7 @@ public:
     void ReloadTab();
     void LoadKfGrid();
     void LoadPmGrid();
-    void LoadSlGrid(const QList<QStringList>& rows);
+    void LoadSlGrid(const QList<CatalogueStore::Item>& items);
 
     // The validation and the write of the register TabCode names, each with its messages.
     bool CheckCatalogInput();
@@ -76,6 +77,10 @@ private:
     std::array<FlexGrid*, 3> m_grid{};
     std::array<QToolBar*, 3> m_bar{};
     std::array<MasterRegisterList*, 3> m_lists{};
+    // Each tab's list, its inputs and the record they show.
+    std::optional<RecordColumns<CatalogueStore::Warehouse>> m_kfColumns;
+    std::optional<RecordColumns<CatalogueStore::ProductName>> m_pmColumns;
+    std::optional<RecordColumns<CatalogueStore::Item>> m_slColumns;
 
     QString m_tabCode;
 };

@@ -4,7 +4,7 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 #include "documents/UnsavedWork.h"
@@ -15,16 +15,45 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 using namespace MasterDataUi;
 using namespace MasterRegister;
 
 namespace {
-const QString kNoColumn = QStringLiteral("编号"), kNameColumn = QStringLiteral("名称");
+
+// Both lists' tables name their number and name columns alike.
+const ColumnName kNoColumn = Col::Department::no, kNameColumn = Col::Department::name;
+using Entry = NameListStore::Entry;
+
+// The number given on 添加, never typed; the name, as long as its column, emptied for the next.
+RecordColumns<Entry> entryColumns(const QString& nameHeader, int nameWidth, bool leftAligned, bool showNumber,
+                                  const QString& table) {
+    return {{.column = kNoColumn,
+             .caption = QStringLiteral("^编号"),
+             .width = 800,
+             .member = member(&Entry::no),
+             .field = HeaderField{.name = QStringLiteral("Txt(0)"),
+                                  .label = QStringLiteral("编号"),
+                                  .role = HeaderField::Role::Number,
+                                  .locked = true,
+                                  .hidden = !showNumber}},
+            {.column = kNameColumn,
+             .caption = (leftAligned ? QStringLiteral("<") : QStringLiteral("^")) + nameHeader,
+             .width = nameWidth,
+             .member = member(&Entry::name),
+             .field = HeaderField{.name = QStringLiteral("Txt(1)"),
+                                  .label = nameHeader,
+                                  .row = 1,
+                                  .labelName = QStringLiteral("Lab"),
+                                  .clearedForNext = true,
+                                  .table = table}}};
+}
+
 } // namespace
 
-NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(parent), m_setup(s) {
+NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent)
+    : QDialog(parent), m_setup(s),
+      m_columns(entryColumns(s.nameHeader, s.nameWidth, s.leftAligned, s.showNumber, s.list.table)) {
     setObjectName(s.objectName);
     setWindowTitle(s.caption);
 
@@ -47,27 +76,8 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
         if (buttons[i].role != RoleCount) setup.buttons[buttons[i].role] = cmd[i];
     }
 
-    // The number given on 添加, never typed; the name, as long as its column, emptied for the next.
-    setup.fields = {{.column = kNoColumn,
-                     .name = QStringLiteral("Txt(0)"),
-                     .label = QStringLiteral("编号"),
-                     .role = HeaderField::Role::Number,
-                     .locked = true,
-                     .hidden = !s.showNumber,
-                     .listColumn = 0},
-                    {.column = kNameColumn,
-                     .name = QStringLiteral("Txt(1)"),
-                     .label = s.nameHeader,
-                     .row = 1,
-                     .labelName = QStringLiteral("Lab"),
-                     .clearedForNext = true,
-                     .listColumn = 1,
-                     .table = s.list.table}};
+    m_columns.declare(setup);
     setup.focusOnAddColumn = kNameColumn;
-    setup.format = QStringLiteral("^编号|%1%2")
-                       .arg(s.leftAligned ? QLatin1Char('<') : QLatin1Char('^'))
-                       .arg(s.nameHeader);
-    setup.widths = {800, s.nameWidth};
     setup.trimCells = true;
     setup.chooseChanges = false;
     setup.next = [this] { return NameListStore::nextNo(m_setup.list); };
@@ -128,7 +138,7 @@ NameRegisterForm::NameRegisterForm(const Setup& s, QWidget* parent) : QDialog(pa
 }
 
 int NameRegisterForm::shownNo() const {
-    return int(std::lround(Num::val(m_list->text(kNoColumn))));
+    return m_columns.read(*m_list).no;
 }
 
 NameRegisterForm::Mode NameRegisterForm::mode() const {
@@ -139,7 +149,7 @@ void NameRegisterForm::reload() {
     m_list->setMode(MasterRegisterList::None);
     bool ok = false;
     QString err;
-    m_list->load(NameListStore::rows(m_setup.list, &ok, &err), true);
+    m_list->load(m_columns.rows(NameListStore::entries(m_setup.list, &ok, &err)), true);
     m_list->apply({{AddRole, DeleteRole, ModifyRole, SaveRole}, {}});
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }

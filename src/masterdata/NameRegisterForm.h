@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/masterdata/NameListStore.h"
+#include "documents/MasterRegister.h"
 
 #include <QDialog>
-
-class MasterRegisterList;
 
 // The number-and-name register shared by the departments (职务设置) and the income and
 // expense categories (支出项目登记): the grid MSF, the boxes Txt(0) (number) and Txt(1)
@@ -36,6 +35,7 @@ private:
     int shownNo() const;
 
     Setup m_setup;
+    RecordColumns<NameListStore::Entry> m_columns; // the list, its boxes and the entry they show
     MasterRegisterList* m_list = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/masterdata/SiteStore.h"
 #include "dialogs/OperationPasswordPrompt.h"
 #include "documents/FormParts.h"
@@ -44,13 +45,168 @@ const char* const kCaptions[3] = {"添加", "保存", "删除"};
 
 const Switch kAllOn{{AddRole, SaveRole, DeleteRole}, {}};
 
-const QString kSiteName = QStringLiteral("工地名称");
-// The number and the name column of each list (a site's number is its 工地编号).
-const QString kNo[4] = {QStringLiteral("工地编号"), QStringLiteral("编号"), QStringLiteral("编号"),
-                        QStringLiteral("进度编号")};
-const QString kName[4] = {kSiteName, QStringLiteral("施工单位名称"), QStringLiteral("姓名"),
-                          QStringLiteral("进度名称")};
+// The number and the name column of each list.
+const ColumnName kNo[4] = {Col::Site::no, Col::Contractor::no, Col::Pickup::no, Col::Stage::no};
+const ColumnName kName[4] = {Col::Site::name, Col::Contractor::name, Col::Pickup::name, Col::Stage::name};
 const Switch kSavedOff{{AddRole, SaveRole}, {DeleteRole}};
+
+using Site = SiteStore::Site;
+using Named = SiteStore::Named;
+
+// A site's input Text1(index): where it sits under its label and its length; emptied for the
+// next site.
+HeaderField siteText(int index, const char* label, int row, int col, int length) {
+    return HeaderField{.name = QStringLiteral("Text1(%1)").arg(index),
+                       .label = QString::fromUtf8(label),
+                       .row = row,
+                       .col = col,
+                       .clearedForNext = true,
+                       .length = length};
+}
+// A site's figure: number keys only.
+HeaderField siteFigure(int index, const char* label, int row, int col, int length) {
+    HeaderField f = siteText(index, label, row, col, length);
+    f.numeric = true;
+    return f;
+}
+HeaderField siteDate(int index, const char* label, const char* required) {
+    return HeaderField{.name = QStringLiteral("TxtRq(%1)").arg(index),
+                       .kind = HeaderField::Kind::Date,
+                       .label = QString::fromUtf8(label),
+                       .row = 5 + index,
+                       .required = QString::fromUtf8(required),
+                       .button = QStringLiteral("DTP(%1)").arg(index),
+                       .clearedForNext = true,
+                       .buttonText = QStringLiteral("▼"),
+                       .buttonTakesFocus = true};
+}
+
+// The site list, its inputs and the site they show. The area may be left empty; the last four
+// budgets take the list's own widths.
+const RecordColumns<Site>& siteColumns() {
+    static const RecordColumns<Site> columns = [] {
+        namespace C = Col::Site;
+        HeaderField no = siteText(0, "编号", 0, 0, 10);
+        no.role = HeaderField::Role::Number;
+        no.locked = true;
+        no.clearedForNext = false;
+        HeaderField name = siteText(1, "工地名称", 1, 0, 25);
+        name.required = QStringLiteral("工地名称不能为空！");
+        name.locked = name.openWhenRefused = true;
+        HeaderField address = siteText(9, "项目地址", 4, 0, 25);
+        address.span = 3; // the longest text of a site
+        HeaderField floors = siteFigure(5, "", 8, 0, 25);
+        floors.hidden = true;
+        const Member<Site> area{[](const Site& s) { return s.area ? s.area->text() : QString(); },
+                                [](Site& s, const QString& t) {
+                                    s.area = t.trimmed().isEmpty()
+                                                 ? std::nullopt
+                                                 : std::optional(Num::Decimal::parse(t.trimmed()));
+                                }};
+        return RecordColumns<Site>{
+            {.column = C::no,
+             .caption = QStringLiteral("^工地编号"),
+             .width = 750,
+             .member = member(&Site::no),
+             .field = no,
+             .entry = 0},
+            {.column = C::name,
+             .caption = QStringLiteral("<工地名称"),
+             .width = 2000,
+             .member = member(&Site::name),
+             .field = name,
+             .entry = 1},
+            {.column = C::structure,
+             .caption = QStringLiteral("^结构"),
+             .width = 1200,
+             .member = member(&Site::structure),
+             .field = siteText(7, "结构", 2, 0, 25),
+             .entry = 3},
+            {.column = C::area,
+             .caption = QStringLiteral("建筑面积"),
+             .width = 1500,
+             .member = area,
+             .field = siteFigure(8, "工作量", 3, 0, 25),
+             .entry = 4},
+            {.column = C::address,
+             .caption = QStringLiteral("项目地址"),
+             .width = 1500,
+             .member = member(&Site::address),
+             .field = address,
+             .entry = 5},
+            {.column = C::startDate,
+             .caption = QStringLiteral("开始日期"),
+             .width = 1500,
+             .member = member(&Site::startDate),
+             .field = siteDate(0, "开始日期", "开始日期不能为空！"),
+             .entry = 11},
+            {.column = C::endDate,
+             .caption = QStringLiteral("竣工日期"),
+             .width = 1500,
+             .member = member(&Site::endDate),
+             .field = siteDate(1, "计划竣工日期", "计划竣工日期不能为空！"),
+             .entry = 12},
+            {.column = C::budget,
+             .caption = QStringLiteral("预算金额"),
+             .width = 1500,
+             .member = member(&Site::budget),
+             .field = siteFigure(10, "总预算金额", 7, 0, 25),
+             .entry = 6},
+            {.column = C::materialBudget,
+             .caption = QStringLiteral("材料费预算"),
+             .member = member(&Site::materialBudget),
+             .field = siteFigure(13, "工地材料总预算", 0, 2, 10),
+             .entry = 7},
+            {.column = C::labourBudget,
+             .caption = QStringLiteral("人工费预算"),
+             .member = member(&Site::labourBudget),
+             .field = siteFigure(14, "工地人工费总预算", 1, 2, 10),
+             .entry = 8},
+            {.column = C::machineBudget,
+             .caption = QStringLiteral("机械费预算"),
+             .member = member(&Site::machineBudget),
+             .field = siteFigure(15, "工地机械费总预算", 2, 2, 10),
+             .entry = 9},
+            {.column = C::otherBudget,
+             .caption = QStringLiteral("其它费预算"),
+             .member = member(&Site::otherBudget),
+             .field = siteFigure(16, "工地其它直接和间接费总预算", 3, 2, 10),
+             .entry = 10},
+            {.column = C::floors, .member = member(&Site::floors), .field = floors, .entry = 2}};
+    }();
+    return columns;
+}
+
+// The three lists under a site: the number Text1(noIndex) and the name Text1(nameIndex).
+RecordColumns<Named> namedColumns(int l, const char* noCaption, const char* nameCaption, int noIndex,
+                                  int noLength, const char* nameLabel, int nameIndex, int nameLength,
+                                  const char* required) {
+    HeaderField no = siteText(noIndex, l == 3 ? "进度编号" : "编号", 0, 0, noLength);
+    no.role = HeaderField::Role::Number;
+    no.locked = true;
+    HeaderField name = siteText(nameIndex, nameLabel, 1, 0, nameLength);
+    name.required = QString::fromUtf8(required);
+    return {{.column = kNo[l],
+             .caption = QString::fromUtf8(noCaption),
+             .width = 600,
+             .member = member(&Named::no),
+             .field = no},
+            {.column = kName[l],
+             .caption = QString::fromUtf8(nameCaption),
+             .width = 2600,
+             .member = member(&Named::name),
+             .field = name}};
+}
+
+// The lists under a site by their List, the first entry unused.
+const RecordColumns<Named>& namedColumns(int l) {
+    static const RecordColumns<Named> columns[4] = {
+        {},
+        namedColumns(1, "^编号", "<施工单位名称 ", 2, 10, "施工单位", 3, 20, "施工单位名称不能为空！"),
+        namedColumns(2, "^编号", "^姓名", 6, 20, "姓名", 4, 20, "领料人姓名不能为空！"),
+        namedColumns(3, "^进度编号", "^进度名称", 11, 20, "进度名称", 12, 10, "进度名称不能为空！")};
+    return columns[l];
+}
 
 } // namespace
 
@@ -133,105 +289,29 @@ QLineEdit* SiteRegisterForm::box(List l, const QString& column) const {
 }
 
 QLineEdit* SiteRegisterForm::siteName() const {
-    return box(Sites, kSiteName);
+    return box(Sites, Col::Site::name);
 }
 
 void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
-    using R = HeaderField::Role;
     auto withButtons = [this](int l, MasterRegisterList::Setup& s) {
         for (int r = 0; r < 3; ++r)
             s.buttons[kRoles[r]] = m_buttons[l][r];
     };
-    // A site's input Text1(index): where it sits under its label, the list column it shows
-    // and its length; emptied for the next site.
-    auto text = [](const char* column, int index, const char* label, int row, int col, int listColumn,
-                   int length) {
-        return HeaderField{.column = QString::fromUtf8(column),
-                           .name = QStringLiteral("Text1(%1)").arg(index),
-                           .label = QString::fromUtf8(label),
-                           .row = row,
-                           .col = col,
-                           .clearedForNext = true,
-                           .listColumn = listColumn,
-                           .length = length};
-    };
-    // A site's figure: number keys only.
-    auto figure = [&](const char* column, int index, const char* label, int row, int col, int listColumn,
-                      int length) {
-        HeaderField f = text(column, index, label, row, col, listColumn, length);
-        f.numeric = true;
-        return f;
-    };
-    auto date = [](const char* column, int index, const char* label, const char* required) {
-        return HeaderField{.column = QString::fromUtf8(column),
-                           .name = QStringLiteral("TxtRq(%1)").arg(index),
-                           .kind = HeaderField::Kind::Date,
-                           .label = QString::fromUtf8(label),
-                           .row = 5 + index,
-                           .required = QString::fromUtf8(required),
-                           .button = QStringLiteral("DTP(%1)").arg(index),
-                           .clearedForNext = true,
-                           .listColumn = 5 + index,
-                           .buttonText = QStringLiteral("▼"),
-                           .buttonTakesFocus = true};
-    };
-
     MasterRegisterList::Setup site;
-    HeaderField no = text("工地编号", 0, "编号", 0, 0, 0, 10);
-    no.role = R::Number;
-    no.locked = true;
-    no.clearedForNext = false;
-    HeaderField name = text("工地名称", 1, "工地名称", 1, 0, 1, 25);
-    name.required = QStringLiteral("工地名称不能为空！");
-    name.locked = name.openWhenRefused = true;
-    HeaderField address = text("项目地址", 9, "项目地址", 4, 0, 4, 25);
-    address.span = 3; // the longest text of a site
-    HeaderField floors = figure("层数", 5, "", 8, 0, -1, 25);
-    floors.hidden = true;
-    site.fields = {no,
-                   name,
-                   floors,
-                   text("结构", 7, "结构", 2, 0, 2, 25),
-                   figure("建筑面积", 8, "工作量", 3, 0, 3, 25),
-                   address,
-                   figure("预算金额", 10, "总预算金额", 7, 0, 7, 25),
-                   figure("材料费预算", 13, "工地材料总预算", 0, 2, 8, 10),
-                   figure("人工费预算", 14, "工地人工费总预算", 1, 2, 9, 10),
-                   figure("机械费预算", 15, "工地机械费总预算", 2, 2, 10, 10),
-                   figure("其它费预算", 16, "工地其它直接和间接费总预算", 3, 2, 11, 10),
-                   date("开始日期", 0, "开始日期", "开始日期不能为空！"),
-                   date("竣工日期", 1, "计划竣工日期", "计划竣工日期不能为空！")};
-    site.format = QStringLiteral("^工地编号|<工地名称|^结构|建筑面积|项目地址|开始日期|竣工日期|"
-                                 "预算金额|材料费预算|人工费预算|机械费预算|其它费预算");
-    site.widths = {750, 2000, 1200, 1500, 1500, 1500, 1500, 1500};
-    site.cols = 12;
-    site.focusOnAddColumn = kSiteName;
+    siteColumns().declare(site);
+    site.focusOnAddColumn = Col::Site::name;
     site.check = [this] {
-        for (const char* column : {"开始日期", "竣工日期"})
-            if (QLineEdit* d = box(Sites, QString::fromUtf8(column));
+        for (const ColumnName& column : {Col::Site::startDate, Col::Site::endDate})
+            if (QLineEdit* d = box(Sites, column);
                 !d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d))
                 return false;
         return true;
     };
     site.next = [] { return SiteStore::nextSiteNo(); };
     site.store = [this](Mode m) {
-        const MasterRegisterList* l = m_lists[Sites];
-        auto text = [l](const char* column) { return l->text(QString::fromUtf8(column)); };
-        auto val = [&](const char* column) { return Num::Decimal::parse(text(column)); };
-        SiteStore::Site s;
-        s.no = registerNumber(text("工地编号"));
-        s.name = text("工地名称");
-        s.floors = registerNumber(text("层数"));
-        s.structure = text("结构");
-        s.area = val("建筑面积");
-        s.address = text("项目地址");
-        s.startDate = text("开始日期").trimmed();
-        s.endDate = text("竣工日期").trimmed();
-        s.budget = val("预算金额");
-        s.materialBudget = val("材料费预算");
-        s.labourBudget = val("人工费预算");
-        s.machineBudget = val("机械费预算");
-        s.otherBudget = val("其它费预算");
+        Site s = siteColumns().read(*m_lists[Sites]);
+        s.startDate = s.startDate.trimmed();
+        s.endDate = s.endDate.trimmed();
         return m == MasterRegisterList::Add ? SiteStore::addSite(s) : SiteStore::updateSite(s);
     };
     // A new site whose name was refused gets its name box back.
@@ -247,7 +327,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     };
     site.adding = [this] {
         siteName()->setEnabled(true);
-        box(Sites, QStringLiteral("开始日期"))->setText(DateUtil::shortDate(Clock::today()));
+        box(Sites, Col::Site::startDate)->setText(DateUtil::shortDate(Clock::today()));
     };
     site.continueTitle = kAppTitle;
     site.onAdd = {{SaveRole}, {AddRole, DeleteRole}};
@@ -255,22 +335,11 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     withButtons(Sites, site);
     m_lists[Sites] = new MasterRegisterList(grid[0], std::move(site), this);
 
-    // The three lists under a site: number Text1(noIndex) and name Text1(nameIndex), both from
-    // the store by the chosen site.
-    auto pair = [&](List l, const QString& format, int noIndex, int noLength, const char* nameLabel,
-                    int nameIndex, int nameLength, const char* required) {
+    // The three lists under a site, each from the store by the chosen site.
+    auto pair = [&](List l) {
         MasterRegisterList::Setup s;
-        HeaderField no = text("", noIndex, l == Stages ? "进度编号" : "编号", 0, 0, 0, noLength);
-        no.column = kNo[l];
-        no.role = R::Number;
-        no.locked = true;
-        HeaderField name = text("", nameIndex, nameLabel, 1, 0, 1, nameLength);
-        name.column = kName[l];
-        name.required = QString::fromUtf8(required);
-        s.fields = {no, name};
+        namedColumns(l).declare(s);
         s.focusOnAddColumn = s.focusOnChooseColumn = kName[l];
-        s.format = format;
-        s.widths = {600, 2600};
         s.skipEmptyRows = true;
         s.continueTitle = kAppTitle;
         s.onChoose = kAllOn;
@@ -281,8 +350,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     auto nameOf = [this](List l) { return m_lists[l]->text(kName[l]); };
     auto noOf = [this](List l) { return registerNumber(m_lists[l]->text(kNo[l])); };
 
-    MasterRegisterList::Setup c = pair(Contractors, QStringLiteral("^编号|<施工单位名称 "), 2, 10, "施工单位",
-                                       3, 20, "施工单位名称不能为空！");
+    MasterRegisterList::Setup c = pair(Contractors);
     c.next = [this] { return SiteStore::nextContractorNo(m_curGdBh); };
     c.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add
@@ -294,8 +362,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     c.chosen = [this](int) { contractorShown(); };
     m_lists[Contractors] = new MasterRegisterList(grid[1], std::move(c), this);
 
-    MasterRegisterList::Setup p =
-        pair(Pickups, QStringLiteral("^编号|^姓名"), 6, 20, "姓名", 4, 20, "领料人姓名不能为空！");
+    MasterRegisterList::Setup p = pair(Pickups);
     p.fields[1].clearedForNext = false; // 添加 leaves the name as typed
     p.continueTitle.clear();
     p.check = [this, nameOf] {
@@ -322,8 +389,7 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     p.refresh = [this] { reshowContractor(); };
     m_lists[Pickups] = new MasterRegisterList(grid[2], std::move(p), this);
 
-    MasterRegisterList::Setup st =
-        pair(Stages, QStringLiteral("^进度编号|^进度名称"), 11, 20, "进度名称", 12, 10, "进度名称不能为空！");
+    MasterRegisterList::Setup st = pair(Stages);
     st.next = [this] { return SiteStore::nextStageNo(m_curGdBh); };
     st.store = [=, this](Mode m) {
         return m == MasterRegisterList::Add ? SiteStore::addStage(m_curGdBh, noOf(Stages), nameOf(Stages))
@@ -468,8 +534,8 @@ bool SiteRegisterForm::eventFilter(QObject* watched, QEvent* e) {
 void SiteRegisterForm::LoadGdList() {
     bool ok = false;
     QString err;
-    const QList<QStringList> rows = SiteStore::sites(&ok, &err);
-    m_lists[Sites]->load(rows);
+    const QList<Site> rows = SiteStore::sites(&ok, &err);
+    m_lists[Sites]->load(siteColumns().rows(rows));
     FlexGrid* g = m_lists[Sites]->grid();
     if (rows.isEmpty()) g->setRows(2);
     m_lists[Contractors]->grid()->setEnabled(!rows.isEmpty());
@@ -484,14 +550,14 @@ void SiteRegisterForm::LoadGdList() {
 void SiteRegisterForm::filterSites(const QString& prefix) {
     bool ok = false;
     QString err;
-    m_lists[Sites]->showRows(SiteStore::sitesNamed(prefix, &ok, &err));
+    m_lists[Sites]->showRows(siteColumns().rows(SiteStore::sitesNamed(prefix, &ok, &err)));
 }
 
 void SiteRegisterForm::showAllSites() {
     bool ok = false;
     QString err;
-    const QList<QStringList> rows = SiteStore::sites(&ok, &err);
-    if (ok) m_lists[Sites]->showRows(rows);
+    const QList<Site> rows = SiteStore::sites(&ok, &err);
+    if (ok) m_lists[Sites]->showRows(siteColumns().rows(rows));
 }
 
 void SiteRegisterForm::clearDependents() {
@@ -504,17 +570,17 @@ void SiteRegisterForm::clearDependents() {
 }
 
 void SiteRegisterForm::loadContractors() {
-    m_lists[Contractors]->load(SiteStore::contractors(m_curGdBh));
+    m_lists[Contractors]->load(namedColumns(Contractors).rows(SiteStore::contractors(m_curGdBh)));
     m_lists[Contractors]->grid()->setEnabled(true);
 }
 
 void SiteRegisterForm::loadPickups() {
-    m_lists[Pickups]->load(SiteStore::pickupPersons(m_curGdBh, m_curCbsBh));
+    m_lists[Pickups]->load(namedColumns(Pickups).rows(SiteStore::pickupPersons(m_curGdBh, m_curCbsBh)));
     m_lists[Pickups]->grid()->setEnabled(true);
 }
 
 void SiteRegisterForm::loadStages() {
-    m_lists[Stages]->load(SiteStore::stages(m_curGdBh));
+    m_lists[Stages]->load(namedColumns(Stages).rows(SiteStore::stages(m_curGdBh)));
     m_lists[Stages]->grid()->setEnabled(true);
 }
 

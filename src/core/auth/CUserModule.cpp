@@ -4,6 +4,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
 #include "core/common/PasswordHash.h"
+#include "core/db/Columns.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -57,12 +58,13 @@ QList<UserTreeGroup> CUserModule::LoadUserTree(bool* ok) {
     QSqlQuery g =
         Sql::query(QStringLiteral("SELECT GroupID, GroupName FROM 部门表 ORDER BY GroupID"), {}, &r);
     while (r && g.next()) {
-        UserTreeGroup group{Sql::text(g.value(0)), Sql::text(g.value(1)), {}};
+        UserTreeGroup group{
+            Sql::text(g.value(Col::UserGroup::id)), Sql::text(g.value(Col::UserGroup::name)), {}};
         QSqlQuery u = Sql::query(
             QStringLiteral("SELECT PersonID, PersonName FROM 用户表 WHERE GroupID = ? ORDER BY PersonID"),
             {group.groupId}, &r);
         while (r && u.next())
-            group.users.append({Sql::text(u.value(0)), Sql::text(u.value(1))});
+            group.users.append({Sql::text(u.value(Col::User::id)), Sql::text(u.value(Col::User::name))});
         out.append(group);
     }
     if (ok) *ok = r;
@@ -75,7 +77,8 @@ QList<RightItem> CUserModule::LoadFunctionList(bool* ok) {
     QSqlQuery q = Sql::query(
         QStringLiteral("SELECT FunctionID, FunctionName FROM 系统功能表 ORDER BY FunctionID"), {}, &r);
     while (r && q.next())
-        out.append({q.value(0).toInt(), Sql::text(q.value(1)), false});
+        out.append(
+            {q.value(Col::SystemFunction::id).toInt(), Sql::text(q.value(Col::SystemFunction::name)), false});
     if (ok) *ok = r;
     return out;
 }
@@ -255,7 +258,7 @@ bool CUserModule::CheckUser(const QString& personId, const QString& password, QS
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT PersonPassword FROM 用户表 WHERE PersonID = ?"), {personId}, &ok);
     if (!ok || !q.next()) return false;
-    const QString stored = Sql::text(q.value(0));
+    const QString stored = Sql::text(q.value(Col::User::password));
     q.finish();
     const PasswordMatch m = VerifyPassword(password, stored);
     if (m == PasswordMatch::NoMatch) return false;
@@ -270,7 +273,9 @@ bool CUserModule::CheckUser(const QString& personId, const QString& password, QS
 
     QSqlQuery g = Sql::query(QStringLiteral("SELECT FunctionList FROM 部门表 WHERE GroupID = ?"),
                              {personId.left(2)}, &ok);
-    if (ok && g.next()) rights = g.value(0).isNull() ? QStringLiteral("No") : g.value(0).toString();
+    if (ok && g.next())
+        rights = g.value(Col::UserGroup::rights).isNull() ? QStringLiteral("No")
+                                                          : g.value(Col::UserGroup::rights).toString();
     return true;
 }
 
@@ -278,20 +283,22 @@ QStringList CUserModule::LoadUserCombo() {
     QStringList out;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT PersonID, PersonName FROM 用户表 ORDER BY PersonID"));
     while (q.next())
-        out << Sql::text(q.value(0)) + QStringLiteral("  ") + Sql::text(q.value(1));
+        out << Sql::text(q.value(Col::User::id)) + QStringLiteral("  ") + Sql::text(q.value(Col::User::name));
     return out;
 }
 
 std::optional<UserRecord> CUserModule::GetUser(const QString& personId) {
     // An outer join: a user whose group row is missing is still a user.
     QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT u.PersonID, u.PersonName, u.PersonPassword, u.GroupID, "
-                                  "g.GroupName, g.FunctionList FROM 用户表 u "
+        Sql::query(QStringLiteral("SELECT u.PersonID AS PersonID, u.PersonName AS PersonName, "
+                                  "u.PersonPassword AS PersonPassword, u.GroupID AS GroupID, "
+                                  "g.GroupName AS GroupName, g.FunctionList AS FunctionList FROM 用户表 u "
                                   "LEFT JOIN 部门表 g ON g.GroupID = u.GroupID WHERE u.PersonID = ?"),
                    {personId});
     if (!q.next()) return std::nullopt;
-    return UserRecord{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                      Sql::text(q.value(3)), Sql::text(q.value(4)), Sql::text(q.value(5))};
+    return UserRecord{Sql::text(q.value(Col::User::id)),        Sql::text(q.value(Col::User::name)),
+                      Sql::text(q.value(Col::User::password)),  Sql::text(q.value(Col::User::groupId)),
+                      Sql::text(q.value(Col::UserGroup::name)), Sql::text(q.value(Col::UserGroup::rights))};
 }
 
 QString CUserModule::GetNewId(const QString& group, int kind) {
@@ -327,8 +334,8 @@ StoreOutcome CUserModule::ChangePassword(const QString& personName, const QStrin
     if (!ok) return StoreOutcome::fail(err);
     QStringList matched;
     while (q.next())
-        if (VerifyPassword(oldPassword, Sql::text(q.value(1))) != PasswordMatch::NoMatch)
-            matched << Sql::text(q.value(0));
+        if (VerifyPassword(oldPassword, Sql::text(q.value(Col::User::password))) != PasswordMatch::NoMatch)
+            matched << Sql::text(q.value(Col::User::id));
     q.finish();
     if (matched.isEmpty()) return StoreOutcome::refuse(QStringLiteral("此密码不存在，请重新输入！"));
 

@@ -1,5 +1,6 @@
 #include "core/auth/OperationPasswords.h"
 
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
 
@@ -39,7 +40,8 @@ QList<Row> list(bool* ok, QString* error) {
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT ID, 操作功能 FROM 功能操作密码表 ORDER BY ID"), {}, &r, error);
     while (r && q.next())
-        out.append({q.value(0).toInt(), Sql::text(q.value(1))});
+        out.append({q.value(Col::OperationPassword::id).toInt(),
+                    Sql::text(q.value(Col::OperationPassword::operation))});
     if (ok) *ok = r;
     return out;
 }
@@ -49,7 +51,7 @@ bool check(Operation op, const QString& typed) {
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 操作密码 FROM 功能操作密码表 WHERE 操作功能 = ?"), {name(op)});
     while (q.next())
-        stored << Sql::text(q.value(0));
+        stored << Sql::text(q.value(Col::OperationPassword::password));
     q.finish();
     for (const QString& s : stored) {
         const PasswordMatch m = CUserModule::VerifyPassword(typed, s);

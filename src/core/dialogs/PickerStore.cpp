@@ -89,32 +89,34 @@ bool persons(std::vector<QStringList>* rows, QString* error) {
     return true;
 }
 
-bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows, QString* error) {
-    rows->clear();
+bool choices(int mode, const QString* filter, QList<Choice>* out, QString* error) {
+    out->clear();
     struct List {
         const char* select;
         const char* condition; // fixed, no user value
+        const char* noColumn;
         const char* nameColumn;
     };
     static const List lists[] = {
-        {"SELECT 编号, 帐户, 开户行 FROM 银行帐户", "", "开户行"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '1____'", "供应商名称"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '_1___'", "供应商名称"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "", "供应商名称"},
-        {"SELECT 工地编号, 工地名称 FROM 工地名称", "", "工地名称"},
-        {"SELECT 编号, 分包商名称 FROM 分包商", "", "分包商名称"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '___1_'", "供应商名称"},
-        {"SELECT 承包商编号, 承包商名称 FROM 承包商", "", "承包商名称"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '____1'", "供应商名称"},
-        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '__1__'", "供应商名称"},
+        {"SELECT 编号, 帐户, 开户行 FROM 银行帐户", "", "编号", "开户行"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '1____'", "编号", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '_1___'", "编号", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "", "编号", "供应商名称"},
+        {"SELECT 工地编号, 工地名称 FROM 工地名称", "", "工地编号", "工地名称"},
+        {"SELECT 编号, 分包商名称 FROM 分包商", "", "编号", "分包商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '___1_'", "编号", "供应商名称"},
+        {"SELECT 承包商编号, 承包商名称 FROM 承包商", "", "承包商编号", "承包商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '____1'", "编号", "供应商名称"},
+        {"SELECT 编号, 供应商名称 FROM 原材料供应商", "类别 LIKE '__1__'", "编号", "供应商名称"},
     };
     if (mode < 0 || mode >= int(std::size(lists))) return true;
     const List& l = lists[mode];
+    const QString noColumn = QString::fromUtf8(l.noColumn), nameColumn = QString::fromUtf8(l.nameColumn);
     QStringList where;
     if (*l.condition) where << QString::fromUtf8(l.condition);
     QVariantList params;
     if (filter) {
-        where << QString::fromUtf8(l.nameColumn) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        where << nameColumn + QStringLiteral(" LIKE ? ESCAPE '\\'");
         params << Sql::likeContains(*filter);
     }
     QString sql = QString::fromUtf8(l.select);
@@ -122,13 +124,10 @@ bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
-    const int cols = mode == 0 ? 3 : 2;
-    while (q.next()) {
-        QStringList r;
-        for (int c = 0; c < cols; ++c)
-            r << ValueText(q.value(c));
-        rows->push_back(std::move(r));
-    }
+    while (q.next())
+        out->append({ValueText(q.value(noColumn)),
+                     mode == 0 ? ValueText(q.value(QStringLiteral("帐户"))) : QString(),
+                     ValueText(q.value(nameColumn))});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,9 +34,15 @@ QString supplierPrice(const QString& name, const QString& grade, const QString& 
 // Every member of staff as the person picker lists him: " " + 编号, 工种, 姓名 (NULL: "").
 bool persons(std::vector<QStringList>* rows, QString* error = nullptr);
 
-// The general chooser's lists (the modes of ChooserMode, by number): the number column and
-// the name column (mode 0: 编号, 帐户, 开户行), as the database returns them. With a filter
-// only the records whose name (mode 0: 开户行) contains it literally; NULL names never match.
-bool chooserRows(int mode, const QString* filter, std::vector<QStringList>* rows, QString* error = nullptr);
+// A record of the general chooser's lists: its number and its name, as the database returns
+// them; a bank account's number too.
+struct Choice {
+    QString no{};      // 编号
+    QString account{}; // 帐户: a bank account's number (mode 0 only)
+    QString name{};    // the name (mode 0: 开户行)
+};
+// The general chooser's lists (the modes of ChooserMode, by number). With a filter only the
+// records whose name (mode 0: 开户行) contains it literally; NULL names never match.
+bool choices(int mode, const QString* filter, QList<Choice>* out, QString* error = nullptr);
 
 } // namespace PickerStore

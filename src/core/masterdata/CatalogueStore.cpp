@@ -1,11 +1,11 @@
 #include "core/masterdata/CatalogueStore.h"
 
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace CatalogueStore {
 
@@ -22,38 +22,61 @@ QString cell(const QVariant& v) {
     return v.isNull() ? QString() : ValueText(v);
 }
 
-// Every row of the statement as texts (NULL empty); the columns listed in `zeroForNull` show 0.
-QList<QStringList> table(const QString& sql, const QVariantList& params, bool* ok, QString* error,
-                         std::initializer_list<int> zeroForNull = {}) {
+// Every record of the statement, each read from its row by `of`.
+template <class R>
+QList<R> records(const QString& sql, const QVariantList& params, bool* ok, QString* error,
+                 R (*of)(const QSqlQuery&)) {
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran, error);
     if (ok) *ok = ran;
-    QList<QStringList> out;
-    while (ran && q.next()) {
-        QStringList r;
-        for (int c = 0; c < q.record().count(); ++c)
-            r << cell(q.value(c));
-        for (int c : zeroForNull)
-            if (q.value(c).isNull()) r[c] = QStringLiteral("0");
-        out << r;
-    }
+    QList<R> out;
+    while (ran && q.next())
+        out << of(q);
     return out;
 }
 
+Warehouse warehouseOf(const QSqlQuery& q) {
+    return {q.value(Col::Warehouse::no).toInt(), Sql::text(q.value(Col::Warehouse::name))};
+}
+
+ProductName productNameOf(const QSqlQuery& q) {
+    namespace C = Col::ProductName;
+    return {q.value(C::no).toInt(), Sql::text(q.value(C::kind)), Sql::text(q.value(C::subKind)),
+            Sql::text(q.value(C::name))};
+}
+
+Item itemOf(const QSqlQuery& q) {
+    namespace C = Col::CatalogueItem;
+    Item it;
+    it.no = q.value(C::no).toInt();
+    it.kind = Sql::text(q.value(C::kind));
+    it.subKind = Sql::text(q.value(C::subKind));
+    it.name = Sql::text(q.value(C::name));
+    it.grade = Sql::text(q.value(C::grade));
+    it.quantity = Num::Decimal::of(q.value(C::quantity));
+    it.unit = Sql::text(q.value(C::unit));
+    it.warehouse = Sql::text(q.value(Col::Warehouse::name));
+    if (const QVariant price = q.value(C::price); !price.isNull()) it.price = Num::Decimal::of(price);
+    return it;
+}
+
+// The first column of every row, those empty or NULL left out.
 QStringList column(const QString& sql, const QVariantList& params = {}) {
     QStringList out;
-    for (const QStringList& r : table(sql, params, nullptr, nullptr))
-        if (!r.isEmpty() && !r.first().isEmpty()) out << r.first();
+    QSqlQuery q = Sql::query(sql, params);
+    while (q.next())
+        if (const QString t = cell(q.value(0)); !t.isEmpty()) out << t;
     return out;
 }
 
 const QString kItemColumns =
-    QStringLiteral("SELECT s.编号, s.类别, s.类别2, s.品名, s.规格, s.数量, s.单位, k.名称, s.单位平均价格 "
+    QStringLiteral("SELECT s.编号 AS 编号, s.类别 AS 类别, s.类别2 AS 类别2, s.品名 AS 品名, s.规格 AS 规格, "
+                   "s.数量 AS 数量, s.单位 AS 单位, k.名称 AS 名称, s.单位平均价格 AS 单位平均价格 "
                    "FROM 材料规格表 s "
                    "LEFT JOIN 库房信息表 k ON k.编号 = s.库房编号 AND s.库房编号 <> 0");
 
-QList<QStringList> itemTable(const QString& tail, const QVariantList& params, bool* ok, QString* error) {
-    return table(kItemColumns + QLatin1Char(' ') + tail, params, ok, error, {5});
+QList<Item> itemTable(const QString& tail, const QVariantList& params, bool* ok, QString* error) {
+    return records(kItemColumns + QLatin1Char(' ') + tail, params, ok, error, itemOf);
 }
 
 StoreOutcome changed(Transaction& tx, const QString& sql, const QVariantList& params) {
@@ -117,23 +140,24 @@ StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nul
 
 } // namespace
 
-QList<QStringList> warehouses(bool* ok, QString* error) {
-    return table(QStringLiteral("SELECT 编号, 名称 FROM 库房信息表 ORDER BY 编号"), {}, ok, error);
+QList<Warehouse> warehouses(bool* ok, QString* error) {
+    return records(QStringLiteral("SELECT 编号, 名称 FROM 库房信息表 ORDER BY 编号"), {}, ok, error,
+                   warehouseOf);
 }
 
-QList<QStringList> productNames(bool* ok, QString* error) {
-    return table(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {}, ok,
-                 error);
+QList<ProductName> productNames(bool* ok, QString* error) {
+    return records(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {}, ok,
+                   error, productNameOf);
 }
 
-QList<QStringList> items(ItemOrder order, bool* ok, QString* error) {
+QList<Item> items(ItemOrder order, bool* ok, QString* error) {
     return itemTable(order == ItemOrder::KindSubKindName
                          ? QStringLiteral("ORDER BY s.类别, s.类别2, s.品名, s.编号")
                          : QStringLiteral("ORDER BY s.类别, s.品名, s.编号"),
                      {}, ok, error);
 }
 
-QList<QStringList> itemsOfKind(const QString& kind, bool* ok, QString* error) {
+QList<Item> itemsOfKind(const QString& kind, bool* ok, QString* error) {
     return itemTable(QStringLiteral("WHERE s.类别 = ? ORDER BY s.编号"), {kind.trimmed()}, ok, error);
 }
 
@@ -250,7 +274,8 @@ StoreOutcome addItem(const Item& it) {
                 exec(QStringLiteral("INSERT INTO 材料规格表 (编号, 类别, 品名, 规格, 数量, 单位, 库房编号, "
                                     "单位平均价格, 类别2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {it.no, it.kind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.quantity.toDouble(),
-                      it.unit.trimmed(), it.warehouseNo, it.price.toDouble(), nn(it.subKind.trimmed())});
+                      it.unit.trimmed(), it.warehouseNo, it.price.value_or(Num::Decimal()).toDouble(),
+                      nn(it.subKind.trimmed())});
             !r)
             return r;
         return commit(tx);
@@ -271,7 +296,8 @@ StoreOutcome updateItem(const Item& it) {
                 "UPDATE 材料规格表 SET 类别 = ?, 类别2 = ?, 品名 = ?, 规格 = ?, 数量 = ?, 单位 = ?, "
                 "库房编号 = ?, 单位平均价格 = ? WHERE 编号 = ?"),
             {it.kind.trimmed(), nn(it.subKind.trimmed()), it.name.trimmed(), it.grade.trimmed(),
-             it.quantity.toDouble(), it.unit.trimmed(), it.warehouseNo, it.price.toDouble(), it.no});
+             it.quantity.toDouble(), it.unit.trimmed(), it.warehouseNo,
+             it.price.value_or(Num::Decimal()).toDouble(), it.no});
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The material catalogue: warehouses (库房信息表), product names in their categories and
 // second-level classes (材料品名表) and the material items (材料规格表), whose rows are the
@@ -27,19 +28,23 @@ struct ProductName {
 struct Item {
     int no = 0;
     QString kind, subKind, name, grade, unit;
-    Num::Decimal quantity; // 数量, the running stock
-    int warehouseNo = 0;   // 0: no warehouse
-    Num::Decimal price;    // 单位平均价格
+    Num::Decimal quantity;             // 数量, the running stock (a stored NULL reads 0)
+    int warehouseNo = 0;               // 0: no warehouse
+    std::optional<Num::Decimal> price; // 单位平均价格; none for a stored NULL, saved as 0
+    QString warehouse{};               // the warehouse's name as listed, empty when it has none
 };
 
-// Lists as the grids show them. Warehouses {编号, 名称}; product names {编号, 类别, 类别2,
-// 品名}; items {编号, 类别, 类别2, 品名, 规格, 数量 (0 for NULL), 单位, the warehouse's name
-// (empty when it has none), 单位平均价格}.
-QList<QStringList> warehouses(bool* ok = nullptr, QString* error = nullptr);
-QList<QStringList> productNames(bool* ok = nullptr, QString* error = nullptr);
+struct Warehouse {
+    int no = 0;
+    QString name{};
+};
+
+// The lists: warehouses and product names by 编号, items in the order asked or of a category.
+QList<Warehouse> warehouses(bool* ok = nullptr, QString* error = nullptr);
+QList<ProductName> productNames(bool* ok = nullptr, QString* error = nullptr);
 enum class ItemOrder { KindSubKindName, KindName };
-QList<QStringList> items(ItemOrder order, bool* ok = nullptr, QString* error = nullptr);
-QList<QStringList> itemsOfKind(const QString& kind, bool* ok = nullptr, QString* error = nullptr);
+QList<Item> items(ItemOrder order, bool* ok = nullptr, QString* error = nullptr);
+QList<Item> itemsOfKind(const QString& kind, bool* ok = nullptr, QString* error = nullptr);
 
 // The lists of the combo boxes.
 QStringList warehouseNames();

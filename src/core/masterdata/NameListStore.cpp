@@ -1,5 +1,6 @@
 #include "core/masterdata/NameListStore.h"
 
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/MasterDataStore.h"
@@ -45,15 +46,16 @@ List categories(const QString& kind) {
     return {QStringLiteral("综合项目表"), kind.trimmed(), QStringLiteral("该名称已经存在，请检查！")};
 }
 
-QList<QStringList> rows(const List& l, bool* ok, QString* error) {
+QList<Entry> entries(const List& l, bool* ok, QString* error) {
     bool ran = false;
     QSqlQuery q = Sql::query(
         QStringLiteral("SELECT 编号, 名称 FROM %1 WHERE 1 = 1%2 ORDER BY rowid").arg(l.table, within(l)),
         withKind(l, {}), &ran, error);
     if (ok) *ok = ran;
-    QList<QStringList> out;
+    // Both tables name their columns alike.
+    QList<Entry> out;
     while (ran && q.next())
-        out << QStringList{ValueText(q.value(0)), Sql::text(q.value(1))};
+        out << Entry{q.value(Col::Department::no).toInt(), Sql::text(q.value(Col::Department::name))};
     return out;
 }
 

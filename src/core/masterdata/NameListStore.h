@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // The short number-and-name registers: the departments (工种) and, in 综合项目表, the income
 // categories (类别 "入帐") and the other-expense headings (类别 "其它支出"). A name stands
@@ -23,8 +22,13 @@ struct List {
 List departments();
 List categories(const QString& kind);
 
-// {编号, 名称} in table order.
-QList<QStringList> rows(const List& l, bool* ok = nullptr, QString* error = nullptr);
+// A name of a list with its number.
+struct Entry {
+    int no = 0;
+    QString name{};
+};
+// The list's entries in table order.
+QList<Entry> entries(const List& l, bool* ok = nullptr, QString* error = nullptr);
 // The largest 编号 of the table plus one.
 int nextNo(const List& l);
 

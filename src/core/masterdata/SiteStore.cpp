@@ -2,6 +2,7 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
@@ -20,12 +21,6 @@ const QString kSiteColumns = QStringLiteral("工地编号, 工地名称, 结构,
                                             "竣工日期, 预算金额, 材料费预算, 人工费预算, 机械费预算, "
                                             "其它费预算");
 
-QString plainOrEmpty(const QVariant& v) {
-    return v.isNull() ? QString() : Num::text15(v.toDouble());
-}
-QString plainOrZero(const QVariant& v) {
-    return Num::text15(v.isNull() ? 0.0 : v.toDouble());
-}
 QString dateText(const QVariant& v) {
     if (v.isNull()) return {};
     const auto d = DateUtil::parseDate(v.toString());
@@ -36,27 +31,37 @@ QVariant dbDate(const QString& text) {
     return d.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d);
 }
 
-QList<QStringList> siteRows(QSqlQuery& q) {
-    QList<QStringList> out;
+QList<Site> siteRows(QSqlQuery& q) {
+    namespace C = Col::Site;
+    QList<Site> out;
     while (q.next()) {
-        QStringList r;
-        r << ValueText(q.value(0)) << Sql::text(q.value(1)) << Sql::text(q.value(2))
-          << plainOrEmpty(q.value(3)) << Sql::text(q.value(4)) << dateText(q.value(5))
-          << dateText(q.value(6));
-        for (int c = 7; c < 12; ++c)
-            r << plainOrZero(q.value(c));
-        out << r;
+        Site s;
+        s.no = q.value(C::no).toInt();
+        s.name = Sql::text(q.value(C::name));
+        s.structure = Sql::text(q.value(C::structure));
+        if (const QVariant area = q.value(C::area); !area.isNull()) s.area = Num::Decimal::of(area);
+        s.address = Sql::text(q.value(C::address));
+        s.startDate = dateText(q.value(C::startDate));
+        s.endDate = dateText(q.value(C::endDate));
+        s.budget = Num::Decimal::of(q.value(C::budget));
+        s.materialBudget = Num::Decimal::of(q.value(C::materialBudget));
+        s.labourBudget = Num::Decimal::of(q.value(C::labourBudget));
+        s.machineBudget = Num::Decimal::of(q.value(C::machineBudget));
+        s.otherBudget = Num::Decimal::of(q.value(C::otherBudget));
+        out << s;
     }
     return out;
 }
 
-QList<QStringList> pairs(const QString& sql, const QVariantList& params, bool* ok, QString* error) {
+// Numbered names read from the statement's number and name columns.
+QList<Named> named(const QString& sql, const QVariantList& params, const ColumnName& no,
+                   const ColumnName& name, bool* ok, QString* error) {
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran, error);
     if (ok) *ok = ran;
-    QList<QStringList> out;
+    QList<Named> out;
     while (ran && q.next())
-        out << QStringList{ValueText(q.value(0)), Sql::text(q.value(1))};
+        out << Named{q.value(no).toInt(), Sql::text(q.value(name))};
     return out;
 }
 
@@ -70,7 +75,7 @@ StoreOutcome checkSite(const Site& s) {
 
 QVariantList siteValues(const Site& s) {
     return {s.name.trimmed(),          s.floors,
-            s.structure.trimmed(),     s.area.toDouble(),
+            s.structure.trimmed(),     s.area.value_or(Num::Decimal()).toDouble(),
             s.address.trimmed(),       dbDate(s.startDate),
             dbDate(s.endDate),         s.materialBudget.toDouble(),
             s.labourBudget.toDouble(), s.machineBudget.toDouble(),
@@ -117,41 +122,41 @@ StoreOutcome changeOne(const QString& sql, const QVariantList& values) {
 
 } // namespace
 
-QList<QStringList> sites(bool* ok, QString* error) {
+QList<Site> sites(bool* ok, QString* error) {
     bool ran = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 ORDER BY 工地编号").arg(kSiteColumns),
                              {}, &ran, error);
     if (ok) *ok = ran;
-    return ran ? siteRows(q) : QList<QStringList>();
+    return ran ? siteRows(q) : QList<Site>();
 }
 
-QList<QStringList> sitesNamed(const QString& prefix, bool* ok, QString* error) {
+QList<Site> sitesNamed(const QString& prefix, bool* ok, QString* error) {
     bool ran = false;
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT %1 FROM 工地名称 WHERE 工地名称 LIKE ? ESCAPE '\\' ORDER BY rowid")
                        .arg(kSiteColumns),
                    {Sql::likeStartsWith(prefix.trimmed())}, &ran, error);
     if (ok) *ok = ran;
-    return ran ? siteRows(q) : QList<QStringList>();
+    return ran ? siteRows(q) : QList<Site>();
 }
 
-QList<QStringList> contractors(int siteNo, bool* ok, QString* error) {
-    return pairs(
+QList<Named> contractors(int siteNo, bool* ok, QString* error) {
+    return named(
         QStringLiteral("SELECT 承包商编号, 承包商名称 FROM 承包商 WHERE 工地编号 = ? ORDER BY 承包商编号"),
-        {siteNo}, ok, error);
+        {siteNo}, Col::Contractor::no, Col::Contractor::name, ok, error);
 }
 
-QList<QStringList> pickupPersons(int siteNo, int contractorNo, bool* ok, QString* error) {
-    return pairs(
+QList<Named> pickupPersons(int siteNo, int contractorNo, bool* ok, QString* error) {
+    return named(
         QStringLiteral("SELECT 提货人编号, 提货人姓名 FROM 提货人 WHERE 工地编号 = ? AND 承包商编号 = ? "
                        "ORDER BY rowid"),
-        {siteNo, contractorNo}, ok, error);
+        {siteNo, contractorNo}, Col::Pickup::no, Col::Pickup::name, ok, error);
 }
 
-QList<QStringList> stages(int siteNo, bool* ok, QString* error) {
-    return pairs(
+QList<Named> stages(int siteNo, bool* ok, QString* error) {
+    return named(
         QStringLiteral("SELECT 进度编号, 进度标志 FROM 工程进度表 WHERE 工地编号 = ? ORDER BY 进度编号"),
-        {siteNo}, ok, error);
+        {siteNo}, Col::Stage::no, Col::Stage::name, ok, error);
 }
 
 int nextSiteNo() {

@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
+#include <optional>
 
 // The four site tables: 工地名称 (the sites with their budgets), 承包商 (each site's
 // contractors), 提货人 (each contractor's pick-up persons) and 工程进度表 (each site's
@@ -21,7 +21,7 @@ struct Site {
     QString name;
     int floors = 0;
     QString structure;
-    Num::Decimal area;
+    std::optional<Num::Decimal> area; // none for a stored NULL; a save writes none as 0
     QString address;
     QString startDate; // "yyyy-MM-dd" or a date text the date helpers read
     QString endDate;
@@ -32,15 +32,20 @@ struct Site {
     Num::Decimal otherBudget;
 };
 
-// The site list's twelve cells per site: 工地编号, 工地名称, 结构, 建筑面积, 项目地址, 开始日期,
-// 竣工日期, 预算金额, 材料费预算, 人工费预算, 机械费预算, 其它费预算 (empty for a stored NULL,
-// the five budgets 0). All sites by 工地编号, or those whose name begins with `prefix`.
-QList<QStringList> sites(bool* ok = nullptr, QString* error = nullptr);
-QList<QStringList> sitesNamed(const QString& prefix, bool* ok = nullptr, QString* error = nullptr);
-// {编号, 名称} rows: contractors by number, pick-up persons in table order, stages by number.
-QList<QStringList> contractors(int siteNo, bool* ok = nullptr, QString* error = nullptr);
-QList<QStringList> pickupPersons(int siteNo, int contractorNo, bool* ok = nullptr, QString* error = nullptr);
-QList<QStringList> stages(int siteNo, bool* ok = nullptr, QString* error = nullptr);
+// A contractor, a pick-up person or a stage: its number within its list, and its name.
+struct Named {
+    int no = 0;
+    QString name;
+};
+
+// All sites by 工地编号, or those whose name begins with `prefix`; dates as shortDate shows them
+// (a stored text no date helper reads as it is), budgets of a stored NULL 0.
+QList<Site> sites(bool* ok = nullptr, QString* error = nullptr);
+QList<Site> sitesNamed(const QString& prefix, bool* ok = nullptr, QString* error = nullptr);
+// Contractors by number, pick-up persons in table order, stages by number.
+QList<Named> contractors(int siteNo, bool* ok = nullptr, QString* error = nullptr);
+QList<Named> pickupPersons(int siteNo, int contractorNo, bool* ok = nullptr, QString* error = nullptr);
+QList<Named> stages(int siteNo, bool* ok = nullptr, QString* error = nullptr);
 
 // The largest number of the list plus one (1 for an empty list).
 int nextSiteNo();

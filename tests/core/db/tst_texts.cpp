@@ -82,7 +82,7 @@ private slots:
             Sql::exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (1, '一号工地')")));
         bool ok = false;
         QString err;
-        QCOMPARE(SiteStore::sitesNamed(typed, &ok, &err), QList<QStringList>());
+        QCOMPARE(SiteStore::sitesNamed(typed, &ok, &err).size(), 0);
         QVERIFY2(ok, qPrintable(err));
         for (const QString& pattern : {Sql::likeContains(typed), Sql::likeStartsWith(typed)}) {
             QVERIFY(
