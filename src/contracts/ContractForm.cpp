@@ -48,6 +48,13 @@ namespace {
 
 const QString kListFormat = QStringLiteral("^合同编号|^工地名称");
 const std::vector<int> kListWidths{1000, 2000};
+
+QList<QStringList> listed(const QList<ContractStore::ContractListing>& contracts) {
+    QList<QStringList> rows;
+    for (const ContractStore::ContractListing& c : contracts)
+        rows << QStringList{c.no, c.site};
+    return rows;
+}
 const QString kFillContract = QStringLiteral("请把合同信息填写完整！");
 const QString kContractNo = QStringLiteral("编号");
 const QString kContractLimit = QStringLiteral("付款限额");
@@ -244,11 +251,11 @@ void ContractForm::buildListPane(QWidget* pane) {
     v->addWidget(m_list, 1);
 
     connect(no, &QLineEdit::textChanged, this, [this](const QString& t) {
-        fill(m_list, kListFormat, kListWidths, ContractStore::contractRows(t));
+        fill(m_list, kListFormat, kListWidths, listed(ContractStore::contractList(t)));
     });
     connect(find, &QPushButton::clicked, this, [this, no, site, party] {
         fill(m_list, kListFormat, kListWidths,
-             ContractStore::contractRows(no->text(), site->currentText(), party->currentText()));
+             listed(ContractStore::contractList(no->text(), site->currentText(), party->currentText())));
     });
     connect(siteButton, &QPushButton::clicked, this,
             [site] { GeneralChooser::pickInto(ChooserMode::Site, site); });
@@ -263,7 +270,7 @@ void ContractForm::buildListPane(QWidget* pane) {
 }
 
 void ContractForm::loadList() {
-    fill(m_list, kListFormat, kListWidths, ContractStore::contractRows());
+    fill(m_list, kListFormat, kListWidths, listed(ContractStore::contractList()));
 }
 
 void ContractForm::nodeClicked(QTreeWidgetItem* item) {

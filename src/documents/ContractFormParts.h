@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -52,13 +53,14 @@ public:
     void reset();
 
 protected:
-    ContractRegisterTab(QWidget* form, QList<QStringList> (*rows)());
+    // `records`: the register's records by column, listed through the fields' list columns.
+    ContractRegisterTab(QWidget* form, std::function<QList<QVariantMap>()> records);
 
     MasterRegisterList* m_list = nullptr;
     QToolBar* m_bar = nullptr;
 
 private:
-    QList<QStringList> (*m_rows)();
+    std::function<QList<QVariantMap>()> m_records;
 };
 
 // The pieces the pages of 分包合同管理 are laid out with: each input named as the form's
@@ -79,6 +81,16 @@ QAction* button(QToolBar* bar, int number);
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
+// Records by column as a register list shows them: each in the list column of the field that
+// shows its column.
+QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records);
+// Typed records each made a record by column.
+template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& records, RecordOf recordOf) {
+    QList<QVariantMap> byColumn;
+    for (const T& r : records)
+        byColumn << recordOf(r);
+    return byColumn;
+}
 
 // A register list on a tab of 分包合同管理, owned by `form`: its grid under the inputs, a row
 // chosen by a click or a move, a failed save told as "保存数据库失败！"; what is typed on the tab

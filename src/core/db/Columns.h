@@ -49,6 +49,139 @@ inline constexpr ColumnName name{table, u"工地名称"};
 
 // ---- contracts -----------------------------------------------------------------------------
 
+// The contract parties (分包商), both 甲方 and 乙方.
+namespace Party {
+inline constexpr TableName table{u"分包商"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"分包商名称"};
+inline constexpr ColumnName phone{table, u"电话"};
+inline constexpr ColumnName address{table, u"地址"};
+inline constexpr ColumnName limit{table, u"付款限额"};
+inline constexpr ColumnName bank{table, u"银行"};
+inline constexpr ColumnName account{table, u"帐号"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName legal{table, u"法人代表"};
+inline constexpr ColumnName title{table, u"法人职务"};
+inline constexpr ColumnName post{table, u"邮政编号"};
+} // namespace Party
+
+namespace ClaimItem {
+inline constexpr TableName table{u"项目表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"项目名称"};
+inline constexpr ColumnName unit{table, u"计量单位"};
+inline constexpr ColumnName cost{table, u"成本单价"};
+} // namespace ClaimItem
+
+// 结算标志 is 1 while the contract is open, 0 once it is settled.
+namespace Contract {
+inline constexpr TableName table{u"合同表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"合同名称"};
+inline constexpr ColumnName site{table, u"工程名称"};
+inline constexpr ColumnName partyA{table, u"甲方编号"};
+inline constexpr ColumnName partyB{table, u"乙方编号"};
+inline constexpr ColumnName trade{table, u"分包项目"};
+inline constexpr ColumnName scope{table, u"工程概述"};
+inline constexpr ColumnName address{table, u"施工地址"};
+inline constexpr ColumnName quantity{table, u"总量"};
+inline constexpr ColumnName price{table, u"单价"};
+inline constexpr ColumnName amount{table, u"合同金额"};
+inline constexpr ColumnName start{table, u"开始时间"};
+inline constexpr ColumnName end{table, u"结束时间"};
+inline constexpr ColumnName signedOn{table, u"签订日期"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName retention{table, u"质保金"};
+inline constexpr ColumnName open{table, u"结算标志"};
+inline constexpr ColumnName limit{table, u"付款限额"};
+} // namespace Contract
+
+namespace Variation {
+inline constexpr TableName table{u"合同变更表"};
+inline constexpr ColumnName contract{table, u"合同编号"};
+inline constexpr ColumnName serial{table, u"机器编号"};
+inline constexpr ColumnName content{table, u"变更内容"};
+inline constexpr ColumnName kind{table, u"变更性质"};
+inline constexpr ColumnName quantity{table, u"数量"};
+inline constexpr ColumnName unit{table, u"单位"};
+inline constexpr ColumnName price{table, u"单价"};
+inline constexpr ColumnName amount{table, u"金额"};
+inline constexpr ColumnName date{table, u"登记日期"};
+inline constexpr ColumnName manager{table, u"项目经理"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+} // namespace Variation
+
+namespace Claim {
+inline constexpr TableName table{u"合同索赔表"};
+inline constexpr ColumnName contract{table, u"合同编号"};
+inline constexpr ColumnName serial{table, u"机器编号"};
+inline constexpr ColumnName item{table, u"项目编号"};
+inline constexpr ColumnName quantity{table, u"数量"};
+inline constexpr ColumnName amount{table, u"金额"};
+inline constexpr ColumnName date{table, u"登记日期"};
+inline constexpr ColumnName manager{table, u"项目经理"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+} // namespace Claim
+
+namespace Reward {
+inline constexpr TableName table{u"合同奖励表"};
+inline constexpr ColumnName contract{table, u"合同编号"};
+inline constexpr ColumnName serial{table, u"机器编号"};
+inline constexpr ColumnName reason{table, u"奖励原因"};
+inline constexpr ColumnName amount{table, u"金额"};
+inline constexpr ColumnName date{table, u"登记日期"};
+inline constexpr ColumnName manager{table, u"项目经理"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+} // namespace Reward
+
+namespace ContractPayment {
+inline constexpr TableName table{u"合同付款表"};
+inline constexpr ColumnName contract{table, u"合同编号"};
+inline constexpr ColumnName serial{table, u"机器编号"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName method{table, u"付款方式"};
+inline constexpr ColumnName amount{table, u"金额"};
+inline constexpr ColumnName words{table, u"大写"};
+inline constexpr ColumnName bank{table, u"银行"};
+inline constexpr ColumnName account{table, u"银行帐号"};
+inline constexpr ColumnName bill{table, u"票据编号"};
+inline constexpr ColumnName date{table, u"发生日期"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+} // namespace ContractPayment
+
+namespace ContractSettlement {
+inline constexpr TableName table{u"合同结算表"};
+inline constexpr ColumnName contract{table, u"合同编号"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName amount{table, u"合同金额"};
+inline constexpr ColumnName retention{table, u"质保金"};
+inline constexpr ColumnName increases{table, u"合同变更增项金额"};
+inline constexpr ColumnName decreases{table, u"合同变更减项金额"};
+inline constexpr ColumnName claims{table, u"合同索赔金额"};
+inline constexpr ColumnName rewards{table, u"合同奖励金额"};
+inline constexpr ColumnName payments{table, u"合同付款金额"};
+inline constexpr ColumnName settled{table, u"合同结算金额"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName date{table, u"结算日期"};
+inline constexpr ColumnName state{table, u"结算状态"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName words{table, u"大写"};
+} // namespace ContractSettlement
+
+// What a contract takes over from its site.
+namespace SiteFacts {
+inline constexpr TableName table{u"工地名称"};
+inline constexpr ColumnName structure{table, u"结构"};
+inline constexpr ColumnName address{table, u"项目地址"};
+inline constexpr ColumnName area{table, u"建筑面积"};
+inline constexpr ColumnName start{table, u"开始日期"};
+inline constexpr ColumnName end{table, u"竣工日期"};
+} // namespace SiteFacts
+
 // ---- end of contracts
 
 // ---- assets --------------------------------------------------------------------------------
@@ -60,6 +193,27 @@ inline constexpr ColumnName name{table, u"工地名称"};
 // ---- end of staff
 
 // ---- finance -------------------------------------------------------------------------------
+
+// The money ledger: one row a movement of cash or of a bank account.
+namespace Ledger {
+inline constexpr TableName table{u"资金流水表"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName summary{table, u"摘要"};
+inline constexpr ColumnName debit{table, u"借方金额"};
+inline constexpr ColumnName credit{table, u"贷方金额"};
+inline constexpr ColumnName method{table, u"交易方式"};
+inline constexpr ColumnName docNo{table, u"单据编号"};
+inline constexpr ColumnName account{table, u"银行帐号"};
+inline constexpr ColumnName site{table, u"工地名称"};
+} // namespace Ledger
+
+namespace BankAccount {
+inline constexpr TableName table{u"银行帐户"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName account{table, u"帐户"};
+inline constexpr ColumnName bank{table, u"开户行"};
+inline constexpr ColumnName balance{table, u"帐户余额"};
+} // namespace BankAccount
 
 // ---- end of finance
 
