@@ -13,11 +13,13 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/ContractFormParts.h"
 #include "documents/DayBookFrame.h"
+#include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 
@@ -37,18 +39,32 @@ namespace S = AssetStore;
 
 namespace {
 
-const QString kPurchaseFormat =
-    QStringLiteral("^编号|^购置日期|^票据号码|^资产名称|^规格型号|^供应商名称|^单位|^数量|^"
-                   "单价|^金额|^付款标志|^付款方式|^已提折旧|^备注|^状态|^银行|^银行帐号|^工地名称");
-const std::vector<int> kPurchaseWidths{1200, 1500, 1600, 1500, 1500, 2000, 2000, 800,  2000,
-                                       1000, 2000, 1000, 1000, 2000, 1000, 2000, 2000, 2000};
-const QString kLeftFormat =
-    QStringLiteral("^编号|^资产名称|^规格型号|^购置日期|^票据号码|^供应商名称|^单位|^数量|^单价|"
-                   "^金额|^付款标志|^付款方式|^已提折旧|^备注|^状态|^银行|^银行帐号|^工地名称");
-const std::vector<int> kLeftWidths{1200, 2000, 2000, 2000, 2000, 2000, 2000, 800,  2000,
-                                   1000, 2000, 1000, 1000, 2000, 1000, 2000, 2000, 2000};
-// The left list shows a purchase row's columns in this order.
-const int kLeftOrder[] = {0, 3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+namespace A = Col::Asset;
+using FormParts::ListColumn;
+
+QList<ListColumn> purchaseList() {
+    return {{A::no, QStringLiteral("^编号"), 1200},         {A::date, QStringLiteral("^购置日期"), 1500},
+            {A::invoice, QStringLiteral("^票据号码"), 1600}, {A::name, QStringLiteral("^资产名称"), 1500},
+            {A::grade, QStringLiteral("^规格型号"), 1500},   {A::supplier, QStringLiteral("^供应商名称"), 2000},
+            {A::unit, QStringLiteral("^单位"), 2000},        {A::quantity, QStringLiteral("^数量"), 800},
+            {A::price, QStringLiteral("^单价"), 2000},       {A::amount, QStringLiteral("^金额"), 1000},
+            {A::paid, QStringLiteral("^付款标志"), 2000},    {A::method, QStringLiteral("^付款方式"), 1000},
+            {A::depreciated, QStringLiteral("^已提折旧"), 1000}, {A::remark, QStringLiteral("^备注"), 2000},
+            {A::state, QStringLiteral("^状态"), 1000},       {A::bank, QStringLiteral("^银行"), 2000},
+            {A::account, QStringLiteral("^银行帐号"), 2000}, {A::site, QStringLiteral("^工地名称"), 2000}};
+}
+// The left list shows the purchases with their names first.
+QList<ListColumn> leftList() {
+    return {{A::no, QStringLiteral("^编号"), 1200},         {A::name, QStringLiteral("^资产名称"), 2000},
+            {A::grade, QStringLiteral("^规格型号"), 2000},   {A::date, QStringLiteral("^购置日期"), 2000},
+            {A::invoice, QStringLiteral("^票据号码"), 2000}, {A::supplier, QStringLiteral("^供应商名称"), 2000},
+            {A::unit, QStringLiteral("^单位"), 2000},        {A::quantity, QStringLiteral("^数量"), 800},
+            {A::price, QStringLiteral("^单价"), 2000},       {A::amount, QStringLiteral("^金额"), 1000},
+            {A::paid, QStringLiteral("^付款标志"), 2000},    {A::method, QStringLiteral("^付款方式"), 1000},
+            {A::depreciated, QStringLiteral("^已提折旧"), 1000}, {A::remark, QStringLiteral("^备注"), 2000},
+            {A::state, QStringLiteral("^状态"), 1000},       {A::bank, QStringLiteral("^银行"), 2000},
+            {A::account, QStringLiteral("^银行帐号"), 2000}, {A::site, QStringLiteral("^工地名称"), 2000}};
+}
 const QStringList kAssetNames = {"塔吊",   "搅拌机", "水泵",   "振动泵", "卷扬机", "井子架",
                                  "沙浆机", "压土机", "挖掘机", "小方车", "粉墙机", "对讲机",
                                  "电焊机", "电钻",   "切割机", "大夯机", "水平仪", "经纬仪",
@@ -81,7 +97,8 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
         {QStringLiteral("查询"), QStringLiteral("退出")});
     m_tabs = frame.tabs;
     frame.panel->addWidget(new QLabel(QStringLiteral("固定资产列表："), this));
-    m_left = grid(this, QStringLiteral("MSF"), kLeftFormat, kLeftWidths, false);
+    m_left = grid(this, QStringLiteral("MSF"), FormParts::formatOf(leftList()), FormParts::widthsOf(leftList()),
+                  false);
     frame.panel->addWidget(m_left, 1);
     connect(m_left, &FlexGrid::cellClicked, this, [this](int r, int) { leftListClicked(r); });
 
@@ -114,7 +131,8 @@ QWidget* AssetForm::buildPurchases() {
     QGridLayout* g = AssetParts::head(page, v, m_bar, QStringLiteral("固定资产(机械设备)登记"));
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
-    auto* list = grid(page, QStringLiteral("MSFZC"), kPurchaseFormat, kPurchaseWidths, false);
+    auto* list = grid(page, QStringLiteral("MSFZC"), FormParts::formatOf(purchaseList()),
+                      FormParts::widthsOf(purchaseList()), false);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;
@@ -193,8 +211,8 @@ QWidget* AssetForm::buildPurchases() {
                 account,
                 site,
                 remark};
-    s.format = kPurchaseFormat;
-    s.widths = kPurchaseWidths;
+    s.format = FormParts::formatOf(purchaseList());
+    s.widths = FormParts::widthsOf(purchaseList());
     s.trimCells = true;
     s.focusOnAddColumn = QStringLiteral("票据号码");
     s.adding = [this] {
@@ -208,12 +226,7 @@ QWidget* AssetForm::buildPurchases() {
     s.trimRequired = true;
     s.check = [this] { return checkPurchase(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const auto t = [this](const char* column) { return m_purchases->text(QString::fromUtf8(column)); };
-        const S::Purchase p{t("编号"),     t("日期"), t("票据号码"), t("供应商名称"),
-                            t("资产名称"), t("规格"), t("单位"),     t("数量"),
-                            t("单价"),     t("金额"), t("付款标志"), t("付款方式"),
-                            t("备注"),     t("银行"), t("银行帐号"), t("工地名称")};
-        return S::savePurchase(p, m == MasterRegisterList::Add);
+        return S::savePurchase(S::purchaseOf(m_purchases->record()), m == MasterRegisterList::Add);
     };
     s.remove = [this] { return S::removePurchase(m_purchases->text(kBuyNo)); };
     s.refresh = [this] {
@@ -253,17 +266,12 @@ void AssetForm::reloadPurchases() {
 }
 
 void AssetForm::fillAssetLists() {
-    const QList<QStringList> rows = S::purchaseRows();
-    m_purchases->load(rows);
+    const QList<QVariantMap> records =
+        FormParts::recordsOf(S::purchases(), [](const S::Purchase& p) { return S::recordOf(p); });
+    m_purchases->load(FormParts::listRows(purchaseList(), records));
     markInUse(m_purchases->grid());
-    QList<QStringList> left;
-    for (const QStringList& r : rows) {
-        QStringList cells;
-        for (int c : kLeftOrder)
-            cells << r.value(c);
-        left << cells;
-    }
-    fill(m_left, kLeftFormat, kLeftWidths, left);
+    fill(m_left, FormParts::formatOf(leftList()), FormParts::widthsOf(leftList()),
+         FormParts::listRows(leftList(), records));
     markInUse(m_left);
 }
 

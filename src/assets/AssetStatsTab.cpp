@@ -5,10 +5,12 @@
 #include "common/Prompt.h"
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/ContractFormParts.h"
+#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 
 #include <QComboBox>
@@ -23,14 +25,48 @@ using namespace ContractParts;
 
 namespace {
 
-const QString kAssetFormat =
-    QStringLiteral("^序号|^资产编号|^购置日期|^资产名称|^规格型号|^单位|^数量|^采购金额|^累计折旧额");
-const std::vector<int> kAssetWidths{800, 1400, 1300, 1500, 1300, 800, 800, 1500, 1500};
-const QString kUseFormat = QStringLiteral(
-    "^序号|^折旧编号|^工地名称|^资产编号|^资产名称|^进场日期|^出场日期|^数量|^日折旧额|^折旧额");
-const std::vector<int> kUseWidths{700, 1300, 1300, 1100, 1200, 1200, 1200, 800, 900, 1500};
-const QString kStatsSite = QStringLiteral("工地名称"), kStatsNo = QStringLiteral("资产编号"),
-              kStatsName = QStringLiteral("资产名称"), kStatsGrade = QStringLiteral("规格型号");
+using FormParts::ListColumn;
+using Stats = AssetStore::Statistics;
+
+const QList<ListColumn>& assetColumns() {
+    static const QList<ListColumn> c{{{}, QStringLiteral("^序号"), 800},      {{}, QStringLiteral("^资产编号"), 1400},
+                                     {{}, QStringLiteral("^购置日期"), 1300}, {{}, QStringLiteral("^资产名称"), 1500},
+                                     {{}, QStringLiteral("^规格型号"), 1300}, {{}, QStringLiteral("^单位"), 800},
+                                     {{}, QStringLiteral("^数量"), 800},      {{}, QStringLiteral("^采购金额"), 1500},
+                                     {{}, QStringLiteral("^累计折旧额"), 1500}};
+    return c;
+}
+const QList<ListColumn>& useColumns() {
+    static const QList<ListColumn> c{{{}, QStringLiteral("^序号"), 700},      {{}, QStringLiteral("^折旧编号"), 1300},
+                                     {{}, QStringLiteral("^工地名称"), 1300}, {{}, QStringLiteral("^资产编号"), 1100},
+                                     {{}, QStringLiteral("^资产名称"), 1200}, {{}, QStringLiteral("^进场日期"), 1200},
+                                     {{}, QStringLiteral("^出场日期"), 1200}, {{}, QStringLiteral("^数量"), 800},
+                                     {{}, QStringLiteral("^日折旧额"), 900},  {{}, QStringLiteral("^折旧额"), 1500}};
+    return c;
+}
+
+// Each line under its number, then the total in the last column when there is a line.
+template <class Line, class Cells>
+QList<QStringList> numbered(const QList<Line>& lines, Cells cells, Num::Decimal total, int width) {
+    QList<QStringList> rows;
+    for (const Line& l : lines)
+        rows << QStringList{QString::number(rows.size() + 1)} + cells(l);
+    if (!rows.isEmpty()) {
+        QStringList sum(width);
+        sum.first() = QStringLiteral("合计:");
+        sum.last() = total.text();
+        rows << sum;
+    }
+    return rows;
+}
+
+void showLines(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
+    fill(g, FormParts::formatOf(columns), FormParts::widthsOf(columns), rows);
+}
+
+const QString kStatsSite = Col::AssetUse::site, kStatsNo = Col::AssetUse::asset,
+              kStatsName = Col::AssetUse::name;
+const QString kStatsGrade = QStringLiteral("规格型号"); // shown only
 
 } // namespace
 
@@ -89,24 +125,40 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(frame);
     v->addWidget(new QLabel(QStringLiteral("固定资产统计明细"), this));
     v->addWidget(new QLabel(QStringLiteral("固定资产明细"), this));
-    m_grids[0] = grid(this, QStringLiteral("MSFMX(1)"), kAssetFormat, kAssetWidths, false);
+    m_grids[0] = grid(this, QStringLiteral("MSFMX(1)"), FormParts::formatOf(assetColumns()),
+                      FormParts::widthsOf(assetColumns()), false);
     v->addWidget(m_grids[0], 1);
     v->addWidget(new QLabel(QStringLiteral("固定资产折旧明细"), this));
-    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), kUseFormat, kUseWidths, false);
+    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), FormParts::formatOf(useColumns()),
+                      FormParts::widthsOf(useColumns()), false);
     v->addWidget(m_grids[1], 1);
 }
 
 void AssetStatsTab::run() {
     const AssetStore::Statistics s =
         AssetStore::statistics(criterion(kStatsSite), criterion(kStatsNo), Clock::today());
-    fill(m_grids[0], kAssetFormat, kAssetWidths, s.assets);
-    fill(m_grids[1], kUseFormat, kUseWidths, s.uses);
+    showLines(m_grids[0], assetColumns(),
+         numbered(
+             s.assets,
+             [](const Stats::AssetLine& a) {
+                 return QStringList{a.no,   a.date,  a.name, a.grade, a.unit, a.quantity.text(), a.amount.text(),
+                                    a.depreciation.text()};
+             },
+             s.assetTotal, int(assetColumns().size())));
+    showLines(m_grids[1], useColumns(),
+         numbered(
+             s.uses,
+             [](const Stats::UseLine& u) {
+                 return QStringList{u.no,     u.site, u.asset,          u.name,          u.arrived,
+                                    u.left,   u.quantity.text(), u.daily.text(), u.depreciation.text()};
+             },
+             s.useTotal, int(useColumns().size())));
 }
 
 void AssetStatsTab::clear() {
     m_fields.clear();
-    fill(m_grids[0], kAssetFormat, kAssetWidths, {});
-    fill(m_grids[1], kUseFormat, kUseWidths, {});
+    showLines(m_grids[0], assetColumns(), {});
+    showLines(m_grids[1], useColumns(), {});
 }
 
 void AssetStatsTab::assetChosen(const QString& no, const QString& name, const QString& grade) {

@@ -48,7 +48,7 @@ QList<HeaderField> contractItemFields() {
 
 ContractItemTab::ContractItemTab(MasterRegisterList* modes, QWidget* form)
     : ContractRegisterTab(form, [] {
-          return ContractParts::recordsOf(ContractStore::items(), [](const ContractStore::ClaimItem& r) {
+          return FormParts::recordsOf(ContractStore::items(), [](const ContractStore::ClaimItem& r) {
               return ContractStore::recordOf(r);
           });
       }) {

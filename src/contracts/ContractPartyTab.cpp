@@ -72,7 +72,7 @@ QList<HeaderField> contractPartyFields() {
 
 ContractPartyTab::ContractPartyTab(QWidget* form)
     : ContractRegisterTab(form, [] {
-          return ContractParts::recordsOf(ContractStore::parties(), [](const ContractStore::Party& r) {
+          return FormParts::recordsOf(ContractStore::parties(), [](const ContractStore::Party& r) {
               return ContractStore::recordOf(r);
           });
       }) {

@@ -62,7 +62,7 @@ ContractRegisterTab::ContractRegisterTab(QWidget* form, std::function<QList<QVar
     : QWidget(form), m_records(std::move(records)) {}
 
 void ContractRegisterTab::reload() {
-    m_list->load(ContractParts::listRows(m_list->fields(), m_records()));
+    m_list->load(FormParts::listRows(m_list->fields(), m_records()));
 }
 
 void ContractRegisterTab::reset() {
@@ -149,20 +149,6 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
     for (const QStringList& r : rows)
         g->addRow(r);
     g->setRow(0);
-}
-
-QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records) {
-    int width = 0;
-    for (const HeaderField& f : fields.fields())
-        width = std::max(width, f.listColumn + 1);
-    QList<QStringList> rows;
-    for (const QVariantMap& r : records) {
-        QStringList cells(width);
-        for (const HeaderField& f : fields.fields())
-            if (f.listColumn >= 0 && !f.column.isEmpty()) cells[f.listColumn] = r.value(f.column).toString();
-        rows << cells;
-    }
-    return rows;
 }
 
 MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {

@@ -81,16 +81,6 @@ QAction* button(QToolBar* bar, int number);
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
-// Records by column as a register list shows them: each in the list column of the field that
-// shows its column.
-QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records);
-// Typed records each made a record by column.
-template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& records, RecordOf recordOf) {
-    QList<QVariantMap> byColumn;
-    for (const T& r : records)
-        byColumn << recordOf(r);
-    return byColumn;
-}
 
 // A register list on a tab of 分包合同管理, owned by `form`: its grid under the inputs, a row
 // chosen by a click or a move, a failed save told as "保存数据库失败！"; what is typed on the tab

@@ -186,9 +186,80 @@ inline constexpr ColumnName end{table, u"竣工日期"};
 
 // ---- assets --------------------------------------------------------------------------------
 
+// The fixed assets bought; 状态 is 1 while units are in use on a site.
+namespace Asset {
+inline constexpr TableName table{u"固定资产管理表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName invoice{table, u"票据号码"};
+inline constexpr ColumnName name{table, u"资产名称"};
+inline constexpr ColumnName grade{table, u"规格"};
+inline constexpr ColumnName supplier{table, u"供应商名称"};
+inline constexpr ColumnName unit{table, u"单位"};
+inline constexpr ColumnName quantity{table, u"数量"};
+inline constexpr ColumnName price{table, u"单价"};
+inline constexpr ColumnName amount{table, u"金额"};
+inline constexpr ColumnName paid{table, u"付款标志"};
+inline constexpr ColumnName method{table, u"付款方式"};
+inline constexpr ColumnName depreciated{table, u"已提折旧"};
+inline constexpr ColumnName remark{table, u"备注"};
+inline constexpr ColumnName state{table, u"状态"};
+inline constexpr ColumnName bank{table, u"银行"};
+inline constexpr ColumnName account{table, u"银行帐号"};
+inline constexpr ColumnName site{table, u"工地名称"};
+} // namespace Asset
+
+// The uses of an asset on a site, each with its depreciation.
+namespace AssetUse {
+inline constexpr TableName table{u"固定资产折旧表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName asset{table, u"资产编号"};
+inline constexpr ColumnName name{table, u"资产名称"};
+inline constexpr ColumnName grade{table, u"规格"};
+inline constexpr ColumnName unit{table, u"单位"};
+inline constexpr ColumnName quantity{table, u"数量"};
+inline constexpr ColumnName daily{table, u"日折旧额"};
+inline constexpr ColumnName arrived{table, u"进场日期"};
+inline constexpr ColumnName left{table, u"出场日期"};
+inline constexpr ColumnName depreciation{table, u"折旧额"};
+inline constexpr ColumnName remark{table, u"备注"};
+} // namespace AssetUse
+
 // ---- end of assets
 
 // ---- staff ---------------------------------------------------------------------------------
+
+namespace Staff {
+inline constexpr TableName table{u"员工表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName idCard{table, u"身份证"};
+inline constexpr ColumnName trade{table, u"工种"};
+inline constexpr ColumnName phone{table, u"电话"};
+inline constexpr ColumnName address{table, u"住址"};
+inline constexpr ColumnName startDate{table, u"到岗日期"};
+inline constexpr ColumnName wageType{table, u"工资类型"};
+inline constexpr ColumnName baseWage{table, u"基本工资"};
+inline constexpr ColumnName debt{table, u"欠款金额"};
+inline constexpr ColumnName note{table, u"备注"};
+} // namespace Staff
+
+// A day of a person on a site.
+namespace Attendance {
+inline constexpr TableName table{u"员工考勤表"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName trade{table, u"部门"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName present{table, u"出勤"};
+inline constexpr ColumnName leave{table, u"事假"};
+inline constexpr ColumnName sick{table, u"病假"};
+inline constexpr ColumnName overtime{table, u"加班"};
+inline constexpr ColumnName year{table, u"年"};
+inline constexpr ColumnName month{table, u"月"};
+inline constexpr ColumnName day{table, u"日"};
+} // namespace Attendance
 
 // ---- end of staff
 
@@ -218,6 +289,32 @@ inline constexpr ColumnName balance{table, u"帐户余额"};
 // ---- end of finance
 
 // ---- sitelog -------------------------------------------------------------------------------
+
+// The construction diary: one page a site and day.
+namespace Diary {
+inline constexpr TableName table{u"施工日志表"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName year{table, u"年"};
+inline constexpr ColumnName month{table, u"月"};
+inline constexpr ColumnName day{table, u"日"};
+inline constexpr ColumnName weekday{table, u"星期"};
+inline constexpr ColumnName dayWeather{table, u"白天天气"};
+inline constexpr ColumnName nightWeather{table, u"夜间天气"};
+inline constexpr ColumnName dayWind{table, u"白天风力"};
+inline constexpr ColumnName nightWind{table, u"夜间风力"};
+inline constexpr ColumnName dayHigh{table, u"白天最高气温"};
+inline constexpr ColumnName dayLow{table, u"白天最低气温"};
+inline constexpr ColumnName nightHigh{table, u"夜间最高气温"};
+inline constexpr ColumnName nightLow{table, u"夜间最低气温"};
+inline constexpr ColumnName dayNote{table, u"白天备注"};
+inline constexpr ColumnName nightNote{table, u"夜间备注"};
+inline constexpr ColumnName work{table, u"生产记录"};
+inline constexpr ColumnName safety{table, u"技术安全记录"};
+inline constexpr ColumnName materials{table, u"材料进场记录"};
+inline constexpr ColumnName manager{table, u"工程负责人"};
+inline constexpr ColumnName writer{table, u"记录人"};
+} // namespace Diary
 
 // ---- end of sitelog
 
