@@ -205,6 +205,14 @@ void MasterRegisterList::fill(const QList<QStringList>& rows, bool selectFirst) 
     m_filling = false;
 }
 
+QStringList MasterRegisterList::cells(int row) const {
+    QStringList out;
+    if (row < 0 || row >= m_grid->rows()) return out;
+    for (int c = 0; c < m_grid->cols(); ++c)
+        out << m_grid->textMatrix(row, c);
+    return out;
+}
+
 int MasterRegisterList::rowOf(int no) const {
     for (int r = 1; r < m_grid->rows(); ++r)
         if (!m_grid->textMatrix(r, 0).isEmpty() && wholeNumber(m_grid->textMatrix(r, 0)) == no) return r;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
 #include "documents/FieldList.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -183,6 +186,8 @@ public:
     // The list shows these rows in place of its own (a filter, a refusal); the entry and what is
     // typed in it stay unsaved work.
     void showRows(const QList<QStringList>& rows);
+    // The cells of a row of the list; none for a row it does not have.
+    QStringList cells(int row) const;
     // The row of the list whose first cell is this number; -1 when none.
     int rowOf(int no) const;
 
@@ -224,4 +229,190 @@ private:
     bool m_filling = false;
     bool m_closing = false;
     UnsavedWork* m_work = nullptr;
+};
+
+// ---- a register's record, declared once --------------------------------------------------------
+//
+// Each column of a register is declared once: the stored column (a Col:: name), its caption and
+// width in the list, the record member it binds and the input that shows it. The list's format,
+// widths and fields, its rows from records and the record in its inputs all come from there.
+//
+//   const RecordColumns<Store::Worker> columns{
+//       {.column = Col::Worker::no, .caption = "^编号", .width = 800, .member = member(&Worker::no),
+//        .field = HeaderField{.name = "Txt(0)", .role = HeaderField::Role::Number}},
+//       {.column = Col::Worker::name, .caption = "^名称", .width = 2000, .member = member(&Worker::name),
+//        .field = HeaderField{.name = "Txt(1)", .required = "名称不能为空！"}}};
+//   columns.declare(setup);                     // format, widths, fields
+//   m_list->load(columns.rows(Store::workers()));
+//   Store::save(columns.read(*m_list));         // the record the inputs show
+namespace MasterRegister {
+
+// How a record's member reads as a cell's or an input's text, and takes such a text back.
+template <class R> struct Member {
+    std::function<QString(const R&)> get;
+    std::function<void(R&, const QString&)> set;
+    explicit operator bool() const { return bool(get); }
+};
+
+template <class R> Member<R> member(QString R::*m) {
+    return {[m](const R& r) { return r.*m; }, [m](R& r, const QString& t) { r.*m = t; }};
+}
+// A whole number; a blank or non-number text is 0.
+template <class R> Member<R> member(int R::*m) {
+    return {[m](const R& r) { return QString::number(r.*m); },
+            [m](R& r, const QString& t) { r.*m = wholeNumber(t); }};
+}
+// A decimal shown as `text` gives it (its plain text unless told).
+template <class R> Member<R> member(Num::Decimal R::*m, std::function<QString(Num::Decimal)> text = {}) {
+    return {[m, text](const R& r) { return text ? text(r.*m) : (r.*m).text(); },
+            [m](R& r, const QString& t) { r.*m = Num::Decimal::parse(t.trimmed()); }};
+}
+// A day as "yyyy-MM-dd"; blank when there is none. A stored time after the day is dropped.
+template <class R> Member<R> member(QDate R::*m) {
+    return {[m](const R& r) { return (r.*m).toString(QStringLiteral("yyyy-MM-dd")); },
+            [m](R& r, const QString& t) {
+                r.*m = QDate::fromString(t.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+            }};
+}
+// A flag shown as `on` or `off`; it is set by a text that reads `on`.
+template <class R>
+Member<R> member(bool R::*m, const QString& on = QStringLiteral("1"),
+                 const QString& off = QStringLiteral("0")) {
+    return {[m, on, off](const R& r) { return r.*m ? on : off; },
+            [m, on](R& r, const QString& t) { r.*m = t.trimmed() == on; }};
+}
+
+// One column of a register: shown in the list when it has a caption, entered in its input when
+// it declares one, carried by the record when it binds a member.
+template <class R> struct Column {
+    QString column{};  // the stored column (a Col:: name); empty: shown only
+    QString caption{}; // the list's title as its format gives it ("^编号": centred); empty: not listed
+    int width = 0;     // twips; 0 after the last width given: the grid's own
+    Member<R> member{};
+    // The input showing it: it takes the stored column and the list column from here (a
+    // listColumn it declares itself stays).
+    std::optional<HeaderField> field{};
+    // Where the input is made among the inputs (the Tab order) when it differs from the list's
+    // order: give every input its place, or none.
+    int entry = -1;
+};
+
+} // namespace MasterRegister
+
+template <class R> class RecordColumns {
+public:
+    using Column = MasterRegister::Column<R>;
+
+    RecordColumns(std::initializer_list<Column> columns) : m_columns(columns) {}
+
+    const QList<Column>& columns() const { return m_columns; }
+
+    // The list's FormatString and widths: one title and width for each listed column.
+    QString format() const {
+        QStringList titles;
+        for (const Column& c : m_columns)
+            if (!c.caption.isEmpty()) titles << c.caption;
+        return titles.join(QLatin1Char('|'));
+    }
+    // The listed columns' widths up to the last one given: the columns after it keep the grid's own.
+    std::vector<int> widths() const {
+        std::vector<int> w;
+        for (const Column& c : m_columns)
+            if (!c.caption.isEmpty()) w.push_back(c.width);
+        while (!w.empty() && w.back() == 0)
+            w.pop_back();
+        return w;
+    }
+    int listed() const {
+        return int(std::count_if(m_columns.begin(), m_columns.end(),
+                                 [](const Column& c) { return !c.caption.isEmpty(); }));
+    }
+    // The list column of a stored column; -1 when it is not listed.
+    int listColumn(const QString& column) const {
+        int at = 0;
+        for (const Column& c : m_columns) {
+            if (!c.caption.isEmpty() && c.column == column) return at;
+            if (!c.caption.isEmpty()) ++at;
+        }
+        return -1;
+    }
+    // The inputs, each with its stored column and its list column, in the order of their
+    // `entry` (else as declared).
+    QList<HeaderField> fields() const {
+        std::vector<std::pair<int, HeaderField>> made;
+        int at = 0;
+        for (const Column& c : m_columns) {
+            if (c.field) {
+                HeaderField f = *c.field;
+                f.column = storedBy(c);
+                if (f.listColumn < 0 && !c.caption.isEmpty()) f.listColumn = at;
+                made.emplace_back(c.entry >= 0 ? c.entry : int(made.size()), f);
+            }
+            if (!c.caption.isEmpty()) ++at;
+        }
+        std::stable_sort(made.begin(), made.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<HeaderField> out;
+        for (auto& [order, f] : made)
+            out << f;
+        return out;
+    }
+    // The declaration in a list's setup: its format, columns, widths and inputs.
+    void declare(MasterRegisterList::Setup& s) const {
+        s.format = format();
+        s.cols = listed();
+        s.widths = widths();
+        s.fields = fields();
+    }
+
+    // A record's cells in the listed columns; a column binding no member shows nothing.
+    QStringList cells(const R& r) const {
+        QStringList out;
+        for (const Column& c : m_columns)
+            if (!c.caption.isEmpty()) out << (c.member ? c.member.get(r) : QString());
+        return out;
+    }
+    QList<QStringList> rows(const QList<R>& records) const {
+        QList<QStringList> out;
+        out.reserve(records.size());
+        for (const R& r : records)
+            out << cells(r);
+        return out;
+    }
+
+    // The record a list row's cells show, over `r` (the members no listed column shows keep
+    // its values).
+    R fromCells(const QStringList& cells, R r = {}) const {
+        int at = 0;
+        for (const Column& c : m_columns) {
+            if (c.caption.isEmpty()) continue;
+            if (c.member) c.member.set(r, cells.value(at));
+            ++at;
+        }
+        return r;
+    }
+    R fromRow(const MasterRegisterList& list, int row, R r = {}) const {
+        return fromCells(list.cells(row), r);
+    }
+
+    // The record the inputs show, over `r` (the members no input shows keep its values).
+    R read(const FieldSet& set, R r = {}) const {
+        for (const Column& c : m_columns)
+            if (c.field && c.member) c.member.set(r, set.text(storedBy(c)));
+        return r;
+    }
+    R read(const MasterRegisterList& list, R r = {}) const { return read(list.fields(), r); }
+    // The record in the inputs that show its members.
+    void show(const FieldSet& set, const R& r) const {
+        for (const Column& c : m_columns)
+            if (c.field && c.member) MasterRegister::setText(set.ofColumn(storedBy(c)), c.member.get(r));
+    }
+    void show(const MasterRegisterList& list, const R& r) const { show(list.fields(), r); }
+
+private:
+    static QString storedBy(const Column& c) {
+        return c.field->column.isEmpty() ? c.column : c.field->column;
+    }
+
+    QList<Column> m_columns;
 };

@@ -4,6 +4,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "documents/ContractFormParts.h"
@@ -21,28 +22,20 @@
 #include <QVBoxLayout>
 
 using namespace ContractParts;
+using MasterRegister::member;
 
 namespace {
 
-const QString kSettlementFormat =
-    QStringLiteral("^序号|^编号|^工地名称|^姓名|^入库未付款金额|^已付款金额|^结算金额|^"
-                   "付款方式|^银行|^银行帐号|^备注|^结算日期");
-const std::vector<int> kSettlementWidths{600,  1500, 1800, 1800, 1500, 1500,
-                                         1500, 1000, 1500, 1800, 1500, 1200};
-
-const QString kQuerySite = QStringLiteral("工地名称");
-const QString kQuerySupplier = QStringLiteral("姓名");
 const QString kQueryFrom = QStringLiteral("开始日期");
 const QString kQueryTo = QStringLiteral("结束日期");
-const QString kQueryNo = QStringLiteral("编号");
 
 QList<HeaderField> queryConditions() {
-    return {{.column = kQuerySite,
+    return {{.column = Col::SupplierSettlement::site,
              .name = QStringLiteral("Cmb(0)"),
              .kind = HeaderField::Kind::Combo,
              .label = QStringLiteral("工地名称"),
              .fill = [] { return ListStore::sites(); }},
-            {.column = kQuerySupplier,
+            {.column = Col::SupplierSettlement::supplier,
              .name = QStringLiteral("Cmb(1)"),
              .kind = HeaderField::Kind::Combo,
              .label = QStringLiteral("供应商名称"),
@@ -58,37 +51,86 @@ QList<HeaderField> queryConditions() {
              .col = 6}};
 }
 
-// The panel's fields one to a row, each with the grid column that fills it.
-QList<HeaderField> shownFields() {
-    const struct {
-        const char* column;
-        const char* name;
-        const char* label;
-        int gridColumn;
-    } panel[] = {{"编号", "TxtBh", "结算编号:", 1},
-                 {"姓名", "CmbJS(1)", "供应商名称：", 3},
-                 {"结算日期", "TxtJS(5)", "结算日期：", 11},
-                 {"工地名称", "CmbJS(3)", "工地名称：", 2},
-                 {"入库未付款金额", "TxtJS(0)", "结算时入库未付货款总金额", 4},
-                 {"已付款金额", "TxtJS(1)", "结算时已付款金额(包括预付)", 5},
-                 {"结算金额", "TxtJS(3)", "结算金额(应付款)", 6},
-                 {"付款方式", "CmbJS(2)", "付款方式", 7},
-                 {"银行", "TxtBank", "银行", 8},
-                 {"银行帐号", "TxtBankNo", "银行帐号", 9},
-                 {"备注", "TxtJS(4)", "", 10}};
-    QList<HeaderField> f;
-    for (const auto& p : panel) {
-        const QString name = QString::fromUtf8(p.name);
-        f << HeaderField{.column = QString::fromUtf8(p.column),
-                         .name = name,
-                         .kind = name.startsWith(QLatin1String("Cmb")) ? HeaderField::Kind::Combo
-                                                                       : HeaderField::Kind::Text,
-                         .label = QString::fromUtf8(p.label),
-                         .row = int(f.size()),
-                         .listColumn = p.gridColumn};
-    }
-    return f;
+using Stored = SupplierDue::StoredSettlement;
+namespace C = Col::SupplierSettlement;
+
+// A field of the panel at its row (the panel shows one a row).
+HeaderField shown(const char* name, const char* label, int row) {
+    const QString n = QString::fromUtf8(name);
+    return {.name = n,
+            .kind = n.startsWith(QLatin1String("Cmb")) ? HeaderField::Kind::Combo : HeaderField::Kind::Text,
+            .label = QString::fromUtf8(label),
+            .row = row};
 }
+
+// The list of settlements, numbered, and the panel's fields showing the chosen one.
+const RecordColumns<Stored> kSettlements{{.caption = QStringLiteral("^序号"), .width = 600},
+                                         {.column = C::no,
+                                          .caption = QStringLiteral("^编号"),
+                                          .width = 1500,
+                                          .member = member(&Stored::no),
+                                          .field = shown("TxtBh", "结算编号:", 0),
+                                          .entry = 0},
+                                         {.column = C::site,
+                                          .caption = QStringLiteral("^工地名称"),
+                                          .width = 1800,
+                                          .member = member(&Stored::site),
+                                          .field = shown("CmbJS(3)", "工地名称：", 3),
+                                          .entry = 3},
+                                         {.column = C::supplier,
+                                          .caption = QStringLiteral("^姓名"),
+                                          .width = 1800,
+                                          .member = member(&Stored::supplier),
+                                          .field = shown("CmbJS(1)", "供应商名称：", 1),
+                                          .entry = 1},
+                                         {.column = C::unpaid,
+                                          .caption = QStringLiteral("^入库未付款金额"),
+                                          .width = 1500,
+                                          .member = member(&Stored::unpaid),
+                                          .field = shown("TxtJS(0)", "结算时入库未付货款总金额", 4),
+                                          .entry = 4},
+                                         {.column = C::paid,
+                                          .caption = QStringLiteral("^已付款金额"),
+                                          .width = 1500,
+                                          .member = member(&Stored::paid),
+                                          .field = shown("TxtJS(1)", "结算时已付款金额(包括预付)", 5),
+                                          .entry = 5},
+                                         {.column = C::amount,
+                                          .caption = QStringLiteral("^结算金额"),
+                                          .width = 1500,
+                                          .member = member(&Stored::amount),
+                                          .field = shown("TxtJS(3)", "结算金额(应付款)", 6),
+                                          .entry = 6},
+                                         {.column = C::method,
+                                          .caption = QStringLiteral("^付款方式"),
+                                          .width = 1000,
+                                          .member = member(&Stored::method),
+                                          .field = shown("CmbJS(2)", "付款方式", 7),
+                                          .entry = 7},
+                                         {.column = C::bank,
+                                          .caption = QStringLiteral("^银行"),
+                                          .width = 1500,
+                                          .member = member(&Stored::bank),
+                                          .field = shown("TxtBank", "银行", 8),
+                                          .entry = 8},
+                                         {.column = C::account,
+                                          .caption = QStringLiteral("^银行帐号"),
+                                          .width = 1800,
+                                          .member = member(&Stored::account),
+                                          .field = shown("TxtBankNo", "银行帐号", 9),
+                                          .entry = 9},
+                                         {.column = C::note,
+                                          .caption = QStringLiteral("^备注"),
+                                          .width = 1500,
+                                          .member = member(&Stored::note),
+                                          .field = shown("TxtJS(4)", "", 10),
+                                          .entry = 10},
+                                         {.column = C::date,
+                                          .caption = QStringLiteral("^结算日期"),
+                                          .width = 1200,
+                                          .member = member(&Stored::date),
+                                          .field = shown("TxtJS(5)", "结算日期：", 2),
+                                          .entry = 2}};
 
 } // namespace
 
@@ -100,13 +142,13 @@ SettlementQueryForm::SettlementQueryForm(QWidget* parent) : EntryDialog(parent) 
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
     m_conditions.build(box, g, queryConditions());
-    m_grid = grid(this, QStringLiteral("MSF"), kSettlementFormat, kSettlementWidths);
+    m_grid = grid(this, QStringLiteral("MSF"), kSettlements.format(), kSettlements.widths());
     connect(m_grid, &FlexGrid::currentCellChanged, this, [this](int r, int) { showRow(r); });
 
     m_panel = new QGroupBox(QStringLiteral("供应商结算明细"), this);
     m_panel->setObjectName(QStringLiteral("PicMX"));
     auto* p = new QGridLayout(m_panel);
-    m_shown.build(m_panel, p, shownFields());
+    m_shown.build(m_panel, p, kSettlements.fields());
     for (const FieldSet* set : {&m_conditions, &m_shown})
         for (const HeaderField& f : set->fields())
             InputFilters::focusColour(set->widgetOf(f));
@@ -137,14 +179,14 @@ bool SettlementQueryForm::query() {
     auto condition = [this](const QString& column) {
         return MasterRegister::text(m_conditions.ofColumn(column));
     };
-    const QList<QStringList> rows = SupplierDue::settlementRows(
-        condition(kQuerySite), condition(kQuerySupplier), condition(kQueryFrom), condition(kQueryTo), &ok);
-    QList<QStringList> numbered;
-    for (const QStringList& r : rows)
-        numbered << (QStringList{QString::number(numbered.size() + 1)} + r);
+    QList<QStringList> numbered = kSettlements.rows(SupplierDue::settlements(
+        condition(Col::SupplierSettlement::site), condition(Col::SupplierSettlement::supplier),
+        condition(kQueryFrom), condition(kQueryTo), &ok));
+    for (int i = 0; i < numbered.size(); ++i)
+        numbered[i][0] = QString::number(i + 1);
     {
         const QSignalBlocker quiet(m_grid);
-        fill(m_grid, kSettlementFormat, kSettlementWidths, numbered);
+        fill(m_grid, kSettlements.format(), kSettlements.widths(), numbered);
     }
     if (!ok) {
         Prompt::message(QStringLiteral("显示明细表出错，请稍后在试！"));
@@ -162,7 +204,7 @@ void SettlementQueryForm::showRow(int row) {
 }
 
 void SettlementQueryForm::print() {
-    const QString no = MasterRegister::text(m_shown.ofColumn(kQueryNo)).trimmed();
+    const QString no = MasterRegister::text(m_shown.ofColumn(Col::SupplierSettlement::no)).trimmed();
     if (no.isEmpty()) {
         Prompt::message(QStringLiteral("请选择要打印的记录!"));
         return;

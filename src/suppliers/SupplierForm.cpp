@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
@@ -36,14 +37,106 @@ namespace S = SupplierStore;
 
 namespace {
 
-const QString kListFormat = QStringLiteral("^编号|^供应商类别|<供应商名称");
-const std::vector<int> kListWidths{800, 1200, 2500};
+using Supplier = S::Supplier;
+
+// The form's own list of suppliers.
+const RecordColumns<Supplier> kSideList{{.column = Col::Supplier::no,
+                                         .caption = QStringLiteral("^编号"),
+                                         .width = 800,
+                                         .member = member(&Supplier::no)},
+                                        {.column = Col::Supplier::flags,
+                                         .caption = QStringLiteral("^供应商类别"),
+                                         .width = 1200,
+                                         .member = member(&Supplier::flags)},
+                                        {.column = Col::Supplier::name,
+                                         .caption = QStringLiteral("<供应商名称"),
+                                         .width = 2500,
+                                         .member = member(&Supplier::name)}};
+
+// An input of the register at its row and column; emptied for the next supplier.
+HeaderField entry(int i, const char* label, int row, int col, bool limited = true) {
+    return registerField({}, QStringLiteral("Txt(%1)").arg(i), QString::fromUtf8(label), row, col, -1,
+                         HeaderField::Kind::Text, limited ? Col::Supplier::table.name() : QString());
+}
+
+HeaderField numberEntry() {
+    HeaderField f = entry(0, "编号：", 0, 0);
+    f.role = HeaderField::Role::Number;
+    f.locked = true;
+    f.clearedForNext = false;
+    return f;
+}
+
+HeaderField limitEntry() {
+    HeaderField f = entry(7, "付款限额：", 4, 2, false);
+    f.numeric = true;
+    return f;
+}
+
+// The register: its list, its inputs and the supplier they show. 类别 shows in the kinds'
+// check list and 核算标志 in its check box.
+const RecordColumns<Supplier> kRegister{{.column = Col::Supplier::no,
+                                         .caption = QStringLiteral("^ 编号"),
+                                         .width = 900,
+                                         .member = member(&Supplier::no),
+                                         .field = numberEntry()},
+                                        {.column = Col::Supplier::flags,
+                                         .caption = QStringLiteral("类别"),
+                                         .width = 1200,
+                                         .member = member(&Supplier::flags)},
+                                        {.column = Col::Supplier::name,
+                                         .caption = QStringLiteral("供应商名称"),
+                                         .width = 2500,
+                                         .member = member(&Supplier::name),
+                                         .field = entry(1, "供应商名称：", 0, 2)},
+                                        {.column = Col::Supplier::contact,
+                                         .caption = QStringLiteral("法人代表"),
+                                         .width = 1500,
+                                         .member = member(&Supplier::contact),
+                                         .field = entry(2, "法人(联系人)：", 2, 0)},
+                                        {.column = Col::Supplier::title,
+                                         .caption = QStringLiteral("法人职务"),
+                                         .width = 1500,
+                                         .member = member(&Supplier::title),
+                                         .field = entry(3, "法人(联系人)职务：", 2, 2)},
+                                        {.column = Col::Supplier::post,
+                                         .caption = QStringLiteral("邮政编号"),
+                                         .width = 1500,
+                                         .member = member(&Supplier::post),
+                                         .field = entry(4, "邮政编号：", 3, 0)},
+                                        {.column = Col::Supplier::phone,
+                                         .caption = QStringLiteral("联系电话"),
+                                         .width = 2000,
+                                         .member = member(&Supplier::phone),
+                                         .field = entry(5, "联系电话：", 3, 2)},
+                                        {.column = Col::Supplier::address,
+                                         .caption = QStringLiteral("地址"),
+                                         .width = 2000,
+                                         .member = member(&Supplier::address),
+                                         .field = entry(6, "地    址：", 4, 0)},
+                                        {.column = Col::Supplier::limit,
+                                         .caption = QStringLiteral("付款限额"),
+                                         .width = 1000,
+                                         .member = member(&Supplier::limit),
+                                         .field = limitEntry()},
+                                        {.column = Col::Supplier::bank,
+                                         .caption = QStringLiteral("银行名称"),
+                                         .width = 2000,
+                                         .member = member(&Supplier::bank),
+                                         .field = entry(8, "银行名称：", 5, 0)},
+                                        {.column = Col::Supplier::account,
+                                         .caption = QStringLiteral("帐号"),
+                                         .width = 2000,
+                                         .member = member(&Supplier::account),
+                                         .field = entry(9, "帐   号：", 5, 2)},
+                                        {.column = Col::Supplier::costed,
+                                         .caption = QStringLiteral("^核算标志"),
+                                         .width = 900,
+                                         .member = member(&Supplier::costed)}};
+
 const QStringList kKindItems = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                 QStringLiteral("机械设备(固定资产)"), QStringLiteral("租赁材料"),
                                 QStringLiteral("运输")};
-
-const QString kLimit = QStringLiteral("付款限额");
-const QString kName = QStringLiteral("供应商名称");
 
 } // namespace
 
@@ -70,7 +163,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { nodeClicked(i); });
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
-    m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
+    m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kSideList.format(), kSideList.widths(), false);
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });
@@ -116,7 +209,7 @@ int SupplierForm::editMode() const {
 
 bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
     // A message box or a list coming and going is no leaving of the box.
-    QLineEdit* limit = m_suppliers->line(kLimit);
+    QLineEdit* limit = m_suppliers->line(Col::Supplier::limit);
     if (watched == limit && InputFilters::leftByUser(e) && !m_inFocusStep && limit->text().size() > 4) {
         m_inFocusStep = true;
         Prompt::message(QStringLiteral("数字位数不能大于4位！"));
@@ -127,14 +220,14 @@ bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void SupplierForm::loadSupplierList() {
-    fill(m_list, kListFormat, kListWidths, S::listRows());
+    fill(m_list, kSideList.format(), kSideList.widths(), kSideList.rows(S::suppliers()));
 }
 
 void SupplierForm::supplierChosen(int row) {
     if (row < 1 || row >= m_list->rows()) return;
-    const int no = wholeNumber(m_list->textMatrix(row, 0));
-    const QString name = m_list->textMatrix(row, 2).trimmed();
-    m_suppliers->load(S::supplierRows(no));
+    const int no = wholeNumber(m_list->textMatrix(row, kSideList.listColumn(Col::Supplier::no)));
+    const QString name = m_list->textMatrix(row, kSideList.listColumn(Col::Supplier::name)).trimmed();
+    m_suppliers->load(kRegister.rows(S::suppliers(no)));
     m_vehicles->showSupplier(no);
     m_prices->showSupplier(no);
     m_payments->showSupplier(name);
@@ -198,44 +291,25 @@ QWidget* SupplierForm::buildRegister() {
     v->addWidget(new QLabel(QStringLiteral("2.法人代表一定要填写，可以与供应商名称相同。"), page));
 
     MasterRegisterList::Setup s;
-    s.format = QStringLiteral(
-        "^ 编号|类别|供应商名称|法人代表|法人职务|邮政编号|联系电话|地址|付款限额|银行名称|帐号|^核算标志");
-    s.widths = {900, 1200, 2500, 1500, 1500, 1500, 2000, 2000, 1000, 2000, 2000, 900};
-    const char* labels[] = {"编号：",     "供应商名称：", "法人(联系人)：", "法人(联系人)职务：",
-                            "邮政编号：", "联系电话：",   "地    址：",     "付款限额：",
-                            "银行名称：", "帐   号："};
-    const char* columns[] = {"编号", "供应商名称", "姓名",     "法人职务", "邮政编号",
-                             "电话", "地址",       "付款限额", "银行",     "银行帐号"};
-    for (int i = 0; i < 10; ++i) {
-        HeaderField f = registerField(columns[i], QStringLiteral("Txt(%1)").arg(i), labels[i],
-                                      i < 2 ? 0 : 2 + (i - 2) / 2, i < 2 ? i * 2 : ((i - 2) % 2) * 2,
-                                      i < 2 ? i * 2 : i + 1, HeaderField::Kind::Text,
-                                      i == 7 ? QString() : QStringLiteral("原材料供应商"));
-        f.numeric = i == 7;
-        if (i == 0) {
-            f.role = HeaderField::Role::Number;
-            f.locked = true;
-            f.clearedForNext = false;
-        }
-        s.fields.append(f);
-    }
-    s.focusOnAddColumn = kName;
+    kRegister.declare(s);
+    s.focusOnAddColumn = Col::Supplier::name;
     s.next = [] { return S::nextSupplierNo(); };
     s.adding = [this] {
-        m_suppliers->field(kName)->setEnabled(true);
+        m_suppliers->field(Col::Supplier::name)->setEnabled(true);
         m_check->setChecked(true);
     };
-    s.chosen = [this, grid](int row) {
-        showCategories(grid->textMatrix(row, 1).trimmed());
-        m_suppliers->field(kName)->setEnabled(false);
-        m_check->setChecked(wholeNumber(grid->textMatrix(row, 11)) == 1);
+    s.chosen = [this](int row) {
+        const Supplier listed = kRegister.fromRow(*m_suppliers, row);
+        showCategories(listed.flags.trimmed());
+        m_suppliers->field(Col::Supplier::name)->setEnabled(false);
+        m_check->setChecked(listed.costed);
     };
     s.check = [this] { return checkSupplier(); };
     s.store = [this](MasterRegisterList::Mode m) {
         return m == MasterRegisterList::Add ? S::addSupplier(supplierShown())
                                             : S::updateSupplier(supplierShown());
     };
-    s.remove = [this] { return S::removeSupplier(wholeNumber(m_suppliers->text(QStringLiteral("编号")))); };
+    s.remove = [this] { return S::removeSupplier(kRegister.read(*m_suppliers).no); };
     s.refresh = [this] {
         loadSupplierList();
         refreshRegister();
@@ -246,7 +320,7 @@ QWidget* SupplierForm::buildRegister() {
     s.trimCells = true;
     m_suppliers = new MasterRegisterList(grid, std::move(s), this);
     m_suppliers->placeFields(g, {m_check, m_kinds, grid});
-    m_suppliers->line(kLimit)->installEventFilter(this);
+    m_suppliers->line(Col::Supplier::limit)->installEventFilter(this);
     m_suppliers->chooseOnClick();
     m_suppliers->chooseOnMove();
     return page;
@@ -257,7 +331,7 @@ void SupplierForm::refreshRegister() {
         m_suppliers->setText(f.column, QString());
     showCategories({});
     m_check->setChecked(false);
-    m_suppliers->load(S::supplierRows());
+    m_suppliers->load(kRegister.rows(S::suppliers()));
     m_suppliers->setMode(MasterRegisterList::None);
     m_suppliers->apply({{AddRole}, {ModifyRole, DeleteRole, SaveRole}});
 }
@@ -276,9 +350,9 @@ QString SupplierForm::categories() const {
 
 bool SupplierForm::checkSupplier() {
     if (const QString m = S::flagsProblem(categories()); !m.isEmpty()) return FormParts::refuse(m);
-    QLineEdit* name = m_suppliers->line(kName);
-    QLineEdit* contact = m_suppliers->line(QStringLiteral("姓名"));
-    QLineEdit* limit = m_suppliers->line(kLimit);
+    QLineEdit* name = m_suppliers->line(Col::Supplier::name);
+    QLineEdit* contact = m_suppliers->line(Col::Supplier::contact);
+    QLineEdit* limit = m_suppliers->line(Col::Supplier::limit);
     if (name->text().trimmed().isEmpty())
         return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), name);
     if (contact->text().trimmed().isEmpty()) contact->setText(name->text().trimmed());
@@ -290,18 +364,7 @@ bool SupplierForm::checkSupplier() {
 }
 
 S::Supplier SupplierForm::supplierShown() const {
-    auto text = [this](const char* column) { return m_suppliers->text(QString::fromUtf8(column)); };
-    S::Supplier s;
-    s.no = wholeNumber(text("编号"));
-    s.name = text("供应商名称");
-    s.contact = text("姓名");
-    s.title = text("法人职务");
-    s.post = text("邮政编号");
-    s.phone = text("电话");
-    s.address = text("地址");
-    s.limit = Num::Decimal::parse(text("付款限额"));
-    s.bank = text("银行");
-    s.account = text("银行帐号");
+    Supplier s = kRegister.read(*m_suppliers);
     s.flags = categories();
     s.costed = m_check->isChecked();
     return s;

@@ -2,7 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
@@ -24,19 +24,30 @@ using PriceKind = HeaderField::Kind;
 
 namespace {
 
-const QString kPriceSupplier = QStringLiteral("供应商名称");
-const QString kPriceCategory = QStringLiteral("材料大类");
-const QString kPriceNo = QStringLiteral("编号");
-const QString kPriceName = QStringLiteral("品名");
-const QString kPriceGrade = QStringLiteral("规格");
+using Price = S::Price;
+namespace P = Col::SupplierPrice;
+const ColumnName kPriceCategory = Col::CatalogueItem::kind;
 const QString kPriceAmount = QStringLiteral("单位平均价格");
-const QString kPriceNote = QStringLiteral("备注");
 const QString kPriceRental = QStringLiteral("租赁材料");
+
+HeaderField entry(const QString& name, const char* label, int row, int col, PriceKind kind = PriceKind::Combo,
+                  const QString& table = {}) {
+    return registerField({}, name, QString::fromUtf8(label), row, col, -1, kind, table);
+}
 
 } // namespace
 
 SupplierPriceTab::SupplierPriceTab(QWidget* form)
-    : SupplierRowsTab(form, {S::priceRows, S::nextPriceNo, S::removePrice}) {
+    : SupplierRowsTab(form, {.rows = [this](std::optional<int> no) { return m_columns.rows(S::prices(no)); },
+                             .key =
+                                 [this](const MasterRegisterList& list, int row) {
+                                     const Price p = m_columns.fromRow(list, row);
+                                     return S::RowKey{p.no, p.supplier.trimmed()};
+                                 },
+                             .next = S::nextPriceNo,
+                             .remove = S::removePrice,
+                             .number = P::no}),
+      m_columns(columns()) {
     auto* v = new QVBoxLayout(this);
     v->addWidget(makeBar(QStringLiteral("TobarJG"), QStringLiteral("您确信要删除该信息？"), true));
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("原材料价格设置"), this));
@@ -60,67 +71,15 @@ SupplierPriceTab::SupplierPriceTab(QWidget* form)
     v->addWidget(MasterDataUi::noteLabel(QStringLiteral("3、此功能选用，不用不影响系统操作。"), this));
 
     MasterRegisterList::Setup s;
-    s.format = QStringLiteral("^编号|供应商名称|^材料大类|^品名|^规格|^单位平均价格|备注|单位");
-    s.widths = {1000, 1200, 1600, 1600, 1500, 2000, 2000, 1000};
-    // A list that needs another field filled first: refused into that field.
-    auto after = [this](const QString& column, const QString& message, auto names) {
-        return [this, column, message, names]() -> std::optional<QStringList> {
-            QWidget* need = m_list->field(column);
-            if (MasterRegister::text(need).trimmed().isEmpty()) {
-                FormParts::refuse(message, need);
-                return std::nullopt;
-            }
-            return names();
-        };
-    };
-    HeaderField category = registerField(kPriceCategory, QStringLiteral("CmbJG(0)"),
-                                         QStringLiteral("材料大类："), 0, 0, 2, PriceKind::List);
-    category.items = {QStringLiteral("大材"), QStringLiteral("零星材料"), kPriceRental,
-                      QStringLiteral("机械设备")};
-    HeaderField supplier = registerField(kPriceSupplier, QStringLiteral("CmbJG(1)"),
-                                         QStringLiteral("供应商名称："), 0, 2, 1, PriceKind::Combo);
-    supplier.length = 60;
-    supplier.fill = after(kPriceCategory, QStringLiteral("请选择类别！"),
-                          [this] { return S::suppliersOfKind(m_list->text(kPriceCategory)); });
-    HeaderField no = registerField(kPriceNo, QStringLiteral("TxtJG(0)"), QStringLiteral("编号："), 1, 0, 0);
-    no.locked = true;
-    HeaderField name = registerField(kPriceName, QStringLiteral("CmbJG(2)"), QStringLiteral("品名："), 1, 2,
-                                     3, PriceKind::Combo);
-    name.length = 30;
-    name.fill = [this] { return S::productNames(m_list->text(kPriceCategory)); };
-    HeaderField grade = registerField(kPriceGrade, QStringLiteral("CmbJG(3)"), QStringLiteral("规格："), 2, 0,
-                                      4, PriceKind::Combo);
-    grade.length = 20;
-    grade.fill = after(kPriceName, QStringLiteral("请选择品名！"),
-                       [this] { return S::grades(m_list->text(kPriceCategory), m_list->text(kPriceName)); });
-    HeaderField unit = registerField(QStringLiteral("单位"), QStringLiteral("CmbDw"),
-                                     QStringLiteral("单位："), 2, 2, 7, PriceKind::Combo);
-    unit.items = {QStringLiteral("吨"),     QStringLiteral("箱"),    QStringLiteral("块"),
-                  QStringLiteral("车"),     QStringLiteral("公斤"),  QStringLiteral("只"),
-                  QStringLiteral("米"),     QStringLiteral("根"),    QStringLiteral("包"),
-                  QStringLiteral("立方米"), QStringLiteral("平方米")};
-    HeaderField price =
-        registerField(kPriceAmount, QStringLiteral("TxtJG(1)"), QStringLiteral("单价："), 3, 0, 5);
-    price.labelName = QStringLiteral("LabJG(1)");
-    price.numeric = true;
-    HeaderField note = registerField(kPriceNote, QStringLiteral("TxtJG(2)"), QStringLiteral("备注："), 4, 0,
-                                     6, PriceKind::Text, QStringLiteral("材料价格表"));
-    note.span = 3;
-    s.fields = {category, supplier, no, name, grade, unit, price, note};
+    m_columns.declare(s);
     s.focusOnAddColumn = kPriceCategory;
-    s.chosen = [this, grid](int row) {
+    s.chosen = [this](int row) {
         QComboBox* kind = m_list->combo(kPriceCategory);
-        kind->setCurrentIndex(kind->findText(grid->textMatrix(row, 2).trimmed()));
+        kind->setCurrentIndex(kind->findText(m_columns.fromRow(*m_list, row).kind.trimmed()));
     };
     s.check = [this] { return check(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const S::Price p{wholeNumber(m_list->text(kPriceNo)),
-                         m_list->text(kPriceSupplier),
-                         m_list->text(kPriceName),
-                         m_list->text(kPriceGrade),
-                         Num::Decimal::parse(m_list->text(kPriceAmount)),
-                         m_list->text(kPriceNote),
-                         m_list->text(QStringLiteral("单位"))};
+        const Price p = m_columns.read(*m_list);
         // A firm's daily rent reaches its open rentals of the material only when the user says so.
         const bool rent =
             m_list->text(kPriceCategory) == kPriceRental &&
@@ -136,18 +95,105 @@ SupplierPriceTab::SupplierPriceTab(QWidget* form)
             .label(QStringLiteral("LabJG(1)"))
             ->setText(kind->currentText() == kPriceRental ? QStringLiteral("单位日租金") : kPriceAmount);
     });
-    connect(m_list->combo(kPriceSupplier), &QComboBox::activated, this, [this] { numberForSupplier(); });
+    connect(m_list->combo(Col::Supplier::name), &QComboBox::activated, this, [this] { numberForSupplier(); });
+}
+
+RecordColumns<S::Price> SupplierPriceTab::columns() {
+    // A list that needs another field filled first: refused into that field.
+    auto after = [this](const QString& column, const QString& message, auto names) {
+        return [this, column, message, names]() -> std::optional<QStringList> {
+            QWidget* need = m_list->field(column);
+            if (MasterRegister::text(need).trimmed().isEmpty()) {
+                FormParts::refuse(message, need);
+                return std::nullopt;
+            }
+            return names();
+        };
+    };
+    HeaderField category = entry(QStringLiteral("CmbJG(0)"), "材料大类：", 0, 0, PriceKind::List);
+    category.items = {QStringLiteral("大材"), QStringLiteral("零星材料"), kPriceRental,
+                      QStringLiteral("机械设备")};
+    HeaderField supplier = entry(QStringLiteral("CmbJG(1)"), "供应商名称：", 0, 2);
+    supplier.length = 60;
+    supplier.fill = after(kPriceCategory, QStringLiteral("请选择类别！"),
+                          [this] { return S::suppliersOfKind(m_list->text(kPriceCategory)); });
+    HeaderField no = entry(QStringLiteral("TxtJG(0)"), "编号：", 1, 0, PriceKind::Text);
+    no.locked = true;
+    HeaderField name = entry(QStringLiteral("CmbJG(2)"), "品名：", 1, 2);
+    name.length = 30;
+    name.fill = [this] { return S::productNames(m_list->text(kPriceCategory)); };
+    HeaderField grade = entry(QStringLiteral("CmbJG(3)"), "规格：", 2, 0);
+    grade.length = 20;
+    grade.fill = after(P::name, QStringLiteral("请选择品名！"),
+                       [this] { return S::grades(m_list->text(kPriceCategory), m_list->text(P::name)); });
+    HeaderField unit = entry(QStringLiteral("CmbDw"), "单位：", 2, 2);
+    unit.items = {QStringLiteral("吨"),     QStringLiteral("箱"),    QStringLiteral("块"),
+                  QStringLiteral("车"),     QStringLiteral("公斤"),  QStringLiteral("只"),
+                  QStringLiteral("米"),     QStringLiteral("根"),    QStringLiteral("包"),
+                  QStringLiteral("立方米"), QStringLiteral("平方米")};
+    HeaderField price = entry(QStringLiteral("TxtJG(1)"), "单价：", 3, 0, PriceKind::Text);
+    price.labelName = QStringLiteral("LabJG(1)");
+    price.numeric = true;
+    HeaderField note = entry(QStringLiteral("TxtJG(2)"), "备注：", 4, 0, PriceKind::Text, P::table.name());
+    note.span = 3;
+    return {{.column = P::no,
+             .caption = QStringLiteral("^编号"),
+             .width = 1000,
+             .member = member(&Price::no),
+             .field = no,
+             .entry = 2},
+            {.column = Col::Supplier::name,
+             .caption = QStringLiteral("供应商名称"),
+             .width = 1200,
+             .member = member(&Price::supplier),
+             .field = supplier,
+             .entry = 1},
+            {.column = kPriceCategory,
+             .caption = QStringLiteral("^材料大类"),
+             .width = 1600,
+             .member = member(&Price::kind),
+             .field = category,
+             .entry = 0},
+            {.column = P::name,
+             .caption = QStringLiteral("^品名"),
+             .width = 1600,
+             .member = member(&Price::name),
+             .field = name,
+             .entry = 3},
+            {.column = P::grade,
+             .caption = QStringLiteral("^规格"),
+             .width = 1500,
+             .member = member(&Price::grade),
+             .field = grade,
+             .entry = 4},
+            {.column = P::price,
+             .caption = QStringLiteral("^单位平均价格"),
+             .width = 2000,
+             .member = member(&Price::price),
+             .field = price,
+             .entry = 6},
+            {.column = P::note,
+             .caption = QStringLiteral("备注"),
+             .width = 2000,
+             .member = member(&Price::note),
+             .field = note,
+             .entry = 7},
+            {.column = P::unit,
+             .caption = QStringLiteral("单位"),
+             .width = 1000,
+             .member = member(&Price::unit),
+             .field = unit,
+             .entry = 5}};
 }
 
 void SupplierPriceTab::pickMaterial() {
     MaterialPickRequest r;
     r.category = m_list->text(kPriceCategory);
     r.categoryField = m_list->field(kPriceCategory);
-    MaterialPicker::pick(
-        PickFor::SupplierPriceList, r, window(),
-        MaterialTargets::intoFields({{m_list->field(kPriceName), MaterialValue::Name},
-                                     {m_list->field(kPriceGrade), MaterialValue::Grade},
-                                     {m_list->field(QStringLiteral("单位")), MaterialValue::Unit}}));
+    MaterialPicker::pick(PickFor::SupplierPriceList, r, window(),
+                         MaterialTargets::intoFields({{m_list->field(P::name), MaterialValue::Name},
+                                                      {m_list->field(P::grade), MaterialValue::Grade},
+                                                      {m_list->field(P::unit), MaterialValue::Unit}}));
 }
 
 void SupplierPriceTab::refresh() {
@@ -157,16 +203,16 @@ void SupplierPriceTab::refresh() {
 }
 
 bool SupplierPriceTab::check() {
-    for (const QString& column : {kPriceCategory, kPriceSupplier, kPriceName, kPriceGrade})
+    for (const ColumnName& column : {kPriceCategory, Col::Supplier::name, P::name, P::grade})
         if (m_list->text(column).trimmed().isEmpty())
             return FormParts::refuse(QStringLiteral("请把信息填写完整！"), m_list->field(column));
-    if (m_list->text(kPriceAmount).trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("单位平均价格必须填写！"), m_list->field(kPriceAmount));
-    if (m_list->text(kPriceNote).trimmed().isEmpty()) m_list->setText(kPriceNote, QStringLiteral("无"));
+    if (m_list->text(P::price).trimmed().isEmpty())
+        return FormParts::refuse(QStringLiteral("单位平均价格必须填写！"), m_list->field(P::price));
+    if (m_list->text(P::note).trimmed().isEmpty()) m_list->setText(P::note, QStringLiteral("无"));
     renumber();
     if (m_list->mode() == MasterRegisterList::Add &&
-        S::priceExists(m_list->text(kPriceSupplier).trimmed(), m_list->text(kPriceName),
-                       m_list->text(kPriceGrade)))
+        S::priceExists(m_list->text(Col::Supplier::name).trimmed(), m_list->text(P::name),
+                       m_list->text(P::grade)))
         return FormParts::refuse(S::kPriceExists);
     return true;
 }

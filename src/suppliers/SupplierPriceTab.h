@@ -15,4 +15,8 @@ private:
     void supplierChosen();
     bool check();
     void pickMaterial();
+    RecordColumns<SupplierStore::Price> columns();
+
+    // The list, the inputs (the category first) and the price they show.
+    RecordColumns<SupplierStore::Price> m_columns;
 };

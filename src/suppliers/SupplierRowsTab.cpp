@@ -2,17 +2,13 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "documents/FormParts.h"
 
 #include <QAction>
 #include <QToolBar>
 
 using namespace MasterRegister;
-
-namespace {
-const QString kRowsSupplier = QStringLiteral("供应商名称");
-const QString kRowsNo = QStringLiteral("编号");
-} // namespace
 
 SupplierRowsTab::SupplierRowsTab(QWidget* form, Store store) : QWidget(form), m_form(form), m_store(store) {}
 
@@ -33,9 +29,8 @@ QToolBar* SupplierRowsTab::makeBar(const QString& name, const QString& deleteQue
 
 void SupplierRowsTab::makeList(FlexGrid* grid, MasterRegisterList::Setup s) {
     s.adding = [this] { m_loaded.reset(); };
-    s.chosen = [this, grid, chosen = s.chosen](int row) {
-        m_loaded =
-            SupplierStore::RowKey{wholeNumber(grid->textMatrix(row, 0)), grid->textMatrix(row, 1).trimmed()};
+    s.chosen = [this, chosen = s.chosen](int row) {
+        m_loaded = m_store.key(*m_list, row);
         if (chosen) chosen(row);
     };
     s.remove = [this] {
@@ -63,17 +58,17 @@ void SupplierRowsTab::showSupplier(int no) {
 }
 
 bool SupplierRowsTab::numberForSupplier() {
-    const QString name = m_list->text(kRowsSupplier).trimmed();
+    const QString name = m_list->text(Col::Supplier::name).trimmed();
     if (name.isEmpty())
-        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_list->field(kRowsSupplier));
+        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_list->field(Col::Supplier::name));
     const bool own = m_loaded && m_loaded->supplier == name;
-    m_list->setText(kRowsNo, QString::number(own ? m_loaded->no : m_store.next(name)));
+    m_list->setText(m_store.number, QString::number(own ? m_loaded->no : m_store.next(name)));
     return true;
 }
 
 void SupplierRowsTab::renumber() {
-    const QString name = m_list->text(kRowsSupplier).trimmed();
-    const QString no = m_list->text(kRowsNo);
+    const QString name = m_list->text(Col::Supplier::name).trimmed();
+    const QString no = m_list->text(m_store.number);
     if (no.trimmed().isEmpty() || (m_loaded && m_loaded->supplier != name && wholeNumber(no) == m_loaded->no))
-        m_list->setText(kRowsNo, QString::number(m_store.next(name)));
+        m_list->setText(m_store.number, QString::number(m_store.next(name)));
 }

@@ -4,6 +4,7 @@
 #include "documents/MasterRegister.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class FlexGrid;
@@ -18,9 +19,12 @@ class SupplierRowsTab : public QWidget {
     Q_OBJECT
 public:
     struct Store {
-        QList<QStringList> (*rows)(std::optional<int> supplierNo);
+        // The list's rows of all suppliers or the one numbered, and the key of a listed row.
+        std::function<QList<QStringList>(std::optional<int> supplierNo)> rows;
+        std::function<SupplierStore::RowKey(const MasterRegisterList& list, int row)> key;
         int (*next)(const QString& supplier);
         StoreOutcome (*remove)(const SupplierStore::RowKey& key);
+        QString number; // the stored column of the row's number
     };
 
     MasterRegisterList* list() const { return m_list; }
@@ -33,8 +37,7 @@ protected:
     SupplierRowsTab(QWidget* form, Store store);
     // The toolbar (with a 退出 that does nothing when told), its delete asking `deleteQuestion`.
     QToolBar* makeBar(const QString& name, const QString& deleteQuestion, bool withClose);
-    // The list made with its buttons and steps, the row key taken from a chosen row (columns 0
-    // and 1).
+    // The list made with its buttons and steps, the row key taken from a chosen row.
     void makeList(FlexGrid* grid, MasterRegisterList::Setup s);
     // Every row listed, nothing loaded, idle.
     void showAll();

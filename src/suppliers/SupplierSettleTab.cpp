@@ -5,6 +5,7 @@
 #include "common/Report.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "dialogs/GeneralChooser.h"
@@ -24,79 +25,90 @@
 
 using namespace ContractParts;
 using Kind = HeaderField::Kind;
+using MasterRegister::member;
 
 namespace {
 
-// The settlement's stored columns (供应商结算表), and the unpaid rest it only shows.
-const QString kSetKind = QStringLiteral("类别");
-const QString kSetSupplier = QStringLiteral("姓名");
-const QString kSetSite = QStringLiteral("工地名称");
-const QString kSetMethod = QStringLiteral("付款方式");
-const QString kSetBank = QStringLiteral("银行");
-const QString kSetAccount = QStringLiteral("银行帐号");
-const QString kSetNo = QStringLiteral("编号");
-const QString kSetDate = QStringLiteral("结算日期");
-const QString kSetNote = QStringLiteral("备注");
-const QString kSetAmounts[] = {QStringLiteral("入库未付款金额"), QStringLiteral("已付款金额"),
-                               QStringLiteral("未付款金额"), QStringLiteral("结算金额")};
+using Settlement = SupplierDue::Settlement;
+namespace C = Col::SupplierSettlement;
+// The unpaid rest, shown only.
+const QString kSetRest = QStringLiteral("未付款金额");
+const QString kSetAmounts[] = {C::unpaid, C::paid, kSetRest, C::amount};
 
-QList<HeaderField> supplierSettleFields() {
-    const QString empty = QStringLiteral("填写项目不能为空!");
-    QList<HeaderField> f{
-        {.column = kSetKind,
-         .name = QStringLiteral("CmbJS(0)"),
-         .kind = Kind::Combo,
-         .label = QStringLiteral("供应商类别："),
-         .items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料"),
-                   QStringLiteral("运输")}},
-        {.column = kSetSupplier,
-         .name = QStringLiteral("CmbJS(1)"),
-         .kind = Kind::Combo,
-         .label = QStringLiteral("供应商名称："),
-         .col = 2,
-         .required = empty},
-        {.column = kSetSite,
-         .name = QStringLiteral("CmbJS(3)"),
-         .kind = Kind::Combo,
-         .label = QStringLiteral("工地名称："),
-         .row = 1,
-         .fill = [] { return ListStore::sites(); }},
-        {.column = kSetMethod,
-         .name = QStringLiteral("CmbJS(2)"),
-         .kind = Kind::Combo,
-         .label = QStringLiteral("付款方式"),
-         .row = 1,
-         .col = 2,
-         .required = empty,
-         .items = {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
-                   QStringLiteral("网银")}},
-        {.column = kSetBank, .name = QStringLiteral("TxtBank"), .label = QStringLiteral("银行"), .row = 2},
-        {.column = kSetAccount,
-         .name = QStringLiteral("TxtBankNo"),
-         .label = QStringLiteral("银行帐号："),
-         .row = 2,
-         .col = 2},
-        {.column = kSetNo, .name = QStringLiteral("TxtBh"), .label = QStringLiteral("结算编号:"), .row = 3},
-        {.column = kSetDate,
-         .name = QStringLiteral("DTPJS"),
-         .label = QStringLiteral("结算日期："),
-         .row = 3,
-         .col = 2,
-         .make = [](QWidget* panel) { return new ContractDateBox(panel); }},
-    };
-    const char* labels[] = {"入库未付货款总金额", "已付款金额(包括预付)", "未付款金额", "结算金额(应付款)"};
-    for (int i = 0; i < 4; ++i)
-        f << HeaderField{.column = kSetAmounts[i],
-                         .name = QStringLiteral("TxtJS(%1)").arg(i),
-                         .label = QString::fromUtf8(labels[i]),
-                         .row = 5 + i};
-    f << HeaderField{.column = kSetNote,
-                     .name = QStringLiteral("TxtJS(4)"),
-                     .label = QStringLiteral("备注："),
-                     .row = 9,
-                     .span = 3,
-                     .length = 30};
-    return f;
+HeaderField amountField(int i, const char* label) {
+    return {.name = QStringLiteral("TxtJS(%1)").arg(i), .label = QString::fromUtf8(label), .row = 5 + i};
+}
+
+// The inputs and the settlement they give; the number and the amounts are the store's, shown only.
+const RecordColumns<Settlement>& settleColumns() {
+    static const RecordColumns<Settlement> columns = [] {
+        const QString empty = QStringLiteral("填写项目不能为空!");
+        return RecordColumns<Settlement>{
+            {.column = C::kind,
+             .member = member(&Settlement::kind),
+             .field = HeaderField{.name = QStringLiteral("CmbJS(0)"),
+                                  .kind = Kind::Combo,
+                                  .label = QStringLiteral("供应商类别："),
+                                  .items = {QStringLiteral("大材"), QStringLiteral("零星材料"),
+                                            QStringLiteral("租赁材料"), QStringLiteral("运输")}}},
+            {.column = C::supplier,
+             .member = member(&Settlement::supplier),
+             .field = HeaderField{.name = QStringLiteral("CmbJS(1)"),
+                                  .kind = Kind::Combo,
+                                  .label = QStringLiteral("供应商名称："),
+                                  .col = 2,
+                                  .required = empty}},
+            {.column = C::site,
+             .member = member(&Settlement::site),
+             .field = HeaderField{.name = QStringLiteral("CmbJS(3)"),
+                                  .kind = Kind::Combo,
+                                  .label = QStringLiteral("工地名称："),
+                                  .row = 1,
+                                  .fill = [] { return ListStore::sites(); }}},
+            {.column = C::method,
+             .member = member(&Settlement::method),
+             .field = HeaderField{.name = QStringLiteral("CmbJS(2)"),
+                                  .kind = Kind::Combo,
+                                  .label = QStringLiteral("付款方式"),
+                                  .row = 1,
+                                  .col = 2,
+                                  .required = empty,
+                                  .items = {QStringLiteral("现金"), QStringLiteral("支票"),
+                                            QStringLiteral("汇票"), QStringLiteral("网银")}}},
+            {.column = C::bank,
+             .member = member(&Settlement::bank),
+             .field =
+                 HeaderField{.name = QStringLiteral("TxtBank"), .label = QStringLiteral("银行"), .row = 2}},
+            {.column = C::account,
+             .member = member(&Settlement::account),
+             .field = HeaderField{.name = QStringLiteral("TxtBankNo"),
+                                  .label = QStringLiteral("银行帐号："),
+                                  .row = 2,
+                                  .col = 2}},
+            {.column = C::no,
+             .field = HeaderField{.name = QStringLiteral("TxtBh"),
+                                  .label = QStringLiteral("结算编号:"),
+                                  .row = 3}},
+            {.column = C::date,
+             .member = member(&Settlement::date),
+             .field = HeaderField{.name = QStringLiteral("DTPJS"),
+                                  .label = QStringLiteral("结算日期："),
+                                  .row = 3,
+                                  .col = 2,
+                                  .make = [](QWidget* panel) { return new ContractDateBox(panel); }}},
+            {.column = C::unpaid, .field = amountField(0, "入库未付货款总金额")},
+            {.column = C::paid, .field = amountField(1, "已付款金额(包括预付)")},
+            {.column = kSetRest, .field = amountField(2, "未付款金额")},
+            {.column = C::amount, .field = amountField(3, "结算金额(应付款)")},
+            {.column = C::note,
+             .member = member(&Settlement::note),
+             .field = HeaderField{.name = QStringLiteral("TxtJS(4)"),
+                                  .label = QStringLiteral("备注："),
+                                  .row = 9,
+                                  .span = 3,
+                                  .length = 30}}};
+    }();
+    return columns;
 }
 
 } // namespace
@@ -112,7 +124,7 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商结算"), this));
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
-    m_fields.build(box, g, supplierSettleFields());
+    m_fields.build(box, g, settleColumns().fields());
     m_fields.clear();
     for (const HeaderField& f : m_fields.fields())
         InputFilters::focusColour(m_fields.widgetOf(f));
@@ -139,28 +151,28 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
         this));
     v->addStretch(1);
 
-    auto* site = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetSite));
-    auto* supplier = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetSupplier));
-    auto* method = qobject_cast<QComboBox*>(m_fields.ofColumn(kSetMethod));
+    auto* site = qobject_cast<QComboBox*>(m_fields.ofColumn(C::site));
+    auto* supplier = qobject_cast<QComboBox*>(m_fields.ofColumn(C::supplier));
+    auto* method = qobject_cast<QComboBox*>(m_fields.ofColumn(C::method));
     connect(site, &QComboBox::activated, this, [this] { compute(); });
     // Amounts of another supplier or site are never shown, nor settled.
     connect(supplier, &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
     connect(site, &QComboBox::editTextChanged, this, [this] { clearAmounts(); });
     connect(method, &QComboBox::activated, this, [this, pickBank] {
-        const bool bank = text(kSetMethod) != QStringLiteral("现金");
+        const bool bank = text(C::method) != QStringLiteral("现金");
         for (QWidget* w :
-             {m_fields.ofColumn(kSetBank), m_fields.ofColumn(kSetAccount), static_cast<QWidget*>(pickBank)})
+             {m_fields.ofColumn(C::bank), m_fields.ofColumn(C::account), static_cast<QWidget*>(pickBank)})
             w->setEnabled(bank);
     });
     connect(pickSupplier, &QPushButton::clicked, this, [this] {
         GeneralChooser::withPick(ChooserMode::AnySupplier,
-                                 [this](const ChooserPick& p) { setText(kSetSupplier, p.name); },
+                                 [this](const ChooserPick& p) { setText(C::supplier, p.name); },
                                  {QStringLiteral("供应商选取")});
     });
     connect(pickBank, &QPushButton::clicked, this, [this] {
         GeneralChooser::withPick(ChooserMode::BankAccount, [this](const ChooserPick& p) {
-            setText(kSetBank, p.name);
-            setText(kSetAccount, p.no);
+            setText(C::bank, p.name);
+            setText(C::account, p.no);
         });
     });
 }
@@ -179,18 +191,18 @@ void SupplierSettleTab::clearAmounts() {
 }
 
 void SupplierSettleTab::compute() {
-    setText(kSetDate, DateUtil::shortDate(Clock::today()));
-    if (text(kSetSupplier).isEmpty()) {
-        FormParts::refuse(QStringLiteral("请选择供应商名称！"), m_fields.ofColumn(kSetSupplier));
+    setText(C::date, DateUtil::shortDate(Clock::today()));
+    if (text(C::supplier).isEmpty()) {
+        FormParts::refuse(QStringLiteral("请选择供应商名称！"), m_fields.ofColumn(C::supplier));
         return;
     }
-    const SupplierDue::Due d = SupplierDue::unpaidTotal(text(kSetSupplier), text(kSetSite));
+    const SupplierDue::Due d = SupplierDue::unpaidTotal(text(C::supplier), text(C::site));
     if (!d.ok) {
         clearAmounts();
         Prompt::message(d.message);
         return;
     }
-    const Num::Decimal paid = SupplierDue::unsettledPaid(text(kSetSupplier), text(kSetSite));
+    const Num::Decimal paid = SupplierDue::unsettledPaid(text(C::supplier), text(C::site));
     const QString rest = (d.total - paid).text();
     const QString shown[] = {d.total.text(), paid.text(), rest, rest};
     for (int i = 0; i < 4; ++i)
@@ -199,28 +211,20 @@ void SupplierSettleTab::compute() {
 
 void SupplierSettleTab::settle() {
     if (!m_fields.checkRequired()) return;
-    if (text(kSetSite).trimmed().isEmpty()) {
-        FormParts::refuse(SupplierDue::kNoSite, m_fields.ofColumn(kSetSite));
+    if (text(C::site).trimmed().isEmpty()) {
+        FormParts::refuse(SupplierDue::kNoSite, m_fields.ofColumn(C::site));
         return;
     }
-    if (text(kSetDate).isEmpty()) setText(kSetDate, DateUtil::shortDate(Clock::today()));
+    if (text(C::date).isEmpty()) setText(C::date, DateUtil::shortDate(Clock::today()));
     if (!Prompt::question(QStringLiteral("您确认结算吗，结算数据不可逆转？"))) return;
-    SupplierDue::Settlement s;
-    s.kind = text(kSetKind);
-    s.supplier = text(kSetSupplier);
-    s.site = text(kSetSite);
-    s.method = text(kSetMethod);
-    s.bank = text(kSetBank);
-    s.account = text(kSetAccount);
-    s.note = text(kSetNote);
-    s.date = text(kSetDate);
+    const Settlement s = settleColumns().read(m_fields);
     const SupplierDue::Settled r = SupplierDue::settle(s);
     if (!FormParts::showOutcome(
             r.outcome, MasterDataUi::kSaveFailed,
             {.refusal = FormParts::Refusal::Message, .afterwards = QStringLiteral("结算失败！")}))
         return;
     // Cleared before the sheet is shown: the same settlement cannot be pressed again.
-    for (const QString& column : {kSetSupplier, kSetMethod, kSetNote, kSetNo, kSetBank, kSetAccount})
+    for (const ColumnName& column : {C::supplier, C::method, C::note, C::no, C::bank, C::account})
         setText(column, QString());
     clearAmounts();
     OpenReport(QStringLiteral("Gysjs"), {}, ReportOptions().parent(this));
@@ -228,7 +232,7 @@ void SupplierSettleTab::settle() {
 
 void SupplierSettleTab::printDetail(bool deliveries) {
     QString err;
-    const QString supplier = text(kSetSupplier), site = text(kSetSite);
+    const QString supplier = text(C::supplier), site = text(C::site);
     const bool ok = deliveries ? SupplierDue::fillUnpaidDetail(supplier, site, &err)
                                : SupplierDue::fillPaymentDetail(supplier, site, &err);
     if (!ok) {

@@ -2,7 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
@@ -20,38 +20,86 @@ namespace S = SupplierStore;
 
 namespace {
 
-const QString kVehicleSupplier = QStringLiteral("供应商名称");
-const QString kVehicleRate = QStringLiteral("运力平均单价");
-const QString kVehiclePlate = QStringLiteral("车牌号");
+using Vehicle = S::Vehicle;
+namespace V = Col::SupplierVehicle;
 
-QList<HeaderField> vehicleFields() {
-    HeaderField supplier = registerField(kVehicleSupplier, QStringLiteral("CmbGJ(0)"),
-                                         QStringLiteral("供应商名称："), 0, 0, 1, HeaderField::Kind::Combo);
-    supplier.fill = [] { return S::supplierNames(); };
-    QList<HeaderField> out{supplier};
-    const char* labels[] = {"编号：", "运输工具名称：", "车牌号：", "标准货载量：", "平均运力单价："};
-    const char* columns[] = {"编号", "运输工具", "车牌号", "标准货载", "运力平均单价"};
-    const int listColumns[] = {0, 2, 3, 4, 5};
-    for (int i = 1; i <= 5; ++i) {
-        HeaderField f = registerField(columns[i - 1], QStringLiteral("TxtGJ(%1)").arg(i), labels[i - 1],
-                                      1 + (i - 1) / 2, ((i - 1) % 2) * 2, listColumns[i - 1],
-                                      HeaderField::Kind::Text, QStringLiteral("运输工具表"));
-        f.locked = i == 1;
-        f.numeric = i == 4;
-        // A carrier's rate, shown only for a carrier.
-        if (i == 5) {
-            f.labelName = QStringLiteral("Lab(0)");
-            f.hidden = true;
-        }
-        out.append(f);
-    }
-    return out;
+// An input of the vehicle at its row and column, limited as the vehicles' table says.
+HeaderField entry(int i, const char* label, int row, int col) {
+    HeaderField f = registerField({}, QStringLiteral("TxtGJ(%1)").arg(i), QString::fromUtf8(label), row, col,
+                                  -1, HeaderField::Kind::Text, V::table.name());
+    f.locked = i == 1;
+    f.numeric = i == 4;
+    return f;
+}
+
+HeaderField supplierEntry() {
+    HeaderField f = registerField({}, QStringLiteral("CmbGJ(0)"), QStringLiteral("供应商名称："), 0, 0, -1,
+                                  HeaderField::Kind::Combo);
+    f.fill = [] { return S::supplierNames(); };
+    return f;
+}
+
+// A carrier's rate, shown only for a carrier.
+HeaderField rateEntry() {
+    HeaderField f = entry(5, "平均运力单价：", 3, 0);
+    f.labelName = QStringLiteral("Lab(0)");
+    f.hidden = true;
+    return f;
+}
+
+// The list, the inputs (the supplier first) and the vehicle they show.
+const RecordColumns<Vehicle> kVehicles{{.column = V::no,
+                                        .caption = QStringLiteral("^编号"),
+                                        .width = 1500,
+                                        .member = member(&Vehicle::no),
+                                        .field = entry(1, "编号：", 1, 0),
+                                        .entry = 1},
+                                       {.column = Col::Supplier::name,
+                                        .caption = QStringLiteral("供应商名称"),
+                                        .width = 2500,
+                                        .member = member(&Vehicle::supplier),
+                                        .field = supplierEntry(),
+                                        .entry = 0},
+                                       {.column = V::kind,
+                                        .caption = QStringLiteral("^运输工具名称"),
+                                        .width = 2000,
+                                        .member = member(&Vehicle::kind),
+                                        .field = entry(2, "运输工具名称：", 1, 2),
+                                        .entry = 2},
+                                       {.column = V::plate,
+                                        .caption = QStringLiteral("^车牌号"),
+                                        .width = 2000,
+                                        .member = member(&Vehicle::plate),
+                                        .field = entry(3, "车牌号：", 2, 0),
+                                        .entry = 3},
+                                       {.column = V::load,
+                                        .caption = QStringLiteral("^标准货载量"),
+                                        .width = 2000,
+                                        .member = member(&Vehicle::load),
+                                        .field = entry(4, "标准货载量：", 2, 2),
+                                        .entry = 4},
+                                       {.column = V::tripPrice,
+                                        .caption = QStringLiteral("^运力平均单价"),
+                                        .width = 2000,
+                                        .member = member(&Vehicle::tripPrice),
+                                        .field = rateEntry(),
+                                        .entry = 5}};
+
+SupplierRowsTab::Store vehicleStore() {
+    return {.rows = [](std::optional<int> no) { return kVehicles.rows(S::vehicles(no)); },
+            .key =
+                [](const MasterRegisterList& list, int row) {
+                    const Vehicle v = kVehicles.fromRow(list, row);
+                    return S::RowKey{v.no, v.supplier.trimmed()};
+                },
+            .next = S::nextVehicleNo,
+            .remove = S::removeVehicle,
+            .number = V::no};
 }
 
 } // namespace
 
-SupplierVehicleTab::SupplierVehicleTab(QWidget* form)
-    : SupplierRowsTab(form, {S::vehicleRows, S::nextVehicleNo, S::removeVehicle}) {
+SupplierVehicleTab::SupplierVehicleTab(QWidget* form) : SupplierRowsTab(form, vehicleStore()) {
     auto* v = new QVBoxLayout(this);
     v->addWidget(makeBar(QStringLiteral("TobarGJ"), QStringLiteral("您确信要删除该运输工具？"), false));
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商运输工具设置"), this));
@@ -69,56 +117,47 @@ SupplierVehicleTab::SupplierVehicleTab(QWidget* form)
         QStringLiteral("注意：如果供应商所提供的材料或运输服务不按车数计算则该功能可不用。"), this));
 
     MasterRegisterList::Setup s;
-    s.format = QStringLiteral("^编号|供应商名称|^运输工具名称|^车牌号|^标准货载量|^运力平均单价");
-    s.widths = {1500, 2500, 2000, 2000, 2000, 2000};
-    s.fields = vehicleFields();
-    s.focusOnAddColumn = kVehicleSupplier;
-    s.chosen = [this](int) { showCarrierRate(S::isCarrier(m_list->text(kVehicleSupplier))); };
+    kVehicles.declare(s);
+    s.focusOnAddColumn = Col::Supplier::name;
+    s.chosen = [this](int) { showCarrierRate(S::isCarrier(m_list->text(Col::Supplier::name))); };
     s.check = [this] { return check(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        auto text = [this](const char* column) { return m_list->text(QString::fromUtf8(column)); };
-        const S::Vehicle veh{wholeNumber(text("编号")),
-                             text("供应商名称"),
-                             text("运输工具"),
-                             text("车牌号"),
-                             Num::Decimal::parse(text("标准货载")),
-                             Num::Decimal::parse(text("运力平均单价"))};
-        return S::saveVehicle(veh, m == MasterRegisterList::Add ? std::nullopt : m_loaded);
+        return S::saveVehicle(kVehicles.read(*m_list),
+                              m == MasterRegisterList::Add ? std::nullopt : m_loaded);
     };
     makeList(grid, std::move(s));
     m_rateLabels[0] = m_list->fields().label(QStringLiteral("Lab(0)"));
     m_list->placeFields(g, {grid});
     showCarrierRate(false);
-    connect(m_list->combo(kVehicleSupplier), &QComboBox::activated, this, [this] { supplierChosen(); });
+    connect(m_list->combo(Col::Supplier::name), &QComboBox::activated, this, [this] { supplierChosen(); });
 }
 
 void SupplierVehicleTab::showCarrierRate(bool carrier) {
-    m_list->field(kVehicleRate)->setVisible(carrier);
+    m_list->field(V::tripPrice)->setVisible(carrier);
     for (QLabel* l : m_rateLabels)
         l->setVisible(carrier);
 }
 
 void SupplierVehicleTab::refresh() {
-    for (const char* column : {"编号", "运输工具", "车牌号", "标准货载", "供应商名称"})
-        m_list->setText(QString::fromUtf8(column), QString());
+    for (const ColumnName& column : {V::no, V::kind, V::plate, V::load, Col::Supplier::name})
+        m_list->setText(column, QString());
     showAll();
 }
 
 void SupplierVehicleTab::supplierChosen() {
     // A loaded vehicle chosen again under its own supplier keeps its number.
-    if (numberForSupplier()) showCarrierRate(S::isCarrier(m_list->text(kVehicleSupplier).trimmed()));
+    if (numberForSupplier()) showCarrierRate(S::isCarrier(m_list->text(Col::Supplier::name).trimmed()));
 }
 
 bool SupplierVehicleTab::check() {
-    for (const char* column : {"运输工具", "车牌号", "标准货载"})
-        if (m_list->text(QString::fromUtf8(column)).trimmed().isEmpty())
-            return FormParts::refuse(QStringLiteral("请把信息填写完整！"),
-                                     m_list->field(QString::fromUtf8(column)));
-    if (m_list->text(kVehicleSupplier).trimmed().isEmpty())
-        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_list->field(kVehicleSupplier));
-    if (m_list->text(kVehicleRate).trimmed().isEmpty()) m_list->setText(kVehicleRate, QStringLiteral("0"));
+    for (const ColumnName& column : {V::kind, V::plate, V::load})
+        if (m_list->text(column).trimmed().isEmpty())
+            return FormParts::refuse(QStringLiteral("请把信息填写完整！"), m_list->field(column));
+    if (m_list->text(Col::Supplier::name).trimmed().isEmpty())
+        return FormParts::refuse(QStringLiteral("供应商名称不能为空！"), m_list->field(Col::Supplier::name));
+    if (m_list->text(V::tripPrice).trimmed().isEmpty()) m_list->setText(V::tripPrice, QStringLiteral("0"));
     renumber();
-    if (m_list->mode() == MasterRegisterList::Add && S::plateTaken(m_list->text(kVehiclePlate)))
-        return FormParts::refuse(S::kPlateExists, m_list->field(kVehiclePlate));
+    if (m_list->mode() == MasterRegisterList::Add && S::plateTaken(m_list->text(V::plate)))
+        return FormParts::refuse(S::kPlateExists, m_list->field(V::plate));
     return true;
 }

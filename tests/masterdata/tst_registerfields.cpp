@@ -62,6 +62,48 @@ struct Register {
     QLineEdit* line(const QString& column) const { return list->line(column); }
 };
 
+// A record of every member kind a register binds.
+struct Worker {
+    int no = 0;
+    QString name{};
+    Num::Decimal wage{};
+    QDate since{};
+    bool active = false;
+    QString note{}; // entered, not listed
+    QString kept{}; // carried by the record, neither entered nor listed
+};
+
+using MasterRegister::member;
+const RecordColumns<Worker> kWorkerColumns{
+    {.column = QStringLiteral("编号"),
+     .caption = QStringLiteral("^编号"),
+     .width = 800,
+     .member = member(&Worker::no),
+     .field = HeaderField{.name = QStringLiteral("No"), .role = HeaderField::Role::Number}},
+    {.column = QStringLiteral("姓名"),
+     .caption = QStringLiteral("<姓名"),
+     .width = 2000,
+     .member = member(&Worker::name),
+     .field = HeaderField{.name = QStringLiteral("Name"), .required = QStringLiteral("姓名不能为空！")}},
+    {.caption = QStringLiteral("^说明"), .width = 900},
+    {.column = QStringLiteral("工资"),
+     .caption = QStringLiteral("工资"),
+     .width = 1200,
+     .member = member(&Worker::wage, &Num::moneyText),
+     .field = HeaderField{.name = QStringLiteral("Wage")}},
+    {.column = QStringLiteral("日期"),
+     .caption = QStringLiteral("^日期"),
+     .width = 1500,
+     .member = member(&Worker::since),
+     .field = HeaderField{.name = QStringLiteral("Since")}},
+    {.column = QStringLiteral("在职"),
+     .caption = QStringLiteral("^在职"),
+     .member = member(&Worker::active, QStringLiteral("是"), QStringLiteral("否"))},
+    {.column = QStringLiteral("备注"),
+     .member = member(&Worker::note),
+     .field = HeaderField{.name = QStringLiteral("Note")}},
+};
+
 } // namespace
 
 class TstRegisterFields : public QObject {
@@ -224,6 +266,87 @@ private slots:
         QVERIFY(!list.save());
         QCOMPARE(told, QStringList{QStringLiteral("已结算")});
         QVERIFY(env.prompts.texts().isEmpty());
+    }
+
+    // One declaration gives the list its titles and widths, the inputs their stored and list
+    // columns, and the rows their cells; a chosen row reads back as the record it came from,
+    // and a record shows in the inputs of its members.
+    void recordColumns() {
+        TestEnv env;
+        QCOMPARE(kWorkerColumns.format(), QStringLiteral("^编号|<姓名|^说明|工资|^日期|^在职"));
+        // The last column, given no width, keeps the grid's own.
+        QCOMPARE(kWorkerColumns.widths(), (std::vector<int>{800, 2000, 900, 1200, 1500}));
+        QCOMPARE(kWorkerColumns.listed(), 6);
+        QCOMPARE(kWorkerColumns.listColumn(QStringLiteral("日期")), 4);
+        QCOMPARE(kWorkerColumns.listColumn(QStringLiteral("备注")), -1);
+        QStringList declared;
+        for (const HeaderField& f : kWorkerColumns.fields())
+            declared << QStringLiteral("%1:%2:%3").arg(f.name, f.column).arg(f.listColumn);
+        QCOMPARE(declared,
+                 (QStringList{"No:编号:0", "Name:姓名:1", "Wage:工资:3", "Since:日期:4", "Note:备注:-1"}));
+
+        const Worker a{.no = 3,
+                       .name = QStringLiteral("张三"),
+                       .wage = Num::Decimal::parse(QStringLiteral("120.5")),
+                       .since = QDate(2014, 7, 2),
+                       .active = true};
+        const Worker b{.no = 4, .name = QStringLiteral("李四")};
+        QCOMPARE(kWorkerColumns.cells(a), (QStringList{"3", "张三", "", "120.50", "2014-07-02", "是"}));
+        QCOMPARE(kWorkerColumns.cells(b), (QStringList{"4", "李四", "", "0.00", "", "否"}));
+
+        QDialog form;
+        auto* grid = new FlexGrid(&form);
+        MasterRegisterList::Setup s;
+        kWorkerColumns.declare(s);
+        s.askContinue = false;
+        MasterRegisterList list(grid, std::move(s), &form);
+        list.load(kWorkerColumns.rows({a, b}));
+        QCOMPARE(grid->textMatrix(0, 3), QStringLiteral("工资"));
+        QCOMPARE(grid->textMatrix(2, 1), QStringLiteral("李四"));
+        QVERIFY(list.choose(1));
+        list.setText(QStringLiteral("备注"), QStringLiteral("夜班"));
+        const Worker read = kWorkerColumns.read(list, Worker{.active = true, .kept = QStringLiteral("留")});
+        QCOMPARE(read.no, 3);
+        QCOMPARE(read.name, QStringLiteral("张三"));
+        QCOMPARE(read.wage, a.wage);
+        QCOMPARE(read.since, a.since);
+        QCOMPARE(read.note, QStringLiteral("夜班"));
+        // What no input shows stays as the record handed in had it.
+        QVERIFY(read.active);
+        QCOMPARE(read.kept, QStringLiteral("留"));
+
+        // A row's cells read back as the record in its listed members.
+        const Worker row = kWorkerColumns.fromRow(list, 1, Worker{.note = QStringLiteral("留")});
+        QCOMPARE(row.no, 3);
+        QCOMPARE(row.wage, a.wage);
+        QCOMPARE(row.since, a.since);
+        QVERIFY(row.active);
+        QCOMPARE(row.note, QStringLiteral("留"));
+        QVERIFY(!kWorkerColumns.fromRow(list, 2).active);
+        QVERIFY(list.cells(3).isEmpty());
+
+        kWorkerColumns.show(list, b);
+        QCOMPARE(list.text(QStringLiteral("编号")), QStringLiteral("4"));
+        QCOMPARE(list.text(QStringLiteral("工资")), QStringLiteral("0.00"));
+        QCOMPARE(list.text(QStringLiteral("日期")), QString());
+        QCOMPARE(list.text(QStringLiteral("备注")), QString());
+        QVERIFY(!kWorkerColumns.read(list).since.isValid());
+
+        // Inputs made in another order than the list's keep their list columns.
+        const RecordColumns<Worker> entered{{.column = QStringLiteral("编号"),
+                                             .caption = QStringLiteral("^编号"),
+                                             .member = member(&Worker::no),
+                                             .field = HeaderField{.name = QStringLiteral("No")},
+                                             .entry = 1},
+                                            {.column = QStringLiteral("姓名"),
+                                             .caption = QStringLiteral("^姓名"),
+                                             .member = member(&Worker::name),
+                                             .field = HeaderField{.name = QStringLiteral("Name")},
+                                             .entry = 0}};
+        declared.clear();
+        for (const HeaderField& f : entered.fields())
+            declared << QStringLiteral("%1:%2").arg(f.name).arg(f.listColumn);
+        QCOMPARE(declared, (QStringList{"Name:1", "No:0"}));
     }
 };
 

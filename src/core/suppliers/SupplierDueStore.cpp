@@ -2,6 +2,7 @@
 
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
@@ -342,8 +343,8 @@ bool fillPaymentDetail(const QString& supplier, const QString& site, QString* er
         {t(supplier), t(site)}, FindTable(), error);
 }
 
-QList<QStringList> settlementRows(const QString& site, const QString& supplier, const QString& from,
-                                  const QString& to, bool* ok) {
+QList<StoredSettlement> settlements(const QString& site, const QString& supplier, const QString& from,
+                                    const QString& to, bool* ok) {
     QStringList where;
     QVariantList params;
     *ok = true;
@@ -364,13 +365,28 @@ QList<QStringList> settlementRows(const QString& site, const QString& supplier, 
         where << QStringLiteral("结算日期 %1 ?").arg(QLatin1String(op));
         params << DateUtil::toDbDate(t(bound));
     }
-    return RowsAsText(
+    QSqlQuery q = Sql::query(
         QStringLiteral(
             "SELECT 编号, 工地名称, 姓名, 入库未付款金额, 已付款金额, 结算金额, 付款方式, 银行, 银行帐号, "
             "备注, 结算日期 FROM 供应商结算表%1 ORDER BY 结算日期, 编号")
             .arg(where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
-        params);
+        params, ok);
+    QList<StoredSettlement> out;
+    namespace C = Col::SupplierSettlement;
+    while (*ok && q.next())
+        out << StoredSettlement{.no = Sql::text(q.value(C::no)),
+                                .site = Sql::text(q.value(C::site)),
+                                .supplier = Sql::text(q.value(C::supplier)),
+                                .unpaid = Decimal::of(q.value(C::unpaid)),
+                                .paid = Decimal::of(q.value(C::paid)),
+                                .amount = Decimal::of(q.value(C::amount)),
+                                .method = Sql::text(q.value(C::method)),
+                                .bank = Sql::text(q.value(C::bank)),
+                                .account = Sql::text(q.value(C::account)),
+                                .note = Sql::text(q.value(C::note)),
+                                .date = Sql::text(q.value(C::date))};
+    return out;
 }
 
 bool writeSheet(const QString& no, QString* error) {

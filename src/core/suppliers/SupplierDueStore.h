@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // What a supplier is still owed at a site, and the settlement that pays it. The unpaid rows of
 // the supplier at the site are summed by its category flags: bulk and sundry deliveries (rows
@@ -58,11 +57,17 @@ Settled settle(const Settlement& s);
 bool fillUnpaidDetail(const QString& supplier, const QString& site, QString* error);
 bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error);
 
-// The stored settlements: {编号, 工地名称, 姓名, 入库未付款金额, 已付款金额, 结算金额, 付款方式, 银行,
-// 银行帐号, 备注, 结算日期} under the conditions given (a blank one sets none; dates inclusive).
-// *ok false when the query cannot run (a bound that is no date).
-QList<QStringList> settlementRows(const QString& site, const QString& supplier, const QString& from,
-                                  const QString& to, bool* ok);
+// A settlement as it was stored.
+struct StoredSettlement {
+    QString no, site, supplier;
+    Num::Decimal unpaid, paid, amount;
+    QString method, bank, account, note;
+    QString date; // 结算日期 as stored
+};
+// The stored settlements by 结算日期 and 编号 under the conditions given (a blank one sets none;
+// dates inclusive). *ok false when the query cannot run (a bound that is no date).
+QList<StoredSettlement> settlements(const QString& site, const QString& supplier, const QString& from,
+                                    const QString& to, bool* ok);
 // The settlement sheet of a stored settlement, into the scratch table: the row as saved.
 bool writeSheet(const QString& no, QString* error);
 

@@ -1,6 +1,7 @@
 #include "core/suppliers/SupplierStore.h"
 
 #include "core/common/ChineseAmount.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -117,16 +118,45 @@ QString kindOfFlags(const QString& flags) {
     return {};
 }
 
-QList<QStringList> listRows() {
-    return RowsAsText(QStringLiteral("SELECT 编号, 类别, 供应商名称 FROM 原材料供应商 ORDER BY 编号"));
+namespace {
+
+// Every record a statement answers, each read from its row by `of`.
+template <class R>
+QList<R> recordsOf(const QString& sql, const QVariantList& params, R (*of)(const QSqlQuery&)) {
+    bool ok = false;
+    QSqlQuery q = Sql::query(sql, params, &ok);
+    QList<R> out;
+    while (ok && q.next())
+        out << of(q);
+    return out;
 }
 
-QList<QStringList> supplierRows(std::optional<int> no) {
+Supplier supplierOf(const QSqlQuery& q) {
+    namespace C = Col::Supplier;
+    Supplier s;
+    s.no = q.value(C::no).toInt();
+    s.name = Sql::text(q.value(C::name));
+    s.contact = Sql::text(q.value(C::contact));
+    s.title = Sql::text(q.value(C::title));
+    s.post = Sql::text(q.value(C::post));
+    s.phone = Sql::text(q.value(C::phone));
+    s.address = Sql::text(q.value(C::address));
+    s.limit = Decimal::of(q.value(C::limit));
+    s.bank = Sql::text(q.value(C::bank));
+    s.account = Sql::text(q.value(C::account));
+    s.flags = Sql::text(q.value(C::flags));
+    s.costed = q.value(C::costed).toInt() == 1;
+    return s;
+}
+
+} // namespace
+
+QList<Supplier> suppliers(std::optional<int> no) {
     const QString sql =
         QStringLiteral("SELECT 编号, 类别, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 付款限额, "
                        "银行, 银行帐号, 核算标志 FROM 原材料供应商");
-    if (no) return RowsAsText(sql + QStringLiteral(" WHERE 编号 = ?"), {*no});
-    return RowsAsText(sql + QStringLiteral(" ORDER BY 编号"));
+    if (no) return recordsOf(sql + QStringLiteral(" WHERE 编号 = ?"), {*no}, supplierOf);
+    return recordsOf(sql + QStringLiteral(" ORDER BY 编号"), {}, supplierOf);
 }
 
 int nextSupplierNo() {
@@ -138,16 +168,12 @@ int nextSupplierNo() {
 }
 
 std::optional<Supplier> supplierNamed(const QString& name) {
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 供应商名称, 类别, 付款限额 FROM 原材料供应商 "
-                                            "WHERE 供应商名称 = ?"),
-                             {t(name)});
-    if (!q.next()) return std::nullopt;
-    Supplier s;
-    s.no = q.value(0).toInt();
-    s.name = q.value(1).toString();
-    s.flags = Sql::text(q.value(2));
-    s.limit = Decimal::of(q.value(3).toDouble());
-    return s;
+    const QList<Supplier> found = recordsOf(
+        QStringLiteral("SELECT 编号, 类别, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 付款限额, "
+                       "银行, 银行帐号, 核算标志 FROM 原材料供应商 WHERE 供应商名称 = ?"),
+        {t(name)}, supplierOf);
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
 }
 
 bool nameTaken(const QString& name) {
@@ -201,13 +227,31 @@ StoreOutcome removeSupplier(int no) {
 
 // ---- vehicles ----------------------------------------------------------------------------------
 
-QList<QStringList> vehicleRows(std::optional<int> supplierNo) {
+namespace {
+
+Vehicle vehicleOf(const QSqlQuery& q) {
+    namespace C = Col::SupplierVehicle;
+    Vehicle v;
+    v.no = q.value(C::no).toInt();
+    v.supplier = Sql::text(q.value(Col::Supplier::name));
+    v.kind = Sql::text(q.value(C::kind));
+    v.plate = Sql::text(q.value(C::plate));
+    v.load = Decimal::of(q.value(C::load));
+    v.tripPrice = Decimal::of(q.value(C::tripPrice));
+    return v;
+}
+
+} // namespace
+
+QList<Vehicle> vehicles(std::optional<int> supplierNo) {
     const QString sql =
-        QStringLiteral("SELECT a.编号, b.供应商名称, a.运输工具, a.车牌号, a.标准货载, a.运力平均单价 "
+        QStringLiteral("SELECT a.编号 AS 编号, b.供应商名称 AS 供应商名称, a.运输工具 AS 运输工具, "
+                       "a.车牌号 AS 车牌号, a.标准货载 AS 标准货载, a.运力平均单价 AS 运力平均单价 "
                        "FROM 运输工具表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
     if (supplierNo)
-        return RowsAsText(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo});
-    return RowsAsText(sql + QStringLiteral(" ORDER BY b.编号, a.编号"));
+        return recordsOf(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo},
+                         vehicleOf);
+    return recordsOf(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, vehicleOf);
 }
 
 int nextVehicleNo(const QString& supplier) {
@@ -289,14 +333,34 @@ StoreOutcome removeVehicle(const RowKey& key) {
 
 // ---- prices ------------------------------------------------------------------------------------
 
-QList<QStringList> priceRows(std::optional<int> supplierNo) {
+namespace {
+
+Price priceOf(const QSqlQuery& q) {
+    namespace C = Col::SupplierPrice;
+    Price p;
+    p.no = q.value(C::no).toInt();
+    p.supplier = Sql::text(q.value(Col::Supplier::name));
+    p.kind = Sql::text(q.value(Col::CatalogueItem::kind));
+    p.name = Sql::text(q.value(C::name));
+    p.grade = Sql::text(q.value(C::grade));
+    p.price = Decimal::of(q.value(C::price));
+    p.note = Sql::text(q.value(C::note));
+    p.unit = Sql::text(q.value(C::unit));
+    return p;
+}
+
+} // namespace
+
+QList<Price> prices(std::optional<int> supplierNo) {
     const QString sql = QStringLiteral(
-        "SELECT a.编号, b.供应商名称, (SELECT c.类别 FROM 材料规格表 c WHERE c.品名 = trim(a.品名) AND "
-        "c.规格 = trim(a.规格) LIMIT 1), a.品名, a.规格, a.单位平均价格, a.备注, a.单位 "
+        "SELECT a.编号 AS 编号, b.供应商名称 AS 供应商名称, (SELECT c.类别 FROM 材料规格表 c WHERE c.品名 = "
+        "trim(a.品名) AND c.规格 = trim(a.规格) LIMIT 1) AS 类别, a.品名 AS 品名, a.规格 AS 规格, "
+        "a.单位平均价格 AS 单位平均价格, a.备注 AS 备注, a.单位 AS 单位 "
         "FROM 材料价格表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
     if (supplierNo)
-        return RowsAsText(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo});
-    return RowsAsText(sql + QStringLiteral(" ORDER BY b.编号, a.编号"));
+        return recordsOf(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo},
+                         priceOf);
+    return recordsOf(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, priceOf);
 }
 
 int nextPriceNo(const QString& supplier) {
@@ -376,13 +440,35 @@ StoreOutcome removePrice(const RowKey& key) {
 
 // ---- payments ----------------------------------------------------------------------------------
 
-QList<QStringList> paymentRows(const QString& supplier) {
+namespace {
+
+Payment paymentOf(const QSqlQuery& q) {
+    namespace C = Col::SupplierPayment;
+    Payment p;
+    p.no = q.value(C::no).toInt();
+    p.date = Sql::text(q.value(C::date));
+    p.supplier = Sql::text(q.value(C::supplier));
+    p.method = Sql::text(q.value(C::method));
+    p.amount = Decimal::of(q.value(C::amount));
+    p.words = Sql::text(q.value(C::words));
+    p.bank = Sql::text(q.value(C::bank));
+    p.account = Sql::text(q.value(C::account));
+    p.bill = Sql::text(q.value(C::bill));
+    p.note = Sql::text(q.value(C::note));
+    p.kind = Sql::text(q.value(C::kind));
+    p.site = Sql::text(q.value(C::site));
+    return p;
+}
+
+} // namespace
+
+QList<Payment> payments(const QString& supplier) {
     const QString sql =
         QStringLiteral("SELECT 工资编号, 日期, 姓名, 类别, 支取金额, 大写, 银行, 银行帐号, 票据号码, "
                        "备注, 付款类别, 工地名称 FROM 供应商帐目明细");
     if (!supplier.isNull())
-        return RowsAsText(sql + QStringLiteral(" WHERE 姓名 = ? ORDER BY 工资编号"), {t(supplier)});
-    return RowsAsText(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"));
+        return recordsOf(sql + QStringLiteral(" WHERE 姓名 = ? ORDER BY 工资编号"), {t(supplier)}, paymentOf);
+    return recordsOf(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"), {}, paymentOf);
 }
 
 int nextPaymentNo() {

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 // The suppliers (原材料供应商) with their vehicles (运输工具表), price lists (材料价格表) and the
@@ -33,10 +32,8 @@ QString flagsProblem(const QString& flags);
 // The payment's 供应商类别 for a supplier's flags: the first kind it provides.
 QString kindOfFlags(const QString& flags);
 
-// {编号, 类别, 供应商名称} by 编号: the form's supplier list.
-QList<QStringList> listRows();
-// The register's twelve cells (编号 … 核算标志), all suppliers or the one numbered.
-QList<QStringList> supplierRows(std::optional<int> no = {});
+// All suppliers by 编号, or the one numbered.
+QList<Supplier> suppliers(std::optional<int> no = {});
 // One more than any supplier number stored or still named by a vehicle or a price.
 int nextSupplierNo();
 std::optional<Supplier> supplierNamed(const QString& name);
@@ -63,8 +60,8 @@ struct RowKey {
     QString supplier;
 };
 
-// {编号, 供应商名称, 运输工具, 车牌号, 标准货载, 运力平均单价}: all or one supplier's.
-QList<QStringList> vehicleRows(std::optional<int> supplierNo = {});
+// All vehicles by supplier and number, or one supplier's by number.
+QList<Vehicle> vehicles(std::optional<int> supplierNo = {});
 int nextVehicleNo(const QString& supplier);
 bool isCarrier(const QString& supplier);
 bool plateTaken(const QString& plate);
@@ -79,10 +76,11 @@ struct Price {
     QString supplier, name, grade;
     Num::Decimal price;
     QString note, unit;
+    QString kind; // 材料大类: the catalogue's category of the 品名 and 规格; not stored with the price
 };
 
-// {编号, 供应商名称, 材料大类 (of the catalogue), 品名, 规格, 单位平均价格, 备注, 单位}.
-QList<QStringList> priceRows(std::optional<int> supplierNo = {});
+// All prices by supplier and number, or one supplier's by number.
+QList<Price> prices(std::optional<int> supplierNo = {});
 int nextPriceNo(const QString& supplier);
 bool priceExists(const QString& supplier, const QString& name, const QString& grade);
 // Suppliers whose flags include the category text's ("大材" … "运输"); none for another text.
@@ -106,11 +104,11 @@ struct Payment {
     QString bank, account, bill, note;
     QString kind; // 付款类别 "应付" / "预付"
     QString site;
+    QString words; // 大写: the amount's words, as stored; a save writes them from the amount
 };
 
-// The history's twelve cells (工资编号, 日期, 姓名, 类别, 支取金额, 大写, 银行, 银行帐号, 票据号码,
-// 备注, 付款类别, 工地名称): all payments by site, or those to the named supplier.
-QList<QStringList> paymentRows(const QString& supplier = {});
+// All payments by site and number, or those to the named supplier by number.
+QList<Payment> payments(const QString& supplier = {});
 int nextPaymentNo();
 QString paymentLedgerNo(int no);
 bool isSettled(int paymentNo);
