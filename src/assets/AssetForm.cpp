@@ -40,30 +40,158 @@ namespace S = AssetStore;
 namespace {
 
 namespace A = Col::Asset;
-using FormParts::ListColumn;
+using Purchases = RecordColumns<S::Purchase>;
 
-QList<ListColumn> purchaseList() {
-    return {{A::no, QStringLiteral("^编号"), 1200},         {A::date, QStringLiteral("^购置日期"), 1500},
-            {A::invoice, QStringLiteral("^票据号码"), 1600}, {A::name, QStringLiteral("^资产名称"), 1500},
-            {A::grade, QStringLiteral("^规格型号"), 1500},   {A::supplier, QStringLiteral("^供应商名称"), 2000},
-            {A::unit, QStringLiteral("^单位"), 2000},        {A::quantity, QStringLiteral("^数量"), 800},
-            {A::price, QStringLiteral("^单价"), 2000},       {A::amount, QStringLiteral("^金额"), 1000},
-            {A::paid, QStringLiteral("^付款标志"), 2000},    {A::method, QStringLiteral("^付款方式"), 1000},
-            {A::depreciated, QStringLiteral("^已提折旧"), 1000}, {A::remark, QStringLiteral("^备注"), 2000},
-            {A::state, QStringLiteral("^状态"), 1000},       {A::bank, QStringLiteral("^银行"), 2000},
-            {A::account, QStringLiteral("^银行帐号"), 2000}, {A::site, QStringLiteral("^工地名称"), 2000}};
+const Purchases& purchaseList() {
+    static const Purchases c{{.column = A::no,
+                              .caption = QStringLiteral("^编号"),
+                              .width = 1200,
+                              .member = member(&S::Purchase::no)},
+                             {.column = A::date,
+                              .caption = QStringLiteral("^购置日期"),
+                              .width = 1500,
+                              .member = member(&S::Purchase::date)},
+                             {.column = A::invoice,
+                              .caption = QStringLiteral("^票据号码"),
+                              .width = 1600,
+                              .member = member(&S::Purchase::invoice)},
+                             {.column = A::name,
+                              .caption = QStringLiteral("^资产名称"),
+                              .width = 1500,
+                              .member = member(&S::Purchase::name)},
+                             {.column = A::grade,
+                              .caption = QStringLiteral("^规格型号"),
+                              .width = 1500,
+                              .member = member(&S::Purchase::grade)},
+                             {.column = A::supplier,
+                              .caption = QStringLiteral("^供应商名称"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::supplier)},
+                             {.column = A::unit,
+                              .caption = QStringLiteral("^单位"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::unit)},
+                             {.column = A::quantity,
+                              .caption = QStringLiteral("^数量"),
+                              .width = 800,
+                              .member = member(&S::Purchase::quantity)},
+                             {.column = A::price,
+                              .caption = QStringLiteral("^单价"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::price)},
+                             {.column = A::amount,
+                              .caption = QStringLiteral("^金额"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::amount)},
+                             {.column = A::paid,
+                              .caption = QStringLiteral("^付款标志"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::paid)},
+                             {.column = A::method,
+                              .caption = QStringLiteral("^付款方式"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::method)},
+                             {.column = A::depreciated,
+                              .caption = QStringLiteral("^已提折旧"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::depreciated)},
+                             {.column = A::remark,
+                              .caption = QStringLiteral("^备注"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::remark)},
+                             {.column = A::state,
+                              .caption = QStringLiteral("^状态"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::state)},
+                             {.column = A::bank,
+                              .caption = QStringLiteral("^银行"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::bank)},
+                             {.column = A::account,
+                              .caption = QStringLiteral("^银行帐号"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::account)},
+                             {.column = A::site,
+                              .caption = QStringLiteral("^工地名称"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::site)}};
+    return c;
 }
 // The left list shows the purchases with their names first.
-QList<ListColumn> leftList() {
-    return {{A::no, QStringLiteral("^编号"), 1200},         {A::name, QStringLiteral("^资产名称"), 2000},
-            {A::grade, QStringLiteral("^规格型号"), 2000},   {A::date, QStringLiteral("^购置日期"), 2000},
-            {A::invoice, QStringLiteral("^票据号码"), 2000}, {A::supplier, QStringLiteral("^供应商名称"), 2000},
-            {A::unit, QStringLiteral("^单位"), 2000},        {A::quantity, QStringLiteral("^数量"), 800},
-            {A::price, QStringLiteral("^单价"), 2000},       {A::amount, QStringLiteral("^金额"), 1000},
-            {A::paid, QStringLiteral("^付款标志"), 2000},    {A::method, QStringLiteral("^付款方式"), 1000},
-            {A::depreciated, QStringLiteral("^已提折旧"), 1000}, {A::remark, QStringLiteral("^备注"), 2000},
-            {A::state, QStringLiteral("^状态"), 1000},       {A::bank, QStringLiteral("^银行"), 2000},
-            {A::account, QStringLiteral("^银行帐号"), 2000}, {A::site, QStringLiteral("^工地名称"), 2000}};
+const Purchases& leftList() {
+    static const Purchases c{{.column = A::no,
+                              .caption = QStringLiteral("^编号"),
+                              .width = 1200,
+                              .member = member(&S::Purchase::no)},
+                             {.column = A::name,
+                              .caption = QStringLiteral("^资产名称"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::name)},
+                             {.column = A::grade,
+                              .caption = QStringLiteral("^规格型号"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::grade)},
+                             {.column = A::date,
+                              .caption = QStringLiteral("^购置日期"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::date)},
+                             {.column = A::invoice,
+                              .caption = QStringLiteral("^票据号码"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::invoice)},
+                             {.column = A::supplier,
+                              .caption = QStringLiteral("^供应商名称"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::supplier)},
+                             {.column = A::unit,
+                              .caption = QStringLiteral("^单位"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::unit)},
+                             {.column = A::quantity,
+                              .caption = QStringLiteral("^数量"),
+                              .width = 800,
+                              .member = member(&S::Purchase::quantity)},
+                             {.column = A::price,
+                              .caption = QStringLiteral("^单价"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::price)},
+                             {.column = A::amount,
+                              .caption = QStringLiteral("^金额"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::amount)},
+                             {.column = A::paid,
+                              .caption = QStringLiteral("^付款标志"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::paid)},
+                             {.column = A::method,
+                              .caption = QStringLiteral("^付款方式"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::method)},
+                             {.column = A::depreciated,
+                              .caption = QStringLiteral("^已提折旧"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::depreciated)},
+                             {.column = A::remark,
+                              .caption = QStringLiteral("^备注"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::remark)},
+                             {.column = A::state,
+                              .caption = QStringLiteral("^状态"),
+                              .width = 1000,
+                              .member = member(&S::Purchase::state)},
+                             {.column = A::bank,
+                              .caption = QStringLiteral("^银行"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::bank)},
+                             {.column = A::account,
+                              .caption = QStringLiteral("^银行帐号"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::account)},
+                             {.column = A::site,
+                              .caption = QStringLiteral("^工地名称"),
+                              .width = 2000,
+                              .member = member(&S::Purchase::site)}};
+    return c;
 }
 const QStringList kAssetNames = {"塔吊",   "搅拌机", "水泵",   "振动泵", "卷扬机", "井子架",
                                  "沙浆机", "压土机", "挖掘机", "小方车", "粉墙机", "对讲机",
@@ -97,8 +225,7 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
         {QStringLiteral("查询"), QStringLiteral("退出")});
     m_tabs = frame.tabs;
     frame.panel->addWidget(new QLabel(QStringLiteral("固定资产列表："), this));
-    m_left = grid(this, QStringLiteral("MSF"), FormParts::formatOf(leftList()), FormParts::widthsOf(leftList()),
-                  false);
+    m_left = grid(this, QStringLiteral("MSF"), leftList().format(), leftList().widths(), false);
     frame.panel->addWidget(m_left, 1);
     connect(m_left, &FlexGrid::cellClicked, this, [this](int r, int) { leftListClicked(r); });
 
@@ -131,8 +258,7 @@ QWidget* AssetForm::buildPurchases() {
     QGridLayout* g = AssetParts::head(page, v, m_bar, QStringLiteral("固定资产(机械设备)登记"));
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
-    auto* list = grid(page, QStringLiteral("MSFZC"), FormParts::formatOf(purchaseList()),
-                      FormParts::widthsOf(purchaseList()), false);
+    auto* list = grid(page, QStringLiteral("MSFZC"), purchaseList().format(), purchaseList().widths(), false);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;
@@ -211,8 +337,8 @@ QWidget* AssetForm::buildPurchases() {
                 account,
                 site,
                 remark};
-    s.format = FormParts::formatOf(purchaseList());
-    s.widths = FormParts::widthsOf(purchaseList());
+    s.format = purchaseList().format();
+    s.widths = purchaseList().widths();
     s.trimCells = true;
     s.focusOnAddColumn = QStringLiteral("票据号码");
     s.adding = [this] {
@@ -266,12 +392,10 @@ void AssetForm::reloadPurchases() {
 }
 
 void AssetForm::fillAssetLists() {
-    const QList<QVariantMap> records =
-        FormParts::recordsOf(S::purchases(), [](const S::Purchase& p) { return S::recordOf(p); });
-    m_purchases->load(FormParts::listRows(purchaseList(), records));
+    const QList<S::Purchase> records = S::purchases();
+    m_purchases->load(purchaseList().rows(records));
     markInUse(m_purchases->grid());
-    fill(m_left, FormParts::formatOf(leftList()), FormParts::widthsOf(leftList()),
-         FormParts::listRows(leftList(), records));
+    fill(m_left, leftList().format(), leftList().widths(), leftList().rows(records));
     markInUse(m_left);
 }
 

@@ -10,7 +10,6 @@
 #include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/ContractFormParts.h"
-#include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
 
 #include <QComboBox>
@@ -25,43 +24,55 @@ using namespace ContractParts;
 
 namespace {
 
-using FormParts::ListColumn;
 using Stats = AssetStore::Statistics;
+using MasterRegister::member;
+using AssetLines = RecordColumns<Stats::AssetLine>;
+using UseLines = RecordColumns<Stats::UseLine>;
 
-const QList<ListColumn>& assetColumns() {
-    static const QList<ListColumn> c{{{}, QStringLiteral("^序号"), 800},      {{}, QStringLiteral("^资产编号"), 1400},
-                                     {{}, QStringLiteral("^购置日期"), 1300}, {{}, QStringLiteral("^资产名称"), 1500},
-                                     {{}, QStringLiteral("^规格型号"), 1300}, {{}, QStringLiteral("^单位"), 800},
-                                     {{}, QStringLiteral("^数量"), 800},      {{}, QStringLiteral("^采购金额"), 1500},
-                                     {{}, QStringLiteral("^累计折旧额"), 1500}};
+// Both lists number their lines in the first column and close with their total in the last.
+const AssetLines& assetColumns() {
+    using L = Stats::AssetLine;
+    static const AssetLines c{
+        {.caption = QStringLiteral("^序号"), .width = 800},
+        {.caption = QStringLiteral("^资产编号"), .width = 1400, .member = member(&L::no)},
+        {.caption = QStringLiteral("^购置日期"), .width = 1300, .member = member(&L::date)},
+        {.caption = QStringLiteral("^资产名称"), .width = 1500, .member = member(&L::name)},
+        {.caption = QStringLiteral("^规格型号"), .width = 1300, .member = member(&L::grade)},
+        {.caption = QStringLiteral("^单位"), .width = 800, .member = member(&L::unit)},
+        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
+        {.caption = QStringLiteral("^采购金额"), .width = 1500, .member = member(&L::amount)},
+        {.caption = QStringLiteral("^累计折旧额"), .width = 1500, .member = member(&L::depreciation)}};
     return c;
 }
-const QList<ListColumn>& useColumns() {
-    static const QList<ListColumn> c{{{}, QStringLiteral("^序号"), 700},      {{}, QStringLiteral("^折旧编号"), 1300},
-                                     {{}, QStringLiteral("^工地名称"), 1300}, {{}, QStringLiteral("^资产编号"), 1100},
-                                     {{}, QStringLiteral("^资产名称"), 1200}, {{}, QStringLiteral("^进场日期"), 1200},
-                                     {{}, QStringLiteral("^出场日期"), 1200}, {{}, QStringLiteral("^数量"), 800},
-                                     {{}, QStringLiteral("^日折旧额"), 900},  {{}, QStringLiteral("^折旧额"), 1500}};
+const UseLines& useColumns() {
+    using L = Stats::UseLine;
+    static const UseLines c{
+        {.caption = QStringLiteral("^序号"), .width = 700},
+        {.caption = QStringLiteral("^折旧编号"), .width = 1300, .member = member(&L::no)},
+        {.caption = QStringLiteral("^工地名称"), .width = 1300, .member = member(&L::site)},
+        {.caption = QStringLiteral("^资产编号"), .width = 1100, .member = member(&L::asset)},
+        {.caption = QStringLiteral("^资产名称"), .width = 1200, .member = member(&L::name)},
+        {.caption = QStringLiteral("^进场日期"), .width = 1200, .member = member(&L::arrived)},
+        {.caption = QStringLiteral("^出场日期"), .width = 1200, .member = member(&L::left)},
+        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
+        {.caption = QStringLiteral("^日折旧额"), .width = 900, .member = member(&L::daily)},
+        {.caption = QStringLiteral("^折旧额"), .width = 1500, .member = member(&L::depreciation)}};
     return c;
 }
 
-// Each line under its number, then the total in the last column when there is a line.
-template <class Line, class Cells>
-QList<QStringList> numbered(const QList<Line>& lines, Cells cells, Num::Decimal total, int width) {
-    QList<QStringList> rows;
-    for (const Line& l : lines)
-        rows << QStringList{QString::number(rows.size() + 1)} + cells(l);
+template <class Line>
+void showLines(FlexGrid* g, const RecordColumns<Line>& columns, const QList<Line>& lines,
+               Num::Decimal total) {
+    QList<QStringList> rows = columns.rows(lines);
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r].first() = QString::number(r + 1);
     if (!rows.isEmpty()) {
-        QStringList sum(width);
+        QStringList sum(columns.listed());
         sum.first() = QStringLiteral("合计:");
         sum.last() = total.text();
         rows << sum;
     }
-    return rows;
-}
-
-void showLines(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
-    fill(g, FormParts::formatOf(columns), FormParts::widthsOf(columns), rows);
+    fill(g, columns.format(), columns.widths(), rows);
 }
 
 const QString kStatsSite = Col::AssetUse::site, kStatsNo = Col::AssetUse::asset,
@@ -125,40 +136,25 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(frame);
     v->addWidget(new QLabel(QStringLiteral("固定资产统计明细"), this));
     v->addWidget(new QLabel(QStringLiteral("固定资产明细"), this));
-    m_grids[0] = grid(this, QStringLiteral("MSFMX(1)"), FormParts::formatOf(assetColumns()),
-                      FormParts::widthsOf(assetColumns()), false);
+    m_grids[0] =
+        grid(this, QStringLiteral("MSFMX(1)"), assetColumns().format(), assetColumns().widths(), false);
     v->addWidget(m_grids[0], 1);
     v->addWidget(new QLabel(QStringLiteral("固定资产折旧明细"), this));
-    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), FormParts::formatOf(useColumns()),
-                      FormParts::widthsOf(useColumns()), false);
+    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), useColumns().format(), useColumns().widths(), false);
     v->addWidget(m_grids[1], 1);
 }
 
 void AssetStatsTab::run() {
     const AssetStore::Statistics s =
         AssetStore::statistics(criterion(kStatsSite), criterion(kStatsNo), Clock::today());
-    showLines(m_grids[0], assetColumns(),
-         numbered(
-             s.assets,
-             [](const Stats::AssetLine& a) {
-                 return QStringList{a.no,   a.date,  a.name, a.grade, a.unit, a.quantity.text(), a.amount.text(),
-                                    a.depreciation.text()};
-             },
-             s.assetTotal, int(assetColumns().size())));
-    showLines(m_grids[1], useColumns(),
-         numbered(
-             s.uses,
-             [](const Stats::UseLine& u) {
-                 return QStringList{u.no,     u.site, u.asset,          u.name,          u.arrived,
-                                    u.left,   u.quantity.text(), u.daily.text(), u.depreciation.text()};
-             },
-             s.useTotal, int(useColumns().size())));
+    showLines(m_grids[0], assetColumns(), s.assets, s.assetTotal);
+    showLines(m_grids[1], useColumns(), s.uses, s.useTotal);
 }
 
 void AssetStatsTab::clear() {
     m_fields.clear();
-    showLines(m_grids[0], assetColumns(), {});
-    showLines(m_grids[1], useColumns(), {});
+    showLines(m_grids[0], assetColumns(), {}, {});
+    showLines(m_grids[1], useColumns(), {}, {});
 }
 
 void AssetStatsTab::assetChosen(const QString& no, const QString& name, const QString& grade) {

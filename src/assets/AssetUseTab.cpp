@@ -34,13 +34,54 @@ namespace {
 
 namespace U = Col::AssetUse;
 
-QList<FormParts::ListColumn> useList() {
-    return {{U::no, QStringLiteral("^编号"), 1500},           {U::site, QStringLiteral("^工地名称"), 2000},
-            {U::asset, QStringLiteral("^固定资产编号"), 1000}, {U::name, QStringLiteral("^资产名称"), 1600},
-            {U::grade, QStringLiteral("^规格型号"), 1800},     {U::unit, QStringLiteral("^单位"), 800},
-            {U::quantity, QStringLiteral("^数量"), 1000},      {U::daily, QStringLiteral("^日折旧额"), 1200},
-            {U::arrived, QStringLiteral("^进场日期"), 2000},   {U::left, QStringLiteral("^出场日期"), 2000},
-            {U::depreciation, QStringLiteral("^折旧额"), 2000}, {U::remark, QStringLiteral("^备注"), 2000}};
+const RecordColumns<S::Use>& useList() {
+    static const RecordColumns<S::Use> c{
+        {.column = U::no, .caption = QStringLiteral("^编号"), .width = 1500, .member = member(&S::Use::no)},
+        {.column = U::site,
+         .caption = QStringLiteral("^工地名称"),
+         .width = 2000,
+         .member = member(&S::Use::site)},
+        {.column = U::asset,
+         .caption = QStringLiteral("^固定资产编号"),
+         .width = 1000,
+         .member = member(&S::Use::asset)},
+        {.column = U::name,
+         .caption = QStringLiteral("^资产名称"),
+         .width = 1600,
+         .member = member(&S::Use::name)},
+        {.column = U::grade,
+         .caption = QStringLiteral("^规格型号"),
+         .width = 1800,
+         .member = member(&S::Use::grade)},
+        {.column = U::unit,
+         .caption = QStringLiteral("^单位"),
+         .width = 800,
+         .member = member(&S::Use::unit)},
+        {.column = U::quantity,
+         .caption = QStringLiteral("^数量"),
+         .width = 1000,
+         .member = member(&S::Use::quantity)},
+        {.column = U::daily,
+         .caption = QStringLiteral("^日折旧额"),
+         .width = 1200,
+         .member = member(&S::Use::daily)},
+        {.column = U::arrived,
+         .caption = QStringLiteral("^进场日期"),
+         .width = 2000,
+         .member = member(&S::Use::arrived)},
+        {.column = U::left,
+         .caption = QStringLiteral("^出场日期"),
+         .width = 2000,
+         .member = member(&S::Use::left)},
+        {.column = U::depreciation,
+         .caption = QStringLiteral("^折旧额"),
+         .width = 2000,
+         .member = member(&S::Use::depreciation)},
+        {.column = U::remark,
+         .caption = QStringLiteral("^备注"),
+         .width = 2000,
+         .member = member(&S::Use::remark)}};
+    return c;
 }
 const QString kEmpty = QStringLiteral(" 所填项目不能为空！");
 
@@ -55,8 +96,7 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
     m_bar = AssetParts::registerBar(this, QStringLiteral("TobarZJ"), &m_list, [this] { reload(); });
     QGridLayout* g = AssetParts::head(this, v, m_bar, QStringLiteral("固定资产(机械设备)折旧登记"));
     v->addWidget(new QLabel(QStringLiteral("固定资产折旧列表："), this));
-    auto* list =
-        grid(this, QStringLiteral("MSFZJ"), FormParts::formatOf(useList()), FormParts::widthsOf(useList()), false);
+    auto* list = grid(this, QStringLiteral("MSFZJ"), useList().format(), useList().widths(), false);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;
@@ -118,8 +158,8 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
         depreciation,
         remark};
     s.panel = g->parentWidget();
-    s.format = FormParts::formatOf(useList());
-    s.widths = FormParts::widthsOf(useList());
+    s.format = useList().format();
+    s.widths = useList().widths();
     s.trimCells = true;
     s.focusOnAddColumn = U::site;
     s.adding = [this] {
@@ -175,8 +215,7 @@ void AssetUseTab::clearInputs() {
 
 void AssetUseTab::reload() {
     clearInputs();
-    m_list->load(FormParts::listRows(
-        useList(), FormParts::recordsOf(S::uses(), [](const S::Use& u) { return S::recordOf(u); })));
+    m_list->load(useList().rows(S::uses()));
     FormParts::setStates(m_bar->actions(), {1, 0, 0, 0, 1, 1});
 }
 

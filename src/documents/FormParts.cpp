@@ -1,6 +1,6 @@
 #include "documents/FormParts.h"
-#include "documents/UnsavedWork.h"
 #include "documents/FieldList.h"
+#include "documents/UnsavedWork.h"
 
 #include "common/Calculator.h"
 #include "common/FlexGrid.h"
@@ -377,31 +377,6 @@ QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& re
         QStringList cells(width);
         for (const HeaderField& f : fields.fields())
             if (f.listColumn >= 0 && !f.column.isEmpty()) cells[f.listColumn] = r.value(f.column).toString();
-        rows << cells;
-    }
-    return rows;
-}
-
-QString formatOf(const QList<ListColumn>& columns) {
-    QStringList captions;
-    for (const ListColumn& c : columns)
-        captions << c.caption;
-    return captions.join(u'|');
-}
-
-std::vector<int> widthsOf(const QList<ListColumn>& columns) {
-    std::vector<int> widths;
-    for (const ListColumn& c : columns)
-        widths.push_back(c.width);
-    return widths;
-}
-
-QList<QStringList> listRows(const QList<ListColumn>& columns, const QList<QVariantMap>& records) {
-    QList<QStringList> rows;
-    for (const QVariantMap& r : records) {
-        QStringList cells;
-        for (const ListColumn& c : columns)
-            cells << (c.column.isEmpty() ? QString() : r.value(c.column).toString());
         rows << cells;
     }
     return rows;

@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <functional>
 #include <initializer_list>
-#include <vector>
 
 class FlexGrid;
 class QAction;
@@ -168,17 +167,5 @@ template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& 
         byColumn << recordOf(r);
     return byColumn;
 }
-
-// One column of a list: the record's column it shows (empty: none), its caption as the format
-// string writes it (with its alignment mark: "^编号") and its width in twips. A list declared
-// as these gives its format, its widths and its rows from one place.
-struct ListColumn {
-    QString column;
-    QString caption;
-    int width = 0;
-};
-QString formatOf(const QList<ListColumn>& columns);
-std::vector<int> widthsOf(const QList<ListColumn>& columns);
-QList<QStringList> listRows(const QList<ListColumn>& columns, const QList<QVariantMap>& records);
 
 } // namespace FormParts

@@ -274,8 +274,12 @@ void DayBookPanel::print(int which) {
     const auto number = [g](int r, int c) { return Num::Decimal::of(Num::val(g->textMatrix(r, c))); };
     for (int r = 1; r < g->rows(); ++r) {
         if (g->textMatrix(r, 0) == kTotal) continue;
-        lines << DayBook::PrintLine{int(Num::val(g->textMatrix(r, 0))), g->textMatrix(r, 1), number(r, 2),
-                                    number(r, 3), number(r, 4), entries ? g->textMatrix(r, 5) : QString()};
+        lines << DayBook::PrintLine{int(Num::val(g->textMatrix(r, 0))),
+                                    g->textMatrix(r, 1),
+                                    number(r, 2),
+                                    number(r, 3),
+                                    number(r, 4),
+                                    entries ? g->textMatrix(r, 5) : QString()};
     }
     QString err;
     if (!DayBook::fillPrintTable(entries, lines, &err)) {

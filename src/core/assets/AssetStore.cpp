@@ -1,8 +1,8 @@
 #include "core/assets/AssetStore.h"
 
 #include "core/common/DateUtil.h"
-#include "core/db/Numbering.h"
 #include "core/db/Columns.h"
+#include "core/db/Numbering.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
@@ -131,31 +131,23 @@ bool settleAsset(const QString& assetNo, QString* err) {
 
 QList<Purchase> purchases() {
     namespace C = Col::Asset;
-    return Records(QStringLiteral("SELECT * FROM 固定资产管理表 ORDER BY 状态, 编号"), {}, [](const RowReader& r) {
-        return Purchase{r.text(C::no),     r.text(C::date),           r.text(C::invoice), r.text(C::supplier),
-                        r.text(C::name),   r.text(C::grade),          r.text(C::unit),    r.shown(C::quantity),
-                        r.shown(C::price), r.shown(C::amount),        r.text(C::paid),    r.text(C::method),
-                        r.text(C::remark), r.text(C::bank),           r.text(C::account), r.text(C::site),
-                        r.number(C::depreciated), r.integer(C::state)};
-    });
-}
-
-QVariantMap recordOf(const Purchase& p) {
-    namespace C = Col::Asset;
-    return {{C::no, p.no},           {C::date, p.date},         {C::invoice, p.invoice},
-            {C::name, p.name},       {C::grade, p.grade},       {C::supplier, p.supplier},
-            {C::unit, p.unit},       {C::quantity, p.quantity}, {C::price, p.price},
-            {C::amount, p.amount},   {C::paid, p.paid},         {C::method, p.method},
-            {C::depreciated, p.depreciated.text()}, {C::remark, p.remark}, {C::state, QString::number(p.state)},
-            {C::bank, p.bank},       {C::account, p.account},   {C::site, p.site}};
+    return Records(QStringLiteral("SELECT * FROM 固定资产管理表 ORDER BY 状态, 编号"), {},
+                   [](const RowReader& r) {
+                       return Purchase{r.text(C::no),       r.text(C::date),          r.text(C::invoice),
+                                       r.text(C::supplier), r.text(C::name),          r.text(C::grade),
+                                       r.text(C::unit),     r.shown(C::quantity),     r.shown(C::price),
+                                       r.shown(C::amount),  r.text(C::paid),          r.text(C::method),
+                                       r.text(C::remark),   r.text(C::bank),          r.text(C::account),
+                                       r.text(C::site),     r.number(C::depreciated), r.integer(C::state)};
+                   });
 }
 
 Purchase purchaseOf(const QVariantMap& record) {
     namespace C = Col::Asset;
     auto v = [&record](const QString& column) { return record.value(column).toString(); };
-    return Purchase{v(C::no),     v(C::date),   v(C::invoice), v(C::supplier), v(C::name),   v(C::grade),
-                    v(C::unit),   v(C::quantity), v(C::price), v(C::amount),   v(C::paid),   v(C::method),
-                    v(C::remark), v(C::bank),   v(C::account), v(C::site),     {},           0};
+    return Purchase{v(C::no),     v(C::date),     v(C::invoice), v(C::supplier), v(C::name), v(C::grade),
+                    v(C::unit),   v(C::quantity), v(C::price),   v(C::amount),   v(C::paid), v(C::method),
+                    v(C::remark), v(C::bank),     v(C::account), v(C::site),     {},         0};
 }
 
 std::optional<QString> nextAssetNo(QString* why) {
@@ -240,8 +232,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
         if (had < 0) return failed(err);
         writeLedger = paid && (had > 0 || !storedPaid);
     }
-    if (!writeRow(kAssets, kAssetColumns, vals, isNew, {C::depreciated, C::state}, &err))
-        return failed(err);
+    if (!writeRow(kAssets, kAssetColumns, vals, isNew, {C::depreciated, C::state}, &err)) return failed(err);
     if (!slipCopy(kAssets, kAssetColumns, vals, &err)) return failed(err);
     if (!isNew && (writeLedger || !paid) && !MoneyLedger::removeFor(no, &err)) return failed(err);
     if (writeLedger && !MoneyLedger::append(entry, &err)) return failed(err);
@@ -295,24 +286,16 @@ int proposedQuantity(Decimal free) {
 QList<Use> uses() {
     namespace C = Col::AssetUse;
     return Records(QStringLiteral("SELECT * FROM 固定资产折旧表 ORDER BY 编号"), {}, [](const RowReader& r) {
-        return Use{r.text(C::no),    r.text(C::site),     r.text(C::asset),  r.text(C::name),
-                   r.text(C::grade), r.text(C::unit),     r.shown(C::quantity), r.shown(C::daily),
-                   r.text(C::arrived), r.text(C::left),   r.shown(C::depreciation), r.text(C::remark)};
+        return Use{r.text(C::no),      r.text(C::site), r.text(C::asset),         r.text(C::name),
+                   r.text(C::grade),   r.text(C::unit), r.shown(C::quantity),     r.shown(C::daily),
+                   r.text(C::arrived), r.text(C::left), r.shown(C::depreciation), r.text(C::remark)};
     });
-}
-
-QVariantMap recordOf(const Use& u) {
-    namespace C = Col::AssetUse;
-    return {{C::no, u.no},           {C::site, u.site},         {C::asset, u.asset},
-            {C::name, u.name},       {C::grade, u.grade},       {C::unit, u.unit},
-            {C::quantity, u.quantity}, {C::daily, u.daily},     {C::arrived, u.arrived},
-            {C::left, u.left},       {C::depreciation, u.depreciation}, {C::remark, u.remark}};
 }
 
 Use useOf(const QVariantMap& record) {
     namespace C = Col::AssetUse;
     auto v = [&record](const QString& column) { return record.value(column).toString(); };
-    return Use{v(C::no),   v(C::site),     v(C::asset),   v(C::name), v(C::grade),        v(C::unit),
+    return Use{v(C::no),       v(C::site),  v(C::asset),   v(C::name), v(C::grade),        v(C::unit),
                v(C::quantity), v(C::daily), v(C::arrived), v(C::left), v(C::depreciation), v(C::remark)};
 }
 
@@ -456,20 +439,21 @@ Statistics statistics(const QString& site, const QString& assetNo, const QDate& 
         const RowReader r(a);
         Decimal sum;
         sumUses(QStringLiteral("资产编号 = ?"), {r.value(A::no)}, today, &sum, nullptr);
-        s.assets << Statistics::AssetLine{r.text(A::no),        r.text(A::date),       r.text(A::name),
-                                          r.text(A::grade),     r.text(A::unit),       r.number(A::quantity),
-                                          r.number(A::amount),  sum};
+        s.assets << Statistics::AssetLine{
+            r.text(A::no),   r.text(A::date),       r.text(A::name),     r.text(A::grade),
+            r.text(A::unit), r.number(A::quantity), r.number(A::amount), sum};
         s.assetTotal += sum;
     }
 
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT * FROM 固定资产折旧表") + c.where() + QStringLiteral(" ORDER BY 编号"), params, &ok);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM 固定资产折旧表") + c.where() +
+                                 QStringLiteral(" ORDER BY 编号"),
+                             params, &ok);
     while (ok && q.next()) {
         namespace U = Col::AssetUse;
         const RowReader r(q);
         const Decimal d = chargeOf(r, today);
-        s.uses << Statistics::UseLine{r.text(U::no),       r.text(U::site),      r.text(U::asset),
-                                      r.text(U::name),     r.text(U::arrived),   r.text(U::left),
+        s.uses << Statistics::UseLine{r.text(U::no),         r.text(U::site),    r.text(U::asset),
+                                      r.text(U::name),       r.text(U::arrived), r.text(U::left),
                                       r.number(U::quantity), r.number(U::daily), d};
         s.useTotal += d;
     }

@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // The fixed assets: purchases (固定资产管理表, one row per asset bought, a paid one with its
@@ -34,10 +34,9 @@ struct Purchase {
     int state = 0;
 };
 
-// Every purchase, the assets in use (状态 1) last; a purchase by its columns (Col::Asset), and
-// back from the columns a form's inputs give.
+// Every purchase, the assets in use (状态 1) last; a purchase from the columns (Col::Asset) a
+// form's inputs give.
 QList<Purchase> purchases();
-QVariantMap recordOf(const Purchase& p);
 Purchase purchaseOf(const QVariantMap& record);
 std::optional<QString> nextAssetNo(QString* why);
 // The lists the forms offer: every asset's 编号; the suppliers of machinery and fixed assets.
@@ -73,9 +72,8 @@ Num::Decimal freeQuantity(const QString& assetNo, const QString& except = {}, QS
 // The free units as the use tab proposes them: whole, halves to the even neighbour.
 int proposedQuantity(Num::Decimal free);
 
-// Every use by 编号; a use by its columns (Col::AssetUse), and back.
+// Every use by 编号; a use from its columns (Col::AssetUse).
 QList<Use> uses();
-QVariantMap recordOf(const Use& u);
 Use useOf(const QVariantMap& record);
 std::optional<QString> nextUseNo(QString* why);
 // 数量 × 日折旧额 × the days from arrival to leave (rounded to the cent).

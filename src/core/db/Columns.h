@@ -388,6 +388,33 @@ inline constexpr ColumnName month{table, u"月"};
 inline constexpr ColumnName day{table, u"日"};
 } // namespace Attendance
 
+// The head count of a contractor's workers on a site and day.
+namespace HeadCount {
+inline constexpr TableName table{u"员工考核表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName contractor{table, u"姓名"};
+inline constexpr ColumnName trade{table, u"工种"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName skilled{table, u"大工人数"};
+inline constexpr ColumnName unskilled{table, u"小工人数"};
+inline constexpr ColumnName site{table, u"工地名称"};
+} // namespace HeadCount
+
+// The wages paid; a wage may repay part of a loan.
+namespace Wage {
+inline constexpr TableName table{u"工资表"};
+inline constexpr ColumnName no{table, u"工资编号"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName repaid{table, u"借款归还"};
+} // namespace Wage
+
+namespace WageSettlement {
+inline constexpr TableName table{u"员工工资结算表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName name{table, u"姓名"};
+inline constexpr ColumnName debt{table, u"欠款金额"};
+} // namespace WageSettlement
+
 // ---- end of staff
 
 // ---- finance -------------------------------------------------------------------------------
@@ -412,6 +439,40 @@ inline constexpr ColumnName account{table, u"帐户"};
 inline constexpr ColumnName bank{table, u"开户行"};
 inline constexpr ColumnName balance{table, u"帐户余额"};
 } // namespace BankAccount
+
+// Loans lent out or taken in, and their repayments.
+namespace Loan {
+inline constexpr TableName table{u"借款表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName kind{table, u"借款类别"};
+inline constexpr ColumnName person{table, u"借款人"};
+inline constexpr ColumnName amount{table, u"借款金额"};
+inline constexpr ColumnName words{table, u"大写"};
+inline constexpr ColumnName method{table, u"借款方式"};
+inline constexpr ColumnName handler{table, u"经办人"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName marked{table, u"标志"};
+inline constexpr ColumnName bank{table, u"银行"};
+inline constexpr ColumnName account{table, u"银行帐号"};
+} // namespace Loan
+
+namespace Repayment {
+inline constexpr TableName table{u"还款表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName kind{table, u"还款类别"};
+inline constexpr ColumnName person{table, u"还款人"};
+inline constexpr ColumnName amount{table, u"还款金额"};
+inline constexpr ColumnName words{table, u"大写"};
+inline constexpr ColumnName method{table, u"还款方式"};
+inline constexpr ColumnName handler{table, u"经办人"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName bank{table, u"银行"};
+inline constexpr ColumnName account{table, u"银行帐号"};
+} // namespace Repayment
 
 // ---- end of finance
 
@@ -446,6 +507,29 @@ inline constexpr ColumnName writer{table, u"记录人"};
 // ---- end of sitelog
 
 // ---- purchase ------------------------------------------------------------------------------
+
+// The purchase plans: one row a plan line.
+namespace Plan {
+inline constexpr TableName table{u"采购计划表"};
+inline constexpr ColumnName no{table, u"编号"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName site{table, u"工地名称"};
+inline constexpr ColumnName name{table, u"计划名称"};
+inline constexpr ColumnName category{table, u"物资类别"};
+inline constexpr ColumnName serial{table, u"序号"};
+inline constexpr ColumnName material{table, u"品名"};
+inline constexpr ColumnName grade{table, u"规格"};
+inline constexpr ColumnName unit{table, u"单位"};
+inline constexpr ColumnName quantity{table, u"数量"};
+inline constexpr ColumnName price{table, u"计划单价"};
+inline constexpr ColumnName amount{table, u"计划金额"};
+inline constexpr ColumnName arrived{table, u"到货数量"};
+inline constexpr ColumnName pending{table, u"未到货数量"};
+inline constexpr ColumnName note{table, u"备注"};
+inline constexpr ColumnName planner{table, u"计划人"};
+inline constexpr ColumnName done{table, u"完成标志"};
+inline constexpr ColumnName subCategory{table, u"类别2"};
+} // namespace Plan
 
 // ---- end of purchase
 

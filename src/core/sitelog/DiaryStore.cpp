@@ -16,7 +16,10 @@ const QString kTable = C::table;
 
 QList<PageDay> readDates(const QString& sql, const QVariantList& params, bool* ok) {
     return Records(
-        sql, params, [](const RowReader& r) { return PageDay{r.text(C::year), r.text(C::month), r.text(C::day)}; },
+        sql, params,
+        [](const RowReader& r) {
+            return PageDay{r.text(C::year), r.text(C::month), r.text(C::day)};
+        },
         ok);
 }
 
@@ -29,7 +32,7 @@ const QString kDates = QStringLiteral("SELECT 年, 月, 日 FROM 施工日志表
 } // namespace
 
 const QStringList& contentColumns() {
-    static const QStringList columns = {C::dayWeather, C::nightWeather, C::dayWind,  C::nightWind,
+    static const QStringList columns = {C::dayWeather, C::nightWeather, C::dayWind,   C::nightWind,
                                         C::dayHigh,    C::dayLow,       C::nightHigh, C::nightLow,
                                         C::dayNote,    C::nightNote,    C::work,      C::safety,
                                         C::materials,  C::manager,      C::writer};
@@ -55,11 +58,11 @@ std::optional<QDate> pageDate(const QString& year, const QString& month, const Q
     return d;
 }
 
-QList<QStringList> dates(const QString& site, bool* ok) {
+QList<PageDay> dates(const QString& site, bool* ok) {
     return readDates(kDates.arg(QString()), {site.trimmed()}, ok);
 }
 
-QList<QStringList> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok) {
+QList<PageDay> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok) {
     return readDates(kDates.arg(QStringLiteral(" AND 日期 >= ? AND 日期 <= ?")),
                      {site.trimmed(), DateUtil::shortDate(from), DateUtil::shortDate(to)}, ok);
 }
@@ -68,7 +71,8 @@ std::optional<Page> load(const QString& site, const QDate& day) {
     const QList<Page> found =
         Records(QStringLiteral("SELECT * FROM 施工日志表 WHERE 工地名称 = ? AND 日期 = ? LIMIT 1"),
                 {site.trimmed(), DateUtil::shortDate(day)}, [](const RowReader& r) {
-                    Page p{r.text(C::site), r.text(C::year), r.text(C::month), r.text(C::day), r.text(C::weekday), {}};
+                    Page p{r.text(C::site), r.text(C::year),    r.text(C::month),
+                           r.text(C::day),  r.text(C::weekday), {}};
                     for (const QString& c : contentColumns())
                         p.content << r.text(c);
                     return p;

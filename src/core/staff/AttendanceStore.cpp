@@ -28,8 +28,8 @@ QString personKey(const QString& trade, const QString& name) {
 
 Line lineOf(const RowReader& r) {
     const auto number = [&r](const QString& column) { return Num::Decimal::of(r.value(column).toDouble()); };
-    return {r.text(C::trade), r.text(C::name), number(C::present), number(C::leave), number(C::sick),
-            number(C::overtime)};
+    return {r.text(C::trade), r.text(C::name), number(C::present),
+            number(C::leave), number(C::sick), number(C::overtime)};
 }
 
 // Why the line cannot be stored, or empty.
@@ -97,8 +97,8 @@ std::optional<QList<Line>> stored(const QString& date, const QString& site, cons
     w.addText(QStringLiteral("部门 = ?"), trade);
     w.addText(QStringLiteral("姓名 = ?"), name);
     bool ok = false;
-    const QList<Line> out =
-        Records(QStringLiteral("SELECT * FROM 员工考勤表%1 ORDER BY rowid").arg(w.sql()), w.params, lineOf, &ok, error);
+    const QList<Line> out = Records(QStringLiteral("SELECT * FROM 员工考勤表%1 ORDER BY rowid").arg(w.sql()),
+                                    w.params, lineOf, &ok, error);
     if (!ok) return std::nullopt;
     return out;
 }
@@ -225,7 +225,8 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
     sheet.days = n;
     while (q.next()) {
         const RowReader r(q);
-        MonthSheet::Person p{r.text(C::trade), r.text(C::name), {}, Num::Decimal::of(r.value(kTotal).toDouble())};
+        MonthSheet::Person p{
+            r.text(C::trade), r.text(C::name), {}, Num::Decimal::of(r.value(kTotal).toDouble())};
         for (int d = 1; d <= n; ++d)
             p.days << Num::Decimal::of(r.value(QString::number(d)).toDouble());
         sheet.lines << p;

@@ -22,8 +22,8 @@ namespace C = Col::Staff;
 const QString kTable = C::table;
 
 const QStringList& columns() {
-    static const QStringList c = {C::no,    C::name,      C::idCard,   C::trade, C::phone, C::address,
-                                  C::startDate, C::wageType, C::baseWage, C::debt, C::note};
+    static const QStringList c = {C::no,        C::name,     C::idCard,   C::trade, C::phone, C::address,
+                                  C::startDate, C::wageType, C::baseWage, C::debt,  C::note};
     return c;
 }
 
@@ -77,9 +77,9 @@ Staff staffOfRecord(const QVariantMap& record) {
 }
 
 Staff staffOfRow(const RowReader& r) {
-    return {r.text(C::no),       r.text(C::name),     r.text(C::idCard),           r.text(C::trade),
-            r.text(C::phone),    r.text(C::address),  r.text(C::startDate),        r.text(C::wageType),
-            r.number(C::baseWage), r.number(C::debt), r.text(C::note)};
+    return {r.text(C::no),         r.text(C::name),    r.text(C::idCard),    r.text(C::trade),
+            r.text(C::phone),      r.text(C::address), r.text(C::startDate), r.text(C::wageType),
+            r.number(C::baseWage), r.number(C::debt),  r.text(C::note)};
 }
 
 const QString kDuplicate = QStringLiteral("员工编号%1已经存在，请重新输入！");
@@ -96,10 +96,17 @@ QList<Staff> staff(bool* ok, QString* error) {
 }
 
 QVariantMap recordOf(const Staff& s) {
-    return {{C::no, s.no},       {C::name, s.name},           {C::idCard, s.idCard},
-            {C::trade, s.trade}, {C::phone, s.phone},         {C::address, s.address},
-            {C::startDate, s.startDate}, {C::wageType, s.wageType}, {C::baseWage, s.baseWage.text()},
-            {C::debt, s.debt.text()},    {C::note, s.note}};
+    return {{C::no, s.no},
+            {C::name, s.name},
+            {C::idCard, s.idCard},
+            {C::trade, s.trade},
+            {C::phone, s.phone},
+            {C::address, s.address},
+            {C::startDate, s.startDate},
+            {C::wageType, s.wageType},
+            {C::baseWage, s.baseWage.text()},
+            {C::debt, s.debt.text()},
+            {C::note, s.note}};
 }
 
 std::optional<QString> nextNo(QString* why) {
@@ -144,8 +151,9 @@ StoreOutcome remove(const QString& no) {
 }
 
 std::optional<Staff> byName(const QString& name, QString* error) {
-    const QList<Staff> found = Records(QStringLiteral("SELECT * FROM 员工表 WHERE 姓名 = ? ORDER BY 编号 LIMIT 1"),
-                                       {name.trimmed()}, staffOfRow, nullptr, error);
+    const QList<Staff> found =
+        Records(QStringLiteral("SELECT * FROM 员工表 WHERE 姓名 = ? ORDER BY 编号 LIMIT 1"), {name.trimmed()},
+                staffOfRow, nullptr, error);
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }

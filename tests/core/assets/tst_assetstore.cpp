@@ -40,8 +40,15 @@ QStringList members(const A::Statistics::AssetLine& a) {
     return {a.no, a.date, a.name, a.grade, a.unit, a.quantity.text(), a.amount.text(), a.depreciation.text()};
 }
 QStringList members(const A::Statistics::UseLine& u) {
-    return {u.no,   u.site,           u.asset,       u.name,
-            u.arrived, u.left, u.quantity.text(), u.daily.text(), u.depreciation.text()};
+    return {u.no,
+            u.site,
+            u.asset,
+            u.name,
+            u.arrived,
+            u.left,
+            u.quantity.text(),
+            u.daily.text(),
+            u.depreciation.text()};
 }
 
 } // namespace
@@ -69,14 +76,14 @@ private slots:
                  (QStringList{"ZC001", "2014-06-01", "塔吊", "QTZ40", "台", "3", "30000", "830"}));
         QCOMPARE(all.assetTotal.text(), QStringLiteral("830"));
         QCOMPARE(all.uses.size(), 2);
-        QCOMPARE(members(all.uses.at(1)), (QStringList{"ZJ140615001", "二号工地", "ZC001", "塔吊", "2014-06-15",
-                                                       "2014-06-25", "1", "20", "200"}));
+        QCOMPARE(members(all.uses.at(1)), (QStringList{"ZJ140615001", "二号工地", "ZC001", "塔吊",
+                                                       "2014-06-15", "2014-06-25", "1", "20", "200"}));
         // One site: its uses only, but the asset's depreciation over every site.
         const A::Statistics one = A::statistics(kSite1, {}, today);
         QCOMPARE(one.assets.at(0).depreciation.text(), QStringLiteral("830"));
         QCOMPARE(one.uses.size(), 1);
-        QCOMPARE(members(one.uses.at(0)),
-                 (QStringList{"ZJ140610001", "一号工地", "ZC001", "塔吊", "2014-06-10", "", "2", "15", "630"}));
+        QCOMPARE(members(one.uses.at(0)), (QStringList{"ZJ140610001", "一号工地", "ZC001", "塔吊",
+                                                       "2014-06-10", "", "2", "15", "630"}));
         QCOMPARE(one.useTotal.text(), QStringLiteral("630"));
         QVERIFY(A::statistics(QStringLiteral("三号工地"), {}, today).assets.isEmpty());
 
