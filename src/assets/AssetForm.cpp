@@ -13,11 +13,13 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/ContractFormParts.h"
 #include "documents/DayBookFrame.h"
+#include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 
@@ -37,18 +39,64 @@ namespace S = AssetStore;
 
 namespace {
 
-const QString kPurchaseFormat =
-    QStringLiteral("^编号|^购置日期|^票据号码|^资产名称|^规格型号|^供应商名称|^单位|^数量|^"
-                   "单价|^金额|^付款标志|^付款方式|^已提折旧|^备注|^状态|^银行|^银行帐号|^工地名称");
-const std::vector<int> kPurchaseWidths{1200, 1500, 1600, 1500, 1500, 2000, 2000, 800,  2000,
-                                       1000, 2000, 1000, 1000, 2000, 1000, 2000, 2000, 2000};
-const QString kLeftFormat =
-    QStringLiteral("^编号|^资产名称|^规格型号|^购置日期|^票据号码|^供应商名称|^单位|^数量|^单价|"
-                   "^金额|^付款标志|^付款方式|^已提折旧|^备注|^状态|^银行|^银行帐号|^工地名称");
-const std::vector<int> kLeftWidths{1200, 2000, 2000, 2000, 2000, 2000, 2000, 800,  2000,
-                                   1000, 2000, 1000, 1000, 2000, 1000, 2000, 2000, 2000};
-// The left list shows a purchase row's columns in this order.
-const int kLeftOrder[] = {0, 3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+namespace A = Col::Asset;
+using Purchases = RecordColumns<S::Purchase>;
+
+// A purchase's column as the lists show it, `width` twips wide.
+Purchases::Column purchaseColumn(const QString& column, int width) {
+    using P = S::Purchase;
+    static const QList<Purchases::Column> all{
+        {.column = A::no, .caption = QStringLiteral("^编号"), .member = member(&P::no)},
+        {.column = A::date, .caption = QStringLiteral("^购置日期"), .member = member(&P::date)},
+        {.column = A::invoice, .caption = QStringLiteral("^票据号码"), .member = member(&P::invoice)},
+        {.column = A::name, .caption = QStringLiteral("^资产名称"), .member = member(&P::name)},
+        {.column = A::grade, .caption = QStringLiteral("^规格型号"), .member = member(&P::grade)},
+        {.column = A::supplier, .caption = QStringLiteral("^供应商名称"), .member = member(&P::supplier)},
+        {.column = A::unit, .caption = QStringLiteral("^单位"), .member = member(&P::unit)},
+        {.column = A::quantity, .caption = QStringLiteral("^数量"), .member = member(&P::quantity)},
+        {.column = A::price, .caption = QStringLiteral("^单价"), .member = member(&P::price)},
+        {.column = A::amount, .caption = QStringLiteral("^金额"), .member = member(&P::amount)},
+        {.column = A::paid, .caption = QStringLiteral("^付款标志"), .member = member(&P::paid)},
+        {.column = A::method, .caption = QStringLiteral("^付款方式"), .member = member(&P::method)},
+        {.column = A::depreciated, .caption = QStringLiteral("^已提折旧"), .member = member(&P::depreciated)},
+        {.column = A::remark, .caption = QStringLiteral("^备注"), .member = member(&P::remark)},
+        {.column = A::state, .caption = QStringLiteral("^状态"), .member = member(&P::state)},
+        {.column = A::bank, .caption = QStringLiteral("^银行"), .member = member(&P::bank)},
+        {.column = A::account, .caption = QStringLiteral("^银行帐号"), .member = member(&P::account)},
+        {.column = A::site, .caption = QStringLiteral("^工地名称"), .member = member(&P::site)}};
+    for (Purchases::Column c : all)
+        if (c.column == column) {
+            c.width = width;
+            return c;
+        }
+    return {};
+}
+
+const Purchases& purchaseList() {
+    static const Purchases c{purchaseColumn(A::no, 1200),          purchaseColumn(A::date, 1500),
+                             purchaseColumn(A::invoice, 1600),     purchaseColumn(A::name, 1500),
+                             purchaseColumn(A::grade, 1500),       purchaseColumn(A::supplier, 2000),
+                             purchaseColumn(A::unit, 2000),        purchaseColumn(A::quantity, 800),
+                             purchaseColumn(A::price, 2000),       purchaseColumn(A::amount, 1000),
+                             purchaseColumn(A::paid, 2000),        purchaseColumn(A::method, 1000),
+                             purchaseColumn(A::depreciated, 1000), purchaseColumn(A::remark, 2000),
+                             purchaseColumn(A::state, 1000),       purchaseColumn(A::bank, 2000),
+                             purchaseColumn(A::account, 2000),     purchaseColumn(A::site, 2000)};
+    return c;
+}
+// The left list shows the purchases with their names first.
+const Purchases& leftList() {
+    static const Purchases c{purchaseColumn(A::no, 1200),          purchaseColumn(A::name, 2000),
+                             purchaseColumn(A::grade, 2000),       purchaseColumn(A::date, 2000),
+                             purchaseColumn(A::invoice, 2000),     purchaseColumn(A::supplier, 2000),
+                             purchaseColumn(A::unit, 2000),        purchaseColumn(A::quantity, 800),
+                             purchaseColumn(A::price, 2000),       purchaseColumn(A::amount, 1000),
+                             purchaseColumn(A::paid, 2000),        purchaseColumn(A::method, 1000),
+                             purchaseColumn(A::depreciated, 1000), purchaseColumn(A::remark, 2000),
+                             purchaseColumn(A::state, 1000),       purchaseColumn(A::bank, 2000),
+                             purchaseColumn(A::account, 2000),     purchaseColumn(A::site, 2000)};
+    return c;
+}
 const QStringList kAssetNames = {"塔吊",   "搅拌机", "水泵",   "振动泵", "卷扬机", "井子架",
                                  "沙浆机", "压土机", "挖掘机", "小方车", "粉墙机", "对讲机",
                                  "电焊机", "电钻",   "切割机", "大夯机", "水平仪", "经纬仪",
@@ -81,7 +129,7 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
         {QStringLiteral("查询"), QStringLiteral("退出")});
     m_tabs = frame.tabs;
     frame.panel->addWidget(new QLabel(QStringLiteral("固定资产列表："), this));
-    m_left = grid(this, QStringLiteral("MSF"), kLeftFormat, kLeftWidths, false);
+    m_left = grid(this, QStringLiteral("MSF"), leftList().format(), leftList().widths(), false);
     frame.panel->addWidget(m_left, 1);
     connect(m_left, &FlexGrid::cellClicked, this, [this](int r, int) { leftListClicked(r); });
 
@@ -114,7 +162,7 @@ QWidget* AssetForm::buildPurchases() {
     QGridLayout* g = AssetParts::head(page, v, m_bar, QStringLiteral("固定资产(机械设备)登记"));
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
-    auto* list = grid(page, QStringLiteral("MSFZC"), kPurchaseFormat, kPurchaseWidths, false);
+    auto* list = grid(page, QStringLiteral("MSFZC"), purchaseList().format(), purchaseList().widths(), false);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;
@@ -193,8 +241,8 @@ QWidget* AssetForm::buildPurchases() {
                 account,
                 site,
                 remark};
-    s.format = kPurchaseFormat;
-    s.widths = kPurchaseWidths;
+    s.format = purchaseList().format();
+    s.widths = purchaseList().widths();
     s.trimCells = true;
     s.focusOnAddColumn = QStringLiteral("票据号码");
     s.adding = [this] {
@@ -208,12 +256,7 @@ QWidget* AssetForm::buildPurchases() {
     s.trimRequired = true;
     s.check = [this] { return checkPurchase(); };
     s.store = [this](MasterRegisterList::Mode m) {
-        const auto t = [this](const char* column) { return m_purchases->text(QString::fromUtf8(column)); };
-        const S::Purchase p{t("编号"),     t("日期"), t("票据号码"), t("供应商名称"),
-                            t("资产名称"), t("规格"), t("单位"),     t("数量"),
-                            t("单价"),     t("金额"), t("付款标志"), t("付款方式"),
-                            t("备注"),     t("银行"), t("银行帐号"), t("工地名称")};
-        return S::savePurchase(p, m == MasterRegisterList::Add);
+        return S::savePurchase(S::purchaseOf(m_purchases->record()), m == MasterRegisterList::Add);
     };
     s.remove = [this] { return S::removePurchase(m_purchases->text(kBuyNo)); };
     s.refresh = [this] {
@@ -253,17 +296,10 @@ void AssetForm::reloadPurchases() {
 }
 
 void AssetForm::fillAssetLists() {
-    const QList<QStringList> rows = S::purchaseRows();
-    m_purchases->load(rows);
+    const QList<S::Purchase> records = S::purchases();
+    m_purchases->load(purchaseList().rows(records));
     markInUse(m_purchases->grid());
-    QList<QStringList> left;
-    for (const QStringList& r : rows) {
-        QStringList cells;
-        for (int c : kLeftOrder)
-            cells << r.value(c);
-        left << cells;
-    }
-    fill(m_left, kLeftFormat, kLeftWidths, left);
+    fill(m_left, leftList().format(), leftList().widths(), leftList().rows(records));
     markInUse(m_left);
 }
 

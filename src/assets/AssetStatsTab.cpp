@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
@@ -23,14 +24,60 @@ using namespace ContractParts;
 
 namespace {
 
-const QString kAssetFormat =
-    QStringLiteral("^序号|^资产编号|^购置日期|^资产名称|^规格型号|^单位|^数量|^采购金额|^累计折旧额");
-const std::vector<int> kAssetWidths{800, 1400, 1300, 1500, 1300, 800, 800, 1500, 1500};
-const QString kUseFormat = QStringLiteral(
-    "^序号|^折旧编号|^工地名称|^资产编号|^资产名称|^进场日期|^出场日期|^数量|^日折旧额|^折旧额");
-const std::vector<int> kUseWidths{700, 1300, 1300, 1100, 1200, 1200, 1200, 800, 900, 1500};
-const QString kStatsSite = QStringLiteral("工地名称"), kStatsNo = QStringLiteral("资产编号"),
-              kStatsName = QStringLiteral("资产名称"), kStatsGrade = QStringLiteral("规格型号");
+using Stats = AssetStore::Statistics;
+using MasterRegister::member;
+using AssetLines = RecordColumns<Stats::AssetLine>;
+using UseLines = RecordColumns<Stats::UseLine>;
+
+// Both lists number their lines in the first column and close with their total in the last.
+const AssetLines& assetColumns() {
+    using L = Stats::AssetLine;
+    static const AssetLines c{
+        {.caption = QStringLiteral("^序号"), .width = 800},
+        {.caption = QStringLiteral("^资产编号"), .width = 1400, .member = member(&L::no)},
+        {.caption = QStringLiteral("^购置日期"), .width = 1300, .member = member(&L::date)},
+        {.caption = QStringLiteral("^资产名称"), .width = 1500, .member = member(&L::name)},
+        {.caption = QStringLiteral("^规格型号"), .width = 1300, .member = member(&L::grade)},
+        {.caption = QStringLiteral("^单位"), .width = 800, .member = member(&L::unit)},
+        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
+        {.caption = QStringLiteral("^采购金额"), .width = 1500, .member = member(&L::amount)},
+        {.caption = QStringLiteral("^累计折旧额"), .width = 1500, .member = member(&L::depreciation)}};
+    return c;
+}
+const UseLines& useColumns() {
+    using L = Stats::UseLine;
+    static const UseLines c{
+        {.caption = QStringLiteral("^序号"), .width = 700},
+        {.caption = QStringLiteral("^折旧编号"), .width = 1300, .member = member(&L::no)},
+        {.caption = QStringLiteral("^工地名称"), .width = 1300, .member = member(&L::site)},
+        {.caption = QStringLiteral("^资产编号"), .width = 1100, .member = member(&L::asset)},
+        {.caption = QStringLiteral("^资产名称"), .width = 1200, .member = member(&L::name)},
+        {.caption = QStringLiteral("^进场日期"), .width = 1200, .member = member(&L::arrived)},
+        {.caption = QStringLiteral("^出场日期"), .width = 1200, .member = member(&L::left)},
+        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
+        {.caption = QStringLiteral("^日折旧额"), .width = 900, .member = member(&L::daily)},
+        {.caption = QStringLiteral("^折旧额"), .width = 1500, .member = member(&L::depreciation)}};
+    return c;
+}
+
+template <class Line>
+void showLines(FlexGrid* g, const RecordColumns<Line>& columns, const QList<Line>& lines,
+               Num::Decimal total) {
+    QList<QStringList> rows = columns.rows(lines);
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r].first() = QString::number(r + 1);
+    if (!rows.isEmpty()) {
+        QStringList sum(columns.listed());
+        sum.first() = QStringLiteral("合计:");
+        sum.last() = total.text();
+        rows << sum;
+    }
+    fill(g, columns.format(), columns.widths(), rows);
+}
+
+const QString kStatsSite = Col::AssetUse::site, kStatsNo = Col::AssetUse::asset,
+              kStatsName = Col::AssetUse::name;
+const QString kStatsGrade = QStringLiteral("规格型号"); // shown only
 
 } // namespace
 
@@ -89,24 +136,25 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(frame);
     v->addWidget(new QLabel(QStringLiteral("固定资产统计明细"), this));
     v->addWidget(new QLabel(QStringLiteral("固定资产明细"), this));
-    m_grids[0] = grid(this, QStringLiteral("MSFMX(1)"), kAssetFormat, kAssetWidths, false);
+    m_grids[0] =
+        grid(this, QStringLiteral("MSFMX(1)"), assetColumns().format(), assetColumns().widths(), false);
     v->addWidget(m_grids[0], 1);
     v->addWidget(new QLabel(QStringLiteral("固定资产折旧明细"), this));
-    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), kUseFormat, kUseWidths, false);
+    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), useColumns().format(), useColumns().widths(), false);
     v->addWidget(m_grids[1], 1);
 }
 
 void AssetStatsTab::run() {
     const AssetStore::Statistics s =
         AssetStore::statistics(criterion(kStatsSite), criterion(kStatsNo), Clock::today());
-    fill(m_grids[0], kAssetFormat, kAssetWidths, s.assets);
-    fill(m_grids[1], kUseFormat, kUseWidths, s.uses);
+    showLines(m_grids[0], assetColumns(), s.assets, s.assetTotal);
+    showLines(m_grids[1], useColumns(), s.uses, s.useTotal);
 }
 
 void AssetStatsTab::clear() {
     m_fields.clear();
-    fill(m_grids[0], kAssetFormat, kAssetWidths, {});
-    fill(m_grids[1], kUseFormat, kUseWidths, {});
+    showLines(m_grids[0], assetColumns(), {}, {});
+    showLines(m_grids[1], useColumns(), {}, {});
 }
 
 void AssetStatsTab::assetChosen(const QString& no, const QString& name, const QString& grade) {

@@ -12,8 +12,8 @@
 #include "core/common/DateUtil.h"
 #include "core/common/FileCommit.h"
 #include "core/common/Numbers.h"
-#include "core/common/ReportTableStore.h"
 #include "core/db/Sql.h"
+#include "core/reports/ReportTableStore.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

@@ -417,15 +417,20 @@ void ContractDealTab::startAdd() {
 }
 
 QList<QStringList> ContractDealTab::historyOf(const QString& no) const {
+    const auto listed = [this](const auto& records) {
+        return FormParts::listRows(m_list->fields(), FormParts::recordsOf(records, [](const auto& r) {
+                                       return ContractStore::recordOf(r);
+                                   }));
+    };
     switch (m_kind) {
     case Variations:
-        return ContractStore::variationRows(no);
+        return listed(ContractStore::variations(no));
     case Claims:
-        return ContractStore::claimRows(no);
+        return listed(ContractStore::claims(no));
     case Rewards:
-        return ContractStore::rewardRows(no);
+        return listed(ContractStore::rewards(no));
     case Payments:
-        return ContractStore::paymentRows(no);
+        return listed(ContractStore::payments(no));
     }
     return {};
 }
@@ -541,38 +546,18 @@ bool ContractDealTab::paymentAmountLeft() {
 }
 
 ContractStore::Payment ContractDealTab::payment() const {
-    return {text(kContract),
-            int(Num::val(text(kSerial))),
-            text(kParty),
-            text(kMethod),
-            Num::Decimal::parse(text(kAmount)),
-            text(QStringLiteral("银行")),
-            text(QStringLiteral("银行帐号")),
-            text(QStringLiteral("票据编号")),
-            text(QStringLiteral("发生日期")),
-            text(kNote)};
+    return ContractStore::paymentOf(m_list->record());
 }
 
 StoreOutcome ContractDealTab::write(Op op) {
-    const QString no = text(kContract);
-    const int serial = int(Num::val(text(kSerial)));
-    const QString day = text(layoutOf(m_kind).dateColumn);
-    auto n = [this](const QString& column) { return Num::Decimal::parse(text(column)); };
+    const QVariantMap record = m_list->record();
     switch (m_kind) {
     case Variations:
-        return ContractStore::saveVariation({no, serial, text(QStringLiteral("变更内容")),
-                                             text(QStringLiteral("变更性质")), n(kQuantity),
-                                             text(QStringLiteral("单位")), n(QStringLiteral("单价")),
-                                             n(kAmount), day, text(kManager), text(kNote), text(kSite)},
-                                            op);
+        return ContractStore::saveVariation(ContractStore::variationOf(record), op);
     case Claims:
-        return ContractStore::saveClaim({no, serial, text(QStringLiteral("项目名称")), n(kQuantity),
-                                         n(kAmount), day, text(kManager), text(kNote), text(kSite)},
-                                        op);
+        return ContractStore::saveClaim(ContractStore::claimOf(record), op);
     case Rewards:
-        return ContractStore::saveReward({no, serial, text(QStringLiteral("奖励原因")), n(kAmount), day,
-                                          text(kManager), text(kNote), text(kSite)},
-                                         op);
+        return ContractStore::saveReward(ContractStore::rewardOf(record), op);
     case Payments:
         return ContractStore::savePayment(payment(), op);
     }

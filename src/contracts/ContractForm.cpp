@@ -15,6 +15,7 @@
 #include "core/common/Numbers.h"
 #include "core/common/WordDocument.h"
 #include "core/contracts/ContractStore.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/documents/ListStore.h"
 #include "dialogs/GeneralChooser.h"
@@ -46,8 +47,23 @@ using FieldKind = HeaderField::Kind;
 
 namespace {
 
-const QString kListFormat = QStringLiteral("^合同编号|^工地名称");
-const std::vector<int> kListWidths{1000, 2000};
+using Listing = ContractStore::ContractListing;
+
+const RecordColumns<Listing>& listColumns() {
+    static const RecordColumns<Listing> c{{.column = Col::Contract::no,
+                                           .caption = QStringLiteral("^合同编号"),
+                                           .width = 1000,
+                                           .member = member(&Listing::no)},
+                                          {.column = Col::Contract::site,
+                                           .caption = QStringLiteral("^工地名称"),
+                                           .width = 2000,
+                                           .member = member(&Listing::site)}};
+    return c;
+}
+
+void showContracts(FlexGrid* list, const QList<Listing>& contracts) {
+    fill(list, listColumns().format(), listColumns().widths(), listColumns().rows(contracts));
+}
 const QString kFillContract = QStringLiteral("请把合同信息填写完整！");
 const QString kContractNo = QStringLiteral("编号");
 const QString kContractLimit = QStringLiteral("付款限额");
@@ -240,15 +256,14 @@ void ContractForm::buildListPane(QWidget* pane) {
     g->addWidget(partyButton, 2, 2);
     g->addWidget(find, 3, 1);
     v->addWidget(filters);
-    m_list = grid(pane, QStringLiteral("MSF"), kListFormat, kListWidths, false);
+    m_list = grid(pane, QStringLiteral("MSF"), listColumns().format(), listColumns().widths(), false);
     v->addWidget(m_list, 1);
 
-    connect(no, &QLineEdit::textChanged, this, [this](const QString& t) {
-        fill(m_list, kListFormat, kListWidths, ContractStore::contractRows(t));
-    });
+    connect(no, &QLineEdit::textChanged, this,
+            [this](const QString& t) { showContracts(m_list, ContractStore::contractList(t)); });
     connect(find, &QPushButton::clicked, this, [this, no, site, party] {
-        fill(m_list, kListFormat, kListWidths,
-             ContractStore::contractRows(no->text(), site->currentText(), party->currentText()));
+        showContracts(m_list,
+                      ContractStore::contractList(no->text(), site->currentText(), party->currentText()));
     });
     connect(siteButton, &QPushButton::clicked, this,
             [site] { GeneralChooser::pickInto(ChooserMode::Site, site); });
@@ -263,7 +278,7 @@ void ContractForm::buildListPane(QWidget* pane) {
 }
 
 void ContractForm::loadList() {
-    fill(m_list, kListFormat, kListWidths, ContractStore::contractRows());
+    showContracts(m_list, ContractStore::contractList());
 }
 
 void ContractForm::nodeClicked(QTreeWidgetItem* item) {

@@ -47,7 +47,11 @@ QList<HeaderField> contractItemFields() {
 } // namespace
 
 ContractItemTab::ContractItemTab(MasterRegisterList* modes, QWidget* form)
-    : ContractRegisterTab(form, ContractStore::itemRows) {
+    : ContractRegisterTab(form, [] {
+          return FormParts::recordsOf(ContractStore::items(), [](const ContractStore::ClaimItem& r) {
+              return ContractStore::recordOf(r);
+          });
+      }) {
     setObjectName(QStringLiteral("Picture1(1)"));
     QList<QAction*> b;
     m_bar = FormParts::toolbar(

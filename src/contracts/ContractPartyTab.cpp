@@ -70,7 +70,12 @@ QList<HeaderField> contractPartyFields() {
 
 } // namespace
 
-ContractPartyTab::ContractPartyTab(QWidget* form) : ContractRegisterTab(form, ContractStore::partyRows) {
+ContractPartyTab::ContractPartyTab(QWidget* form)
+    : ContractRegisterTab(form, [] {
+          return FormParts::recordsOf(ContractStore::parties(), [](const ContractStore::Party& r) {
+              return ContractStore::recordOf(r);
+          });
+      }) {
     setObjectName(QStringLiteral("Picture1(5)"));
     QList<QAction*> b;
     m_bar = FormParts::toolbar(

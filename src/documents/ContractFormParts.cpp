@@ -58,11 +58,11 @@ void ContractDateBox::keyPressEvent(QKeyEvent* e) {
     QDateEdit::keyPressEvent(e);
 }
 
-ContractRegisterTab::ContractRegisterTab(QWidget* form, QList<QStringList> (*rows)())
-    : QWidget(form), m_rows(rows) {}
+ContractRegisterTab::ContractRegisterTab(QWidget* form, std::function<QList<QVariantMap>()> records)
+    : QWidget(form), m_records(std::move(records)) {}
 
 void ContractRegisterTab::reload() {
-    m_list->load(m_rows());
+    m_list->load(FormParts::listRows(m_list->fields(), m_records()));
 }
 
 void ContractRegisterTab::reset() {

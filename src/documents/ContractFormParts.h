@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -52,13 +53,14 @@ public:
     void reset();
 
 protected:
-    ContractRegisterTab(QWidget* form, QList<QStringList> (*rows)());
+    // `records`: the register's records by column, listed through the fields' list columns.
+    ContractRegisterTab(QWidget* form, std::function<QList<QVariantMap>()> records);
 
     MasterRegisterList* m_list = nullptr;
     QToolBar* m_bar = nullptr;
 
 private:
-    QList<QStringList> (*m_rows)();
+    std::function<QList<QVariantMap>()> m_records;
 };
 
 // The pieces the pages of 分包合同管理 are laid out with: each input named as the form's

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariantMap>
 #include <functional>
+#include <initializer_list>
 
 class FlexGrid;
 class QAction;
@@ -45,6 +47,8 @@ private:
 };
 
 // The pieces both entry-form frames are built of.
+class FieldSet;
+
 namespace FormParts {
 
 // What a form keeps per line row (keyed by row) moves up with the lines below a removed row.
@@ -159,5 +163,16 @@ bool ask(const QString& question);
 // How a report form tells what its copy into the scratch table found: a failure (rows < 0,
 // the reason in `error`) or no row at all; true when there are rows to show.
 bool reportRowsFound(int rows, const QString& error);
+
+// Records by column as a register list shows them: each in the list column of the field that
+// shows its column.
+QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records);
+// Typed records each made a record by column.
+template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& records, RecordOf recordOf) {
+    QList<QVariantMap> byColumn;
+    for (const T& r : records)
+        byColumn << recordOf(r);
+    return byColumn;
+}
 
 } // namespace FormParts

@@ -270,16 +270,19 @@ void DayBookPanel::print(int which) {
         return;
     }
     const bool entries = which == 1;
-    QList<QStringList> rows;
+    QList<DayBook::PrintLine> lines;
+    const auto number = [g](int r, int c) { return Num::Decimal::of(Num::val(g->textMatrix(r, c))); };
     for (int r = 1; r < g->rows(); ++r) {
         if (g->textMatrix(r, 0) == kTotal) continue;
-        QStringList cells;
-        for (int c = 0; c < (entries ? 6 : 5); ++c)
-            cells << g->textMatrix(r, c);
-        rows << cells;
+        lines << DayBook::PrintLine{int(Num::val(g->textMatrix(r, 0))),
+                                    g->textMatrix(r, 1),
+                                    number(r, 2),
+                                    number(r, 3),
+                                    number(r, 4),
+                                    entries ? g->textMatrix(r, 5) : QString()};
     }
     QString err;
-    if (!DayBook::fillPrintTable(entries, rows, &err)) {
+    if (!DayBook::fillPrintTable(entries, lines, &err)) {
         Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), err,
                         QCoreApplication::applicationName());
         return;

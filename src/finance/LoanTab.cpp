@@ -228,20 +228,7 @@ QString LoanTab::word() const {
 }
 
 Loans::Record LoanTab::record() const {
-    Loans::Record r;
-    r.no = m_list->text(kLoanNo);
-    r.date = m_list->text(kLoanDate);
-    r.kind = m_list->text(word() + QStringLiteral("类别"));
-    r.person = m_list->text(word() + QStringLiteral("人"));
-    r.amount = Num::Decimal::parse(m_list->text(word() + QStringLiteral("金额")));
-    r.words = m_list->text(kLoanWords);
-    r.method = m_list->text(word() + QStringLiteral("方式"));
-    r.handler = m_list->text(kLoanHandler);
-    r.site = m_list->text(kLoanSite);
-    r.note = m_list->text(kLoanNote);
-    r.bank = m_list->text(kLoanBank);
-    r.account = m_list->text(kLoanAccount);
-    return r;
+    return Loans::recordOf(m_kind, m_list->record());
 }
 
 void LoanTab::reload() {

@@ -314,12 +314,13 @@ void PurchasePlanForm::importLines() {
     const QString path = FileFinderDialog::choose(this, FileFinderDialog::excelImportSetup());
     if (path.isEmpty()) return;
     FlexGrid* g = lineGrid();
-    QList<QStringList> rows, present;
+    QList<QStringList> rows;
+    QList<PlanStore::PlanMaterial> present;
     for (int r = 1; r < g->rows(); ++r) {
         QStringList cells;
         for (int c = C::Name; c < C::ColCount; ++c)
             cells << cell(r, c);
-        if (!cells.first().trimmed().isEmpty()) present << QStringList{cells.at(0), cells.at(1)};
+        if (!cells.first().trimmed().isEmpty()) present << PlanStore::PlanMaterial{cells.at(0), cells.at(1)};
         rows << cells;
     }
     QList<PlanStore::PlanSheetLine> lines;

@@ -473,8 +473,8 @@ void DiaryForm::query() {
     }
     m_msf->blockSignals(true);
     m_msf->setRows(1);
-    for (const QStringList& r : found)
-        m_msf->addRow(r);
+    for (const DiaryStore::PageDay& d : found)
+        m_msf->addRow({d.year, d.month, d.day});
     m_msf->blockSignals(false);
     m_cmbRz[0]->setEditText(site);
 }
@@ -482,8 +482,8 @@ void DiaryForm::query() {
 void DiaryForm::listDates() {
     m_msf->blockSignals(true);
     m_msf->setRows(1);
-    for (const QStringList& r : DiaryStore::dates(m_cmbRz[0]->currentText()))
-        m_msf->addRow(r);
+    for (const DiaryStore::PageDay& d : DiaryStore::dates(m_cmbRz[0]->currentText()))
+        m_msf->addRow({d.year, d.month, d.day});
     m_msf->blockSignals(false);
 }
 

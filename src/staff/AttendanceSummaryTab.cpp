@@ -91,9 +91,15 @@ bool AttendanceSummaryTab::summarise() {
     }
     // The sheet grows to hold every person.
     m_sheet->setRows(std::max<int>(50, int(sheet->lines.size()) + 1));
-    for (int r = 0; r < sheet->lines.size(); ++r)
-        for (int c = 0; c < sheet->lines[r].size(); ++c)
-            m_sheet->setTextMatrix(r + 1, c, sheet->lines[r][c]);
+    for (int r = 0; r < sheet->lines.size(); ++r) {
+        const AttendanceStore::MonthSheet::Person& p = sheet->lines[r];
+        QStringList cells{p.trade, p.name};
+        for (const Num::Decimal& d : p.days)
+            cells << d.text();
+        cells << p.total.text();
+        for (int c = 0; c < cells.size(); ++c)
+            m_sheet->setTextMatrix(r + 1, c, cells[c]);
+    }
     return true;
 }
 

@@ -173,7 +173,10 @@ void StaffForm::reject() {
 void StaffForm::loadGrid() {
     bool ok = false;
     QString err;
-    m_list->load(StaffStore::rows(&ok, &err));
+    m_list->load(FormParts::listRows(
+        m_list->fields(), FormParts::recordsOf(StaffStore::staff(&ok, &err), [](const StaffStore::Staff& s) {
+            return StaffStore::recordOf(s);
+        })));
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
 

@@ -1,6 +1,7 @@
 #include "core/assets/AssetStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
@@ -19,14 +20,9 @@ namespace AssetStore {
 
 namespace {
 
-const QStringList kAssetColumns = {"编号",     "日期", "票据号码", "资产名称", "规格",     "供应商名称",
-                                   "单位",     "数量", "单价",     "金额",     "付款标志", "付款方式",
-                                   "已提折旧", "备注", "状态",     "银行",     "银行帐号", "工地名称"};
 const QStringList kAssetLabels = {"资产编号", "购置日期", "发票号码", "资产名称", "规格",     "供应商",
                                   "单位",     "数量",     "单价",     "金额",     "付款标志", "付款方式",
                                   "已提折旧", "备注",     "状态",     "银行",     "银行帐号", "工地名称"};
-const QStringList kUseColumns = {"编号", "工地名称", "资产编号", "资产名称", "规格",   "单位",
-                                 "数量", "日折旧额", "进场日期", "出场日期", "折旧额", "备注"};
 const QString kOpen = QStringLiteral("(出场日期 IS NULL OR 出场日期 = '')");
 
 QString gone(const QString& no) {
@@ -96,20 +92,22 @@ struct UseFigures {
     QDate arrived, left;
 };
 
+// What the use a row holds charges up to `today`.
+Decimal chargeOf(const RowReader& r, const QDate& today) {
+    namespace C = Col::AssetUse;
+    return useDepreciation(r.number(C::quantity), r.number(C::daily), day(r.value(C::arrived)),
+                           day(r.value(C::left)), r.number(C::depreciation), today);
+}
+
 // The uses the condition picks, with what each charges up to `today`.
 bool sumUses(const QString& where, const QVariantList& params, const QDate& today, Decimal* sum,
              QString* err) {
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 数量, 日折旧额, 进场日期, 出场日期, 折旧额 FROM 固定资产折旧表 "
-                                  "WHERE ") +
-                       where,
-                   params, &ok, err);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM 固定资产折旧表 WHERE ") + where, params, &ok, err);
     if (!ok) return false;
     *sum = {};
     while (q.next())
-        *sum += useDepreciation(Decimal::of(q.value(0)), Decimal::of(q.value(1)), day(q.value(2)),
-                                day(q.value(3)), Decimal::of(q.value(4)), today);
+        *sum += chargeOf(RowReader(q), today);
     return true;
 }
 
@@ -127,17 +125,29 @@ bool settleAsset(const QString& assetNo, QString* err) {
                      {open.sign() > 0 ? 1 : 0, booked.toDouble(), assetNo}, err);
 }
 
-QString numberText(const QVariant& v) {
-    return Decimal::of(v).text();
-}
-
 } // namespace
 
 // ---- purchases ---------------------------------------------------------------------------------
 
-QList<QStringList> purchaseRows() {
-    return RowsAsText(QStringLiteral("SELECT %1 FROM 固定资产管理表 ORDER BY 状态, 编号")
-                          .arg(kAssetColumns.join(QLatin1Char(','))));
+QList<Purchase> purchases() {
+    namespace C = Col::Asset;
+    return Records(QStringLiteral("SELECT * FROM 固定资产管理表 ORDER BY 状态, 编号"), {},
+                   [](const RowReader& r) {
+                       return Purchase{r.text(C::no),       r.text(C::date),          r.text(C::invoice),
+                                       r.text(C::supplier), r.text(C::name),          r.text(C::grade),
+                                       r.text(C::unit),     r.shown(C::quantity),     r.shown(C::price),
+                                       r.shown(C::amount),  r.text(C::paid),          r.text(C::method),
+                                       r.text(C::remark),   r.text(C::bank),          r.text(C::account),
+                                       r.text(C::site),     r.number(C::depreciated), r.integer(C::state)};
+                   });
+}
+
+Purchase purchaseOf(const QVariantMap& record) {
+    namespace C = Col::Asset;
+    auto v = [&record](const QString& column) { return record.value(column).toString(); };
+    return Purchase{v(C::no),     v(C::date),     v(C::invoice), v(C::supplier), v(C::name), v(C::grade),
+                    v(C::unit),   v(C::quantity), v(C::price),   v(C::amount),   v(C::paid), v(C::method),
+                    v(C::remark), v(C::bank),     v(C::account), v(C::site),     {},         0};
 }
 
 std::optional<QString> nextAssetNo(QString* why) {
@@ -146,10 +156,7 @@ std::optional<QString> nextAssetNo(QString* why) {
 
 namespace {
 QStringList firstColumn(const QString& sql) {
-    QStringList out;
-    for (const QStringList& r : RowsAsText(sql))
-        out << r.value(0);
-    return out;
+    return ColumnTexts(sql).value_or(QStringList());
 }
 } // namespace
 
@@ -171,24 +178,27 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
     const QString date = DateUtil::toDbDate(p.date);
     const bool paid = p.paid.trimmed() == kPaid;
     const QString method = p.method.trimmed(), account = p.account.trimmed(), site = p.site.trimmed();
-    const QVariantList vals = {no,
-                               orNull(date),
-                               p.invoice.trimmed(),
-                               p.name.trimmed(),
-                               p.grade.trimmed(),
-                               p.supplier.trimmed(),
-                               p.unit.trimmed(),
-                               number(p.quantity),
-                               number(p.price),
-                               number(p.amount),
-                               p.paid.trimmed(),
-                               method,
-                               0.0,
-                               p.remark.trimmed(),
-                               0,
-                               p.bank.trimmed(),
-                               account,
-                               site};
+    namespace C = Col::Asset;
+    const ColumnValues row{{C::no, no},
+                           {C::date, orNull(date)},
+                           {C::invoice, p.invoice.trimmed()},
+                           {C::name, p.name.trimmed()},
+                           {C::grade, p.grade.trimmed()},
+                           {C::supplier, p.supplier.trimmed()},
+                           {C::unit, p.unit.trimmed()},
+                           {C::quantity, number(p.quantity)},
+                           {C::price, number(p.price)},
+                           {C::amount, number(p.amount)},
+                           {C::paid, p.paid.trimmed()},
+                           {C::method, method},
+                           {C::depreciated, 0.0},
+                           {C::remark, p.remark.trimmed()},
+                           {C::state, 0},
+                           {C::bank, p.bank.trimmed()},
+                           {C::account, account},
+                           {C::site, site}};
+    const QStringList& kAssetColumns = row.columns;
+    const QVariantList& vals = row.values;
     if (const QString m = Schema::checkLengths(kAssets, kAssetColumns, vals, kAssetLabels); !m.isEmpty())
         return StoreOutcome::refuse(m);
     if (paid)
@@ -196,7 +206,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
             return StoreOutcome::refuse(m);
     const MoneyLedger::Entry entry{
         date,    QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
-        {},      Decimal::of(vals.at(9)),
+        {},      Decimal::of(number(p.amount)),
         method,  no,
         account, site};
     if (paid)
@@ -222,9 +232,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
         if (had < 0) return failed(err);
         writeLedger = paid && (had > 0 || !storedPaid);
     }
-    if (!writeRow(kAssets, kAssetColumns, vals, isNew, {QStringLiteral("已提折旧"), QStringLiteral("状态")},
-                  &err))
-        return failed(err);
+    if (!writeRow(kAssets, kAssetColumns, vals, isNew, {C::depreciated, C::state}, &err)) return failed(err);
     if (!slipCopy(kAssets, kAssetColumns, vals, &err)) return failed(err);
     if (!isNew && (writeLedger || !paid) && !MoneyLedger::removeFor(no, &err)) return failed(err);
     if (writeLedger && !MoneyLedger::append(entry, &err)) return failed(err);
@@ -256,8 +264,9 @@ std::optional<Asset> asset(const QString& no) {
         QStringLiteral("SELECT 编号, 资产名称, 规格, 单位, 数量 FROM 固定资产管理表 WHERE 编号 = ?"),
         {no.trimmed()}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    return Asset{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)), Sql::text(q.value(3)),
-                 Decimal::of(q.value(4))};
+    namespace C = Col::Asset;
+    const RowReader r(q);
+    return Asset{r.text(C::no), r.text(C::name), r.text(C::grade), r.text(C::unit), r.number(C::quantity)};
 }
 
 Decimal freeQuantity(const QString& assetNo, const QString& except, QString* error) {
@@ -274,9 +283,20 @@ int proposedQuantity(Decimal free) {
     return Num::toInt32HalfEven(free.toDouble()).value_or(0);
 }
 
-QList<QStringList> useRows() {
-    return RowsAsText(QStringLiteral("SELECT %1 FROM 固定资产折旧表 ORDER BY 编号")
-                          .arg(kUseColumns.join(QLatin1Char(','))));
+QList<Use> uses() {
+    namespace C = Col::AssetUse;
+    return Records(QStringLiteral("SELECT * FROM 固定资产折旧表 ORDER BY 编号"), {}, [](const RowReader& r) {
+        return Use{r.text(C::no),      r.text(C::site), r.text(C::asset),         r.text(C::name),
+                   r.text(C::grade),   r.text(C::unit), r.shown(C::quantity),     r.shown(C::daily),
+                   r.text(C::arrived), r.text(C::left), r.shown(C::depreciation), r.text(C::remark)};
+    });
+}
+
+Use useOf(const QVariantMap& record) {
+    namespace C = Col::AssetUse;
+    auto v = [&record](const QString& column) { return record.value(column).toString(); };
+    return Use{v(C::no),       v(C::site),  v(C::asset),   v(C::name), v(C::grade),        v(C::unit),
+               v(C::quantity), v(C::daily), v(C::arrived), v(C::left), v(C::depreciation), v(C::remark)};
 }
 
 std::optional<QString> nextUseNo(QString* why) {
@@ -303,18 +323,21 @@ StoreOutcome saveUse(const Use& u, bool isNew) {
                 QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"));
         if (*left < *arrived) return StoreOutcome::refuse(QStringLiteral("出场日期不能早于进场日期！"));
     }
-    const QVariantList vals = {no,
-                               u.site.trimmed(),
-                               assetNo,
-                               u.name.trimmed(),
-                               u.grade.trimmed(),
-                               u.unit.trimmed(),
-                               number(u.quantity),
-                               number(u.daily),
-                               DateUtil::shortDate(*arrived),
-                               left ? QVariant(DateUtil::shortDate(*left)) : QVariant(),
-                               number(u.depreciation),
-                               u.remark.trimmed()};
+    namespace C = Col::AssetUse;
+    const ColumnValues row{{C::no, no},
+                           {C::site, u.site.trimmed()},
+                           {C::asset, assetNo},
+                           {C::name, u.name.trimmed()},
+                           {C::grade, u.grade.trimmed()},
+                           {C::unit, u.unit.trimmed()},
+                           {C::quantity, number(u.quantity)},
+                           {C::daily, number(u.daily)},
+                           {C::arrived, DateUtil::shortDate(*arrived)},
+                           {C::left, left ? QVariant(DateUtil::shortDate(*left)) : QVariant()},
+                           {C::depreciation, number(u.depreciation)},
+                           {C::remark, u.remark.trimmed()}};
+    const QStringList& kUseColumns = row.columns;
+    const QVariantList& vals = row.values;
     if (const QString m = Schema::checkLengths(kUses, kUseColumns, vals); !m.isEmpty())
         return StoreOutcome::refuse(m);
 
@@ -405,44 +428,35 @@ Statistics statistics(const QString& site, const QString& assetNo, const QDate& 
     Statistics s;
     bool ok = false;
     QSqlQuery a = Sql::query(
-        QStringLiteral("SELECT 编号, 日期, 资产名称, 规格, 单位, 数量, 金额 FROM 固定资产管理表") +
+        QStringLiteral("SELECT * FROM 固定资产管理表") +
             (c.isEmpty()
                  ? QString()
                  : QStringLiteral(" WHERE 编号 IN (SELECT 资产编号 FROM 固定资产折旧表%1)").arg(c.where())) +
             QStringLiteral(" ORDER BY 编号"),
         params, &ok);
-    Decimal total;
     while (ok && a.next()) {
+        namespace A = Col::Asset;
+        const RowReader r(a);
         Decimal sum;
-        sumUses(QStringLiteral("资产编号 = ?"), {a.value(0)}, today, &sum, nullptr);
-        QStringList row{QString::number(s.assets.size() + 1)};
-        for (int i = 0; i < 5; ++i)
-            row << Sql::text(a.value(i));
-        row << numberText(a.value(5)) << numberText(a.value(6)) << sum.text();
-        s.assets << row;
-        total += sum;
+        sumUses(QStringLiteral("资产编号 = ?"), {r.value(A::no)}, today, &sum, nullptr);
+        s.assets << Statistics::AssetLine{
+            r.text(A::no),   r.text(A::date),       r.text(A::name),     r.text(A::grade),
+            r.text(A::unit), r.number(A::quantity), r.number(A::amount), sum};
+        s.assetTotal += sum;
     }
-    if (!s.assets.isEmpty())
-        s.assets << QStringList{QStringLiteral("合计:"), {}, {}, {}, {}, {}, {}, {}, total.text()};
 
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT 编号, 工地名称, 资产编号, 资产名称, 进场日期, 出场日期, 数量, 日折旧额, "
-                       "折旧额 FROM 固定资产折旧表") +
-            c.where() + QStringLiteral(" ORDER BY 编号"),
-        params, &ok);
-    total = {};
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM 固定资产折旧表") + c.where() +
+                                 QStringLiteral(" ORDER BY 编号"),
+                             params, &ok);
     while (ok && q.next()) {
-        const Decimal d = useDepreciation(Decimal::of(q.value(6)), Decimal::of(q.value(7)), day(q.value(4)),
-                                          day(q.value(5)), Decimal::of(q.value(8)), today);
-        QStringList row{QString::number(s.uses.size() + 1)};
-        for (int i = 0; i < 6; ++i)
-            row << Sql::text(q.value(i));
-        row << numberText(q.value(6)) << numberText(q.value(7)) << d.text();
-        s.uses << row;
-        total += d;
+        namespace U = Col::AssetUse;
+        const RowReader r(q);
+        const Decimal d = chargeOf(r, today);
+        s.uses << Statistics::UseLine{r.text(U::no),         r.text(U::site),    r.text(U::asset),
+                                      r.text(U::name),       r.text(U::arrived), r.text(U::left),
+                                      r.number(U::quantity), r.number(U::daily), d};
+        s.useTotal += d;
     }
-    if (!s.uses.isEmpty())
-        s.uses << QStringList{QStringLiteral("合计:"), {}, {}, {}, {}, {}, {}, {}, {}, total.text()};
     return s;
 }
 

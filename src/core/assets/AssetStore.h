@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // The fixed assets: purchases (固定资产管理表, one row per asset bought, a paid one with its
@@ -29,10 +30,14 @@ struct Purchase {
     QString no, date, invoice, supplier, name, grade, unit;
     QString quantity, price, amount; // as typed: the leading number counts
     QString paid, method, remark, bank, account, site;
+    Num::Decimal depreciated; // 已提折旧 and 状态 as read back: the uses keep them
+    int state = 0;
 };
 
-// The 18 columns of 固定资产管理表 in table order, the assets in use (状态 1) last.
-QList<QStringList> purchaseRows();
+// Every purchase, the assets in use (状态 1) last; a purchase from the columns (Col::Asset) a
+// form's inputs give.
+QList<Purchase> purchases();
+Purchase purchaseOf(const QVariantMap& record);
 std::optional<QString> nextAssetNo(QString* why);
 // The lists the forms offer: every asset's 编号; the suppliers of machinery and fixed assets.
 QStringList assetNumbers();
@@ -67,8 +72,9 @@ Num::Decimal freeQuantity(const QString& assetNo, const QString& except = {}, QS
 // The free units as the use tab proposes them: whole, halves to the even neighbour.
 int proposedQuantity(Num::Decimal free);
 
-// The 12 columns of 固定资产折旧表 in table order.
-QList<QStringList> useRows();
+// Every use by 编号; a use from its columns (Col::AssetUse).
+QList<Use> uses();
+Use useOf(const QVariantMap& record);
 std::optional<QString> nextUseNo(QString* why);
 // 数量 × 日折旧额 × the days from arrival to leave (rounded to the cent).
 Num::Decimal depreciationFor(const QString& quantity, const QString& daily, const QString& arrived,
@@ -94,9 +100,19 @@ Num::Decimal siteDepreciation(const QString& site, const QDate& today, const QSt
 // ---- statistics and the detail report ----------------------------------------------------------
 
 struct Statistics {
-    QList<QStringList> assets; // 序号, 编号, 日期, 资产名称, 规格, 单位, 数量, 金额, 累计折旧额; then 合计:
-    QList<QStringList> uses; // 序号, 编号, 工地名称, 资产编号, 资产名称, 进场日期, 出场日期, 数量,
-                             // 日折旧额, 折旧额; then 合计:
+    struct AssetLine {
+        QString no, date, name, grade, unit;
+        Num::Decimal quantity, amount;
+        Num::Decimal depreciation; // over all its uses
+    };
+    struct UseLine {
+        QString no, site, asset, name, arrived, left;
+        Num::Decimal quantity, daily;
+        Num::Decimal depreciation;
+    };
+    QList<AssetLine> assets;
+    QList<UseLine> uses;
+    Num::Decimal assetTotal, useTotal; // the depreciation of the lines above
 };
 // The assets used (at the site, of the asset number; every asset with neither) with their
 // depreciation over all sites, and the uses that qualify with theirs, both up to `today`.

@@ -4,6 +4,7 @@
 #include "core/common/ChineseAmount.h"
 #include "core/common/Numbers.h"
 #include "core/common/WordDocument.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
@@ -202,54 +203,77 @@ StoreOutcome ledger(bool ok, const QString& err) {
 
 // ---- parties ----------------------------------------------------------------------------------
 
-QList<QStringList> partyRows() {
-    return RowsAsText(
-        QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 银行, 帐号, 备注, 法人代表, 法人职务, "
-                       "邮政编号 FROM 分包商 ORDER BY 编号"));
+namespace {
+
+Party partyOf(const RowReader& r) {
+    namespace C = Col::Party;
+    return Party{r.text(C::no),
+                 r.text(C::name),
+                 r.text(C::phone),
+                 r.text(C::address),
+                 int(Num::val(r.shown(C::limit))),
+                 r.text(C::bank),
+                 r.text(C::account),
+                 r.text(C::note),
+                 r.text(C::legal),
+                 r.text(C::title),
+                 r.text(C::post)};
+}
+
+QString recordText(const QVariantMap& r, const QString& column) {
+    return r.value(column).toString();
+}
+Decimal recordNumber(const QVariantMap& r, const QString& column) {
+    return Decimal::parse(recordText(r, column));
+}
+
+} // namespace
+
+QList<Party> parties() {
+    return Records(QStringLiteral("SELECT * FROM 分包商 ORDER BY 编号"), {}, partyOf);
 }
 
 std::optional<Party> party(const QString& no) {
-    const QList<QStringList> r =
-        RowsAsText(QStringLiteral("SELECT 编号, 分包商名称, 电话, 地址, 付款限额, 银行, 帐号, 备注, "
-                                  "法人代表, 法人职务, 邮政编号 FROM 分包商 WHERE 编号 = ?"),
-                   {t(no)});
+    const QList<Party> r = Records(QStringLiteral("SELECT * FROM 分包商 WHERE 编号 = ?"), {t(no)}, partyOf);
     if (r.isEmpty()) return std::nullopt;
-    const QStringList& c = r.first();
-    return Party{c[0], c[1], c[2], c[3], int(Num::val(c[4])), c[5], c[6], c[7], c[8], c[9], c[10]};
+    return r.first();
+}
+
+QVariantMap recordOf(const Party& p) {
+    namespace C = Col::Party;
+    return {{C::no, p.no},
+            {C::name, p.name},
+            {C::phone, p.phone},
+            {C::address, p.address},
+            {C::bank, p.bank},
+            {C::account, p.account},
+            {C::note, p.note},
+            {C::legal, p.legal},
+            {C::title, p.title},
+            {C::post, p.post},
+            {C::limit, p.limit ? QString::number(*p.limit) : QString()}};
 }
 
 StoreOutcome saveParty(const Party& p, Op op) {
-    QStringList cols{QStringLiteral("编号"),    QStringLiteral("分包商名称"), QStringLiteral("电话"),
-                     QStringLiteral("地址"),    QStringLiteral("银行"),       QStringLiteral("帐号"),
-                     QStringLiteral("备注"),    QStringLiteral("法人代表"),   QStringLiteral("法人职务"),
-                     QStringLiteral("邮政编号")};
-    QVariantList vals{t(p.no),      t(p.name), t(p.phone), t(p.address), t(p.bank),
-                      t(p.account), t(p.note), t(p.legal), t(p.title),   t(p.post)};
+    namespace C = Col::Party;
+    ColumnValues row{{C::no, t(p.no)},           {C::name, t(p.name)},   {C::phone, t(p.phone)},
+                     {C::address, t(p.address)}, {C::bank, t(p.bank)},   {C::account, t(p.account)},
+                     {C::note, t(p.note)},       {C::legal, t(p.legal)}, {C::title, t(p.title)},
+                     {C::post, t(p.post)}};
     // A limit that was never loaded is not written over the stored one.
-    if (p.limit || op == Insert) {
-        cols << QStringLiteral("付款限额");
-        vals << p.limit.value_or(0);
-    }
-    QStringList labels = cols;
+    if (p.limit || op == Insert) row.add(C::limit, p.limit.value_or(0));
+    QStringList labels = row.columns;
     labels[1] = QStringLiteral("合同主体名称");
-    return writeRegister(QStringLiteral("分包商"), cols, vals, labels, op,
+    return writeRegister(C::table, row.columns, row.values, labels, op,
                          QStringLiteral("该编号已经存在，请检查！"));
 }
 
-namespace {
-QString contractRecordText(const QVariantMap& r, const char* column) {
-    return r.value(QString::fromUtf8(column)).toString();
-}
-Decimal contractRecordNumber(const QVariantMap& r, const char* column) {
-    return Decimal::parse(contractRecordText(r, column));
-}
-} // namespace
-
 StoreOutcome saveParty(const QVariantMap& record, Op op) {
-    auto v = [&record](const char* column) { return contractRecordText(record, column); };
-    Party p{v("编号"), v("分包商名称"), v("电话"),     v("地址"),     std::nullopt, v("银行"),
-            v("帐号"), v("备注"),       v("法人代表"), v("法人职务"), v("邮政编号")};
-    if (!v("付款限额").trimmed().isEmpty() || op == Insert) p.limit = int(Num::val(v("付款限额")));
+    namespace C = Col::Party;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    Party p{v(C::no),      v(C::name), v(C::phone), v(C::address), std::nullopt, v(C::bank),
+            v(C::account), v(C::note), v(C::legal), v(C::title),   v(C::post)};
+    if (!v(C::limit).trimmed().isEmpty() || op == Insert) p.limit = int(Num::val(v(C::limit)));
     return saveParty(p, op);
 }
 
@@ -270,39 +294,52 @@ StoreOutcome removeParty(const QString& no) {
 
 // ---- claim items ------------------------------------------------------------------------------
 
-QList<QStringList> itemRows() {
-    return RowsAsText(QStringLiteral("SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 ORDER BY 编号"));
+namespace {
+ClaimItem itemOf(const RowReader& r) {
+    namespace C = Col::ClaimItem;
+    return ClaimItem{r.text(C::no), r.text(C::name), r.text(C::unit), r.number(C::cost)};
+}
+} // namespace
+
+QList<ClaimItem> items() {
+    return Records(QStringLiteral("SELECT * FROM 项目表 ORDER BY 编号"), {}, itemOf);
+}
+
+QVariantMap recordOf(const ClaimItem& item) {
+    namespace C = Col::ClaimItem;
+    return {{C::no, item.no}, {C::name, item.name}, {C::unit, item.unit}, {C::cost, item.cost.text()}};
 }
 
 QStringList itemNames() {
     QStringList out;
-    for (const QStringList& r : RowsAsText(QStringLiteral("SELECT 项目名称 FROM 项目表 ORDER BY 编号")))
-        out << r[0];
+    for (const ClaimItem& i : items())
+        out << i.name;
     return out;
 }
 
 std::optional<ClaimItem> itemByName(const QString& name) {
-    const QList<QStringList> r = RowsAsText(
-        QStringLiteral(
-            "SELECT 编号, 项目名称, 计量单位, 成本单价 FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"),
-        {t(name)});
+    const QList<ClaimItem> r = Records(
+        QStringLiteral("SELECT * FROM 项目表 WHERE 项目名称 = ? ORDER BY 编号 LIMIT 1"), {t(name)}, itemOf);
     if (r.isEmpty()) return std::nullopt;
-    return ClaimItem{r[0][0], r[0][1], r[0][2], Decimal::parse(r[0][3])};
+    return r.first();
 }
 
 StoreOutcome saveItem(const ClaimItem& item, Op op) {
-    const QStringList cols{QStringLiteral("编号"), QStringLiteral("项目名称"), QStringLiteral("计量单位"),
-                           QStringLiteral("成本单价")};
-    return writeRegister(QStringLiteral("项目表"), cols,
-                         {t(item.no), t(item.name), t(item.unit), item.cost.toDouble()},
+    namespace C = Col::ClaimItem;
+    const ColumnValues row{{C::no, t(item.no)},
+                           {C::name, t(item.name)},
+                           {C::unit, t(item.unit)},
+                           {C::cost, item.cost.toDouble()}};
+    return writeRegister(C::table, row.columns, row.values,
                          {QStringLiteral("项目编号"), QStringLiteral("索赔项目"), QStringLiteral("计量单位"),
                           QStringLiteral("成本单价")},
                          op, QStringLiteral("该编号已经存在，请检查！"));
 }
 
 StoreOutcome saveItem(const QVariantMap& record, Op op) {
-    return saveItem({contractRecordText(record, "编号"), contractRecordText(record, "项目名称"),
-                     contractRecordText(record, "计量单位"), contractRecordNumber(record, "成本单价")},
+    namespace C = Col::ClaimItem;
+    return saveItem({recordText(record, C::no), recordText(record, C::name), recordText(record, C::unit),
+                     recordNumber(record, C::cost)},
                     op);
 }
 
@@ -318,40 +355,45 @@ bool isUsableNo(const QString& no) {
     return WordDocument::isSafeName(no) && no == no.trimmed();
 }
 
+namespace {
+// The parties' names a contract's row is read with.
+const QString kPartyAName = QStringLiteral("甲方名称");
+const QString kPartyBName = QStringLiteral("乙方名称");
+} // namespace
+
 std::optional<Contract> contract(const QString& no) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT c.编号, c.合同名称, c.工程名称, a.分包商名称, b.分包商名称, c.分包项目, "
-                       "c.工程概述, c.施工地址, c.总量, c.单价, c.合同金额, c.开始时间, c.结束时间, "
-                       "c.签订日期, c.备注, c.质保金, c.付款限额, c.结算标志 FROM 合同表 c "
-                       "LEFT JOIN 分包商 a ON a.编号 = c.甲方编号 "
-                       "LEFT JOIN 分包商 b ON b.编号 = c.乙方编号 WHERE c.编号 = ?"),
-        {t(no)}, &ok);
-    if (!ok || !q.next()) return std::nullopt;
-    auto s = [&](int i) { return Sql::text(q.value(i)); };
-    auto d = [&](int i) { return Decimal::of(q.value(i)); };
-    Contract c{s(0),
-               s(1),
-               s(2),
-               s(3),
-               s(4),
-               s(5),
-               s(6),
-               s(7),
-               d(8),
-               d(9),
-               d(10),
-               s(11).left(10),
-               s(12).left(10),
-               s(13).left(10),
-               s(14),
-               d(15),
-               q.value(16).toInt(),
-               q.value(17).toInt() != 0};
-    return c;
+    namespace C = Col::Contract;
+    const QList<Contract> r =
+        Records(QStringLiteral("SELECT c.*, a.分包商名称 AS 甲方名称, b.分包商名称 AS 乙方名称 FROM 合同表 c "
+                               "LEFT JOIN 分包商 a ON a.编号 = c.甲方编号 "
+                               "LEFT JOIN 分包商 b ON b.编号 = c.乙方编号 WHERE c.编号 = ?"),
+                {t(no)}, [](const RowReader& r) {
+                    Contract c;
+                    c.no = r.text(C::no);
+                    c.name = r.text(C::name);
+                    c.site = r.text(C::site);
+                    c.partyA = r.text(kPartyAName);
+                    c.partyB = r.text(kPartyBName);
+                    c.trade = r.text(C::trade);
+                    c.scope = r.text(C::scope);
+                    c.address = r.text(C::address);
+                    c.quantity = r.number(C::quantity);
+                    c.price = r.number(C::price);
+                    c.amount = r.number(C::amount);
+                    c.start = r.day(C::start);
+                    c.end = r.day(C::end);
+                    c.signedOn = r.day(C::signedOn);
+                    c.note = r.text(C::note);
+                    c.retention = r.number(C::retention);
+                    c.limit = r.integer(C::limit);
+                    c.open = r.flag(C::open);
+                    return c;
+                });
+    if (r.isEmpty()) return std::nullopt;
+    return r.first();
 }
 
-QList<QStringList> contractRows(const QString& noPart, const QString& site, const QString& partyB) {
+QList<ContractListing> contractList(const QString& noPart, const QString& site, const QString& partyB) {
     QStringList where;
     QVariantList params;
     if (!t(noPart).isEmpty()) {
@@ -366,19 +408,18 @@ QList<QStringList> contractRows(const QString& noPart, const QString& site, cons
         where << QStringLiteral("乙方编号 IN (SELECT 编号 FROM 分包商 WHERE 分包商名称 = ?)");
         params << t(partyB);
     }
-    return RowsAsText(QStringLiteral("SELECT 编号, 工程名称 FROM 合同表%1 ORDER BY 编号, 工程名称")
-                          .arg(where.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
-                      params);
+    return Records(QStringLiteral("SELECT 编号, 工程名称 FROM 合同表%1 ORDER BY 编号, 工程名称")
+                       .arg(where.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                   params, [](const RowReader& r) {
+                       return ContractListing{r.text(Col::Contract::no), r.text(Col::Contract::site)};
+                   });
 }
 
 QStringList contractsOfSite(const QString& site) {
-    QStringList out;
-    for (const QStringList& r :
-         RowsAsText(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)}))
-        out << r[0];
-    return out;
+    return ColumnTexts(QStringLiteral("SELECT 编号 FROM 合同表 WHERE 工程名称 = ? ORDER BY 编号"), {t(site)})
+        .value_or(QStringList());
 }
 
 std::optional<QStringList> contractNumbers() {
@@ -401,89 +442,84 @@ StoreOutcome saveContract(const Contract& c, Op op) {
     const std::optional<QString> b = partyNo(c.partyB);
     const std::optional<QString> a = b ? partyNo(c.partyA) : std::nullopt;
     if (!a || !b) return StoreOutcome::refuse(kNotInDb);
-    QStringList cols{QStringLiteral("编号"),     QStringLiteral("合同名称"), QStringLiteral("工程名称"),
-                     QStringLiteral("甲方编号"), QStringLiteral("乙方编号"), QStringLiteral("分包项目"),
-                     QStringLiteral("工程概述"), QStringLiteral("施工地址"), QStringLiteral("总量"),
-                     QStringLiteral("单价"),     QStringLiteral("合同金额"), QStringLiteral("开始时间"),
-                     QStringLiteral("结束时间"), QStringLiteral("签订日期"), QStringLiteral("备注"),
-                     QStringLiteral("质保金"),   QStringLiteral("付款限额")};
-    QVariantList vals{no,
-                      t(c.name),
-                      t(c.site),
-                      *a,
-                      *b,
-                      t(c.trade),
-                      t(c.scope),
-                      t(c.address),
-                      c.quantity.toDouble(),
-                      c.price.toDouble(),
-                      money(c.amount),
-                      c.start,
-                      c.end,
-                      c.signedOn,
-                      t(c.note),
-                      money(c.retention),
-                      c.limit};
-    if (op == Insert) {
-        cols << QStringLiteral("结算标志");
-        vals << 1;
-    }
-    return writeRegister(QStringLiteral("合同表"), cols, vals, cols, op,
+    namespace C = Col::Contract;
+    ColumnValues row{{C::no, no},
+                     {C::name, t(c.name)},
+                     {C::site, t(c.site)},
+                     {C::partyA, *a},
+                     {C::partyB, *b},
+                     {C::trade, t(c.trade)},
+                     {C::scope, t(c.scope)},
+                     {C::address, t(c.address)},
+                     {C::quantity, c.quantity.toDouble()},
+                     {C::price, c.price.toDouble()},
+                     {C::amount, money(c.amount)},
+                     {C::start, c.start},
+                     {C::end, c.end},
+                     {C::signedOn, c.signedOn},
+                     {C::note, t(c.note)},
+                     {C::retention, money(c.retention)},
+                     {C::limit, c.limit}};
+    if (op == Insert) row.add(C::open, 1);
+    return writeRegister(C::table, row.columns, row.values, row.columns, op,
                          QStringLiteral("该合同编号已经存在，请检查！"));
 }
 
 StoreOutcome saveContract(const QVariantMap& record, Op op) {
-    auto v = [&record](const char* column) { return contractRecordText(record, column); };
-    auto n = [&record](const char* column) { return contractRecordNumber(record, column); };
+    namespace C = Col::Contract;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    auto n = [&record](const QString& column) { return recordNumber(record, column); };
     Contract c;
-    c.no = v("编号").trimmed();
-    c.name = v("合同名称");
-    c.site = v("工程名称");
-    c.partyA = v("甲方编号");
-    c.partyB = v("乙方编号");
-    c.trade = v("分包项目");
-    c.scope = v("工程概述");
-    c.address = v("施工地址");
-    c.quantity = n("总量");
-    c.price = n("单价");
-    c.amount = n("合同金额");
-    c.start = v("开始时间");
-    c.end = v("结束时间");
-    c.signedOn = v("签订日期");
-    c.note = v("备注");
-    c.retention = n("质保金");
-    c.limit = int(Num::val(v("付款限额")));
+    c.no = v(C::no).trimmed();
+    c.name = v(C::name);
+    c.site = v(C::site);
+    c.partyA = v(C::partyA);
+    c.partyB = v(C::partyB);
+    c.trade = v(C::trade);
+    c.scope = v(C::scope);
+    c.address = v(C::address);
+    c.quantity = n(C::quantity);
+    c.price = n(C::price);
+    c.amount = n(C::amount);
+    c.start = v(C::start);
+    c.end = v(C::end);
+    c.signedOn = v(C::signedOn);
+    c.note = v(C::note);
+    c.retention = n(C::retention);
+    c.limit = int(Num::val(v(C::limit)));
     return saveContract(c, op);
 }
 
 QVariantMap recordOf(const Contract& c) {
-    return {{QStringLiteral("编号"), c.no},
-            {QStringLiteral("合同名称"), c.name},
-            {QStringLiteral("工程名称"), c.site},
-            {QStringLiteral("甲方编号"), c.partyA},
-            {QStringLiteral("乙方编号"), c.partyB},
-            {QStringLiteral("分包项目"), c.trade},
-            {QStringLiteral("工程概述"), c.scope},
-            {QStringLiteral("施工地址"), c.address},
-            {QStringLiteral("总量"), c.quantity.text()},
-            {QStringLiteral("单价"), c.price.text()},
-            {QStringLiteral("合同金额"), c.amount.text()},
-            {QStringLiteral("开始时间"), c.start},
-            {QStringLiteral("结束时间"), c.end},
-            {QStringLiteral("签订日期"), c.signedOn},
-            {QStringLiteral("备注"), c.note},
-            {QStringLiteral("质保金"), c.retention.text()},
-            {QStringLiteral("付款限额"), QString::number(c.limit)}};
+    namespace C = Col::Contract;
+    return {{C::no, c.no},
+            {C::name, c.name},
+            {C::site, c.site},
+            {C::partyA, c.partyA},
+            {C::partyB, c.partyB},
+            {C::trade, c.trade},
+            {C::scope, c.scope},
+            {C::address, c.address},
+            {C::quantity, c.quantity.text()},
+            {C::price, c.price.text()},
+            {C::amount, c.amount.text()},
+            {C::start, c.start},
+            {C::end, c.end},
+            {C::signedOn, c.signedOn},
+            {C::note, c.note},
+            {C::retention, c.retention.text()},
+            {C::limit, QString::number(c.limit)}};
 }
 
 std::optional<SiteFacts> siteFacts(const QString& site) {
-    const QList<QStringList> r = RowsAsText(
-        QStringLiteral(
-            "SELECT 结构, 项目地址, 建筑面积, 开始日期, 竣工日期 FROM 工地名称 WHERE 工地名称 = ?"),
-        {t(site)});
+    namespace C = Col::SiteFacts;
+    const QList<SiteFacts> r = Records(QStringLiteral("SELECT * FROM 工地名称 WHERE 工地名称 = ?"), {t(site)},
+                                       [](const RowReader& r) {
+                                           return SiteFacts{r.shown(C::structure), r.shown(C::address),
+                                                            r.shown(C::area), r.day(C::start), r.day(C::end)};
+                                       });
     if (r.isEmpty()) return std::nullopt;
-    const QStringList& c = r.first();
-    return SiteFacts{c[0], c[1], c[2], c[3].left(10), c[4].left(10)};
+    return r.first();
 }
 
 StoreOutcome removeContract(const QString& no) {
@@ -503,15 +539,20 @@ int nextSerial(const QString& table, const QString& contractNo) {
 }
 
 StoreOutcome saveVariation(const Variation& v, Op op) {
-    return writeRow({kVariations,
-                     {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("变更内容"),
-                      QStringLiteral("变更性质"), QStringLiteral("数量"), QStringLiteral("单位"),
-                      QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("登记日期"),
-                      QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(v.contract), v.serial, t(v.content), t(v.kind), v.quantity.toDouble(), t(v.unit),
-                      v.price.toDouble(), money(v.amount), v.date, t(v.manager), t(v.note), t(v.site)},
-                     {QStringLiteral("工地名称")}},
-                    op);
+    namespace C = Col::Variation;
+    const ColumnValues row{{C::contract, t(v.contract)},
+                           {C::serial, v.serial},
+                           {C::content, t(v.content)},
+                           {C::kind, t(v.kind)},
+                           {C::quantity, v.quantity.toDouble()},
+                           {C::unit, t(v.unit)},
+                           {C::price, v.price.toDouble()},
+                           {C::amount, money(v.amount)},
+                           {C::date, v.date},
+                           {C::manager, t(v.manager)},
+                           {C::note, t(v.note)},
+                           {C::site, t(v.site)}};
+    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
 }
 
 StoreOutcome saveClaim(const Claim& c, Op op) {
@@ -521,26 +562,32 @@ StoreOutcome saveClaim(const Claim& c, Op op) {
         if (!item) return StoreOutcome::refuse(kNotInDb);
         itemNo = item->no;
     }
-    return writeRow({kClaims,
-                     {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("项目编号"),
-                      QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("登记日期"),
-                      QStringLiteral("项目经理"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(c.contract), c.serial, itemNo, c.quantity.toDouble(), money(c.amount), c.date,
-                      t(c.manager), t(c.note), t(c.site)},
-                     {QStringLiteral("工地名称")}},
-                    op);
+    namespace C = Col::Claim;
+    const ColumnValues row{
+        {C::contract, t(c.contract)},         {C::serial, c.serial},        {C::item, itemNo},
+        {C::quantity, c.quantity.toDouble()}, {C::amount, money(c.amount)}, {C::date, c.date},
+        {C::manager, t(c.manager)},           {C::note, t(c.note)},         {C::site, t(c.site)}};
+    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
 }
 
 StoreOutcome saveReward(const Reward& r, Op op) {
-    return writeRow(
-        {kRewards,
-         {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("奖励原因"),
-          QStringLiteral("金额"), QStringLiteral("登记日期"), QStringLiteral("项目经理"),
-          QStringLiteral("备注"), QStringLiteral("工地名称")},
-         {t(r.contract), r.serial, t(r.reason), money(r.amount), r.date, t(r.manager), t(r.note), t(r.site)},
-         {QStringLiteral("工地名称")}},
-        op);
+    namespace C = Col::Reward;
+    const ColumnValues row{{C::contract, t(r.contract)}, {C::serial, r.serial}, {C::reason, t(r.reason)},
+                           {C::amount, money(r.amount)}, {C::date, r.date},     {C::manager, t(r.manager)},
+                           {C::note, t(r.note)},         {C::site, t(r.site)}};
+    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
 }
+
+namespace {
+// A payment's row as its table keeps it, and as its voucher shows it.
+ColumnValues paymentRow(const Payment& p, const QVariant& amount, const QString& words, const QString& site) {
+    namespace C = Col::ContractPayment;
+    return {
+        {C::contract, t(p.contract)}, {C::serial, p.serial}, {C::name, t(p.name)}, {C::method, t(p.method)},
+        {C::amount, amount},          {C::words, words},     {C::bank, t(p.bank)}, {C::account, t(p.account)},
+        {C::bill, t(p.bill)},         {C::date, p.date},     {C::note, t(p.note)}, {C::site, t(site)}};
+}
+} // namespace
 
 QString paymentLedgerNo(const QString& contractNo, int serial) {
     return QStringLiteral("GbsFk:%1:%2").arg(contractNo).arg(serial);
@@ -559,14 +606,12 @@ StoreOutcome savePayment(const Payment& p, Op op) {
     const QString words = AmountInWords(p.amount.rounded(Decimal::kMoney));
     const MoneyLedger::Entry entry = paymentEntry(p, amount, site);
     if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
-    return writeRow({kPayments,
-                     {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("姓名"),
-                      QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"),
-                      QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
-                      QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                     {t(p.contract), p.serial, t(p.name), t(p.method), amount, words, t(p.bank), t(p.account),
-                      t(p.bill), p.date, t(p.note), site},
-                     {QStringLiteral("姓名"), QStringLiteral("工地名称")},
+    namespace C = Col::ContractPayment;
+    const ColumnValues row = paymentRow(p, amount, words, site);
+    return writeRow({C::table,
+                     row.columns,
+                     row.values,
+                     {C::name, C::site},
                      [&](Op o) {
                          // The bound is read after the row is written: it holds every other payment.
                          const Decimal bound = payable(t(p.contract), p.serial);
@@ -586,7 +631,7 @@ StoreOutcome savePayment(const Payment& p, Op op) {
 StoreOutcome removeRow(const QString& table, const QString& contractNo, int serial) {
     if (!QStringList{kVariations, kClaims, kRewards, kPayments}.contains(table))
         return StoreOutcome::fail(QStringLiteral("未知的表：") + table);
-    RowWrite w{table, {QStringLiteral("合同编号"), QStringLiteral("机器编号")}, {t(contractNo), serial}, {}};
+    RowWrite w{table, {Col::Variation::contract, Col::Variation::serial}, {t(contractNo), serial}, {}};
     if (table == kPayments)
         w.extra = [&](Op) {
             QString err;
@@ -609,34 +654,166 @@ Decimal payable(const QString& contractNo, int exceptSerial) {
     return left.rounded(Decimal::kPrice);
 }
 
-QList<QStringList> variationRows(const QString& contractNo) {
-    return RowsAsText(
-        QStringLiteral(
-            "SELECT 合同编号, 机器编号, 变更性质, 变更内容, 数量, 单位, 单价, 金额, 项目经理, 登记日期, "
-            "备注, 工地名称 FROM 合同变更表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-        {t(contractNo)});
+QList<Variation> variations(const QString& contractNo) {
+    namespace C = Col::Variation;
+    return Records(QStringLiteral("SELECT * FROM 合同变更表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+                   {t(contractNo)}, [](const RowReader& r) {
+                       return Variation{r.text(C::contract), r.integer(C::serial),  r.text(C::content),
+                                        r.text(C::kind),     r.number(C::quantity), r.text(C::unit),
+                                        r.number(C::price),  r.number(C::amount),   r.text(C::date),
+                                        r.text(C::manager),  r.text(C::note),       r.text(C::site)};
+                   });
 }
 
-QList<QStringList> claimRows(const QString& contractNo) {
-    return RowsAsText(
-        QStringLiteral("SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, "
-                       "s.项目经理, s.登记日期, s.备注, s.工地名称 FROM 合同索赔表 s JOIN 项目表 x "
+QList<Claim> claims(const QString& contractNo) {
+    namespace C = Col::Claim;
+    namespace I = Col::ClaimItem;
+    return Records(
+        QStringLiteral("SELECT s.*, x.项目名称, x.计量单位, x.成本单价 FROM 合同索赔表 s JOIN 项目表 x "
                        "ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY s.机器编号"),
-        {t(contractNo)});
+        {t(contractNo)}, [](const RowReader& r) {
+            return Claim{r.text(C::contract), r.integer(C::serial), r.text(I::name),    r.number(C::quantity),
+                         r.number(C::amount), r.text(C::date),      r.text(C::manager), r.text(C::note),
+                         r.text(C::site),     r.text(I::unit),      r.number(I::cost)};
+        });
 }
 
-QList<QStringList> rewardRows(const QString& contractNo) {
-    return RowsAsText(
-        QStringLiteral("SELECT 合同编号, 机器编号, 金额, 奖励原因, 项目经理, 登记日期, 备注, 工地名称 "
-                       "FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-        {t(contractNo)});
+QList<Reward> rewards(const QString& contractNo) {
+    namespace C = Col::Reward;
+    return Records(QStringLiteral("SELECT * FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+                   {t(contractNo)}, [](const RowReader& r) {
+                       return Reward{r.text(C::contract), r.integer(C::serial), r.text(C::reason),
+                                     r.number(C::amount), r.text(C::date),      r.text(C::manager),
+                                     r.text(C::note),     r.text(C::site)};
+                   });
 }
 
-QList<QStringList> paymentRows(const QString& contractNo) {
-    return RowsAsText(
-        QStringLiteral("SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 大写, 银行, 银行帐号, 票据编号, "
-                       "发生日期, 备注, 工地名称 FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
-        {t(contractNo)});
+QList<Payment> payments(const QString& contractNo) {
+    namespace C = Col::ContractPayment;
+    return Records(QStringLiteral("SELECT * FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
+                   {t(contractNo)}, [](const RowReader& r) {
+                       return Payment{r.text(C::contract), r.integer(C::serial), r.text(C::name),
+                                      r.text(C::method),   r.number(C::amount),  r.text(C::bank),
+                                      r.text(C::account),  r.text(C::bill),      r.text(C::date),
+                                      r.text(C::note),     r.text(C::words),     r.text(C::site)};
+                   });
+}
+
+QVariantMap recordOf(const Variation& v) {
+    namespace C = Col::Variation;
+    return {{C::contract, v.contract},
+            {C::serial, QString::number(v.serial)},
+            {C::content, v.content},
+            {C::kind, v.kind},
+            {C::quantity, v.quantity.text()},
+            {C::unit, v.unit},
+            {C::price, v.price.text()},
+            {C::amount, v.amount.text()},
+            {C::date, v.date},
+            {C::manager, v.manager},
+            {C::note, v.note},
+            {C::site, v.site}};
+}
+
+QVariantMap recordOf(const Claim& c) {
+    namespace C = Col::Claim;
+    namespace I = Col::ClaimItem;
+    return {{C::contract, c.contract},
+            {C::serial, QString::number(c.serial)},
+            {I::name, c.item},
+            {I::unit, c.unit},
+            {I::cost, c.cost.text()},
+            {C::quantity, c.quantity.text()},
+            {C::amount, c.amount.text()},
+            {C::date, c.date},
+            {C::manager, c.manager},
+            {C::note, c.note},
+            {C::site, c.site}};
+}
+
+QVariantMap recordOf(const Reward& r) {
+    namespace C = Col::Reward;
+    return {{C::contract, r.contract}, {C::serial, QString::number(r.serial)},
+            {C::reason, r.reason},     {C::amount, r.amount.text()},
+            {C::date, r.date},         {C::manager, r.manager},
+            {C::note, r.note},         {C::site, r.site}};
+}
+
+QVariantMap recordOf(const Payment& p) {
+    namespace C = Col::ContractPayment;
+    return {{C::contract, p.contract},
+            {C::serial, QString::number(p.serial)},
+            {C::name, p.name},
+            {C::method, p.method},
+            {C::amount, p.amount.text()},
+            {C::words, p.words},
+            {C::bank, p.bank},
+            {C::account, p.account},
+            {C::bill, p.bill},
+            {C::date, p.date},
+            {C::note, p.note},
+            {C::site, p.site}};
+}
+
+namespace {
+int serialOf(const QVariantMap& r, const QString& column) {
+    return int(Num::val(recordText(r, column)));
+}
+} // namespace
+
+Variation variationOf(const QVariantMap& record) {
+    namespace C = Col::Variation;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    auto n = [&record](const QString& column) { return recordNumber(record, column); };
+    return {v(C::contract), serialOf(record, C::serial),
+            v(C::content),  v(C::kind),
+            n(C::quantity), v(C::unit),
+            n(C::price),    n(C::amount),
+            v(C::date),     v(C::manager),
+            v(C::note),     v(C::site)};
+}
+
+Claim claimOf(const QVariantMap& record) {
+    namespace C = Col::Claim;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    auto n = [&record](const QString& column) { return recordNumber(record, column); };
+    return {v(C::contract),
+            serialOf(record, C::serial),
+            v(Col::ClaimItem::name),
+            n(C::quantity),
+            n(C::amount),
+            v(C::date),
+            v(C::manager),
+            v(C::note),
+            v(C::site),
+            {},
+            {}};
+}
+
+Reward rewardOf(const QVariantMap& record) {
+    namespace C = Col::Reward;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    return {v(C::contract), serialOf(record, C::serial),
+            v(C::reason),   recordNumber(record, C::amount),
+            v(C::date),     v(C::manager),
+            v(C::note),     v(C::site)};
+}
+
+Payment paymentOf(const QVariantMap& record) {
+    namespace C = Col::ContractPayment;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    return {v(C::contract),
+            serialOf(record, C::serial),
+            v(C::name),
+            v(C::method),
+            recordNumber(record, C::amount),
+            v(C::bank),
+            v(C::account),
+            v(C::bill),
+            v(C::date),
+            v(C::note),
+            v(C::words),
+            v(C::site)};
 }
 
 // ---- settlement -------------------------------------------------------------------------------
@@ -644,10 +821,9 @@ QList<QStringList> paymentRows(const QString& contractNo) {
 Figures figures(const QString& contractNo) {
     const QString no = t(contractNo);
     Figures f;
-    const QList<QStringList> c =
-        RowsAsText(QStringLiteral("SELECT 合同金额, 质保金 FROM 合同表 WHERE 编号 = ?"), {no});
-    const Decimal amount = c.isEmpty() ? Decimal() : Decimal::parse(c[0][0]);
-    const Decimal retention = c.isEmpty() ? Decimal() : Decimal::parse(c[0][1]);
+    const std::optional<Contract> c = contract(no);
+    const Decimal amount = c ? c->amount : Decimal();
+    const Decimal retention = c ? c->retention : Decimal();
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
     const Decimal inc = sumOf(kinds, {no, QStringLiteral("增加")});
     const Decimal dec = sumOf(kinds, {no, QStringLiteral("减少")});
@@ -665,58 +841,70 @@ Figures figures(const QString& contractNo) {
     return f;
 }
 
+// The bank and account columns a settlement's record carries (its ledger row's, not its table's).
+namespace {
+const QString kSettleBank = Col::ContractPayment::bank;
+const QString kSettleAccount = Col::ContractPayment::account;
+} // namespace
+
 QVariantMap recordOf(const Figures& f) {
-    return {{QStringLiteral("合同金额"), f.amount.text()},
-            {QStringLiteral("质保金"), f.retention.text()},
-            {QStringLiteral("合同变更增项金额"), f.increases.text()},
-            {QStringLiteral("合同变更减项金额"), f.decreases.text()},
-            {QStringLiteral("合同索赔金额"), f.claims.text()},
-            {QStringLiteral("合同奖励金额"), f.rewards.text()},
-            {QStringLiteral("合同付款金额"), f.payments.text()},
-            {QStringLiteral("合同结算金额"), f.settled.text()}};
+    namespace C = Col::ContractSettlement;
+    return {{C::amount, f.amount.text()},       {C::retention, f.retention.text()},
+            {C::increases, f.increases.text()}, {C::decreases, f.decreases.text()},
+            {C::claims, f.claims.text()},       {C::rewards, f.rewards.text()},
+            {C::payments, f.payments.text()},   {C::settled, f.settled.text()}};
 }
 
 QVariantMap recordOf(const Settlement& s) {
+    namespace C = Col::ContractSettlement;
     QVariantMap r = recordOf(s.figures);
-    r.insert({{QStringLiteral("合同编号"), s.contract},
-              {QStringLiteral("姓名"), s.name},
-              {QStringLiteral("备注"), s.note},
-              {QStringLiteral("结算日期"), s.date},
-              {QStringLiteral("结算状态"), s.state},
-              {QStringLiteral("工地名称"), s.site},
-              {QStringLiteral("银行"), s.bank},
-              {QStringLiteral("银行帐号"), s.account}});
+    r.insert({{C::contract, s.contract},
+              {C::name, s.name},
+              {C::note, s.note},
+              {C::date, s.date},
+              {C::state, s.state},
+              {C::site, s.site},
+              {kSettleBank, s.bank},
+              {kSettleAccount, s.account}});
     return r;
 }
 
 StoreOutcome saveSettlement(const QVariantMap& record, Op op) {
-    auto v = [&record](const char* column) { return contractRecordText(record, column); };
+    namespace C = Col::ContractSettlement;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
     Settlement s;
-    s.contract = v("合同编号");
-    s.name = v("姓名");
-    s.note = v("备注");
-    s.date = v("结算日期");
-    s.state = v("结算状态");
-    s.site = v("工地名称");
-    s.bank = v("银行");
-    s.account = v("银行帐号");
+    s.contract = v(C::contract);
+    s.name = v(C::name);
+    s.note = v(C::note);
+    s.date = v(C::date);
+    s.state = v(C::state);
+    s.site = v(C::site);
+    s.bank = v(kSettleBank);
+    s.account = v(kSettleAccount);
     return saveSettlement(s, op);
 }
 
 std::optional<Settlement> settlement(const QString& contractNo) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT 合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, "
-                       "合同索赔金额, 合同奖励金额, 合同付款金额, 合同结算金额, 备注, 结算日期, "
-                       "结算状态, 工地名称, 大写 FROM 合同结算表 WHERE 合同编号 = ?"),
-        {t(contractNo)}, &ok);
-    if (!ok || !q.next()) return std::nullopt;
-    auto d = [&](int i) { return Decimal::of(q.value(i)); };
-    auto s = [&](int i) { return Sql::text(q.value(i)); };
-    Settlement out{s(0),  s(1),           {d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)},
-                   s(10), s(11).left(10), s(12),
-                   s(13), s(14),          {},
-                   {}};
+    namespace C = Col::ContractSettlement;
+    const QList<Settlement> found =
+        Records(QStringLiteral("SELECT * FROM 合同结算表 WHERE 合同编号 = ?"), {t(contractNo)},
+                [](const RowReader& r) {
+                    const Figures f{r.number(C::amount),    r.number(C::retention), r.number(C::increases),
+                                    r.number(C::decreases), r.number(C::claims),    r.number(C::rewards),
+                                    r.number(C::payments),  r.number(C::settled)};
+                    return Settlement{r.text(C::contract),
+                                      r.text(C::name),
+                                      f,
+                                      r.text(C::note),
+                                      r.day(C::date),
+                                      r.text(C::state),
+                                      r.text(C::site),
+                                      r.text(C::words),
+                                      {},
+                                      {}};
+                });
+    if (found.isEmpty()) return std::nullopt;
+    Settlement out = found.first();
     // The account a settlement not paid in cash went through is in its ledger row.
     if (out.state.trimmed() != kIou && out.state.trimmed() != kCash) {
         QSqlQuery a =
@@ -724,8 +912,9 @@ std::optional<Settlement> settlement(const QString& contractNo) {
                                       "ON b.帐户 = l.银行帐号 WHERE l.单据编号 = ? LIMIT 1"),
                        {out.contract});
         if (a.next()) {
-            out.account = Sql::text(a.value(0));
-            out.bank = Sql::text(a.value(1));
+            const RowReader r(a);
+            out.account = r.text(Col::Ledger::account);
+            out.bank = r.text(Col::BankAccount::bank);
         }
     }
     return out;
@@ -759,38 +948,24 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
         }
         const Figures f = figures(no);
         const QString words = AmountInWords(f.settled.rounded(Decimal::kMoney));
-        const QStringList cols{QStringLiteral("合同编号"),
-                               QStringLiteral("姓名"),
-                               QStringLiteral("合同金额"),
-                               QStringLiteral("质保金"),
-                               QStringLiteral("合同变更增项金额"),
-                               QStringLiteral("合同变更减项金额"),
-                               QStringLiteral("合同索赔金额"),
-                               QStringLiteral("合同奖励金额"),
-                               QStringLiteral("合同付款金额"),
-                               QStringLiteral("合同结算金额"),
-                               QStringLiteral("备注"),
-                               QStringLiteral("结算日期"),
-                               QStringLiteral("结算状态"),
-                               QStringLiteral("工地名称"),
-                               QStringLiteral("大写")};
-        const QVariantList vals{no,
-                                t(s.name),
-                                money(f.amount),
-                                money(f.retention),
-                                money(f.increases),
-                                money(f.decreases),
-                                money(f.claims),
-                                money(f.rewards),
-                                money(f.payments),
-                                money(f.settled),
-                                t(s.note),
-                                s.date,
-                                t(s.state),
-                                t(s.site),
-                                words};
-        if (StoreOutcome r = check(kSettlements, cols, vals); !r) return r;
-        if (!StoreRows::insert(kSettlements, cols, vals, &err)) return StoreOutcome::fail(err);
+        namespace C = Col::ContractSettlement;
+        const ColumnValues row{{C::contract, no},
+                               {C::name, t(s.name)},
+                               {C::amount, money(f.amount)},
+                               {C::retention, money(f.retention)},
+                               {C::increases, money(f.increases)},
+                               {C::decreases, money(f.decreases)},
+                               {C::claims, money(f.claims)},
+                               {C::rewards, money(f.rewards)},
+                               {C::payments, money(f.payments)},
+                               {C::settled, money(f.settled)},
+                               {C::note, t(s.note)},
+                               {C::date, s.date},
+                               {C::state, t(s.state)},
+                               {C::site, t(s.site)},
+                               {C::words, words}};
+        if (StoreOutcome r = check(kSettlements, row.columns, row.values); !r) return r;
+        if (!StoreRows::insert(kSettlements, row.columns, row.values, &err)) return StoreOutcome::fail(err);
         if (StoreOutcome r = copyToScratch(kSettlements, QStringLiteral("合同编号 = ?"), {no}); !r) return r;
         if (StoreOutcome r = exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0 WHERE 编号 = ?"), {no}); !r)
             return r;
@@ -927,15 +1102,9 @@ bool addClaimItemColumns(QString* error) {
 
 bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
     if (!CreateFindTable(kPayments, FindTable(), error)) return false;
-    return StoreRows::insert(FindTable(),
-                             {QStringLiteral("合同编号"), QStringLiteral("机器编号"), QStringLiteral("姓名"),
-                              QStringLiteral("付款方式"), QStringLiteral("金额"), QStringLiteral("大写"),
-                              QStringLiteral("银行"), QStringLiteral("银行帐号"), QStringLiteral("票据编号"),
-                              QStringLiteral("发生日期"), QStringLiteral("备注"), QStringLiteral("工地名称")},
-                             {t(p.contract), p.serial, t(p.name), t(p.method), p.amount.toDouble(),
-                              AmountInWords(p.amount.rounded(Decimal::kMoney)), t(p.bank), t(p.account),
-                              t(p.bill), p.date, t(p.note), t(site)},
-                             error);
+    const ColumnValues row =
+        paymentRow(p, p.amount.toDouble(), AmountInWords(p.amount.rounded(Decimal::kMoney)), site);
+    return StoreRows::insert(FindTable(), row.columns, row.values, error);
 }
 
 // ---- the contract reports ---------------------------------------------------------------------
@@ -1027,12 +1196,20 @@ bool makeDocument(const DocumentValues& v, QString* error) {
 }
 
 bool makeDocument(const QVariantMap& record, QString* error) {
-    auto v = [&record](const char* column) { return contractRecordText(record, column); };
-    const DocumentValues d{
-        v("编号").trimmed(), v("甲方编号"), v("甲方地址"), v("甲方邮编"), v("甲方电话"), v("甲方法人"),
-        v("甲方法人职务"),   v("乙方编号"), v("乙方地址"), v("乙方邮编"), v("乙方电话"), v("乙方法人"),
-        v("乙方法人职务"),   v("工程名称"), v("施工地址"), v("分包项目"), v("开始时间"), v("结束时间"),
-        v("合同金额"),       v("质保金"),   v("备注"),     v("签订日期")};
+    namespace C = Col::Contract;
+    auto v = [&record](const QString& column) { return recordText(record, column); };
+    // The parties' details stand under 甲方 / 乙方 followed by what they are.
+    auto a = [&record](const char* what) {
+        return recordText(record, QStringLiteral("甲方") + QString::fromUtf8(what));
+    };
+    auto b = [&record](const char* what) {
+        return recordText(record, QStringLiteral("乙方") + QString::fromUtf8(what));
+    };
+    const DocumentValues d{v(C::no).trimmed(), v(C::partyA),  a("地址"),     a("邮编"),    a("电话"),
+                           a("法人"),          a("法人职务"), v(C::partyB),  b("地址"),    b("邮编"),
+                           b("电话"),          b("法人"),     b("法人职务"), v(C::site),   v(C::address),
+                           v(C::trade),        v(C::start),   v(C::end),     v(C::amount), v(C::retention),
+                           v(C::note),         v(C::signedOn)};
     return makeDocument(d, error);
 }
 

@@ -30,9 +30,10 @@ struct Party {
     QString bank, account, note, legal, title, post;
 };
 
-// {编号, 分包商名称, 电话, 地址, 银行, 帐号, 备注, 法人代表, 法人职务, 邮政编号} by 编号.
-QList<QStringList> partyRows();
+// Every party by 编号, and one; a party by its columns (Col::Party).
+QList<Party> parties();
 std::optional<Party> party(const QString& no);
+QVariantMap recordOf(const Party& p);
 StoreOutcome saveParty(const Party& p, Op op);
 // A party as the form gives it, by column; an empty 付款限额 is not known (Insert: 0).
 StoreOutcome saveParty(const QVariantMap& record, Op op);
@@ -50,8 +51,9 @@ struct ClaimItem {
     Num::Decimal cost;
 };
 
-// {编号, 项目名称, 计量单位, 成本单价} by 编号.
-QList<QStringList> itemRows();
+// Every item by 编号; an item by its columns (Col::ClaimItem).
+QList<ClaimItem> items();
+QVariantMap recordOf(const ClaimItem& item);
 // The items' names by 编号, for the claim's item list.
 QStringList itemNames();
 std::optional<ClaimItem> itemByName(const QString& name);
@@ -78,10 +80,14 @@ struct Contract {
 // A contract number that may name its document: not empty, no path separators nor "..".
 bool isUsableNo(const QString& no);
 std::optional<Contract> contract(const QString& no);
-// {编号, 工程名称} by 编号; the conditions are those given (empty: none). `noPart` matches
+// A contract as its list shows it.
+struct ContractListing {
+    QString no, site;
+};
+// The contracts by 编号; the conditions are those given (empty: none). `noPart` matches
 // anywhere in the number, taken literally.
-QList<QStringList> contractRows(const QString& noPart = {}, const QString& site = {},
-                                const QString& partyB = {});
+QList<ContractListing> contractList(const QString& noPart = {}, const QString& site = {},
+                                    const QString& partyB = {});
 // The numbers of a site's contracts, and of all contracts.
 QStringList contractsOfSite(const QString& site);
 std::optional<QStringList> contractNumbers();
@@ -122,6 +128,8 @@ struct Claim {
     QString item; // the claim item's name; it must be in 项目表
     Num::Decimal quantity, amount;
     QString date, manager, note, site;
+    QString unit;      // the item's, as read back
+    Num::Decimal cost; // the item's, as read back
 };
 struct Reward {
     QString contract;
@@ -136,6 +144,7 @@ struct Payment {
     QString name, method; // the subcontractor, "现金" "支票" "汇票" "网银"
     Num::Decimal amount;
     QString bank, account, bill, date, note;
+    QString words, site; // as read back: the store makes them when it saves
 };
 
 // Insert, update (by contract and serial) or delete; a settled contract takes no change.
@@ -156,11 +165,21 @@ Num::Decimal payable(const QString& contractNo, int exceptSerial = 0);
 // "您填写的金额已经大于可付款金额，可付款金额为：…元"
 QString excessMessage(Num::Decimal bound);
 
-// The histories, in the grids' column order, by 机器编号.
-QList<QStringList> variationRows(const QString& contractNo);
-QList<QStringList> claimRows(const QString& contractNo);
-QList<QStringList> rewardRows(const QString& contractNo);
-QList<QStringList> paymentRows(const QString& contractNo);
+// The histories by 机器编号, and each row by its columns (a claim also under the item's
+// 项目名称, 计量单位 and 成本单价).
+QList<Variation> variations(const QString& contractNo);
+QList<Claim> claims(const QString& contractNo);
+QList<Reward> rewards(const QString& contractNo);
+QList<Payment> payments(const QString& contractNo);
+QVariantMap recordOf(const Variation& v);
+QVariantMap recordOf(const Claim& c);
+QVariantMap recordOf(const Reward& r);
+QVariantMap recordOf(const Payment& p);
+// The same rows from their records by column, as a tab's inputs give them (numbers as typed).
+Variation variationOf(const QVariantMap& record);
+Claim claimOf(const QVariantMap& record);
+Reward rewardOf(const QVariantMap& record);
+Payment paymentOf(const QVariantMap& record);
 
 // ---- settlement -------------------------------------------------------------------------------
 

@@ -153,3 +153,7 @@ QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params) {
     }
     return out;
 }
+
+QString RowReader::text(const QString& column) const {
+    return Sql::text(value(column));
+}

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "core/common/Numbers.h"
+#include "core/db/Sql.h"
+
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 // The small reads every form makes on Cnn. Each takes the statement with "?" markers and
 // the values for them, in order; a value never goes into the statement text. A failed
@@ -37,6 +43,58 @@ QString ValueText(const QVariant& v);
 
 // Every row of the statement, each column as ValueText shows it; no rows on a failure.
 QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params = {});
+
+// The current row of a query read by its columns' names (a Col:: name, or the alias the
+// statement gives a column): what a store fills its records from, never a place in the row.
+//   while (q.next()) { const RowReader r(q); out << Item{r.text(Col::ClaimItem::no), …}; }
+class RowReader {
+public:
+    explicit RowReader(const QSqlQuery& q) : m_q(q) {}
+    QVariant value(const QString& column) const { return m_q.value(column); }
+    // A NULL as the empty text.
+    QString text(const QString& column) const;
+    // As ValueText shows it.
+    QString shown(const QString& column) const { return ValueText(value(column)); }
+    // The date of a date column, "yyyy-MM-dd" (a stored time of day left off).
+    QString day(const QString& column) const { return text(column).left(10); }
+    Num::Decimal number(const QString& column) const { return Num::Decimal::of(value(column)); }
+    int integer(const QString& column) const { return value(column).toInt(); }
+    // Any non-zero value is true.
+    bool flag(const QString& column) const { return value(column).toInt() != 0; }
+
+private:
+    const QSqlQuery& m_q;
+};
+
+// A row's values under their columns, in order: what a store writes, each value beside its column.
+//   ColumnValues row{{Col::ClaimItem::no, no}, {Col::ClaimItem::name, name}};
+//   StoreRows::insert(Col::ClaimItem::table, row.columns, row.values, &err);
+struct ColumnValues {
+    QStringList columns;
+    QVariantList values;
+    ColumnValues() = default;
+    ColumnValues(std::initializer_list<std::pair<QString, QVariant>> pairs) {
+        for (const auto& [c, v] : pairs)
+            add(c, v);
+    }
+    void add(const QString& column, const QVariant& value) {
+        columns << column;
+        values << value;
+    }
+};
+
+// Every row of the statement as the record `read` makes of it; no rows on a failure (*ok false).
+template <class Read>
+auto Records(const QString& sql, const QVariantList& params, Read read, bool* ok = nullptr,
+             QString* error = nullptr) -> QList<decltype(read(std::declval<const RowReader&>()))> {
+    QList<decltype(read(std::declval<const RowReader&>()))> out;
+    bool ran = false;
+    QSqlQuery q = Sql::query(sql, params, &ran, error);
+    if (ok) *ok = ran;
+    while (ran && q.next())
+        out << read(RowReader(q));
+    return out;
+}
 
 // The first column of every row as ValueText shows it, NULLs skipped: the list a box offers.
 // nullopt when the query fails, so that the box keeps the list it has.

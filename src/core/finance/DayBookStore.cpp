@@ -171,7 +171,7 @@ int fillDetailReport(Book book, const QString& site, const QString& account, con
     return ok ? n.toInt() : -1;
 }
 
-bool fillPrintTable(bool entries, const QList<QStringList>& rows, QString* error) {
+bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error) {
     const QString layout =
         entries
             ? QStringLiteral("SELECT 0 AS 序号, '' AS 摘要, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额, "
@@ -182,11 +182,10 @@ bool fillPrintTable(bool entries, const QList<QStringList>& rows, QString* error
     const QString insert =
         QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?%2)")
             .arg(QuotedTableName(FindTable()), entries ? QStringLiteral(", ?") : QString());
-    for (int r = 0; ok && r < rows.size(); ++r) {
-        const QStringList& cells = rows.at(r);
-        QVariantList v{int(Num::val(cells.value(0))), cells.value(1), Num::val(cells.value(2)),
-                       Num::val(cells.value(3)), Num::val(cells.value(4))};
-        if (entries) v << cells.value(5).trimmed();
+    for (int r = 0; ok && r < lines.size(); ++r) {
+        const PrintLine& l = lines.at(r);
+        QVariantList v{l.serial, l.label, l.debit.toDouble(), l.credit.toDouble(), l.balance.toDouble()};
+        if (entries) v << l.docNo.trimmed();
         ok = Sql::exec(insert, v, error);
     }
     return ok;

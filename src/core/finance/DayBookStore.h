@@ -64,10 +64,17 @@ std::optional<Listing> dayEntries(const Key& k, const QDate& day, QString* error
 int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
                      const QString& to, QString* error);
 
+// A line of the day list (its 日期 as `label`) or of the entry list (its 摘要, with its 单据编号)
+// as its grid shows it.
+struct PrintLine {
+    int serial = 0;
+    QString label;
+    Num::Decimal debit, credit, balance;
+    QString docNo;
+};
 // The day list (序号, 日期, 借方金额, 贷方金额, 余额) or, with `entries`, the entry list (序号,
-// 摘要, 借方金额, 贷方金额, 余额, 单据编号) as its grid shows it, written into the user's new
-// scratch table for printing; the numbers are read from the texts. False with the reason on a
-// failure.
-bool fillPrintTable(bool entries, const QList<QStringList>& rows, QString* error);
+// 摘要, 借方金额, 贷方金额, 余额, 单据编号) written into the user's new scratch table for
+// printing. False with the reason on a failure.
+bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error);
 
 } // namespace DayBook

@@ -1,6 +1,7 @@
 #include "core/finance/LoanStore.h"
 
 #include "core/common/ChineseAmount.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
@@ -14,12 +15,26 @@
 namespace Loans {
 namespace {
 
+// The columns a record's members are kept in, by the kind's table.
+struct RecordColumns {
+    QString no, date, kind, person, amount, words, method, handler, site, note, bank, account;
+};
+const RecordColumns& columnsOf(DocKind d) {
+    namespace L = Col::Loan;
+    namespace P = Col::Repayment;
+    static const RecordColumns loan{L::no,     L::date,    L::kind, L::person, L::amount, L::words,
+                                    L::method, L::handler, L::site, L::note,   L::bank,   L::account};
+    static const RecordColumns repayment{P::no,     P::date,    P::kind, P::person, P::amount, P::words,
+                                         P::method, P::handler, P::site, P::note,   P::bank,   P::account};
+    return d == DocKind::Loan ? loan : repayment;
+}
+
 // The record's columns in Record's order.
 QString columns(DocKind d) {
-    return d == DocKind::Loan ? QStringLiteral("编号, 日期, 借款类别, 借款人, 借款金额, 大写, 借款方式, "
-                                               "经办人, 工地名称, 备注, 银行, 银行帐号")
-                              : QStringLiteral("编号, 日期, 还款类别, 还款人, 还款金额, 大写, 还款方式, "
-                                               "经办人, 工地名称, 备注, 银行, 银行帐号");
+    const RecordColumns& c = columnsOf(d);
+    return QStringList{c.no,     c.date,    c.kind, c.person, c.amount, c.words,
+                       c.method, c.handler, c.site, c.note,   c.bank,   c.account}
+        .join(QStringLiteral(", "));
 }
 
 bool validKind(DocKind d, const QString& kind) {
@@ -182,24 +197,34 @@ bool remove(DocKind d, const QString& no, QString* error) {
 }
 
 std::optional<Record> load(DocKind d, const QString& no, QString* error) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM %2 WHERE 编号 = ?").arg(columns(d), table(d)),
-                             {no}, &ok, error);
-    if (!ok || !q.next()) return std::nullopt;
-    Record r;
-    r.no = Sql::text(q.value(0));
-    r.date = Sql::text(q.value(1)).left(10);
-    r.kind = Sql::text(q.value(2));
-    r.person = Sql::text(q.value(3));
-    r.amount = Num::Decimal::of(q.value(4).toDouble());
-    r.words = Sql::text(q.value(5));
-    r.method = Sql::text(q.value(6));
-    r.handler = Sql::text(q.value(7));
-    r.site = Sql::text(q.value(8));
-    r.note = Sql::text(q.value(9));
-    r.bank = Sql::text(q.value(10));
-    r.account = Sql::text(q.value(11));
-    return r;
+    const RecordColumns& c = columnsOf(d);
+    const QList<Record> found = Records(
+        QStringLiteral("SELECT %1 FROM %2 WHERE 编号 = ?").arg(columns(d), table(d)), {no},
+        [&c](const RowReader& q) {
+            return Record{q.text(c.no),
+                          q.day(c.date),
+                          q.text(c.kind),
+                          q.text(c.person),
+                          Num::Decimal::of(q.value(c.amount).toDouble()),
+                          q.text(c.words),
+                          q.text(c.method),
+                          q.text(c.handler),
+                          q.text(c.site),
+                          q.text(c.note),
+                          q.text(c.bank),
+                          q.text(c.account)};
+        },
+        nullptr, error);
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+Record recordOf(DocKind d, const QVariantMap& byColumn) {
+    const RecordColumns& c = columnsOf(d);
+    const auto v = [&byColumn](const QString& column) { return byColumn.value(column).toString(); };
+    return Record{v(c.no),    v(c.date),   v(c.kind),    v(c.person), Num::Decimal::parse(v(c.amount)),
+                  v(c.words), v(c.method), v(c.handler), v(c.site),   v(c.note),
+                  v(c.bank),  v(c.account)};
 }
 
 namespace {

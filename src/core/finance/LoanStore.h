@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,9 @@ bool save(DocKind d, const Record& r, bool isNew, QString* error);
 bool remove(DocKind d, const QString& no, QString* error);
 
 std::optional<Record> load(DocKind d, const QString& no, QString* error = nullptr);
+// The record its columns hold (Col::Loan or Col::Repayment by the kind), as a tab's inputs give
+// them (the amount as typed).
+Record recordOf(DocKind d, const QVariantMap& byColumn);
 
 // The numbers of the kind's records in order, and the borrowers of the loans without repeats
 // sorted, for the query boxes; nullopt when they cannot be read.

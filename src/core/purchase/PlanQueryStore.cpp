@@ -1,6 +1,8 @@
 #include "core/purchase/PlanQueryStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -52,13 +54,15 @@ bool addArrivals(PlanArrival& l, const QString& category, const QString& where, 
 }
 
 PlanArrival lineOf(const QSqlQuery& q) {
+    namespace C = Col::Plan;
+    const RowReader r(q);
     PlanArrival l;
-    l.name = Sql::text(q.value(0));
-    l.grade = Sql::text(q.value(1));
-    l.unit = q.value(2).isNull() ? QStringLiteral("无") : Sql::text(q.value(2));
-    l.planned = Num::Decimal::of(q.value(3).toDouble());
-    l.price = Num::Decimal::of(q.value(4).toDouble());
-    l.amount = Num::Decimal::of(q.value(5).toDouble());
+    l.name = r.text(C::material);
+    l.grade = r.text(C::grade);
+    l.unit = r.value(C::unit).isNull() ? QStringLiteral("无") : r.text(C::unit);
+    l.planned = Num::Decimal::of(r.value(C::quantity).toDouble());
+    l.price = Num::Decimal::of(r.value(C::price).toDouble());
+    l.amount = Num::Decimal::of(r.value(C::amount).toDouble());
     return l;
 }
 
@@ -82,11 +86,11 @@ std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString
 
 std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString& category, QString* error) {
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, sum(数量), avg(计划单价), sum(计划金额) "
-                                  "FROM 采购计划表 WHERE 工地名称 = ? AND 物资类别 = ? "
-                                  "GROUP BY 品名, 规格, 单位 ORDER BY min(编号), min(序号)"),
-                   {site.trimmed(), category}, &ok, error);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, sum(数量) AS 数量, avg(计划单价) AS "
+                                            "计划单价, sum(计划金额) AS 计划金额 "
+                                            "FROM 采购计划表 WHERE 工地名称 = ? AND 物资类别 = ? "
+                                            "GROUP BY 品名, 规格, 单位 ORDER BY min(编号), min(序号)"),
+                             {site.trimmed(), category}, &ok, error);
     if (!ok) return std::nullopt;
     QList<PlanArrival> out;
     while (q.next())

@@ -106,7 +106,7 @@ std::optional<bool> delivered(const QString& planNo, const QString& name, const 
     return false;
 }
 
-StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& present,
+StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& present,
                            QList<PlanSheetLine>* lines, const SpreadsheetReader::Progress& progress) {
     lines->clear();
     QList<QStringList> sheet;
@@ -114,8 +114,8 @@ StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& presen
     if (!SpreadsheetReader::readImportRows(path, kSheet, 8, &sheet, &why, progress))
         return StoreOutcome::fail(why);
     QSet<QString> seen;
-    for (const QStringList& p : present)
-        seen.insert(materialKey(p.value(0), p.value(1)));
+    for (const PlanMaterial& p : present)
+        seen.insert(materialKey(p.name, p.grade));
     QList<PlanSheetLine> out;
     for (int i = 0; i < sheet.size(); ++i) {
         if (progress && !progress(i + 1, sheet.size()))

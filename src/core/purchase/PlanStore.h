@@ -35,6 +35,11 @@ struct PlanSheetLine {
     Num::Decimal quantity, price, amount;
 };
 
+// A material a plan holds a line of.
+struct PlanMaterial {
+    QString name, grade;
+};
+
 inline const QString kSheet = QStringLiteral("计划表");
 inline const QString kImportFailed = QStringLiteral("数据导入失败，没有导入任何数据！");
 
@@ -45,7 +50,7 @@ inline const QString kImportFailed = QStringLiteral("数据导入失败，没有
 // numbers go, empty ones 0; a 品名 and 规格 neither twice in the sheet nor among `present`, the
 // lines the plan holds already): all lines come back, or none, with the first bad row named.
 // A sheet without a line is refused too.
-StoreOutcome readPlanSheet(const QString& path, const QList<QStringList>& present,
+StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& present,
                            QList<PlanSheetLine>* lines, const SpreadsheetReader::Progress& progress = {});
 
 } // namespace PlanStore

@@ -1,6 +1,8 @@
 #include "core/sitelog/DiaryStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -9,16 +11,16 @@ namespace DiaryStore {
 
 namespace {
 
-const QString kTable = QStringLiteral("施工日志表");
+namespace C = Col::Diary;
+const QString kTable = C::table;
 
-QList<QStringList> readDates(const QString& sql, const QVariantList& params, bool* ok) {
-    QList<QStringList> out;
-    bool good = false;
-    QSqlQuery q = Sql::query(sql, params, &good);
-    while (good && q.next())
-        out << QStringList{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2))};
-    if (ok) *ok = good;
-    return out;
+QList<PageDay> readDates(const QString& sql, const QVariantList& params, bool* ok) {
+    return Records(
+        sql, params,
+        [](const RowReader& r) {
+            return PageDay{r.text(C::year), r.text(C::month), r.text(C::day)};
+        },
+        ok);
 }
 
 // 年, 月 and 日 as texts of the stored rows may lack their leading zeros (older files); the list
@@ -30,12 +32,10 @@ const QString kDates = QStringLiteral("SELECT 年, 月, 日 FROM 施工日志表
 } // namespace
 
 const QStringList& contentColumns() {
-    static const QStringList columns = {
-        QStringLiteral("白天天气"),     QStringLiteral("夜间天气"),     QStringLiteral("白天风力"),
-        QStringLiteral("夜间风力"),     QStringLiteral("白天最高气温"), QStringLiteral("白天最低气温"),
-        QStringLiteral("夜间最高气温"), QStringLiteral("夜间最低气温"), QStringLiteral("白天备注"),
-        QStringLiteral("夜间备注"),     QStringLiteral("生产记录"),     QStringLiteral("技术安全记录"),
-        QStringLiteral("材料进场记录"), QStringLiteral("工程负责人"),   QStringLiteral("记录人")};
+    static const QStringList columns = {C::dayWeather, C::nightWeather, C::dayWind,   C::nightWind,
+                                        C::dayHigh,    C::dayLow,       C::nightHigh, C::nightLow,
+                                        C::dayNote,    C::nightNote,    C::work,      C::safety,
+                                        C::materials,  C::manager,      C::writer};
     return columns;
 }
 
@@ -58,26 +58,27 @@ std::optional<QDate> pageDate(const QString& year, const QString& month, const Q
     return d;
 }
 
-QList<QStringList> dates(const QString& site, bool* ok) {
+QList<PageDay> dates(const QString& site, bool* ok) {
     return readDates(kDates.arg(QString()), {site.trimmed()}, ok);
 }
 
-QList<QStringList> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok) {
+QList<PageDay> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok) {
     return readDates(kDates.arg(QStringLiteral(" AND 日期 >= ? AND 日期 <= ?")),
                      {site.trimmed(), DateUtil::shortDate(from), DateUtil::shortDate(to)}, ok);
 }
 
 std::optional<Page> load(const QString& site, const QDate& day) {
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 工地名称, 年, 月, 日, 星期, %1 FROM 施工日志表 "
-                                            "WHERE 工地名称 = ? AND 日期 = ? LIMIT 1")
-                                 .arg(contentColumns().join(QStringLiteral(", "))),
-                             {site.trimmed(), DateUtil::shortDate(day)});
-    if (!q.next()) return std::nullopt;
-    Page p{Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-           Sql::text(q.value(3)), Sql::text(q.value(4)), {}};
-    for (int i = 0; i < contentColumns().size(); ++i)
-        p.content << Sql::text(q.value(5 + i));
-    return p;
+    const QList<Page> found =
+        Records(QStringLiteral("SELECT * FROM 施工日志表 WHERE 工地名称 = ? AND 日期 = ? LIMIT 1"),
+                {site.trimmed(), DateUtil::shortDate(day)}, [](const RowReader& r) {
+                    Page p{r.text(C::site), r.text(C::year),    r.text(C::month),
+                           r.text(C::day),  r.text(C::weekday), {}};
+                    for (const QString& c : contentColumns())
+                        p.content << r.text(c);
+                    return p;
+                });
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
 }
 
 StoreOutcome save(const Page& page) {
@@ -88,7 +89,7 @@ StoreOutcome save(const Page& page) {
     for (int i = 0; i < contentColumns().size(); ++i)
         content << page.content.value(i).trimmed();
 
-    QStringList columns = {QStringLiteral("工地名称")};
+    QStringList columns = {C::site};
     columns << contentColumns();
     QVariantList values = {site};
     for (const QString& c : content)

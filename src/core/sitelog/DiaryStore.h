@@ -28,10 +28,13 @@ QString weekdayOf(const QDate& d);
 // The date that a page's 年, 月 and 日 texts name; nullopt when they name none.
 std::optional<QDate> pageDate(const QString& year, const QString& month, const QString& day);
 
-// The diary days of a site, each as {年, 月, 日}, in date order; with a period, only those in it
-// (both days included).
-QList<QStringList> dates(const QString& site, bool* ok = nullptr);
-QList<QStringList> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok = nullptr);
+// A diary day as its page names it.
+struct PageDay {
+    QString year, month, day;
+};
+// The diary days of a site in date order; with a period, only those in it (both days included).
+QList<PageDay> dates(const QString& site, bool* ok = nullptr);
+QList<PageDay> datesBetween(const QString& site, const QDate& from, const QDate& to, bool* ok = nullptr);
 
 // The page of a site and day, when one is stored.
 std::optional<Page> load(const QString& site, const QDate& day);

@@ -3,6 +3,8 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/common/SpreadsheetReader.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -17,23 +19,22 @@ namespace AttendanceStore {
 
 namespace {
 
-const QString kTable = QStringLiteral("员工考勤表");
+namespace C = Col::Attendance;
+const QString kTable = C::table;
 
 QString personKey(const QString& trade, const QString& name) {
     return (trade.trimmed() + QChar(0x1f) + name.trimmed()).toCaseFolded();
 }
 
-Line lineOf(const QSqlQuery& q, int first) {
-    const auto number = [&q, first](int i) { return Num::Decimal::of(q.value(first + i).toDouble()); };
-    return {
-        Sql::text(q.value(first)), Sql::text(q.value(first + 1)), number(2), number(3), number(4), number(5)};
+Line lineOf(const RowReader& r) {
+    const auto number = [&r](const QString& column) { return Num::Decimal::of(r.value(column).toDouble()); };
+    return {r.text(C::trade), r.text(C::name), number(C::present),
+            number(C::leave), number(C::sick), number(C::overtime)};
 }
 
 // Why the line cannot be stored, or empty.
 QString tooLong(const QString& site, const Line& l) {
-    const QStringList columns{QStringLiteral("工地名称"), QStringLiteral("部门"), QStringLiteral("姓名"),
-                              QStringLiteral("出勤"),     QStringLiteral("事假"), QStringLiteral("病假"),
-                              QStringLiteral("加班")};
+    const QStringList columns{C::site, C::trade, C::name, C::present, C::leave, C::sick, C::overtime};
     return Schema::checkLengths(kTable, columns,
                                 {site.trimmed(), l.trade.trimmed(), l.name.trimmed(), l.present.toDouble(),
                                  l.leave.toDouble(), l.sick.toDouble(), l.overtime.toDouble()},
@@ -81,8 +82,10 @@ QList<Line> staffOf(const QString& trade, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 工种, 姓名 FROM 员工表%1 ORDER BY 编号").arg(w.sql()),
                              w.params, &ok, error);
-    while (ok && q.next())
-        out << Line{Sql::text(q.value(0)), Sql::text(q.value(1))};
+    while (ok && q.next()) {
+        const RowReader r(q);
+        out << Line{r.text(Col::Staff::trade), r.text(Col::Staff::name)};
+    }
     return out;
 }
 
@@ -94,14 +97,9 @@ std::optional<QList<Line>> stored(const QString& date, const QString& site, cons
     w.addText(QStringLiteral("部门 = ?"), trade);
     w.addText(QStringLiteral("姓名 = ?"), name);
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT 部门, 姓名, 出勤, 事假, 病假, 加班 FROM 员工考勤表%1 ORDER BY rowid")
-            .arg(w.sql()),
-        w.params, &ok, error);
+    const QList<Line> out = Records(QStringLiteral("SELECT * FROM 员工考勤表%1 ORDER BY rowid").arg(w.sql()),
+                                    w.params, lineOf, &ok, error);
     if (!ok) return std::nullopt;
-    QList<Line> out;
-    while (q.next())
-        out << lineOf(q, 0);
     return out;
 }
 
@@ -188,6 +186,11 @@ StoreOutcome removeWhere(const QString& site, const QString& trade, const QStrin
     return r;
 }
 
+namespace {
+// The month sheet's last column.
+const QString kTotal = QStringLiteral("合计");
+} // namespace
+
 std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, int year, int month,
                                      QString* error) {
     const int n = DateUtil::monthDays(year, month);
@@ -221,11 +224,12 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
     MonthSheet sheet;
     sheet.days = n;
     while (q.next()) {
-        QStringList cells{Sql::text(q.value(0)), Sql::text(q.value(1))};
+        const RowReader r(q);
+        MonthSheet::Person p{
+            r.text(C::trade), r.text(C::name), {}, Num::Decimal::of(r.value(kTotal).toDouble())};
         for (int d = 1; d <= n; ++d)
-            cells << Num::text15(q.value(1 + d).toDouble());
-        cells << Num::text15(q.value(33).toDouble());
-        sheet.lines << cells;
+            p.days << Num::Decimal::of(r.value(QString::number(d)).toDouble());
+        sheet.lines << p;
     }
     return sheet;
 }

@@ -56,8 +56,13 @@ StoreOutcome removeWhere(const QString& site, const QString& trade, const QStrin
 // (出勤 + 加班, a person's rows of one day added) and their 合计, also left in the user's scratch
 // table (部门, 姓名, "1" … "31", 合计) for the print. nullopt on a failure.
 struct MonthSheet {
+    struct Person {
+        QString trade, name;
+        QList<Num::Decimal> days; // day 1 … day n
+        Num::Decimal total;
+    };
     int days = 0;
-    QList<QStringList> lines; // 部门, 姓名, day 1 … day n, 合计
+    QList<Person> lines;
 };
 std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, int year, int month,
                                      QString* error = nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/MasterDataStore.h"
@@ -61,14 +63,17 @@ std::optional<QList<Row>> rows(QString* error) {
         {}, &ok, error);
     if (!ok) return std::nullopt;
     QList<Row> out;
-    while (q.next())
-        out << Row{q.value(0).toLongLong(),
-                   Sql::text(q.value(1)),
-                   Sql::text(q.value(2)),
-                   Sql::text(q.value(3)),
-                   Sql::text(q.value(6)),
-                   QString::number(q.value(4).toLongLong()),
-                   QString::number(q.value(5).toLongLong())};
+    namespace C = Col::HeadCount;
+    while (q.next()) {
+        const RowReader r(q);
+        out << Row{r.value(C::no).toLongLong(),
+                   r.text(C::contractor),
+                   r.text(C::trade),
+                   r.text(C::date),
+                   r.text(C::site),
+                   QString::number(r.value(C::skilled).toLongLong()),
+                   QString::number(r.value(C::unskilled).toLongLong())};
+    }
     return out;
 }
 

@@ -3,7 +3,9 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/common/SpreadsheetReader.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -16,14 +18,12 @@ namespace StaffStore {
 
 namespace {
 
-const QString kTable = QStringLiteral("员工表");
+namespace C = Col::Staff;
+const QString kTable = C::table;
 
 const QStringList& columns() {
-    static const QStringList c = {
-        QStringLiteral("编号"),     QStringLiteral("姓名"),     QStringLiteral("身份证"),
-        QStringLiteral("工种"),     QStringLiteral("电话"),     QStringLiteral("住址"),
-        QStringLiteral("到岗日期"), QStringLiteral("工资类型"), QStringLiteral("基本工资"),
-        QStringLiteral("欠款金额"), QStringLiteral("备注")};
+    static const QStringList c = {C::no,        C::name,     C::idCard,   C::trade, C::phone, C::address,
+                                  C::startDate, C::wageType, C::baseWage, C::debt,  C::note};
     return c;
 }
 
@@ -62,20 +62,24 @@ QString refusal(const Staff& s) {
 }
 
 Staff staffOfRecord(const QVariantMap& record) {
-    const auto text = [&record](const char* column) {
-        return record.value(QString::fromUtf8(column)).toString();
-    };
-    return {text("编号"),
-            text("姓名"),
-            text("身份证"),
-            text("工种"),
-            text("电话"),
-            text("住址"),
-            text("到岗日期").trimmed(),
-            text("工资类型"),
-            Num::Decimal::parse(text("基本工资")),
-            Num::Decimal::parse(text("欠款金额")),
-            text("备注")};
+    const auto text = [&record](const QString& column) { return record.value(column).toString(); };
+    return {text(C::no),
+            text(C::name),
+            text(C::idCard),
+            text(C::trade),
+            text(C::phone),
+            text(C::address),
+            text(C::startDate).trimmed(),
+            text(C::wageType),
+            Num::Decimal::parse(text(C::baseWage)),
+            Num::Decimal::parse(text(C::debt)),
+            text(C::note)};
+}
+
+Staff staffOfRow(const RowReader& r) {
+    return {r.text(C::no),         r.text(C::name),    r.text(C::idCard),    r.text(C::trade),
+            r.text(C::phone),      r.text(C::address), r.text(C::startDate), r.text(C::wageType),
+            r.number(C::baseWage), r.number(C::debt),  r.text(C::note)};
 }
 
 const QString kDuplicate = QStringLiteral("员工编号%1已经存在，请重新输入！");
@@ -87,21 +91,22 @@ QString insertSql() {
 
 } // namespace
 
-QList<QStringList> rows(bool* ok, QString* error) {
-    QList<QStringList> out;
-    bool good = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 员工表 ORDER BY 编号").arg(columns().join(u", ")),
-                             {}, &good, error);
-    while (good && q.next()) {
-        QStringList cells;
-        for (int c = 0; c < columns().size(); ++c) {
-            const QVariant v = q.value(c);
-            cells << ((c == 8 || c == 9) && !v.isNull() ? Num::text15(v.toDouble()) : Sql::text(v));
-        }
-        out << cells;
-    }
-    if (ok) *ok = good;
-    return out;
+QList<Staff> staff(bool* ok, QString* error) {
+    return Records(QStringLiteral("SELECT * FROM 员工表 ORDER BY 编号"), {}, staffOfRow, ok, error);
+}
+
+QVariantMap recordOf(const Staff& s) {
+    return {{C::no, s.no},
+            {C::name, s.name},
+            {C::idCard, s.idCard},
+            {C::trade, s.trade},
+            {C::phone, s.phone},
+            {C::address, s.address},
+            {C::startDate, s.startDate},
+            {C::wageType, s.wageType},
+            {C::baseWage, s.baseWage.text()},
+            {C::debt, s.debt.text()},
+            {C::note, s.note}};
 }
 
 std::optional<QString> nextNo(QString* why) {
@@ -146,24 +151,11 @@ StoreOutcome remove(const QString& no) {
 }
 
 std::optional<Staff> byName(const QString& name, QString* error) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT %1 FROM 员工表 WHERE 姓名 = ? ORDER BY 编号 LIMIT 1")
-                                 .arg(columns().join(u", ")),
-                             {name.trimmed()}, &ok, error);
-    if (!ok || !q.next()) return std::nullopt;
-    Staff s;
-    s.no = Sql::text(q.value(0));
-    s.name = Sql::text(q.value(1));
-    s.idCard = Sql::text(q.value(2));
-    s.trade = Sql::text(q.value(3));
-    s.phone = Sql::text(q.value(4));
-    s.address = Sql::text(q.value(5));
-    s.startDate = Sql::text(q.value(6));
-    s.wageType = Sql::text(q.value(7));
-    s.baseWage = Num::Decimal::of(q.value(8).toDouble());
-    s.debt = Num::Decimal::of(q.value(9).toDouble());
-    s.note = Sql::text(q.value(10));
-    return s;
+    const QList<Staff> found =
+        Records(QStringLiteral("SELECT * FROM 员工表 WHERE 姓名 = ? ORDER BY 编号 LIMIT 1"), {name.trimmed()},
+                staffOfRow, nullptr, error);
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
 }
 
 std::optional<int> makeReportTable(const QString& trade, const QString& wageType, const QString& from,

@@ -27,8 +27,9 @@ struct Staff {
 inline const QString kSheet = QStringLiteral("员工表");
 inline const QString kImportFailed = QStringLiteral("数据导入失败，没有导入任何数据！");
 
-// The grid's rows: 编号, 姓名, 身份证, 工种, 电话, 住址, 到岗日期, 工资类型, 基本工资, 欠款金额, 备注.
-QList<QStringList> rows(bool* ok = nullptr, QString* error = nullptr);
+// Everyone in the register by 编号; a person by the register's columns (Col::Staff).
+QList<Staff> staff(bool* ok = nullptr, QString* error = nullptr);
+QVariantMap recordOf(const Staff& s);
 // The number proposed for a new person ("YG001" first); nullopt when none can be made.
 std::optional<QString> nextNo(QString* why = nullptr);
 

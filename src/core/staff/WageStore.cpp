@@ -2,7 +2,9 @@
 
 #include "core/common/ChineseAmount.h"
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/StaffBalance.h"
@@ -91,6 +93,15 @@ StoreOutcome debt(const QString& name, Decimal change) {
     return StoreOutcome::success();
 }
 
+// The stored row's effect on the person's debt taken back: its person and amount by their columns.
+StoreOutcome debtOf(const RowReader& old, const QString& person, const QString& amount) {
+    return debt(old.text(person), Decimal::of(old.value(amount).toDouble()));
+}
+
+// The days a person's attendance counts: how many rows, and the days they add up to.
+const QString kRows = QStringLiteral("天数");
+const QString kDays = QStringLiteral("出勤天数");
+
 // The saved rows of the list in the user's scratch table, for the print offered after the save.
 void printCopy(const RegisterSpec& desc, const QVariantList& keys) {
     QStringList marks;
@@ -141,15 +152,15 @@ const RegisterSpec& paymentSpec() {
 std::optional<Decimal> monthDays(const QString& site, const QString& trade, const QString& name,
                                  const QString& year, const QString& month, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral(
-            "SELECT count(*), total(出勤) + total(加班) FROM 员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
-            "姓名 = ? AND 年 = ? AND 月 = ?"),
-        {site.trimmed(), trade.trimmed(), name.trimmed(), qlonglong(std::lround(Num::val(year))),
-         qlonglong(std::lround(Num::val(month)))},
-        &ok, error);
-    if (!ok || !q.next() || q.value(0).toInt() == 0) return std::nullopt;
-    return Decimal::of(q.value(1).toDouble());
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT count(*) AS 天数, total(出勤) + total(加班) AS 出勤天数 FROM "
+                                  "员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
+                                  "姓名 = ? AND 年 = ? AND 月 = ?"),
+                   {site.trimmed(), trade.trimmed(), name.trimmed(), qlonglong(std::lround(Num::val(year))),
+                    qlonglong(std::lround(Num::val(month)))},
+                   &ok, error);
+    if (!ok || !q.next() || q.value(kRows).toInt() == 0) return std::nullopt;
+    return Decimal::of(q.value(kDays).toDouble());
 }
 
 Decimal paymentAmount(const QString& base, const QString& days, const QString& bonus, const QString& repaid,
@@ -189,8 +200,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
             if (!isNew && !stored)
                 return StoreOutcome::fail(QStringLiteral("编号%1的工资记录不存在").arg(no));
             if (stored)
-                if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
-                    return d;
+                if (StoreOutcome d = debtOf(RowReader(old), Col::Wage::name, Col::Wage::repaid); !d) return d;
             if (StoreOutcome w = writeRow(desc, row, no, isNew); !w) return w;
             const QString name = text(row, QStringLiteral("姓名"));
             const QString method = text(row, QStringLiteral("付款方式"));
@@ -223,8 +233,7 @@ DocOutcome removePayment(const QString& key) {
                                    {no}, &ok, &err);
         if (!ok) return StoreOutcome::fail(err);
         if (!old.next()) return StoreOutcome::fail(QStringLiteral("编号%1的工资记录不存在").arg(no));
-        if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
-            return d;
+        if (StoreOutcome d = debtOf(RowReader(old), Col::Wage::name, Col::Wage::repaid); !d) return d;
         if (!Sql::exec(QStringLiteral("DELETE FROM 工资表 WHERE 工资编号 = ?"), {no}, &err) ||
             !MoneyLedger::removeFor(QStringLiteral("GZ%1").arg(no), &err))
             return StoreOutcome::fail(err);
@@ -300,14 +309,13 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
         who + QVariantList{no.trimmed().isNull() ? QStringLiteral("") : no.trimmed(), day}, &ok, error);
     if (!ok) return std::nullopt;
     s.since = last.isNull() ? QStringLiteral("2000-01-01") : last.toString().left(10);
-    QSqlQuery q = Sql::query(
-        QStringLiteral(
-            "SELECT count(*), total(出勤) + total(加班) FROM 员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
-            "姓名 = ? AND 日期 > ? AND 日期 <= ?"),
-        who + QVariantList{s.since, day}, &ok, error);
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT count(*) AS 天数, total(出勤) + total(加班) AS 出勤天数 "
+                                            "FROM 员工考勤表 WHERE 工地名称 = ? AND 部门 = ? AND "
+                                            "姓名 = ? AND 日期 > ? AND 日期 <= ?"),
+                             who + QVariantList{s.since, day}, &ok, error);
     if (!ok || !q.next()) return std::nullopt;
-    s.hasAttendance = q.value(0).toInt() > 0;
-    s.days = s.hasAttendance ? Decimal::of(q.value(1).toDouble()) : typedDays.value_or(Decimal());
+    s.hasAttendance = q.value(kRows).toInt() > 0;
+    s.days = s.hasAttendance ? Decimal::of(q.value(kDays).toDouble()) : typedDays.value_or(Decimal());
     // Paid is what the payments gave out in all, the loan repayments taken from them included.
     const QVariant paid = Sql::scalar(
         QStringLiteral(
@@ -368,7 +376,9 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             row.insert(QStringLiteral("结算金额"), amount.toDouble());
             row.insert(QStringLiteral("大写"), AmountInWords(amount.rounded(Decimal::kMoney)));
             if (stored)
-                if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+                if (StoreOutcome d =
+                        debtOf(RowReader(old), Col::WageSettlement::name, Col::WageSettlement::debt);
+                    !d)
                     return d;
             if (StoreOutcome w = writeRow(desc, row, no, !stored); !w) return w;
             if (StoreOutcome d = debt(name, -f->debt); !d) return d;
@@ -402,7 +412,8 @@ DocOutcome removeSettlement(const QString& key) {
         bool any = false;
         while (old.next()) {
             any = true;
-            if (StoreOutcome d = debt(old.value(0).toString(), Decimal::of(old.value(1).toDouble())); !d)
+            if (StoreOutcome d = debtOf(RowReader(old), Col::WageSettlement::name, Col::WageSettlement::debt);
+                !d)
                 return d;
         }
         if (!any) return StoreOutcome::fail(QStringLiteral("编号%1的结算记录不存在").arg(no));

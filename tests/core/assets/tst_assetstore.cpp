@@ -35,6 +35,22 @@ QString ledger() {
         .join(QLatin1Char(';'));
 }
 
+// A statistics line's members as texts.
+QStringList members(const A::Statistics::AssetLine& a) {
+    return {a.no, a.date, a.name, a.grade, a.unit, a.quantity.text(), a.amount.text(), a.depreciation.text()};
+}
+QStringList members(const A::Statistics::UseLine& u) {
+    return {u.no,
+            u.site,
+            u.asset,
+            u.name,
+            u.arrived,
+            u.left,
+            u.quantity.text(),
+            u.daily.text(),
+            u.depreciation.text()};
+}
+
 } // namespace
 
 class TstAssetStore : public QObject {
@@ -55,19 +71,21 @@ private slots:
         QCOMPARE(A::freeQuantity(kAsset).text(), QStringLiteral("1"));
 
         const A::Statistics all = A::statistics({}, {}, today);
-        QCOMPARE(all.assets,
-                 (QList<QStringList>{{"1", "ZC001", "2014-06-01", "塔吊", "QTZ40", "台", "3", "30000", "830"},
-                                     {"合计:", "", "", "", "", "", "", "", "830"}}));
-        QCOMPARE(all.uses.size(), 3);
-        QCOMPARE(all.uses.at(1), (QStringList{"2", "ZJ140615001", "二号工地", "ZC001", "塔吊", "2014-06-15",
-                                              "2014-06-25", "1", "20", "200"}));
+        QCOMPARE(all.assets.size(), 1);
+        QCOMPARE(members(all.assets.at(0)),
+                 (QStringList{"ZC001", "2014-06-01", "塔吊", "QTZ40", "台", "3", "30000", "830"}));
+        QCOMPARE(all.assetTotal.text(), QStringLiteral("830"));
+        QCOMPARE(all.uses.size(), 2);
+        QCOMPARE(members(all.uses.at(1)), (QStringList{"ZJ140615001", "二号工地", "ZC001", "塔吊",
+                                                       "2014-06-15", "2014-06-25", "1", "20", "200"}));
         // One site: its uses only, but the asset's depreciation over every site.
         const A::Statistics one = A::statistics(kSite1, {}, today);
-        QCOMPARE(one.assets.at(0).last(), QStringLiteral("830"));
-        QCOMPARE(one.uses, (QList<QStringList>{{"1", "ZJ140610001", "一号工地", "ZC001", "塔吊", "2014-06-10",
-                                                "", "2", "15", "630"},
-                                               {"合计:", "", "", "", "", "", "", "", "", "630"}}));
-        QCOMPARE(A::statistics(QStringLiteral("三号工地"), {}, today).assets, QList<QStringList>());
+        QCOMPARE(one.assets.at(0).depreciation.text(), QStringLiteral("830"));
+        QCOMPARE(one.uses.size(), 1);
+        QCOMPARE(members(one.uses.at(0)), (QStringList{"ZJ140610001", "一号工地", "ZC001", "塔吊",
+                                                       "2014-06-10", "", "2", "15", "630"}));
+        QCOMPARE(one.useTotal.text(), QStringLiteral("630"));
+        QVERIFY(A::statistics(QStringLiteral("三号工地"), {}, today).assets.isEmpty());
 
         // Site 1's cranes leave on 06-20 with 2 × 15 × 10 = 300: the asset is free and has booked 500.
         QCOMPARE(A::depreciationFor(QStringLiteral("2"), QStringLiteral("15"), QStringLiteral("2014-06-10"),

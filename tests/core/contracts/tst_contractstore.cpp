@@ -109,9 +109,9 @@ private slots:
         QCOMPARE(c->partyB, kSub);
         QVERIFY(c->open);
         QCOMPARE(partyBName(QStringLiteral(" HT001 ")), kSub);
-        QCOMPARE(contractRows(QStringLiteral("T0"), kSite, kSub).size(), 1);
-        QCOMPARE(contractRows(QStringLiteral("%")).size(), 0); // the filter is taken literally
-        QCOMPARE(contractRows({}, {}, QStringLiteral("无名")).size(), 0);
+        QCOMPARE(contractList(QStringLiteral("T0"), kSite, kSub).size(), 1);
+        QCOMPARE(contractList(QStringLiteral("%")).size(), 0); // the filter is taken literally
+        QCOMPARE(contractList({}, {}, QStringLiteral("无名")).size(), 0);
     }
 
     // 80 % of 100000 − 5000 − 30000 paid − 500 − 1000 + 2000 + 300 = 45800.
@@ -196,7 +196,9 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT count(*) FROM 合同索赔表")), QStringList{QStringLiteral("0")});
         c.item = QStringLiteral("返工");
         QVERIFY(saveClaim(c, Insert));
-        QCOMPARE(claimRows(QStringLiteral("HT001")).first().mid(0, 7),
+        const Claim back = claims(QStringLiteral("HT001")).first();
+        QCOMPARE((QStringList{back.contract, QString::number(back.serial), back.item, back.unit,
+                              back.cost.text(), back.quantity.text(), back.amount.text()}),
                  (QStringList{"HT001", "1", "返工", "次", "50", "0", "10"}));
         QVERIFY(saveClaim(c, Insert).refused); // the serial is taken
     }
@@ -205,10 +207,15 @@ private slots:
         CoreEnv env;
         world();
         dealings();
-        QCOMPARE(variationRows(QStringLiteral("HT001")).first(),
+        const Variation change = variations(QStringLiteral("HT001")).first();
+        QCOMPARE((QStringList{change.contract, QString::number(change.serial), change.kind, change.content,
+                              change.quantity.text(), change.unit, change.price.text(), change.amount.text(),
+                              change.manager, change.date, change.note, change.site}),
                  (QStringList{"HT001", "1", "增加", "增加隔墙", "1", "间", "2000", "2000", "李四",
                               "2014-07-02", "", "城东花园"}));
-        QCOMPARE(rewardRows(QStringLiteral("HT001")).first(),
+        const Reward reward = rewards(QStringLiteral("HT001")).first();
+        QCOMPARE((QStringList{reward.contract, QString::number(reward.serial), reward.amount.text(),
+                              reward.reason, reward.manager, reward.date, reward.note, reward.site}),
                  (QStringList{"HT001", "1", "300", "提前完工", "李四", "2014-07-04", "", "城东花园"}));
         // An update rewrites every column but the key and the site.
         Variation v = variation(1, QStringLiteral("增加"), 2500);

@@ -1,4 +1,4 @@
-#include "core/common/ReportTableStore.h"
+#include "core/reports/ReportTableStore.h"
 
 #include "core/db/Sql.h"
 
