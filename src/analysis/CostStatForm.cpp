@@ -224,7 +224,7 @@ void CostStatForm::compute() {
     for (const CostBoxes::CostColumn& c : CostBoxes::kCostColumns)
         total += Decimal::of(Num::val(m_boxes[c.key]->text()));
     QLineEdit* totalBox = m_boxes[Key::CostTotal];
-    totalBox->setText(total.text());
+    totalBox->setText(CostStore::moneyText(total));
     totalBox->setToolTip(complete ? QString() : CostBoxes::kIncomplete);
     m_boxes[Key::Maker]->setText(app().currentUser.personName);
     updateProfit();

@@ -183,7 +183,7 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             const QString text = excelLineBreaks(row.at(c));
             if (text.isEmpty()) continue;
             const bool numberColumn =
-                r >= layout.headerRows && kinds->value(c, ColumnKind::Text) == ColumnKind::Number;
+                r >= layout.headerRows && kinds->value(c, ColumnKind::Text) != ColumnKind::Text;
             double value = 0;
             int decimals = 0;
             lxw_error e;

@@ -861,19 +861,27 @@ std::vector<QRect> FlexGrid::mergedRanges() {
 }
 
 ColumnKind FlexGrid::colKind(int c) const {
+    if (m_model->isMoneyCol(c)) return ColumnKind::Money;
     return m_numberCols.count(c) ? ColumnKind::Number : ColumnKind::Text;
 }
 
 void FlexGrid::setColKind(int c, ColumnKind kind) {
-    if (kind == ColumnKind::Number)
-        m_numberCols.insert(c);
-    else
+    if (kind == ColumnKind::Text)
         m_numberCols.erase(c);
+    else
+        m_numberCols.insert(c);
+    // A number column may still be money by its caption; a text column never is.
+    if (kind != ColumnKind::Number) m_model->setMoneyCol(c, kind == ColumnKind::Money);
 }
 
 void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
     for (int c : cols)
         m_numberCols.insert(c);
+}
+
+void FlexGrid::setMoneyCols(std::initializer_list<int> cols) {
+    for (int c : cols)
+        setColKind(c, ColumnKind::Money);
 }
 
 // ---- helpers ----------------------------------------------------------------------------

@@ -135,10 +135,13 @@ public:
     // Every merged rectangle (x column, y row, at least two cells each), as shown now.
     std::vector<QRect> mergedRanges();
 
-    // What a column holds, for the export (Text unless a form says otherwise).
+    // What a column holds, for the export: Text unless a form says otherwise, or Money where a
+    // caption names an amount (FlexGridModel::isMoneyCol). A money column shows its plain numbers
+    // to the cent as they are written; set it before the rows are filled.
     ColumnKind colKind(int c) const;
     void setColKind(int c, ColumnKind kind);
     void setNumberCols(std::initializer_list<int> cols);
+    void setMoneyCols(std::initializer_list<int> cols);
 
     // A press in row 0 runs SortGrid.
     void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }

@@ -143,7 +143,7 @@ void FlexGridModel::materialize() {
         Row row;
         if (m_source) {
             for (int c = 0; c < m_cols; ++c)
-                cells[size_t(c)] = m_source->text(i, c);
+                cells[size_t(c)] = shown(int(m_rows.size()), c, m_source->text(i, c));
             row.texts = Texts(cells.data(), m_cols);
             row.back = qAlpha(m_evenBack) || qAlpha(m_oddBack) ? toRgb(alternateColour(i)) : 0;
         }
@@ -232,6 +232,7 @@ void FlexGridModel::setCols(int n) {
     for (Row& r : m_rows)
         if (r.styles) r.styles->resize(size_t(n));
     m_colAlign.resize(size_t(n), Align::General);
+    if (m_money.size() > size_t(n)) m_money.resize(size_t(n));
     m_fixedAlign.resize(size_t(n), -1);
     touchStructure();
     tell(TextChange::Kind::All);
@@ -261,13 +262,57 @@ void FlexGridModel::setFixedCols(int n) {
 
 QString FlexGridModel::text(int r, int c) const {
     if (!valid(r, c)) return {};
-    if (r >= int(m_rows.size())) return m_source ? m_source->text(r - int(m_rows.size()), c) : QString();
+    if (r >= int(m_rows.size()))
+        return m_source ? shown(r, c, m_source->text(r - int(m_rows.size()), c)) : QString();
     return cell(r, c).toString();
 }
 
-void FlexGridModel::setText(int r, int c, const QString& s) {
+bool FlexGridModel::isMoneyCol(int c) const {
+    if (c < 0 || c >= m_cols) return false;
+    if (size_t(c) < m_money.size() && m_money[size_t(c)] >= 0) return m_money[size_t(c)] > 0;
+    for (int r = 0; r < m_fixedRows && r < int(m_rows.size()); ++r) {
+        const QStringView caption = cell(r, c);
+        if ((caption.contains(u"金额") || caption.contains(u"余额") || caption.contains(u"折旧额")) &&
+            !caption.contains(u"单价"))
+            return true;
+    }
+    return false;
+}
+
+void FlexGridModel::setMoneyCol(int c, bool money) {
+    if (c < 0) return;
+    if (size_t(c) >= m_money.size()) m_money.resize(size_t(c) + 1, -1);
+    m_money[size_t(c)] = money ? 1 : 0;
+}
+
+namespace {
+
+// Never past the cent: a number that needs no more places stays as it was written.
+QString moneyCell(const QString& s) {
+    const std::optional<QString> number = Num::isNumber(s) ? s.trimmed() : Num::numberBeforeUnit(s);
+    if (!number) return s;
+    const Num::Decimal v = Num::Decimal::parse(*number);
+    return v.rounded(Num::kCent) == v ? s : Num::moneyShown(s);
+}
+
+} // namespace
+
+QString FlexGridModel::shown(int r, int c, const QString& s) const {
+    return r >= m_fixedRows && !s.isEmpty() && isMoneyCol(c) ? moneyCell(s) : s;
+}
+
+QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
+    if (r < m_fixedRows) return texts;
+    QStringList out = texts;
+    for (int c = 0; c < out.size() && c < m_cols; ++c)
+        if (!out.at(c).isEmpty() && isMoneyCol(c)) out[c] = moneyCell(out.at(c));
+    return out;
+}
+
+void FlexGridModel::setText(int r, int c, const QString& text) {
     if (!valid(r, c)) return;
     if (r >= int(m_rows.size())) materialize();
+    const QString s = shown(r, c, text);
     if (cell(r, c) == s) return;
     openRow(r);
     m_open[size_t(c)] = s;
@@ -282,7 +327,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
         m_openRow = -1;
         m_open.clear();
     }
-    m_rows[size_t(r)].texts = Texts(texts, m_cols);
+    m_rows[size_t(r)].texts = Texts(shownRow(r, texts), m_cols);
     touch(r, 0);
     tell(TextChange::Kind::Row, r);
 }
@@ -292,7 +337,7 @@ void FlexGridModel::insertRow(int at, const QStringList& texts) {
     if (at < 0 || at > rows()) at = rows();
     packOpenRow();
     Row row;
-    row.texts = Texts(texts, m_cols);
+    row.texts = Texts(shownRow(at, texts), m_cols);
     m_rows.insert(m_rows.begin() + at, std::move(row));
     if (at < m_reportedRows)
         touchStructure();

@@ -54,7 +54,8 @@ public:
     void setFixedRows(int n);
     void setFixedCols(int n);
 
-    // Out-of-range cells read as empty text; writes to them are ignored.
+    // Out-of-range cells read as empty text; writes to them are ignored. A money column's
+    // non-fixed cell holds a plain number written into it to the cent (moneyShown).
     QString text(int r, int c) const;
     void setText(int r, int c, const QString& s);
     // The cells of a row from column 0 on; missing cells read as empty.
@@ -71,6 +72,12 @@ public:
     FlexGridRowSource* rowSource() const { return m_source.get(); }
     // The source has more rows, or its rows changed (reordered: `reordered`).
     void sourceChanged(bool reordered);
+
+    // Money columns: set by the form, or (unset) a column whose caption in a fixed row names an
+    // amount ("金额", "支取金额", "金额合计", "期初帐户余额", "累计折旧额"; never a "单价"). What
+    // was written before stays as it is.
+    bool isMoneyCol(int c) const;
+    void setMoneyCol(int c, bool money);
 
     Align colAlignment(int c) const;
     void setColAlignment(int c, Align a);
@@ -162,6 +169,8 @@ private:
     CellStyle* styleFor(int r, int c, bool create);
     const CellStyle* styleAt(int r, int c) const;
     QStringView cell(int r, int c) const;
+    QString shown(int r, int c, const QString& s) const;
+    QStringList shownRow(int r, const QStringList& texts) const;
     void openRow(int r);
     void packOpenRow();
     void materialize();
@@ -183,7 +192,8 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::vector<Align> m_colAlign;
-    std::vector<int> m_fixedAlign; // -1: follows the column
+    std::vector<signed char> m_money; // -1: by the caption
+    std::vector<int> m_fixedAlign;    // -1: follows the column
     QColor m_back = Qt::white;
     QColor m_backFixed;
 

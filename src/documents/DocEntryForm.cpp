@@ -331,6 +331,10 @@ void DocEntryForm::resetLines() {
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
         m_lines->setColWidthForFont(c, lc.width);
+        // An amount shows to the cent however it comes in, typed as well.
+        if (const DocField* f = lc.column.isEmpty() ? nullptr : m_setup.docSpec->field(lc.column);
+            f && isAmount(*f))
+            m_lines->setColKind(c, ColumnKind::Money);
     }
     m_lines->setRows(m_setup.lineRows + 1);
     SetGridColor(m_lines);

@@ -213,6 +213,8 @@ void ListEntryForm::resetList() {
     m_filling = true;
     FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
                          m_setup.docSpec->number, columnOf(m_setup.docSpec->number));
+    for (int c : std::as_const(m_setup.moneyCols))
+        m_list->setColKind(c, ColumnKind::Money);
     // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
     for (int c = 0; c < m_setup.listWidths.size(); ++c)
         if (m_setup.listWidths.at(c) == 0) m_list->setColWidth(c, 0);

@@ -42,6 +42,7 @@ public:
         const RegisterSpec* docSpec = nullptr;
         QString listFormat; // 序号 first
         QList<int> listWidths;
+        QList<int> moneyCols;    // list columns of money besides those whose title says 金额
         QStringList listColumns; // the register column of each list column ("" for 序号)
         // MSH's columns, each with its caption, width and register column; when given, the three
         // lists above are read off it.

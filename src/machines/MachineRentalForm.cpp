@@ -196,7 +196,7 @@ void MachineRentalForm::recomputeRent(int row) {
 }
 
 void MachineRentalForm::recomputeTotal() {
-    m_total->setText(lineTotal(Amount).text());
+    m_total->setText(Num::moneyText(lineTotal(Amount)));
 }
 
 bool MachineRentalForm::checkDocument() {

@@ -420,7 +420,7 @@ void BulkReceiptForm::recomputeAmount(int row) {
 void BulkReceiptForm::recomputeTotal() {
     // The total is the lines' amounts to the cent, shown with both places.
     const Num::Decimal total = lineTotal(m_col.amount);
-    m_total->setText(total.overflowed() ? total.text() : Num::moneyText(total));
+    m_total->setText(Num::moneyText(total));
 }
 
 void BulkReceiptForm::linesReplaced() {

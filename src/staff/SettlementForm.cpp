@@ -30,6 +30,7 @@ ListEntryForm::Setup settlementSetup() {
         "结算扣款|^结算奖励|^结算金额|^大写|^付款方式|^银行|^银行帐号|^票据号码|^备注|^结算日期|^经办人");
     s.listWidths = {800,  1500, 1500, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200,
                     1200, 1200, 2500, 1200, 1500, 1800, 1500, 2000, 1300, 1000};
+    s.moneyCols = {5, 10, 11}; // 基本工资, 结算扣款, 结算奖励
     s.printTemplate = QStringLiteral("ygjs");
     s.printAsksPaper = false;
     s.save = WageStore::saveSettlements;

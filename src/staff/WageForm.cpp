@@ -31,6 +31,7 @@ ListEntryForm::Setup wageSetup() {
                        "票据号码|^工地名称|^应付年份|^应付月份|^未还借款|^基本工资|^奖金|^扣款|^天数");
     s.listWidths = {1000, 1800, 1900, 1500, 1500, 1500, 3500, 2500, 2000, 2000,
                     2000, 2000, 1500, 1000, 1000, 2000, 2000, 1500, 1500, 1500};
+    s.moneyCols = {15, 16, 17, 18}; // 未还借款, 基本工资, 奖金, 扣款
     s.printTemplate = QStringLiteral("fkdgz");
     s.save = WageStore::savePayments;
     s.remove = WageStore::removePayment;

@@ -482,6 +482,83 @@ private slots:
         QCOMPARE(g->textMatrix(0, 1), QString());
     }
 
+    // A money column (titled as an amount, or set so) never holds a number past the cent, however
+    // it comes in; one that needs no more places, prices, quantities, titles and other texts stay as
+    // written.
+    void moneyColumnsShowTheCent_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("past the cent") << "48800.004"
+                                       << "48800.00";
+        QTest::newRow("half a cent away from zero") << "2033.335"
+                                                    << "2033.34";
+        QTest::newRow("negative half a cent") << "-0.005"
+                                              << "-0.01";
+        QTest::newRow("whole") << "16300"
+                               << "16300";
+        QTest::newRow("one place") << "1000.5"
+                                   << "1000.5";
+        QTest::newRow("with its unit") << "150.505元"
+                                       << "150.51元";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("a title") << "合计"
+                                 << "合计";
+        QTest::newRow("grouped") << "1,000"
+                                 << "1,000";
+        QTest::newRow("too big") << "99999999999999999"
+                                 << "99999999999999999";
+    }
+    void moneyColumnsShowTheCent() {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        auto g = listGrid(QStringLiteral("^序号|^单价|^金额|^支取金额|^余额|^工资"), {});
+        g->setColKind(5, ColumnKind::Money);
+        g->addRow({written, written, written, written, written, written});
+        g->addItem(QStringLiteral("\t\t") + written);
+        g->setRows(4);
+        g->setTextMatrix(3, 3, written);
+        QCOMPARE(g->textMatrix(1, 0), written); // 序号
+        QCOMPARE(g->textMatrix(1, 1), written); // a price keeps its places
+        for (int c : {2, 3, 4, 5})
+            QCOMPARE(g->textMatrix(1, c), shown);
+        QCOMPARE(g->textMatrix(2, 2), shown);
+        QCOMPARE(g->textMatrix(3, 3), shown);
+        QCOMPARE(g->textMatrix(0, 2), QStringLiteral("金额")); // titles as written
+    }
+
+    void moneyColumnKinds() {
+        auto g = listGrid(QStringLiteral("^序号|^单价|^合同金额|^备注金额|^数量"), {});
+        g->setColKind(3, ColumnKind::Text); // a text column whatever its title
+        g->setNumberCols({0, 1, 4});
+        QCOMPARE(g->colKind(0), ColumnKind::Number);
+        QCOMPARE(g->colKind(1), ColumnKind::Number);
+        QCOMPARE(g->colKind(2), ColumnKind::Money);
+        QCOMPARE(g->colKind(3), ColumnKind::Text);
+        QCOMPARE(g->colKind(4), ColumnKind::Number);
+        g->addRow({"1", "4066.667", "12.505", "12.505", "0.505"});
+        QCOMPARE(g->gridModel()->isMoneyCol(2), true);
+        QStringList row;
+        for (int c = 0; c < g->cols(); ++c)
+            row << g->textMatrix(1, c);
+        QCOMPARE(row.join(u'|'), QStringLiteral("1|4066.667|12.51|12.505|0.505"));
+
+        // Rows read from a source show to the cent as well, and keep it once copied in.
+        struct Amounts : FlexGridRowSource {
+            int rowCount() const override { return 2; }
+            QString text(int row, int col) override {
+                return col == 0 ? QString::number(row + 1) : QStringLiteral("48800.004");
+            }
+            bool sort(int, bool) override { return false; }
+        };
+        auto m = listGrid(QStringLiteral("^序号|^金额"), {});
+        m->gridModel()->setRowSource(std::make_shared<Amounts>());
+        QCOMPARE(m->textMatrix(1, 1), QStringLiteral("48800.00"));
+        m->setTextMatrix(1, 0, QStringLiteral("x"));
+        QVERIFY(!m->gridModel()->rowSource());
+        QCOMPARE(m->textMatrix(2, 1), QStringLiteral("48800.00"));
+    }
+
     void fixedRowsStayWhileScrolling() {
         FlexGrid g;
         g.setRows(1);
@@ -555,7 +632,7 @@ private slots:
         g.resize(500, 200);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
-        const int need = g.fontMetrics().horizontalAdvance(text);
+        const int need = g.fontMetrics().horizontalAdvance(g.textMatrix(1, 1)); // as shown
         if (widens) {
             QTRY_VERIFY2(g.columnWidth(1) > need, qPrintable(QString::number(g.columnWidth(1))));
             QCOMPARE(g.colWidth(1), g.columnWidth(1) * FlexGrid::kTwipsPerPixel);

@@ -149,7 +149,44 @@ class TstMoneyRegister : public QObject {
         QCOMPARE(registerLedger(), ledgerChanged.mid(0, 1));
     }
 
+    // Amounts stored past the cent show to the cent in the list; others as they are.
+    template <Kind K> void foundToTheCent() {
+        TestEnv env;
+        prepare();
+        QList<MoneyRecords::Record> rows;
+        for (const auto& [no, amount] : {std::pair{1, "1000.005"}, std::pair{2, "30"}}) {
+            MoneyRecords::Record r;
+            r.no = no;
+            r.date = QStringLiteral("2014-07-01");
+            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
+            r.site = QStringLiteral("一号工地");
+            r.item = QStringLiteral("办公费");
+            r.method = QStringLiteral("现金");
+            rows << r;
+        }
+        QString err;
+        QVERIFY2(MoneyRecords::save(K, rows, true, &err), qPrintable(err));
+        RegisterDriver<K> d(env);
+        d.find();
+        QCOMPARE(d.list()->rows(), 3);
+        QCOMPARE(d.list()->textMatrix(1, 3), QStringLiteral("1000.01"));
+        QCOMPARE(d.list()->textMatrix(2, 3), QStringLiteral("30"));
+    }
+
 private slots:
+    void foundAmountsShowToTheCent_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("expenses") << Kind::Expense;
+        QTest::newRow("income") << Kind::Income;
+    }
+    void foundAmountsShowToTheCent() {
+        QFETCH(Kind, kind);
+        if (kind == Kind::Expense)
+            foundToTheCent<Kind::Expense>();
+        else
+            foundToTheCent<Kind::Income>();
+    }
+
     // The report of either kind, opened as its menu item opens it: the records of the period
     // by the item chosen, with their total; the saved list printed on the one slip layout.
     void reports_data() {

@@ -156,7 +156,7 @@ private slots:
         d.dayAndMonthLines();
         QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("300"));
         QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("16000"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("16300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList());
@@ -210,10 +210,10 @@ private slots:
         QCOMPARE(d.cell(1, Col::End), QString());
         QTest::keyClick(d.open(2, Col::End), Qt::Key_Delete);
         QCOMPARE(d.cell(2, Col::End), QString());
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("16300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
         d.type(2, Col::PricedQuantity, QStringLiteral("3"));
         QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("24000"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("24300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("24300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList());
@@ -227,7 +227,7 @@ private slots:
         clickCell(d.lines(), 1, Col::Grade);
         d.form.editors()->hideAll();
         click(d.w(QStringLiteral("CmbDeleteRow")));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("24000"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("24000.00"));
         chooseItem(d.cmb(2), QStringLiteral("未付"));
         d.press(QStringLiteral("保存"));
         QCOMPARE(rentalRows().size(), 1);
@@ -314,21 +314,21 @@ private slots:
         d.start(QStringLiteral("已付"), QStringLiteral("现金"));
         d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
         d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("天"), "0.2", "3", "1");
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
         d.type(1, Col::Quantity, QStringLiteral("0.7"));
         QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("2.1"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("2.7"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("2.70"));
         d.type(1, Col::Quantity, QStringLiteral("0.1"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
 
         clickCell(d.lines(), 1, Col::Grade);
         d.form.editors()->hideAll();
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.cell(1, Col::Name), QStringLiteral("塔吊"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.6"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.60"));
         d.line(2, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
         QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("0.3"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
 
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(ledgerRows().value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("0.9"));
         d.search();
         d.load(1);
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.9"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
     }
 
     // A line date put into the grid that is no day is refused on saving, nothing written; one

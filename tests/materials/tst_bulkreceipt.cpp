@@ -142,6 +142,47 @@ private slots:
         QCOMPARE(q.value(5).toString(), QStringLiteral("一号工地"));
     }
 
+    // Amounts past the cent: each line shows its amount to the cent and keeps it exact, the total
+    // is what the lines show, and a paid receipt credits the ledger with that total as printed.
+    void paidReceiptCreditsTheTotalAsPrinted() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"), QStringLiteral("已付"));
+        d.method(QStringLiteral("现金"));
+        d.pick({QStringLiteral("水泥/325#"), QStringLiteral("黄砂/标准")});
+        d.type(1, 5, QStringLiteral("12"));
+        d.type(1, 7, QStringLiteral("4066.667"));
+        d.type(2, 5, QStringLiteral("0.5"));
+        d.type(2, 7, QStringLiteral("4066.667"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("48800.00"));
+        QCOMPARE(d.cell(2, 8), QStringLiteral("2033.33"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("50833.33"));
+        d.save();
+        QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料入库表 ORDER BY ID")),
+                 (QStringList{"48800.004", "2033.3335"}));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额 FROM 资金流水表")), QStringList{"50833.33"});
+    }
+
+    // A typed amount past the cent shows to the cent once its cell is left, as a loaded line shows
+    // it, and the receipt keeps what it showed.
+    void typedAmountShowsTheCent() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#")});
+        d.type(1, 5, QStringLiteral("10"));
+        d.type(1, 8, QStringLiteral("1000.504"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("1000.50"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("1000.50"));
+        d.save();
+        QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料入库表")), QStringList{"1000.5"});
+        d.search();
+        d.load(1);
+        QCOMPARE(d.cell(1, 8), QStringLiteral("1000.5"));
+    }
+
     // CheckReceipt: the first rule that fails speaks and keeps the receipt unsaved.
     void validation_data() {
         QTest::addColumn<QString>("supplier");

@@ -418,12 +418,24 @@ Decimal moneyOf(const QString& text) {
 }
 
 QString moneyText(Decimal v) {
+    if (v.overflowed()) return v.text();
     const QString digits = v.rounded(kCent).abs().text();
     const qsizetype dot = digits.indexOf(QLatin1Char('.'));
     const QString whole = dot < 0 ? digits : digits.left(dot);
     const QString cents = (dot < 0 ? QString() : digits.mid(dot + 1)).leftJustified(kCent, QLatin1Char('0'));
     const bool negative = v.rounded(kCent).sign() < 0;
     return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;
+}
+
+QString moneyShown(const QString& text) {
+    const bool plain = isNumber(text);
+    const std::optional<QString> number = plain ? text.trimmed() : numberBeforeUnit(text);
+    if (!number) return text;
+    const Decimal v = Decimal::parse(*number);
+    if (v.overflowed()) return text;
+    if (plain) return moneyText(v);
+    const QString t = text.trimmed();
+    return t.startsWith(*number) ? moneyText(v) + t.mid(number->size()) : text;
 }
 
 } // namespace Num

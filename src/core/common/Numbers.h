@@ -168,7 +168,10 @@ constexpr int kCent = 2;
 // The amount a currency column keeps of a typed text (Num::val's reading at four places).
 Decimal moneyOf(const QString& text);
 // The amount to the cent, half away from zero, with both places: 48800.004 -> "48800.00",
-// -0.004 -> "0.00".
+// -0.004 -> "0.00"; an overflowed value as kOverflowText.
 QString moneyText(Decimal v);
+// A text as a money cell shows it: a plain number to the cent, a unit after it kept ("150元" ->
+// "150.00元"); any other text (empty, "合计", an overflow) as it is.
+QString moneyShown(const QString& text);
 
 } // namespace Num

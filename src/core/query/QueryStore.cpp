@@ -241,12 +241,25 @@ bool Cursor::fetchPage(int n, QList<QStringList>* rows) {
 
 namespace {
 
-QString totalText(const QVariant& v, TotalRender r) {
-    switch (r) {
+// A sum of amounts adds the rows as the grid shows them, each to the cent.
+bool isMoneySum(const TotalSum& s) {
+    return s.column.contains(QStringLiteral("金额"));
+}
+
+QString sumExpression(const TotalSum& s) {
+    return (isMoneySum(s) ? QStringLiteral("sum(round(%1, 2))") : QStringLiteral("sum(%1)")).arg(s.column);
+}
+
+QString totalText(const QVariant& v, const TotalSum& s) {
+    const auto plainText = [&v, &s] {
+        if (v.isNull()) return QString();
+        return isMoneySum(s) ? Num::Decimal::of(v).rounded(Num::kCent).text() : Num::text15(v.toDouble());
+    };
+    switch (s.render) {
     case TotalRender::Plain:
-        return v.isNull() ? QString() : Num::text15(v.toDouble());
+        return plainText();
     case TotalRender::Yuan:
-        return (v.isNull() ? QString() : Num::text15(v.toDouble())) + QStringLiteral("元");
+        return plainText() + QStringLiteral("元");
     case TotalRender::Persons:
         return (v.isNull() ? QString() : Num::text15(v.toDouble())) + QStringLiteral("人");
     case TotalRender::TwoDecimals:
@@ -262,7 +275,7 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
     if (!item.sums.isEmpty()) {
         QStringList exprs;
         for (const TotalSum& s : item.sums)
-            exprs << QStringLiteral("sum(%1)").arg(s.column);
+            exprs << sumExpression(s);
         bool ok = false;
         QSqlQuery q = Sql::query(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) +
                                      QStringLiteral(" from ") + item.table + statement.where,
@@ -270,7 +283,7 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
         if (!ok) return std::nullopt;
         if (q.next())
             for (qsizetype i = 0; i < item.sums.size(); ++i)
-                out[size_t(item.sums.at(i).target)] = totalText(q.value(int(i)), item.sums.at(i).render);
+                out[size_t(item.sums.at(i).target)] = totalText(q.value(int(i)), item.sums.at(i));
     }
     if (!item.grouped.keyColumn.isEmpty()) {
         const GroupedTotal& g = item.grouped;
@@ -777,7 +790,7 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
     r->binds = m_statement.binds;
     r->totals = totals;
     for (const TotalSum& s : m_item->sums)
-        r->sums << QStringLiteral("sum(%1)").arg(s.column);
+        r->sums << sumExpression(s);
     r->groupKey = m_item->grouped.keyColumn;
     r->groupSum = m_item->grouped.sumColumn;
     r->order = order;
@@ -857,8 +870,8 @@ void Results::wait() {
 void Results::finishTotals(const std::vector<Sum>& sums, const std::map<QString, Sum>& grouped) {
     Totals out;
     for (qsizetype i = 0; i < m_item->sums.size(); ++i)
-        out[size_t(m_item->sums.at(i).target)] = totalText(
-            size_t(i) < sums.size() ? sums[size_t(i)].value() : QVariant(), m_item->sums.at(i).render);
+        out[size_t(m_item->sums.at(i).target)] =
+            totalText(size_t(i) < sums.size() ? sums[size_t(i)].value() : QVariant(), m_item->sums.at(i));
     for (const auto& [key, sum] : grouped)
         for (const auto& [value, target] : m_item->grouped.targets)
             if (key == value) out[size_t(target)] = plain(sum.value());
