@@ -87,7 +87,7 @@ struct HeaderField {
 // centred, ">" right, none left), its width in twips (0: carried unseen) and the stored column it
 // shows (empty: the list's own, such as 序号).
 //
-//   {QStringLiteral("^编号"), 1300, Col::Loan::no}
+//   {QStringLiteral("^编号"), 1300, Col::ToolLoan::no}
 struct ListColumn {
     QString caption;
     int width = 1000;

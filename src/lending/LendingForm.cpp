@@ -20,7 +20,7 @@ SundryRegisterForm::Variant lendingVariant() {
     s.caption = QStringLiteral("借用登记");
     s.heading = QStringLiteral("借(领)用登记");
     s.docSpec = &LendingStore::lendingSpec();
-    namespace C = Col::Loan;
+    namespace C = Col::ToolLoan;
     s.list = {{QStringLiteral("^序号"), 1000},
               {QStringLiteral("^编号"), 1300, C::no},
               {QStringLiteral("^日期"), 1400, C::date},
@@ -66,7 +66,7 @@ LendingForm::LendingForm(QWidget* parent) : SundryRegisterForm(lendingVariant(),
     connect(listGrid(), &FlexGrid::cellClicked, this, chosen);
     connect(listGrid(), &FlexGrid::currentCellChanged, this, chosen);
     // The names offered narrow to those containing what is typed.
-    QComboBox* name = fields().comboOf(Col::Loan::name);
+    QComboBox* name = fields().comboOf(Col::ToolLoan::name);
     connect(name->lineEdit(), &QLineEdit::textEdited, this, [name](const QString& typed) {
         FieldAccess::refill(name, LendingStore::namesContaining(typed));
     });
@@ -80,8 +80,8 @@ void LendingForm::lockMaterial(bool locked) {
 
 std::optional<Num::Decimal> LendingForm::available() const {
     const int row = modifiedRow();
-    return LendingStore::available(fieldText(Col::Loan::name), fieldText(Col::Loan::grade), listRows(),
-                                   row < 1 ? -1 : row - 1, !isNewList());
+    return LendingStore::available(fieldText(Col::ToolLoan::name), fieldText(Col::ToolLoan::grade),
+                                   listRows(), row < 1 ? -1 : row - 1, !isNewList());
 }
 
 void LendingForm::enteringQuantity() {
@@ -91,20 +91,22 @@ void LendingForm::enteringQuantity() {
         return;
     }
     // The most that may be lent goes into an empty box, never over a quantity given.
-    if (fieldText(Col::Loan::quantity).trimmed().isEmpty()) setFieldText(Col::Loan::quantity, most->text());
+    if (fieldText(Col::ToolLoan::quantity).trimmed().isEmpty())
+        setFieldText(Col::ToolLoan::quantity, most->text());
 }
 
 bool LendingForm::acceptEntry() {
     const auto most = available();
-    if (most && Num::Decimal::of(Num::val(fieldText(Col::Loan::quantity).trimmed())) <= *most) return true;
+    if (most && Num::Decimal::of(Num::val(fieldText(Col::ToolLoan::quantity).trimmed())) <= *most)
+        return true;
     Prompt::message(QStringLiteral("出库数量不能大于库存!"));
     return false;
 }
 
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
-    if (fieldText(Col::Loan::returnedFlag).isEmpty())
-        setFieldText(Col::Loan::returnedFlag, QStringLiteral("0"));
+    if (fieldText(Col::ToolLoan::returnedFlag).isEmpty())
+        setFieldText(Col::ToolLoan::returnedFlag, QStringLiteral("0"));
 }
 
 void LendingForm::openingSteps() {

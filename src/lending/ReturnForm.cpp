@@ -270,6 +270,6 @@ void ReturnForm::refillReturners() {
     if (site.isEmpty() || department.isEmpty())
         Prompt::message(QStringLiteral("请选择工地名称和归还部门"));
     else
-        FieldAccess::refill(m_fields.comboOf(Col::Loan::returnedBy),
+        FieldAccess::refill(m_fields.comboOf(Col::ToolLoan::returnedBy),
                             SearchStore::pickupPersonsAndStaff(site.trimmed(), department.trimmed()));
 }

@@ -132,7 +132,7 @@ SupplierSettleTab::SupplierSettleTab(QWidget* parent) : QWidget(parent) {
     g->addWidget(pickSupplier, 0, 4);
     auto* pickBank = FormParts::fieldButton(QStringLiteral("Command1"), QStringLiteral("…"), box);
     g->addWidget(pickBank, 2, 4);
-    FormParts::readOnlyBox(m_fields.lineOf(kSetNo));
+    FormParts::readOnlyBox(m_fields.lineOf(C::no));
     for (const QString& column : kSetAmounts)
         FormParts::readOnlyBox(qobject_cast<QLineEdit*>(m_fields.ofColumn(column)));
     g->addWidget(new QLabel(QStringLiteral("项目名称"), box), 4, 0);

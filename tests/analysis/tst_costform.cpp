@@ -73,7 +73,7 @@ int overlapping(QWidget* form, QWidget* w) {
 
 // Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
 const QString kByIssue =
-    QStringLiteral("252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200|100000|3800|vorel|5000|185");
+    QStringLiteral("252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000|3800|vorel|5000|185");
 
 } // namespace
 
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(d.boxes(), kByIssue);
         d.pick({}, QStringLiteral("按入库"));
         QCOMPARE(d.boxes(),
-                 QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548|100000|3452|"
+                 QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548.00|100000|3452|"
                                 "vorel|5000|185"));
     }
 
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbFs"))->currentIndex(), -1);
         d.form.chartPanel()->hide();
         d.pick({}, QStringLiteral("按出库"));
-        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0|0|vorel|0|0"));
+        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0|vorel|0|0"));
         QVERIFY(d.form.chartPanel()->isHidden());
     }
 
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(env.prompts.last().startsWith(CostBoxes::kIncomplete));
         QCOMPARE(d.txt(4)->text(), QString());
         QCOMPARE(d.txt(4)->placeholderText(), CostBoxes::kFailed);
-        QCOMPARE(d.txt(8)->text(), QStringLiteral("96150"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("96150.00"));
         QCOMPARE(d.txt(8)->toolTip(), CostBoxes::kIncomplete);
         // The chart stops at the box it cannot read and is not shown.
         QVERIFY(d.form.chartPanel()->isHidden());
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
         d.txt(5)->setFocus();
         QCOMPARE(d.txt(10)->text(), QStringLiteral("-94200"));
-        QCOMPARE(d.txt(8)->text(), QStringLiteral("96200"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("96200.00"));
     }
 
     // The statement prints the boxes as they stand; a text too long for its column is refused.

@@ -820,7 +820,7 @@ inline constexpr ColumnName subCategory{table, u"类别2"};
 } // namespace RentalLine
 
 // The tools lent out and their return.
-namespace Loan {
+namespace ToolLoan {
 inline constexpr TableName table{u"借用表"};
 inline constexpr ColumnName no{table, u"编号"};
 inline constexpr ColumnName date{table, u"日期"};
@@ -839,7 +839,7 @@ inline constexpr ColumnName returnedOn{table, u"归还日期"};
 inline constexpr ColumnName returnedQuantity{table, u"已还数量"};
 inline constexpr ColumnName unit{table, u"单位"};
 inline constexpr ColumnName subCategory{table, u"类别2"};
-} // namespace Loan
+} // namespace ToolLoan
 
 // The transport trips; 姓名 is the carrier.
 namespace Trip {
@@ -918,20 +918,6 @@ inline constexpr ColumnName rentTo{table, u"结束日期"};
 inline constexpr ColumnName amount{table, u"金额"};
 } // namespace MachineRental
 
-// The catalogue's materials with their stock and average price.
-namespace StockItem {
-inline constexpr TableName table{u"材料规格表"};
-inline constexpr ColumnName no{table, u"编号"};
-inline constexpr ColumnName category{table, u"类别"};
-inline constexpr ColumnName name{table, u"品名"};
-inline constexpr ColumnName grade{table, u"规格"};
-inline constexpr ColumnName unit{table, u"单位"};
-inline constexpr ColumnName quantity{table, u"数量"};
-inline constexpr ColumnName storeNo{table, u"库房编号"};
-inline constexpr ColumnName averagePrice{table, u"单位平均价格"};
-inline constexpr ColumnName subCategory{table, u"类别2"};
-} // namespace StockItem
-
 // The purchase plans' lines as the receipts count against them.
 namespace PlanLines {
 inline constexpr TableName table{u"采购计划表"};
@@ -946,13 +932,6 @@ inline constexpr ColumnName quantity{table, u"数量"};
 inline constexpr ColumnName plannedPrice{table, u"计划单价"};
 inline constexpr ColumnName subCategory{table, u"类别2"};
 } // namespace PlanLines
-
-// The warehouses a material's stock is kept in.
-namespace Warehouse {
-inline constexpr TableName table{u"库房信息表"};
-inline constexpr ColumnName no{table, u"编号"};
-inline constexpr ColumnName name{table, u"名称"};
-} // namespace Warehouse
 
 // A material's movements summed by site, material and day: every movement view has these
 // columns (大材出库视图, 零星材料入库视图 …); zl is the quantity, je the amount of a priced one.

@@ -39,8 +39,8 @@ std::optional<StockRowFigures> stockRow(const QString& kind, const QString& name
         const QVariant v = q.value(column);
         return v.isNull() ? std::nullopt : std::optional<Num::Decimal>(Num::Decimal::of(v));
     };
-    namespace S = Col::StockItem;
-    return StockRowFigures{Sql::text(q.value(S::unit)), figure(S::quantity), figure(S::averagePrice)};
+    namespace S = Col::CatalogueItem;
+    return StockRowFigures{Sql::text(q.value(S::unit)), figure(S::quantity), figure(S::price)};
 }
 
 QStringList units(const QString& name, const QString& grade, const QString& category) {
@@ -49,7 +49,7 @@ QStringList units(const QString& name, const QString& grade, const QString& cate
                                             "AND (? OR 类别 = ?) AND 单位 IS NOT NULL ORDER BY 编号"),
                              {name.trimmed(), grade.trimmed(), int(category.isEmpty()), category});
     while (q.next())
-        out << Sql::text(q.value(Col::StockItem::unit));
+        out << Sql::text(q.value(Col::CatalogueItem::unit));
     return out;
 }
 

@@ -259,7 +259,7 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
                                             "AND 品名 = ? AND 规格 = ? LIMIT 1"),
                              {s.category, n, g}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    Num::Decimal free = Num::Decimal::of(q.value(Col::StockItem::quantity));
+    Num::Decimal free = Num::Decimal::of(q.value(Col::CatalogueItem::quantity));
     const auto same = [&](const QVariant& rn, const QVariant& rg) {
         return rn.toString().trimmed().compare(n, Qt::CaseInsensitive) == 0 &&
                rg.toString().trimmed().compare(g, Qt::CaseInsensitive) == 0;

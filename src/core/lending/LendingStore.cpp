@@ -17,7 +17,7 @@ namespace {
 
 using Num::Decimal;
 
-namespace L = Col::Loan;
+namespace L = Col::ToolLoan;
 const QString kTable = L::table;
 
 QString goneLending(const QString& no) {

@@ -126,7 +126,7 @@ QStringList units(const QString& name, const QString& grade) {
                        "ORDER BY 编号"),
         {name, grade});
     while (q.next())
-        out << Sql::text(q.value(Col::StockItem::unit));
+        out << Sql::text(q.value(Col::CatalogueItem::unit));
     return out;
 }
 

@@ -191,10 +191,10 @@ private:
                        {}, &ok, error);
         if (!ok) return false;
         while (q.next()) {
-            namespace S = Col::StockItem;
-            const Decimal price = Decimal::of(q.value(S::averagePrice).toDouble());
+            namespace S = Col::CatalogueItem;
+            const Decimal price = Decimal::of(q.value(S::price).toDouble());
             const QString name = Sql::text(q.value(S::name)), grade = Sql::text(q.value(S::grade));
-            const QString own = key(Sql::text(q.value(S::category)), name, grade), any = key({}, name, grade);
+            const QString own = key(Sql::text(q.value(S::kind)), name, grade), any = key({}, name, grade);
             if (!m_prices.contains(own)) m_prices.insert(own, price);
             if (!m_prices.contains(any)) m_prices.insert(any, price);
         }

@@ -44,12 +44,12 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
     int serial = 0;
-    namespace S = Col::StockItem;
+    namespace S = Col::CatalogueItem;
     while (q.next()) {
         const double qty = q.value(S::quantity).toDouble();
-        const double price = q.value(S::averagePrice).toDouble();
+        const double price = q.value(S::price).toDouble();
         rows->push_back(
-            {QString::number(++serial), Sql::text(q.value(S::no)), Sql::text(q.value(S::category)),
+            {QString::number(++serial), Sql::text(q.value(S::no)), Sql::text(q.value(S::kind)),
              Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), numberText(qty),
              Sql::text(q.value(S::unit)), Sql::text(q.value(Col::Warehouse::name)), numberText(price),
              Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(price), Num::Decimal::kMoney))});

@@ -50,7 +50,7 @@ std::optional<QList<Material>> materialsOf(const QString& category, const QStrin
     QSqlQuery q = Sql::query(sql + QStringLiteral(" ORDER BY 编号"), params, &ok, error);
     if (!ok) return std::nullopt;
     QList<Material> out;
-    namespace S = Col::StockItem;
+    namespace S = Col::CatalogueItem;
     while (q.next())
         out.append({Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), Sql::text(q.value(S::unit)),
                     Num::Decimal::of(q.value(S::quantity))});
@@ -64,7 +64,7 @@ QStringList units(const QString& category, const QString& name, const QString& g
                                   "AND 单位 IS NOT NULL ORDER BY 编号"),
                    {category.trimmed(), name.trimmed(), grade.trimmed()});
     while (q.next())
-        out << Sql::text(q.value(Col::StockItem::unit));
+        out << Sql::text(q.value(Col::CatalogueItem::unit));
     return out;
 }
 

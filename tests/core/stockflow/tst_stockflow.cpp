@@ -121,6 +121,13 @@ struct Doc {
             sum += l.qty.times(l.price, Decimal::kMoney);
         return sum;
     }
+    // What the document prints and credits to the money ledger: its lines each to the cent.
+    Decimal printedAmount() const {
+        Decimal sum;
+        for (const Line& l : lines)
+            sum += l.qty.times(l.price, Decimal::kMoney).rounded(Num::kCent);
+        return sum;
+    }
 };
 
 const DocSpec& directSpec() {
@@ -408,9 +415,10 @@ private:
             int rows = 0;
             while (q.next()) {
                 ++rows;
-                QVERIFY2(Decimal::of(q.value(0)) == d.amount(),
-                         qPrintable(where() + QStringLiteral(": ledger of %1 holds %2, its lines %3")
-                                                  .arg(d.no, q.value(0).toString(), d.amount().text())));
+                QVERIFY2(
+                    Decimal::of(q.value(0)) == d.printedAmount(),
+                    qPrintable(where() + QStringLiteral(": ledger of %1 holds %2, its lines %3")
+                                             .arg(d.no, q.value(0).toString(), d.printedAmount().text())));
             }
             QVERIFY2(rows == (d.paid ? 1 : 0),
                      qPrintable(where() + QStringLiteral(": ledger rows of ") + d.no));
