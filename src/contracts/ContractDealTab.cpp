@@ -418,9 +418,8 @@ void ContractDealTab::startAdd() {
 
 QList<QStringList> ContractDealTab::historyOf(const QString& no) const {
     const auto listed = [this](const auto& records) {
-        return FormParts::listRows(m_list->fields(), FormParts::recordsOf(records, [](const auto& r) {
-                                       return ContractStore::recordOf(r);
-                                   }));
+        return m_list->fields().listRows(
+            recordsOf(records, [](const auto& r) { return ContractStore::recordOf(r); }));
     };
     switch (m_kind) {
     case Variations:

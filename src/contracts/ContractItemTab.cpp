@@ -48,9 +48,8 @@ QList<HeaderField> contractItemFields() {
 
 ContractItemTab::ContractItemTab(MasterRegisterList* modes, QWidget* form)
     : ContractRegisterTab(form, [] {
-          return FormParts::recordsOf(ContractStore::items(), [](const ContractStore::ClaimItem& r) {
-              return ContractStore::recordOf(r);
-          });
+          return recordsOf(ContractStore::items(),
+                           [](const ContractStore::ClaimItem& r) { return ContractStore::recordOf(r); });
       }) {
     setObjectName(QStringLiteral("Picture1(1)"));
     QList<QAction*> b;

@@ -72,9 +72,8 @@ QList<HeaderField> contractPartyFields() {
 
 ContractPartyTab::ContractPartyTab(QWidget* form)
     : ContractRegisterTab(form, [] {
-          return FormParts::recordsOf(ContractStore::parties(), [](const ContractStore::Party& r) {
-              return ContractStore::recordOf(r);
-          });
+          return recordsOf(ContractStore::parties(),
+                           [](const ContractStore::Party& r) { return ContractStore::recordOf(r); });
       }) {
     setObjectName(QStringLiteral("Picture1(5)"));
     QList<QAction*> b;

@@ -62,7 +62,7 @@ ContractRegisterTab::ContractRegisterTab(QWidget* form, std::function<QList<QVar
     : QWidget(form), m_records(std::move(records)) {}
 
 void ContractRegisterTab::reload() {
-    m_list->load(FormParts::listRows(m_list->fields(), m_records()));
+    m_list->load(m_list->fields().listRows(m_records()));
 }
 
 void ContractRegisterTab::reset() {

@@ -1,5 +1,7 @@
 #include "documents/FieldList.h"
 
+#include <algorithm>
+
 #include "common/DatePicker.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
@@ -281,4 +283,18 @@ QStringList listStoredColumns(const QList<ListColumn>& columns) {
     for (const ListColumn& c : columns)
         stored << c.column;
     return stored;
+}
+
+QList<QStringList> FieldSet::listRows(const QList<QVariantMap>& records) const {
+    int width = 0;
+    for (const HeaderField& f : m_fields)
+        width = std::max(width, f.listColumn + 1);
+    QList<QStringList> rows;
+    for (const QVariantMap& r : records) {
+        QStringList cells(width);
+        for (const HeaderField& f : m_fields)
+            if (f.listColumn >= 0 && !f.column.isEmpty()) cells[f.listColumn] = r.value(f.column).toString();
+        rows << cells;
+    }
+    return rows;
 }

@@ -170,6 +170,9 @@ public:
                           const QList<HeaderField>& fields);
 
     const QList<HeaderField>& fields() const { return m_fields; }
+    // Records by column as a register list shows them: each in the list column of the field that
+    // shows its column.
+    QList<QStringList> listRows(const QList<QVariantMap>& records) const;
     QWidget* widget(const QString& name) const { return m_widgets.value(name); }
     QWidget* widgetOf(const HeaderField& f) const { return widget(f.name); }
     // The field of a stored column; nullptr when none shows it.
@@ -229,3 +232,11 @@ private:
     QHash<QString, QToolButton*> m_buttons;
     QHash<QString, std::function<void(QWidget*)>> m_picks;
 };
+
+// Typed records each made a record by column, for FieldSet::listRows.
+template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& records, RecordOf recordOf) {
+    QList<QVariantMap> byColumn;
+    for (const T& r : records)
+        byColumn << recordOf(r);
+    return byColumn;
+}

@@ -1,5 +1,4 @@
 #include "documents/FormParts.h"
-#include "documents/FieldList.h"
 #include "documents/UnsavedWork.h"
 
 #include "common/Calculator.h"
@@ -385,20 +384,6 @@ bool reportRowsFound(int rows, const QString& error) {
     }
     if (rows == 0) Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
     return rows > 0;
-}
-
-QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records) {
-    int width = 0;
-    for (const HeaderField& f : fields.fields())
-        width = std::max(width, f.listColumn + 1);
-    QList<QStringList> rows;
-    for (const QVariantMap& r : records) {
-        QStringList cells(width);
-        for (const HeaderField& f : fields.fields())
-            if (f.listColumn >= 0 && !f.column.isEmpty()) cells[f.listColumn] = r.value(f.column).toString();
-        rows << cells;
-    }
-    return rows;
 }
 
 } // namespace FormParts

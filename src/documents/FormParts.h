@@ -164,15 +164,4 @@ bool ask(const QString& question);
 // the reason in `error`) or no row at all; true when there are rows to show.
 bool reportRowsFound(int rows, const QString& error);
 
-// Records by column as a register list shows them: each in the list column of the field that
-// shows its column.
-QList<QStringList> listRows(const FieldSet& fields, const QList<QVariantMap>& records);
-// Typed records each made a record by column.
-template <class T, class RecordOf> QList<QVariantMap> recordsOf(const QList<T>& records, RecordOf recordOf) {
-    QList<QVariantMap> byColumn;
-    for (const T& r : records)
-        byColumn << recordOf(r);
-    return byColumn;
-}
-
 } // namespace FormParts

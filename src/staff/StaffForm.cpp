@@ -173,10 +173,8 @@ void StaffForm::reject() {
 void StaffForm::loadGrid() {
     bool ok = false;
     QString err;
-    m_list->load(FormParts::listRows(
-        m_list->fields(), FormParts::recordsOf(StaffStore::staff(&ok, &err), [](const StaffStore::Staff& s) {
-            return StaffStore::recordOf(s);
-        })));
+    m_list->load(m_list->fields().listRows(recordsOf(
+        StaffStore::staff(&ok, &err), [](const StaffStore::Staff& s) { return StaffStore::recordOf(s); })));
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
 }
 
