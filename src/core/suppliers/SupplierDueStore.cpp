@@ -26,13 +26,15 @@ QString t(const QString& s) {
     return s.trimmed();
 }
 
+// The amounts as their documents show them, each to the cent, added up: what a settlement owes
+// is then the sum of the figures the clerk sees, as the ledger's rows hold them.
 Decimal sumOf(const QString& sql, const QVariantList& params, bool* ok) {
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran);
     if (!ran) *ok = false;
     Decimal sum;
     while (ran && q.next())
-        sum += Decimal::of(q.value(0));
+        sum += Decimal::of(q.value(0)).rounded(Num::kCent);
     return sum;
 }
 
@@ -66,7 +68,7 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
                            QStringLiteral("单位价格未设置!请在供应商管理中设置！");
                 return false;
             }
-            sum += Decimal::of(price).times(Decimal::of(q.value(2)), Decimal::kMoney);
+            sum += Decimal::of(price).times(Decimal::of(q.value(2)), Decimal::kMoney).rounded(Num::kCent);
         }
     }
     *out = sum;

@@ -93,6 +93,18 @@ private slots:
         QCOMPARE(ledger().size(), 1);
     }
 
+    // What is owed for deliveries is the sum of their amounts as the receipts print them, each to
+    // the cent, as the ledger's rows of those receipts hold them.
+    void unpaidDeliveriesAddWhatTheLinesShow() {
+        CoreEnv env;
+        addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"), 100);
+        addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR1"), QStringLiteral("甲"), kSite,
+                    QStringLiteral("水泥"), 12, 48800.004);
+        addDelivery(QStringLiteral("材料入库表"), QStringLiteral("DR2"), QStringLiteral("甲"), kSite,
+                    QStringLiteral("水泥"), 0.5, 2033.3335);
+        QCOMPARE(D::unpaidTotal(QStringLiteral("甲"), kSite).total.text(), QStringLiteral("50833.33"));
+    }
+
     // The bound of a large unpaid value is exact: the share is not taken through a product past
     // what the decimal holds.
     void payableOfALargeValueIsExact() {
