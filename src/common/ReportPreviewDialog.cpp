@@ -43,6 +43,12 @@ public:
         resizeSheets();
     }
     void refresh() { m_sheets->update(); }
+    // The sheets are shown blank until then: the first page's texts are painted in a turn of the
+    // event loop of their own, after the one that lays the page out and shows the window.
+    void showContent() {
+        m_content = true;
+        m_sheets->update();
+    }
 
     double zoom() const { return m_zoom; }
     void setZoom(double z) {
@@ -86,6 +92,7 @@ private:
             for (int page = first; page <= last; ++page) {
                 const QRectF sheet(kPageGap, kPageGap + page * pitch, size.width(), size.height());
                 p.fillRect(sheet, Qt::white);
+                if (!m_view->m_content) continue;
                 p.save();
                 p.setClipRect(sheet);
                 p.translate(sheet.topLeft());
@@ -114,6 +121,7 @@ private:
     Sheets* m_sheets = nullptr;
     int m_pages = 0;
     double m_zoom = 1.0;
+    bool m_content = false;
 };
 
 ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
@@ -173,6 +181,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
         m_report.layOut(kLayoutStepMs);
     m_view->setPages(m_report.pagesReady());
     if (!m_report.laidOut()) m_layout.start();
+    QTimer::singleShot(0, this, [this] { m_view->showContent(); });
     showPage();
 }
 
