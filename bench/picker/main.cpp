@@ -4,8 +4,7 @@
 //
 //   build/bench/bench_picker [items]
 
-#include "app/DatabaseStart.h"
-#include "core/common/PasswordHash.h"
+#include "../support/BigDatabase.h"
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -59,9 +58,8 @@ int main(int argc, char** argv) {
     const int items = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
 
     QTemporaryDir dir;
-    PasswordHash::useMinimalCost(true);
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
-    if (!CreateDatabase(db) || !OpenConnection(db)) {
+    if (!BigDatabase::create(db)) {
         std::fprintf(stderr, "cannot create the database\n");
         return 1;
     }

@@ -7,12 +7,10 @@
 //
 //   build/bench/bench_query [rows …]
 
-#include "app/DatabaseStart.h"
+#include "../support/BigDatabase.h"
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "core/app/AppContext.h"
-#include "core/common/PasswordHash.h"
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -201,7 +199,7 @@ Result measure(int matching) {
     Result r;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
-    if (!CreateDatabase(db) || !OpenConnection(db) || !fill(matching)) {
+    if (!BigDatabase::create(db) || !fill(matching)) {
         std::fprintf(stderr, "cannot build the database\n");
         std::exit(1);
     }
@@ -302,9 +300,6 @@ Result measure(int matching) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PasswordHash::useMinimalCost(true);
-    ::app().currentUser.personId = QStringLiteral("010001");
-    ::app().currentUser.personName = QStringLiteral("vorel");
     Prompt::setHandler([](const Prompt::Request& r) {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(r.text));
         return Prompt::Answer{QMessageBox::No, {}};

@@ -6,10 +6,8 @@
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
 #include "../support/BigDatabase.h"
-#include "app/DatabaseStart.h"
 #include "common/Prompt.h"
 #include "core/app/AppContext.h"
-#include "core/common/PasswordHash.h"
 #include "core/db/Database.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
@@ -218,14 +216,11 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 15;
 
     QTemporaryDir dir;
-    PasswordHash::useMinimalCost(true);
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
-    if (!CreateDatabase(db) || !OpenConnection(db)) {
+    if (!BigDatabase::create(db)) {
         std::fprintf(stderr, "cannot create the database\n");
         return 1;
     }
-    ::app().currentUser.personId = QStringLiteral("010001");
-    ::app().currentUser.personName = QStringLiteral("vorel");
     ::app().findTable = QStringLiteral("find010001");
     Prompt::setHandler([](const Prompt::Request& r) {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(r.text));

@@ -4,11 +4,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_search [receipt lines] [rounds]
 
-#include "app/DatabaseStart.h"
+#include "../support/BigDatabase.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
-#include "core/app/AppContext.h"
-#include "core/common/PasswordHash.h"
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -72,14 +70,11 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QTemporaryDir dir;
-    PasswordHash::useMinimalCost(true);
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
-    if (!CreateDatabase(db) || !OpenConnection(db)) {
+    if (!BigDatabase::create(db)) {
         std::fprintf(stderr, "cannot create the database\n");
         return 1;
     }
-    ::app().currentUser.personId = QStringLiteral("010001");
-    ::app().currentUser.personName = QStringLiteral("vorel");
     Prompt::setHandler([](const Prompt::Request& r) {
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
         return Prompt::Answer{QMessageBox::Ok, {}};

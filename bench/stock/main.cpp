@@ -5,11 +5,10 @@
 //
 //   build/bench/bench_stock [document lines] [materials] [rounds]
 
+#include "../support/BigDatabase.h"
 #include "app/DatabaseStart.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
-#include "core/app/AppContext.h"
-#include "core/common/PasswordHash.h"
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -141,14 +140,11 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
 
     QTemporaryDir dir;
-    PasswordHash::useMinimalCost(true);
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
-    if (!CreateDatabase(db) || !OpenConnection(db) || !CreateDefaultRowsAndViews()) {
+    if (!BigDatabase::create(db) || !CreateDefaultRowsAndViews()) {
         std::fprintf(stderr, "cannot create the database\n");
         return 1;
     }
-    ::app().currentUser.personId = QStringLiteral("010001");
-    ::app().currentUser.personName = QStringLiteral("vorel");
     Prompt::setHandler([](const Prompt::Request& r) {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(r.text));
         return Prompt::Answer{QMessageBox::No, {}};

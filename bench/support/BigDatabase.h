@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/DatabaseStart.h"
+#include "core/app/AppContext.h"
+#include "core/common/PasswordHash.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
 
@@ -10,6 +13,16 @@
 // 材料入库表 (1,000,000 make some 270 MB) over a catalogue of materials, filled into the open
 // database Cnn in one transaction.
 namespace BigDatabase {
+
+// A new database at `path`, opened as Cnn, with the administrator signed in. The password is
+// hashed at the lowest cost: nobody signs in to a benchmark's file.
+inline bool create(const QString& path) {
+    PasswordHash::useMinimalCost(true);
+    if (!CreateDatabase(path) || !OpenConnection(path)) return false;
+    ::app().currentUser.personId = QStringLiteral("010001");
+    ::app().currentUser.personName = QStringLiteral("vorel");
+    return true;
+}
 
 // Items of 大材 numbered from `firstNo` (past the seeded catalogue where there is one) in 500
 // names, with stock and an average price.
