@@ -305,7 +305,7 @@ QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
     if (r < m_fixedRows) return texts;
     QStringList out = texts;
     for (int c = 0; c < out.size() && c < m_cols; ++c)
-        if (!out.at(c).isEmpty() && isMoneyCol(c)) out[c] = moneyCell(out.at(c));
+        out[c] = shown(r, c, out.at(c));
     return out;
 }
 
