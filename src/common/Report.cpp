@@ -763,19 +763,40 @@ private:
         return *s.groups;
     }
 
+    // A total printed as money adds its lines as they print, each to the cent, so that it is the
+    // sum of the figures shown above it; any other total adds the values themselves.
     QString sumOf(int scope, int total) {
         FillScope& s = m_scopes[size_t(scope)];
-        if (s.sums.empty()) {
-            s.sums.resize(m_data->totalColumns.size());
-            for (size_t t = 0; t < s.sums.size(); ++t) {
-                const std::vector<double>& values = m_data->totalValues(int(t));
-                double sum = 0;
+        const size_t columns = size_t(m_data->totalColumns.size());
+        if (s.sums.empty()) s.sums.resize(2 * columns);
+        const bool cents = inCentFormat();
+        QString& sum = s.sums[size_t(total) + (cents ? columns : 0)];
+        if (sum.isNull()) {
+            const std::vector<double>& values = m_data->totalValues(total);
+            if (cents) {
+                Num::Decimal exact;
                 for (int r : s.members)
-                    sum += values[size_t(r)];
-                s.sums[t] = Num::text15(Num::normalise15(sum));
+                    exact += Num::Decimal::of(values[size_t(r)]).rounded(2);
+                sum = exact.text();
+            } else {
+                double raw = 0;
+                for (int r : s.members)
+                    raw += values[size_t(r)];
+                sum = Num::text15(Num::normalise15(raw));
             }
         }
-        return s.sums[size_t(total)];
+        return sum;
+    }
+
+    // Whether the field being filled stands inside a format that shows it to the cent.
+    bool inCentFormat() const {
+        for (auto f = m_frames.crbegin(); f != m_frames.crend(); ++f)
+            if (f->kind == Frame::Kind::Format) {
+                const QLatin1String name(kFormats[f->format].name);
+                return name == QLatin1String("money") || name == QLatin1String("amount") ||
+                       name == QLatin1String("words");
+            }
+        return false;
     }
 
     // What one scope answers to a name's first part.

@@ -496,6 +496,52 @@ private slots:
                             QStringLiteral("\n") + back.left(3000)));
     }
 
+    // A money total adds its lines as they print: amounts past the cent (12 × 4066.667 = 48800.004,
+    // 0.5 × 4066.667 = 2033.3335) print 48800.00 and 2033.33 above 50833.33, never the raw sum's
+    // 50833.34, and the words under a total spell that total.
+    void moneyTotalsAddThePrintedLines_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("column");
+        for (const QString& file : templateFiles()) {
+            if (file.startsWith(QLatin1Char('_'))) continue;
+            const QString name = file.chopped(5);
+            const Fields fields = readFields(expandedTemplate(name));
+            for (const Use& total : fields.uses) {
+                if (!total.total || total.format != QLatin1String("money")) continue;
+                const bool linesAsMoney =
+                    std::any_of(fields.uses.cbegin(), fields.uses.cend(), [&](const Use& u) {
+                        return !u.total && u.perRow && u.column == total.column && u.format == total.format;
+                    });
+                if (linesAsMoney) {
+                    QTest::newRow(qPrintable(name + QLatin1Char(' ') + total.column)) << name << total.column;
+                    break;
+                }
+            }
+        }
+    }
+    void moneyTotalsAddThePrintedLines() {
+        QFETCH(QString, name);
+        QFETCH(QString, column);
+        TestEnv env;
+        const Fields fields = readFields(expandedTemplate(name));
+        QList<QVariantMap> rows = filledRows(fields);
+        rows[0][column] = QStringLiteral("48800.004");
+        rows[1][column] = QStringLiteral("2033.3335");
+        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        QVERIFY(!pdf.isEmpty());
+        const QString back = pdfText(pdf, true);
+        for (const QString& shown :
+             {QStringLiteral("48800.00"), QStringLiteral("2033.33"), QStringLiteral("50833.33")})
+            QVERIFY2(back.contains(shown), qPrintable(shown + QStringLiteral(" not in\n") + back));
+        QVERIFY2(!back.contains(QStringLiteral("50833.34")), qPrintable(back));
+        const bool spelt = std::any_of(fields.uses.cbegin(), fields.uses.cend(), [&](const Use& u) {
+            return u.total && u.column == column && u.format == QLatin1String("words");
+        });
+        if (spelt)
+            QVERIFY2(withoutBlanks(back).contains(QStringLiteral("伍万零捌佰叁拾叁元叁角叁分")),
+                     qPrintable(back));
+    }
+
     // 车数 stands right-aligned among the other figures of the material reports: two counts of
     // different widths end at the same edge.
     void truckCountRightAligned_data() {
