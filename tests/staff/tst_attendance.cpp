@@ -519,6 +519,12 @@ private slots:
         QTest::newRow("department too long")
             << QStringList{"2014-06-06", "2014", "6", "6", "一号楼", QString(21, QLatin1Char('x')), "乙"}
             << "部门不能超过20个字符！";
+        QTest::newRow("days in words")
+            << QStringList{"2014-06-06", "2014", "6", "6", "一号楼", "木工", "乙", "一天"}
+            << "出勤“一天”不是数字";
+        QTest::newRow("sick leave with a comma")
+            << QStringList{"2014-06-06", "2014", "6", "6", "一号楼", "木工", "乙", "1", "", "0,5"}
+            << "病假“0,5”不是数字";
         QTest::newRow("overtime past the range")
             << QStringList{"2014-06-06", "2014", "6", "6", "一号楼",       "木工",
                            "乙",         "1",    "",  "",  "1000000000000"}

@@ -272,6 +272,11 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
             *parts[k] = int(Num::val(*number));
         }
         r.site = t[4];
+        const QString dayTitles[] = {QStringLiteral("出勤"), QStringLiteral("事假"), QStringLiteral("病假"),
+                                     QStringLiteral("加班")};
+        for (int k = 0; k < 4; ++k)
+            if (const QString bad = SpreadsheetReader::numberRefusal(dayTitles[k], t[7 + k]); !bad.isEmpty())
+                return fail(bad);
         r.line = {t[5],
                   t[6],
                   Num::Decimal::parse(t[7]),

@@ -215,8 +215,8 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
                 {},
                 t[10].trimmed()};
         for (const int c : {8, 9})
-            if (!t[c].trimmed().isEmpty() && !Num::numberBeforeUnit(t[c]))
-                return StoreOutcome::fail(where + QStringLiteral("%1“%2”不是数字").arg(labels()[c], t[c]));
+            if (const QString bad = SpreadsheetReader::numberRefusal(labels()[c], t[c]); !bad.isEmpty())
+                return StoreOutcome::fail(where + bad);
         s.baseWage = Num::Decimal::parse(t[8]);
         s.debt = Num::Decimal::parse(t[9]);
         if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10)))
