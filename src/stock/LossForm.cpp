@@ -37,9 +37,13 @@ using namespace MasterRegister;
 
 namespace {
 
-const QString kFormat = QStringLiteral(
-    "^报损编号|^报损日期|^工地名称|^材料类别|^品名|^规格|^单位|^报损数量|^报损单价|^报损金额|^报损人|^备注");
-const std::vector<int> kWidths = {1500, 1500, 1600, 1500, 1500, 2000, 2000, 800, 2000, 1000, 2000, 1000};
+const QList<ListColumn> kLossColumns = {
+    {QStringLiteral("^报损编号"), 1500}, {QStringLiteral("^报损日期"), 1500},
+    {QStringLiteral("^工地名称"), 1600}, {QStringLiteral("^材料类别"), 1500},
+    {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 2000},
+    {QStringLiteral("^单位"), 2000},     {QStringLiteral("^报损数量"), 800},
+    {QStringLiteral("^报损单价"), 2000}, {QStringLiteral("^报损金额"), 1000},
+    {QStringLiteral("^报损人"), 2000},   {QStringLiteral("^备注"), 1000}};
 const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                  QStringLiteral("租赁材料")};
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
@@ -343,8 +347,7 @@ void LossForm::wireEntryList(QWidget* panel) {
     // Each text takes what its column holds.
     for (HeaderField& f : s.fields)
         f.table = LossStore::kTable;
-    s.format = kFormat;
-    s.widths = kWidths;
+    s.columns(kLossColumns);
     s.trimCells = true;
     s.focusOnAddColumn = kLossSite;
     // Whether the shown loss is stored decides between a new one and an edit, not the mode.
