@@ -288,6 +288,29 @@ private slots:
         QCOMPARE(listTwips(columns), twips);
     }
 
+    // A list of found records emptied to its titles from its columns: each width as given (the
+    // key column as wide as the widest number), a column of kOwnWidth keeping the grid's own.
+    void aFoundListIsResetToItsColumns() {
+        FlexGrid list;
+        list.setRows(3);
+        const QString table = QStringLiteral("借用表"), key = QStringLiteral("编号");
+        FormParts::resetList(&list,
+                             {{QStringLiteral("^序号"), 1000},
+                              {QStringLiteral("^编号"), 800},
+                              {QStringLiteral("^备注"), ListColumn::kOwnWidth}},
+                             table, key, 1);
+        QCOMPARE(list.rows(), 1);
+        QCOMPARE(list.formatString(), QStringLiteral("^序号|^编号|^备注"));
+        FlexGrid byHand;
+        byHand.setFormatString(list.formatString());
+        const int own = byHand.colWidth(2);
+        byHand.setColWidthForFont(0, 1000);
+        byHand.setColWidthForFont(1, 800, FormParts::widestNumber(table, key));
+        QCOMPARE(list.colWidth(0), byHand.colWidth(0));
+        QCOMPARE(list.colWidth(1), byHand.colWidth(1));
+        QCOMPARE(list.colWidth(2), own);
+    }
+
     // A register's setup takes its list's format and widths from the one column list.
     void aRegisterSetupTakesItsColumns() {
         MasterRegisterList::Setup s;
