@@ -68,8 +68,8 @@ HeaderField deal(const QString& column, const char* name, const char* label, int
 
 // What the four tabs differ in.
 struct TabLayout {
-    QString table, heading, gridName, gridTitle, bar, format;
-    std::vector<int> widths;
+    QString table, heading, gridName, gridTitle, bar;
+    QList<ListColumn> list;
     QList<HeaderField> fields; // the contract and the other combos, the texts; the site and date added
     QString siteName, dateColumn, dateName, dateLabel;
     int siteIndex, label;
@@ -92,9 +92,18 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
          QStringLiteral("MSFBG"),
          QStringLiteral("变更历史记录："),
          QStringLiteral("TobarBG"),
-         QStringLiteral("合同编号|^序号|^变更性质|^变更项目|^变更数量|^单位|^单价|^金额|^项目经理|^登记日期|^"
-                        "备注|^工地名称"),
-         {1000, 800, 1500, 3000, 1500, 800, 1500, 2000, 1500, 1500, 1800, 1800},
+         {{QStringLiteral("合同编号"), 1000},
+          {QStringLiteral("^序号"), 800},
+          {QStringLiteral("^变更性质"), 1500},
+          {QStringLiteral("^变更项目"), 3000},
+          {QStringLiteral("^变更数量"), 1500},
+          {QStringLiteral("^单位"), 800},
+          {QStringLiteral("^单价"), 1500},
+          {QStringLiteral("^金额"), 2000},
+          {QStringLiteral("^项目经理"), 1500},
+          {QStringLiteral("^登记日期"), 1500},
+          {QStringLiteral("^备注"), 1800},
+          {QStringLiteral("^工地名称"), 1800}},
          {deal(kContract, "cmbBG(0)", "合同编号：", 0, bgFill, DealBox),
           deal(QStringLiteral("变更性质"), "cmbBG(1)", "变更性质：", 2, bgFill, DealBox,
                {QStringLiteral("增加"), QStringLiteral("减少")}),
@@ -125,9 +134,17 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
          QStringLiteral("MSFSp"),
          QStringLiteral("索赔历史记录："),
          QStringLiteral("TobarSP"),
-         QStringLiteral("合同编号|^序号|^索赔项目名称|^计量单位|^成本单价|^索赔数量|^索赔金额|^项目经理|^"
-                        "登记日期|^备注|^工地名称"),
-         {1000, 800, 2000, 1000, 1800, 1500, 2000, 1500, 1500, 1800, 1800},
+         {{QStringLiteral("合同编号"), 1000},
+          {QStringLiteral("^序号"), 800},
+          {QStringLiteral("^索赔项目名称"), 2000},
+          {QStringLiteral("^计量单位"), 1000},
+          {QStringLiteral("^成本单价"), 1800},
+          {QStringLiteral("^索赔数量"), 1500},
+          {QStringLiteral("^索赔金额"), 2000},
+          {QStringLiteral("^项目经理"), 1500},
+          {QStringLiteral("^登记日期"), 1500},
+          {QStringLiteral("^备注"), 1800},
+          {QStringLiteral("^工地名称"), 1800}},
          {deal(kContract, "CmbSp(0)", "合同编号：", 0, spFill, DealBox),
           deal(QStringLiteral("项目名称"), "CmbSp(1)", "索赔(或罚款)项目：", 2, spFill, DealBox),
           deal(kManager, "CmbSp(2)", "项目经理：", 7, spFill, DealBox),
@@ -155,8 +172,14 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
          QStringLiteral("MSFJY"),
          QStringLiteral("合同奖励历史记录"),
          QStringLiteral("TobarJY"),
-         QStringLiteral("合同编号|^序号|^奖励金额|^奖励原因|^项目经理|^登记日期|^备注|^工地名称"),
-         {1000, 1000, 2000, 3000, 1800, 2000, 1800, 1800},
+         {{QStringLiteral("合同编号"), 1000},
+          {QStringLiteral("^序号"), 1000},
+          {QStringLiteral("^奖励金额"), 2000},
+          {QStringLiteral("^奖励原因"), 3000},
+          {QStringLiteral("^项目经理"), 1800},
+          {QStringLiteral("^登记日期"), 2000},
+          {QStringLiteral("^备注"), 1800},
+          {QStringLiteral("^工地名称"), 1800}},
          {deal(kContract, "CmbJY(0)", "合同编号：", 0, jyFill, DealBox),
           deal(kManager, "CmbJY(1)", "项目经理：", 4, jyFill, DealBox),
           deal(kParty, "TxtJY(0)", "乙方：", -1, jyFill, DealShown),
@@ -180,9 +203,18 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
          QStringLiteral("MSFFK"),
          QStringLiteral("合同付款历史记录"),
          QStringLiteral("TobarFK"),
-         QStringLiteral("^合同编号|^序号|^分包商|^付款方式|^支取金额|^大写|^银行|^银行帐号|^票据编号|^"
-                        "发生日期|^备注|^工地名称"),
-         {1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500, 1800, 1800},
+         {{QStringLiteral("^合同编号"), 1000},
+          {QStringLiteral("^序号"), 1000},
+          {QStringLiteral("^分包商"), 2000},
+          {QStringLiteral("^付款方式"), 1000},
+          {QStringLiteral("^支取金额"), 2500},
+          {QStringLiteral("^大写"), 3000},
+          {QStringLiteral("^银行"), 3000},
+          {QStringLiteral("^银行帐号"), 2000},
+          {QStringLiteral("^票据编号"), 2000},
+          {QStringLiteral("^发生日期"), 2500},
+          {QStringLiteral("^备注"), 1800},
+          {QStringLiteral("^工地名称"), 1800}},
          {deal(kContract, "CmbFK(0)", "合同编号：", 0, fkFill, DealBox),
           deal(kMethod, "CmbFK(1)", "付款方式：", 3, fkFill, DealFixedBox,
                {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
@@ -213,7 +245,7 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
 // The site over the tab's fields, the combos and then the texts two to a row, the date under
 // them. The history ends with the date, the note and the site.
 QList<HeaderField> dealFields(const TabLayout& s) {
-    const int siteColumn = int(s.format.count(QLatin1Char('|')));
+    const int siteColumn = int(s.list.size()) - 1;
     QList<HeaderField> out{deal(kSite, "", "工地名称：", siteColumn, {}, DealBox)};
     out[0].name = s.siteName;
     out[0].button = QStringLiteral("cmdLoadgd(%1)").arg(s.siteIndex);
@@ -267,7 +299,7 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
                                     }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    auto* grid = ContractParts::grid(this, s.gridName, s.format, s.widths);
+    auto* grid = ContractParts::grid(this, s.gridName, s.list);
 
     MasterRegisterList::Setup r;
     r.fields = dealFields(s);
@@ -289,8 +321,7 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
             };
         }
     }
-    r.format = s.format;
-    r.widths = s.widths;
+    r.columns(s.list);
     r.trimCells = true;
     r.askContinue = false;
     r.check = [this] {

@@ -79,15 +79,16 @@ ContractItemTab::ContractItemTab(MasterRegisterList* modes, QWidget* form)
          }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    const std::vector<int> widths{2000, 2000, 2000, 3000};
-    FlexGrid* grid = ContractParts::grid(this, QStringLiteral("MSFXM"),
-                                         QStringLiteral("项目编号|^项目名称|^计量单位|^成本单价"), widths);
+    const QList<ListColumn> columns = {{QStringLiteral("项目编号"), 2000},
+                                       {QStringLiteral("^项目名称"), 2000},
+                                       {QStringLiteral("^计量单位"), 2000},
+                                       {QStringLiteral("^成本单价"), 3000}};
+    FlexGrid* grid = ContractParts::grid(this, QStringLiteral("MSFXM"), columns);
 
     MasterRegisterList::Setup s;
     s.fields = contractItemFields();
     s.panel = inputs;
-    s.format = grid->formatString();
-    s.widths = widths;
+    s.columns(columns);
     s.focusOnAddColumn = QStringLiteral("项目名称");
     s.nextNumber = ContractParts::numbering(DocKind::ClaimItem);
     s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };

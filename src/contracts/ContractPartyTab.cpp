@@ -108,17 +108,18 @@ ContractPartyTab::ContractPartyTab(QWidget* form)
          }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    const std::vector<int> widths{1000, 1000, 2000, 1000, 2500, 3000, 3000, 2000, 2000, 2500};
-    FlexGrid* grid = ContractParts::grid(
-        this, QStringLiteral("MSFZT"),
-        QStringLiteral(" 编号|^分包商名称|^电话|^地址|^银行|^银行帐号|^备注|^法人代表|^法人职务|^邮政编号"),
-        widths);
+    const QList<ListColumn> columns = {
+        {QStringLiteral(" 编号"), 1000},     {QStringLiteral("^分包商名称"), 1000},
+        {QStringLiteral("^电话"), 2000},     {QStringLiteral("^地址"), 1000},
+        {QStringLiteral("^银行"), 2500},     {QStringLiteral("^银行帐号"), 3000},
+        {QStringLiteral("^备注"), 3000},     {QStringLiteral("^法人代表"), 2000},
+        {QStringLiteral("^法人职务"), 2000}, {QStringLiteral("^邮政编号"), 2500}};
+    FlexGrid* grid = ContractParts::grid(this, QStringLiteral("MSFZT"), columns);
 
     MasterRegisterList::Setup s;
     s.fields = contractPartyFields();
     s.panel = inputs;
-    s.format = grid->formatString();
-    s.widths = widths;
+    s.columns(columns);
     s.focusOnAddColumn = QStringLiteral("分包商名称");
     s.nextNumber = ContractParts::numbering(DocKind::ContractParty);
     s.prepare = [this] { return m_list->mode() != MasterRegisterList::None; };

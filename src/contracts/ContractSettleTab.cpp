@@ -28,9 +28,12 @@
 using namespace ContractParts;
 
 namespace {
-const QString kStatementFormat = QStringLiteral(
-    "^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单|^合同结算单");
-const std::vector<int> kStatementWidths{1500, 1500, 1200, 1200, 1200, 1200, 1200, 1500};
+// The statement sheet's columns, all under the one title.
+const QList<ListColumn> kSettleStatement = {
+    {QStringLiteral("^合同结算单"), 1500}, {QStringLiteral("^合同结算单"), 1500},
+    {QStringLiteral("^合同结算单"), 1200}, {QStringLiteral("^合同结算单"), 1200},
+    {QStringLiteral("^合同结算单"), 1200}, {QStringLiteral("^合同结算单"), 1200},
+    {QStringLiteral("^合同结算单"), 1200}, {QStringLiteral("^合同结算单"), 1500}};
 const QString kSettleSite = QStringLiteral("工地名称");
 const QString kSettleContract = QStringLiteral("合同编号");
 const QString kSettleParty = QStringLiteral("姓名");
@@ -144,7 +147,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("PicJS"));
-    m_statement = grid(m_panel, QStringLiteral("MSFJS"), kStatementFormat, kStatementWidths, false);
+    m_statement = grid(m_panel, QStringLiteral("MSFJS"), kSettleStatement, false);
     auto* pl = new QVBoxLayout(m_panel);
     pl->addWidget(new QLabel(QStringLiteral("合同结算明细"), m_panel));
     pl->addWidget(m_statement);
@@ -181,7 +184,7 @@ void ContractSettleTab::resetAll() {
 void ContractSettleTab::reset() {
     resetAll();
     FormParts::switchButtons(m_bar->actions(), {u"查询", u"刷新"}, {u"结算", u"重新结算", u"删除", u"预览"});
-    fill(m_statement, kStatementFormat, kStatementWidths, {});
+    fill(m_statement, kSettleStatement, {});
 }
 
 void ContractSettleTab::showSettled(bool settled) {
@@ -335,7 +338,7 @@ void ContractSettleTab::fillStatement() {
     const auto rows =
         ContractStore::statement(text(kSettleContract), text(kSettleParty), text(QStringLiteral("合同金额")),
                                  text(QStringLiteral("质保金")), text(kSettled));
-    fill(m_statement, kStatementFormat, kStatementWidths, {});
+    fill(m_statement, kSettleStatement, {});
     m_statement->setMergeCells(FlexGrid::Merge::Free);
     m_statement->setMergeRow(0, true);
     for (int i = 1; i < rows.size(); ++i) {

@@ -147,6 +147,14 @@ void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
     g->setRow(0);
 }
 
+FlexGrid* grid(QWidget* page, const QString& name, const QList<ListColumn>& columns, bool fixedFirstColumn) {
+    return grid(page, name, listFormat(columns), listTwips(columns), fixedFirstColumn);
+}
+
+void fill(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
+    fill(g, listFormat(columns), listTwips(columns), rows);
+}
+
 MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {
     s.trimCells = true;
     s.tellSaved = [](const StoreOutcome& o) {

@@ -79,6 +79,10 @@ using FormParts::toolbar;
 FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const std::vector<int>& widths,
                bool fixedFirstColumn = true);
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths, const QList<QStringList>& rows);
+// The same from the list's columns, each declared once.
+FlexGrid* grid(QWidget* page, const QString& name, const QList<ListColumn>& columns,
+               bool fixedFirstColumn = true);
+void fill(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows);
 
 // A register list on a tab of 分包合同管理, owned by `form`: its grid under the inputs, a row
 // chosen by a click or a move, a failed save told as "保存数据库失败！"; what is typed on the tab

@@ -70,10 +70,6 @@ QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
 } // namespace
 
 DocEntryForm::DocEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
-    if (!m_setup.list.isEmpty()) {
-        m_setup.listFormat = listFormat(m_setup.list);
-        m_setup.listWidths = listWidths(m_setup.list);
-    }
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
     buildFrame();
@@ -341,8 +337,8 @@ void DocEntryForm::resetLines() {
 }
 
 void DocEntryForm::resetList() {
-    FormParts::resetList(m_found.list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
-                         m_setup.docSpec->key, m_setup.listNoColumn);
+    FormParts::resetList(m_found.list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->key,
+                         m_setup.listNoColumn);
 }
 
 void DocEntryForm::clearDocument() {

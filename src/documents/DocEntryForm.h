@@ -83,13 +83,9 @@ public:
         int lineRows = 50;
         int keyColumn = 0;          // the line cell that puts a line in use
         bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
-        QString listFormat;         // MSF
-        QList<int> listWidths;
-        // MSF's columns, each with its caption and width; when given, listFormat and listWidths
-        // are read off it.
-        QList<ListColumn> list;
-        int listNoColumn = 1;                            // the MSF column holding the document number
-        QString listNote;                                // the note above the list
+        QList<ListColumn> list;     // MSF's columns, each with its caption and width
+        int listNoColumn = 1;       // the MSF column holding the document number
+        QString listNote;           // the note above the list
         QString listButton = QStringLiteral("查询结果"); // Toolbar2's one button, back to the list
         QString
             printTemplate; // "rkdBig": A4, and "rkdBig(zs)" for continuous paper; empty: 打印 prints nothing

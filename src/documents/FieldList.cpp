@@ -264,27 +264,6 @@ followingList(const FieldSet& set, const QString& first, const QString& message,
     };
 }
 
-QString listFormat(const QList<ListColumn>& columns) {
-    QStringList captions;
-    for (const ListColumn& c : columns)
-        captions << c.caption;
-    return captions.join(u'|');
-}
-
-QList<int> listWidths(const QList<ListColumn>& columns) {
-    QList<int> widths;
-    for (const ListColumn& c : columns)
-        widths << c.width;
-    return widths;
-}
-
-QStringList listStoredColumns(const QList<ListColumn>& columns) {
-    QStringList stored;
-    for (const ListColumn& c : columns)
-        stored << c.column;
-    return stored;
-}
-
 QList<QStringList> FieldSet::listRows(const QList<QVariantMap>& records) const {
     int width = 0;
     for (const HeaderField& f : m_fields)

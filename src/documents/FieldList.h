@@ -2,6 +2,7 @@
 
 #include "common/InputFilters.h"
 #include "dialogs/PickedMaterial.h"
+#include "documents/ListColumn.h"
 
 #include <QHash>
 #include <QList>
@@ -82,22 +83,6 @@ struct HeaderField {
     Qt::Alignment align{}; // of a text box's text; none: the box's own
     QString rowName{};     // objectName of the row of the field and its button; empty: none
 };
-
-// One column of a form's list, declared once: its caption led by the grid's alignment mark ("^"
-// centred, ">" right, none left), its width in twips (0: carried unseen) and the stored column it
-// shows (empty: the list's own, such as 序号).
-//
-//   {QStringLiteral("^编号"), 1300, Col::ToolLoan::no}
-struct ListColumn {
-    QString caption;
-    int width = 1000;
-    QString column{};
-};
-
-// The list's FormatString, its widths and its stored columns, each read off its one list.
-QString listFormat(const QList<ListColumn>& columns);
-QList<int> listWidths(const QList<ListColumn>& columns);
-QStringList listStoredColumns(const QList<ListColumn>& columns);
 
 // A list register's record number and date as every register shows them: the number "Txt(0)"
 // given by the numbering, the date "Txt(1)" of today with its calendar button "Command1(0)";

@@ -8,6 +8,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/DateUtil.h"
 #include "core/db/SchemaDef.h"
+#include "documents/ListColumn.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -329,16 +330,17 @@ void fitColumn(QWidget* field, const QString& table, const QString& column) {
         b->lineEdit()->setMaxLength(c->size);
 }
 
-void resetList(FlexGrid* list, const QString& format, const QList<int>& widths, const QString& table,
-               const QString& key, int keyColumn) {
+void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& table, const QString& key,
+               int keyColumn) {
     list->clear();
     list->setRows(1);
     list->setFixedRows(1);
     list->setFixedCols(0);
-    list->setFormatString(format);
+    list->setFormatString(listFormat(columns));
     const QString number = widestNumber(table, key);
-    for (int c = 0; c < widths.size(); ++c)
-        list->setColWidthForFont(c, widths.at(c), c == keyColumn ? number : QString());
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns.at(c).width != ListColumn::kOwnWidth)
+            list->setColWidthForFont(c, columns.at(c).width, c == keyColumn ? number : QString());
 }
 
 bool refuse(const QString& message, QWidget* focus) {

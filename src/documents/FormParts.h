@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 class FlexGrid;
+struct ListColumn;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -122,8 +123,8 @@ QString widestNumber(const QString& table, const QString& key);
 void fitColumn(QWidget* field, const QString& table, const QString& column);
 // The list of found records emptied, with its titles and widths; the key column as wide as
 // the widest document number.
-void resetList(FlexGrid* list, const QString& format, const QList<int>& widths, const QString& table,
-               const QString& key, int keyColumn);
+void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& table, const QString& key,
+               int keyColumn);
 // An editable combo box of a form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
 // A date box's text as stored ("2014-6-1" → "2014-06-01"); empty stays empty.

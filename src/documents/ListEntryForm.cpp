@@ -31,12 +31,8 @@ namespace {
 const QString kGiveUpQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
 } // namespace
 
-ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent) : EntryDialog(parent), m_setup(setup) {
-    if (!m_setup.list.isEmpty()) {
-        m_setup.listFormat = listFormat(m_setup.list);
-        m_setup.listWidths = listWidths(m_setup.list);
-        m_setup.listColumns = listStoredColumns(m_setup.list);
-    }
+ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
+    : EntryDialog(parent), m_setup(setup), m_listColumns(listStoredColumns(setup.list)) {
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
 
@@ -194,7 +190,7 @@ void ListEntryForm::clearFields() {
 }
 
 int ListEntryForm::columnOf(const QString& column) const {
-    return int(m_setup.listColumns.indexOf(column));
+    return int(m_listColumns.indexOf(column));
 }
 
 void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
@@ -211,13 +207,13 @@ void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, 
 
 void ListEntryForm::resetList() {
     m_filling = true;
-    FormParts::resetList(m_list, m_setup.listFormat, m_setup.listWidths, m_setup.docSpec->table,
-                         m_setup.docSpec->number, columnOf(m_setup.docSpec->number));
+    FormParts::resetList(m_list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->number,
+                         columnOf(m_setup.docSpec->number));
     for (int c : std::as_const(m_setup.moneyCols))
         m_list->setColKind(c, ColumnKind::Money);
     // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
-    for (int c = 0; c < m_setup.listWidths.size(); ++c)
-        if (m_setup.listWidths.at(c) == 0) m_list->setColWidth(c, 0);
+    for (int c = 0; c < m_setup.list.size(); ++c)
+        if (m_setup.list.at(c).width == 0) m_list->setColWidth(c, 0);
     m_selected = -1;
     m_filling = false;
 }
@@ -250,8 +246,8 @@ QList<QVariantMap> ListEntryForm::listRows() const {
 
 QStringList ListEntryForm::entryCells() const {
     QStringList cells;
-    for (int c = 1; c < m_setup.listColumns.size(); ++c)
-        cells << FieldAccess::text(field(m_setup.listColumns.at(c)));
+    for (int c = 1; c < m_listColumns.size(); ++c)
+        cells << FieldAccess::text(field(m_listColumns.at(c)));
     return cells;
 }
 
@@ -300,8 +296,8 @@ void ListEntryForm::followCurrentRow() {
 void ListEntryForm::selectRow(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     m_selected = row;
-    for (int c = 1; c < m_setup.listColumns.size(); ++c)
-        FieldAccess::setText(field(m_setup.listColumns.at(c)), m_list->textMatrix(row, c));
+    for (int c = 1; c < m_listColumns.size(); ++c)
+        FieldAccess::setText(field(m_listColumns.at(c)), m_list->textMatrix(row, c));
     if (!m_newList) m_mode = Modifying;
     setRowButtons(-1, -1, -1, 1, -1);
     setButtons(-1, -1, 1, 1, -1);
@@ -512,20 +508,20 @@ bool ListEntryForm::exportList() {
     Excel::Layout layout;
     layout.headerRows = m_list->fixedRows();
     for (int c = 0; c < m_list->cols(); ++c) {
-        const QString column = m_setup.listColumns.value(c);
+        const QString column = m_listColumns.value(c);
         const DocField* field = nullptr;
         if (m_setup.docSpec)
             for (const DocField& f : m_setup.docSpec->columns)
                 if (f.column == column) field = &f;
-        layout.kinds << ((c < m_setup.listColumns.size() && column.isEmpty()) ||
+        layout.kinds << ((c < m_listColumns.size() && column.isEmpty()) ||
                                  (field && field->type == FieldType::Number)
                              ? ColumnKind::Number
                              : ColumnKind::Text);
     }
     // The hidden columns are left out, the last first; each row is cut as it is written.
     QList<int> hidden;
-    for (int c = int(m_setup.listWidths.size()) - 1; c >= 0; --c)
-        if (m_setup.listWidths.at(c) == 0) {
+    for (int c = int(m_setup.list.size()) - 1; c >= 0; --c)
+        if (m_setup.list.at(c).width == 0) {
             hidden << c;
             if (c < layout.kinds.size()) layout.kinds.removeAt(c);
         }

@@ -40,12 +40,8 @@ public:
         QString caption;
         QString heading; // the title over the fields; empty: the caption
         const RegisterSpec* docSpec = nullptr;
-        QString listFormat; // 序号 first
-        QList<int> listWidths;
-        QList<int> moneyCols;    // list columns of money besides those whose title says 金额
-        QStringList listColumns; // the register column of each list column ("" for 序号)
-        // MSH's columns, each with its caption, width and register column; when given, the three
-        // lists above are read off it.
+        QList<int> moneyCols; // list columns of money besides those whose title says 金额
+        // MSH's columns, 序号 first, each with its caption, width and register column ("" for 序号).
         QList<ListColumn> list;
         QString printTemplate; // with a "(zs)" layout; empty: the register prints nothing
         QString printQuestion;
@@ -154,6 +150,7 @@ private:
     bool takeInEntry();
 
     Setup m_setup;
+    QStringList m_listColumns; // the register column of each list column
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;
     QList<QPushButton*> m_cmd;       // Cmd(0) … Cmd(4), Cmd(5) when exportable

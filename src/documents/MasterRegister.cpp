@@ -87,6 +87,11 @@ void MasterRegisterList::Setup::bindBar(const QList<QAction*>& bar) {
             if (a->objectName() == QString::fromUtf8(caption)) buttons[role] = a;
 }
 
+void MasterRegisterList::Setup::columns(const QList<ListColumn>& list) {
+    format = listFormat(list);
+    widths = listTwips(list);
+}
+
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
     : QObject(parent), m_grid(grid), m_setup(std::move(setup)), m_work(new UnsavedWork(this)) {
     takeFields();

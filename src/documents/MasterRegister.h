@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
 #include "documents/FieldList.h"
@@ -34,7 +35,7 @@ class UnsavedWork;
 // lists and lays out their widgets; what is left in the form is what only it does.
 //
 //   MasterRegisterList::Setup s;
-//   s.format = QStringLiteral("^编号|^名称");
+//   s.columns({{QStringLiteral("^编号"), 800}, {QStringLiteral("^名称"), 2000}});
 //   s.fields = {{.column = "编号", .name = "Txt(0)", .role = HeaderField::Role::Number, .listColumn = 0},
 //               {.column = "名称", .name = "Txt(1)", .required = "名称不能为空！", .listColumn = 1}};
 //   s.next = [] { return Store::nextNo(); };
@@ -98,6 +99,8 @@ public:
         QString format;          // the list's FormatString
         std::vector<int> widths; // twips
         int cols = 0;            // when the format does not give them all
+        // The format and widths read off the list's columns, each declared once.
+        void columns(const QList<ListColumn>& list);
         // The inputs a chosen row fills, by the list column they show; trimmed when told.
         std::vector<std::pair<int, QWidget*>> cells;
         bool trimCells = false;
@@ -273,6 +276,15 @@ template <class R> Member<R> member(QDate R::*m) {
             [m](R& r, const QString& t) {
                 r.*m = QDate::fromString(t.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
             }};
+}
+// A text taken trimmed.
+template <class R> Member<R> trimmedText(QString R::*m) {
+    return {[m](const R& r) { return r.*m; }, [m](R& r, const QString& t) { r.*m = t.trimmed(); }};
+}
+// A typed day taken as stored ("2014-3-1" → "2014-03-01"); empty when it is not a day.
+template <class R> Member<R> storedDay(QString R::*m) {
+    return {[m](const R& r) { return r.*m; },
+            [m](R& r, const QString& t) { r.*m = DateUtil::toDbDate(t.trimmed()); }};
 }
 // A flag shown as `on` or `off`; it is set by a text that reads `on`.
 template <class R>

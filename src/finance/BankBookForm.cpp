@@ -3,7 +3,6 @@
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "core/common/DateUtil.h"
 #include "core/db/Numbering.h"
 #include "core/finance/BankStore.h"
 #include "dialogs/GeneralChooser.h"
@@ -77,7 +76,8 @@ const QString kMoveUse = QStringLiteral("备注1");
 const QString kMoveNote = QStringLiteral("备注");
 const QString kMoveSite = QStringLiteral("工地名称");
 
-QList<HeaderField> accountFields() {
+// An account's columns: listed, entered and read into the record.
+RecordColumns<BankStore::Account> accountColumns() {
     const QString table = QStringLiteral("银行帐户");
     HeaderField no = registerField(kBankNo, QStringLiteral("TxtZH(0)"), QStringLiteral("编号"), 0, 0, 0);
     no.role = HeaderField::Role::Number;
@@ -89,14 +89,33 @@ QList<HeaderField> accountFields() {
     account.table = bank.table = table;
     HeaderField balance =
         registerField(kBalance, QStringLiteral("TxtZH(3)"), QStringLiteral("期初余额"), 1, 2, 3);
-    QList<HeaderField> f{no, account, bank, balance};
-    for (HeaderField& h : f)
-        if (h.column != kBankNo) h.required = kEmpty;
-    return f;
+    for (HeaderField* h : {&account, &bank, &balance})
+        h->required = kEmpty;
+    return {{.column = kBankNo,
+             .caption = QStringLiteral("^编号"),
+             .width = 1500,
+             .member = member(&BankStore::Account::no),
+             .field = no},
+            {.column = kAccount,
+             .caption = QStringLiteral("^帐户"),
+             .width = 3000,
+             .member = member(&BankStore::Account::account),
+             .field = account},
+            {.column = kAccountBank,
+             .caption = QStringLiteral("^银行名称"),
+             .width = 2500,
+             .member = member(&BankStore::Account::bank),
+             .field = bank},
+            {.column = kBalance,
+             .caption = QStringLiteral("^期初帐户余额"),
+             .width = 2500,
+             .member = member(&BankStore::Account::balance),
+             .field = balance}};
 }
 
-// In the order they were always made (Tab's) and are checked; laid out three to a row.
-QList<HeaderField> movementFields(std::function<void(QWidget*)> pickAccount) {
+// A movement's columns after the list's 序号; the inputs in the order they were always made
+// (Tab's) and are checked, laid out three to a row.
+RecordColumns<BankStore::Movement> movementColumns(std::function<void(QWidget*)> pickAccount) {
     const QString table = QStringLiteral("银行存款表");
     HeaderField no = registerField(kBankNo, QStringLiteral("TxtCQK(0)"), QStringLiteral("编号："), 0, 0, 1);
     no.role = HeaderField::Role::Number;
@@ -145,7 +164,61 @@ QList<HeaderField> movementFields(std::function<void(QWidget*)> pickAccount) {
     day.buttonText = QStringLiteral("...");
     day.rowName = QStringLiteral("DateRow");
     day.role = HeaderField::Role::Date;
-    return {no, amount, bank, use, note, kind, account, site, day};
+    return {{.caption = QStringLiteral("^序号"), .width = 800},
+            {.column = kBankNo,
+             .caption = QStringLiteral("^编号"),
+             .width = 2500,
+             .member = member(&BankStore::Movement::no),
+             .field = no,
+             .entry = 0},
+            {.column = kMoveKind,
+             .caption = QStringLiteral("^类别"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::kind),
+             .field = kind,
+             .entry = 5},
+            {.column = kMoveAmount,
+             .caption = QStringLiteral("^金额"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::amount),
+             .field = amount,
+             .entry = 1},
+            {.column = kMoveDate,
+             .caption = QStringLiteral("^日期"),
+             .width = 2500,
+             .member = storedDay(&BankStore::Movement::date),
+             .field = day,
+             .entry = 8},
+            {.column = kMoveAccount,
+             .caption = QStringLiteral("^银行帐户"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::account),
+             .field = account,
+             .entry = 6},
+            {.column = kMoveBank,
+             .caption = QStringLiteral("^银行名称"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::bank),
+             .field = bank,
+             .entry = 2},
+            {.column = kMoveUse,
+             .caption = QStringLiteral("^备注1"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::use),
+             .field = use,
+             .entry = 3},
+            {.column = kMoveNote,
+             .caption = QStringLiteral("^备注"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::note),
+             .field = note,
+             .entry = 4},
+            {.column = kMoveSite,
+             .caption = QStringLiteral("^工地名称"),
+             .width = 2000,
+             .member = member(&BankStore::Movement::site),
+             .field = site,
+             .entry = 7}};
 }
 
 } // namespace
@@ -187,16 +260,12 @@ QWidget* BankBookForm::buildAccounts() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
-    s.fields = accountFields();
+    accountColumns().declare(s);
     s.panel = panel;
-    s.format = QStringLiteral("^编号|^帐户|^银行名称|^期初帐户余额");
-    s.widths = {1500, 3000, 2500, 2500};
     s.focusOnAddColumn = kAccount;
     s.nextText = [] { return newNo(DocKind::BankAccount); };
     s.store = [this](Mode m) {
-        const MasterRegisterList* l = m_accounts;
-        const BankStore::Account a{l->text(kBankNo), l->text(kAccount), l->text(kAccountBank),
-                                   Num::Decimal::parse(l->text(kBalance).trimmed())};
+        const BankStore::Account a = accountColumns().read(*m_accounts);
         return m == MasterRegisterList::Add ? BankStore::addAccount(a) : BankStore::updateAccount(a);
     };
     s.remove = [this] { return BankStore::removeAccount(m_accounts->text(kBankNo)); };
@@ -224,7 +293,7 @@ QWidget* BankBookForm::buildMovements() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
-    s.fields = movementFields([this](QWidget*) {
+    movementColumns([this](QWidget*) {
         GeneralChooser::withPick(
             ChooserMode::BankAccount,
             [this](const ChooserPick& p) {
@@ -232,10 +301,8 @@ QWidget* BankBookForm::buildMovements() {
                 m_movements->setText(kMoveBank, p.name);
             },
             {.showAdd = false}, this);
-    });
+    }).declare(s);
     s.panel = panel;
-    s.format = QStringLiteral("^序号|^编号|^类别|^金额|^日期|^银行帐户|^银行名称|^备注1|^备注|^工地名称");
-    s.widths = {800, 2500, 2000, 2000, 2500, 2000, 2000, 2000, 2000, 2000};
     s.focusOnAddColumn = kMoveSite;
     s.check = [this] { return InputFilters::DateTextCheck(m_movements->line(kMoveDate)); };
     s.nextText = [] { return newNo(DocKind::BankMovement); };
@@ -246,16 +313,7 @@ QWidget* BankBookForm::buildMovements() {
                                                                           : QStringLiteral("用途"));
     };
     s.store = [this](Mode m) {
-        const MasterRegisterList* l = m_movements;
-        const BankStore::Movement mv{l->text(kBankNo),
-                                     l->text(kMoveKind),
-                                     Num::Decimal::parse(l->text(kMoveAmount).trimmed()),
-                                     DateUtil::toDbDate(l->text(kMoveDate).trimmed()),
-                                     l->text(kMoveAccount),
-                                     l->text(kMoveBank),
-                                     l->text(kMoveUse),
-                                     l->text(kMoveNote),
-                                     l->text(kMoveSite)};
+        const BankStore::Movement mv = movementColumns({}).read(*m_movements);
         return m == MasterRegisterList::Add ? BankStore::addMovement(mv) : BankStore::updateMovement(mv);
     };
     s.remove = [this] { return BankStore::removeMovement(m_movements->text(kBankNo)); };
@@ -280,10 +338,7 @@ void BankBookForm::kindChanged(const QString& kind) {
 void BankBookForm::loadAccounts() {
     bool ok = false;
     QString err;
-    QList<QStringList> rows;
-    for (const BankStore::Account& a : BankStore::accounts(&ok, &err))
-        rows.append({a.no, a.account, a.bank, a.balance.text()});
-    m_accounts->load(rows);
+    m_accounts->load(accountColumns().rows(BankStore::accounts(&ok, &err)));
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
     m_accounts->clearEntry();
     m_accounts->setMode(MasterRegisterList::None);
@@ -293,10 +348,9 @@ void BankBookForm::loadAccounts() {
 void BankBookForm::loadMovements() {
     bool ok = false;
     QString err;
-    QList<QStringList> rows;
-    for (const BankStore::Movement& m : BankStore::movements(&ok, &err))
-        rows.append({QString::number(rows.size() + 1), m.no, m.kind, m.amount.text(), m.date, m.account,
-                     m.bank, m.use, m.note, m.site});
+    QList<QStringList> rows = movementColumns({}).rows(BankStore::movements(&ok, &err));
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r][0] = QString::number(r + 1);
     m_movements->load(rows);
     if (!ok) Prompt::failure(QStringLiteral("读取数据出现错误！"), err);
     // The site stays for the next movement.

@@ -73,8 +73,9 @@ QWidget* CashBookForm::buildOpenings() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
-    s.format = QStringLiteral("^序号|^工地名称|^现金期初余额");
-    s.widths = {1000, 2500, 2500};
+    s.columns({{QStringLiteral("^序号"), 1000},
+               {QStringLiteral("^工地名称"), 2500},
+               {QStringLiteral("^现金期初余额"), 2500}});
     s.cells = {{1, m_site}, {2, m_amount}};
     s.focusOnAdd = m_site;
     s.clearOnAdd = {m_site, m_amount};

@@ -9,6 +9,7 @@
 #include "core/db/Sql.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/DayBookFrame.h"
+#include "documents/ListColumn.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,17 +28,30 @@ namespace {
 
 struct GridCode {
     const char* code;
-    const char* format;
-    std::vector<int> widths;
+    QList<ListColumn> columns;
 };
 
-// clang-format off
 const GridCode kGrids[3] = {
-    {"MonthTj", "^序号|^月份|^借方金额|^贷方金额|^余额", {1000, 1500, 2000, 2000, 2000}},
-    {"DateTj", "^序号|^日期|^借方金额|^贷方金额|^余额", {1000, 2000, 2000, 2000, 2000}},
-    {"DateMx", "^序号|^摘要|^借方金额|^贷方金额|^余额|^单据号码", {800, 2500, 2000, 2000, 2000, 2000}},
+    {"MonthTj",
+     {{QStringLiteral("^序号"), 1000},
+      {QStringLiteral("^月份"), 1500},
+      {QStringLiteral("^借方金额"), 2000},
+      {QStringLiteral("^贷方金额"), 2000},
+      {QStringLiteral("^余额"), 2000}}},
+    {"DateTj",
+     {{QStringLiteral("^序号"), 1000},
+      {QStringLiteral("^日期"), 2000},
+      {QStringLiteral("^借方金额"), 2000},
+      {QStringLiteral("^贷方金额"), 2000},
+      {QStringLiteral("^余额"), 2000}}},
+    {"DateMx",
+     {{QStringLiteral("^序号"), 800},
+      {QStringLiteral("^摘要"), 2500},
+      {QStringLiteral("^借方金额"), 2000},
+      {QStringLiteral("^贷方金额"), 2000},
+      {QStringLiteral("^余额"), 2000},
+      {QStringLiteral("^单据号码"), 2000}}},
 };
-// clang-format on
 
 const QString kOpeningRow = QStringLiteral("期初 ");
 const QString kTotal = QStringLiteral("合计");
@@ -143,8 +157,7 @@ void DayBookPanel::resetGrid(const QString& code) {
         const QSignalBlocker quiet(g);
         g->clear();
         g->setRows(1);
-        g->setFormatString(QString::fromUtf8(kGrids[i].format));
-        g->setColWidthsForFont(kGrids[i].widths);
+        setListColumns(g, kGrids[i].columns);
     }
 }
 

@@ -5,12 +5,12 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
-#include "core/common/DateUtil.h"
 #include "core/documents/ListStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/ContractFormParts.h"
 #include "documents/FormParts.h"
+#include "documents/MasterRegister.h"
 #include "finance/LoanTab.h"
 
 #include <QComboBox>
@@ -29,11 +29,59 @@
 
 namespace {
 
-const QString kLoanGrid =
-    QStringLiteral("^序号|^编号|^借款日期|^借款类别|^借款人|^借款金额|^借款方式|^经办人|^工地名称|^备注");
-const QString kRepayGrid =
-    QStringLiteral("^序号|^编号|^还款日期|^还款类别|^还款人|^还款金额|^还款方式|^经办人|^工地名称|^备注");
-const std::vector<int> kQueryWidths{1500, 2000, 1800, 2500, 1500, 1800, 1500, 1800, 1800, 2000};
+using LoanFilter = Loans::QueryFilter;
+using MasterRegister::storedDay;
+using MasterRegister::trimmedText;
+
+const QString kLoanWord = QStringLiteral("借款");
+const QString kRepayWord = QStringLiteral("还款");
+
+// The columns of a query grid, titled by its word.
+QList<ListColumn> loanQueryColumns(const QString& word) {
+    const QString w = QStringLiteral("^") + word;
+    return {{QStringLiteral("^序号"), 1500},     {QStringLiteral("^编号"), 2000},
+            {w + QStringLiteral("日期"), 1800},  {w + QStringLiteral("类别"), 2500},
+            {w + QStringLiteral("人"), 1500},    {w + QStringLiteral("金额"), 1800},
+            {w + QStringLiteral("方式"), 1500},  {QStringLiteral("^经办人"), 1800},
+            {QStringLiteral("^工地名称"), 1800}, {QStringLiteral("^备注"), 2000}};
+}
+
+HeaderField conditionBox(int i, const QString& label, int row, int col, const QStringList& items = {}) {
+    return {.name = QStringLiteral("CmbTj(%1)").arg(i),
+            .kind = HeaderField::Kind::Combo,
+            .label = label,
+            .row = row,
+            .col = col,
+            .items = items};
+}
+HeaderField conditionDay(int i, const QString& label) {
+    return {.name = QStringLiteral("TxtTj(%1)").arg(i), .label = label, .row = 1 + i, .col = 2};
+}
+
+// The query's conditions, each read into the filter member it sets (the document type only
+// chooses the lists of the others).
+const RecordColumns<LoanFilter> kLoanConditions{
+    {.column = QStringLiteral("单据类型"),
+     .field = conditionBox(0, QStringLiteral("查询单据类型"), 0, 0,
+                           {QStringLiteral("借款单"), QStringLiteral("还款单")})},
+    {.column = QStringLiteral("单据类别"),
+     .member = trimmedText(&LoanFilter::kind),
+     .field = conditionBox(1, QStringLiteral("单据类别"), 1, 0)},
+    {.column = QStringLiteral("单据号"),
+     .member = trimmedText(&LoanFilter::no),
+     .field = conditionBox(2, QStringLiteral("单据号"), 2, 0)},
+    {.column = QStringLiteral("借款对象"),
+     .member = trimmedText(&LoanFilter::person),
+     .field = conditionBox(3, QStringLiteral("借款对象："), 3, 0)},
+    {.column = QStringLiteral("工地名称"),
+     .member = trimmedText(&LoanFilter::site),
+     .field = conditionBox(4, QStringLiteral("工地名称"), 0, 2)},
+    {.column = QStringLiteral("开始日期"),
+     .member = storedDay(&LoanFilter::from),
+     .field = conditionDay(0, QStringLiteral("统计开始日期："))},
+    {.column = QStringLiteral("结束日期"),
+     .member = storedDay(&LoanFilter::to),
+     .field = conditionDay(1, QStringLiteral("统计结束日期："))}};
 
 } // namespace
 
@@ -93,18 +141,20 @@ QWidget* LoanForm::buildQuery() {
     auto* frame = new QGroupBox(QStringLiteral("统计查询条件"), page);
     frame->setObjectName(QStringLiteral("Frm"));
     auto* g = new QGridLayout(frame);
-    const QStringList labels{QStringLiteral("查询单据类型"), QStringLiteral("单据类别"),
-                             QStringLiteral("单据号"), QStringLiteral("借款对象：")};
-    for (int i = 0; i < 4; ++i)
-        m_cond[i] = ContractParts::combo(
-            g, QStringLiteral("CmbTj(%1)").arg(i), labels[i], i, 0,
-            i == 0 ? QStringList{QStringLiteral("借款单"), QStringLiteral("还款单")} : QStringList{});
+    m_conditions.create(frame, kLoanConditions.fields());
+    for (const HeaderField& f : m_conditions.fields()) {
+        g->addWidget(m_conditions.labelOf(f.name), f.row, f.col);
+        g->addWidget(m_conditions.widgetOf(f), f.row, f.col + 1);
+        InputFilters::focusColour(m_conditions.widgetOf(f));
+    }
+    for (int i = 0; i < 5; ++i)
+        m_cond[i] = m_conditions.combo(QStringLiteral("CmbTj(%1)").arg(i));
+    // no document type chosen until the user picks one
+    m_cond[0]->setCurrentIndex(-1);
+    m_cond[0]->setEditText(QString());
     g->addWidget(new QLabel(QStringLiteral("(借款人或还款人)"), frame), 4, 1);
-    m_cond[4] = ContractParts::combo(g, QStringLiteral("CmbTj(4)"), QStringLiteral("工地名称"), 0, 2);
     for (int i = 0; i < 2; ++i) {
-        m_dates[i] = ContractParts::text(
-            g, QStringLiteral("TxtTj(%1)").arg(i),
-            i == 0 ? QStringLiteral("统计开始日期：") : QStringLiteral("统计结束日期："), 1 + i, 2);
+        m_dates[i] = m_conditions.line(QStringLiteral("TxtTj(%1)").arg(i));
         auto* pick = DialogWidgets::datePickButton(QStringLiteral("DTP(%1)").arg(i), m_dates[i], frame);
         pick->setFocusPolicy(Qt::ClickFocus);
         g->addWidget(pick, 1 + i, 4);
@@ -125,12 +175,13 @@ QWidget* LoanForm::buildQuery() {
     auto* rv = new QVBoxLayout(results);
     rv->addWidget(new QLabel(QStringLiteral("借款还款统计明细"), results));
     rv->addWidget(new QLabel(QStringLiteral("借款明细"), results));
-    m_grids[0] = ContractParts::grid(results, QStringLiteral("MSFMX(1)"), kLoanGrid, kQueryWidths, false);
+    m_grids[0] = ContractParts::grid(results, QStringLiteral("MSFMX(1)"), loanQueryColumns(kLoanWord), false);
     rv->addWidget(m_grids[0], 1);
     rv->addWidget(new QLabel(QStringLiteral("还款明细(如果员工借款还款的(并选择借款对象作为查询条件之一）,"
                                             "该明细中将包含工资单中还款记录)"),
                              results));
-    m_grids[1] = ContractParts::grid(results, QStringLiteral("MSFMX(2)"), kRepayGrid, kQueryWidths, false);
+    m_grids[1] =
+        ContractParts::grid(results, QStringLiteral("MSFMX(2)"), loanQueryColumns(kRepayWord), false);
     rv->addWidget(m_grids[1], 1);
     auto* v = new QVBoxLayout(page);
     v->addWidget(frame);
@@ -182,17 +233,8 @@ bool LoanForm::eventFilter(QObject* watched, QEvent* e) {
 void LoanForm::runQuery() {
     for (QLineEdit* d : m_dates)
         if (!d->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(d)) return;
-    Loans::QueryFilter f;
-    f.kind = m_cond[1]->currentText().trimmed();
-    f.no = m_cond[2]->currentText().trimmed();
-    f.person = m_cond[3]->currentText().trimmed();
-    f.site = m_cond[4]->currentText().trimmed();
-    f.from =
-        m_dates[0]->text().trimmed().isEmpty() ? QString() : DateUtil::toDbDate(m_dates[0]->text().trimmed());
-    f.to =
-        m_dates[1]->text().trimmed().isEmpty() ? QString() : DateUtil::toDbDate(m_dates[1]->text().trimmed());
     QString err;
-    const auto grids = Loans::query(f, &err);
+    const auto grids = Loans::query(kLoanConditions.read(m_conditions), &err);
     if (!grids) {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return;
@@ -200,8 +242,8 @@ void LoanForm::runQuery() {
     const auto toList = [](const std::vector<QStringList>& rows) {
         return QList<QStringList>(rows.begin(), rows.end());
     };
-    ContractParts::fill(m_grids[0], kLoanGrid, kQueryWidths, toList(grids->loans));
-    ContractParts::fill(m_grids[1], kRepayGrid, kQueryWidths, toList(grids->repayments));
+    ContractParts::fill(m_grids[0], loanQueryColumns(kLoanWord), toList(grids->loans));
+    ContractParts::fill(m_grids[1], loanQueryColumns(kRepayWord), toList(grids->repayments));
 }
 
 void LoanForm::clearQuery() {
@@ -211,6 +253,6 @@ void LoanForm::clearQuery() {
     m_cond[0]->setEditText(QString());
     for (QLineEdit* d : m_dates)
         d->clear();
-    ContractParts::fill(m_grids[0], kLoanGrid, kQueryWidths, {});
-    ContractParts::fill(m_grids[1], kRepayGrid, kQueryWidths, {});
+    ContractParts::fill(m_grids[0], loanQueryColumns(kLoanWord), {});
+    ContractParts::fill(m_grids[1], loanQueryColumns(kRepayWord), {});
 }

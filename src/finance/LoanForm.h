@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FieldList.h"
 #include "documents/FormParts.h"
 
 class FlexGrid;
@@ -33,6 +34,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     LoanTab* m_entry[2] = {};
+    FieldSet m_conditions;      // the query's conditions
     QComboBox* m_cond[5] = {};  // CmbTj(0) … CmbTj(4)
     QLineEdit* m_dates[2] = {}; // TxtTj(0), TxtTj(1)
     FlexGrid* m_grids[2] = {};  // MSFMX(1), MSFMX(2)

@@ -41,17 +41,22 @@ const QString kLoanNote = QStringLiteral("备注");
 const QString kLoanBank = QStringLiteral("银行");
 const QString kLoanAccount = QStringLiteral("银行帐号");
 
-QString format(LoanKind d) {
-    return d == LoanKind::Loan
-               ? QStringLiteral("^编号|^借款日期|^借款类别|^借款人|^借款金额|^大写|^借款方式|^经办人|"
-                                "^工地名称|^备注|^银行|^银行帐号")
-               : QStringLiteral("^编号|^还款日期|^还款类别|^还款人|^还款金额|^大写|^还款方式|^经办人|"
-                                "^工地名称|^备注|^银行|^银行帐号");
-}
-std::vector<int> widths(LoanKind d) {
-    return d == LoanKind::Loan
-               ? std::vector<int>{1500, 2000, 1800, 2000, 2500, 1500, 1800, 1800, 1800, 2000, 1800, 2000}
-               : std::vector<int>{1500, 2000, 1800, 2500, 1500, 1800, 1500, 1800, 1800, 2000, 1800, 2000};
+// The list's columns; the kind's own are titled by its word (借款 / 还款).
+QList<ListColumn> loanColumns(LoanKind d, const QString& word) {
+    const bool loan = d == LoanKind::Loan;
+    const QString w = QStringLiteral("^") + word;
+    return {{QStringLiteral("^编号"), 1500},
+            {w + QStringLiteral("日期"), 2000},
+            {w + QStringLiteral("类别"), 1800},
+            {w + QStringLiteral("人"), loan ? 2000 : 2500},
+            {w + QStringLiteral("金额"), loan ? 2500 : 1500},
+            {QStringLiteral("^大写"), loan ? 1500 : 1800},
+            {w + QStringLiteral("方式"), loan ? 1800 : 1500},
+            {QStringLiteral("^经办人"), 1800},
+            {QStringLiteral("^工地名称"), 1800},
+            {QStringLiteral("^备注"), 2000},
+            {QStringLiteral("^银行"), 1800},
+            {QStringLiteral("^银行帐号"), 2000}};
 }
 
 // The tab's fields in Tab's order, each with the list column it shows; all emptied on 添加.
@@ -131,7 +136,8 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     auto* panel = new QWidget(this);
     panel->setObjectName(loan() ? QStringLiteral("Picture1(1)") : QStringLiteral("Picture1(0)"));
     auto* g = new QGridLayout(panel);
-    auto* grid = ContractParts::grid(this, QStringLiteral("MSF") + t, format(kind), widths(kind), false);
+    const QList<ListColumn> columns = loanColumns(kind, word());
+    auto* grid = ContractParts::grid(this, QStringLiteral("MSF") + t, columns, false);
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_bar);
     v->addWidget(panel);
@@ -141,8 +147,7 @@ LoanTab::LoanTab(Loans::DocKind kind, QWidget* parent) : QWidget(parent), m_kind
     MasterRegisterList::Setup s;
     s.fields = loanFields(kind, word());
     s.panel = panel;
-    s.format = format(kind);
-    s.widths = widths(kind);
+    s.columns(columns);
     s.trimCells = true;
     s.nextText = [this] {
         QString why;

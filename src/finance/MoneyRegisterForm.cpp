@@ -41,25 +41,21 @@ ListEntryForm::Setup registerSetup(Kind k) {
     s.name = expense ? QStringLiteral("其它支出登记") : QStringLiteral("入帐登记");
     s.caption = expense ? QStringLiteral("其它支出登记") : QStringLiteral("收款登记");
     s.docSpec = &MoneyRecords::registerSpec(k);
-    s.listFormat = expense
-                       ? QStringLiteral("^序号|^编号|^发生日期|^支出金额|^事由|^工地名称|^项目名称|^付款方式|"
-                                        "^银行|^银行帐号|^经办人")
-                       : QStringLiteral("^序号|^编号|^发生日期|^收款金额|^备注|^工地名称|^收款科目|^收款方式|"
-                                        "^银行|^银行帐号|^经办人");
-    s.listWidths = {1000, 1800, 2000, 2000, 4000, 1700, expense ? 1500 : 1700, expense ? 1200 : 1500,
-                    2000, 2000, 1500};
     const QString amount = expense ? QStringLiteral("费用") : QStringLiteral("金额");
-    s.listColumns = {QString(),
-                     QStringLiteral("编号"),
-                     QStringLiteral("日期"),
-                     amount,
-                     expense ? QStringLiteral("事由") : QStringLiteral("备注"),
-                     QStringLiteral("工地名称"),
-                     QStringLiteral("项目"),
-                     expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式"),
-                     QStringLiteral("银行"),
-                     QStringLiteral("银行帐号"),
-                     QStringLiteral("经办人")};
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1800, QStringLiteral("编号")},
+              {QStringLiteral("^发生日期"), 2000, QStringLiteral("日期")},
+              {expense ? QStringLiteral("^支出金额") : QStringLiteral("^收款金额"), 2000, amount},
+              {expense ? QStringLiteral("^事由") : QStringLiteral("^备注"), 4000,
+               expense ? QStringLiteral("事由") : QStringLiteral("备注")},
+              {QStringLiteral("^工地名称"), 1700, QStringLiteral("工地名称")},
+              {expense ? QStringLiteral("^项目名称") : QStringLiteral("^收款科目"), expense ? 1500 : 1700,
+               QStringLiteral("项目")},
+              {expense ? QStringLiteral("^付款方式") : QStringLiteral("^收款方式"), expense ? 1200 : 1500,
+               expense ? QStringLiteral("付款方式") : QStringLiteral("收款方式")},
+              {QStringLiteral("^银行"), 2000, QStringLiteral("银行")},
+              {QStringLiteral("^银行帐号"), 2000, QStringLiteral("银行帐号")},
+              {QStringLiteral("^经办人"), 1500, QStringLiteral("经办人")}};
     s.printTemplate = expense ? QStringLiteral("qtzcd(zs)") : QStringLiteral("skd(zs)");
     s.printAsksPaper = false;
     s.printQuestion = expense ? QStringLiteral("是否打印其它支出单") : QStringLiteral("是否打印收款单");

@@ -9,6 +9,7 @@
 #include "core/documents/ListStore.h"
 #include "core/lending/LendingQueryStore.h"
 #include "dialogs/FieldAccess.h"
+#include "documents/ListColumn.h"
 #include "stock/StockLedgerForm.h"
 
 #include <QAction>
@@ -21,11 +22,22 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kLendingFormat =
-    QStringLiteral("^序号|^编号|^借用日期|^品名|^规格|^借用数量|^已还数量|^借用人|^最终归还人|"
-                   "^归还标志|^工地名称|^借(领)用部门|^制单人");
-const QList<int> kLoadWidths{1500, 1300, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
-const QList<int> kResetWidths{1000, 2000, 2400, 2000, 2500, 2000, 1300, 2500, 2000, 1500, 2000, 2000, 1500};
+// The list's columns; the form opens with 序号 wider and 编号 narrower than a reset leaves them.
+QList<ListColumn> lendingColumns(bool opening) {
+    return {{QStringLiteral("^序号"), opening ? 1500 : 1000},
+            {QStringLiteral("^编号"), opening ? 1300 : 2000},
+            {QStringLiteral("^借用日期"), 2400},
+            {QStringLiteral("^品名"), 2000},
+            {QStringLiteral("^规格"), 2500},
+            {QStringLiteral("^借用数量"), 2000},
+            {QStringLiteral("^已还数量"), 1300},
+            {QStringLiteral("^借用人"), 2500},
+            {QStringLiteral("^最终归还人"), 2000},
+            {QStringLiteral("^归还标志"), 1500},
+            {QStringLiteral("^工地名称"), 2000},
+            {QStringLiteral("^借(领)用部门"), 2000},
+            {QStringLiteral("^制单人"), 1500}};
+}
 } // namespace
 
 LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
@@ -70,7 +82,7 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     m_grid->setObjectName(QStringLiteral("MSF"));
     m_grid->setSelection(FlexGrid::Selection::Row);
     m_grid->setSortOnHeaderClick(true);
-    resetGrid(kLoadWidths);
+    resetGrid(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -89,12 +101,11 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     FormSize::fitOnScreen(this, QSize(1100, 620));
 }
 
-void LendingQueryForm::resetGrid(const QList<int>& widths) {
+void LendingQueryForm::resetGrid(bool opening) {
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setFormatString(kLendingFormat);
+    setListColumns(m_grid, lendingColumns(opening));
     m_grid->setNumberCols({0, 5, 6}); // 序号, 借用数量, 已还数量
-    m_grid->setColWidthsForFont(std::vector<int>(widths.begin(), widths.end()));
 }
 
 void LendingQueryForm::clearConditions() {
@@ -106,11 +117,11 @@ void LendingQueryForm::clearConditions() {
 
 void LendingQueryForm::clearAll() {
     clearConditions();
-    resetGrid(kResetWidths);
+    resetGrid(false);
 }
 
 bool LendingQueryForm::query() {
-    resetGrid(kResetWidths);
+    resetGrid(false);
     const auto t = [this](int i) { return box(i)->currentText(); };
     const LendingQueryStore::Criteria c{
         t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), m_date[0]->text(), m_date[1]->text()};

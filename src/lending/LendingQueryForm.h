@@ -23,7 +23,7 @@ protected:
 
 private:
     void clearConditions();
-    void resetGrid(const QList<int>& widths);
+    void resetGrid(bool opening); // the list emptied to its header, as opened or reset
     QComboBox* box(int i) const { return criteria.at(i); }
 
     FlexGrid* m_grid;

@@ -23,11 +23,15 @@
 
 namespace {
 
-const QString kReturnFormat =
-    QStringLiteral("^序号|^编号|^日期|^品名|^规格|>数量|^借用人|^制单人|^归还标志|^备注|^工地名称|"
-                   "^借(领)用部门|^归还人|^归还日期|^单位");
-const QList<int> kReturnWidths{1000, 1300, 1400, 1000, 1000, 1400, 1400, 1300,
-                               1300, 1300, 1500, 2000, 1500, 2000, 1500};
+const QList<ListColumn> kReturnList = {
+    {QStringLiteral("^序号"), 1000},     {QStringLiteral("^编号"), 1300},
+    {QStringLiteral("^日期"), 1400},     {QStringLiteral("^品名"), 1000},
+    {QStringLiteral("^规格"), 1000},     {QStringLiteral(">数量"), 1400},
+    {QStringLiteral("^借用人"), 1400},   {QStringLiteral("^制单人"), 1300},
+    {QStringLiteral("^归还标志"), 1300}, {QStringLiteral("^备注"), 1300},
+    {QStringLiteral("^工地名称"), 1500}, {QStringLiteral("^借(领)用部门"), 2000},
+    {QStringLiteral("^归还人"), 1500},   {QStringLiteral("^归还日期"), 2000},
+    {QStringLiteral("^单位"), 1500}};
 const QString kFilled = QStringLiteral("填写项目不能为空！");
 const QString kReturnLoans = QStringLiteral("借用表");
 
@@ -169,8 +173,7 @@ void ReturnForm::arrangeTabOrder() {
 }
 
 void ReturnForm::resetList() {
-    FormParts::resetList(m_list, kReturnFormat, kReturnWidths, QStringLiteral("借用表"),
-                         QStringLiteral("编号"), 1);
+    FormParts::resetList(m_list, kReturnList, QStringLiteral("借用表"), QStringLiteral("编号"), 1);
     m_list->setNumberCols({0, 5}); // 序号, 数量
 }
 

@@ -20,14 +20,13 @@ PlanViewForm::Setup combinedSetup() {
     s.buttons = {QStringLiteral("查询"), QStringLiteral("保存"), QStringLiteral("计划合并"),
                  QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"),
                  QStringLiteral("退出")};
-    s.lineHeaders = {
-        QStringLiteral("序号"),         QStringLiteral("品名"),      QStringLiteral("规格"),
-        QStringLiteral("单位"),         QStringLiteral("计划数量"),  QStringLiteral("计划单价(元)"),
-        QStringLiteral("计划金额(元)"), QStringLiteral("到货数量"),  QStringLiteral("到货平均单价"),
-        QStringLiteral("到货金额"),     QStringLiteral("未到货数量")};
-    s.lineWidths = {700, 1400, 1500, 900, 1300, 1450, 1450, 1300, 1400, 1300, 1300};
+    s.lines = {{QStringLiteral("^序号"), 700},          {QStringLiteral("^品名"), 1400},
+               {QStringLiteral("^规格"), 1500},         {QStringLiteral("^单位"), 900},
+               {QStringLiteral("^计划数量"), 1300},     {QStringLiteral("^计划单价(元)"), 1450},
+               {QStringLiteral("^计划金额(元)"), 1450}, {QStringLiteral("^到货数量"), 1300},
+               {QStringLiteral("^到货平均单价"), 1400}, {QStringLiteral("^到货金额"), 1300},
+               {QStringLiteral("^未到货数量"), 1300}};
     s.lineRows = 200;
-    s.listWidths = {1000, 2000, 2500, 2500, 1500, 2000, 1800, 3000};
     s.listNotes = {QStringLiteral("注意：首先选择工具条上的查找功能，查询出符合需要的采购计划再进行操作。"),
                    QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细")};
     s.searchKind = DocSearchKind::PlanCombined;

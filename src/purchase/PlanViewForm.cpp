@@ -19,8 +19,11 @@
 
 namespace {
 
-const QString kListFormat =
-    QStringLiteral("^序号|^计划编号|^工地名称|^计划名称|^物资类别|^计划日期|^计划人|备注");
+// The list of found plans, alike in both views.
+const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^计划编号"), 2000},
+                                     {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^计划名称"), 2500},
+                                     {QStringLiteral("^物资类别"), 1500}, {QStringLiteral("^计划日期"), 2000},
+                                     {QStringLiteral("^计划人"), 1800},   {QStringLiteral("备注"), 3000}};
 
 // The header as the list shows a plan: field, list column, label.
 struct HeaderCell {
@@ -120,18 +123,12 @@ void PlanViewForm::resetView() {
     m_lines->setRows(1);
     m_lines->setFixedRows(1);
     m_lines->setFixedCols(0);
-    QStringList titles;
-    for (const QString& h : m_setup.lineHeaders)
-        titles << QLatin1Char('^') + h;
-    m_lines->setFormatString(titles.join(QLatin1Char('|')));
-    for (int c = 0; c < m_setup.lineWidths.size(); ++c)
-        m_lines->setColWidthForFont(c, m_setup.lineWidths.at(c));
+    setListColumns(m_lines, m_setup.lines);
     m_lines->setRows(m_setup.lineRows + 1);
     for (int r = 1; r < m_lines->rows(); ++r)
         m_lines->setTextMatrix(r, 0, QString::number(r));
     SetGridColor(m_lines);
-    FormParts::resetList(m_found.list, kListFormat, m_setup.listWidths, QStringLiteral("采购计划表"),
-                         QStringLiteral("编号"), 1);
+    FormParts::resetList(m_found.list, kPlanList, QStringLiteral("采购计划表"), QStringLiteral("编号"), 1);
     m_panel->setEnabled(false);
     m_found.panel->hide();
     m_found.toolbar2->hide();

@@ -24,11 +24,9 @@ class PlanViewForm : public EntryDialog {
 public:
     struct Setup {
         QString name, caption, heading;
-        QStringList buttons; // Toolbar1's captions, in order; 计算器 and 退出 act on their own
-        QStringList lineHeaders;
-        QList<int> lineWidths;
+        QStringList buttons;     // Toolbar1's captions, in order; 计算器 and 退出 act on their own
+        QList<ListColumn> lines; // the line grid's columns
         int lineRows = 50;
-        QList<int> listWidths;
         QStringList listNotes;
         DocSearchKind searchKind = DocSearchKind::PlanExecution;
     };

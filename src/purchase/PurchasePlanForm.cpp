@@ -51,8 +51,10 @@ DocEntryForm::Setup planSetup() {
     s.lineRows = 49;
     s.keyColumn = C::Name;
     s.keepLineCount = true;
-    s.listFormat = QStringLiteral("^序号|^计划编号|^工地名称|^计划名称|^物资类别|^计划日期|^计划人|备注");
-    s.listWidths = {1000, 2000, 2200, 2200, 1500, 1800, 1600, 2800};
+    s.list = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^计划编号"), 2000},
+              {QStringLiteral("^工地名称"), 2200}, {QStringLiteral("^计划名称"), 2200},
+              {QStringLiteral("^物资类别"), 1500}, {QStringLiteral("^计划日期"), 1800},
+              {QStringLiteral("^计划人"), 1600},   {QStringLiteral("备注"), 2800}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细");
     s.printTemplate = QStringLiteral("jh");
     s.printQuestion = QStringLiteral("是否打印计划单");

@@ -13,6 +13,7 @@
 #include "core/sitelog/DiaryStore.h"
 #include "dialogs/DialogWidgets.h"
 #include "documents/FormParts.h"
+#include "documents/ListColumn.h"
 #include "documents/UnsavedWork.h"
 
 #include <QComboBox>
@@ -163,8 +164,8 @@ DiaryForm::DiaryForm(QWidget* parent) : QDialog(parent) {
     m_msf->setSortOnHeaderClick(true);
     m_msf->setFixedRows(1);
     m_msf->setRows(1);
-    m_msf->setFormatString(QStringLiteral("^年|^月|^日"));
-    m_msf->setColWidthsForFont({1000, 600, 600});
+    setListColumns(
+        m_msf, {{QStringLiteral("^年"), 1000}, {QStringLiteral("^月"), 600}, {QStringLiteral("^日"), 600}});
     connect(m_msf, &FlexGrid::cellClicked, this, [this](int r, int) { showPage(r); });
     connect(m_msf, &FlexGrid::currentCellChanged, this, [this](int r, int) { showPage(r); });
     m_cmbGd = FormParts::comboBox(QStringLiteral("CmbGd"), this);

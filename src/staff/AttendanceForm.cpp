@@ -37,8 +37,9 @@ using namespace AttendanceParts;
 
 namespace {
 
-const QString kEntryFormat = QStringLiteral("^部门名称|^姓名|^出勤|^事假|^病假|^加班");
-const std::vector<int> kEntryWidths = {2000, 2200, 1200, 1200, 1200, 1200};
+const QList<ListColumn> kEntryColumns = {
+    {QStringLiteral("^部门名称"), 2000}, {QStringLiteral("^姓名"), 2200}, {QStringLiteral("^出勤"), 1200},
+    {QStringLiteral("^事假"), 1200},     {QStringLiteral("^病假"), 1200}, {QStringLiteral("^加班"), 1200}};
 const QString kNoDate = QStringLiteral("考勤日期不能为空！,请选择考勤日期！");
 const QString kDate = QStringLiteral("日期");
 
@@ -224,8 +225,7 @@ void AttendanceForm::resetEntryGrid() {
     m_editors->hideAll();
     m_grid->setRows(1);
     m_grid->setFixedRows(1);
-    m_grid->setFormatString(kEntryFormat);
-    m_grid->setColWidthsForFont(kEntryWidths);
+    setListColumns(m_grid, kEntryColumns);
 }
 
 void AttendanceForm::reject() {

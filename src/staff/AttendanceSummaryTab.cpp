@@ -75,16 +75,12 @@ bool AttendanceSummaryTab::summarise() {
         Prompt::failure(QStringLiteral("汇总考勤出现错误！"), err);
         return false;
     }
-    QString format = QStringLiteral(" ^部门|^姓名");
-    std::vector<int> widths = {1200, 1200};
-    for (int d = 1; d <= sheet->days; ++d) {
-        format += QStringLiteral("|^%1").arg(d);
-        widths.push_back(300);
-    }
-    format += QStringLiteral("|^合计");
+    QList<ListColumn> columns = {{QStringLiteral(" ^部门"), 1200}, {QStringLiteral("^姓名"), 1200}};
+    for (int d = 1; d <= sheet->days; ++d)
+        columns.append({QStringLiteral("^%1").arg(d), 300});
+    columns.append({QStringLiteral("^合计"), ListColumn::kOwnWidth});
     m_sheet->setCols(sheet->days + 3);
-    m_sheet->setFormatString(format);
-    m_sheet->setColWidthsForFont(widths);
+    setListColumns(m_sheet, columns);
     if (sheet->lines.isEmpty()) {
         Prompt::message(QStringLiteral("没有符合条件的考勤记录，请核实或重新选择查询条件！"));
         return false;

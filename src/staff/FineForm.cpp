@@ -21,9 +21,17 @@ DocEntryForm::Setup fineSetup() {
     s.caption = QStringLiteral("罚款单");
     s.docSpec = &FineStore::docSpec();
     s.noLines = true;
-    s.listFormat =
-        QStringLiteral("^序号|^编号|^工地名称|^部门|^姓名|^备注|^罚款金额|^大写|^付款方式|^日期|^经办制单人");
-    s.listWidths = {1000, 1800, 1900, 1500, 1500, 1500, 3500, 2500, 2000, 2000};
+    s.list = {{QStringLiteral("^序号"), 1000},
+              {QStringLiteral("^编号"), 1800},
+              {QStringLiteral("^工地名称"), 1900},
+              {QStringLiteral("^部门"), 1500},
+              {QStringLiteral("^姓名"), 1500},
+              {QStringLiteral("^备注"), 1500},
+              {QStringLiteral("^罚款金额"), 3500},
+              {QStringLiteral("^大写"), 2500},
+              {QStringLiteral("^付款方式"), 2000},
+              {QStringLiteral("^日期"), 2000},
+              {QStringLiteral("^经办制单人"), ListColumn::kOwnWidth}};
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     // One layout for both papers: the paper is asked, the voucher is the same.
     s.printTemplate = QStringLiteral("fakd(zs)");

@@ -110,9 +110,17 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
 
     MasterRegisterList::Setup s;
     s.fields = staffFields();
-    s.format = QStringLiteral(
-        "^员工编号|^姓名|^身份证|^部门|^电话|^住址|^到岗日期|^工资类型|^基本工资|^欠款金额|^备注");
-    s.widths = {1500, 1500, 2300, 1800, 1500, 1800, 1800, 1200, 1500, 1800, 2000};
+    s.columns({{QStringLiteral("^员工编号"), 1500},
+               {QStringLiteral("^姓名"), 1500},
+               {QStringLiteral("^身份证"), 2300},
+               {QStringLiteral("^部门"), 1800},
+               {QStringLiteral("^电话"), 1500},
+               {QStringLiteral("^住址"), 1800},
+               {QStringLiteral("^到岗日期"), 1800},
+               {QStringLiteral("^工资类型"), 1200},
+               {QStringLiteral("^基本工资"), 1500},
+               {QStringLiteral("^欠款金额"), 1800},
+               {QStringLiteral("^备注"), 2000}});
     s.trimCells = true;
     s.trimRequired = true;
     s.badDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");

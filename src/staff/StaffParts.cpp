@@ -1,5 +1,7 @@
 #include "staff/StaffParts.h"
 
+#include <utility>
+
 namespace StaffParts {
 
 HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,
@@ -15,14 +17,14 @@ HeaderField entryField(const char* column, const char* name, const char* label, 
                        .clearedOnCancel = true};
 }
 
-ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc) {
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc, QList<ListColumn> list) {
     ListEntryForm::Setup s;
     s.name = name;
     s.caption = name;
     s.docSpec = &desc;
-    s.listColumns = {QString()};
-    for (const DocField& f : desc.columns)
-        s.listColumns << f.column;
+    for (qsizetype c = 1; c < list.size(); ++c)
+        list[c].column = desc.columns.value(c - 1).column;
+    s.list = std::move(list);
     s.printQuestion = QStringLiteral("是否打印工资单");
     s.continueQuestion = QStringLiteral("是否继续添加");
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");

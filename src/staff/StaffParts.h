@@ -12,8 +12,9 @@ namespace StaffParts {
 HeaderField entryField(const char* column, const char* name, const char* label, int row, int col,
                        bool required = false, HeaderField::Kind kind = HeaderField::Kind::Text);
 
-// What the two wage registers' lists share: the list columns of the register's own columns, the
-// wage slip's question and the empty list's message; the form adds the rest.
-ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc);
+// What the two wage registers' lists share: the list's columns (序号, then each showing the
+// register's own column in its order), the wage slip's question and the empty list's message;
+// the form adds the rest.
+ListEntryForm::Setup wageListSetup(const QString& name, const RegisterSpec& desc, QList<ListColumn> list);
 
 } // namespace StaffParts

@@ -25,12 +25,17 @@ namespace {
 
 ListEntryForm::Setup wageSetup() {
     ListEntryForm::Setup s =
-        StaffParts::wageListSetup(QStringLiteral("工资表登记"), WageStore::paymentSpec());
-    s.listFormat =
-        QStringLiteral("^序号|^编号|^发生日期|^姓名|^工种|^付款方式|^支取金额|^备注|^大写|^银行|^银行帐号|^"
-                       "票据号码|^工地名称|^应付年份|^应付月份|^未还借款|^基本工资|^奖金|^扣款|^天数");
-    s.listWidths = {1000, 1800, 1900, 1500, 1500, 1500, 3500, 2500, 2000, 2000,
-                    2000, 2000, 1500, 1000, 1000, 2000, 2000, 1500, 1500, 1500};
+        StaffParts::wageListSetup(QStringLiteral("工资表登记"), WageStore::paymentSpec(),
+                                  {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^编号"), 1800},
+                                   {QStringLiteral("^发生日期"), 1900}, {QStringLiteral("^姓名"), 1500},
+                                   {QStringLiteral("^工种"), 1500},     {QStringLiteral("^付款方式"), 1500},
+                                   {QStringLiteral("^支取金额"), 3500}, {QStringLiteral("^备注"), 2500},
+                                   {QStringLiteral("^大写"), 2000},     {QStringLiteral("^银行"), 2000},
+                                   {QStringLiteral("^银行帐号"), 2000}, {QStringLiteral("^票据号码"), 2000},
+                                   {QStringLiteral("^工地名称"), 1500}, {QStringLiteral("^应付年份"), 1000},
+                                   {QStringLiteral("^应付月份"), 1000}, {QStringLiteral("^未还借款"), 2000},
+                                   {QStringLiteral("^基本工资"), 2000}, {QStringLiteral("^奖金"), 1500},
+                                   {QStringLiteral("^扣款"), 1500},     {QStringLiteral("^天数"), 1500}});
     s.moneyCols = {15, 16, 17, 18}; // 未还借款, 基本工资, 奖金, 扣款
     s.printTemplate = QStringLiteral("fkdgz");
     s.save = WageStore::savePayments;

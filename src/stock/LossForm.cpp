@@ -37,9 +37,13 @@ using namespace MasterRegister;
 
 namespace {
 
-const QString kFormat = QStringLiteral(
-    "^报损编号|^报损日期|^工地名称|^材料类别|^品名|^规格|^单位|^报损数量|^报损单价|^报损金额|^报损人|^备注");
-const std::vector<int> kWidths = {1500, 1500, 1600, 1500, 1500, 2000, 2000, 800, 2000, 1000, 2000, 1000};
+const QList<ListColumn> kLossColumns = {
+    {QStringLiteral("^报损编号"), 1500}, {QStringLiteral("^报损日期"), 1500},
+    {QStringLiteral("^工地名称"), 1600}, {QStringLiteral("^材料类别"), 1500},
+    {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 2000},
+    {QStringLiteral("^单位"), 2000},     {QStringLiteral("^报损数量"), 800},
+    {QStringLiteral("^报损单价"), 2000}, {QStringLiteral("^报损金额"), 1000},
+    {QStringLiteral("^报损人"), 2000},   {QStringLiteral("^备注"), 1000}};
 const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                  QStringLiteral("租赁材料")};
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
@@ -174,11 +178,9 @@ QWidget* LossForm::buildEntryTab() {
     return page;
 }
 
-QWidget* LossForm::buildQueryTab() {
+RecordColumns<LossStore::Criteria> LossForm::criteria() {
     using K = HeaderField::Kind;
-    auto* page = new QWidget(this);
-    auto* frame = new QGroupBox(QStringLiteral("查询条件"), page);
-    frame->setObjectName(QStringLiteral("Frm"));
+    using C = LossStore::Criteria;
     // A date typed, or given by the picker DTPTJ(i) beside it.
     const auto day = [](int i, const QString& label, int col) {
         return HeaderField{.name = QStringLiteral("KSRQ(%1)").arg(i),
@@ -193,51 +195,71 @@ QWidget* LossForm::buildQueryTab() {
                                return d;
                            }};
     };
+    return {
+        {.column = kLossSite,
+         .member = member(&C::site),
+         .field = HeaderField{.name = QStringLiteral("CmbTj(0)"),
+                              .kind = K::Combo,
+                              .label = QStringLiteral("  工地名称 (或项目名称)："),
+                              .fill = [] { return ListStore::sitesByNumber(); }}},
+        {.column = kLossNo,
+         .member = member(&C::no),
+         .field =
+             HeaderField{.name = QStringLiteral("CmbTj(1)"),
+                         .kind = K::Combo,
+                         .label = QStringLiteral("报损编号："),
+                         .col = 2,
+                         .fill = [this] { return LossStore::numbers(criterion(kLossSite)->currentText()); }}},
+        {.column = kLossCategory,
+         .member = member(&C::category),
+         .field = HeaderField{.name = QStringLiteral("CmbTj(2)"),
+                              .kind = K::Combo,
+                              .label = QStringLiteral("材料大类："),
+                              .col = 4,
+                              .items = kCategories}},
+        {.column = kLossName,
+         .member = member(&C::name),
+         .field = HeaderField{.name = QStringLiteral("CmbTj(3)"),
+                              .kind = K::Combo,
+                              .label = QStringLiteral("品名："),
+                              .row = 1,
+                              .button = QStringLiteral("CmdLoad(1)"),
+                              .choose = [this](QWidget*) { pickForQuery(); },
+                              .picked = MaterialValue::Name,
+                              .fill = [this] { return lossProductsOf(criterion(kLossCategory)); }}},
+        {.column = kLossGrade,
+         .member = member(&C::grade),
+         .field =
+             HeaderField{
+                 .name = QStringLiteral("CmbTj(4)"),
+                 .kind = K::Combo,
+                 .label = QStringLiteral("规格："),
+                 .row = 1,
+                 .col = 2,
+                 .picked = MaterialValue::Grade,
+                 .fill = [this] { return lossGradesOf(criterion(kLossCategory), criterion(kLossName)); }}},
+        {.column = kLossPerson,
+         .member = member(&C::person),
+         .field = HeaderField{.name = QStringLiteral("CmbTj(5)"),
+                              .kind = K::Combo,
+                              .label = QStringLiteral("报损人："),
+                              .row = 1,
+                              .col = 4,
+                              .fill = [] { return ListStore::staff(); }}},
+        {.column = QStringLiteral("开始日期"),
+         .member = storedDay(&C::from),
+         .field = day(0, QStringLiteral("开始日期："), 0)},
+        {.column = QStringLiteral("结束日期"),
+         .member = storedDay(&C::to),
+         .field = day(1, QStringLiteral("结束日期："), 2)}};
+}
+
+QWidget* LossForm::buildQueryTab() {
+    auto* page = new QWidget(this);
+    auto* frame = new QGroupBox(QStringLiteral("查询条件"), page);
+    frame->setObjectName(QStringLiteral("Frm"));
     auto* grid = new QGridLayout;
-    m_query.build(frame, grid,
-                  {{.column = kLossSite,
-                    .name = QStringLiteral("CmbTj(0)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("  工地名称 (或项目名称)："),
-                    .fill = [] { return ListStore::sitesByNumber(); }},
-                   {.column = kLossNo,
-                    .name = QStringLiteral("CmbTj(1)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("报损编号："),
-                    .col = 2,
-                    .fill = [this] { return LossStore::numbers(criterion(kLossSite)->currentText()); }},
-                   {.column = kLossCategory,
-                    .name = QStringLiteral("CmbTj(2)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("材料大类："),
-                    .col = 4,
-                    .items = kCategories},
-                   {.column = kLossName,
-                    .name = QStringLiteral("CmbTj(3)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("品名："),
-                    .row = 1,
-                    .button = QStringLiteral("CmdLoad(1)"),
-                    .choose = [this](QWidget*) { pickForQuery(); },
-                    .picked = MaterialValue::Name,
-                    .fill = [this] { return lossProductsOf(criterion(kLossCategory)); }},
-                   {.column = kLossGrade,
-                    .name = QStringLiteral("CmbTj(4)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("规格："),
-                    .row = 1,
-                    .col = 2,
-                    .picked = MaterialValue::Grade,
-                    .fill = [this] { return lossGradesOf(criterion(kLossCategory), criterion(kLossName)); }},
-                   {.column = kLossPerson,
-                    .name = QStringLiteral("CmbTj(5)"),
-                    .kind = K::Combo,
-                    .label = QStringLiteral("报损人："),
-                    .row = 1,
-                    .col = 4,
-                    .fill = [] { return ListStore::staff(); }},
-                   day(0, QStringLiteral("开始日期："), 0),
-                   day(1, QStringLiteral("结束日期："), 2)});
+    m_query.build(frame, grid, criteria().fields());
     auto* buttons = new QHBoxLayout;
     const QList<std::pair<const char*, const char*>> named = {
         {"CmdTj", "查询"}, {"CmdClear", "重置"}, {"CmdPrint", "打印"}};
@@ -343,8 +365,7 @@ void LossForm::wireEntryList(QWidget* panel) {
     // Each text takes what its column holds.
     for (HeaderField& f : s.fields)
         f.table = LossStore::kTable;
-    s.format = kFormat;
-    s.widths = kWidths;
+    s.columns(kLossColumns);
     s.trimCells = true;
     s.focusOnAddColumn = kLossSite;
     // Whether the shown loss is stored decides between a new one and an edit, not the mode.
@@ -499,16 +520,8 @@ bool LossForm::search() {
     // A date that is not one is told, not searched as "nothing found".
     for (QLineEdit* box : {from, to})
         if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return false;
-    const LossStore::Criteria c{.site = criterion(kLossSite)->currentText(),
-                                .no = criterion(kLossNo)->currentText(),
-                                .category = criterion(kLossCategory)->currentText(),
-                                .name = criterion(kLossName)->currentText(),
-                                .grade = criterion(kLossGrade)->currentText(),
-                                .person = criterion(kLossPerson)->currentText(),
-                                .from = DateUtil::toDbDate(from->text().trimmed()),
-                                .to = DateUtil::toDbDate(to->text().trimmed())};
     QString err;
-    const auto rows = LossStore::find(c, &err);
+    const auto rows = LossStore::find(criteria().read(m_query), &err);
     if (!rows) {
         m_found->reset();
         Prompt::failure(QStringLiteral("查询信息出错！"), err);

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/stock/LossStore.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
+#include "documents/MasterRegister.h"
 
 #include <QList>
 #include <QStringList>
 #include <optional>
 
 class FlexGrid;
-class MasterRegisterList;
 class QAction;
 class QComboBox;
 class QTabWidget;
@@ -39,6 +40,8 @@ public:
 
 private:
     QWidget* buildEntryTab();
+    // The query tab's criteria: each input and the member of the search it gives.
+    RecordColumns<LossStore::Criteria> criteria();
     QWidget* buildQueryTab();
     void wireEntryList(QWidget* panel);
     void wireFoundList();

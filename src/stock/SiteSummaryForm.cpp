@@ -9,6 +9,7 @@
 #include "core/stock/StockListStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/ListColumn.h"
 #include "documents/MaterialTargets.h"
 #include "stock/StockLedgerForm.h"
 
@@ -24,15 +25,19 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kHead0 =
-    QStringLiteral("^序号|^类别|^品名|^规格|^单位|^入库汇总|^入库汇总|^入库汇总|^出库汇总|^出库汇总|"
-                   "^出库汇总|^退库汇总|^退库汇总|^退库汇总");
+// The list's columns under their first header row; the second row names each figure.
+const QList<ListColumn> kSummaryColumns = {
+    {QStringLiteral("^序号"), 800},      {QStringLiteral("^类别"), 1000},
+    {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 1200},
+    {QStringLiteral("^单位"), 800},      {QStringLiteral("^入库汇总"), 1000},
+    {QStringLiteral("^入库汇总"), 1000}, {QStringLiteral("^入库汇总"), 1000},
+    {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^出库汇总"), 1000},
+    {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1000},
+    {QStringLiteral("^退库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1200}};
 const QStringList kHead1 =
     QString::fromUtf8("序号|类别|品名|规格|单位|入库总量|入库单价|入库金额|出库总量|出库单价|"
                       "出库金额|退库总量|退库单价|退库金额")
         .split(QLatin1Char('|'));
-const std::vector<int> kSummaryWidths{800,  1000, 1500, 1200, 800,  1000, 1000,
-                                      1000, 1000, 1000, 1000, 1000, 1000, 1200};
 
 } // namespace
 
@@ -129,8 +134,7 @@ QComboBox* SiteSummaryForm::box(int index) const {
 void SiteSummaryForm::resetGrid(int rows) {
     m_grid->clear();
     m_grid->setRows(rows);
-    m_grid->setFormatString(kHead0);
-    m_grid->setColWidthsForFont(kSummaryWidths);
+    setListColumns(m_grid, kSummaryColumns);
     m_grid->gridModel()->setRowTexts(1, kHead1);
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
+#include "documents/ListColumn.h"
 #include "documents/MaterialTargets.h"
 #include "stock/StockLedgerForm.h"
 
@@ -22,9 +23,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormat = QStringLiteral(
-    "^序号|^编号|^材料类别|^材料名称|^材料规格|^库存数量|^单位|^所属库房|^单位平均价格|^库存金额");
-const std::vector<int> kWidths{900, 900, 2400, 2000, 2500, 2000, 1300, 1600, 1700, 1700};
+const QList<ListColumn> kStockColumns = {
+    {QStringLiteral("^序号"), 900},          {QStringLiteral("^编号"), 900},
+    {QStringLiteral("^材料类别"), 2400},     {QStringLiteral("^材料名称"), 2000},
+    {QStringLiteral("^材料规格"), 2500},     {QStringLiteral("^库存数量"), 2000},
+    {QStringLiteral("^单位"), 1300},         {QStringLiteral("^所属库房"), 1600},
+    {QStringLiteral("^单位平均价格"), 1700}, {QStringLiteral("^库存金额"), 1700}};
 const QString kNoCategory = QStringLiteral("请选择材料类别");
 const QString kHint = QStringLiteral(
     "如果要查看某一物资的进出明细，请在查询结果栏选种要查看的物资，然后点击主菜单上的明细安纽");
@@ -109,9 +113,8 @@ QComboBox* StockQueryForm::box(int index) const {
 void StockQueryForm::resetGrid() {
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setFormatString(kFormat);
+    setListColumns(m_grid, kStockColumns);
     m_grid->setNumberCols({0, 1, 5, 8, 9}); // 序号, 编号, 库存数量, 单位平均价格, 库存金额
-    m_grid->setColWidthsForFont(kWidths);
 }
 
 void StockQueryForm::clearAll() {

@@ -1,8 +1,11 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/FlexGrid.h"
+#include "documents/ContractFormParts.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
+#include "documents/MasterRegister.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -240,6 +243,123 @@ private slots:
         QCOMPARE(FormParts::button(bar, u"添加"), actions.at(0));
         QTest::ignoreMessage(QtWarningMsg, "no button 查询");
         QVERIFY(!FormParts::button(bar, u"查询"));
+    }
+
+    // A list's columns declared once give its titles and widths: a grid laid out from them is the
+    // grid laid out title by title, a column of kOwnWidth keeping the grid's own width.
+    void aGridIsLaidOutFromItsColumns() {
+        const QList<ListColumn> columns = {{QStringLiteral("^序号"), 800},
+                                           {QStringLiteral("名称"), 2600},
+                                           {QStringLiteral(">数量"), ListColumn::kOwnWidth},
+                                           {QStringLiteral("^备注"), 1200}};
+        FlexGrid grid;
+        setListColumns(&grid, columns);
+        FlexGrid byHand;
+        byHand.setFormatString(QStringLiteral("^序号|名称|>数量|^备注"));
+        byHand.setColWidthForFont(0, 800);
+        byHand.setColWidthForFont(1, 2600);
+        byHand.setColWidthForFont(3, 1200);
+        QCOMPARE(grid.formatString(), byHand.formatString());
+        QCOMPARE(grid.cols(), 4);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid.colWidth(c), byHand.colWidth(c));
+        FlexGrid untouched;
+        untouched.setFormatString(grid.formatString());
+        QCOMPARE(grid.colWidth(2), untouched.colWidth(2));
+    }
+
+    // The widths a grid takes in turn stop at the last one given; one left to the grid before it
+    // stays in its place.
+    void widthsInTurnEndAtTheLastGiven_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<std::vector<int>>("twips");
+        const int own = ListColumn::kOwnWidth;
+        QTest::newRow("all given") << QList<int>{1000, 0, 2000} << std::vector<int>{1000, 0, 2000};
+        QTest::newRow("last left") << QList<int>{1000, 2000, own, own} << std::vector<int>{1000, 2000};
+        QTest::newRow("inner left") << QList<int>{1000, own, 2000} << std::vector<int>{1000, own, 2000};
+        QTest::newRow("none") << QList<int>{} << std::vector<int>{};
+    }
+    void widthsInTurnEndAtTheLastGiven() {
+        QFETCH(QList<int>, widths);
+        QFETCH(std::vector<int>, twips);
+        QList<ListColumn> columns;
+        for (int w : widths)
+            columns.append({QStringLiteral("^列%1").arg(columns.size()), w});
+        QCOMPARE(listTwips(columns), twips);
+    }
+
+    // A list of found records emptied to its titles from its columns: each width as given (the
+    // key column as wide as the widest number), a column of kOwnWidth keeping the grid's own.
+    void aFoundListIsResetToItsColumns() {
+        FlexGrid list;
+        list.setRows(3);
+        const QString table = QStringLiteral("借用表"), key = QStringLiteral("编号");
+        FormParts::resetList(&list,
+                             {{QStringLiteral("^序号"), 1000},
+                              {QStringLiteral("^编号"), 800},
+                              {QStringLiteral("^备注"), ListColumn::kOwnWidth}},
+                             table, key, 1);
+        QCOMPARE(list.rows(), 1);
+        QCOMPARE(list.formatString(), QStringLiteral("^序号|^编号|^备注"));
+        FlexGrid byHand;
+        byHand.setFormatString(list.formatString());
+        const int own = byHand.colWidth(2);
+        byHand.setColWidthForFont(0, 1000);
+        byHand.setColWidthForFont(1, 800, FormParts::widestNumber(table, key));
+        QCOMPARE(list.colWidth(0), byHand.colWidth(0));
+        QCOMPARE(list.colWidth(1), byHand.colWidth(1));
+        QCOMPARE(list.colWidth(2), own);
+    }
+
+    // A register's setup takes its list's format and widths from the one column list.
+    void aRegisterSetupTakesItsColumns() {
+        MasterRegisterList::Setup s;
+        s.columns({{QStringLiteral("^编号"), 800},
+                   {QStringLiteral("^名称"), 2000, QStringLiteral("名称")},
+                   {QStringLiteral("备注"), ListColumn::kOwnWidth}});
+        QCOMPARE(s.format, QStringLiteral("^编号|^名称|备注"));
+        QCOMPARE(s.widths, (std::vector<int>{800, 2000}));
+    }
+
+    // A page's grid made and refilled from its columns: titles, each width as given, the rows.
+    void aPageGridIsMadeAndFilledFromItsColumns() {
+        QWidget page;
+        const QList<ListColumn> columns = {{QStringLiteral("^编号"), 1500}, {QStringLiteral("^名称"), 3000}};
+        FlexGrid* grid = ContractParts::grid(&page, QStringLiteral("MSFT"), columns, false);
+        QCOMPARE(grid->objectName(), QStringLiteral("MSFT"));
+        QCOMPARE(grid->formatString(), QStringLiteral("^编号|^名称"));
+        QCOMPARE(grid->colWidth(0), 1500);
+        QCOMPARE(grid->colWidth(1), 3000);
+        QCOMPARE(grid->rows(), 1);
+        ContractParts::fill(grid, columns, {{QStringLiteral("01"), QStringLiteral("甲")}});
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("甲"));
+        QCOMPARE(grid->colWidth(1), 3000);
+    }
+
+    // A record's member read from a typed text: a text trimmed, a day as stored (none when the
+    // text is not a day).
+    void aTypedTextIsTakenAsItsMemberKeepsIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("day") << QStringLiteral(" 2014-3-1 ") << QStringLiteral("2014-3-1")
+                             << QStringLiteral("2014-03-01");
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("not a day") << QStringLiteral("三月") << QStringLiteral("三月") << QString();
+    }
+    void aTypedTextIsTakenAsItsMemberKeepsIt() {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, day);
+        struct Filter {
+            QString text, day;
+        } f;
+        MasterRegister::trimmedText(&Filter::text).set(f, typed);
+        MasterRegister::storedDay(&Filter::day).set(f, typed);
+        QCOMPARE(f.text, text);
+        QCOMPARE(f.day, day);
+        QCOMPARE(MasterRegister::storedDay(&Filter::day).get(f), day);
     }
 };
 

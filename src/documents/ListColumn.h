@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class FlexGrid;
+
+// One column of a form's list, declared once: its caption led by the grid's alignment mark ("^"
+// centred, ">" right, none left), its width in twips (0: carried unseen; kOwnWidth: the grid's
+// own) and the stored column it shows (empty: the list's own, such as 序号).
+//
+//   {QStringLiteral("^编号"), 1300, Col::ToolLoan::no}
+struct ListColumn {
+    static constexpr int kOwnWidth = -1;
+    QString caption;
+    int width = 1000;
+    QString column{};
+};
+
+// The list's FormatString, its widths and its stored columns, each read off its one list.
+QString listFormat(const QList<ListColumn>& columns);
+// The widths for a grid that takes them in turn: up to the last one given, the columns after it
+// keeping the grid's own.
+std::vector<int> listTwips(const QList<ListColumn>& columns);
+QStringList listStoredColumns(const QList<ListColumn>& columns);
+// A grid's titles and widths set from its columns, each width fitted to the font; a column of
+// kOwnWidth keeps the grid's own.
+void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
