@@ -169,16 +169,16 @@ void BudgetCompareForm::compute() {
     if (const auto b = CostStore::budgets(site)) {
         const Decimal budgets[] = {b->material, b->labour, b->machine, b->other};
         for (int g = 0; g < 4; ++g)
-            m_groupRows[g].budget->setText(budgets[g].text());
+            m_groupRows[g].budget->setText(Num::moneyText(budgets[g]));
     }
     for (int g = 0; g < groups().size(); ++g) {
         Decimal actual;
         for (const auto& item : groups().at(g).items)
             actual += valueOf(m_boxes[item.second]);
-        m_groupRows[g].actual->setText(actual.text());
+        m_groupRows[g].actual->setText(Num::moneyText(actual));
     }
     const auto setRow = [](const Comparison& r) {
-        r.over->setText((valueOf(r.actual) - valueOf(r.budget)).text());
+        r.over->setText(Num::moneyText(valueOf(r.actual) - valueOf(r.budget)));
         // A rate that cannot be worked out is left empty, never the last one shown.
         const QString b = r.budget->text();
         if (Num::isNumber(b) && Num::val(b) != 0 && Num::isNumber(r.over->text()))
@@ -194,8 +194,8 @@ void BudgetCompareForm::compute() {
         actual += valueOf(r.actual);
         budget += valueOf(r.budget);
     }
-    m_totalRow.actual->setText(actual.text());
-    m_totalRow.budget->setText(budget.text());
+    m_totalRow.actual->setText(Num::moneyText(actual));
+    m_totalRow.budget->setText(Num::moneyText(budget));
     setRow(m_totalRow);
     if (!complete) Prompt::failure(CostBoxes::kIncomplete, why);
 }

@@ -216,10 +216,11 @@ void CostStatForm::compute() {
     QString why;
     bool complete = CostBoxes::computeInto(m_boxes, site, m_choice.byIssue(), &why);
     if (const CostStore::Figure f = CostStore::advancePayment(site))
-        m_boxes[Key::AdvancePayment]->setText(f.value.text());
+        m_boxes[Key::AdvancePayment]->setText(CostStore::moneyText(f.value));
     else
         CostBoxes::markFailed(m_boxes[Key::AdvancePayment], f.error);
-    m_boxes[Key::ProjectAmount]->setText(CostStore::projectBudget(site).value_or(Decimal()).text());
+    m_boxes[Key::ProjectAmount]->setText(
+        CostStore::moneyText(CostStore::projectBudget(site).value_or(Decimal())));
     Decimal total;
     for (const CostBoxes::CostColumn& c : CostBoxes::kCostColumns)
         total += Decimal::of(Num::val(m_boxes[c.key]->text()));
@@ -233,9 +234,9 @@ void CostStatForm::compute() {
 }
 
 void CostStatForm::updateProfit() {
-    m_boxes[Key::Profit]->setText((Decimal::of(Num::val(m_boxes[Key::ProjectAmount]->text())) -
-                                   Decimal::of(Num::val(m_boxes[Key::CostTotal]->text())))
-                                      .text());
+    m_boxes[Key::Profit]->setText(
+        CostStore::moneyText(Decimal::of(Num::val(m_boxes[Key::ProjectAmount]->text())) -
+                             Decimal::of(Num::val(m_boxes[Key::CostTotal]->text()))));
 }
 
 void CostStatForm::drawChart() {

@@ -125,7 +125,9 @@ void DealingsForm::showListing(const DealingsStore::Listing& l) {
     m_grid->setFormatString(l.format);
     m_grid->setColWidthsForFont(l.widths);
     for (int c = 0; c < m_grid->cols(); ++c)
-        m_grid->setColKind(c, l.numberCols.contains(c) ? ColumnKind::Number : ColumnKind::Text);
+        m_grid->setColKind(c, l.moneyCols.contains(c)    ? ColumnKind::Money
+                              : l.numberCols.contains(c) ? ColumnKind::Number
+                                                         : ColumnKind::Text);
     for (int c = 0; c < l.header.size(); ++c)
         m_grid->setTextMatrix(0, c, l.header.at(c));
     m_grid->setRows(1 + int(l.rows.size()));

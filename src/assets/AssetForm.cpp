@@ -130,6 +130,7 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
     m_tabs = frame.tabs;
     frame.panel->addWidget(new QLabel(QStringLiteral("固定资产列表："), this));
     m_left = grid(this, QStringLiteral("MSF"), leftList().format(), leftList().widths(), false);
+    m_left->setColKind(leftList().listColumn(A::depreciated), ColumnKind::Money);
     frame.panel->addWidget(m_left, 1);
     connect(m_left, &FlexGrid::cellClicked, this, [this](int r, int) { leftListClicked(r); });
 
@@ -163,6 +164,7 @@ QWidget* AssetForm::buildPurchases() {
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
     auto* list = grid(page, QStringLiteral("MSFZC"), purchaseList().format(), purchaseList().widths(), false);
+    list->setColKind(purchaseList().listColumn(A::depreciated), ColumnKind::Money);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;

@@ -9,6 +9,7 @@
 #include "core/assets/AssetStore.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
 #include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/SiteLists.h"
@@ -245,7 +246,7 @@ void AssetUseTab::computeDepreciation() {
                   qty = m_list->text(U::quantity), daily = m_list->text(U::daily);
     if (!dayOf(left).isValid() || arrived.isEmpty() || qty.trimmed().isEmpty() || daily.trimmed().isEmpty())
         return;
-    m_list->setText(U::depreciation, S::depreciationFor(qty, daily, arrived, left).text());
+    m_list->setText(U::depreciation, Num::moneyText(S::depreciationFor(qty, daily, arrived, left)));
 }
 
 bool AssetUseTab::checkLeaveDate() {

@@ -136,8 +136,8 @@ public:
     std::vector<QRect> mergedRanges();
 
     // What a column holds, for the export: Text unless a form says otherwise, or Money where a
-    // caption names an amount (FlexGridModel::isMoneyCol). A money column shows its plain numbers
-    // to the cent as they are written; set it before the rows are filled.
+    // caption names an amount (FlexGridModel::isMoneyCol). A money column shows its numbers to the
+    // cent with both places as they are written; set it before the rows are filled.
     ColumnKind colKind(int c) const;
     void setColKind(int c, ColumnKind kind);
     void setNumberCols(std::initializer_list<int> cols);

@@ -287,12 +287,13 @@ void FlexGridModel::setMoneyCol(int c, bool money) {
 
 namespace {
 
-// Never past the cent: a number that needs no more places stays as it was written.
+// To the cent with both places; a number that shows both already keeps its look (".50", as the
+// pattern "###.00" writes it).
 QString moneyCell(const QString& s) {
-    const std::optional<QString> number = Num::isNumber(s) ? s.trimmed() : Num::numberBeforeUnit(s);
-    if (!number) return s;
-    const Num::Decimal v = Num::Decimal::parse(*number);
-    return v.rounded(Num::kCent) == v ? s : Num::moneyShown(s);
+    const QString t = s.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot >= 0 && dot == t.size() - 1 - Num::kCent && Num::isNumber(t)) return s;
+    return Num::moneyShown(s);
 }
 
 } // namespace

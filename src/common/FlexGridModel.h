@@ -55,7 +55,7 @@ public:
     void setFixedCols(int n);
 
     // Out-of-range cells read as empty text; writes to them are ignored. A money column's
-    // non-fixed cell holds a plain number written into it to the cent (moneyShown).
+    // non-fixed cell holds a number written into it to the cent with both places (moneyShown).
     QString text(int r, int c) const;
     void setText(int r, int c, const QString& s);
     // The cells of a row from column 0 on; missing cells read as empty.

@@ -215,7 +215,7 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
             const Num::Decimal sum = n("合同金额") - n("质保金") + n("合同变更增项金额") -
                                      n("合同变更减项金额") - n("合同索赔金额") + n("合同奖励金额") -
                                      n("合同付款金额");
-            setText(kSettled, sum.text());
+            setText(kSettled, Num::moneyText(sum));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -608,6 +608,7 @@ void QueryPanelView::RunQuery() {
     m_results = results;
     m_shownItem = item;
     applyFillLayout(*item);
+    markShownKinds();
     m_grid->gridModel()->setRowSource(std::make_shared<ResultRows>(results, [this] { startWaiting(); }));
     m_grid->sync();
     m_orderShown = results->orderChanges();
@@ -674,6 +675,7 @@ void QueryPanelView::FillGridPage() {
     QList<QStringList> rows;
     page.fetchPage(20, &rows);
     m_grid->setCols(int(m_shownItem->page.size()));
+    markShownKinds();
     for (int k = 0; k < rows.size(); ++k)
         m_grid->addRow(rows.at(k), (m_pageStart + k) % 20 + 1);
     for (int c = 0; c < m_shownItem->pageWidths.size(); ++c) {
@@ -714,25 +716,42 @@ void QueryPanelView::Export() {
     });
 }
 
-// Each shown column's kind from the item's column it shows: the full layout's columns in order,
-// the page fill's by their field.
 Excel::Layout QueryPanelView::exportLayout() const {
     Excel::Layout layout;
     layout.headerRows = m_grid->fixedRows();
-    if (!m_shownItem) return layout;
+    layout.kinds = shownKinds();
+    return layout;
+}
+
+// Each shown column's kind from the item's column it shows: the full layout's columns in order,
+// the page fill's by their field.
+QList<ColumnKind> QueryPanelView::shownKinds() const {
+    QList<ColumnKind> kinds;
+    if (!m_shownItem) return kinds;
     const auto kindOf = [](Query::Kind k) {
-        return k == Query::Kind::Number ? ColumnKind::Number : ColumnKind::Text;
+        return k == Query::Kind::Money    ? ColumnKind::Money
+               : k == Query::Kind::Number ? ColumnKind::Number
+                                          : ColumnKind::Text;
     };
     if (m_grid->cols() == m_shownItem->columns.size()) {
         for (const Query::Column& c : m_shownItem->columns)
-            layout.kinds << kindOf(c.kind);
+            kinds << kindOf(c.kind);
     } else if (m_grid->cols() == m_shownItem->page.size()) {
         for (const Query::PageColumn& p : m_shownItem->page) {
             ColumnKind kind = ColumnKind::Text;
             for (const Query::Column& c : m_shownItem->columns)
                 if (c.field == p.field) kind = kindOf(c.kind);
-            layout.kinds << kind;
+            kinds << kind;
         }
     }
-    return layout;
+    return kinds;
+}
+
+// The item says which columns hold money, whatever their titles (and whatever the last item's were).
+void QueryPanelView::markShownKinds() {
+    const QList<ColumnKind> kinds = shownKinds();
+    for (int c = 0; c < kinds.size(); ++c) {
+        m_grid->gridModel()->setMoneyCol(c, kinds.at(c) == ColumnKind::Money);
+        m_grid->setColKind(c, kinds.at(c));
+    }
 }

@@ -70,6 +70,8 @@ private:
     void prepareGrid(const Query::Item& item);
     void applyFillLayout(const Query::Item& item);
     Excel::Layout exportLayout() const;
+    QList<ColumnKind> shownKinds() const;
+    void markShownKinds();
     void startWaiting();
     void fillMore();
     void showTotals();

@@ -334,6 +334,10 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     site.afterSave = kSavedOff;
     withButtons(Sites, site);
     m_lists[Sites] = new MasterRegisterList(grid[0], std::move(site), this);
+    // The budgets beside 预算金额 are amounts as well.
+    namespace C = Col::Site;
+    for (const ColumnName& c : {C::materialBudget, C::labourBudget, C::machineBudget, C::otherBudget})
+        grid[0]->setColKind(siteColumns().listColumn(c), ColumnKind::Money);
 
     // The three lists under a site, each from the store by the chosen site.
     auto pair = [&](List l) {

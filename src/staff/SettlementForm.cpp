@@ -159,14 +159,13 @@ bool SettlementForm::refigure() {
         Num::Decimal::parse(m_base->text()),
         hadDays ? std::optional(Num::Decimal::parse(m_days->text())) : std::nullopt, &err);
     if (!f) return false;
-    m_debt->setText(f->debt.text());
+    m_debt->setText(Num::moneyText(f->debt));
     if (f->hasAttendance) m_days->setText(f->days.text());
-    if (f->due) m_due->setText(f->due->text());
-    m_paid->setText(f->paid.text());
-    m_amount->setText(WageStore::settlementAmount(Num::Decimal::parse(m_due->text()), f->paid,
-                                                  Num::Decimal::parse(m_deduct->text()),
-                                                  Num::Decimal::parse(m_reward->text()))
-                          .text());
+    if (f->due) m_due->setText(Num::moneyText(*f->due));
+    m_paid->setText(Num::moneyText(f->paid));
+    m_amount->setText(Num::moneyText(WageStore::settlementAmount(Num::Decimal::parse(m_due->text()), f->paid,
+                                                                 Num::Decimal::parse(m_deduct->text()),
+                                                                 Num::Decimal::parse(m_reward->text()))));
     m_words->setText(AmountInWords(Num::moneyOf(m_amount->text())));
     return true;
 }

@@ -107,6 +107,7 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     auto* grid = new FlexGrid(this);
     grid->setObjectName(QStringLiteral("MSF"));
     grid->setSortOnHeaderClick(true);
+    grid->setColKind(8, ColumnKind::Money); // 基本工资
 
     MasterRegisterList::Setup s;
     s.fields = staffFields();

@@ -139,8 +139,8 @@ void WageForm::personChosen() {
     const auto person = StaffStore::byName(m_person->currentText(), &err);
     if (!person) return;
     m_trade->setEditText(person->trade);
-    m_base->setText(person->baseWage.text());
-    m_repaid->setText(GetQkJe(m_site->currentText(), person->name).value_or(Num::Decimal()).text());
+    m_base->setText(Num::moneyText(person->baseWage));
+    m_repaid->setText(Num::moneyText(GetQkJe(m_site->currentText(), person->name).value_or(Num::Decimal())));
     setDaysEnabled(person->wageType.trimmed() == QStringLiteral("日工资"));
 }
 

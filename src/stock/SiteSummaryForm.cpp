@@ -135,6 +135,9 @@ void SiteSummaryForm::resetGrid(int rows) {
     m_grid->clear();
     m_grid->setRows(rows);
     setListColumns(m_grid, kSummaryColumns);
+    // The amounts keep the summary's own formats: "###.00" in the rows, plain in the totals row.
+    for (int c : {7, 10, 13})
+        m_grid->gridModel()->setMoneyCol(c, false);
     m_grid->gridModel()->setRowTexts(1, kHead1);
 }
 

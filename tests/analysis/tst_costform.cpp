@@ -72,8 +72,8 @@ int overlapping(QWidget* form, QWidget* w) {
 }
 
 // Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
-const QString kByIssue =
-    QStringLiteral("252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000|3800|vorel|5000|185");
+const QString kByIssue = QStringLiteral(
+    "252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000.00|3800.00|vorel|5000.00|185");
 
 } // namespace
 
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(d.boxes(), kByIssue);
         d.pick({}, QStringLiteral("按入库"));
         QCOMPARE(d.boxes(),
-                 QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548.00|100000|3452|"
-                                "vorel|5000|185"));
+                 QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548.00|100000.00|3452.00|"
+                                "vorel|5000.00|185"));
     }
 
     // Each figure stands where the sheet says what it is, in a cell of its own: a cost under its
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbFs"))->currentIndex(), -1);
         d.form.chartPanel()->hide();
         d.pick({}, QStringLiteral("按出库"));
-        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0|0|vorel|0|0"));
+        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|vorel|0.00|0"));
         QVERIFY(d.form.chartPanel()->isHidden());
     }
 
@@ -265,7 +265,7 @@ private slots:
         QTest::keyClicks(d.txt(9), QStringLiteral("20a00"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
         d.txt(5)->setFocus();
-        QCOMPARE(d.txt(10)->text(), QStringLiteral("-94200"));
+        QCOMPARE(d.txt(10)->text(), QStringLiteral("-94200.00"));
         QCOMPARE(d.txt(8)->text(), QStringLiteral("96200.00"));
     }
 
@@ -299,9 +299,10 @@ private slots:
         chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), kSite);
         chooseItem(d.w<QComboBox>(QStringLiteral("CmbFs")), QStringLiteral("按出库"));
         QCOMPARE(env.prompts.texts(), QStringList());
-        QCOMPARE(d.cells(),
-                 QStringLiteral("464.5|95420|185|130.5|400|100000|0|0|64.5|-4580|185|130.5|16.13%|-4.58%|||"
-                                "96200|100400|-4200|-4.18%"));
+        QCOMPARE(
+            d.cells(),
+            QStringLiteral("464.50|95420.00|185.00|130.50|400.00|100000.00|0.00|0.00|64.50|-4580.00|185.00|"
+                           "130.50|16.13%|-4.58%|||96200.00|100400.00|-4200.00|-4.18%"));
         // Another site empties every cell and the method.
         chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), kSite);
         QCOMPARE(d.cells(), QString(19, QLatin1Char('|')));
@@ -314,8 +315,8 @@ private slots:
         env.dialogs.then(previewRead(&name, &text));
         press(&d.form, QStringLiteral("打印"));
         QCOMPARE(name, QStringLiteral("ysfx"));
-        for (const QString& s : {QStringLiteral("420.00"), QStringLiteral("812.5"), QStringLiteral("103.13%"),
-                                 QStringLiteral("制表人：vorel")})
+        for (const QString& s : {QStringLiteral("420.00"), QStringLiteral("812.50"),
+                                 QStringLiteral("103.13%"), QStringLiteral("制表人：vorel")})
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
     }
 

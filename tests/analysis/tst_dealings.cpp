@@ -61,21 +61,26 @@ class TstDealings : public QObject {
     Q_OBJECT
 
 private slots:
-    // Per supplier and site what is owed, paid since the last settlement and still open, with totals.
+    // Per supplier and site what is owed, paid since the last settlement and still open, with totals,
+    // each amount to the cent.
     void supplier_data() {
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("site");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("all") << QString() << QString()
-                             << QStringList{"1|宏达砂石场|一号工地|420|300|120",
-                                            "2|宏达砂石场|二号工地|100|0|100", "3|五金店|一号工地|300|0|300",
-                                            "4|顺风运输|一号工地|0|50|-50", "合计：|||820|350|470"};
+                             << QStringList{"1|宏达砂石场|一号工地|420.00|300.00|120.00",
+                                            "2|宏达砂石场|二号工地|100.00|0.00|100.00",
+                                            "3|五金店|一号工地|300.00|0.00|300.00",
+                                            "4|顺风运输|一号工地|0.00|50.00|-50.00",
+                                            "合计：|||820.00|350.00|470.00"};
         QTest::newRow("one supplier, trimmed")
             << QStringLiteral(" 五金店 ") << QString()
-            << QStringList{"1|五金店|一号工地|300|0|300", "合计：|||300|0|300"};
+            << QStringList{"1|五金店|一号工地|300.00|0.00|300.00", "合计：|||300.00|0.00|300.00"};
         QTest::newRow("another site")
-            << QString() << kSite2 << QStringList{"1|宏达砂石场|二号工地|100|0|100", "合计：|||100|0|100"};
-        QTest::newRow("nothing") << QStringLiteral("无名") << QString() << QStringList{"合计：|||0|0|0"};
+            << QString() << kSite2
+            << QStringList{"1|宏达砂石场|二号工地|100.00|0.00|100.00", "合计：|||100.00|0.00|100.00"};
+        QTest::newRow("nothing") << QStringLiteral("无名") << QString()
+                                 << QStringList{"合计：|||0.00|0.00|0.00"};
     }
     void supplier() {
         QFETCH(QString, supplier);
@@ -107,11 +112,12 @@ private slots:
             {kSite});
         Dealings d(env);
         d.run(QStringLiteral("供应商"), {});
-        QCOMPARE(d.rows().mid(1),
-                 (QStringList{"1|宏达砂石场|一号工地|-150|150|-300", "合计：|||-150|150|-300"}));
+        QCOMPARE(d.rows().mid(1), (QStringList{"1|宏达砂石场|一号工地|-150.00|150.00|-300.00",
+                                               "合计：|||-150.00|150.00|-300.00"}));
     }
 
-    // The subcontract's record section by section; a claim whose item is gone stays listed.
+    // The subcontract's record section by section, its amounts (质保金 too) to the cent; a claim whose
+    // item is gone stays listed.
     void subcontractDossier() {
         TestEnv env;
         dealings();
@@ -130,19 +136,21 @@ private slots:
                               "结束时间|签订日期|付款限额|结算标志",
                               "合同"}));
         QVERIFY2(rows.at(2).startsWith(QStringLiteral("1|HT001|一号工地|分包合同|")), qPrintable(rows.at(2)));
-        QVERIFY2(
-            rows.at(2).endsWith(QStringLiteral("|100000|5000|2014-06-01|2014-12-31|2014-05-30|80|False")),
-            qPrintable(rows.at(2)));
-        QCOMPARE(rows.mid(3),
-                 (QStringList{
-                     "合同索赔",
-                     "序号|合同编号|单据编号|索赔项目名称|单位|成本单价|数量|金额|索赔日期|项目经理|工地名称",
-                     "1|HT001|1||||2|80|2014-06-25|李四|一号工地", "合同付款",
-                     "序号|合同编号|单据编号|分包商|付款方式|金额|付款日期|工地名称",
-                     "1|HT001|1|宏达劳务|现金|1000|2014-06-20|一号工地", "合同结算",
-                     "序号|合同编号|分包商|合同金额|质保金|变更增项金额|变更减项金额|索赔金额|奖励金额|"
-                     "合同已付款金额|合同结算金额|结算日期|结算后付款|未付金额",
-                     "1|HT001|宏达劳务|100000|5000|0|0|0|0|1000|94000|2014-06-30|0|94000"}));
+        QVERIFY2(rows.at(2).endsWith(
+                     QStringLiteral("|100000.00|5000.00|2014-06-01|2014-12-31|2014-05-30|80|False")),
+                 qPrintable(rows.at(2)));
+        QCOMPARE(
+            rows.mid(3),
+            (QStringList{
+                "合同索赔",
+                "序号|合同编号|单据编号|索赔项目名称|单位|成本单价|数量|金额|索赔日期|项目经理|工地名称",
+                "1|HT001|1||||2|80.00|2014-06-25|李四|一号工地", "合同付款",
+                "序号|合同编号|单据编号|分包商|付款方式|金额|付款日期|工地名称",
+                "1|HT001|1|宏达劳务|现金|1000.00|2014-06-20|一号工地", "合同结算",
+                "序号|合同编号|分包商|合同金额|质保金|变更增项金额|变更减项金额|索赔金额|奖励金额|"
+                "合同已付款金额|合同结算金额|结算日期|结算后付款|未付金额",
+                "1|HT001|宏达劳务|100000.00|5000.00|0.00|0.00|0.00|0.00|1000.00|94000.00|2014-06-30|0.00|"
+                "94000.00"}));
         QVERIFY(d.shaded(4) && d.shaded(7) && d.shaded(10));
         QVERIFY(!d.shaded(3) && !d.shaded(5));
 
@@ -152,7 +160,8 @@ private slots:
         QCOMPARE(d.form.grid()->rows(), 1);
     }
 
-    // A staff member's loans in the header row, then each kind under its shaded headings.
+    // A staff member's loans in the header row, then each kind under its shaded headings, the amounts
+    // to the cent.
     void staffMember() {
         TestEnv env;
         dealings();
@@ -162,20 +171,20 @@ private slots:
             d.rows(),
             (QStringList{
                 "序号|编号|日期|借款人|借款金额|借款方式|经办人|工地名称", "借款",
-                "1|JK140602001|2014-06-02|李四|500|现金|王五|一号工地", "罚款",
+                "1|JK140602001|2014-06-02|李四|500.00|现金|王五|一号工地", "罚款",
                 "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称",
-                "1|FAK140603001|钢筋工|李四|迟到|20|2014-06-03|王五|二号工地", "工资记录",
+                "1|FAK140603001|钢筋工|李四|迟到|20.00|2014-06-03|王五|二号工地", "工资记录",
                 "序号|单据编号|姓名|支取日期|基本工资|借款还款|奖金|扣款|支取金额|应付年份|应付月份|工地名称",
-                "1|1|李四|2014-06-15|100|0|0|0|300|2014|6|一号工地", "工资结算",
+                "1|1|李四|2014-06-15|100.00|0.00|0.00|0.00|300.00|2014|6|一号工地", "工资结算",
                 "序号|单据编号|姓名|结算日期|基本工资|欠款还款|应付金额|已付金额|结算扣款|结算奖励|结算金额|"
                 "工地名称",
-                "1|GzJ140630001|李四|2014-06-30|100|0|420|300|0|0|120|一号工地"}));
+                "1|GzJ140630001|李四|2014-06-30|100.00|0.00|420.00|300.00|0.00|0.00|120.00|一号工地"}));
         QVERIFY(d.shaded(4) && !d.shaded(3));
         // One site only: the fine of the other site is left out, the loan heading row stays.
         d.run(QStringLiteral("员工"), QStringLiteral("李四"), QStringLiteral(" 二号工地 "));
         QCOMPARE(d.rows(), (QStringList{"| | | | | | | ", "罚款",
                                         "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称",
-                                        "1|FAK140603001|钢筋工|李四|迟到|20|2014-06-03|王五|二号工地"}));
+                                        "1|FAK140603001|钢筋工|李四|迟到|20.00|2014-06-03|王五|二号工地"}));
     }
 
     // The checks of 查询 in their order, the lists of the boxes, the reset and the export.

@@ -118,7 +118,7 @@ private slots:
         d.arrive(QDate(2014, 6, 15));
         d.leave(QDate(2014, 6, 25));
         QCOMPARE(d.line(QStringLiteral("dtptxt"))->text(), QStringLiteral("2014-06-25"));
-        QCOMPARE(d.line(QStringLiteral("TxtZJ(5)"))->text(), QStringLiteral("200"));
+        QCOMPARE(d.line(QStringLiteral("TxtZJ(5)"))->text(), QStringLiteral("200.00"));
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
@@ -144,15 +144,15 @@ private slots:
         d.form.tabs()->setCurrentIndex(2);
         FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(1)"))),
-                 (QStringList{"1|ZC001|2014-07-01|塔吊|QTZ40|台|3|3.3|830", "合计:||||||||830"}));
-        QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))).last(), QStringLiteral("合计:|||||||||830"));
+                 (QStringList{"1|ZC001|2014-07-01|塔吊|QTZ40|台|3|3.30|830.00", "合计:||||||||830.00"}));
+        QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))).last(), QStringLiteral("合计:|||||||||830.00"));
         clickCell(d.grid(QStringLiteral("MSF")), 1, 0);
         QCOMPARE(d.combo(QStringLiteral("CmbTj(1)"))->currentText(), QStringLiteral("ZC001"));
         d.setCombo(QStringLiteral("CmbTj(0)"), kSite2);
         FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))),
-                 (QStringList{"1|ZJ140701002|二号工地|ZC001|塔吊|2014-06-15|2014-06-25|1|20|200",
-                              "合计:|||||||||200"}));
+                 (QStringList{"1|ZJ140701002|二号工地|ZC001|塔吊|2014-06-15|2014-06-25|1|20.00|200.00",
+                              "合计:|||||||||200.00"}));
     }
 
     // A use that leaves before it arrives is refused with the inputs kept; a closed use chosen

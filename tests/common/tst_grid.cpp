@@ -482,9 +482,8 @@ private slots:
         QCOMPARE(g->textMatrix(0, 1), QString());
     }
 
-    // A money column (titled as an amount, or set so) never holds a number past the cent, however
-    // it comes in; one that needs no more places, prices, quantities, titles and other texts stay as
-    // written.
+    // A money column (titled as an amount, or set so) holds a number to the cent with both places,
+    // however it comes in; prices, quantities, titles and other texts stay as written.
     void moneyColumnsShowTheCent_data() {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("shown");
@@ -495,11 +494,21 @@ private slots:
         QTest::newRow("negative half a cent") << "-0.005"
                                               << "-0.01";
         QTest::newRow("whole") << "16300"
-                               << "16300";
+                               << "16300.00";
         QTest::newRow("one place") << "1000.5"
-                                   << "1000.5";
+                                   << "1000.50";
+        QTest::newRow("both places") << "12.30"
+                                     << "12.30";
+        QTest::newRow("both places, no leading digit") << ".50"
+                                                       << ".50";
+        QTest::newRow("negative whole") << "-25"
+                                        << "-25.00";
         QTest::newRow("with its unit") << "150.505元"
                                        << "150.51元";
+        QTest::newRow("whole with its unit") << "150元"
+                                             << "150.00元";
+        QTest::newRow("a total's title") << "合计:"
+                                         << "合计:";
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("a title") << "合计"

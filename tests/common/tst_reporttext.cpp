@@ -508,9 +508,11 @@ private slots:
             const Fields fields = readFields(expandedTemplate(name));
             for (const Use& total : fields.uses) {
                 if (!total.total || total.format != QLatin1String("money")) continue;
+                // Captured as texts: a lambda holding a Use would be a type of this file only.
+                const QString column = total.column, format = total.format;
                 const bool linesAsMoney =
-                    std::any_of(fields.uses.cbegin(), fields.uses.cend(), [&](const Use& u) {
-                        return !u.total && u.perRow && u.column == total.column && u.format == total.format;
+                    std::any_of(fields.uses.cbegin(), fields.uses.cend(), [column, format](const Use& u) {
+                        return !u.total && u.perRow && u.column == column && u.format == format;
                     });
                 if (linesAsMoney) {
                     QTest::newRow(qPrintable(name + QLatin1Char(' ') + total.column)) << name << total.column;

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(d.combo(QStringLiteral("Cmb(3)"))->currentText(), kSub);
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(0)"))->text(), QStringLiteral("未结算"));
         QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFBG"))->rows(), 3);
-        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFFK"))->textMatrix(1, 4), QStringLiteral("100"));
+        QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFFK"))->textMatrix(1, 4), QStringLiteral("100.00"));
         auto* start = d.w<ContractDateBox>(QStringLiteral("DTP(0)"));
         QCOMPARE(start->day(), QStringLiteral("2014-07-01"));
         const auto openCalendar = [](QWidget* box) {
@@ -378,13 +378,13 @@ private slots:
         QTest::addColumn<int>("left");
         QTest::newRow("变更") << 3 << "BG"
                               << "TxtBG(5)"
-                              << "2000"
+                              << "2000.00"
                               << "2014-07-02"
                               << "您已成功删除该合同变更！"
                               << "合同变更表" << 1;
         QTest::newRow("奖励") << 5 << "JY"
                               << "TxtJY(3)"
-                              << "300"
+                              << "300.00"
                               << "2014-07-04"
                               << "您已成功删除该合同奖励！"
                               << "合同奖励表" << 0;
@@ -427,7 +427,7 @@ private slots:
         d.form.tabs()->setCurrentIndex(7);
         d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
         d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
-        QCOMPARE(d.line(QStringLiteral("TxtJS(8)"))->text(), QStringLiteral("95800"));
+        QCOMPARE(d.line(QStringLiteral("TxtJS(8)"))->text(), QStringLiteral("95800.00"));
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("未结算"));
         auto* statement = d.w<FlexGrid>(QStringLiteral("MSFJS"));
         QVERIFY(statement->rows() > 5);

@@ -157,7 +157,7 @@ private slots:
         f.pressOn(kZh, QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("保存成功，是否继续添加下一条记录?")});
         QCOMPARE(gridRows(f.w<FlexGrid>(QStringLiteral("MSFZH"))),
-                 QStringList{QStringLiteral("ZH001|1001|城东支行|1200.5")});
+                 QStringList{QStringLiteral("ZH001|1001|城东支行|1200.50")});
         f.pressOn(kZh, QStringLiteral("刷新"));
         QCOMPARE(f.enabledOn(kZh),
                  (QStringList{QStringLiteral("添加"), QStringLiteral("查询"), QStringLiteral("刷新")}));
@@ -196,8 +196,9 @@ private slots:
         env.prompts.clear();
         env.prompts.no();
         f.pressOn(kCqk, QStringLiteral("保存"));
-        QCOMPARE(gridRows(f.w<FlexGrid>(QStringLiteral("MSFCQK"))),
-                 QStringList{QStringLiteral("1|CK140701001|取款|500|2014-06-03|1001|城东支行|||一号工地")});
+        QCOMPARE(
+            gridRows(f.w<FlexGrid>(QStringLiteral("MSFCQK"))),
+            QStringList{QStringLiteral("1|CK140701001|取款|500.00|2014-06-03|1001|城东支行|||一号工地")});
         QCOMPARE(ledgerOf(QStringLiteral("CK140701001")).size(), 2);
         QCOMPARE(f.enabledOn(kCqk),
                  (QStringList{QStringLiteral("添加"), QStringLiteral("查询"), QStringLiteral("刷新")}));
@@ -226,18 +227,18 @@ private slots:
         f.w<QComboBox>(QStringLiteral("CmbTj(0)"))->setEditText(QStringLiteral("2014"));
         FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
         FlexGrid* months = f.w<FlexGrid>(QStringLiteral("MSFMX(1)"));
-        QCOMPARE(gridRows(months),
-                 (QStringList{QStringLiteral("期初 ||||5000"), QStringLiteral("1|2014-5|0|500|4500"),
-                              QStringLiteral("2|2014-6|200|80|4620")}));
+        QCOMPARE(gridRows(months), (QStringList{QStringLiteral("期初 ||||5000.00"),
+                                                QStringLiteral("1|2014-5|0.00|500.00|4500.00"),
+                                                QStringLiteral("2|2014-6|200.00|80.00|4620.00")}));
         FormSteps::clickCell(months, 3, 1);
         FlexGrid* days = f.w<FlexGrid>(QStringLiteral("MSFMX(2)"));
-        QCOMPARE(gridRows(days),
-                 (QStringList{QStringLiteral("1|2014-06-02|200|0|4700"),
-                              QStringLiteral("2|2014-06-15|0|80|4620"), QStringLiteral("合计||200|80")}));
+        QCOMPARE(gridRows(days), (QStringList{QStringLiteral("1|2014-06-02|200.00|0.00|4700.00"),
+                                              QStringLiteral("2|2014-06-15|0.00|80.00|4620.00"),
+                                              QStringLiteral("合计||200.00|80.00")}));
         FormSteps::clickCell(days, 2, 1);
         QCOMPARE(gridRows(f.w<FlexGrid>(QStringLiteral("MSFMX(3)"))),
-                 (QStringList{QStringLiteral("1|杂项 支出(支票)|0|80|4620|QtZc:3"),
-                              QStringLiteral("合计||0|80")}));
+                 (QStringList{QStringLiteral("1|杂项 支出(支票)|0.00|80.00|4620.00|QtZc:3"),
+                              QStringLiteral("合计||0.00|80.00")}));
         // 重置 keeps the account.
         FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
         QCOMPARE(f.w<QLineEdit>(QStringLiteral("TxtBankNo"))->text(), QStringLiteral(" 1001 "));

@@ -41,8 +41,9 @@ struct CashForm : FormDriver<CashBookForm> {
     }
 };
 
-const QStringList kMonths{QStringLiteral("期初 ||||1010"), QStringLiteral("1|2014-5|800|120.5|1689.5"),
-                          QStringLiteral("2|2014-6|0|250|1439.5")};
+const QStringList kMonths{QStringLiteral("期初 ||||1010.00"),
+                          QStringLiteral("1|2014-5|800.00|120.50|1689.50"),
+                          QStringLiteral("2|2014-6|0.00|250.00|1439.50")};
 
 } // namespace
 
@@ -58,17 +59,17 @@ private slots:
         CashForm f(env);
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"));
         QCOMPARE(gridRows(f.grid(1)), kMonths);
-        QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300|120.5|1189.5"),
-                                                   QStringLiteral("2|2014-05-10|500|0|1689.5")}));
+        QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300.00|120.50|1189.50"),
+                                                   QStringLiteral("2|2014-05-10|500.00|0.00|1689.50")}));
         QCOMPARE(gridRows(f.grid(3)).size(), 2);
         FormSteps::clickCell(f.grid(1), 3, 1);
-        QCOMPARE(gridRows(f.grid(2)),
-                 (QStringList{QStringLiteral("1|2014-06-02|0|250|1439.5"), QStringLiteral("合计||0|250")}));
+        QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-06-02|0.00|250.00|1439.50"),
+                                                   QStringLiteral("合计||0.00|250.00")}));
         FormSteps::clickCell(f.grid(2), 1, 1);
         QCOMPARE(gridRows(f.grid(3)),
-                 (QStringList{QStringLiteral("1|在城东支行1001(存入现金)|0|200|1489.5|CK140602001"),
-                              QStringLiteral("2|杂项 支出(现金)|0|50|1439.5|QtZc:2"),
-                              QStringLiteral("合计||0|250")}));
+                 (QStringList{QStringLiteral("1|在城东支行1001(存入现金)|0.00|200.00|1489.50|CK140602001"),
+                              QStringLiteral("2|杂项 支出(现金)|0.00|50.00|1439.50|QtZc:2"),
+                              QStringLiteral("合计||0.00|250.00")}));
         // The 合计 row of the day grid lists no entries.
         FormSteps::clickCell(f.grid(2), 2, 1);
         QCOMPARE(gridRows(f.grid(3)), QStringList());
@@ -90,16 +91,16 @@ private slots:
         f.w<QComboBox>(QStringLiteral("CmbGd"))->setEditText(QStringLiteral("二号工地"));
         f.cond(0)->setEditText(QStringLiteral("2013"));
         FormSteps::clickCell(f.grid(1), rowWith(f.grid(1), 1, QStringLiteral("2014-5")), 1);
-        QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300|120.5|1189.5"),
-                                                   QStringLiteral("2|2014-05-10|500|0|1689.5"),
-                                                   QStringLiteral("合计||800|120.5")}));
+        QCOMPARE(gridRows(f.grid(2)), (QStringList{QStringLiteral("1|2014-05-03|300.00|120.50|1189.50"),
+                                                   QStringLiteral("2|2014-05-10|500.00|0.00|1689.50"),
+                                                   QStringLiteral("合计||800.00|120.50")}));
         clickHeader(f.grid(2), 4);
         clickHeader(f.grid(2), 4);
-        QCOMPARE(gridRows(f.grid(2)).last(), QStringLiteral("合计||800|120.5"));
+        QCOMPARE(gridRows(f.grid(2)).last(), QStringLiteral("合计||800.00|120.50"));
         FormSteps::clickCell(f.grid(2), rowWith(f.grid(2), 1, QStringLiteral("2014-05-10")), 1);
         QCOMPARE(gridRows(f.grid(3)),
-                 (QStringList{QStringLiteral("1|从城东支行1001(提现)|500|0|1689.5|CK140510001"),
-                              QStringLiteral("合计||500|0")}));
+                 (QStringList{QStringLiteral("1|从城东支行1001(提现)|500.00|0.00|1689.50|CK140510001"),
+                              QStringLiteral("合计||500.00|0.00")}));
     }
 
     // The checks of 统计 and of 重置.
@@ -114,8 +115,8 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择工地名称！")});
         QCOMPARE(f.grid(1)->rows(), 1);
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"), QStringLiteral("4"));
-        QCOMPARE(gridRows(f.grid(1)),
-                 (QStringList{QStringLiteral("期初 ||||1010"), QStringLiteral("1|2014-4|0|0|1010")}));
+        QCOMPARE(gridRows(f.grid(1)), (QStringList{QStringLiteral("期初 ||||1010.00"),
+                                                   QStringLiteral("1|2014-4|0.00|0.00|1010.00")}));
         FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
         QCOMPARE(f.grid(1)->rows(), 1);
         QCOMPARE(f.cond(0)->currentText(), QString());
@@ -159,7 +160,7 @@ private slots:
         auto* site = f.w<QComboBox>(QStringLiteral("CmbGdName"));
         auto* amount = f.w<QLineEdit>(QStringLiteral("TxtQC"));
         FlexGrid* list = f.w<FlexGrid>(QStringLiteral("MSFQc"));
-        QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1000")});
+        QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1000.00")});
         QVERIFY(!f.w<QToolBar>(QStringLiteral("TobarQc"))
                      ->findChild<QAction*>(QStringLiteral("保存"))
                      ->isEnabled());
@@ -172,19 +173,19 @@ private slots:
         typeInto(amount, QStringLiteral("250.5"));
         f.pressQc(QStringLiteral("保存"));
         QCOMPARE(gridRows(list),
-                 (QStringList{QStringLiteral("1|一号工地|1000"), QStringLiteral("2|二号工地|250.5")}));
+                 (QStringList{QStringLiteral("1|一号工地|1000.00"), QStringLiteral("2|二号工地|250.50")}));
         QCOMPARE(f.form.editMode(), 0);
         FormSteps::clickCell(list, 1, 1);
         QVERIFY(!site->isEnabled());
         typeInto(amount, QStringLiteral("1200"));
         f.pressQc(QStringLiteral("保存"));
-        QCOMPARE(gridRows(list).first(), QStringLiteral("1|一号工地|1200"));
+        QCOMPARE(gridRows(list).first(), QStringLiteral("1|一号工地|1200.00"));
 
         // Showing the tab after the day book named another site leaves the amount box alone.
         FormSteps::clickCell(list, 2, 1);
         f.run(QStringLiteral("一号工地"), QStringLiteral("2014"));
         f.form.tabs()->setCurrentIndex(0);
-        QCOMPARE(amount->text(), QStringLiteral("250.5"));
+        QCOMPARE(amount->text(), QStringLiteral("250.50"));
         QCOMPARE(f.form.dayBook()->bookOpening().text(), QStringLiteral("1200"));
 
         // No: nothing; a refused password: nothing deleted; the right one deletes.
@@ -192,7 +193,7 @@ private slots:
         env.prompts.no();
         f.pressQc(QStringLiteral("删除"));
         QCOMPARE(env.dialogs.shownNames, QStringList());
-        QCOMPARE(amount->text(), QStringLiteral("250.5"));
+        QCOMPARE(amount->text(), QStringLiteral("250.50"));
         QVERIFY(OperationPasswords::add(QStringLiteral("删除现金期初余额"), QStringLiteral("xj8")));
         const auto password = [](const QString& typed) {
             return [typed](QDialog* d) {
@@ -211,7 +212,7 @@ private slots:
         env.prompts.yes();
         env.dialogs.then(password(QStringLiteral("xj8")));
         f.pressQc(QStringLiteral("删除"));
-        QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1200")});
+        QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1200.00")});
         QCOMPARE(site->currentText(), QString());
     }
 

@@ -120,9 +120,9 @@ private slots:
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印单据"));
         QCOMPARE(debt(), QStringLiteral("110"));
         QCOMPARE(owed(), QStringLiteral("100"));
-        QCOMPARE(
-            gridRows(d.list(QStringLiteral("JK"))),
-            QStringList{QStringLiteral("JK140701001|2014-07-01|借出|李四|100|壹佰元整|现金|vorel|一号工地")});
+        QCOMPARE(gridRows(d.list(QStringLiteral("JK"))),
+                 QStringList{
+                     QStringLiteral("JK140701001|2014-07-01|借出|李四|100.00|壹佰元整|现金|vorel|一号工地")});
 
         d.press(QStringLiteral("HK"), QStringLiteral("添加"));
         QCOMPARE(d.text(QStringLiteral("HK"), 0)->text(), QStringLiteral("HK140701001"));
@@ -264,16 +264,16 @@ private slots:
         QCOMPARE(d.w<QTabWidget>(QStringLiteral("SSTab1"))->count(), 3);
         click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.w<FlexGrid>(QStringLiteral("MSFMX(1)"))),
-                 (QStringList{QStringLiteral("1|JK140601001|2014-06-01|借出|李四|100|现金|王五|一号工地"),
-                              QStringLiteral("2|JK140602002|2014-06-02|借出|李四|50.5|现金|王五|一号工地"),
-                              QStringLiteral("合计:|||||150.5")}));
+                 (QStringList{QStringLiteral("1|JK140601001|2014-06-01|借出|李四|100.00|现金|王五|一号工地"),
+                              QStringLiteral("2|JK140602002|2014-06-02|借出|李四|50.50|现金|王五|一号工地"),
+                              QStringLiteral("合计:|||||150.50")}));
         d.w<QComboBox>(QStringLiteral("CmbTj(3)"))->setEditText(kName);
         click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.w<FlexGrid>(QStringLiteral("MSFMX(2)"))),
-                 (QStringList{QStringLiteral("1|HK140603001|2014-06-03|收入|李四|20|现金|王五|一号工地"),
-                              QStringLiteral("合计:|||||20"), QStringLiteral("工资单扣除借款"),
-                              QStringLiteral("2|7|2014-06-30|||15|||一号工地"),
-                              QStringLiteral("合计:|||||15"), QStringLiteral("总合计:|||||35")}));
+                 (QStringList{QStringLiteral("1|HK140603001|2014-06-03|收入|李四|20.00|现金|王五|一号工地"),
+                              QStringLiteral("合计:|||||20.00"), QStringLiteral("工资单扣除借款"),
+                              QStringLiteral("2|7|2014-06-30|||15.00|||一号工地"),
+                              QStringLiteral("合计:|||||15.00"), QStringLiteral("总合计:|||||35.00")}));
         click(d.w(QStringLiteral("cmdClear")));
         QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSFMX(2)"))->rows(), 1);
     }

@@ -149,7 +149,7 @@ class TstMoneyRegister : public QObject {
         QCOMPARE(registerLedger(), ledgerChanged.mid(0, 1));
     }
 
-    // Amounts stored past the cent show to the cent in the list; others as they are.
+    // Amounts show to the cent with both places in the list, one stored past the cent as well.
     template <Kind K> void foundToTheCent() {
         TestEnv env;
         prepare();
@@ -170,7 +170,7 @@ class TstMoneyRegister : public QObject {
         d.find();
         QCOMPARE(d.list()->rows(), 3);
         QCOMPARE(d.list()->textMatrix(1, 3), QStringLiteral("1000.01"));
-        QCOMPARE(d.list()->textMatrix(2, 3), QStringLiteral("30"));
+        QCOMPARE(d.list()->textMatrix(2, 3), QStringLiteral("30.00"));
     }
 
 private slots:

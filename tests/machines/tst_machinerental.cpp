@@ -154,8 +154,8 @@ private slots:
         d.bank(QStringLiteral("工行"), QStringLiteral("6222001"));
         d.txt(3)->setText(QStringLiteral("基础施工"));
         d.dayAndMonthLines();
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("300"));
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("16000"));
+        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("300.00"));
+        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("16000.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(d.cell(2, Col::End), QString());
         QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
         d.type(2, Col::PricedQuantity, QStringLiteral("3"));
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("24000"));
+        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("24000.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("24300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -316,7 +316,7 @@ private slots:
         d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("天"), "0.2", "3", "1");
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
         d.type(1, Col::Quantity, QStringLiteral("0.7"));
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("2.1"));
+        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("2.10"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("2.70"));
         d.type(1, Col::Quantity, QStringLiteral("0.1"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(d.cell(1, Col::Name), QStringLiteral("塔吊"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.60"));
         d.line(2, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("0.3"));
+        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("0.30"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
 
         env.prompts.clear();
@@ -420,7 +420,7 @@ private slots:
         RentalDriver d(env);
         d.search();
         d.load(1);
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("4800"));
+        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("4800.00"));
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
         DocRecord doc = d.form.formRecord();
         QVERIFY(!DocStore::save(MachineRentalStore::docSpec(), doc, false).ok);

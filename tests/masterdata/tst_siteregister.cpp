@@ -93,9 +93,9 @@ private slots:
                 "SELECT 工地编号, 工地名称, 楼层, 结构, 建筑面积, 开始日期, 竣工日期, 预算金额, "
                 "材料费预算, 人工费预算 FROM 工地名称")),
             QStringList{QStringLiteral("1|阳光花园|0|框架|1200.5|2014-07-01|2015-03-01|500000|300000|0")});
-        QCOMPARE(
-            gridRows(d.list(0)),
-            QStringList{QStringLiteral("1|阳光花园|框架|1200.5||2014-07-01|2015-03-01|500000|300000|0|0|0")});
+        QCOMPARE(gridRows(d.list(0)),
+                 QStringList{QStringLiteral(
+                     "1|阳光花园|框架|1200.5||2014-07-01|2015-03-01|500000.00|300000.00|0.00|0.00|0.00")});
         QVERIFY(d.text(1)->text().isEmpty() && d.text(0)->text().isEmpty());
         QVERIFY(d.button(0)->isEnabled() && d.button(1)->isEnabled() && !d.button(9)->isEnabled());
 

@@ -120,7 +120,7 @@ private slots:
         d.type(1, Qty, QStringLiteral("30"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("5"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("150"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("150.00"));
         d.save();
 
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
@@ -178,9 +178,9 @@ private slots:
         // Opening the loaded quantity keeps it: nothing is proposed over it; the amount follows
         // the quantity and the price.
         d.type(1, Qty, QStringLiteral("45"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("225"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("225.00"));
         d.type(1, Price, QStringLiteral("4.5"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("202.5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("202.50"));
         d.choose(2, Name, kSand);
         d.choose(2, Grade, kStd);
         d.type(2, Qty, QStringLiteral("5"));
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(d.cell(1, Qty), QStringLiteral("20"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("30"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("600"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("600.00"));
     }
 
     // A header list that needs the box before it: the department without a site and the
@@ -396,16 +396,16 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::newRow("price cell never entered") << ""
                                                   << "8"
-                                                  << "40";
+                                                  << "40.00";
         QTest::newRow("the proposed price") << "proposed"
                                             << "8"
-                                            << "40";
+                                            << "40.00";
         QTest::newRow("3 x 2.5") << "2.5"
                                  << "3"
-                                 << "7.5";
+                                 << "7.50";
         QTest::newRow("0.1 x 3") << "3"
                                  << "0.1"
-                                 << "0.3";
+                                 << "0.30";
     }
     void amountOnLeavingTheQuantity() {
         QFETCH(QString, price);
@@ -462,7 +462,7 @@ private slots:
             QCOMPARE(d.cell(1, Price), QString());
         }
         d.type(1, Qty, QStringLiteral("8"));
-        QCOMPARE(d.cell(1, Amount), priceEmptied ? QStringLiteral("0") : QStringLiteral("30400"));
+        QCOMPARE(d.cell(1, Amount), priceEmptied ? QStringLiteral("0.00") : QStringLiteral("30400.00"));
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印出库单")});
         QCOMPARE(queryRows(QStringLiteral("SELECT 单位, 总量, 单价, 金额 FROM 材料出库表")),
@@ -486,7 +486,7 @@ private slots:
         d.choose(1, Name, kSand);
         d.choose(1, Grade, kStd);
         QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("400"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("400.00"));
     }
 
     // After an item is clicked in a cell's list the focus stays in the grid, on the next cell:
@@ -623,7 +623,7 @@ private slots:
         click(d.w(QStringLiteral("CmdPl")));
         QCOMPARE(listed, (QStringList{"水泥", "黄砂"})); // nothing of what the store lacks
         QCOMPARE(gridRows(d.lines()),
-                 (QStringList{"地材|水泥|325#|吨|100|5|500", "地材|黄砂|标准|吨|50|40|2000"}));
+                 (QStringList{"地材|水泥|325#|吨|100|5|500.00", "地材|黄砂|标准|吨|50|40|2000.00"}));
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.

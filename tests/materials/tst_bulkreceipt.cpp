@@ -96,8 +96,8 @@ private slots:
         QCOMPARE(d.enabled(), QStringList{QStringLiteral("保存")});
         enterThreeLines(d);
         QCOMPARE(gridRows(d.lines()).mid(0, 3),
-                 (QStringList{"水泥|325#||||10|吨|310|3100|地材", "石子|1-3||||20|吨|0|0|地材",
-                              "黄砂|标准||||5|吨|40|200|地材"}));
+                 (QStringList{"水泥|325#||||10|吨|310|3100.00|地材", "石子|1-3||||20|吨|0|0.00|地材",
+                              "黄砂|标准||||5|吨|40|200.00|地材"}));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("3300.00"));
         d.save();
 
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料入库表")), QStringList{"1000.5"});
         d.search();
         d.load(1);
-        QCOMPARE(d.cell(1, 8), QStringLiteral("1000.5"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("1000.50"));
     }
 
     // CheckReceipt: the first rule that fails speaks and keeps the receipt unsaved.
@@ -353,13 +353,13 @@ private slots:
         QCOMPARE(d.cell(1, 7), QStringLiteral("0.1"));
         d.type(1, 2, QStringLiteral("4"));
         QCOMPARE(d.cell(1, 5), QStringLiteral("50"));
-        QCOMPARE(d.cell(1, 8), QStringLiteral("5"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("5.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("5.00"));
         // Another material on the line: its own unit and price.
         d.choose(1, 0, QStringLiteral("黄砂"));
         d.choose(1, 1, QStringLiteral("标准"));
         QCOMPARE(d.cell(1, 7), QStringLiteral("40"));
-        QCOMPARE(d.cell(1, 8), QStringLiteral("2000"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("2000.00"));
     }
 
     // A 规格 typed that the catalogue holds for the 品名 completes the line as one chosen from
@@ -369,8 +369,8 @@ private slots:
         QTest::addColumn<QString>("grade");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("line");
-        QTest::newRow("chosen") << "325#" << false << "水泥|325#||||10|吨|310|3100|地材";
-        QTest::newRow("typed") << "325#" << true << "水泥|325#||||10|吨|310|3100|地材";
+        QTest::newRow("chosen") << "325#" << false << "水泥|325#||||10|吨|310|3100.00|地材";
+        QTest::newRow("typed") << "325#" << true << "水泥|325#||||10|吨|310|3100.00|地材";
         QTest::newRow("typed, not in the catalogue") << "999#" << true << "水泥|999#||||10";
     }
     void typedGradeCompletesTheLine() {
@@ -449,7 +449,7 @@ private slots:
         d.load(1);
         d.type(1, 5, QStringLiteral("12"));
         d.type(1, 7, QStringLiteral("6"));
-        QCOMPARE(d.cell(1, 8), QStringLiteral("72"));
+        QCOMPARE(d.cell(1, 8), QStringLiteral("72.00"));
         d.save();
         QCOMPARE(stockQty(QStringLiteral("水泥"), QStringLiteral("325#")), 102.0);
         QCOMPARE(stockPrice(QStringLiteral("水泥"), QStringLiteral("325#")), 5.118);
@@ -673,7 +673,7 @@ private slots:
         QVERIFY(d.w(QStringLiteral("CmdPl"))->isHidden());
         d.press(QStringLiteral("添加"));
         chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
-        QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||50.000|吨|300|15000|地材"});
+        QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||50.000|吨|300|15000.00|地材"});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("15000.00"));
         d.chooseSupplier(QStringLiteral("乙建材"));
@@ -875,13 +875,13 @@ private slots:
         QTest::addColumn<QStringList>("lines"); // "总量@单价" per line, each of 石子 1-3
         QTest::addColumn<QString>("amount");    // what the first line's 金额 shows
         QTest::addColumn<QString>("message");
-        QTest::newRow("a quantity of 10^12") << QStringList{"1000000000000@1"} << "1000000000000"
+        QTest::newRow("a quantity of 10^12") << QStringList{"1000000000000@1"} << "1000000000000.00"
                                              << "第1行：总量超出范围，最大为999999999999.99！";
         QTest::newRow("an amount past the range of inputs in range")
-            << QStringList{"100000000000@35"} << "3500000000000"
+            << QStringList{"100000000000@35"} << "3500000000000.00"
             << "第1行：金额超出范围，最大为999999999999.99！";
         QTest::newRow("the stock after two lines in range")
-            << QStringList{"600000000000@0.001", "600000000000@0.001"} << "600000000"
+            << QStringList{"600000000000@0.001", "600000000000@0.001"} << "600000000.00"
             << "石子 1-3的库存数量超出范围，最大为999999999999.99！";
     }
     void numberPastTheRangeIsRefused() {

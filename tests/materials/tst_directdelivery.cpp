@@ -108,10 +108,10 @@ private slots:
         d.type(1, Trucks, QStringLiteral("3"));
         d.type(1, Load, QStringLiteral("10.5"));
         QCOMPARE(d.cell(1, Qty), QStringLiteral("31.5"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("9765"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("9765.00"));
         d.line(2, kSand, kStd, QStringLiteral("5"));
         QCOMPARE(d.cell(2, Price), QStringLiteral("40")); // no supplier price: the catalogue's
-        QCOMPARE(d.cell(2, Amount), QStringLiteral("200"));
+        QCOMPARE(d.cell(2, Amount), QStringLiteral("200.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("9965.00"));
         d.save();
 
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("40"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("400"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("400.00"));
         d.type(1, Price, QStringLiteral("45"));
         d.open(1, Price);
         QCOMPARE(d.cell(1, Price), QStringLiteral("45"));
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(d.w(QStringLiteral("CmdPl"))->isHidden());
         d.press(QStringLiteral("添加"));
         chooseItem(d.box(QStringLiteral("CmbJH")), plan);
-        QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||49.500|吨|5|247.5|地材"});
+        QCOMPARE(gridRows(d.lines()), QStringList{"水泥|325#||||49.500|吨|5|247.50|地材"});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("247.50"));
 

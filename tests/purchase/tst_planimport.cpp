@@ -52,8 +52,8 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
         QCOMPARE(env.prompts.shown.value(0).title, QStringLiteral("Corvane"));
         QCOMPARE(gridRows(d.lines()).mid(0, 7),
-                 (QStringList{"1|水泥|325#|吨|5|300|1500", "2|黄砂|中砂|吨|300|85|25500|地材",
-                              "3|O'Neil钢钉|2寸||0|6.5|0", "4|螺纹钢|Φ16|吨|35.5|4150|147000|钢材", "5",
+                 (QStringList{"1|水泥|325#|吨|5|300|1500.00", "2|黄砂|中砂|吨|300|85|25500.00|地材",
+                              "3|O'Neil钢钉|2寸||0|6.5|0.00", "4|螺纹钢|Φ16|吨|35.5|4150|147000.00|钢材", "5",
                               "6|碎石", "7"}));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 采购计划表")), 0);
         // The same sheet again: its materials are in the plan already.

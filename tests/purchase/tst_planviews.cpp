@@ -85,8 +85,8 @@ private slots:
         d.find(QStringLiteral("查找"));
         QCOMPARE(d.txt(0)->text(), kPlan);
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
-        QCOMPARE(gridRows(d.lines()).mid(0, 3), (QStringList{"1|水泥|325#|吨|20|300|6000|15.5|4.500",
-                                                             "2|黄砂|标准|吨|10|40|400|12|-2.000", "3"}));
+        QCOMPARE(gridRows(d.lines()).mid(0, 3), (QStringList{"1|水泥|325#|吨|20|300|6000.00|15.5|4.500",
+                                                             "2|黄砂|标准|吨|10|40|400.00|12|-2.000", "3"}));
         QVERIFY(!d.red(1));
         QVERIFY(d.red(2));
         QString name, text;
@@ -107,7 +107,7 @@ private slots:
         click(d.w(toOther));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("JH140702001"));
         QCOMPARE(gridRows(d.lines()).mid(0, 2),
-                 (QStringList{"1|黄砂|标准|吨|0.5|40|20|0|.500", "2|水泥|325#|吨|1|1|1|0|1.000"}));
+                 (QStringList{"1|黄砂|标准|吨|0.5|40|20.00|0|.500", "2|水泥|325#|吨|1|1|1.00|0|1.000"}));
         QVERIFY(!d.red(1) && !d.red(2));
         env.prompts.clear();
         click(d.w(toOther));
@@ -124,8 +124,8 @@ private slots:
         QVERIFY(!d.action(QStringLiteral("打印"))->isEnabled());
         d.find(QStringLiteral("查询"));
         QCOMPARE(gridRows(d.lines()).mid(0, 2),
-                 (QStringList{"1|水泥|325#|吨|20|300|6000|15.5|300.000|4650|4.500",
-                              "2|黄砂|标准|吨|10|40|400|12|40.000|480|-2.000"}));
+                 (QStringList{"1|水泥|325#|吨|20|300|6000.00|15.5|300.000|4650.00|4.500",
+                              "2|黄砂|标准|吨|10|40|400.00|12|40.000|480.00|-2.000"}));
         QVERIFY(d.red(2));
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
@@ -172,8 +172,8 @@ private slots:
         env.prompts.yes();
         merge(QStringLiteral(" 一号工地 "), QStringLiteral("大材"), previewRead(&name, &text));
         QCOMPARE(gridRows(d.lines()).mid(0, 3),
-                 (QStringList{"1|水泥|325#|吨|150|310|46000|15|306.67|4600|135.000",
-                              "2|黄砂|标准|吨|10|40|400|0|0|0|10.000", "3"}));
+                 (QStringList{"1|水泥|325#|吨|150|310|46000.00|15|306.67|4600.00|135.000",
+                              "2|黄砂|标准|吨|10|40|400.00|0|0|0.00|10.000", "3"}));
         QVERIFY(d.txt(0)->isHidden());
         QCOMPARE(d.cmb(1)->currentText(), QStringLiteral("大材"));
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印合并单据？"));

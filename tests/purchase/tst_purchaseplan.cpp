@@ -33,7 +33,7 @@ private slots:
             d.line(1, QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("50"));
             d.line(2, QStringLiteral("黄砂"), QStringLiteral("标准"), QStringLiteral("12.5"));
             QCOMPARE(gridRows(d.lines()).mid(0, 3),
-                     (QStringList{"1|水泥|325#|吨|50|300|15000", "2|黄砂|标准|吨|12.5|40|500", "3"}));
+                     (QStringList{"1|水泥|325#|吨|50|300|15000.00", "2|黄砂|标准|吨|12.5|40|500.00", "3"}));
             env.prompts.clear();
             d.save();
             QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印计划单")});
@@ -50,7 +50,7 @@ private slots:
         auto* planBox = r.w<QComboBox>(QStringLiteral("CmbJH"));
         QVERIFY(planBox->isVisible());
         chooseItem(planBox, kPlan1);
-        QCOMPARE(gridRows(r.lines()).value(0), QStringLiteral("水泥|325#||||50.000|吨|300|15000"));
+        QCOMPARE(gridRows(r.lines()).value(0), QStringLiteral("水泥|325#||||50.000|吨|300|15000.00"));
         r.chooseSupplier(QStringLiteral("乙建材"));
         r.flag(QStringLiteral("未付"));
         r.buyer(QStringLiteral("李四"));

@@ -282,10 +282,11 @@ private slots:
         FineDriver d;
         d.press(QStringLiteral("查找"));
         click(&d.form, QStringLiteral("Button1"));
-        QCOMPARE(gridRows(d.list(), 10),
-                 (QStringList{
-                     QStringLiteral("1|FAK140601001|二号楼|木工|李四|迟到|12.5||现金现付|2014-06-01"),
-                     QStringLiteral("2|FAK140602001|一号楼|木工|张三|迟到|50||工资或结算扣款|2014-06-02")}));
+        QCOMPARE(
+            gridRows(d.list(), 10),
+            (QStringList{
+                QStringLiteral("1|FAK140601001|二号楼|木工|李四|迟到|12.50||现金现付|2014-06-01"),
+                QStringLiteral("2|FAK140602001|一号楼|木工|张三|迟到|50.00||工资或结算扣款|2014-06-02")}));
         type(d.find(3), FineStore::kCash);
         click(&d.form, QStringLiteral("Button1"));
         QCOMPARE(gridRows(d.list(), 2), QStringList{QStringLiteral("1|FAK140601001")});

@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(d.txt(0)->text(), QStringLiteral("YG001"));
         QVERIFY(!d.txt(0)->isEnabled());
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("木工"));
-        QCOMPARE(d.txt(7)->text(), QStringLiteral("500"));
+        QCOMPARE(d.txt(7)->text(), QStringLiteral("500.00"));
         // Entering the department box refills its list and keeps what it shows.
         d.cmb(0)->setFocus();
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("木工"));

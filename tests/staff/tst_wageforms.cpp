@@ -116,8 +116,8 @@ private slots:
         d.choose(d.cmb(3), kWageFormSite);
         d.choose(d.cmb(0), QStringLiteral("甲"));
         QCOMPARE(d.cmb(2)->currentText(), kWageFormTrade);
-        QCOMPARE(d.txt(9)->text(), QStringLiteral("100"));
-        QCOMPARE(d.txt(8)->text(), QStringLiteral("300"));
+        QCOMPARE(d.txt(9)->text(), QStringLiteral("100.00"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("300.00"));
         QVERIFY(d.txt(QStringLiteral("TxtDay"))->isEnabled());
         type(d.cmb(4), QStringLiteral("2014"));
         type(d.cmb(5), QStringLiteral("6"));
@@ -365,12 +365,12 @@ private slots:
         d.choose(d.cmb(1), kWageFormTrade);
         d.choose(d.cmb(2), QStringLiteral("甲"));
         QCOMPARE(d.txt(1)->text(), QStringLiteral("100"));
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("300"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("300.00"));
         QCOMPARE(d.txt(3)->text(), QStringLiteral("20.5"));
-        QCOMPARE(d.txt(4)->text(), QStringLiteral("1750"));
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("1750.00"));
         type(d.txt(7), QStringLiteral("50"));
         d.txt(8)->setFocus();
-        QCOMPARE(d.txt(8)->text(), QStringLiteral("1800"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("1800.00"));
         d.choose(d.cmb(3), QStringLiteral("现金"));
         env.prompts.no();
         click(&d.form, QStringLiteral("Cmd(3)"));

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(stockOf(kCement, kGrade), 2.0);
         QCOMPARE(stockOf(kCement, kGrade, "单位平均价格"), 20.0);
         QCOMPARE(gridRows(d.form.entryList()),
-                 QStringList{kNo1 + "|2014-07-01||大材|水泥|P.O42.5|吨|4|20|80|王五|受潮"});
+                 QStringList{kNo1 + "|2014-07-01||大材|水泥|P.O42.5|吨|4|20|80.00|王五|受潮"});
         QCOMPARE(d.bs(0)->text(), QString());
 
         // The price moved since; the fields are changed before 删除.
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(found, numbers);
         if (box == -1)
             QCOMPARE(rowText(d.form.resultGrid(), 2),
-                     QStringLiteral("BS140621001|2014-06-21||大材|中砂|细|吨|1|2|2|王五"));
+                     QStringLiteral("BS140621001|2014-06-21||大材|中砂|细|吨|1|2|2.00|王五"));
     }
 
     void invalidDateIsTold() {

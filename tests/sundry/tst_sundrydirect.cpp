@@ -101,10 +101,10 @@ private slots:
         d.nails(1, QStringLiteral("10"));
         QCOMPARE(d.cell(1, Unit), QStringLiteral("公斤"));
         QCOMPARE(d.cell(1, Price), QStringLiteral("2.2"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("22"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("22.00"));
         d.typed(2, QStringLiteral("合页"), QStringLiteral(" 4寸  "), QStringLiteral("4"),
                 QStringLiteral("3.5"));
-        QCOMPARE(d.cell(2, Amount), QStringLiteral("14"));
+        QCOMPARE(d.cell(2, Amount), QStringLiteral("14.00"));
         env.prompts.clear();
         env.prompts.yes();
         d.save();
@@ -204,7 +204,7 @@ private slots:
         d.begin();
         d.typed(1, QStringLiteral("合页"), QStringLiteral("4寸"), QStringLiteral("2"), QString());
         QCOMPARE(d.cell(1, Price), QStringLiteral("3.3"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("6.6"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("6.60"));
     }
 
     // The checks before a save in their order; nothing is written. Where the material goes may be
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(plans->findText(QStringLiteral("JH140601002")), -1); // a plan of bulk materials
         d.press(QStringLiteral("添加"));
         chooseItem(plans, plan);
-        QCOMPARE(gridRows(d.lines()), QStringList{"铁钉|50mm|公斤|3.50|2|7|地材"});
+        QCOMPARE(gridRows(d.lines()), QStringList{"铁钉|50mm|公斤|3.50|2|7.00|地材"});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
         d.chooseSupplier(QStringLiteral("丙五金"));
         d.flag(QStringLiteral("未付"));

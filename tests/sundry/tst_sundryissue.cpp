@@ -96,11 +96,11 @@ private slots:
         QCOMPARE(d.cell(1, Qty), QStringLiteral("30")); // the whole stock proposed
         d.type(1, Qty, QStringLiteral("10"));
         QCOMPARE(d.cell(1, Price), QStringLiteral("2")); // the average, there with the material
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("20"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("20.00"));
         d.open(1, Price);
         QTest::keyClick(d.form.editors()->openEditor(), Qt::Key_Tab);
         QCOMPARE(d.cell(1, Price), QStringLiteral("2"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("20"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("20.00"));
         d.line(2, kWire, kW8, QStringLiteral("5"));
         d.txt(2)->setText(QStringLiteral("急用"));
         env.prompts.clear();
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(d.enabled(), (QStringList{"查找", "删除", "保存", "打印"}));
         QVERIFY(!d.txt(0)->isEnabled());
         d.type(1, Qty, QStringLiteral("4"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("8"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("8.00"));
         env.prompts.clear();
         d.save();
         QCOMPARE(env.prompts.texts(),
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(d.cell(1, Price), QString());
         d.choose(1, Grade, kN50);
         d.open(1, Amount);
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("0"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("0.00"));
         auto* edit = qobject_cast<QLineEdit*>(d.open(1, Qty));
         QVERIFY(edit);
         env.prompts.clear();
@@ -317,7 +317,7 @@ private slots:
         click(d.w(QStringLiteral("CmdPl")));
         QCOMPARE(listed, (QStringList{kWire, kNails}));
         QCOMPARE(gridRows(d.lines()).mid(0, 2),
-                 (QStringList{"地材|铁丝|8#|公斤|2|7.5|15", "地材|铁钉|50mm|公斤|30|2|60"}));
+                 (QStringList{"地材|铁丝|8#|公斤|2|7.5|15.00", "地材|铁钉|50mm|公斤|30|2|60.00"}));
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him as well.

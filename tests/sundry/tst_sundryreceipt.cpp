@@ -75,7 +75,7 @@ private slots:
         SundryDriver d(env);
         enterNails(d, QStringLiteral("10"));
         d.txt(5)->setText(QStringLiteral("FP-88"));
-        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤|10|3|30|地材")});
+        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤|10|3|30.00|地材")});
         QCOMPARE(d.txt(2)->text(), QStringLiteral("30.00"));
         d.save();
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("是否打印入库单")});
@@ -196,7 +196,7 @@ private slots:
         d.choose(1, Grade, QStringLiteral("50mm"));
         QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤||3||地材")});
         d.type(1, Qty, QStringLiteral("2.5"));
-        QCOMPARE(d.cell(1, Amount), QStringLiteral("7.5"));
+        QCOMPARE(d.cell(1, Amount), QStringLiteral("7.50"));
         d.choose(2, Name, QStringLiteral("铁钉"));
         d.typeInCombo(2, Grade, QStringLiteral("75mm"));
         QCOMPARE(d.cell(2, Price), QStringLiteral("4.2"));
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(d.w(QStringLiteral("CmdPl"))->isHidden());
         d.press(QStringLiteral("添加"));
         chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
-        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤|3.50|3|10.5|五金")});
+        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|公斤|3.50|3|10.50|五金")});
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
         d.chooseSupplier(QStringLiteral("甲五金"));
         d.flag(QStringLiteral("未付"));
@@ -261,7 +261,7 @@ private slots:
         SundryDriver d(env);
         d.press(QStringLiteral("添加"));
         chooseItem(d.w<QComboBox>(QStringLiteral("CmbJH")), plan);
-        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|无|10.00|3|30|五金")});
+        QCOMPARE(gridRows(d.lines()), QStringList{QStringLiteral("铁钉|50mm|无|10.00|3|30.00|五金")});
         d.chooseSupplier(QStringLiteral("甲五金"));
         d.flag(QStringLiteral("未付"));
         d.buyer(QStringLiteral("李四"));

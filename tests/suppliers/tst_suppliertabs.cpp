@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), QStringLiteral("1"));
         QCOMPARE(d.combo(QStringLiteral("CmbFK(4)"))->currentText(), kTabsSite);
         enter(d.line(QStringLiteral("TxtFK(1)")));
-        QCOMPARE(d.line(QStringLiteral("TxtFK(1)"))->text(), QStringLiteral("300"));
+        QCOMPARE(d.line(QStringLiteral("TxtFK(1)"))->text(), QStringLiteral("300.00"));
         d.line(QStringLiteral("TxtFK(1)"))->setText(QStringLiteral("1300"));
         enter(d.line(QStringLiteral("TxtFK(6)")));
         QCOMPARE(env.prompts.texts(),

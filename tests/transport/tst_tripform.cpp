@@ -102,8 +102,8 @@ private slots:
                 QStringLiteral("未付"), QStringLiteral("二号工地"));
         d.confirm(false);
         QCOMPARE(gridRows(d.list()),
-                 (QStringList{"1|42|2014-07-01|顺达运输|砂场|一号工地|10|自卸车|无|一号工地|3.5|35|已付",
-                              "2|43|2014-07-01|李师傅|砂场|一号工地|2|拖拉机|无|二号工地|20|40|未付"}));
+                 (QStringList{"1|42|2014-07-01|顺达运输|砂场|一号工地|10|自卸车|无|一号工地|3.5|35.00|已付",
+                              "2|43|2014-07-01|李师傅|砂场|一号工地|2|拖拉机|无|二号工地|20|40.00|未付"}));
         QVERIFY(d.form.hasUnsavedRows());
         d.save();
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印运输单"));

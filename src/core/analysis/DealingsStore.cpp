@@ -37,9 +37,11 @@ bool fail(Listing& l, const QString& why) {
 }
 
 // A section: its title row, its shaded heading row and one numbered row per record; nothing when
-// the query finds no record. `cell` turns a record into its cells after the number.
+// the query finds no record. `cell` turns a record into its cells after the number; the cells at
+// `amounts` (counted with the number) show to the cent, as a money column does.
 bool section(Listing& l, const QString& title, const QStringList& headings, const QString& sql,
-             const QVariantList& params, const std::function<QStringList(const QSqlQuery&)>& cells = {}) {
+             const QVariantList& params, const QList<int>& amounts,
+             const std::function<QStringList(const QSqlQuery&)>& cells = {}) {
     bool ok = false;
     QString why;
     QSqlQuery q = Sql::query(sql, params, &ok, &why);
@@ -60,6 +62,8 @@ bool section(Listing& l, const QString& title, const QStringList& headings, cons
             for (int c = 0; c < q.record().count(); ++c)
                 row << ValueText(q.value(c));
         }
+        for (int c : amounts)
+            if (c < row.size()) row[c] = Num::moneyShown(row.at(c));
         l.rows << row;
     }
     return true;
@@ -77,6 +81,7 @@ Listing supplierDealings(const QString& supplier, const QString& site) {
         "^序号|^单位名称|^工地名称|^应付款(实际应付款,含结算未付款)|^已付(不含结算已付款,含预付)|^未付");
     l.widths = {800, 3000, 2700, 3000, 3000, 1800};
     l.numberCols = {0, 3, 4, 5};
+    l.moneyCols = {3, 4, 5}; // 应付款, 已付, 未付
     struct Due {
         QString name, site;
         Decimal payable, paid;
@@ -151,6 +156,8 @@ Listing contractDossier(const QString& contractNo) {
     QStringList contract{QStringLiteral("1")};
     for (int i = 0; i < 12; ++i)
         contract << ValueText(c.value(i));
+    for (int amount : {7, 8}) // 合同金额, 质保金
+        contract[amount] = Num::moneyShown(contract.at(amount));
     contract << (c.value(12).toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
     l.rows << QStringList{QStringLiteral("合同")} << contract;
 
@@ -162,7 +169,7 @@ Listing contractDossier(const QString& contractNo) {
             QStringLiteral(
                 "SELECT 合同编号, 机器编号, 变更内容, 变更性质, 数量, 单位, 单价, 金额, 登记日期, 项目经理, "
                 "工地名称 FROM 合同变更表 WHERE 合同编号 = ?"),
-            {no}) &&
+            {no}, {8}) &&
         section(
             l, QStringLiteral("合同索赔"),
             split("序号|合同编号|单据编号|索赔项目名称|单位|成本单价|数量|金额|索赔日期|项目经理|工地名称"),
@@ -171,19 +178,19 @@ Listing contractDossier(const QString& contractNo) {
                 "c.登记日期, "
                 "c.项目经理, c.工地名称 FROM 合同索赔表 c LEFT JOIN 项目表 p ON c.项目编号 = p.编号 "
                 "WHERE c.合同编号 = ?"),
-            {no}) &&
+            {no}, {7}) &&
         section(l, QStringLiteral("合同奖励"),
                 split("序号|合同编号|单据编号|奖励原因|金额|登记日期|项目经理|工地名称"),
                 QStringLiteral(
                     "SELECT 合同编号, 机器编号, 奖励原因, 金额, 登记日期, 项目经理, 工地名称 FROM 合同奖励表 "
                     "WHERE 合同编号 = ?"),
-                {no}) &&
+                {no}, {4}) &&
         section(l, QStringLiteral("合同付款"),
                 split("序号|合同编号|单据编号|分包商|付款方式|金额|付款日期|工地名称"),
                 QStringLiteral(
                     "SELECT 合同编号, 机器编号, 姓名, 付款方式, 金额, 发生日期, 工地名称 FROM 合同付款表 "
                     "WHERE 合同编号 = ?"),
-                {no});
+                {no}, {5});
     if (!listed) return l;
     // Payments carry no category, so none is counted as paid after the settlement.
     const Decimal paidAfter;
@@ -194,7 +201,7 @@ Listing contractDossier(const QString& contractNo) {
             QStringLiteral(
                 "SELECT 合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, 合同索赔金额, "
                 "合同奖励金额, 合同付款金额, 合同结算金额, 结算日期 FROM 合同结算表 WHERE 合同编号 = ?"),
-            {no}, [&](const QSqlQuery& q) {
+            {no}, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13}, [&](const QSqlQuery& q) {
                 QStringList cells;
                 for (int i = 0; i < 11; ++i)
                     cells << ValueText(q.value(i));
@@ -216,19 +223,20 @@ Listing staffDealings(const QString& name, const QString& site) {
         const char* person;
         const char* columns;
         const char* headings;
+        QList<int> amounts; // of the cells, counted with the number
     };
     // clang-format off
     const Kind kinds[] = {
-        {"借款", "借款表", "借款人", "编号, 日期, 借款人, 借款金额, 借款方式, 经办人, 工地名称", ""},
+        {"借款", "借款表", "借款人", "编号, 日期, 借款人, 借款金额, 借款方式, 经办人, 工地名称", "", {4}},
         {"借款还款", "还款表", "还款人", "编号, 日期, 还款人, 还款类别, 还款金额, 还款方式, 经办人, 工地名称",
-         "序号|单据编号|日期|还款人|还款类别|还款金额|还款方式|经办人|工地名称"},
+         "序号|单据编号|日期|还款人|还款类别|还款金额|还款方式|经办人|工地名称", {5}},
         {"罚款", "罚款表", "姓名", "编号, 部门, 姓名, 备注, 金额, 日期, 经办人, 工地名称",
-         "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称"},
+         "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称", {5}},
         {"工资记录", "工资表", "姓名", "工资编号, 姓名, 日期, 基本工资, 借款归还, 奖金, 扣款, 支取金额, 应付年份, 应付月份, 工地名称",
-         "序号|单据编号|姓名|支取日期|基本工资|借款还款|奖金|扣款|支取金额|应付年份|应付月份|工地名称"},
+         "序号|单据编号|姓名|支取日期|基本工资|借款还款|奖金|扣款|支取金额|应付年份|应付月份|工地名称", {4, 5, 6, 7, 8}},
         {"工资结算", "员工工资结算表", "姓名",
          "编号, 姓名, 结算日期, 基本工资, 欠款金额, 应付金额, 已付金额, 结算扣款, 结算奖励, 结算金额, 工地名称",
-         "序号|单据编号|姓名|结算日期|基本工资|欠款还款|应付金额|已付金额|结算扣款|结算奖励|结算金额|工地名称"},
+         "序号|单据编号|姓名|结算日期|基本工资|欠款还款|应付金额|已付金额|结算扣款|结算奖励|结算金额|工地名称", {4, 5, 6, 7, 8, 9, 10}},
     };
     // clang-format on
     for (const Kind& k : kinds) {
@@ -242,7 +250,7 @@ Listing staffDealings(const QString& name, const QString& site) {
         }
         const int before = int(l.rows.size());
         const QStringList headings = *k.headings ? split(k.headings) : QStringList();
-        if (!section(l, QString::fromUtf8(k.title), headings, sql, params)) return l;
+        if (!section(l, QString::fromUtf8(k.title), headings, sql, params, k.amounts)) return l;
         // The loans' headings stand in the grid's header row.
         if (!*k.headings && l.rows.size() > before)
             l.header = split("序号|编号|日期|借款人|借款金额|借款方式|经办人|工地名称");

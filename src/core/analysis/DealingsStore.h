@@ -17,6 +17,7 @@ struct Listing {
     QList<QStringList> rows; // the rows below the header
     QList<int> shaded;       // the rows (of `rows`) that head a section, painted grey
     QList<int> numberCols;   // the columns that hold counts and amounts throughout (the export's)
+    QList<int> moneyCols;    // the columns whose numbers are all amounts, shown to the cent
     bool found = true;       // the dossier: the contract exists
     bool ok = true;
     QString error;

@@ -849,10 +849,11 @@ const QString kSettleAccount = Col::ContractPayment::account;
 
 QVariantMap recordOf(const Figures& f) {
     namespace C = Col::ContractSettlement;
-    return {{C::amount, f.amount.text()},       {C::retention, f.retention.text()},
-            {C::increases, f.increases.text()}, {C::decreases, f.decreases.text()},
-            {C::claims, f.claims.text()},       {C::rewards, f.rewards.text()},
-            {C::payments, f.payments.text()},   {C::settled, f.settled.text()}};
+    // As the settlement's boxes show them: to the cent with both places.
+    return {{C::amount, Num::moneyText(f.amount)},       {C::retention, Num::moneyText(f.retention)},
+            {C::increases, Num::moneyText(f.increases)}, {C::decreases, Num::moneyText(f.decreases)},
+            {C::claims, Num::moneyText(f.claims)},       {C::rewards, Num::moneyText(f.rewards)},
+            {C::payments, Num::moneyText(f.payments)},   {C::settled, Num::moneyText(f.settled)}};
 }
 
 QVariantMap recordOf(const Settlement& s) {

@@ -27,6 +27,9 @@ Column text(const char* field, R r = R::Plain) {
 Column number(const char* field, R r = R::Plain) {
     return {QString::fromUtf8(field), r, K::Number};
 }
+Column money(const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(field), r, K::Money};
+}
 Condition cond(F f, const char* column, Match m = Match::Equals) {
     return {f, QString::fromUtf8(column), m};
 }
@@ -68,7 +71,7 @@ QVector<Column> bulkIssueColumns(bool priced) {
         text("单位")};
     // Bulk issue and return lines keep their quantity in 总量 alone.
     c[7].ifNull = QStringLiteral("总量");
-    if (priced) c << number("单价") << number("金额");
+    if (priced) c << number("单价") << money("金额");
     return c;
 }
 
@@ -77,7 +80,7 @@ QVector<Column> sundryIssueColumns(bool priced) {
         num(),          text("编号"),   text("日期"),     text("品名"), text("规格"),     number("数量"),
         text("经手人"), text("制单人"), text("进度标志"), text("备注"), text("工地名称"), text("承包商名称"),
         text("单位")};
-    if (priced) c << number("单价") << number("金额");
+    if (priced) c << number("单价") << money("金额");
     return c;
 }
 
@@ -111,8 +114,8 @@ QVector<Item> makeItems() {
                   text("身份证"),
                   text("到岗日期"),
                   text("工资类型"),
-                  number("基本工资"),
-                  number("欠款金额"),
+                  money("基本工资"),
+                  money("欠款金额"),
                   text("备注")};
     i0.fillCentredLast = 5;
     v << i0;
@@ -188,7 +191,7 @@ QVector<Item> makeItems() {
     i3.widths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000, 1500};
     i3.columns = {num(),          text("编号"),   text("姓名"),   text("日期"),    text("品名"),
                   text("规格"),   number("数量"), number("吨位"), number("总量"),  text("付款标志"),
-                  number("单价"), number("金额"), text("单位"),   text("原始单号")};
+                  number("单价"), money("金额"),  text("单位"),   text("原始单号")};
     i3.fillCentredLast = 7;
     i3.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000};
     i3.sums = {sum("数量", T::Text1_3), sum("总量", T::Text1_4)};
@@ -218,14 +221,14 @@ QVector<Item> makeItems() {
                   text("姓名"),
                   text("类别"),
                   text("日期"),
-                  number("支取金额", R::Yuan),
+                  money("支取金额", R::Yuan),
                   text("工地名称"),
                   text("应付年份"),
                   text("应付月份"),
-                  number("借款归还"),
-                  number("基本工资"),
-                  number("奖金"),
-                  number("扣款")};
+                  money("借款归还"),
+                  money("基本工资"),
+                  money("奖金"),
+                  money("扣款")};
     i4.fillCentredLast = 5;
     i4.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
     i4.page = page({"工资编号", "姓名", "类别", "日期", "支取金额"}, QStringLiteral("支取金额"));
@@ -247,7 +250,7 @@ QVector<Item> makeItems() {
     i5.formatString = QStringLiteral("^序号|^编号|^姓名|^支取日期|>支取金额|>类别|^工地名称 ");
     i5.centredHeads = 5;
     i5.widths = {1200, 1800, 1936, 2336, 2336, 1636, 2000};
-    i5.columns = {num(),        number("工资编号"), text("姓名"), text("日期"), number("支取金额", R::Yuan),
+    i5.columns = {num(),        number("工资编号"), text("姓名"), text("日期"), money("支取金额", R::Yuan),
                   text("类别"), text("工地名称")};
     i5.fillCentredLast = 5;
     i5.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
@@ -293,7 +296,7 @@ QVector<Item> makeItems() {
                   text("规格"),
                   number("数量"),
                   number("单价", R::Yuan),
-                  number("金额", R::Yuan),
+                  money("金额", R::Yuan),
                   text("发票号码"),
                   text("经手人"),
                   text("制单人"),
@@ -331,7 +334,7 @@ QVector<Item> makeItems() {
     i7.columns = {num(),
                   number("编号"),
                   text("日期"),
-                  number("费用", R::Yuan),
+                  money("费用", R::Yuan),
                   text("事由"),
                   text("工地名称"),
                   text("项目", R::Trimmed),
@@ -368,7 +371,7 @@ QVector<Item> makeItems() {
     i9.columns = {num(),
                   number("编号"),
                   text("日期"),
-                  number("金额", R::Yuan),
+                  money("金额", R::Yuan),
                   text("备注"),
                   text("工地名称"),
                   text("项目", R::Trimmed),
@@ -402,7 +405,7 @@ QVector<Item> makeItems() {
     i10.columns = {
         num(),          number("编号"), text("姓名"), text("日期"),     text("始发地"),
         text("目的地"), number("数量"), text("备注"), text("工地名称"), text("付款标志", R::PaidWord),
-        number("金额")};
+        money("金额")};
     i10.fillCentredLast = 9;
     i10.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
     i10.page = page({"编号", "姓名", "日期", "始发地", "目的地", "数量", "备注"});
@@ -532,7 +535,7 @@ QVector<Item> makeItems() {
         "^合同编号|^序号|^分包商|^付款方式|^支取金额|^银行|^银行帐号|^票据编号|^发生日期|^备注");
     i16.centredHeads = 9;
     i16.widths = {1200, 1200, 1698, 2000, 2000, 1600, 1600, 2000, 1500, 3000};
-    i16.columns = {text("合同编号"), number("机器编号"), text("姓名"),     text("付款方式"), number("金额"),
+    i16.columns = {text("合同编号"), number("机器编号"), text("姓名"),     text("付款方式"), money("金额"),
                    text("银行"),     text("银行帐号"),   text("票据编号"), text("发生日期"), text("备注")};
     i16.fillCentredLast = 9;
     i16.sums = {sum("金额", T::Text1_4, TotalRender::Yuan)};
@@ -571,7 +574,7 @@ QVector<Item> makeItems() {
                   2000, 1800, 2000, 1000, 1800, 1000, 1200, 1500};
     i18.columns = {
         num(),          text("编号"),     text("姓名"),   text("日期"),     text("品名"),    text("规格"),
-        number("数量"), number("吨位"),   number("总量"), text("付款标志"), number("单价"),  number("金额"),
+        number("数量"), number("吨位"),   number("总量"), text("付款标志"), number("单价"),  money("金额"),
         text("单位"),   text("施工单位"), text("领料人"), text("进度标志"), text("原始单号")};
     i18.fillCentredLast = 7;
     i18.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890,
@@ -610,7 +613,7 @@ QVector<Item> makeItems() {
                    text("规格"),
                    number("数量"),
                    number("单价", R::Yuan),
-                   number("金额", R::Yuan),
+                   money("金额", R::Yuan),
                    text("发票号码"),
                    text("经手人"),
                    text("制单人"),

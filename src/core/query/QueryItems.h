@@ -73,8 +73,9 @@ enum class Render {
     PaidWord, // a yes/no column as "已付" / "未付"
 };
 
-// Whether the export keeps a column's cells as text or writes number-like ones as numbers.
-enum class Kind { Text, Number };
+// Whether the export keeps a column's cells as text or writes number-like ones as numbers; an
+// amount is a number shown to the cent.
+enum class Kind { Text, Number, Money };
 
 struct Column {
     QString field = {}; // empty: the running number 1, 2, 3 …

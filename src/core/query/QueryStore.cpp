@@ -241,19 +241,21 @@ bool Cursor::fetchPage(int n, QList<QStringList>* rows) {
 
 namespace {
 
-// A sum of amounts adds the rows as the grid shows them, each to the cent.
-bool isMoneySum(const TotalSum& s) {
-    return s.column.contains(QStringLiteral("金额"));
+// A sum of amounts adds the rows as the grid shows them, each to the cent, and shows both places.
+bool isMoneySum(const Item& item, const TotalSum& s) {
+    return std::any_of(item.columns.cbegin(), item.columns.cend(),
+                       [&s](const Column& c) { return c.field == s.column && c.kind == Kind::Money; });
 }
 
-QString sumExpression(const TotalSum& s) {
-    return (isMoneySum(s) ? QStringLiteral("sum(round(%1, 2))") : QStringLiteral("sum(%1)")).arg(s.column);
+QString sumExpression(const Item& item, const TotalSum& s) {
+    return (isMoneySum(item, s) ? QStringLiteral("sum(round(%1, 2))") : QStringLiteral("sum(%1)"))
+        .arg(s.column);
 }
 
-QString totalText(const QVariant& v, const TotalSum& s) {
-    const auto plainText = [&v, &s] {
+QString totalText(const QVariant& v, const Item& item, const TotalSum& s) {
+    const auto plainText = [&v, &item, &s] {
         if (v.isNull()) return QString();
-        return isMoneySum(s) ? Num::Decimal::of(v).rounded(Num::kCent).text() : Num::text15(v.toDouble());
+        return isMoneySum(item, s) ? Num::moneyText(Num::Decimal::of(v)) : Num::text15(v.toDouble());
     };
     switch (s.render) {
     case TotalRender::Plain:
@@ -275,7 +277,7 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
     if (!item.sums.isEmpty()) {
         QStringList exprs;
         for (const TotalSum& s : item.sums)
-            exprs << sumExpression(s);
+            exprs << sumExpression(item, s);
         bool ok = false;
         QSqlQuery q = Sql::query(QStringLiteral("select ") + exprs.join(QLatin1Char(',')) +
                                      QStringLiteral(" from ") + item.table + statement.where,
@@ -283,7 +285,7 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
         if (!ok) return std::nullopt;
         if (q.next())
             for (qsizetype i = 0; i < item.sums.size(); ++i)
-                out[size_t(item.sums.at(i).target)] = totalText(q.value(int(i)), item.sums.at(i));
+                out[size_t(item.sums.at(i).target)] = totalText(q.value(int(i)), item, item.sums.at(i));
     }
     if (!item.grouped.keyColumn.isEmpty()) {
         const GroupedTotal& g = item.grouped;
@@ -790,7 +792,7 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
     r->binds = m_statement.binds;
     r->totals = totals;
     for (const TotalSum& s : m_item->sums)
-        r->sums << sumExpression(s);
+        r->sums << sumExpression(*m_item, s);
     r->groupKey = m_item->grouped.keyColumn;
     r->groupSum = m_item->grouped.sumColumn;
     r->order = order;
@@ -870,8 +872,8 @@ void Results::wait() {
 void Results::finishTotals(const std::vector<Sum>& sums, const std::map<QString, Sum>& grouped) {
     Totals out;
     for (qsizetype i = 0; i < m_item->sums.size(); ++i)
-        out[size_t(m_item->sums.at(i).target)] =
-            totalText(size_t(i) < sums.size() ? sums[size_t(i)].value() : QVariant(), m_item->sums.at(i));
+        out[size_t(m_item->sums.at(i).target)] = totalText(
+            size_t(i) < sums.size() ? sums[size_t(i)].value() : QVariant(), *m_item, m_item->sums.at(i));
     for (const auto& [key, sum] : grouped)
         for (const auto& [value, target] : m_item->grouped.targets)
             if (key == value) out[size_t(target)] = plain(sum.value());
