@@ -1,6 +1,7 @@
 #include "core/purchase/PlanStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
@@ -33,7 +34,8 @@ std::optional<QHash<QString, QString>> deliveredMaterials(const QString& planNo,
                        {planNo}, &ok, error);
         if (!ok) return std::nullopt;
         while (q.next()) {
-            const QString name = Sql::text(q.value(0)), grade = Sql::text(q.value(1));
+            const RowReader r(q);
+            const QString name = r.text(QStringLiteral("品名")), grade = r.text(QStringLiteral("规格"));
             out.insert(materialKey(name, grade), name + QLatin1Char(' ') + grade);
         }
     }
