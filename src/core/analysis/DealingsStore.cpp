@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 
 using Num::Decimal;

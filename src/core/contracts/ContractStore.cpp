@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace ContractStore {
 

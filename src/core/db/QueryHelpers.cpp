@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
 

@@ -11,7 +11,6 @@
 #include "core/suppliers/SupplierDueStore.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace SupplierStore {
 
