@@ -111,7 +111,7 @@ Reading readFirstSheet(const QString& path, qint64 cancelAfterMs = -1) {
         return cancelAfterMs < 0 || t.elapsed() < cancelAfterMs;
     });
 #endif
-    QList<QStringList> rows;
+    Sheet rows;
     out.ok = book.open(path) && book.readSheet(book.sheetNames().value(0), &rows);
     out.ms = t.elapsed();
     out.longestGapMs = std::max(out.longestGapMs, gap.elapsed());
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     const qint64 openMs = t.elapsed();
     const auto timeSheet = [&](int index) {
         constexpr int kTimes = 200;
-        QList<QStringList> rows;
+        Sheet rows;
         QElapsedTimer one;
         one.start();
         for (int k = 0; k < kTimes; ++k)
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     };
     const double first = timeSheet(0), last = timeSheet(sheetCount - 1);
     t.restart();
-    QList<QStringList> rows;
+    Sheet rows;
     for (int i = 0; i < sheetCount; ++i)
         book.readSheet(QStringLiteral("表%1").arg(i + 1), &rows);
     std::printf("%d sheets: open %lld ms, first sheet %.0f us, last sheet %.0f us, every sheet %lld ms\n",

@@ -131,12 +131,14 @@ void DealingsForm::showListing(const DealingsStore::Listing& l) {
     for (int c = 0; c < l.header.size(); ++c)
         m_grid->setTextMatrix(0, c, l.header.at(c));
     m_grid->setRows(1 + int(l.rows.size()));
-    for (int r = 0; r < l.rows.size(); ++r)
-        for (int c = 0; c < l.rows.at(r).size() && c < m_grid->cols(); ++c)
-            m_grid->setTextMatrix(r + 1, c, l.rows.at(r).at(c));
-    for (int r : l.shaded)
-        for (int c = 0; c < m_grid->cols(); ++c)
-            m_grid->setCellBackColor(r + 1, c, QColor(0xC0, 0xC0, 0xC0));
+    for (int r = 0; r < l.rows.size(); ++r) {
+        const DealingsStore::Row& row = l.rows.at(r);
+        for (int c = 0; c < row.cells.size() && c < m_grid->cols(); ++c)
+            m_grid->setTextMatrix(r + 1, c, row.cells.at(c));
+        if (row.kind == DealingsStore::Row::Headings)
+            for (int c = 0; c < m_grid->cols(); ++c)
+                m_grid->setCellBackColor(r + 1, c, QColor(0xC0, 0xC0, 0xC0));
+    }
     if (!l.ok)
         Prompt::failure(QStringLiteral("查询数据出错！"), l.error);
     else if (!l.found)

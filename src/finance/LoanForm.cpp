@@ -239,8 +239,13 @@ void LoanForm::runQuery() {
         Prompt::failure(QStringLiteral("查询信息出错！"), err);
         return;
     }
-    const auto toList = [](const std::vector<QStringList>& rows) {
-        return QList<QStringList>(rows.begin(), rows.end());
+    const auto toList = [](const std::vector<Loans::QueryRow>& rows) {
+        QList<QStringList> out;
+        for (const Loans::QueryRow& r : rows)
+            out << QStringList{
+                r.place,  r.no,      r.date, r.kind, r.person, r.amount ? r.amount->text() : QString(),
+                r.method, r.handler, r.site, r.note};
+        return out;
     };
     ContractParts::fill(m_grids[0], loanQueryColumns(kLoanWord), toList(grids->loans));
     ContractParts::fill(m_grids[1], loanQueryColumns(kRepayWord), toList(grids->repayments));

@@ -18,7 +18,7 @@ using namespace CostFixture;
 
 namespace {
 
-struct Sheet : FormDriver<CostStatForm> {
+struct CostSheet : FormDriver<CostStatForm> {
     using FormDriver::FormDriver;
     void pick(const QString& site, const QString& method) {
         if (!site.isEmpty()) chooseItem(w<QComboBox>(QStringLiteral("Cmb")), site);
@@ -85,7 +85,7 @@ private slots:
     void monthOfEveryKind() {
         TestEnv env;
         monthOfCosts();
-        Sheet d(env);
+        CostSheet d(env);
         QCOMPARE(d.form.windowTitle(), QStringLiteral("工程成本统计"));
         QCOMPARE(d.txt(11)->text(), QStringLiteral("vorel"));
         d.pick(kSite, QStringLiteral("按出库"));
@@ -188,7 +188,7 @@ private slots:
     void chartOfShares() {
         TestEnv env;
         monthOfCosts();
-        Sheet d(env);
+        CostSheet d(env);
         QVERIFY(d.form.chartPanel()->isHidden());
         d.pick(kSite, QStringLiteral("按出库"));
         QVERIFY(!d.form.chartPanel()->isHidden());
@@ -216,7 +216,7 @@ private slots:
         TestEnv env;
         monthOfCosts();
         addSite(3, QStringLiteral("三号工地"));
-        Sheet d(env);
+        CostSheet d(env);
         d.pick({}, QStringLiteral("按出库"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("请选择工地名称")});
         QCOMPARE(d.boxes(), QStringLiteral("||||||||||vorel||"));
@@ -235,7 +235,7 @@ private slots:
         TestEnv env;
         monthOfCosts();
         exec(QStringLiteral("DROP TABLE 运力明细表"));
-        Sheet d(env);
+        CostSheet d(env);
         d.pick(kSite, QStringLiteral("按出库"));
         QCOMPARE(env.prompts.shown.size(), 1);
         QVERIFY(env.prompts.last().startsWith(CostBoxes::kIncomplete));
@@ -258,7 +258,7 @@ private slots:
     void projectAmountTyped() {
         TestEnv env;
         monthOfCosts();
-        Sheet d(env);
+        CostSheet d(env);
         d.pick(kSite, QStringLiteral("按出库"));
         d.txt(9)->setFocus();
         d.txt(9)->clear();
@@ -274,7 +274,7 @@ private slots:
         TestEnv env;
         monthOfCosts();
         PrintGate::ScopedPrinterCount printers(1);
-        Sheet d(env);
+        CostSheet d(env);
         d.pick(kSite, QStringLiteral("按出库"));
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
@@ -332,7 +332,7 @@ private slots:
         TestEnv env;
         monthOfCosts();
         {
-            Sheet d(env);
+            CostSheet d(env);
             env.dialogs.reject();
             press(&d.form, QStringLiteral("预算分析"));
             QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("FrmCbDb")});

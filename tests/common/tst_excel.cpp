@@ -173,14 +173,15 @@ private slots:
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readCells(QStringLiteral("结果"), &cells));
         QCOMPARE(cells.size(), 4);
-        QList<QStringList> texts;
+        Sheet texts;
         QVERIFY(book.readSheet(QStringLiteral("结果"), &texts));
-        QCOMPARE(texts.at(0), grid.at(0));
-        QCOMPARE(texts.at(1), (QStringList{"1", "螺纹钢", "12.5", "13800000000", "622202123456",
-                                           "330102800101123", "007", "150"}));
-        QCOMPARE(texts.at(2), (QStringList{"2", "水泥 ", "-3", "01087654321", "6222021234567890",
-                                           "330102198001011234", "0.5", "80.5"}));
-        QCOMPARE(texts.at(3), (QStringList{"3", "多行\n备注", "0", "", "", "", "旧\n行", "元"}));
+        QCOMPARE(texts.header, grid.at(0));
+        QCOMPARE(texts.rows.size(), 3);
+        QCOMPARE(texts.rows.at(0).cells, (QStringList{"1", "螺纹钢", "12.5", "13800000000", "622202123456",
+                                                      "330102800101123", "007", "150"}));
+        QCOMPARE(texts.rows.at(1).cells, (QStringList{"2", "水泥 ", "-3", "01087654321", "6222021234567890",
+                                                      "330102198001011234", "0.5", "80.5"}));
+        QCOMPARE(texts.rows.at(2).cells, (QStringList{"3", "多行\n备注", "0", "", "", "", "旧\n行", "元"}));
         QCOMPARE(kindsOf(cells.at(0)), QStringList(8, QStringLiteral("text")));
         for (int r : {1, 2})
             QCOMPARE(kindsOf(cells.at(r)),
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(styles.contains("wrapText=\"1\""));
 
         // Sheet names match as Excel matches them, without regard to case.
-        QList<QStringList> other;
+        Sheet other;
         QVERIFY(book.readSheet(QStringLiteral("sheet1"), &other));
         QVERIFY(other.isEmpty());
     }
@@ -219,11 +220,11 @@ private slots:
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
-        QList<QStringList> back;
+        Sheet back;
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readSheet(QStringLiteral("结果"), &back) &&
                 book.readCells(QStringLiteral("结果"), &cells));
-        QCOMPARE(back.value(0), texts);
+        QCOMPARE(back.header, texts);
         QCOMPARE(kindsOf(cells.at(0)),
                  (QStringList{"text", "text", "text", "text", "text", "text", "number"}));
     }
@@ -270,13 +271,13 @@ private slots:
         QVERIFY(m.captured(1).toDouble() >= 19 && m.captured(1).toDouble() < 30);
 
         SpreadsheetReader book;
-        QList<QStringList> rows;
-        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows));
-        QCOMPARE(rows.at(0), (QStringList{"名称", "结算单"}));
-        QCOMPARE(rows.at(1), (QStringList{"", "金额"}));
-        QCOMPARE(rows.at(2).value(0), QStringLiteral("合同结算单一二三四五六七八九十"));
-        QCOMPARE(rows.at(2).mid(1).join(QString()), QString());
-        QCOMPARE(rows.at(3), (QStringList{"登记日期", "2014-07-01 09:30:00"}));
+        Sheet texts;
+        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &texts));
+        QCOMPARE(texts.header, (QStringList{"名称", "结算单"}));
+        QCOMPARE(texts.rows.at(0).cells, (QStringList{"", "金额"}));
+        QCOMPARE(texts.rows.at(1).at(0), QStringLiteral("合同结算单一二三四五六七八九十"));
+        QCOMPARE(texts.rows.at(1).cells.mid(1).join(QString()), QString());
+        QCOMPARE(texts.rows.at(2).cells, (QStringList{"登记日期", "2014-07-01 09:30:00"}));
     }
 
     // The forms' export: written on a worker while the rows are read on this thread; a cancel,
@@ -354,9 +355,10 @@ private slots:
         const QString path = env.path("header.xlsx");
         QVERIFY(ExportExcel(grid, path));
         SpreadsheetReader book;
-        QList<QStringList> rows;
-        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows));
-        QCOMPARE(rows, (QList<QStringList>{{"工地名称", "金额"}}));
+        Sheet sheet;
+        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &sheet));
+        QCOMPARE(sheet.header, (QStringList{"工地名称", "金额"}));
+        QVERIFY(sheet.rows.isEmpty());
     }
 
     void exportFailures() {
@@ -471,12 +473,12 @@ private slots:
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
         QCOMPARE(book.sheetNames(), (QStringList{"说明", "员工表"}));
-        QList<QStringList> rows;
-        QVERIFY(book.readSheet(QStringLiteral("员工表"), &rows));
-        QCOMPARE(rows, (QList<QStringList>{{"编号", "姓名", "到岗日期", "基本工资"},
-                                           {"007", "张三", "2014-07-01", "3500.5"},
-                                           {"", "", "", ""},
-                                           {"8", "TRUE", "2014-07-01 09:00:00", ""}}));
+        Sheet sheet;
+        QVERIFY(book.readSheet(QStringLiteral("员工表"), &sheet));
+        QCOMPARE(sheet.header, (QStringList{"编号", "姓名", "到岗日期", "基本工资"}));
+        QCOMPARE(sheet.rows, (QList<SheetRow>{{{"007", "张三", "2014-07-01", "3500.5"}},
+                                              {{"", "", "", ""}},
+                                              {{"8", "TRUE", "2014-07-01 09:00:00", ""}}}));
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readCells(QStringLiteral("员工表"), &cells));
         QCOMPARE(kindsOf(cells.at(1)), (QStringList{"text", "text", "date", "number"}));
@@ -500,10 +502,10 @@ private slots:
             "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>");
         SpreadsheetReader book;
         QVERIFY2(book.open(path), qPrintable(book.error()));
-        QList<QStringList> rows;
-        QVERIFY2(book.readSheet(QStringLiteral("计划表"), &rows), qPrintable(book.error()));
-        QCOMPARE(rows, (QList<QStringList>{{"品名", "规格", "单价", "", ""},
-                                           {"", "行\r尾", "12:00:00", "", "#N/A"}}));
+        Sheet sheet;
+        QVERIFY2(book.readSheet(QStringLiteral("计划表"), &sheet), qPrintable(book.error()));
+        QCOMPARE(sheet.header, (QStringList{"品名", "规格", "单价", "", ""}));
+        QCOMPARE(sheet.rows, (QList<SheetRow>{{{"", "行\r尾", "12:00:00", "", "#N/A"}}}));
     }
 
     void readsXls() {
@@ -511,23 +513,32 @@ private slots:
         SpreadsheetReader book;
         QVERIFY2(book.open(fixture("import.xls")), qPrintable(book.error()));
         QCOMPARE(book.sheetNames(), (QStringList{"材料库表", "说明"}));
-        QList<QStringList> rows;
-        QVERIFY(book.readSheet(QStringLiteral("材料库表"), &rows));
-        QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0), (QStringList{"编号", "类别", "类别2", "品名", "规格", "单位", "数量", "库房编号",
-                                          "单位平均价格"}));
-        QCOMPARE(rows.at(1),
+        Sheet sheet;
+        QVERIFY(book.readSheet(QStringLiteral("材料库表"), &sheet));
+        QCOMPARE(sheet.rows.size(), 3);
+        QCOMPARE(sheet.header, (QStringList{"编号", "类别", "类别2", "品名", "规格", "单位", "数量",
+                                            "库房编号", "单位平均价格"}));
+        QCOMPARE(sheet.rows.at(0).cells,
                  (QStringList{"1", "钢材", "螺纹钢", "螺纹钢", "Φ12", "吨", "10.5", "1", "4200.125"}));
-        QCOMPARE(rows.at(2), (QStringList{"2", "水泥", "普通", "硅酸盐水泥", "007", "袋", "", "2", "0.5"}));
-        QCOMPARE(rows.at(3), (QStringList{"3", "木材", " 方木 ", "松木", "2014-07-01", "方", "1", "1",
-                                          "1234567890123.25"}));
+        QCOMPARE(sheet.rows.at(1).cells,
+                 (QStringList{"2", "水泥", "普通", "硅酸盐水泥", "007", "袋", "", "2", "0.5"}));
+        QCOMPARE(sheet.rows.at(2).cells, (QStringList{"3", "木材", " 方木 ", "松木", "2014-07-01", "方", "1",
+                                                      "1", "1234567890123.25"}));
+        // A cell by its column's caption; none for a caption or a row the sheet does not have.
+        QCOMPARE(sheet.cell(1, QStringLiteral("品名")), QStringLiteral("硅酸盐水泥"));
+        QCOMPARE(sheet.cell(2, QStringLiteral("单位平均价格")), QStringLiteral("1234567890123.25"));
+        QCOMPARE(sheet.column(QStringLiteral("库房编号")), 7);
+        QCOMPARE(sheet.column(QStringLiteral("品 名")), -1);
+        QCOMPARE(sheet.cell(1, QStringLiteral("品 名")), QString());
+        QCOMPARE(sheet.cell(3, QStringLiteral("品名")), QString());
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readCells(QStringLiteral("材料库表"), &cells));
         QCOMPARE(cells.at(2).at(4).kind, Kind::Text);
         QCOMPARE(cells.at(3).at(4).kind, Kind::Date);
         QCOMPARE(cells.at(1).at(8).kind, Kind::Number);
-        QVERIFY(book.readSheet(QStringLiteral("说明"), &rows));
-        QCOMPARE(rows, (QList<QStringList>{{"请在材料库表中填写"}}));
+        QVERIFY(book.readSheet(QStringLiteral("说明"), &sheet));
+        QCOMPARE(sheet.header, QStringList{"请在材料库表中填写"});
+        QVERIFY(sheet.rows.isEmpty());
     }
 
     void readFailures_data() {
@@ -581,7 +592,7 @@ private slots:
                      "");
 
         SpreadsheetReader book;
-        QList<QStringList> rows;
+        Sheet rows;
         const bool ok = book.open(env.path(file)) && book.readSheet(sheet, &rows);
         QVERIFY(!ok);
         QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
@@ -672,7 +683,7 @@ private slots:
         }
 
         SpreadsheetReader book;
-        QList<QStringList> rows;
+        Sheet rows;
         const bool ok = book.open(path) && book.readSheet(book.sheetNames().value(0), &rows);
         QVERIFY(!ok);
         QVERIFY2(book.error().startsWith(message), qPrintable(book.error()));
@@ -700,7 +711,7 @@ private slots:
                          "<row r=\"3\"><c r=\"B3\" t=\"s\"><v>1</v></c></row>",
                          "<si><t>品名</t></si><si><t>水泥</t></si>", "");
         }
-        QList<QStringList> expected;
+        Sheet expected;
         SpreadsheetReader plain;
         QVERIFY(plain.open(file));
         const QString sheet = plain.sheetNames().value(0);
@@ -714,7 +725,7 @@ private slots:
             elsewhere = elsewhere || QThread::currentThread() != thread();
             return !cancel;
         });
-        QList<QStringList> rows;
+        Sheet rows;
         const bool ok = book.open(file) && book.readSheet(sheet, &rows);
         QVERIFY(calls >= (cancel ? 1 : 2));
         QVERIFY(!elsewhere);
@@ -758,7 +769,7 @@ private slots:
                      "<c r=\"QZ77\" t=\"s\"><v>12345</v></c></row>",
                      "<si><t>甲</t></si>", "");
         SpreadsheetReader book;
-        QList<QStringList> rows;
+        Sheet rows;
         QVERIFY(book.open(path));
         QVERIFY(!book.readSheet(QStringLiteral("计划表"), &rows));
         QVERIFY2(book.error().endsWith(QStringLiteral("（QZ77）")), qPrintable(book.error()));

@@ -233,7 +233,7 @@ void readAll(const QString& path, int* refused) {
         return;
     }
     for (const QString& sheet : book.sheetNames()) {
-        QList<QStringList> rows;
+        Sheet rows;
         if (!book.readSheet(sheet, &rows)) ++*refused;
     }
 }

@@ -243,13 +243,14 @@ private slots:
         Excel::setExportPathChooser({});
         QCOMPARE(d.w<QPushButton>(QStringLiteral("Cmd(6)"))->text(), QStringLiteral("数据导出成功！"));
         SpreadsheetReader book;
-        QList<QStringList> rows;
-        QVERIFY2(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows), qPrintable(book.error()));
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).join(QLatin1Char('|')),
+        Sheet sheet;
+        QVERIFY2(book.open(path) && book.readSheet(QStringLiteral("结果"), &sheet), qPrintable(book.error()));
+        QCOMPARE(sheet.rows.size(), 1);
+        QCOMPARE(sheet.header.join(QLatin1Char('|')),
                  QStringLiteral(
                      "序号|编号|日期|品名|规格|数量|领料人|制单人|归还标志|备注|工地名称|借(领)用部门|单位"));
-        QCOMPARE(rows.at(1).at(5), QStringLiteral("2.5"));
+        QCOMPARE(sheet.rows.at(0).at(5), QStringLiteral("2.5"));
+        QCOMPARE(sheet.cell(0, QStringLiteral("数量")), QStringLiteral("2.5"));
         // The register's number fields go in as numbers, its other columns as text.
         SpreadsheetReader::CellRows cells;
         QVERIFY(book.readCells(QStringLiteral("结果"), &cells));

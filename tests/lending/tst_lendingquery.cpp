@@ -103,15 +103,15 @@ private slots:
         Excel::setExportPathChooser({});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导出成功！")});
         SpreadsheetReader book;
-        QList<QStringList> rows;
-        QVERIFY2(book.open(path + QStringLiteral(".xlsx")) && book.readSheet(QStringLiteral("结果"), &rows),
+        Sheet sheet;
+        QVERIFY2(book.open(path + QStringLiteral(".xlsx")) && book.readSheet(QStringLiteral("结果"), &sheet),
                  qPrintable(book.error()));
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).join(QLatin1Char('|')),
+        QCOMPARE(sheet.rows.size(), 2);
+        QCOMPARE(sheet.header.join(QLatin1Char('|')),
                  QStringLiteral(
                      "序号|编号|借用日期|品名|规格|借用数量|已还数量|借用人|最终归还人|归还标志|工地名称|"
                      "借(领)用部门|制单人"));
-        QCOMPARE(rows.at(1).mid(1, 7).join(QLatin1Char('|')),
+        QCOMPARE(sheet.rows.at(0).cells.mid(1, 7).join(QLatin1Char('|')),
                  QStringLiteral("JY140701001|2014-07-01|铁钉|50mm|10|4|张大"));
     }
 

@@ -9,7 +9,7 @@
 #include <QDateEdit>
 
 using namespace FormSteps;
-using Col = MachineRentalForm::Col;
+using FormCol = MachineRentalForm::Col;
 
 namespace {
 
@@ -40,9 +40,9 @@ struct RentalDriver : DocFormDriver<MachineRentalForm> {
     // The amount typed, the grid scrolled to its cell first (the last column lies beyond the view).
     // An empty text: the amount erased.
     void typeAmount(int row, const QString& text) {
-        lines()->scrollTo(lines()->gridModel()->index(row, Col::Amount));
-        if (!text.isEmpty()) return type(row, Col::Amount, text);
-        auto* edit = qobject_cast<QLineEdit*>(open(row, Col::Amount));
+        lines()->scrollTo(lines()->gridModel()->index(row, FormCol::Amount));
+        if (!text.isEmpty()) return type(row, FormCol::Amount, text);
+        auto* edit = qobject_cast<QLineEdit*>(open(row, FormCol::Amount));
         QVERIFY2(edit, "no text editor opened");
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -57,20 +57,20 @@ struct RentalDriver : DocFormDriver<MachineRentalForm> {
     // A line with its machine, its numbers and its start; the rent follows from the numbers.
     void line(int row, const QString& name, const QString& grade, const QString& pricing, const QString& qty,
               const QString& price, const QString& priced) {
-        choose(row, Col::Name, name);
-        typeInCombo(row, Col::Grade, grade);
-        choose(row, Col::Unit, QStringLiteral("台"));
-        choose(row, Col::Pricing, pricing);
-        type(row, Col::Quantity, qty);
-        type(row, Col::Price, price);
-        type(row, Col::PricedQuantity, priced);
-        date(row, Col::Start, QDate(2014, 7, 1));
+        choose(row, FormCol::Name, name);
+        typeInCombo(row, FormCol::Grade, grade);
+        choose(row, FormCol::Unit, QStringLiteral("台"));
+        choose(row, FormCol::Pricing, pricing);
+        type(row, FormCol::Quantity, qty);
+        type(row, FormCol::Price, price);
+        type(row, FormCol::PricedQuantity, priced);
+        date(row, FormCol::Start, QDate(2014, 7, 1));
     }
     // One line by the day (2 × 50 × 3 days) and one by the month (1 × 8000 × 2 months).
     void dayAndMonthLines() {
         line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "2", "50", "3");
         line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000", "2");
-        date(2, Col::End, QDate(2014, 8, 31));
+        date(2, FormCol::End, QDate(2014, 8, 31));
     }
     void bank(const QString& name, const QString& account) {
         w<QLineEdit>(QStringLiteral("TxtBank"))->setText(name);
@@ -154,8 +154,8 @@ private slots:
         d.bank(QStringLiteral("工行"), QStringLiteral("6222001"));
         d.txt(3)->setText(QStringLiteral("基础施工"));
         d.dayAndMonthLines();
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("300.00"));
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("16000.00"));
+        QCOMPARE(d.cell(1, FormCol::Amount), QStringLiteral("300.00"));
+        QCOMPARE(d.cell(2, FormCol::Amount), QStringLiteral("16000.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -174,7 +174,7 @@ private slots:
                  QStringList{"2014-07-01|从华建租赁租赁(支票)|0|16300|支票|SBZL140701001|6222001|一号工地"});
         QCOMPARE(MachineRentalStore::siteRent(kSite)->text(), QStringLiteral("16300"));
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
-        QCOMPARE(d.cell(1, Col::Name), QString());
+        QCOMPARE(d.cell(1, FormCol::Name), QString());
     }
 
     // A saved rental found and changed: a changed number recomputes its rent, the ledger row is
@@ -199,20 +199,20 @@ private slots:
         d.load(1);
         QCOMPARE(d.txt(0)->text(), kNo1);
         QVERIFY(!d.txt(0)->isEnabled());
-        QCOMPARE(d.cell(2, Col::End), QStringLiteral("2014-08-31"));
+        QCOMPARE(d.cell(2, FormCol::End), QStringLiteral("2014-08-31"));
         // A visit to a date cell leaves it as it was: a date stays, an open end stays open; Delete
         // empties a date.
         for (int row : {2, 1}) {
-            d.open(row, Col::End);
-            d.open(row, Col::Grade);
+            d.open(row, FormCol::End);
+            d.open(row, FormCol::Grade);
         }
-        QCOMPARE(d.cell(2, Col::End), QStringLiteral("2014-08-31"));
-        QCOMPARE(d.cell(1, Col::End), QString());
-        QTest::keyClick(d.open(2, Col::End), Qt::Key_Delete);
-        QCOMPARE(d.cell(2, Col::End), QString());
+        QCOMPARE(d.cell(2, FormCol::End), QStringLiteral("2014-08-31"));
+        QCOMPARE(d.cell(1, FormCol::End), QString());
+        QTest::keyClick(d.open(2, FormCol::End), Qt::Key_Delete);
+        QCOMPARE(d.cell(2, FormCol::End), QString());
         QCOMPARE(d.txt(2)->text(), QStringLiteral("16300.00"));
-        d.type(2, Col::PricedQuantity, QStringLiteral("3"));
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("24000.00"));
+        d.type(2, FormCol::PricedQuantity, QStringLiteral("3"));
+        QCOMPARE(d.cell(2, FormCol::Amount), QStringLiteral("24000.00"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("24300.00"));
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
@@ -224,7 +224,7 @@ private slots:
         // The line removed from the grid is gone from the total and from the ledger amount.
         d.search();
         d.load(1);
-        clickCell(d.lines(), 1, Col::Grade);
+        clickCell(d.lines(), 1, FormCol::Grade);
         d.form.editors()->hideAll();
         click(d.w(QStringLiteral("CmbDeleteRow")));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("24000.00"));
@@ -286,15 +286,15 @@ private slots:
         if (broken == "date") d.txt(1)->clear();
         if (broken == "badDate") d.txt(1)->setText(QStringLiteral("2014-02-30"));
         if (broken == "handler") d.cmb(3)->setEditText(QString());
-        if (broken == "gap") d.choose(3, Col::Name, QStringLiteral("吊车"));
+        if (broken == "gap") d.choose(3, FormCol::Name, QStringLiteral("吊车"));
         if (broken == "amount") {
             d.typeAmount(1, QString());
-            QCOMPARE(d.cell(1, Col::Amount), QString());
+            QCOMPARE(d.cell(1, FormCol::Amount), QString());
         }
         if (broken == "twice")
             d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "10", "1");
         if (broken == "start") {
-            d.choose(2, Col::Name, QStringLiteral("吊车"));
+            d.choose(2, FormCol::Name, QStringLiteral("吊车"));
             d.typeAmount(2, QStringLiteral("100"));
         }
         d.refusedOnSave(messages);
@@ -315,19 +315,19 @@ private slots:
         d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
         d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("天"), "0.2", "3", "1");
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
-        d.type(1, Col::Quantity, QStringLiteral("0.7"));
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("2.10"));
+        d.type(1, FormCol::Quantity, QStringLiteral("0.7"));
+        QCOMPARE(d.cell(1, FormCol::Amount), QStringLiteral("2.10"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("2.70"));
-        d.type(1, Col::Quantity, QStringLiteral("0.1"));
+        d.type(1, FormCol::Quantity, QStringLiteral("0.1"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
 
-        clickCell(d.lines(), 1, Col::Grade);
+        clickCell(d.lines(), 1, FormCol::Grade);
         d.form.editors()->hideAll();
         click(d.w(QStringLiteral("CmbDeleteRow")));
-        QCOMPARE(d.cell(1, Col::Name), QStringLiteral("塔吊"));
+        QCOMPARE(d.cell(1, FormCol::Name), QStringLiteral("塔吊"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.60"));
         d.line(2, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "0.1", "3", "1");
-        QCOMPARE(d.cell(2, Col::Amount), QStringLiteral("0.30"));
+        QCOMPARE(d.cell(2, FormCol::Amount), QStringLiteral("0.30"));
         QCOMPARE(d.txt(2)->text(), QStringLiteral("0.90"));
 
         env.prompts.clear();
@@ -360,7 +360,7 @@ private slots:
         d.start();
         d.line(1, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000", "2");
         d.form.editors()->hideAll(); // the end date's editor, opened by Enter, writes back first
-        d.lines()->setTextMatrix(1, Col::End, typed);
+        d.lines()->setTextMatrix(1, FormCol::End, typed);
         env.prompts.clear();
         d.press(QStringLiteral("保存"));
         if (stored.isEmpty()) {
@@ -368,7 +368,7 @@ private slots:
                      QStringList{"第1行：输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD"});
             QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 设备租赁表")), 0);
             QVERIFY(d.form.isNewDocument());
-            QCOMPARE(d.cell(1, Col::End), typed);
+            QCOMPARE(d.cell(1, FormCol::End), typed);
         } else {
             QCOMPARE(env.prompts.texts(), QStringList());
             QCOMPARE(rentalRows().value(0).section(QLatin1Char('|'), 19, 19), stored);
@@ -385,7 +385,7 @@ private slots:
         d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "1.5", "12.3456",
                "0.7");
         d.line(2, QStringLiteral("塔吊"), QStringLiteral("QTZ40"), QStringLiteral("月"), "1", "8000.05", "2");
-        d.date(2, Col::End, QDate(2014, 8, 31));
+        d.date(2, FormCol::End, QDate(2014, 8, 31));
         d.press(QStringLiteral("保存"));
         const QStringList rows = rentalRows(), ledger = ledgerRows();
         QCOMPARE(rows.size(), 2);
@@ -420,7 +420,7 @@ private slots:
         RentalDriver d(env);
         d.search();
         d.load(1);
-        QCOMPARE(d.cell(1, Col::Amount), QStringLiteral("4800.00"));
+        QCOMPARE(d.cell(1, FormCol::Amount), QStringLiteral("4800.00"));
         QCOMPARE(d.enabled(), (QStringList{"查找", "打印"}));
         DocRecord doc = d.form.formRecord();
         QVERIFY(!DocStore::save(MachineRentalStore::docSpec(), doc, false).ok);

@@ -19,7 +19,7 @@ const QString kNo1 = QStringLiteral("DC140701001");
 const QString kCement = QStringLiteral("水泥"), kC325 = QStringLiteral("325#");
 const QString kSand = QStringLiteral("黄砂"), kStd = QStringLiteral("标准");
 
-enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
+enum GridColumn { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
 
 // A site with a contractor and his pick-up person, a trade with its staff, a stage, and two
 // bulk materials in stock.

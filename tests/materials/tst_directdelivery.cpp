@@ -20,7 +20,7 @@ const QString kNo1 = QStringLiteral("DZJ140701001");
 const QString kCement = QStringLiteral("水泥"), kC325 = QStringLiteral("325#");
 const QString kSand = QStringLiteral("黄砂"), kStd = QStringLiteral("标准");
 
-enum Col { Name, Grade, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
+enum GridColumn { Name, Grade, Trucks, Plate, Load, Qty, Unit, Price, Amount, SubCategory };
 
 // A site with its contractor, pick-up person and stage; two suppliers, one with a price list; a
 // buyer; two bulk materials in the catalogue.

@@ -11,7 +11,7 @@ using namespace RentalFixture;
 
 namespace {
 
-enum Col { Sub, Name, Grade, Unit, Qty, Total, Rent };
+enum GridColumn { Sub, Name, Grade, Unit, Qty, Total, Rent };
 
 const QString kNo = QStringLiteral("ZL140701001");
 

@@ -177,15 +177,21 @@ inline void press(QWidget* form, const QString& caption) {
     a->trigger();
 }
 
-// The grid exported through the form's export (the path given for the save dialog) and read back.
+// The grid exported through the form's export (the path given for the save dialog) and read
+// back, row by row as the grid holds them: its header row first.
 inline QList<QStringList> exportedRows(TestEnv& env, QWidget* form, const QString& caption) {
     const QString path = env.path(QStringLiteral("导出.xlsx"));
     Excel::setExportPathChooser([path](QWidget*) { return path; });
     press(form, caption);
     Excel::setExportPathChooser({});
-    QList<QStringList> rows;
+    Sheet sheet;
     SpreadsheetReader book;
-    if (!book.open(path) || !book.readSheet(QStringLiteral("结果"), &rows)) qWarning() << book.error();
+    if (!book.open(path) || !book.readSheet(QStringLiteral("结果"), &sheet)) qWarning() << book.error();
+    QList<QStringList> rows;
+    if (sheet.isEmpty()) return rows;
+    rows << sheet.header;
+    for (const SheetRow& r : sheet.rows)
+        rows << r.cells;
     return rows;
 }
 

@@ -13,7 +13,7 @@ using namespace StockFixture;
 
 namespace {
 
-enum Col { No, Name, Grade, Unit, Before, Counted };
+enum GridColumn { No, Name, Grade, Unit, Before, Counted };
 
 const QString kNo1 = QStringLiteral("PD140701001");
 const QString kSand = QStringLiteral("中砂"), kSandGrade = QStringLiteral("细");

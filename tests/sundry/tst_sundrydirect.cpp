@@ -18,7 +18,7 @@ const QString kNo1 = QStringLiteral("LZJ140701001");
 const QString kSundry = QStringLiteral("零星材料");
 const QString kNails = QStringLiteral("铁钉"), kN50 = QStringLiteral("50mm");
 
-enum Col { Name, Grade, Unit, Qty, Price, Amount, SubCategory };
+enum GridColumn { Name, Grade, Unit, Qty, Price, Amount, SubCategory };
 
 // The receiving site, a sundry supplier 丙五金 with a price for nails, a buyer, nails in the
 // catalogue (30 in stock at 2).

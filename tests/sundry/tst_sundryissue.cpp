@@ -19,7 +19,7 @@ const QString kSundry = QStringLiteral("零星材料");
 const QString kNails = QStringLiteral("铁钉"), kN50 = QStringLiteral("50mm");
 const QString kWire = QStringLiteral("铁丝"), kW8 = QStringLiteral("8#");
 
-enum Col { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
+enum GridColumn { SubCategory, Name, Grade, Unit, Qty, Price, Amount };
 
 double sundryStock(const QString& name, const QString& grade, const char* column = "数量") {
     return Sql::scalar(

@@ -224,12 +224,13 @@ private slots:
         QCOMPARE(status->text(), QStringLiteral("数据导出成功！"));
         QTRY_VERIFY(!status->isVisible());
         SpreadsheetReader book;
-        QList<QStringList> rows;
-        QVERIFY2(book.open(path) && book.readSheet(QStringLiteral("结果"), &rows), qPrintable(book.error()));
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).size(), 14);
-        QCOMPARE(rows.at(0).at(13), QStringLiteral("二级类别"));
-        QCOMPARE(rows.at(2).at(3), QStringLiteral("铁丝"));
+        Sheet sheet;
+        QVERIFY2(book.open(path) && book.readSheet(QStringLiteral("结果"), &sheet), qPrintable(book.error()));
+        QCOMPARE(sheet.rows.size(), 2);
+        QCOMPARE(sheet.header.size(), 14);
+        QCOMPARE(sheet.header.at(13), QStringLiteral("二级类别"));
+        QCOMPARE(sheet.rows.at(1).at(3), QStringLiteral("铁丝"));
+        QCOMPARE(sheet.cell(1, QStringLiteral("品名")), QStringLiteral("铁丝"));
     }
 
     // No menu item or toolbar entry opens the older register.

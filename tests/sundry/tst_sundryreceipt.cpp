@@ -17,7 +17,7 @@ using SundryDriver = ReceiptFormDriver<SundryReceiptForm>;
 
 const QString kNo1 = QStringLiteral("LR140701001");
 const QString kSundry = QStringLiteral("零星材料");
-enum Col { Name, Grade, Unit, Qty, Price, Amount, SubCategory };
+enum GridColumn { Name, Grade, Unit, Qty, Price, Amount, SubCategory };
 
 // A site, the sundry supplier 甲五金 with a price for nails, a buyer, nails and wire in stock.
 void prepare() {

@@ -1,6 +1,8 @@
 #include "core/analysis/CostStore.h"
 
 #include "core/assets/AssetStore.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/machines/MachineRentalStore.h"
@@ -15,15 +17,13 @@ namespace CostStore {
 
 namespace {
 
-// The first column of every row added up exactly; a NULL counts 0.
+// The statement's 金额 of every row added up exactly; a NULL counts 0.
 Figure sumOf(const QString& sql, const QVariantList& params) {
     Figure f;
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok, &f.error);
-    if (!ok) return f;
-    while (q.next())
-        f.value += Decimal::of(q.value(0));
-    f.ok = true;
+    const QList<Decimal> amounts = Records(
+        sql, params, [](const RowReader& r) { return r.number(QStringLiteral("金额")); }, &f.ok, &f.error);
+    for (const Decimal& a : amounts)
+        f.value += a;
     return f;
 }
 
@@ -37,7 +37,8 @@ Figure plus(const Figure& a, const Figure& b) {
 
 // 金额 of one table's rows at the site.
 Figure amountsAt(const QString& table, const QString& column, const QString& site) {
-    return sumOf(QStringLiteral("SELECT %1 FROM %2 WHERE 工地名称 = ?").arg(column, table), {site.trimmed()});
+    return sumOf(QStringLiteral("SELECT %1 AS 金额 FROM %2 WHERE 工地名称 = ?").arg(column, table),
+                 {site.trimmed()});
 }
 
 struct MaterialKind {
@@ -74,8 +75,10 @@ Figure costByIssue(const MaterialKind& k, const QString& site) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 总量1, 单价 FROM findtk"), {}, &ok, &f.error);
     if (!ok) return f;
-    while (q.next())
-        f.value += Decimal::of(q.value(0)).times(Decimal::of(q.value(1)));
+    while (q.next()) {
+        const RowReader r(q);
+        f.value += r.number(QStringLiteral("总量1")).times(r.number(QStringLiteral("单价")));
+    }
     f.ok = true;
     return plus(f, amountsAt(QString::fromUtf8(k.direct), QStringLiteral("金额"), s));
 }
@@ -137,8 +140,9 @@ Figure otherExpenseCost(const QString& site) {
 Figure subcontractCost(const QString& site) {
     const QString contracts =
         QStringLiteral(" WHERE 合同编号 IN (SELECT 编号 FROM 合同表 WHERE 工程名称 = ?)");
-    return plus(sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表") + contracts, {site.trimmed()}),
-                sumOf(QStringLiteral("SELECT 合同结算金额 FROM 合同结算表") + contracts, {site.trimmed()}));
+    return plus(
+        sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表") + contracts, {site.trimmed()}),
+        sumOf(QStringLiteral("SELECT 合同结算金额 AS 金额 FROM 合同结算表") + contracts, {site.trimmed()}));
 }
 
 Figure wageCost(const QString& site) {
@@ -164,7 +168,7 @@ std::optional<Decimal> projectBudget(const QString& site) {
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 预算金额 FROM 工地名称 WHERE 工地名称 = ? LIMIT 1"),
                              {site.trimmed()}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    return Decimal::of(q.value(0));
+    return RowReader(q).number(Col::Site::budget);
 }
 
 std::optional<Budgets> budgets(const QString& site) {
@@ -174,8 +178,10 @@ std::optional<Budgets> budgets(const QString& site) {
                                   "WHERE 工地名称 = ? LIMIT 1"),
                    {site.trimmed()}, &ok);
     if (!ok || !q.next()) return std::nullopt;
-    return Budgets{Decimal::of(q.value(0)), Decimal::of(q.value(1)), Decimal::of(q.value(2)),
-                   Decimal::of(q.value(3))};
+    namespace S = Col::Site;
+    const RowReader r(q);
+    return Budgets{r.number(S::materialBudget), r.number(S::labourBudget), r.number(S::machineBudget),
+                   r.number(S::otherBudget)};
 }
 
 QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& today) {

@@ -10,12 +10,19 @@
 // member's money records. Names, sites and numbers are compared trimmed.
 namespace DealingsStore {
 
+// A row below the grid's header: a section's title, its headings (painted grey), a record with
+// its number first, or the totals.
+struct Row {
+    enum Kind { Title, Headings, Record, Total };
+    Kind kind = Record;
+    QStringList cells;
+};
+
 struct Listing {
     QString format;          // the grid's format string (its header row)
     std::vector<int> widths; // column widths in twips
     QStringList header;      // when not empty, the header row's texts in place of the format's
-    QList<QStringList> rows; // the rows below the header
-    QList<int> shaded;       // the rows (of `rows`) that head a section, painted grey
+    QList<Row> rows;         // the rows below the header
     QList<int> numberCols;   // the columns that hold counts and amounts throughout (the export's)
     QList<int> moneyCols;    // the columns whose numbers are all amounts, shown to the cent
     bool found = true;       // the dossier: the contract exists

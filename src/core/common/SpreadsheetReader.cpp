@@ -506,7 +506,7 @@ private:
     struct Rel {
         QString id, type, target;
     };
-    struct Sheet {
+    struct SheetPart {
         QString name, part;
     };
 
@@ -697,7 +697,7 @@ private:
 
     ZipArchive m_zip;
     QString m_path;
-    QList<Sheet> m_sheets;
+    QList<SheetPart> m_sheets;
     QStringList m_strings;
     QList<int> m_xfDateKind;
     bool m_date1904 = false;
@@ -823,17 +823,15 @@ bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
     return true;
 }
 
-bool SpreadsheetReader::readTexts(const QString& sheet, int firstRow, int columns, QList<QStringList>* rows) {
-    rows->clear();
+bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out) {
+    *out = {};
     const int index = sheetIndex(sheet);
     if (index < 0) return false;
     // The texts are made on the worker too: for a large sheet they take as long as a read.
     const bool ok = run([&](QString* error) {
         CellRows cells;
         if (!m_source->readCells(index, &cells, error)) return false;
-        rows->reserve(std::max<qsizetype>(cells.size() - firstRow, 0));
-        for (qsizetype i = firstRow; i < cells.size(); ++i) {
-            QList<Cell> r = std::move(cells[i]);
+        const auto textsOf = [columns](QList<Cell>&& r) {
             const qsizetype width = columns < 0 ? r.size() : columns;
             QStringList texts;
             texts.reserve(width);
@@ -842,28 +840,33 @@ bool SpreadsheetReader::readTexts(const QString& sheet, int firstRow, int column
             if (columns >= 0)
                 for (QString& t : texts)
                     if (t.isNull()) t = QStringLiteral(""); // an empty cell is the empty text
-            rows->append(std::move(texts));
-        }
+            return texts;
+        };
+        if (cells.isEmpty()) return true;
+        out->header = textsOf(std::move(cells[0]));
+        out->rows.reserve(cells.size() - 1);
+        for (qsizetype i = 1; i < cells.size(); ++i)
+            out->rows.append(SheetRow{textsOf(std::move(cells[i]))});
         return true;
     });
-    if (!ok) rows->clear();
+    if (!ok) *out = {};
     return ok;
 }
 
-bool SpreadsheetReader::readSheet(const QString& sheet, QList<QStringList>* rows) {
-    return readTexts(sheet, 0, -1, rows);
+bool SpreadsheetReader::readSheet(const QString& sheet, Sheet* out) {
+    return readTexts(sheet, -1, out);
 }
 
-bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet, int columns,
-                                       QList<QStringList>* rows, QString* error, const Progress& progress) {
-    rows->clear();
+bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet, int columns, Sheet* out,
+                                       QString* error, const Progress& progress) {
+    *out = {};
     if (path.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("没有选择要导入的文件");
         return false;
     }
     SpreadsheetReader book;
     book.setProgress(progress);
-    if (!book.open(path) || !book.readTexts(sheet, 1, columns, rows)) {
+    if (!book.open(path) || !book.readTexts(sheet, columns, out)) {
         if (error) *error = book.error();
         return false;
     }

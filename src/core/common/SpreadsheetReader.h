@@ -7,9 +7,41 @@
 #include <functional>
 #include <memory>
 
+// One row of a sheet read as texts, its cells in the sheet's column order.
+struct SheetRow {
+    QStringList cells;
+
+    // The text of the cell in that column (0 the first); empty past the row's last cell.
+    QString at(qsizetype column) const { return cells.value(column); }
+    qsizetype size() const { return cells.size(); }
+    // True when the cells from that column on hold nothing but spaces.
+    bool isBlank(qsizetype fromColumn = 0) const {
+        return cells.mid(fromColumn).join(QString()).trimmed().isEmpty();
+    }
+    bool operator==(const SheetRow&) const = default;
+};
+
+// A sheet read as texts: the captions of its first row and the rows below them.
+struct Sheet {
+    QStringList header;
+    QList<SheetRow> rows; // rows[i] is the sheet's row i + 2
+
+    // The column captioned `caption` (exactly), -1 when the first row has no such caption.
+    qsizetype column(const QString& caption) const { return header.indexOf(caption); }
+    // The text of rows[row] in the column captioned `caption`; empty when there is no such
+    // row or column.
+    QString cell(qsizetype row, const QString& caption) const {
+        const qsizetype c = column(caption);
+        return c < 0 ? QString() : rows.value(row).at(c);
+    }
+    bool isEmpty() const { return header.isEmpty() && rows.isEmpty(); }
+    bool operator==(const Sheet&) const = default;
+};
+
 // Reads the worksheets of an Excel workbook for the imports, from .xls (Excel 97-2003) or
-// .xlsx, whatever the file's extension says. A sheet comes back as rows of texts, the first
-// row being the titles; cells stand where the sheet has them, empty cells as empty texts.
+// .xlsx, whatever the file's extension says. A sheet comes back as a Sheet: the titles of its
+// first row and the rows of texts below them; cells stand where the sheet has them, empty
+// cells as empty texts.
 // Numbers come back as plain decimal texts (10.5, 007 only when the sheet holds it as text),
 // dates as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss", booleans as
 // "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
@@ -21,8 +53,8 @@
 // so that the caller's interface keeps answering and can cancel.
 //
 //   SpreadsheetReader book;
-//   QList<QStringList> rows;
-//   if (!book.open(PickedFile) || !book.readSheet(QStringLiteral("材料库表"), &rows))
+//   Sheet sheet;
+//   if (!book.open(PickedFile) || !book.readSheet(QStringLiteral("材料库表"), &sheet))
 //       Prompt::failure(..., book.error());
 class SpreadsheetReader {
 public:
@@ -64,15 +96,15 @@ public:
     QStringList sheetNames() const;
     // The sheet of that name (exact, else ignoring case); false with error() when the
     // workbook has no such sheet or the sheet cannot be read.
-    bool readSheet(const QString& sheet, QList<QStringList>* rows);
+    bool readSheet(const QString& sheet, Sheet* out);
     bool readCells(const QString& sheet, CellRows* rows);
     QString error() const { return m_error; }
 
-    // An import's data rows: the sheet's rows after its titles, each cut or padded to `columns`
+    // An import's sheet: its titles and the rows after them, each cut or padded to `columns`
     // texts (an empty cell the empty text); false with *error for no path, a bad file or a
-    // missing sheet. rows[i] is the sheet's row i + 2.
-    static bool readImportRows(const QString& path, const QString& sheet, int columns,
-                               QList<QStringList>* rows, QString* error, const Progress& progress = {});
+    // missing sheet.
+    static bool readImportRows(const QString& path, const QString& sheet, int columns, Sheet* out,
+                               QString* error, const Progress& progress = {});
     // What an import says of a sheet without a row to import: 工作表“计划表”中没有计划明细
     static QString nothingToImport(const QString& sheet, const QString& what);
     // How an import names a row of the sheet in its messages: 工作表“员工表”第3行：
@@ -91,9 +123,9 @@ private:
     bool run(const std::function<bool(QString*)>& step);
     // The sheet's index, -1 with error() when there is none.
     int sheetIndex(const QString& sheet);
-    // The sheet's rows from firstRow on as texts; with columns >= 0 each cut or padded to that
-    // many, an empty cell the empty text.
-    bool readTexts(const QString& sheet, int firstRow, int columns, QList<QStringList>* rows);
+    // The sheet's rows as texts; with columns >= 0 each cut or padded to that many, an empty
+    // cell the empty text.
+    bool readTexts(const QString& sheet, int columns, Sheet* out);
 
     std::unique_ptr<Meter> m_meter;
     std::unique_ptr<Source> m_source;

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace ContractStore {
 
@@ -48,14 +47,18 @@ double money(Decimal v) {
     return v.rounded(Decimal::kMoney).toDouble();
 }
 
-// The sum of the first column's amounts, added as decimals.
+// The sum of the statement's 金额, added as decimals.
 Decimal sumOf(const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
     Decimal sum;
-    while (ok && q.next())
-        sum += Decimal::of(q.value(0));
+    for (const Decimal& d :
+         Records(sql, params, [](const RowReader& r) { return r.number(QStringLiteral("金额")); }))
+        sum += d;
     return sum;
+}
+
+// The value a row to write holds under its column.
+QVariant valueUnder(const QStringList& cols, const QVariantList& vals, const QString& column) {
+    return vals.value(cols.indexOf(column));
 }
 
 StoreOutcome check(const QString& table, const QStringList& cols, const QVariantList& vals) {
@@ -92,8 +95,8 @@ struct RowWrite {
 };
 
 StoreOutcome writeRow(const RowWrite& w, Op op) {
-    const QString contractNo = w.vals.value(0).toString();
-    const int serial = w.vals.value(1).toInt();
+    const QString contractNo = valueUnder(w.cols, w.vals, QStringLiteral("合同编号")).toString();
+    const int serial = valueUnder(w.cols, w.vals, QStringLiteral("机器编号")).toInt();
     if (contractNo.isEmpty()) return StoreOutcome::refuse(QStringLiteral("合同编号不能为空！"));
     if (op != Delete)
         if (StoreOutcome r = check(w.table, w.cols, w.vals); !r) return r;
@@ -139,7 +142,7 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
 // A register row by its 编号: insert (refused when the number is taken), update or delete.
 StoreOutcome writeRegister(const QString& table, const QStringList& cols, const QVariantList& vals,
                            const QStringList& labels, Op op, const QString& taken) {
-    const QString no = vals.value(0).toString();
+    const QString no = valueUnder(cols, vals, QStringLiteral("编号")).toString();
     if (no.isEmpty()) return StoreOutcome::refuse(QStringLiteral("编号不能为空！"));
     if (op != Delete)
         if (StoreOutcome r = lengths(table, cols, vals, labels); !r) return r;
@@ -997,13 +1000,19 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
         pair(QStringLiteral("工程名称"), siteOf(no)) + pair(QStringLiteral("合同金额"), amount), true};
     out << StatementRow{pair(QStringLiteral("质保金"), retention) + QStringList(4, QString()), true};
 
+    // A section's rows show `columns` under its eight heads, the cells past them empty.
     struct Section {
         QString title;
         QStringList heads;
         QString rows;
+        QStringList columns;
         QString sum;
         QString label;
     };
+    const QStringList changeColumns{QStringLiteral("机器编号"), QStringLiteral("变更内容"),
+                                    QStringLiteral("数量"),     QStringLiteral("单位"),
+                                    QStringLiteral("单价"),     QStringLiteral("金额"),
+                                    QStringLiteral("项目经理"), QStringLiteral("登记日期")};
     const QStringList changeHeads{QStringLiteral("序号"),     QStringLiteral("变更项目名称"),
                                   QStringLiteral("变更数量"), QStringLiteral("单位"),
                                   QStringLiteral("成本单价"), QStringLiteral("金额"),
@@ -1014,9 +1023,9 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
     const QString changeSum =
         QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1'");
     const Section sections[] = {
-        {QStringLiteral("合同变更增项明细"), changeHeads, changes.arg(QStringLiteral("增加")),
+        {QStringLiteral("合同变更增项明细"), changeHeads, changes.arg(QStringLiteral("增加")), changeColumns,
          changeSum.arg(QStringLiteral("增加")), QStringLiteral("变更金额合计:")},
-        {QStringLiteral("合同变更减项明细"), changeHeads, changes.arg(QStringLiteral("减少")),
+        {QStringLiteral("合同变更减项明细"), changeHeads, changes.arg(QStringLiteral("减少")), changeColumns,
          changeSum.arg(QStringLiteral("减少")), QStringLiteral("变更金额合计:")},
         {QStringLiteral("合同索赔明细"),
          {QStringLiteral("序号"), QStringLiteral("索赔项目名称"), QStringLiteral("计量单位"),
@@ -1026,32 +1035,43 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
              "SELECT s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.项目经理, s.登记日期 "
              "FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY "
              "s.机器编号"),
+         {QStringLiteral("机器编号"), QStringLiteral("项目名称"), QStringLiteral("计量单位"),
+          QStringLiteral("成本单价"), QStringLiteral("数量"), QStringLiteral("金额"),
+          QStringLiteral("项目经理"), QStringLiteral("登记日期")},
          QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"),
          QStringLiteral("索赔金额合计:")},
         {QStringLiteral("合同奖励明细"),
          {QStringLiteral("序号"), QStringLiteral("奖励原因"), QStringLiteral("金额"),
           QStringLiteral("项目经理"), QStringLiteral("登记日期"), QStringLiteral("备注"), QString(),
           QString()},
-         QStringLiteral("SELECT 机器编号, 奖励原因, 金额, 项目经理, 登记日期, 备注, '', '' FROM 合同奖励表 "
+         QStringLiteral("SELECT 机器编号, 奖励原因, 金额, 项目经理, 登记日期, 备注 FROM 合同奖励表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
+         {QStringLiteral("机器编号"), QStringLiteral("奖励原因"), QStringLiteral("金额"),
+          QStringLiteral("项目经理"), QStringLiteral("登记日期"), QStringLiteral("备注")},
          QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"),
          QStringLiteral("奖励金额合计:")},
         {QStringLiteral("合同付款明细"),
          {QStringLiteral("序号"), QStringLiteral("分包商"), QStringLiteral("付款方式"),
           QStringLiteral("金额"), QStringLiteral("票据号码"), QStringLiteral("发生日期 "),
           QStringLiteral("备注"), QStringLiteral("备注")},
-         QStringLiteral(
-             "SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注, 备注 FROM 合同付款表 "
-             "WHERE 合同编号 = ? ORDER BY 机器编号"),
+         QStringLiteral("SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注 FROM 合同付款表 "
+                        "WHERE 合同编号 = ? ORDER BY 机器编号"),
+         {QStringLiteral("机器编号"), QStringLiteral("姓名"), QStringLiteral("付款方式"),
+          QStringLiteral("金额"), QStringLiteral("票据编号"), QStringLiteral("发生日期"),
+          QStringLiteral("备注"), QStringLiteral("备注")},
          QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"),
          QStringLiteral("付款金额合计:")},
     };
     for (const Section& s : sections) {
-        const QList<QStringList> rows = RowsAsText(s.rows, {no});
+        const QList<StatementRow> rows = Records(s.rows, {no}, [&s](const RowReader& r) {
+            StatementRow row;
+            for (const QString& c : s.columns)
+                row.cells << r.shown(c);
+            row.cells.resize(s.heads.size());
+            return row;
+        });
         if (rows.isEmpty()) continue;
-        out << StatementRow{QStringList(8, s.title), true} << StatementRow{s.heads, false};
-        for (const QStringList& r : rows)
-            out << StatementRow{r, false};
+        out << StatementRow{QStringList(8, s.title), true} << StatementRow{s.heads, false} << rows;
         out << StatementRow{QStringList{s.label} + QStringList(7, sumOf(s.sum, {no}).text()), true};
     }
     out << StatementRow{QStringList{QStringLiteral("结算金额：")} + QStringList(7, settled), true};

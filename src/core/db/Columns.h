@@ -466,6 +466,8 @@ inline constexpr TableName table{u"工资表"};
 inline constexpr ColumnName no{table, u"工资编号"};
 inline constexpr ColumnName name{table, u"姓名"};
 inline constexpr ColumnName repaid{table, u"借款归还"};
+inline constexpr ColumnName date{table, u"日期"};
+inline constexpr ColumnName site{table, u"工地名称"};
 } // namespace Wage
 
 namespace WageSettlement {

@@ -5,6 +5,7 @@
 #include "core/common/Failure.h"
 #include "core/common/FileCommit.h"
 #include "core/common/PasswordHash.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
@@ -88,7 +89,7 @@ bool checkKey(QSqlDatabase& db, QString* error) {
         *error = q.lastError().text().isEmpty() ? QStringLiteral("no database key") : q.lastError().text();
         return false;
     }
-    if (!PasswordHash::verify(q.value(0).toString(), settings().dbPassword)) {
+    if (!PasswordHash::verify(RowReader(q).value(QStringLiteral("hash")).toString(), settings().dbPassword)) {
         *error = QStringLiteral("database password does not match");
         return false;
     }
@@ -161,7 +162,7 @@ QStringList columnNamesOf(QSqlDatabase& db, const QString& table) {
     QStringList columns;
     if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         while (info.next())
-            columns << info.value(1).toString();
+            columns << RowReader(info).value(QStringLiteral("name")).toString();
     return columns;
 }
 
@@ -171,9 +172,12 @@ QStringList columnDeclarationsOf(QSqlDatabase& db, const QString& table) {
     QStringList columns;
     if (info.exec(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quotedName(table))))
         while (info.next()) {
+            const RowReader r(info);
             QStringList parts;
-            for (int i = 1; i <= 6; ++i)
-                parts << (info.value(i).isNull() ? QStringLiteral("<null>") : info.value(i).toString());
+            for (const char* field : {"name", "type", "notnull", "dflt_value", "pk", "hidden"}) {
+                const QVariant v = r.value(QString::fromLatin1(field));
+                parts << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
             columns << parts.join(QLatin1Char('\x1f'));
         }
     return columns;
@@ -183,9 +187,13 @@ SchemaObjects objectsOf(QSqlDatabase& db) {
     SchemaObjects out;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"))) return out;
-    while (q.next())
-        out.insert(q.value(1).toString(),
-                   {q.value(0).toString(), q.value(2).toString(), q.value(3).toString(), {}});
+    while (q.next()) {
+        const RowReader r(q);
+        const auto text = [&r](const char* column) {
+            return r.value(QString::fromLatin1(column)).toString();
+        };
+        out.insert(text("name"), {text("type"), text("tbl_name"), text("sql"), {}});
+    }
     for (auto it = out.begin(); it != out.end(); ++it)
         if (it->type == QLatin1String("table")) it->columns = columnDeclarationsOf(db, it.key());
     return out;
@@ -277,11 +285,12 @@ QString IntegrityProblems(QSqlDatabase& db, QString* sqlError) {
         return Failure::reason(q.lastError().text());
     }
     if (!q.next()) return QStringLiteral("完整性检查没有结果");
-    if (q.value(0).toString() == QLatin1String("ok")) return {};
+    const QString column = QStringLiteral("integrity_check");
+    if (RowReader(q).value(column).toString() == QLatin1String("ok")) return {};
     // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
     QStringList lines;
     do
-        lines << q.value(0).toString();
+        lines << RowReader(q).value(column).toString();
     while (lines.size() < 3 && q.next());
     return lines.join(QStringLiteral("; ")).left(300);
 }
@@ -313,7 +322,7 @@ bool checkSchema(QSqlDatabase& db, bool viewsMayLack, QString* error) {
             *error = QStringLiteral("缺少数据表：") + t.name;
             return false;
         }
-        if (type.value(0).toString() != QLatin1String("table")) {
+        if (RowReader(type).value(QStringLiteral("type")).toString() != QLatin1String("table")) {
             *error = QStringLiteral("“%1”不是数据表").arg(t.name);
             return false;
         }
@@ -451,14 +460,14 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
         // The first read: SQLite looks at the header only now (and rolls back what a hot journal
         // holds, which makes the file whole again).
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+        if (!q.exec(QStringLiteral("SELECT count(*) AS n FROM sqlite_master")) || !q.next()) {
             *detail = QStringLiteral("数据库文件无法读取：") + Failure::reason(q.lastError().text());
             const Failure::Cause cause = causeOfQuery(q);
             return cause == Failure::Cause::Damaged  ? DbProblem::Damaged
                    : cause == Failure::Cause::Locked ? DbProblem::Locked
                                                      : DbProblem::CannotRead;
         }
-        if (q.value(0).toInt() == 0) {
+        if (RowReader(q).integer(QStringLiteral("n")) == 0) {
             *detail = QStringLiteral("数据库文件是空的，不是本系统的数据库");
             return DbProblem::Damaged;
         }
@@ -471,7 +480,8 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
                           : Failure::reason(key.lastError().text());
             return DbProblem::Damaged;
         }
-        if (!PasswordHash::verify(key.value(0).toString(), settings().dbPassword)) {
+        if (!PasswordHash::verify(RowReader(key).value(QStringLiteral("hash")).toString(),
+                                  settings().dbPassword)) {
             *detail = QStringLiteral("数据库密码与本系统不符");
             return DbProblem::WrongPassword;
         }

@@ -3,6 +3,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
@@ -50,7 +51,7 @@ std::optional<QString> highestNo(const QString& table, const QString& start, QSt
     QString err;
     QSqlQuery q = Sql::query(sql, params, &ok, &err);
     if (!ok) return noNumber(why, QStringLiteral("无法生成单据编号：") + err);
-    return q.next() ? Sql::text(q.value(0)) : QString();
+    return q.next() ? RowReader(q).text(kNo) : QString();
 }
 
 // A serial of three digits, or empty when it does not fit (past 999, negative).

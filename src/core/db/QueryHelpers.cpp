@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
 
@@ -19,7 +18,7 @@ Lookup lookup(const QString& sql, const QVariant& key, const QString& missingMes
     if (!r.ok) return r;
     r.found = q.next();
     if (r.found)
-        r.value = ValueText(q.value(0));
+        r.value = ValueText(Sql::firstColumn(q));
     else
         r.missing = missingMessage;
     return r;
@@ -69,7 +68,7 @@ QVariant GetFieldValue(const QString& sql, const QVariantList& params) {
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok);
     if (ok && q.next()) {
-        const QVariant v = q.value(0);
+        const QVariant v = Sql::firstColumn(q);
         if (!v.isNull()) return v;
     }
     return QVariant(QStringLiteral(""));
@@ -81,7 +80,7 @@ int GetMaxNo(const QString& sql, const QVariantList& params) {
     int result = 0;
     if (!ok) return result;
     while (q.next()) {
-        const QVariant v = q.value(0);
+        const QVariant v = Sql::firstColumn(q);
         if (v.isNull()) break;
         const auto n = Num::toInt32HalfEven(Num::val(ValueText(v)));
         if (!n) break;
@@ -137,20 +136,7 @@ std::optional<QStringList> ColumnTexts(const QString& sql, const QVariantList& p
     if (!ok) return std::nullopt;
     QStringList out;
     while (q.next())
-        if (!q.value(0).isNull()) out << ValueText(q.value(0));
-    return out;
-}
-
-QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    QList<QStringList> out;
-    while (ok && q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.record().count(); ++c)
-            cells << ValueText(q.value(c));
-        out << cells;
-    }
+        if (const QVariant v = Sql::firstColumn(q); !v.isNull()) out << ValueText(v);
     return out;
 }
 

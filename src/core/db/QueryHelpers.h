@@ -41,9 +41,6 @@ int GetMaxNo(const QString& sql, const QVariantList& params = {});
 // The text a value shows in a list: numbers with at most 15 digits and no grouping.
 QString ValueText(const QVariant& v);
 
-// Every row of the statement, each column as ValueText shows it; no rows on a failure.
-QList<QStringList> RowsAsText(const QString& sql, const QVariantList& params = {});
-
 // The current row of a query read by its columns' names (a Col:: name, or the alias the
 // statement gives a column): what a store fills its records from, never a place in the row.
 //   while (q.next()) { const RowReader r(q); out << Item{r.text(Col::ClaimItem::no), …}; }

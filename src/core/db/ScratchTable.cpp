@@ -1,6 +1,7 @@
 #include "core/db/ScratchTable.h"
 
 #include "core/app/AppContext.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
@@ -85,7 +86,7 @@ QList<std::pair<QString, QString>> sparesOf(const QString& scratch) {
         QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND substr(name, 1, ?) = ?"),
         {prefix.size(), prefix});
     while (q.next())
-        out.append({q.value(0).toString(), QString()});
+        out.append({RowReader(q).value(QStringLiteral("name")).toString(), QString()});
     for (auto& [name, body] : out)
         body = bodyOf(name);
     return out;

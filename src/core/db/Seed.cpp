@@ -3,6 +3,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/InstallSettings.h"
 #include "core/common/PasswordHash.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/SeedData.h"
 #include "core/db/Sql.h"
@@ -125,8 +126,11 @@ void LoadFlowFlag() {
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 流程名称, 流程标志 FROM 流程表 ORDER BY rowid"), {}, &ok);
     if (!ok) return;
     while (q.next()) {
-        if (q.value(0).toString() != kForcePlan || q.value(1).isNull() || Sql::text(q.value(1)).isEmpty())
+        const RowReader r(q);
+        const QVariant flag = r.value(QStringLiteral("流程标志"));
+        if (r.value(QStringLiteral("流程名称")).toString() != kForcePlan || flag.isNull() ||
+            Sql::text(flag).isEmpty())
             continue;
-        app().forcePlanFlag = q.value(1).toInt();
+        app().forcePlanFlag = flag.toInt();
     }
 }

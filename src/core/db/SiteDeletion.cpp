@@ -2,6 +2,8 @@
 
 #include "core/app/AppPaths.h"
 #include "core/common/WordDocument.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
 
@@ -93,7 +95,7 @@ SiteDeletionResult DeleteSiteRecords(const QString& siteName, int siteNo) {
         if (!ok) return r;
         QStringList contracts;
         while (q.next())
-            contracts << Sql::text(q.value(0));
+            contracts << RowReader(q).text(Col::Contract::no);
         for (const QString& no : contracts) {
             if (!deleteWhere(contractTables(), QStringLiteral("合同编号"), no, &r.error)) return r;
             // A number that cannot be a file name never named a document.

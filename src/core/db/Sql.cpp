@@ -177,8 +177,12 @@ QVariant scalar(const QString& sql, const QVariantList& params, bool* ok, QStrin
     bool r = false;
     Run run(sql, params, &r, error);
     if (ok) *ok = r;
-    if (r && run.next()) return run.query().value(0);
+    if (r && run.next()) return firstColumn(run.query());
     return {};
+}
+
+QVariant firstColumn(const QSqlQuery& q) {
+    return q.value(0);
 }
 
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params, bool* ok,

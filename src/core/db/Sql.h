@@ -31,6 +31,9 @@ QSqlQuery query(const QString& sql, const QVariantList& params = {}, bool* ok = 
 // The first column of the first row; an invalid QVariant when there is no row or on failure.
 QVariant scalar(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
                 QString* error = nullptr);
+// The first column of the query's current row: for the helpers that take any one-value
+// statement; a store reads its own statements' rows by column name (RowReader).
+QVariant firstColumn(const QSqlQuery& q);
 // The first row's values; nullopt when there is none or on failure (*ok false).
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
                                      QString* error = nullptr);

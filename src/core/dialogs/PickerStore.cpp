@@ -26,12 +26,23 @@ QString orderClause(Order o) {
 
 bool load(const ListSpec& list, std::vector<QStringList>* rows, QString* error) {
     rows->clear();
-    QString sql;
+    const QString stock = QStringLiteral("数量");
+    const QStringList columns = list.productNames
+                                    ? QStringList{QStringLiteral("编号"), QStringLiteral("类别"),
+                                                  QStringLiteral("类别2"), QStringLiteral("品名")}
+                                    : QStringList{QStringLiteral("编号"),
+                                                  QStringLiteral("类别2"),
+                                                  QStringLiteral("品名"),
+                                                  QStringLiteral("规格"),
+                                                  QStringLiteral("单位"),
+                                                  QStringLiteral("单位平均价格"),
+                                                  stock};
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
     QVariantList params;
     if (list.productNames) {
-        sql = QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 类别, 类别2, 品名");
+        sql += QStringLiteral(" FROM 材料品名表 ORDER BY 类别, 类别2, 品名");
     } else {
-        sql = QStringLiteral("SELECT 编号, 类别2, 品名, 规格, 单位, 单位平均价格, 数量 FROM 材料规格表");
+        sql += QStringLiteral(" FROM 材料规格表");
         QStringList where;
         if (!list.category.trimmed().isEmpty()) {
             where << QStringLiteral("类别 = ?");
@@ -50,15 +61,15 @@ bool load(const ListSpec& list, std::vector<QStringList>* rows, QString* error) 
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
     q.setForwardOnly(true);
-    const int cols = list.productNames ? 4 : 7;
     while (q.next()) {
-        QStringList r;
-        r.reserve(cols);
-        r << QLatin1Char(' ') + ValueText(q.value(0));
-        for (int c = 1; c < cols; ++c)
-            r << ValueText(q.value(c));
-        if (!list.productNames && q.value(6).isNull()) r[6] = QStringLiteral("0");
-        rows->push_back(std::move(r));
+        const RowReader r(q);
+        QStringList row;
+        row.reserve(columns.size());
+        for (const QString& c : columns)
+            row << r.shown(c);
+        row.first().prepend(QLatin1Char(' '));
+        if (!list.productNames && r.value(stock).isNull()) row.last() = QStringLiteral("0");
+        rows->push_back(std::move(row));
     }
     return true;
 }
@@ -69,7 +80,7 @@ QString supplierPrice(const QString& name, const QString& grade, const QString& 
     QSqlQuery s = Sql::query(QStringLiteral("SELECT 编号 FROM 原材料供应商 WHERE 供应商名称 = ?"),
                              {supplier.trimmed()}, &ok);
     if (!ok || !s.next()) return fallback;
-    const QVariant supplierNo = s.value(0);
+    const QVariant supplierNo = RowReader(s).value(QStringLiteral("编号"));
     if (s.next()) return fallback; // two suppliers of one name: no price can be told
     const QVariant price = Sql::scalar(
         QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 品名 = ? AND 规格 = ? AND 供应商编号 = ?"),
@@ -83,9 +94,11 @@ bool persons(std::vector<QStringList>* rows, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 工种, 姓名 FROM 员工表"), {}, &ok, error);
     if (!ok) return false;
-    while (q.next())
-        rows->push_back(
-            {QLatin1Char(' ') + ValueText(q.value(0)), ValueText(q.value(1)), ValueText(q.value(2))});
+    while (q.next()) {
+        const RowReader r(q);
+        rows->push_back({QLatin1Char(' ') + r.shown(QStringLiteral("编号")), r.shown(QStringLiteral("工种")),
+                         r.shown(QStringLiteral("姓名"))});
+    }
     return true;
 }
 

@@ -13,13 +13,7 @@
 namespace SearchStore {
 
 QStringList list(const QString& sql, const QVariantList& params) {
-    QStringList out;
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    if (!ok) return out;
-    while (q.next())
-        if (!q.value(0).isNull()) out << ValueText(q.value(0));
-    return out;
+    return ColumnTexts(sql, params).value_or(QStringList());
 }
 
 QStringList sites() {

@@ -1,6 +1,7 @@
 #include "core/finance/BankStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
@@ -103,13 +104,15 @@ bool removeLedger(const QString& no, QString* error) {
 } // namespace
 
 QList<Account> accounts(bool* ok, QString* error) {
+    namespace B = Col::BankAccount;
     bool good = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT 编号, 帐户, 开户行, 帐户余额 FROM 银行帐户 ORDER BY rowid"), {}, &good, error);
-    QList<Account> out;
-    while (good && q.next())
-        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Sql::text(q.value(2)),
-                    Num::Decimal::of(q.value(3).toDouble())});
+    const QList<Account> out = Records(
+        QStringLiteral("SELECT 编号, 帐户, 开户行, 帐户余额 FROM 银行帐户 ORDER BY rowid"), {},
+        [](const RowReader& r) {
+            return Account{r.text(B::no), r.text(B::account), r.text(B::bank),
+                           Num::Decimal::of(r.value(B::balance).toDouble())};
+        },
+        &good, error);
     if (ok) *ok = good;
     return out;
 }
@@ -168,15 +171,22 @@ StoreOutcome removeAccount(const QString& noText) {
 
 QList<Movement> movements(bool* ok, QString* error) {
     bool good = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 编号, 类别, 金额, 日期, 银行帐号, 银行名称, 备注1, 备注, 工地名称 "
-                                  "FROM 银行存款表 ORDER BY rowid"),
-                   {}, &good, error);
-    QList<Movement> out;
-    while (good && q.next())
-        out.append({Sql::text(q.value(0)), Sql::text(q.value(1)), Num::Decimal::of(q.value(2).toDouble()),
-                    Sql::text(q.value(3)).left(10), Sql::text(q.value(4)), Sql::text(q.value(5)),
-                    Sql::text(q.value(6)), Sql::text(q.value(7)), Sql::text(q.value(8))});
+    const QList<Movement> out = Records(
+        QStringLiteral("SELECT %1 FROM 银行存款表 ORDER BY rowid")
+            .arg(movementColumns().join(QStringLiteral(", "))),
+        {},
+        [](const RowReader& r) {
+            return Movement{r.text(QStringLiteral("编号")),
+                            r.text(QStringLiteral("类别")),
+                            Num::Decimal::of(r.value(QStringLiteral("金额")).toDouble()),
+                            r.day(QStringLiteral("日期")),
+                            r.text(QStringLiteral("银行帐号")),
+                            r.text(QStringLiteral("银行名称")),
+                            r.text(QStringLiteral("备注1")),
+                            r.text(QStringLiteral("备注")),
+                            r.text(QStringLiteral("工地名称"))};
+        },
+        &good, error);
     if (ok) *ok = good;
     return out;
 }

@@ -1,6 +1,7 @@
 #include "core/finance/CashStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
@@ -24,11 +25,13 @@ StoreOutcome checked(const QString& site, Num::Decimal amount) {
 
 QList<Opening> openings(bool* ok, QString* error) {
     bool good = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 工地名称, 现金余额 FROM 期初金额表 ORDER BY rowid"), {},
-                             &good, error);
-    QList<Opening> out;
-    while (good && q.next())
-        out.append({Sql::text(q.value(0)), Num::Decimal::of(q.value(1).toDouble())});
+    const QString site = QStringLiteral("工地名称"), cash = QStringLiteral("现金余额");
+    const QList<Opening> out = Records(
+        QStringLiteral("SELECT 工地名称, 现金余额 FROM 期初金额表 ORDER BY rowid"), {},
+        [&](const RowReader& r) {
+            return Opening{r.text(site), Num::Decimal::of(r.value(cash).toDouble())};
+        },
+        &good, error);
     if (ok) *ok = good;
     return out;
 }

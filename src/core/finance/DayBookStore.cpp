@@ -1,6 +1,8 @@
 #include "core/finance/DayBookStore.h"
 
 #include "core/common/DateUtil.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 
@@ -30,8 +32,9 @@ struct Sums {
 
 // What came in and went out in [from, to); an invalid `from` sets no lower bound.
 std::optional<Sums> sums(const Key& k, const QDate& from, const QDate& to, QString* error) {
-    QString sql = QStringLiteral("SELECT sum(借方金额), sum(贷方金额) FROM 资金流水表 WHERE ") +
-                  bookWhere(k.book) + QStringLiteral(" AND date(日期) < ?");
+    QString sql =
+        QStringLiteral("SELECT sum(借方金额) AS 借方金额, sum(贷方金额) AS 贷方金额 FROM 资金流水表 WHERE ") +
+        bookWhere(k.book) + QStringLiteral(" AND date(日期) < ?");
     QVariantList params{k.key, iso(to)};
     if (from.isValid()) {
         sql += QStringLiteral(" AND date(日期) >= ?");
@@ -41,7 +44,10 @@ std::optional<Sums> sums(const Key& k, const QDate& from, const QDate& to, QStri
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return std::nullopt;
     Sums s;
-    if (q.next()) s = {money(q.value(0)), money(q.value(1))};
+    if (q.next()) {
+        const RowReader r(q);
+        s = {money(r.value(Col::Ledger::debit)), money(r.value(Col::Ledger::credit))};
+    }
     return s;
 }
 
@@ -85,17 +91,21 @@ std::optional<Listing> monthDays(const Key& k, int year, int month, QString* err
     const auto start = balanceBefore(k, from, error);
     if (!start) return std::nullopt;
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT date(日期), sum(借方金额), sum(贷方金额) FROM 资金流水表 WHERE ") +
-                       bookWhere(k.book) +
-                       QStringLiteral(" AND date(日期) >= ? AND date(日期) < ? GROUP BY date(日期) "
-                                      "ORDER BY date(日期)"),
-                   {k.key, iso(from), iso(nextMonth(year, month))}, &ok, error);
+    QSqlQuery q = Sql::query(
+        QStringLiteral("SELECT date(日期) AS 日期, sum(借方金额) AS 借方金额, sum(贷方金额) AS 贷方金额 "
+                       "FROM 资金流水表 WHERE ") +
+            bookWhere(k.book) +
+            QStringLiteral(" AND date(日期) >= ? AND date(日期) < ? GROUP BY date(日期) "
+                           "ORDER BY date(日期)"),
+        {k.key, iso(from), iso(nextMonth(year, month))}, &ok, error);
     if (!ok) return std::nullopt;
     Listing l;
     l.start = *start;
-    while (q.next())
-        run(l, Sql::text(q.value(0)), money(q.value(1)), money(q.value(2)));
+    while (q.next()) {
+        const RowReader r(q);
+        run(l, r.text(Col::Ledger::date), money(r.value(Col::Ledger::debit)),
+            money(r.value(Col::Ledger::credit)));
+    }
     return l;
 }
 
@@ -110,8 +120,11 @@ std::optional<Listing> dayEntries(const Key& k, const QDate& day, QString* error
     if (!ok) return std::nullopt;
     Listing l;
     l.start = *start;
-    while (q.next())
-        run(l, Sql::text(q.value(0)), money(q.value(1)), money(q.value(2)), Sql::text(q.value(3)));
+    while (q.next()) {
+        const RowReader r(q);
+        run(l, r.text(Col::Ledger::summary), money(r.value(Col::Ledger::debit)),
+            money(r.value(Col::Ledger::credit)), r.text(Col::Ledger::docNo));
+    }
     return l;
 }
 

@@ -229,22 +229,16 @@ Record recordOf(DocKind d, const QVariantMap& byColumn) {
 
 namespace {
 
-QStringList row10(const QString& first) {
-    QStringList r(10);
-    r[0] = first;
+QueryRow labelRow(const QString& label, std::optional<Num::Decimal> amount = std::nullopt) {
+    QueryRow r;
+    r.place = label;
+    r.amount = amount;
     return r;
 }
 
-QString amountText(const Num::Decimal& d) {
-    return d.text();
-}
-
-bool fillGrid(DocKind d, const QueryFilter& f, std::vector<QStringList>* out, Num::Decimal* sum,
+bool fillGrid(DocKind d, const QueryFilter& f, std::vector<QueryRow>* out, Num::Decimal* sum,
               QString* error) {
-    const bool loan = d == DocKind::Loan;
-    const QString kind = loan ? QStringLiteral("借款类别") : QStringLiteral("还款类别");
-    const QString person = loan ? QStringLiteral("借款人") : QStringLiteral("还款人");
-    const QString amount = loan ? QStringLiteral("借款金额") : QStringLiteral("还款金额");
+    const RecordColumns& c = columnsOf(d);
     QStringList where;
     QVariantList params;
     const auto add = [&](const QString& cond, const QString& value) {
@@ -252,34 +246,43 @@ bool fillGrid(DocKind d, const QueryFilter& f, std::vector<QStringList>* out, Nu
         where << cond;
         params << value.trimmed();
     };
-    add(kind + QStringLiteral(" = ?"), f.kind);
-    add(QStringLiteral("编号 = ?"), f.no);
-    add(person + QStringLiteral(" = ?"), f.person);
-    add(QStringLiteral("工地名称 = ?"), f.site);
+    add(c.kind + QStringLiteral(" = ?"), f.kind);
+    add(c.no + QStringLiteral(" = ?"), f.no);
+    add(c.person + QStringLiteral(" = ?"), f.person);
+    add(c.site + QStringLiteral(" = ?"), f.site);
     add(QStringLiteral("substr(日期, 1, 10) >= ?"), f.from);
     add(QStringLiteral("substr(日期, 1, 10) <= ?"), f.to);
-    QString sql = QStringLiteral("SELECT 编号, 日期, %1, %2, %3, %4, 经办人, 工地名称, 备注 FROM %5")
-                      .arg(kind, person, amount,
-                           loan ? QStringLiteral("借款方式") : QStringLiteral("还款方式"), table(d));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2")
+            .arg(QStringList{c.no, c.date, c.kind, c.person, c.amount, c.method, c.handler, c.site, c.note}
+                     .join(QStringLiteral(", ")),
+                 table(d));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY 日期, 编号");
     bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok, error);
+    const QList<QueryRow> rows = Records(
+        sql, params,
+        [&c](const RowReader& q) {
+            QueryRow r;
+            r.no = q.text(c.no);
+            r.date = q.day(c.date);
+            r.kind = q.text(c.kind);
+            r.person = q.text(c.person);
+            if (!q.value(c.amount).isNull()) r.amount = Num::Decimal::of(q.value(c.amount).toDouble());
+            r.method = q.text(c.method);
+            r.handler = q.text(c.handler);
+            r.site = q.text(c.site);
+            r.note = q.text(c.note);
+            return r;
+        },
+        &ok, error);
     if (!ok) return false;
-    while (q.next()) {
-        QStringList r{QString::number(out->size() + 1)};
-        for (int c = 0; c < 9; ++c)
-            r << (c == 1                           ? Sql::text(q.value(c)).left(10)
-                  : c == 4 && !q.value(c).isNull() ? amountText(Num::Decimal::of(q.value(c).toDouble()))
-                                                   : Sql::text(q.value(c)));
-        if (!q.value(4).isNull()) *sum = *sum + Num::Decimal::of(q.value(4).toDouble());
+    for (QueryRow r : rows) {
+        r.place = QString::number(out->size() + 1);
+        if (r.amount) *sum = *sum + *r.amount;
         out->push_back(r);
     }
-    if (!out->empty()) {
-        QStringList total = row10(QStringLiteral("合计:"));
-        total[5] = amountText(*sum);
-        out->push_back(total);
-    }
+    if (!out->empty()) out->push_back(labelRow(QStringLiteral("合计:"), *sum));
     return true;
 }
 
@@ -292,37 +295,36 @@ std::optional<QueryGrids> query(const QueryFilter& f, QString* error) {
     if (!fillGrid(DocKind::Repayment, f, &g.repayments, &repaid, error)) return std::nullopt;
     if (f.person.trimmed().isEmpty()) return g;
     // what the wage payments took back of the person's loans, whatever the other conditions
+    namespace W = Col::Wage;
     bool ok = false;
-    QSqlQuery q = Sql::query(
+    const QList<QueryRow> wages = Records(
         QStringLiteral(
             "SELECT 工资编号, 日期, 借款归还, 工地名称 FROM 工资表 WHERE 姓名 = ? ORDER BY 日期, 工资编号"),
-        {f.person.trimmed()}, &ok, error);
+        {f.person.trimmed()},
+        [](const RowReader& q) {
+            QueryRow r;
+            r.no = q.text(W::no);
+            r.date = q.day(W::date);
+            r.amount = Num::Decimal::of(q.value(W::repaid).toDouble());
+            r.site = q.text(W::site);
+            return r;
+        },
+        &ok, error);
     if (!ok) return std::nullopt;
+    if (wages.isEmpty()) return g;
     int listed = 0;
-    for (const QStringList& r : g.repayments)
-        if (r.value(0) != QStringLiteral("合计:")) ++listed;
+    for (const QueryRow& r : g.repayments)
+        if (r.place != QStringLiteral("合计:")) ++listed;
+    g.repayments.push_back(labelRow(QStringLiteral("工资单扣除借款")));
     Num::Decimal deducted;
-    bool any = false;
-    while (q.next()) {
-        if (!any) g.repayments.push_back(row10(QStringLiteral("工资单扣除借款")));
-        any = true;
-        const Num::Decimal back = Num::Decimal::of(q.value(2).toDouble());
-        if (back.isZero()) continue;
-        QStringList r = row10(QString::number(++listed));
-        r[1] = Sql::text(q.value(0));
-        r[2] = Sql::text(q.value(1)).left(10);
-        r[5] = amountText(back);
-        r[8] = Sql::text(q.value(3));
+    for (QueryRow r : wages) {
+        if (r.amount->isZero()) continue;
+        r.place = QString::number(++listed);
+        deducted = deducted + *r.amount;
         g.repayments.push_back(r);
-        deducted = deducted + back;
     }
-    if (!any) return g;
-    QStringList total = row10(QStringLiteral("合计:"));
-    total[5] = amountText(deducted);
-    g.repayments.push_back(total);
-    QStringList all = row10(QStringLiteral("总合计:"));
-    all[5] = amountText(repaid + deducted);
-    g.repayments.push_back(all);
+    g.repayments.push_back(labelRow(QStringLiteral("合计:"), deducted));
+    g.repayments.push_back(labelRow(QStringLiteral("总合计:"), repaid + deducted));
     return g;
 }
 
@@ -335,25 +337,21 @@ std::optional<QStringList> borrowers() {
 }
 
 std::vector<ListRow> listRows(DocKind d) {
-    const bool loan = d == DocKind::Loan;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 编号, 日期, %1 FROM %2 ORDER BY 日期, 编号")
-                       .arg(loan ? QStringLiteral("借款类别, 借款人, 借款金额, 大写, 借款方式, 经办人, "
-                                                  "工地名称, 备注, 银行, 银行帐号, 标志")
-                                 : QStringLiteral("还款类别, 还款人, 还款金额, 大写, 还款方式, 经办人, "
-                                                  "工地名称, 备注, 银行, 银行帐号, 0"),
-                            table(d)));
-    std::vector<ListRow> out;
-    while (q.next()) {
-        ListRow r;
-        for (int c = 0; c < 12; ++c)
-            r.cells << (c == 1   ? Sql::text(q.value(c)).left(10)
-                        : c == 4 ? Num::Decimal::of(q.value(c).toDouble()).text()
-                                 : Sql::text(q.value(c)));
-        r.marked = q.value(12).toInt() != 0;
-        out.push_back(r);
-    }
-    return out;
+    const RecordColumns& c = columnsOf(d);
+    // a repayment is never marked
+    const QString marked = d == DocKind::Loan ? QString(Col::Loan::marked) : QStringLiteral("0");
+    const QList<ListRow> rows = Records(
+        QStringLiteral("SELECT %1, %2 AS 标志 FROM %3 ORDER BY 日期, 编号").arg(columns(d), marked, table(d)),
+        {}, [&c](const RowReader& q) {
+            ListRow r;
+            r.cells << q.text(c.no) << q.day(c.date) << q.text(c.kind) << q.text(c.person)
+                    << Num::Decimal::of(q.value(c.amount).toDouble()).text() << q.text(c.words)
+                    << q.text(c.method) << q.text(c.handler) << q.text(c.site) << q.text(c.note)
+                    << q.text(c.bank) << q.text(c.account);
+            r.marked = q.flag(Col::Loan::marked);
+            return r;
+        });
+    return std::vector<ListRow>(rows.begin(), rows.end());
 }
 
 } // namespace Loans

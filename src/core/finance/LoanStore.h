@@ -74,12 +74,20 @@ struct QueryFilter {
     QString kind, no, person, site, from, to;
 };
 
-// The rows of the query tab's two grids, as they show: 序号, 编号, 日期, 类别, 人, 金额, 方式,
-// 经办人, 工地名称, 备注, each grid closed by its "合计:" row when it found any; with a person,
+// A row of the query tab's grids: 序号 (or the label of a total or of the wages' part), 编号,
+// 日期, 类别, 人, 金额, 方式, 经办人, 工地名称, 备注; a label row may carry an amount only.
+struct QueryRow {
+    QString place;
+    QString no, date, kind, person;
+    std::optional<Num::Decimal> amount;
+    QString method, handler, site, note;
+};
+
+// The query tab's two grids, each closed by its "合计:" row when it found any; with a person,
 // the repayments are followed by the loan repayments taken from that person's wages with their
 // own total and the "总合计:".
 struct QueryGrids {
-    std::vector<QStringList> loans, repayments;
+    std::vector<QueryRow> loans, repayments;
 };
 std::optional<QueryGrids> query(const QueryFilter& f, QString* error = nullptr);
 

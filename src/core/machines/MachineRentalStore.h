@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 // credited in the money ledger with the sum of its saved lines.
 namespace MachineRentalStore {
 
-inline const QString kTable = QStringLiteral("设备租赁表");
+inline const QString kTable = Col::MachineRental::table;
 
 const DocSpec& docSpec();
 

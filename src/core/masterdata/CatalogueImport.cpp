@@ -20,7 +20,7 @@ enum Col { No, Kind, SubKind, Name, Grade, Unit, Quantity, Warehouse, Price, Col
 struct Row {
     int sheetRow = 0; // as the spreadsheet numbers it, the titles being row 1
     int no = 0;
-    QStringList texts;
+    SheetRow texts;
     double quantity = 0, price = 0;
     int warehouse = 0;
 };
@@ -38,41 +38,42 @@ std::optional<int> wholeNumber(const QString& t) {
     return Num::toInt32HalfEven(v);
 }
 
-QString identity(const QStringList& t) {
-    return (t[Kind] + QChar(0x1f) + t[Name] + QChar(0x1f) + t[Grade]).toCaseFolded();
+QString identity(const SheetRow& t) {
+    return (t.at(Kind) + QChar(0x1f) + t.at(Name) + QChar(0x1f) + t.at(Grade)).toCaseFolded();
 }
 
 // The reason the row cannot go in, or empty.
 QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* dbError) {
-    const QStringList& t = r.texts;
-    if (t[No].trimmed().isEmpty()) return QStringLiteral("编号不能为空");
-    const auto no = wholeNumber(t[No]);
-    if (!no) return QStringLiteral("编号“%1”不是整数").arg(t[No]);
+    const SheetRow& t = r.texts;
+    if (t.at(No).trimmed().isEmpty()) return QStringLiteral("编号不能为空");
+    const auto no = wholeNumber(t.at(No));
+    if (!no) return QStringLiteral("编号“%1”不是整数").arg(t.at(No));
     r.no = *no;
     const QString tooLong =
         Schema::checkLengths(QStringLiteral("材料规格表"),
                              {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位")},
-                             {t[Kind], t[SubKind], t[Name], t[Grade], t[Unit]},
+                             {t.at(Kind), t.at(SubKind), t.at(Name), t.at(Grade), t.at(Unit)},
                              {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位")});
     if (!tooLong.isEmpty()) return tooLong;
     for (const auto& [col, title] :
          {std::pair{Quantity, QStringLiteral("数量")}, std::pair{Price, QStringLiteral("单位平均价格")}})
-        if (const QString bad = SpreadsheetReader::numberRefusal(title, t[col]); !bad.isEmpty()) return bad;
-    r.quantity = Num::val(t[Quantity]);
-    r.price = Num::val(t[Price]);
+        if (const QString bad = SpreadsheetReader::numberRefusal(title, t.at(col)); !bad.isEmpty())
+            return bad;
+    r.quantity = Num::val(t.at(Quantity));
+    r.price = Num::val(t.at(Price));
     // The stock's value is what the reports multiply out of the two.
     if (const Num::Decimal value =
             Num::Decimal::of(r.quantity).times(Num::Decimal::of(r.price), Num::Decimal::kMoney);
         !value.inRange())
         return Num::rangeMessage(QStringLiteral("库存金额"), value);
-    if (t[Warehouse].trimmed().isEmpty()) {
+    if (t.at(Warehouse).trimmed().isEmpty()) {
         r.warehouse = 0;
-    } else if (const auto w = wholeNumber(t[Warehouse])) {
+    } else if (const auto w = wholeNumber(t.at(Warehouse))) {
         r.warehouse = *w;
     } else {
-        return QStringLiteral("库房编号“%1”不是整数").arg(t[Warehouse]);
+        return QStringLiteral("库房编号“%1”不是整数").arg(t.at(Warehouse));
     }
 
     bool ok = true;
@@ -87,10 +88,12 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
     if (!ok) return *dbError;
     const QString key = identity(t);
     if (identities.contains(key))
-        return QStringLiteral("类别、品名和规格“%1 %2 %3”在表中重复").arg(t[Kind], t[Name], t[Grade]);
+        return QStringLiteral("类别、品名和规格“%1 %2 %3”在表中重复")
+            .arg(t.at(Kind), t.at(Name), t.at(Grade));
     if (StoreSteps::found(QStringLiteral("SELECT 1 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?"),
-                          {t[Kind], t[Name], t[Grade]}, &ok, dbError))
-        return QStringLiteral("类别、品名和规格“%1 %2 %3”已经在材料库中").arg(t[Kind], t[Name], t[Grade]);
+                          {t.at(Kind), t.at(Name), t.at(Grade)}, &ok, dbError))
+        return QStringLiteral("类别、品名和规格“%1 %2 %3”已经在材料库中")
+            .arg(t.at(Kind), t.at(Name), t.at(Grade));
     if (!ok) return *dbError;
     numbers.insert(r.no);
     identities.insert(key);
@@ -101,17 +104,17 @@ QString check(Row& r, QSet<int>& numbers, QSet<QString>& identities, QString* db
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
-    QList<QStringList> sheet;
+    Sheet sheet;
     QString why;
     if (!SpreadsheetReader::readImportRows(path, kSheet, ColCount, &sheet, &why, progress))
         return StoreOutcome::fail(why);
 
     QList<Row> rows;
-    for (int i = 0; i < sheet.size(); ++i) {
+    for (int i = 0; i < sheet.rows.size(); ++i) {
         Row r;
         r.sheetRow = i + 2;
-        r.texts = sheet.at(i);
-        if (r.texts.join(QString()).trimmed().isEmpty()) continue;
+        r.texts = sheet.rows.at(i);
+        if (r.texts.isBlank()) continue;
         rows << r;
     }
     if (rows.isEmpty()) return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, kNothing));
@@ -130,15 +133,15 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
         }
         for (const Row& r : rows) {
             if (cancelled()) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
-            const QStringList& t = r.texts;
+            const SheetRow& t = r.texts;
             QString err;
-            if (!Sql::exec(
-                    QStringLiteral(
-                        "INSERT INTO 材料规格表 (编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, "
-                        "单位平均价格) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {r.no, t[Kind], t[SubKind], t[Name], t[Grade], t[Unit], r.quantity, r.warehouse, r.price},
-                    &err) ||
-                !CatalogueStore::EnsureProductName(t[Kind], t[SubKind], t[Name], &err))
+            if (!Sql::exec(QStringLiteral(
+                               "INSERT INTO 材料规格表 (编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, "
+                               "单位平均价格) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {r.no, t.at(Kind), t.at(SubKind), t.at(Name), t.at(Grade), t.at(Unit), r.quantity,
+                            r.warehouse, r.price},
+                           &err) ||
+                !CatalogueStore::EnsureProductName(t.at(Kind), t.at(SubKind), t.at(Name), &err))
                 return StoreOutcome::fail(where(r) + err);
         }
         if (StoreOutcome c = StoreSteps::commit(tx); !c) return c;

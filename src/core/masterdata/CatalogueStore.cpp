@@ -18,54 +18,34 @@ QString nn(const QString& t) {
     return t.isNull() ? QStringLiteral("") : t;
 }
 
-QString cell(const QVariant& v) {
-    return v.isNull() ? QString() : ValueText(v);
+Warehouse warehouseOf(const RowReader& r) {
+    return {r.integer(Col::Warehouse::no), r.text(Col::Warehouse::name)};
 }
 
-// Every record of the statement, each read from its row by `of`.
-template <class R>
-QList<R> records(const QString& sql, const QVariantList& params, bool* ok, QString* error,
-                 R (*of)(const QSqlQuery&)) {
-    bool ran = false;
-    QSqlQuery q = Sql::query(sql, params, &ran, error);
-    if (ok) *ok = ran;
-    QList<R> out;
-    while (ran && q.next())
-        out << of(q);
-    return out;
-}
-
-Warehouse warehouseOf(const QSqlQuery& q) {
-    return {q.value(Col::Warehouse::no).toInt(), Sql::text(q.value(Col::Warehouse::name))};
-}
-
-ProductName productNameOf(const QSqlQuery& q) {
+ProductName productNameOf(const RowReader& r) {
     namespace C = Col::ProductName;
-    return {q.value(C::no).toInt(), Sql::text(q.value(C::kind)), Sql::text(q.value(C::subKind)),
-            Sql::text(q.value(C::name))};
+    return {r.integer(C::no), r.text(C::kind), r.text(C::subKind), r.text(C::name)};
 }
 
-Item itemOf(const QSqlQuery& q) {
+Item itemOf(const RowReader& r) {
     namespace C = Col::CatalogueItem;
     Item it;
-    it.no = q.value(C::no).toInt();
-    it.kind = Sql::text(q.value(C::kind));
-    it.subKind = Sql::text(q.value(C::subKind));
-    it.name = Sql::text(q.value(C::name));
-    it.grade = Sql::text(q.value(C::grade));
-    it.quantity = Num::Decimal::of(q.value(C::quantity));
-    it.unit = Sql::text(q.value(C::unit));
-    it.warehouse = Sql::text(q.value(Col::Warehouse::name));
-    if (const QVariant price = q.value(C::price); !price.isNull()) it.price = Num::Decimal::of(price);
+    it.no = r.integer(C::no);
+    it.kind = r.text(C::kind);
+    it.subKind = r.text(C::subKind);
+    it.name = r.text(C::name);
+    it.grade = r.text(C::grade);
+    it.quantity = r.number(C::quantity);
+    it.unit = r.text(C::unit);
+    it.warehouse = r.text(Col::Warehouse::name);
+    if (const QVariant price = r.value(C::price); !price.isNull()) it.price = Num::Decimal::of(price);
     return it;
 }
 
 // The first column of every row, those empty or NULL left out.
 QStringList column(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    QSqlQuery q = Sql::query(sql, params);
-    while (q.next())
-        if (const QString t = cell(q.value(0)); !t.isEmpty()) out << t;
+    QStringList out = ColumnTexts(sql, params).value_or(QStringList());
+    out.removeAll(QString());
     return out;
 }
 
@@ -76,7 +56,7 @@ const QString kItemColumns =
                    "LEFT JOIN 库房信息表 k ON k.编号 = s.库房编号 AND s.库房编号 <> 0");
 
 QList<Item> itemTable(const QString& tail, const QVariantList& params, bool* ok, QString* error) {
-    return records(kItemColumns + QLatin1Char(' ') + tail, params, ok, error, itemOf);
+    return Records(kItemColumns + QLatin1Char(' ') + tail, params, itemOf, ok, error);
 }
 
 StoreOutcome changed(Transaction& tx, const QString& sql, const QVariantList& params) {
@@ -126,7 +106,9 @@ StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nul
         Sql::query(QStringLiteral("SELECT 类别, 品名, 规格 FROM 材料规格表 WHERE 编号 = ?"), {no}, &ok, &err);
     if (!ok) return StoreOutcome::fail(err);
     if (!q.next()) return StoreOutcome::success();
-    const QString kind = Sql::text(q.value(0)), name = Sql::text(q.value(1)), grade = Sql::text(q.value(2));
+    const RowReader r(q);
+    namespace C = Col::CatalogueItem;
+    const QString kind = r.text(C::kind), name = r.text(C::name), grade = r.text(C::grade);
     if (becoming) {
         auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
         if (same(kind, becoming->kind.trimmed()) && same(name, becoming->name.trimmed()) &&
@@ -141,13 +123,13 @@ StoreOutcome notInUse(int no, const QString& message, const Item* becoming = nul
 } // namespace
 
 QList<Warehouse> warehouses(bool* ok, QString* error) {
-    return records(QStringLiteral("SELECT 编号, 名称 FROM 库房信息表 ORDER BY 编号"), {}, ok, error,
-                   warehouseOf);
+    return Records(QStringLiteral("SELECT 编号, 名称 FROM 库房信息表 ORDER BY 编号"), {}, warehouseOf, ok,
+                   error);
 }
 
 QList<ProductName> productNames(bool* ok, QString* error) {
-    return records(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {}, ok,
-                   error, productNameOf);
+    return Records(QStringLiteral("SELECT 编号, 类别, 类别2, 品名 FROM 材料品名表 ORDER BY 编号"), {},
+                   productNameOf, ok, error);
 }
 
 QList<Item> items(ItemOrder order, bool* ok, QString* error) {

@@ -206,7 +206,7 @@ StoreOutcome updateSite(const Site& s) {
         QSqlQuery old =
             Sql::query(QStringLiteral("SELECT 工地名称 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err);
         while (ok && old.next()) {
-            const QString was = Sql::text(old.value(0));
+            const QString was = RowReader(old).text(Col::Site::name);
             if (was.compare(name, Qt::CaseInsensitive) == 0) continue;
             const QString user = References::tableNamingSite(was, &err);
             if (!err.isEmpty()) return StoreOutcome::fail(err);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 // money moves.
 namespace BulkIssueStore {
 
-inline const QString kTable = QStringLiteral("材料出库表");
+inline const QString kTable = Col::BulkIssue::table;
 inline const QString kCategory = QStringLiteral("大材");
 
 const DocSpec& docSpec();

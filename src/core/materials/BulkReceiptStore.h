@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 #include "core/materials/PlanReceiving.h"
 
@@ -13,7 +14,7 @@
 // money ledger.
 namespace BulkReceiptStore {
 
-inline const QString kTable = QStringLiteral("材料入库表");
+inline const QString kTable = Col::BulkReceipt::table;
 inline const QString kCategory = QStringLiteral("大材");
 
 const DocSpec& docSpec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/RegisterStore.h"
 
 #include <QStringList>
@@ -8,7 +9,7 @@
 // store, one row of 材料退库表 per returned item, each adding its 总量 to stock (no price).
 namespace BulkReturnStore {
 
-inline const QString kTable = QStringLiteral("材料退库表");
+inline const QString kTable = Col::BulkReturn::table;
 inline const QString kCategory = QStringLiteral("大材");
 
 const RegisterSpec& docSpec();

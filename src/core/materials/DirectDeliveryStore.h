@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 //   Prompt::question(q); });
 namespace DirectDeliveryStore {
 
-inline const QString kTable = QStringLiteral("大材直进直出表");
+inline const QString kTable = Col::DirectDelivery::table;
 inline const QString kCategory = QStringLiteral("大材");
 
 // Asked, inside the save, whether to create a missing material; true creates it.

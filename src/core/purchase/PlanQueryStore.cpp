@@ -38,14 +38,16 @@ bool addArrivals(PlanArrival& l, const QString& category, const QString& where, 
     Num::Decimal qty, amount;
     for (const auto& [table, column] : arrivalTables(category)) {
         bool ok = false;
-        QSqlQuery q =
-            Sql::query(QStringLiteral("SELECT sum(%1), sum(金额) FROM %2 WHERE %3 AND 品名 = ? AND 规格 = ?")
-                           .arg(QuotedTableName(column), QuotedTableName(table), where),
-                       QVariantList(params) << l.name << l.grade, &ok, error);
+        QSqlQuery q = Sql::query(
+            QStringLiteral(
+                "SELECT sum(%1) AS 数量, sum(金额) AS 金额 FROM %2 WHERE %3 AND 品名 = ? AND 规格 = ?")
+                .arg(QuotedTableName(column), QuotedTableName(table), where),
+            QVariantList(params) << l.name << l.grade, &ok, error);
         if (!ok) return false;
         if (q.next()) {
-            qty += Num::Decimal::of(q.value(0));
-            amount += Num::Decimal::of(q.value(1));
+            const RowReader r(q);
+            qty += r.number(QStringLiteral("数量"));
+            amount += r.number(QStringLiteral("金额"));
         }
     }
     l.arrived = qty;
@@ -53,9 +55,8 @@ bool addArrivals(PlanArrival& l, const QString& category, const QString& where, 
     return true;
 }
 
-PlanArrival lineOf(const QSqlQuery& q) {
+PlanArrival lineOf(const RowReader& r) {
     namespace C = Col::Plan;
-    const RowReader r(q);
     PlanArrival l;
     l.name = r.text(C::material);
     l.grade = r.text(C::grade);
@@ -71,14 +72,11 @@ PlanArrival lineOf(const QSqlQuery& q) {
 std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString& category, QString* error) {
     const QString no = planNo.trimmed();
     bool ok = false;
-    QSqlQuery q =
-        Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, 数量, 计划单价, 计划金额 FROM 采购计划表 "
-                                  "WHERE 编号 = ? ORDER BY 序号"),
-                   {no}, &ok, error);
+    QList<PlanArrival> out =
+        Records(QStringLiteral("SELECT 品名, 规格, 单位, 数量, 计划单价, 计划金额 FROM 采购计划表 "
+                               "WHERE 编号 = ? ORDER BY 序号"),
+                {no}, lineOf, &ok, error);
     if (!ok) return std::nullopt;
-    QList<PlanArrival> out;
-    while (q.next())
-        out << lineOf(q);
     for (PlanArrival& l : out)
         if (!addArrivals(l, category, QStringLiteral("计划编号 = ?"), {no}, error)) return std::nullopt;
     return out;
@@ -86,15 +84,13 @@ std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString
 
 std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString& category, QString* error) {
     bool ok = false;
-    QSqlQuery q = Sql::query(QStringLiteral("SELECT 品名, 规格, 单位, sum(数量) AS 数量, avg(计划单价) AS "
-                                            "计划单价, sum(计划金额) AS 计划金额 "
-                                            "FROM 采购计划表 WHERE 工地名称 = ? AND 物资类别 = ? "
-                                            "GROUP BY 品名, 规格, 单位 ORDER BY min(编号), min(序号)"),
-                             {site.trimmed(), category}, &ok, error);
+    QList<PlanArrival> out =
+        Records(QStringLiteral("SELECT 品名, 规格, 单位, sum(数量) AS 数量, avg(计划单价) AS "
+                               "计划单价, sum(计划金额) AS 计划金额 "
+                               "FROM 采购计划表 WHERE 工地名称 = ? AND 物资类别 = ? "
+                               "GROUP BY 品名, 规格, 单位 ORDER BY min(编号), min(序号)"),
+                {site.trimmed(), category}, lineOf, &ok, error);
     if (!ok) return std::nullopt;
-    QList<PlanArrival> out;
-    while (q.next())
-        out << lineOf(q);
     for (PlanArrival& l : out)
         if (!addArrivals(l, category, QStringLiteral("工地名称 = ?"), {site.trimmed()}, error))
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/purchase/PlanStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
@@ -33,7 +34,8 @@ std::optional<QHash<QString, QString>> deliveredMaterials(const QString& planNo,
                        {planNo}, &ok, error);
         if (!ok) return std::nullopt;
         while (q.next()) {
-            const QString name = Sql::text(q.value(0)), grade = Sql::text(q.value(1));
+            const RowReader r(q);
+            const QString name = r.text(QStringLiteral("品名")), grade = r.text(QStringLiteral("规格"));
             out.insert(materialKey(name, grade), name + QLatin1Char(' ') + grade);
         }
     }
@@ -109,7 +111,7 @@ std::optional<bool> delivered(const QString& planNo, const QString& name, const 
 StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& present,
                            QList<PlanSheetLine>* lines, const SpreadsheetReader::Progress& progress) {
     lines->clear();
-    QList<QStringList> sheet;
+    Sheet sheet;
     QString why;
     if (!SpreadsheetReader::readImportRows(path, kSheet, 8, &sheet, &why, progress))
         return StoreOutcome::fail(why);
@@ -117,13 +119,14 @@ StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& prese
     for (const PlanMaterial& p : present)
         seen.insert(materialKey(p.name, p.grade));
     QList<PlanSheetLine> out;
-    for (int i = 0; i < sheet.size(); ++i) {
-        if (progress && !progress(i + 1, sheet.size()))
+    for (int i = 0; i < sheet.rows.size(); ++i) {
+        if (progress && !progress(i + 1, sheet.rows.size()))
             return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
-        const QStringList t = sheet.at(i).mid(1);
-        if (t.join(QString()).trimmed().isEmpty()) continue;
+        const SheetRow& t = sheet.rows.at(i);
+        if (t.isBlank(1)) continue; // its 序号 alone makes no line
         const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
-        PlanSheetLine l{t[0].trimmed(), t[1].trimmed(), t[2].trimmed(), t[3].trimmed(), {}, {}, {}};
+        PlanSheetLine l{
+            t.at(1).trimmed(), t.at(2).trimmed(), t.at(3).trimmed(), t.at(4).trimmed(), {}, {}, {}};
         if (l.name.isEmpty()) return StoreOutcome::fail(where + QStringLiteral("品名不能为空"));
         const QString tooLong = Schema::checkLengths(
             QStringLiteral("采购计划表"),
@@ -135,7 +138,7 @@ StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& prese
         Num::Decimal* numbers[] = {&l.quantity, &l.price, &l.amount};
         const QString titles[] = {QStringLiteral("计划数量"), QStringLiteral("单价"), QStringLiteral("金额")};
         for (int n = 0; n < 3; ++n) {
-            const QString& cell = t[4 + n];
+            const QString cell = t.at(5 + n);
             if (const QString bad = SpreadsheetReader::numberRefusal(titles[n], cell); !bad.isEmpty())
                 return StoreOutcome::fail(where + bad);
             if (cell.trimmed().isEmpty()) continue;

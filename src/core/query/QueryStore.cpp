@@ -2,6 +2,8 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 #include "core/db/TextOrder.h"
 
@@ -23,6 +25,16 @@
 namespace Query {
 
 namespace {
+
+// The names the statements below give their row id and their grouped sums.
+const QString kRowid = QStringLiteral("行号");
+const QString kGroupKey = QStringLiteral("分组");
+const QString kGroupSum = QStringLiteral("合计");
+
+QString groupedSql(const QString& key, const QString& sum, const QString& table, const QString& where) {
+    return QStringLiteral("select %1 AS %5, sum(%2) AS %6 from %3%4 group by %1")
+        .arg(key, sum, table, where, kGroupKey, kGroupSum);
+}
 
 const QString kPaid = QStringLiteral("已付");
 const QString kUnpaid = QStringLiteral("未付");
@@ -290,15 +302,15 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
     if (!item.grouped.keyColumn.isEmpty()) {
         const GroupedTotal& g = item.grouped;
         bool ok = false;
-        QSqlQuery q = Sql::query(QStringLiteral("select %1, sum(%2) from %3%4 group by %1")
-                                     .arg(g.keyColumn, g.sumColumn, item.table, statement.where),
+        QSqlQuery q = Sql::query(groupedSql(g.keyColumn, g.sumColumn, item.table, statement.where),
                                  statement.binds, &ok, error);
         if (!ok) return std::nullopt;
         while (q.next()) {
-            const QString key = q.value(0).toString();
+            const RowReader r(q);
+            const QString key = r.value(kGroupKey).toString();
+            const QVariant sum = r.value(kGroupSum);
             for (const auto& [value, target] : g.targets)
-                if (key == value)
-                    out[size_t(target)] = q.value(1).isNull() ? QStringLiteral("0") : plain(q.value(1));
+                if (key == value) out[size_t(target)] = sum.isNull() ? QStringLiteral("0") : plain(sum);
         }
     }
     return out;
@@ -481,6 +493,12 @@ public:
         }
         }
     }
+    // The column the statement names so (its alias); an invalid value when it has none.
+    QVariant value(const QString& column) const {
+        for (int c = 0, n = sqlite3_column_count(m_s); c < n; ++c)
+            if (QString::fromUtf8(sqlite3_column_name(m_s, c)) == column) return value(c);
+        return {};
+    }
     qint64 integer(int c) const { return sqlite3_column_int64(m_s, c); }
     sqlite3_stmt* raw() const { return m_s; }
 
@@ -619,8 +637,7 @@ struct Results::Reader {
         const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
         const QString sumSql = QStringLiteral("select ") + sums.join(QLatin1Char(',')) +
                                QStringLiteral(" from ") + table + range;
-        const QString groupSql =
-            QStringLiteral("select %1, sum(%2) from %3%4 group by %1").arg(groupKey, groupSum, table, range);
+        const QString groupSql = groupedSql(groupKey, groupSum, table, range);
         const bool ran = sums.isEmpty() && groupKey.isEmpty()
                              ? true
                              : eachRange(from, last, [&](const QVariantList& values) {
@@ -634,9 +651,9 @@ struct Results::Reader {
                                    if (!groupKey.isEmpty()) {
                                        ReaderStatement q(db, groupSql, values);
                                        while (q.next()) {
-                                           Sum& sum = grouped[q.value(0).toString()];
+                                           Sum& sum = grouped[q.value(kGroupKey).toString()];
                                            sum.any = true; // a key with only Null amounts still shows its 0
-                                           sum.add(q.value(1));
+                                           sum.add(q.value(kGroupSum));
                                        }
                                        if (q.failed()) return (*why = q.error()), false;
                                    }
@@ -761,12 +778,13 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
     binds << first;
     bool ok = false;
     QString why;
-    QSqlQuery q = Sql::query(QStringLiteral("select rowid from ") + item.table + statement.where +
-                                 QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
-                             binds, &ok, &why);
+    QSqlQuery q =
+        Sql::query(QStringLiteral("select rowid AS ") + kRowid + QStringLiteral(" from ") + item.table +
+                       statement.where + QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
+                   binds, &ok, &why);
     if (!ok) return fail(why);
     while (q.next())
-        m_rowids.push_back(q.value(0).toLongLong());
+        m_rowids.push_back(RowReader(q).value(kRowid).toLongLong());
     if (q.lastError().isValid()) return fail(q.lastError().text());
     q.finish();
     m_orderKnown = count() < first;
@@ -904,9 +922,9 @@ const Results::Page& Results::page(int index) {
         }
         ++m_pagesRead;
         bool ok = false;
-        QSqlQuery q = Sql::query(QStringLiteral("select rowid, * from ") + m_item->table +
-                                     QStringLiteral(" where rowid in (") + marks.join(QLatin1Char(',')) +
-                                     QLatin1Char(')'),
+        QSqlQuery q = Sql::query(QStringLiteral("select rowid AS ") + kRowid + QStringLiteral(", * from ") +
+                                     m_item->table + QStringLiteral(" where rowid in (") +
+                                     marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                                  ids, &ok);
         const auto& cols = m_item->columns;
         while (ok && q.next()) {
@@ -917,7 +935,7 @@ const Results::Page& Results::page(int index) {
                 texts << (at < 0 ? QString()
                                  : cellText(valueAt(q, at, m_ifNull[size_t(c)]), cols.at(c).render));
             }
-            byRowid[q.value(0).toLongLong()] = texts;
+            byRowid[RowReader(q).value(kRowid).toLongLong()] = texts;
         }
     }
     const qsizetype width = m_item->columns.size();
@@ -964,7 +982,7 @@ QStringList listOf(const QString& sql, const QVariantList& params, bool* anyRow)
     if (ok) {
         while (q.next()) {
             rows = true;
-            if (!q.value(0).isNull()) out << plain(q.value(0));
+            if (const QVariant v = Sql::firstColumn(q); !v.isNull()) out << plain(v);
         }
     }
     if (anyRow) *anyRow = rows;
@@ -982,7 +1000,7 @@ qint64 siteNumber(const QString& site) {
     qint64 no = 0;
     QSqlQuery q = Sql::query(QStringLiteral("select 工地编号 from 工地名称 where 工地名称 = ?"), {site});
     while (q.next())
-        no = q.value(0).toLongLong();
+        no = RowReader(q).value(Col::Site::no).toLongLong();
     return no;
 }
 
@@ -1001,7 +1019,7 @@ QStringList pickupPersonsOf(const QString& site, const QString& department) {
         Sql::query(QStringLiteral("select 承包商编号 from 承包商 where 工地编号 = ? and 承包商名称 = ?"),
                    {siteNo, department});
     while (q.next())
-        unitNo = q.value(0).toLongLong();
+        unitNo = RowReader(q).value(QStringLiteral("承包商编号")).toLongLong();
     return listOf(QStringLiteral("select 提货人姓名 from 提货人 where 工地编号 = ? and 承包商编号 = ?"),
                   {siteNo, unitNo}) +
            listOf(QStringLiteral("select 姓名 from 员工表 where 工种 = ?"), {department});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 #include "core/documents/RegisterStore.h"
 
@@ -16,7 +17,7 @@
 // (结算标志, 结算日期) survive a document saved again, and the register writes only its own columns.
 namespace RentalStore {
 
-inline const QString kTable = QStringLiteral("租赁明细表");
+inline const QString kTable = Col::RentalLine::table;
 inline const QString kCategory = QStringLiteral("租赁材料");
 inline const QString kRent = QStringLiteral("租"), kReturn = QStringLiteral("还");
 

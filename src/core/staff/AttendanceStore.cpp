@@ -236,7 +236,7 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
-    QList<QStringList> sheet;
+    Sheet sheet;
     QString why;
     if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
         return StoreOutcome::fail(why);
@@ -249,40 +249,41 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     QList<Row> rows;
     QSet<QString> seen;
     // Each row is a step while it is checked and again while it is stored.
-    const qint64 steps = 2 * qint64(sheet.size());
+    const qint64 steps = 2 * qint64(sheet.rows.size());
     const auto cancelled = [&](qint64 done) { return progress && !progress(done, steps); };
-    for (int i = 0; i < sheet.size(); ++i) {
+    for (int i = 0; i < sheet.rows.size(); ++i) {
         if (cancelled(i + 1)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
-        const QStringList& t = sheet.at(i);
-        if (t[0].trimmed().isEmpty()) break; // the first row without a date ends the sheet
+        const SheetRow& t = sheet.rows.at(i);
+        if (t.at(0).trimmed().isEmpty()) break; // the first row without a date ends the sheet
         Row r;
         r.where = SpreadsheetReader::rowPlace(kSheet, i + 2);
         const auto fail = [&](const QString& why) { return StoreOutcome::fail(r.where + why); };
-        auto date = DateUtil::readDate(t[0]);
-        if (!date) date = DateUtil::parseDate(t[0].left(10)); // a date with its time
-        if (!date) return fail(QStringLiteral("日期“%1”不是日期").arg(t[0]));
+        auto date = DateUtil::readDate(t.at(0));
+        if (!date) date = DateUtil::parseDate(t.at(0).left(10)); // a date with its time
+        if (!date) return fail(QStringLiteral("日期“%1”不是日期").arg(t.at(0)));
         r.date = DateUtil::shortDate(*date);
         int* parts[] = {&r.y, &r.m, &r.d};
         const QString partNames[] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
         for (int k = 0; k < 3; ++k) {
-            const QString& v = t[1 + k];
+            const QString v = t.at(1 + k);
             const std::optional<QString> number = Num::numberBeforeUnit(v);
             if (!number || Num::val(*number) != std::floor(Num::val(*number)))
                 return fail(QStringLiteral("%1“%2”不是整数").arg(partNames[k], v));
             *parts[k] = int(Num::val(*number));
         }
-        r.site = t[4];
+        r.site = t.at(4);
         const QString dayTitles[] = {QStringLiteral("出勤"), QStringLiteral("事假"), QStringLiteral("病假"),
                                      QStringLiteral("加班")};
         for (int k = 0; k < 4; ++k)
-            if (const QString bad = SpreadsheetReader::numberRefusal(dayTitles[k], t[7 + k]); !bad.isEmpty())
+            if (const QString bad = SpreadsheetReader::numberRefusal(dayTitles[k], t.at(7 + k));
+                !bad.isEmpty())
                 return fail(bad);
-        r.line = {t[5],
-                  t[6],
-                  Num::Decimal::parse(t[7]),
-                  Num::Decimal::parse(t[8]),
-                  Num::Decimal::parse(t[9]),
-                  Num::Decimal::parse(t[10])};
+        r.line = {t.at(5),
+                  t.at(6),
+                  Num::Decimal::parse(t.at(7)),
+                  Num::Decimal::parse(t.at(8)),
+                  Num::Decimal::parse(t.at(9)),
+                  Num::Decimal::parse(t.at(10))};
         if (const QString bad = tooLong(r.site, r.line); !bad.isEmpty()) return fail(bad);
         const QString key = r.date + QChar(0x1f) + r.site.trimmed().toCaseFolded() + QChar(0x1f) +
                             personKey(r.line.trade, r.line.name);
@@ -294,7 +295,7 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     }
     if (rows.isEmpty())
         return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, QStringLiteral("考勤信息")));
-    qint64 done = sheet.size();
+    qint64 done = sheet.rows.size();
     return StoreSteps::inTransaction([&](Transaction& tx) {
         for (const Row& r : rows) {
             if (cancelled(++done)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());

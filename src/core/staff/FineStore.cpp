@@ -77,9 +77,11 @@ DocSpec makeSpec() {
         QSqlQuery q = Sql::query(
             QStringLiteral("SELECT 部门, 姓名, 金额, 付款方式 FROM 罚款表 WHERE 编号 = ?"), {no}, &ok, error);
         if (!ok) return false;
-        if (!q.next() || !isDeduction(Sql::text(q.value(3)))) return true;
-        return AddStaffDebt(Sql::text(q.value(0)), Sql::text(q.value(1)), -Num::Decimal::of(q.value(2)),
-                            error);
+        if (!q.next()) return true;
+        const RowReader r(q);
+        if (!isDeduction(r.text(QStringLiteral("付款方式")))) return true;
+        return AddStaffDebt(r.text(QStringLiteral("部门")), r.text(QStringLiteral("姓名")),
+                            -r.number(QStringLiteral("金额")), error);
     };
     return s;
 }

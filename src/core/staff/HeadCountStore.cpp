@@ -91,7 +91,8 @@ QStringList contractorsOf(const QString& site) {
                                   "工地名称 WHERE 工地名称 = ?) ORDER BY 承包商编号"),
                    {site.trimmed()});
     while (q.next())
-        if (!q.value(0).isNull()) out << q.value(0).toString();
+        if (const QVariant v = RowReader(q).value(QStringLiteral("承包商名称")); !v.isNull())
+            out << v.toString();
     return out;
 }
 

@@ -184,7 +184,7 @@ std::optional<int> makeReportTable(const QString& trade, const QString& wageType
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {
     if (imported) *imported = 0;
-    QList<QStringList> sheet;
+    Sheet sheet;
     QString why;
     if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
         return StoreOutcome::fail(why);
@@ -196,29 +196,29 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     QList<Row> rows;
     QSet<QString> numbers;
     // Each row is a step while it is checked and again while it is stored.
-    const qint64 steps = 2 * qint64(sheet.size());
+    const qint64 steps = 2 * qint64(sheet.rows.size());
     const auto cancelled = [&](qint64 done) { return progress && !progress(done, steps); };
-    for (int i = 0; i < sheet.size(); ++i) {
+    for (int i = 0; i < sheet.rows.size(); ++i) {
         if (cancelled(i + 1)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());
-        const QStringList& t = sheet.at(i);
-        if (t.join(QString()).trimmed().isEmpty()) continue;
+        const SheetRow& t = sheet.rows.at(i);
+        if (t.isBlank()) continue;
         const QString where = SpreadsheetReader::rowPlace(kSheet, i + 2);
-        Staff s{t[0].trimmed(),
-                t[1].trimmed(),
-                t[2].trimmed(),
-                t[3].trimmed(),
-                t[4].trimmed(),
-                t[5].trimmed(),
-                t[6].trimmed(),
-                t[7].trimmed(),
+        Staff s{t.at(0).trimmed(),
+                t.at(1).trimmed(),
+                t.at(2).trimmed(),
+                t.at(3).trimmed(),
+                t.at(4).trimmed(),
+                t.at(5).trimmed(),
+                t.at(6).trimmed(),
+                t.at(7).trimmed(),
                 {},
                 {},
-                t[10].trimmed()};
+                t.at(10).trimmed()};
         for (const int c : {8, 9})
-            if (const QString bad = SpreadsheetReader::numberRefusal(labels()[c], t[c]); !bad.isEmpty())
+            if (const QString bad = SpreadsheetReader::numberRefusal(labels()[c], t.at(c)); !bad.isEmpty())
                 return StoreOutcome::fail(where + bad);
-        s.baseWage = Num::Decimal::parse(t[8]);
-        s.debt = Num::Decimal::parse(t[9]);
+        s.baseWage = Num::Decimal::parse(t.at(8));
+        s.debt = Num::Decimal::parse(t.at(9));
         if (s.startDate.size() > 10 && DateUtil::isDate(s.startDate.left(10)))
             s.startDate.truncate(10);
         else if (const auto day = DateUtil::readDate(s.startDate); day && !DateUtil::isDate(s.startDate))
@@ -231,7 +231,7 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     }
     if (rows.isEmpty())
         return StoreOutcome::fail(SpreadsheetReader::nothingToImport(kSheet, QStringLiteral("员工信息")));
-    qint64 done = sheet.size();
+    qint64 done = sheet.rows.size();
     return StoreSteps::inTransaction([&](Transaction& tx) {
         for (const Row& r : rows) {
             if (cancelled(++done)) return StoreOutcome::fail(SpreadsheetReader::cancelledMessage());

@@ -4,7 +4,6 @@
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace LedgerStore {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/RegisterStore.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 // quantity back on the stored material first; deleting it puts the stored quantity back.
 namespace LossStore {
 
-inline const QString kTable = QStringLiteral("材料报损表");
+inline const QString kTable = Col::Loss::table;
 
 const RegisterSpec& docSpec();
 

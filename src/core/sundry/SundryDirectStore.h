@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 #include "core/materials/DirectDeliveryStore.h"
 
@@ -12,7 +13,7 @@
 // line's price and no stock.
 namespace SundryDirectStore {
 
-inline const QString kTable = QStringLiteral("零星材料直进直出表");
+inline const QString kTable = Col::SundryDirect::table;
 inline const QString kCategory = QStringLiteral("零星材料");
 
 DocSpec docSpec(DirectDeliveryStore::AskCreate ask);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 // average price; no money moves.
 namespace SundryIssueStore {
 
-inline const QString kTable = QStringLiteral("零星材料出库表");
+inline const QString kTable = Col::SundryIssue::table;
 inline const QString kCategory = QStringLiteral("零星材料");
 
 const DocSpec& docSpec();

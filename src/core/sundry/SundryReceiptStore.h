@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/documents/DocSpec.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 // the money ledger. The bulk receipt's sibling without trucks: 数量 is the quantity.
 namespace SundryReceiptStore {
 
-inline const QString kTable = QStringLiteral("零星材料入库表");
+inline const QString kTable = Col::SundryReceipt::table;
 inline const QString kCategory = QStringLiteral("零星材料");
 
 const DocSpec& docSpec();

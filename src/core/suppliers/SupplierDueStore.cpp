@@ -26,15 +26,19 @@ QString t(const QString& s) {
     return s.trimmed();
 }
 
-// The amounts as their documents show them, each to the cent, added up: what a settlement owes
-// is then the sum of the figures the clerk sees, as the ledger's rows hold them.
+const QString kAmount = QStringLiteral("金额");
+
+// The amounts (the statement's 金额) as their documents show them, each to the cent, added up:
+// what a settlement owes is then the sum of the figures the clerk sees, as the ledger's rows
+// hold them.
 Decimal sumOf(const QString& sql, const QVariantList& params, bool* ok) {
     bool ran = false;
-    QSqlQuery q = Sql::query(sql, params, &ran);
+    const QList<Decimal> amounts = Records(
+        sql, params, [](const RowReader& r) { return r.number(kAmount).rounded(Num::kCent); }, &ran);
     if (!ran) *ok = false;
     Decimal sum;
-    while (ran && q.next())
-        sum += Decimal::of(q.value(0)).rounded(Num::kCent);
+    for (const Decimal& a : amounts)
+        sum += a;
     return sum;
 }
 
@@ -51,14 +55,15 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
                       .arg(table),
                   {supplier, site}, &ok);
         bool ran = false;
-        QSqlQuery q =
-            Sql::query(QStringLiteral("SELECT 品名, 规格, %2 FROM %1 WHERE 姓名 = ? AND 付款标志 = '未付' "
-                                      "AND 金额 = 0 AND 工地名称 = ?")
-                           .arg(table, quantity),
-                       {supplier, site}, &ran);
+        QSqlQuery q = Sql::query(
+            QStringLiteral("SELECT 品名, 规格, %2 AS 数量 FROM %1 WHERE 姓名 = ? AND 付款标志 = '未付' "
+                           "AND 金额 = 0 AND 工地名称 = ?")
+                .arg(table, quantity),
+            {supplier, site}, &ran);
         if (!ran) return false;
         while (q.next()) {
-            const QString name = Sql::text(q.value(0)), grade = Sql::text(q.value(1));
+            const RowReader r(q);
+            const QString name = r.text(QStringLiteral("品名")), grade = r.text(QStringLiteral("规格"));
             const QVariant price = Sql::scalar(
                 QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 供应商编号 = ? AND trim(品名) = ? "
                                "AND trim(规格) = ?"),
@@ -68,7 +73,9 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
                            QStringLiteral("单位价格未设置!请在供应商管理中设置！");
                 return false;
             }
-            sum += Decimal::of(price).times(Decimal::of(q.value(2)), Decimal::kMoney).rounded(Num::kCent);
+            sum += Decimal::of(price)
+                       .times(r.number(QStringLiteral("数量")), Decimal::kMoney)
+                       .rounded(Num::kCent);
         }
     }
     *out = sum;
@@ -108,12 +115,12 @@ Due unpaidTotal(const QString& supplierText, const QString& siteText) {
     const QString supplier = t(supplierText), site = t(siteText);
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 编号, 类别 FROM 原材料供应商 WHERE 供应商名称 = ?"), {supplier});
-    const QString flags = q.next() ? Sql::text(q.value(1)) : QString();
+    const QString flags = q.next() ? RowReader(q).text(Col::Supplier::flags) : QString();
     if (flags.isEmpty()) {
         d.message = QStringLiteral("不存在此供应商信息，请核实原材料供应商登记！");
         return d;
     }
-    const int no = q.value(0).toInt();
+    const int no = RowReader(q).integer(Col::Supplier::no);
     auto on = [&](int i) { return flags.mid(i, 1) == QLatin1String("1"); };
     bool ok = true;
     if (on(0) && !deliveries({QStringLiteral("材料入库表"), QStringLiteral("大材直进直出表")},
@@ -150,8 +157,9 @@ Due unpaidTotal(const QString& supplierText, const QString& siteText) {
 Decimal unsettledPaid(const QString& supplier, const QString& site, int exceptPayment) {
     bool ok = true;
     return sumOf(
-        QStringLiteral("SELECT 支取金额 FROM 供应商帐目明细 WHERE 姓名 = ? AND 结算标志 = 0 AND 工地名称 = ? "
-                       "AND 工资编号 <> ?"),
+        QStringLiteral(
+            "SELECT 支取金额 AS 金额 FROM 供应商帐目明细 WHERE 姓名 = ? AND 结算标志 = 0 AND 工地名称 = ? "
+            "AND 工资编号 <> ?"),
         {t(supplier), t(site), exceptPayment}, &ok);
 }
 

@@ -11,7 +11,6 @@
 #include "core/suppliers/SupplierDueStore.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace SupplierStore {
 
@@ -120,32 +119,21 @@ QString kindOfFlags(const QString& flags) {
 
 namespace {
 
-// Every record a statement answers, each read from its row by `of`.
-template <class R>
-QList<R> recordsOf(const QString& sql, const QVariantList& params, R (*of)(const QSqlQuery&)) {
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok);
-    QList<R> out;
-    while (ok && q.next())
-        out << of(q);
-    return out;
-}
-
-Supplier supplierOf(const QSqlQuery& q) {
+Supplier supplierOf(const RowReader& r) {
     namespace C = Col::Supplier;
     Supplier s;
-    s.no = q.value(C::no).toInt();
-    s.name = Sql::text(q.value(C::name));
-    s.contact = Sql::text(q.value(C::contact));
-    s.title = Sql::text(q.value(C::title));
-    s.post = Sql::text(q.value(C::post));
-    s.phone = Sql::text(q.value(C::phone));
-    s.address = Sql::text(q.value(C::address));
-    s.limit = Decimal::of(q.value(C::limit));
-    s.bank = Sql::text(q.value(C::bank));
-    s.account = Sql::text(q.value(C::account));
-    s.flags = Sql::text(q.value(C::flags));
-    s.costed = q.value(C::costed).toInt() == 1;
+    s.no = r.integer(C::no);
+    s.name = r.text(C::name);
+    s.contact = r.text(C::contact);
+    s.title = r.text(C::title);
+    s.post = r.text(C::post);
+    s.phone = r.text(C::phone);
+    s.address = r.text(C::address);
+    s.limit = r.number(C::limit);
+    s.bank = r.text(C::bank);
+    s.account = r.text(C::account);
+    s.flags = r.text(C::flags);
+    s.costed = r.integer(C::costed) == 1;
     return s;
 }
 
@@ -155,8 +143,8 @@ QList<Supplier> suppliers(std::optional<int> no) {
     const QString sql =
         QStringLiteral("SELECT 编号, 类别, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 付款限额, "
                        "银行, 银行帐号, 核算标志 FROM 原材料供应商");
-    if (no) return recordsOf(sql + QStringLiteral(" WHERE 编号 = ?"), {*no}, supplierOf);
-    return recordsOf(sql + QStringLiteral(" ORDER BY 编号"), {}, supplierOf);
+    if (no) return Records(sql + QStringLiteral(" WHERE 编号 = ?"), {*no}, supplierOf);
+    return Records(sql + QStringLiteral(" ORDER BY 编号"), {}, supplierOf);
 }
 
 int nextSupplierNo() {
@@ -168,7 +156,7 @@ int nextSupplierNo() {
 }
 
 std::optional<Supplier> supplierNamed(const QString& name) {
-    const QList<Supplier> found = recordsOf(
+    const QList<Supplier> found = Records(
         QStringLiteral("SELECT 编号, 类别, 供应商名称, 姓名, 法人职务, 邮政编号, 电话, 地址, 付款限额, "
                        "银行, 银行帐号, 核算标志 FROM 原材料供应商 WHERE 供应商名称 = ?"),
         {t(name)}, supplierOf);
@@ -229,15 +217,15 @@ StoreOutcome removeSupplier(int no) {
 
 namespace {
 
-Vehicle vehicleOf(const QSqlQuery& q) {
+Vehicle vehicleOf(const RowReader& r) {
     namespace C = Col::SupplierVehicle;
     Vehicle v;
-    v.no = q.value(C::no).toInt();
-    v.supplier = Sql::text(q.value(Col::Supplier::name));
-    v.kind = Sql::text(q.value(C::kind));
-    v.plate = Sql::text(q.value(C::plate));
-    v.load = Decimal::of(q.value(C::load));
-    v.tripPrice = Decimal::of(q.value(C::tripPrice));
+    v.no = r.integer(C::no);
+    v.supplier = r.text(Col::Supplier::name);
+    v.kind = r.text(C::kind);
+    v.plate = r.text(C::plate);
+    v.load = r.number(C::load);
+    v.tripPrice = r.number(C::tripPrice);
     return v;
 }
 
@@ -249,9 +237,9 @@ QList<Vehicle> vehicles(std::optional<int> supplierNo) {
                        "a.车牌号 AS 车牌号, a.标准货载 AS 标准货载, a.运力平均单价 AS 运力平均单价 "
                        "FROM 运输工具表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
     if (supplierNo)
-        return recordsOf(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo},
-                         vehicleOf);
-    return recordsOf(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, vehicleOf);
+        return Records(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo},
+                       vehicleOf);
+    return Records(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, vehicleOf);
 }
 
 int nextVehicleNo(const QString& supplier) {
@@ -335,17 +323,17 @@ StoreOutcome removeVehicle(const RowKey& key) {
 
 namespace {
 
-Price priceOf(const QSqlQuery& q) {
+Price priceOf(const RowReader& r) {
     namespace C = Col::SupplierPrice;
     Price p;
-    p.no = q.value(C::no).toInt();
-    p.supplier = Sql::text(q.value(Col::Supplier::name));
-    p.kind = Sql::text(q.value(Col::CatalogueItem::kind));
-    p.name = Sql::text(q.value(C::name));
-    p.grade = Sql::text(q.value(C::grade));
-    p.price = Decimal::of(q.value(C::price));
-    p.note = Sql::text(q.value(C::note));
-    p.unit = Sql::text(q.value(C::unit));
+    p.no = r.integer(C::no);
+    p.supplier = r.text(Col::Supplier::name);
+    p.kind = r.text(Col::CatalogueItem::kind);
+    p.name = r.text(C::name);
+    p.grade = r.text(C::grade);
+    p.price = r.number(C::price);
+    p.note = r.text(C::note);
+    p.unit = r.text(C::unit);
     return p;
 }
 
@@ -358,9 +346,8 @@ QList<Price> prices(std::optional<int> supplierNo) {
         "a.单位平均价格 AS 单位平均价格, a.备注 AS 备注, a.单位 AS 单位 "
         "FROM 材料价格表 AS a, 原材料供应商 AS b WHERE b.编号 = a.供应商编号");
     if (supplierNo)
-        return recordsOf(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo},
-                         priceOf);
-    return recordsOf(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, priceOf);
+        return Records(sql + QStringLiteral(" AND a.供应商编号 = ? ORDER BY a.编号"), {*supplierNo}, priceOf);
+    return Records(sql + QStringLiteral(" ORDER BY b.编号, a.编号"), {}, priceOf);
 }
 
 int nextPriceNo(const QString& supplier) {
@@ -376,33 +363,35 @@ bool priceExists(const QString& supplier, const QString& name, const QString& gr
 }
 
 namespace {
-QStringList names(const QString& sql, const QVariantList& params = {}) {
-    QStringList out;
-    for (const QStringList& r : RowsAsText(sql, params))
-        out << r.value(0);
-    return out;
+// The names a statement lists under `column`, a NULL as the empty text.
+QStringList names(const QString& column, const QString& sql, const QVariantList& params = {}) {
+    return Records(sql, params, [&column](const RowReader& r) { return r.shown(column); });
 }
 } // namespace
 
 QStringList suppliersOfKind(const QString& kind) {
     const int i = kKinds.indexOf(t(kind));
     if (i < 0) return {};
-    return names(QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE substr(类别, ?, 1) = '1' "
+    return names(Col::Supplier::name,
+                 QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE substr(类别, ?, 1) = '1' "
                                 "ORDER BY 编号"),
                  {i + 1});
 }
 
 QStringList supplierNames() {
-    return names(QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE 供应商名称 IS NOT NULL"));
+    return names(Col::Supplier::name,
+                 QStringLiteral("SELECT DISTINCT 供应商名称 FROM 原材料供应商 WHERE 供应商名称 IS NOT NULL"));
 }
 
 QStringList productNames(const QString& kind) {
-    return names(QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? AND 品名 IS NOT NULL"),
+    return names(Col::ProductName::name,
+                 QStringLiteral("SELECT 品名 FROM 材料品名表 WHERE 类别 = ? AND 品名 IS NOT NULL"),
                  {t(kind)});
 }
 
 QStringList grades(const QString& kind, const QString& name) {
     return names(
+        Col::CatalogueItem::grade,
         QStringLiteral("SELECT 规格 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 IS NOT NULL"),
         {t(kind), t(name)});
 }
@@ -442,21 +431,21 @@ StoreOutcome removePrice(const RowKey& key) {
 
 namespace {
 
-Payment paymentOf(const QSqlQuery& q) {
+Payment paymentOf(const RowReader& r) {
     namespace C = Col::SupplierPayment;
     Payment p;
-    p.no = q.value(C::no).toInt();
-    p.date = Sql::text(q.value(C::date));
-    p.supplier = Sql::text(q.value(C::supplier));
-    p.method = Sql::text(q.value(C::method));
-    p.amount = Decimal::of(q.value(C::amount));
-    p.words = Sql::text(q.value(C::words));
-    p.bank = Sql::text(q.value(C::bank));
-    p.account = Sql::text(q.value(C::account));
-    p.bill = Sql::text(q.value(C::bill));
-    p.note = Sql::text(q.value(C::note));
-    p.kind = Sql::text(q.value(C::kind));
-    p.site = Sql::text(q.value(C::site));
+    p.no = r.integer(C::no);
+    p.date = r.text(C::date);
+    p.supplier = r.text(C::supplier);
+    p.method = r.text(C::method);
+    p.amount = r.number(C::amount);
+    p.words = r.text(C::words);
+    p.bank = r.text(C::bank);
+    p.account = r.text(C::account);
+    p.bill = r.text(C::bill);
+    p.note = r.text(C::note);
+    p.kind = r.text(C::kind);
+    p.site = r.text(C::site);
     return p;
 }
 
@@ -467,8 +456,8 @@ QList<Payment> payments(const QString& supplier) {
         QStringLiteral("SELECT 工资编号, 日期, 姓名, 类别, 支取金额, 大写, 银行, 银行帐号, 票据号码, "
                        "备注, 付款类别, 工地名称 FROM 供应商帐目明细");
     if (!supplier.isNull())
-        return recordsOf(sql + QStringLiteral(" WHERE 姓名 = ? ORDER BY 工资编号"), {t(supplier)}, paymentOf);
-    return recordsOf(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"), {}, paymentOf);
+        return Records(sql + QStringLiteral(" WHERE 姓名 = ? ORDER BY 工资编号"), {t(supplier)}, paymentOf);
+    return Records(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"), {}, paymentOf);
 }
 
 int nextPaymentNo() {
