@@ -341,6 +341,7 @@ void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& 
     for (int c = 0; c < columns.size(); ++c)
         if (columns.at(c).width != ListColumn::kOwnWidth)
             list->setColWidthForFont(c, columns.at(c).width, c == keyColumn ? number : QString());
+    setListKinds(list, columns);
 }
 
 bool refuse(const QString& message, QWidget* focus) {

@@ -29,4 +29,10 @@ void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns) {
     grid->setFormatString(listFormat(columns));
     for (int c = 0; c < columns.size(); ++c)
         if (columns.at(c).width != ListColumn::kOwnWidth) grid->setColWidthForFont(c, columns.at(c).width);
+    setListKinds(grid, columns);
+}
+
+void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {
+    for (int c = 0; c < columns.size(); ++c)
+        if (const std::optional<ColumnKind> kind = columns.at(c).kind) grid->setColKind(c, *kind);
 }

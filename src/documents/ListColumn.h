@@ -1,22 +1,28 @@
 #pragma once
 
+#include "common/ColumnKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class FlexGrid;
 
 // One column of a form's list, declared once: its caption led by the grid's alignment mark ("^"
 // centred, ">" right, none left), its width in twips (0: carried unseen; kOwnWidth: the grid's
-// own) and the stored column it shows (empty: the list's own, such as 序号).
+// own), the stored column it shows (empty: the list's own, such as 序号) and, where its caption
+// does not tell, what it holds (an amount whose caption names no 金额 is marked Money).
 //
 //   {QStringLiteral("^编号"), 1300, Col::ToolLoan::no}
+//   {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money}
 struct ListColumn {
     static constexpr int kOwnWidth = -1;
     QString caption;
     int width = 1000;
     QString column{};
+    std::optional<ColumnKind> kind{};
 };
 
 // The list's FormatString, its widths and its stored columns, each read off its one list.
@@ -28,3 +34,5 @@ QStringList listStoredColumns(const QList<ListColumn>& columns);
 // A grid's titles and widths set from its columns, each width fitted to the font; a column of
 // kOwnWidth keeps the grid's own.
 void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
+// The kinds the columns declare given to the grid; the others keep what their captions say.
+void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);

@@ -209,8 +209,6 @@ void ListEntryForm::resetList() {
     m_filling = true;
     FormParts::resetList(m_list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->number,
                          columnOf(m_setup.docSpec->number));
-    for (int c : std::as_const(m_setup.moneyCols))
-        m_list->setColKind(c, ColumnKind::Money);
     // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
     for (int c = 0; c < m_setup.list.size(); ++c)
         if (m_setup.list.at(c).width == 0) m_list->setColWidth(c, 0);

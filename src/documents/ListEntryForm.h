@@ -40,8 +40,8 @@ public:
         QString caption;
         QString heading; // the title over the fields; empty: the caption
         const RegisterSpec* docSpec = nullptr;
-        QList<int> moneyCols; // list columns of money besides those whose title says 金额
-        // MSH's columns, 序号 first, each with its caption, width and register column ("" for 序号).
+        // MSH's columns, 序号 first, each with its caption, width and register column ("" for 序号),
+        // an amount whose caption names no 金额 marked Money.
         QList<ListColumn> list;
         QString printTemplate; // with a "(zs)" layout; empty: the register prints nothing
         QString printQuestion;

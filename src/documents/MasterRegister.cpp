@@ -90,6 +90,9 @@ void MasterRegisterList::Setup::bindBar(const QList<QAction*>& bar) {
 void MasterRegisterList::Setup::columns(const QList<ListColumn>& list) {
     format = listFormat(list);
     widths = listTwips(list);
+    kinds.clear();
+    for (const ListColumn& c : list)
+        kinds.push_back(c.kind);
 }
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
@@ -181,6 +184,8 @@ void MasterRegisterList::reset() {
     m_grid->setRows(1);
     m_grid->setFormatString(m_setup.format);
     m_grid->setColWidthsForFont(m_setup.widths);
+    for (size_t c = 0; c < m_setup.kinds.size(); ++c)
+        if (m_setup.kinds[c]) m_grid->setColKind(int(c), *m_setup.kinds[c]);
     m_currentRow = m_grid->row();
     m_filling = false;
     m_work->markClean();

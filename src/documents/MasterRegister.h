@@ -96,10 +96,11 @@ public:
         QList<HeaderField> fields;
         QWidget* panel = nullptr; // where the fields are made; nullptr: the grid's parent
 
-        QString format;          // the list's FormatString
-        std::vector<int> widths; // twips
-        int cols = 0;            // when the format does not give them all
-        // The format and widths read off the list's columns, each declared once.
+        QString format;                               // the list's FormatString
+        std::vector<int> widths;                      // twips
+        int cols = 0;                                 // when the format does not give them all
+        std::vector<std::optional<ColumnKind>> kinds; // what a column holds, where its caption does not tell
+        // The format, widths and kinds read off the list's columns, each declared once.
         void columns(const QList<ListColumn>& list);
         // The inputs a chosen row fills, by the list column they show; trimmed when told.
         std::vector<std::pair<int, QWidget*>> cells;

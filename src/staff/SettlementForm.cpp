@@ -25,18 +25,27 @@ namespace {
 ListEntryForm::Setup settlementSetup() {
     ListEntryForm::Setup s =
         StaffParts::wageListSetup(QStringLiteral("工资结算"), WageStore::settlementSpec(),
-                                  {{QStringLiteral("^序号"), 800},      {QStringLiteral("^编号"), 1500},
-                                   {QStringLiteral("^工地名称"), 1500}, {QStringLiteral("^部门"), 1200},
-                                   {QStringLiteral("^姓名"), 1200},     {QStringLiteral("^基本工资"), 1200},
-                                   {QStringLiteral("^欠款金额"), 1200}, {QStringLiteral("^出勤天数"), 1200},
-                                   {QStringLiteral("^应付金额"), 1200}, {QStringLiteral("^已付金额"), 1200},
-                                   {QStringLiteral("^结算扣款"), 1200}, {QStringLiteral("^结算奖励"), 1200},
-                                   {QStringLiteral("^结算金额"), 1200}, {QStringLiteral("^大写"), 2500},
-                                   {QStringLiteral("^付款方式"), 1200}, {QStringLiteral("^银行"), 1500},
-                                   {QStringLiteral("^银行帐号"), 1800}, {QStringLiteral("^票据号码"), 1500},
-                                   {QStringLiteral("^备注"), 2000},     {QStringLiteral("^结算日期"), 1300},
+                                  {{QStringLiteral("^序号"), 800},
+                                   {QStringLiteral("^编号"), 1500},
+                                   {QStringLiteral("^工地名称"), 1500},
+                                   {QStringLiteral("^部门"), 1200},
+                                   {QStringLiteral("^姓名"), 1200},
+                                   {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money},
+                                   {QStringLiteral("^欠款金额"), 1200},
+                                   {QStringLiteral("^出勤天数"), 1200},
+                                   {QStringLiteral("^应付金额"), 1200},
+                                   {QStringLiteral("^已付金额"), 1200},
+                                   {QStringLiteral("^结算扣款"), 1200, {}, ColumnKind::Money},
+                                   {QStringLiteral("^结算奖励"), 1200, {}, ColumnKind::Money},
+                                   {QStringLiteral("^结算金额"), 1200},
+                                   {QStringLiteral("^大写"), 2500},
+                                   {QStringLiteral("^付款方式"), 1200},
+                                   {QStringLiteral("^银行"), 1500},
+                                   {QStringLiteral("^银行帐号"), 1800},
+                                   {QStringLiteral("^票据号码"), 1500},
+                                   {QStringLiteral("^备注"), 2000},
+                                   {QStringLiteral("^结算日期"), 1300},
                                    {QStringLiteral("^经办人"), 1000}});
-    s.moneyCols = {5, 10, 11}; // 基本工资, 结算扣款, 结算奖励
     s.printTemplate = QStringLiteral("ygjs");
     s.printAsksPaper = false;
     s.save = WageStore::saveSettlements;

@@ -107,7 +107,6 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
     auto* grid = new FlexGrid(this);
     grid->setObjectName(QStringLiteral("MSF"));
     grid->setSortOnHeaderClick(true);
-    grid->setColKind(8, ColumnKind::Money); // 基本工资
 
     MasterRegisterList::Setup s;
     s.fields = staffFields();
@@ -119,7 +118,7 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
                {QStringLiteral("^住址"), 1800},
                {QStringLiteral("^到岗日期"), 1800},
                {QStringLiteral("^工资类型"), 1200},
-               {QStringLiteral("^基本工资"), 1500},
+               {QStringLiteral("^基本工资"), 1500, {}, ColumnKind::Money},
                {QStringLiteral("^欠款金额"), 1800},
                {QStringLiteral("^备注"), 2000}});
     s.trimCells = true;

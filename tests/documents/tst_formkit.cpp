@@ -321,6 +321,35 @@ private slots:
         QCOMPARE(s.widths, (std::vector<int>{800, 2000}));
     }
 
+    // A column declared as money is money on every way a list is laid out, whatever its caption;
+    // an undeclared one keeps what its caption says.
+    void aDeclaredKindReachesTheGrid() {
+        const QList<ListColumn> columns = {{QStringLiteral("^编号"), 800},
+                                           {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money},
+                                           {QStringLiteral("^支取金额"), 1200}};
+        const auto check = [](const FlexGrid& g) {
+            QCOMPARE(g.colKind(1), ColumnKind::Money);
+            QCOMPARE(g.colKind(2), ColumnKind::Money);
+            QVERIFY(g.colKind(0) != ColumnKind::Money);
+        };
+        FlexGrid laidOut;
+        setListColumns(&laidOut, columns);
+        check(laidOut);
+        FlexGrid found;
+        FormParts::resetList(&found, columns, QStringLiteral("借用表"), QStringLiteral("编号"), 0);
+        check(found);
+        QWidget panel;
+        auto* registered = new FlexGrid(&panel);
+        MasterRegisterList::Setup s;
+        s.columns(columns);
+        MasterRegisterList list(registered, std::move(s), &panel);
+        list.reset();
+        check(*registered);
+        registered->setRows(2);
+        registered->setTextMatrix(1, 1, QStringLiteral("4500"));
+        QCOMPARE(registered->textMatrix(1, 1), QStringLiteral("4500.00"));
+    }
+
     // A page's grid made and refilled from its columns: titles, each width as given, the rows.
     void aPageGridIsMadeAndFilledFromItsColumns() {
         QWidget page;
