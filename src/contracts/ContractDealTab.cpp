@@ -558,7 +558,9 @@ void ContractDealTab::paymentAmountFocused() {
     const bool changing = m_list->mode() == MasterRegisterList::Change;
     const Num::Decimal bound =
         ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
-    if (m_list->mode() == MasterRegisterList::Add) setText(kAmount, bound.text());
+    // Proposed in the payable amount's own form, three places.
+    if (m_list->mode() == MasterRegisterList::Add)
+        setText(kAmount, Num::formatText(bound.text(), QStringLiteral("##0.000")));
 }
 
 // The amount typed may not pass what may still be paid; the payment itself left out when it is

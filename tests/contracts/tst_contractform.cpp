@@ -238,7 +238,7 @@ private slots:
         d.choose(QStringLiteral("CmbFK(1)"), QStringLiteral("现金"));
         QVERIFY(!d.line(QStringLiteral("TxtFK(4)"))->isEnabled());
         d.line(QStringLiteral("TxtFK(2)"))->setFocus();
-        QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800")); // proposed
+        QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800.000")); // proposed
         typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800.01"));
         env.prompts.clear();
         d.press(QStringLiteral("TobarFK"), u"保存");
