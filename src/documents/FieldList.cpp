@@ -62,10 +62,10 @@ QGroupBox* FieldSet::buildGroup(QWidget* parent, const QString& title, const QSt
     return box;
 }
 
-void FieldSet::place(QGridLayout* grid) const {
+void FieldSet::place(QGridLayout* grid, Widths widths) const {
     for (const HeaderField& f : m_fields)
         placeOne(grid, f);
-    shareColumns(grid);
+    if (widths == Widths::Shared) shareColumns(grid);
 }
 
 void FieldSet::placeOne(QGridLayout* grid, const HeaderField& f) const {

@@ -147,8 +147,9 @@ public:
     // them out (a field with a button as placed(): both in one row).
     void create(QWidget* panel, const QList<HeaderField>& fields);
     // Places every field made with its label into `grid` as declared (row, col, span), the
-    // columns of fields sharing the width.
-    void place(QGridLayout* grid) const;
+    // columns of fields sharing the width, or each column as wide as its widgets ask.
+    enum class Widths { Shared, Own };
+    void place(QGridLayout* grid, Widths widths = Widths::Shared) const;
     // Builds every field into a group box of its own on `parent` (titled, named), every field
     // empty; the box's grid takes the panel's buttons beside them.
     QGroupBox* buildGroup(QWidget* parent, const QString& title, const QString& name,

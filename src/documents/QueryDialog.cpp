@@ -3,6 +3,7 @@
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 
 #include <QAction>
@@ -27,6 +28,17 @@ QComboBox* QueryDialog::criteriaBox(int index) {
     box->installEventFilter(this);
     criteria << box;
     return box;
+}
+
+HeaderField QueryDialog::criterion(int index, HeaderField f, std::function<QStringList()> items) {
+    f.name = QStringLiteral("Cmb(%1)").arg(index);
+    f.kind = HeaderField::Kind::Combo;
+    f.make = [this, index, items = std::move(items)](QWidget*) -> QWidget* {
+        QComboBox* box = criteriaBox(index);
+        if (items) FieldAccess::refill(box, items());
+        return box;
+    };
+    return f;
 }
 
 QLabel* QueryDialog::label(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/FieldList.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -24,6 +26,9 @@ protected:
                       const QList<std::function<void()>>& steps = {});
     // A labelled criteria box "Cmb(index)", editable, watched for its focus (entered()).
     QComboBox* criteriaBox(int index);
+    // That box declared as a field (its label and place given in `f`), holding the list
+    // `items` reads when the box is made.
+    HeaderField criterion(int index, HeaderField f, std::function<QStringList()> items = {});
     QLabel* label(const QString& text);
     // The criteria boxes whose text keeps Escape from closing the form.
     QList<QComboBox*> criteria;

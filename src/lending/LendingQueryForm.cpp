@@ -10,18 +10,21 @@
 #include "core/lending/LendingQueryStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/ListColumn.h"
+#include "documents/MasterRegister.h"
 #include "stock/StockLedgerForm.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
+const QString kLentSite = QStringLiteral("工地名称"), kLentDepartment = QStringLiteral("借(领)用部门"),
+              kLentNo = QStringLiteral("借用单编号");
+
 // The list's columns; the form opens with 序号 wider and 编号 narrower than a reset leaves them.
 QList<ListColumn> lendingColumns(bool opening) {
     return {{QStringLiteral("^序号"), opening ? 1500 : 1000},
@@ -53,30 +56,9 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     connect(actions.at(3), &QAction::triggered, this, &LendingQueryForm::showHistory);
     connect(actions.at(4), &QAction::triggered, this, &QDialog::reject);
 
-    const QStringList labels{"工地名称", "借(领)用部门", "借用单编号", "品名",
-                             "规格",     "借用人",       "归还人",     "归还标志"};
     auto* conditions = new QGridLayout;
-    for (int i = 0; i < labels.size(); ++i) {
-        QComboBox* b = criteriaBox(i);
-        conditions->addWidget(label(labels.at(i)), i / 5, (i % 5) * 2);
-        conditions->addWidget(b, i / 5, (i % 5) * 2 + 1);
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_date[i] = new QLineEdit(this);
-        m_date[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i + 1));
-        auto* pick = new QPushButton(QStringLiteral("…"), this);
-        pick->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
-        pick->setAutoDefault(false);
-        pick->setFocusPolicy(Qt::TabFocus);
-        connect(pick, &QPushButton::clicked, this,
-                [this, i] { DatePickerDialog::pickInto(m_date[i], this); });
-        auto* cell = new QHBoxLayout;
-        cell->addWidget(m_date[i], 1);
-        cell->addWidget(pick);
-        conditions->addWidget(label(i == 0 ? QStringLiteral("借用日期") : QStringLiteral("归还日期")), 1,
-                              6 + i * 2);
-        conditions->addLayout(cell, 1, 7 + i * 2);
-    }
+    m_criteria.create(this, declaredCriteria().fields());
+    m_criteria.place(conditions, FieldSet::Widths::Own);
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("MSF"));
@@ -89,16 +71,54 @@ LendingQueryForm::LendingQueryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addLayout(conditions);
     layout->addWidget(m_grid, 1);
 
-    FieldAccess::refill(box(0), SearchStore::sites());
-    FieldAccess::refill(box(1), ListStore::contractors().value_or(QStringList()));
-    FieldAccess::refill(box(2), LendingQueryStore::loanNumbers({}, {}));
-    FieldAccess::refill(box(3), LendingQueryStore::sundryNames());
-    // Borrowers and returners: every pick-up person, then every member of staff.
-    const QStringList people = LendingQueryStore::pickupPersons() + SearchStore::staffNames();
-    FieldAccess::refill(box(5), people);
-    FieldAccess::refill(box(6), people);
     clearConditions();
     FormSize::fitOnScreen(this, QSize(1100, 620));
+}
+
+RecordColumns<LendingQueryStore::Criteria> LendingQueryForm::declaredCriteria() {
+    using C = LendingQueryStore::Criteria;
+    using Column = RecordColumns<C>::Column;
+    // A condition's label names its column.
+    const auto box = [this](int index, const QString& label, int row, int col, QString C::*m,
+                            std::function<QStringList()> items = {}) {
+        return Column{.column = label,
+                      .member = MasterRegister::member(m),
+                      .field = criterion(index, {.label = label, .row = row, .col = col}, std::move(items))};
+    };
+    // A day typed, or picked through the button Cmd(i) beside it.
+    const auto day = [this](int i, const QString& label, QString C::*m) {
+        return Column{.column = label,
+                      .member = MasterRegister::member(m),
+                      .field = HeaderField{.name = QStringLiteral("Txt(%1)").arg(i + 1),
+                                           .kind = HeaderField::Kind::Date,
+                                           .label = label,
+                                           .row = 1,
+                                           .col = 6 + i * 2,
+                                           .beside = [this, i](QWidget* field, QWidget* panel) -> QWidget* {
+                                               auto* pick = new QPushButton(QStringLiteral("…"), panel);
+                                               pick->setObjectName(QStringLiteral("Cmd(%1)").arg(i));
+                                               pick->setAutoDefault(false);
+                                               pick->setFocusPolicy(Qt::TabFocus);
+                                               auto* box = static_cast<QLineEdit*>(field);
+                                               connect(pick, &QPushButton::clicked, this, [this, box] {
+                                                   DatePickerDialog::pickInto(box, this);
+                                               });
+                                               return pick;
+                                           }}};
+    };
+    // Borrowers and returners: every pick-up person, then every member of staff.
+    const auto people = [] { return LendingQueryStore::pickupPersons() + SearchStore::staffNames(); };
+    return {box(0, kLentSite, 0, 0, &C::site, [] { return SearchStore::sites(); }),
+            box(1, kLentDepartment, 0, 2, &C::department,
+                [] { return ListStore::contractors().value_or(QStringList()); }),
+            box(2, kLentNo, 0, 4, &C::no, [] { return LendingQueryStore::loanNumbers({}, {}); }),
+            box(3, QStringLiteral("品名"), 0, 6, &C::name, [] { return LendingQueryStore::sundryNames(); }),
+            box(4, QStringLiteral("规格"), 0, 8, &C::grade),
+            box(5, QStringLiteral("借用人"), 1, 0, &C::borrower, people),
+            box(6, QStringLiteral("归还人"), 1, 2, &C::returner, people),
+            box(7, QStringLiteral("归还标志"), 1, 4, &C::flag),
+            day(0, QStringLiteral("借用日期"), &C::lentOn),
+            day(1, QStringLiteral("归还日期"), &C::returnedOn)};
 }
 
 void LendingQueryForm::resetGrid(bool opening) {
@@ -111,8 +131,8 @@ void LendingQueryForm::resetGrid(bool opening) {
 void LendingQueryForm::clearConditions() {
     for (QComboBox* b : std::as_const(criteria))
         b->setEditText(QString());
-    for (QLineEdit* d : m_date)
-        d->clear();
+    for (const HeaderField& f : m_criteria.fields())
+        if (f.kind == HeaderField::Kind::Date) m_criteria.line(f.name)->clear();
 }
 
 void LendingQueryForm::clearAll() {
@@ -122,9 +142,7 @@ void LendingQueryForm::clearAll() {
 
 bool LendingQueryForm::query() {
     resetGrid(false);
-    const auto t = [this](int i) { return box(i)->currentText(); };
-    const LendingQueryStore::Criteria c{
-        t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), m_date[0]->text(), m_date[1]->text()};
+    const LendingQueryStore::Criteria c = declaredCriteria().read(m_criteria);
     std::vector<QStringList> rows;
     QString why;
     if (!LendingQueryStore::query(c, &rows, &why)) {
@@ -144,11 +162,11 @@ void LendingQueryForm::showHistory() {
 }
 
 void LendingQueryForm::entered(QComboBox* b) {
-    const QString site = box(0)->currentText().trimmed();
-    const QString department = box(1)->currentText().trimmed();
-    if (b == box(1) && !site.isEmpty()) {
+    const QString site = m_criteria.text(kLentSite).trimmed();
+    const QString department = m_criteria.text(kLentDepartment).trimmed();
+    if (b == m_criteria.comboOf(kLentDepartment) && !site.isEmpty()) {
         FieldAccess::refill(b, SearchStore::contractorsAndTrades(site));
-    } else if (b == box(2) && (!site.isEmpty() || !department.isEmpty())) {
+    } else if (b == m_criteria.comboOf(kLentNo) && (!site.isEmpty() || !department.isEmpty())) {
         FieldAccess::refill(b, LendingQueryStore::loanNumbers(site, department));
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/lending/LendingQueryStore.h"
+#include "documents/FieldList.h"
+#include "documents/MasterRegister.h"
 #include "documents/QueryDialog.h"
 
 class FlexGrid;
-class QLineEdit;
 
 // 借用查询 (caption "借(领)用查询"): the loans that match the conditions given (site, department,
 // loan number, material, borrower, returner, return state, the day lent and the day returned),
@@ -22,10 +24,11 @@ protected:
     void entered(QComboBox* box) override;
 
 private:
+    // The conditions: each box and the member of the query it gives.
+    RecordColumns<LendingQueryStore::Criteria> declaredCriteria();
     void clearConditions();
     void resetGrid(bool opening); // the list emptied to its header, as opened or reset
-    QComboBox* box(int i) const { return criteria.at(i); }
 
     FlexGrid* m_grid;
-    QLineEdit* m_date[2];
+    FieldSet m_criteria;
 };

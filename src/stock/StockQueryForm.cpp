@@ -7,10 +7,10 @@
 #include "core/masterdata/CatalogueStore.h"
 #include "core/stock/StockListStore.h"
 #include "core/stock/StockQueryStore.h"
-#include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/MaterialPicker.h"
 #include "documents/ListColumn.h"
+#include "documents/MasterRegister.h"
 #include "documents/MaterialTargets.h"
 #include "stock/StockLedgerForm.h"
 
@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +28,11 @@ const QList<ListColumn> kStockColumns = {
     {QStringLiteral("^材料规格"), 2500},     {QStringLiteral("^库存数量"), 2000},
     {QStringLiteral("^单位"), 1300},         {QStringLiteral("^所属库房"), 1600},
     {QStringLiteral("^单位平均价格"), 1700}, {QStringLiteral("^库存金额"), 1700}};
+const QString kStockCategory = QStringLiteral("材料类别"), kStockSub = QStringLiteral("二级类别"),
+              kStockName = QStringLiteral("材料名称"), kStockGrade = QStringLiteral("规格型号"),
+              kStockStore = QStringLiteral("库房"), kStockPick = QStringLiteral("cmdLoad(0)");
+const QStringList kStockCategories = {QStringLiteral("大材"), QStringLiteral("零星材料"),
+                                      QStringLiteral("租赁材料")};
 const QString kNoCategory = QStringLiteral("请选择材料类别");
 const QString kHint = QStringLiteral(
     "如果要查看某一物资的进出明细，请在查询结果栏选种要查看的物资，然后点击主菜单上的明细安纽");
@@ -47,38 +51,12 @@ StockQueryForm::StockQueryForm(QWidget* parent) : QueryDialog(parent) {
     connect(actions.at(3), &QAction::triggered, this, &StockQueryForm::showLedger);
     connect(actions.at(4), &QAction::triggered, this, &QDialog::reject);
 
-    QComboBox* category = criteriaBox(0);
-    category->addItems({QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")});
-    category->setCurrentIndex(-1);
-    QComboBox* sub = criteriaBox(3);
-    QComboBox* name = criteriaBox(1);
-    QComboBox* grade = criteriaBox(2);
-    QComboBox* store = criteriaBox(4);
-    auto* pick = new QToolButton(this);
-    pick->setObjectName(QStringLiteral("cmdLoad(0)"));
-    pick->setText(QStringLiteral("…"));
-    pick->setFocusPolicy(Qt::TabFocus);
-    connect(pick, &QToolButton::clicked, this, [this, category, sub, name, grade] {
-        MaterialPicker::pick(
-            PickFor::StockQuery,
-            {.category = category->currentText(),
-             .subCategory = sub->currentText(),
-             .categoryField = category},
-            this, MaterialTargets::intoFields({{name, MaterialValue::Name}, {grade, MaterialValue::Grade}}));
-    });
-
+    m_criteria.create(this, declaredCriteria().fields());
     auto* criteriaRow = new QHBoxLayout;
-    criteriaRow->addWidget(label(QStringLiteral("材料类别")));
-    criteriaRow->addWidget(category, 1);
-    criteriaRow->addWidget(label(QStringLiteral("二级类别")));
-    criteriaRow->addWidget(sub, 1);
-    criteriaRow->addWidget(label(QStringLiteral("材料名称")));
-    criteriaRow->addWidget(name, 1);
-    criteriaRow->addWidget(pick);
-    criteriaRow->addWidget(label(QStringLiteral("规格型号")));
-    criteriaRow->addWidget(grade, 1);
-    criteriaRow->addWidget(label(QStringLiteral("库房")));
-    criteriaRow->addWidget(store, 1);
+    for (const HeaderField& f : m_criteria.fields()) {
+        criteriaRow->addWidget(m_criteria.labelOf(f.name));
+        criteriaRow->addWidget(m_criteria.placed(f.name), 1);
+    }
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("MSF"));
@@ -97,17 +75,54 @@ StockQueryForm::StockQueryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addLayout(criteriaRow);
     layout->addWidget(m_grid, 1);
     layout->addWidget(hint);
-    setTabOrder(category, name);
-    setTabOrder(name, grade);
-    setTabOrder(grade, m_grid);
+    QWidget* pick = m_criteria.button(kStockPick);
+    setTabOrder(box(kStockCategory), box(kStockName));
+    setTabOrder(box(kStockName), box(kStockGrade));
+    setTabOrder(box(kStockGrade), m_grid);
     setTabOrder(m_grid, pick);
-    setTabOrder(pick, sub);
-    setTabOrder(sub, store);
+    setTabOrder(pick, box(kStockSub));
+    setTabOrder(box(kStockSub), box(kStockStore));
     FormSize::fitOnScreen(this, QSize(1080, 600));
 }
 
-QComboBox* StockQueryForm::box(int index) const {
-    return findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(index));
+RecordColumns<StockQueryStore::Criteria> StockQueryForm::declaredCriteria() {
+    using C = StockQueryStore::Criteria;
+    using Column = RecordColumns<C>::Column;
+    // A criterion's label names its column; the boxes lie in one row in this order.
+    const auto criterionOf = [this](int index, const QString& label, QString C::*m, HeaderField f = {},
+                                    std::function<QStringList()> items = {}) {
+        f.label = label;
+        return Column{.column = label,
+                      .member = MasterRegister::member(m),
+                      .field = criterion(index, std::move(f), std::move(items))};
+    };
+    return {criterionOf(0, kStockCategory, &C::category, {}, [] { return kStockCategories; }),
+            criterionOf(3, kStockSub, &C::subCategory),
+            criterionOf(1, kStockName, &C::name,
+                        {.button = kStockPick,
+                         .choose = [this](QWidget*) { pickMaterial(); },
+                         .picked = MaterialValue::Name,
+                         .buttonTakesFocus = true}),
+            criterionOf(2, kStockGrade, &C::grade, {.picked = MaterialValue::Grade}),
+            criterionOf(4, kStockStore, &C::warehouse)};
+}
+
+QComboBox* StockQueryForm::box(const QString& column) const {
+    return m_criteria.comboOf(column);
+}
+
+void StockQueryForm::pickMaterial() {
+    MaterialPicker::pick(PickFor::StockQuery,
+                         {.category = box(kStockCategory)->currentText(),
+                          .subCategory = box(kStockSub)->currentText(),
+                          .categoryField = box(kStockCategory)},
+                         this, MaterialTargets::intoFields(m_criteria.pickTargets()));
+}
+
+void StockQueryForm::clearCriteria() {
+    for (QComboBox* b : std::as_const(criteria))
+        b->setEditText(QString());
+    box(kStockCategory)->setCurrentIndex(-1);
 }
 
 void StockQueryForm::resetGrid() {
@@ -118,16 +133,13 @@ void StockQueryForm::resetGrid() {
 }
 
 void StockQueryForm::clearAll() {
-    for (QComboBox* b : std::as_const(criteria))
-        b->setEditText(QString());
-    box(0)->setCurrentIndex(-1);
+    clearCriteria();
     resetGrid();
 }
 
 void StockQueryForm::query() {
     resetGrid();
-    StockQueryStore::Criteria c{box(0)->currentText(), box(3)->currentText(), box(1)->currentText(),
-                                box(2)->currentText(), box(4)->currentText()};
+    const StockQueryStore::Criteria c = declaredCriteria().read(m_criteria);
     std::vector<StockQueryStore::Row> rows;
     QString why;
     if (!StockQueryStore::query(c, &rows, &why)) {
@@ -137,9 +149,7 @@ void StockQueryForm::query() {
     m_grid->setRows(1 + int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i)
         m_grid->gridModel()->setRowTexts(i + 1, rows[size_t(i)]);
-    for (QComboBox* b : std::as_const(criteria))
-        b->setEditText(QString());
-    box(0)->setCurrentIndex(-1);
+    clearCriteria();
 }
 
 void StockQueryForm::showLedger() {
@@ -153,32 +163,23 @@ void StockQueryForm::showLedger() {
 }
 
 void StockQueryForm::entered(QComboBox* b) {
-    const QString category = box(0)->currentText().trimmed();
-    const QString sub = box(3)->currentText().trimmed();
-    const int index = criteria.indexOf(b);
-    // criteria holds the boxes as made: Cmb(0), Cmb(3), Cmb(1), Cmb(2), Cmb(4).
-    switch (index) {
-    case 1:
-    case 2:
+    const QString category = box(kStockCategory)->currentText().trimmed();
+    const QString sub = box(kStockSub)->currentText().trimmed();
+    if (b == box(kStockSub) || b == box(kStockName)) {
         if (category.isEmpty()) {
             Prompt::information(kNoCategory);
-            box(0)->setFocus();
+            box(kStockCategory)->setFocus();
             return;
         }
-        FieldAccess::refill(b, index == 1 ? StockListStore::stockSubCategories(category)
-                                          : StockListStore::productNames(category, sub));
-        return;
-    case 3:
-        if (category.isEmpty() || box(1)->currentText().trimmed().isEmpty()) {
+        FieldAccess::refill(b, b == box(kStockSub) ? StockListStore::stockSubCategories(category)
+                                                   : StockListStore::productNames(category, sub));
+    } else if (b == box(kStockGrade)) {
+        if (category.isEmpty() || box(kStockName)->currentText().trimmed().isEmpty()) {
             Prompt::information(QStringLiteral("请选择材料类别和材料名称！"));
             return;
         }
-        FieldAccess::refill(b, StockListStore::stockGrades(category, sub, box(1)->currentText()));
-        return;
-    case 4:
+        FieldAccess::refill(b, StockListStore::stockGrades(category, sub, box(kStockName)->currentText()));
+    } else if (b == box(kStockStore)) {
         FieldAccess::refill(b, CatalogueStore::warehouseNames());
-        return;
-    default:
-        return;
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/stock/StockQueryStore.h"
+#include "documents/FieldList.h"
+#include "documents/MasterRegister.h"
 #include "documents/QueryDialog.h"
 
 class FlexGrid;
@@ -20,8 +23,13 @@ protected:
     void entered(QComboBox* box) override;
 
 private:
+    // The criteria: each box and the member of the query it gives.
+    RecordColumns<StockQueryStore::Criteria> declaredCriteria();
+    QComboBox* box(const QString& column) const;
+    void pickMaterial(); // a material from the catalogue into 材料名称 and 规格型号
+    void clearCriteria();
     void resetGrid();
-    QComboBox* box(int index) const;
 
     FlexGrid* m_grid;
+    FieldSet m_criteria;
 };

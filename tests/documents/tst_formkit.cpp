@@ -136,6 +136,34 @@ private slots:
         if (!shown.isEmpty()) QCOMPARE(QApplication::focusWidget(), fields.line(QStringLiteral("Name")));
     }
 
+    // Each field sits beside its label where it is declared; the field columns share the grid's
+    // width, unless the fields are told to keep the widths their widgets ask.
+    void fieldsArePlacedAsDeclared_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QList<int>>("stretches"); // of the grid's four columns
+        QTest::newRow("shared") << true << QList<int>{0, 1, 0, 1};
+        QTest::newRow("own") << false << QList<int>{0, 0, 0, 0};
+    }
+    void fieldsArePlacedAsDeclared() {
+        QFETCH(bool, shared);
+        QFETCH(QList<int>, stretches);
+        QWidget panel;
+        auto* grid = new QGridLayout(&panel);
+        FieldSet fields;
+        fields.create(
+            &panel, {{.name = QStringLiteral("No"), .label = QStringLiteral("编号")},
+                     {.name = QStringLiteral("Name"), .label = QStringLiteral("名称"), .row = 1, .col = 2}});
+        fields.place(grid, shared ? FieldSet::Widths::Shared : FieldSet::Widths::Own);
+        QCOMPARE(grid->itemAtPosition(0, 0)->widget(), fields.labelOf(QStringLiteral("No")));
+        QCOMPARE(grid->itemAtPosition(0, 1)->widget(), fields.widget(QStringLiteral("No")));
+        QCOMPARE(grid->itemAtPosition(1, 2)->widget(), fields.labelOf(QStringLiteral("Name")));
+        QCOMPARE(grid->itemAtPosition(1, 3)->widget(), fields.widget(QStringLiteral("Name")));
+        QList<int> stretch;
+        for (int c = 0; c < 4; ++c)
+            stretch << grid->columnStretch(c);
+        QCOMPARE(stretch, stretches);
+    }
+
     // A declared list is read when the box first takes the focus, even from the window being
     // activated (the box holding the focus as the form opens); after that only the user's
     // entering rereads it. A source that refuses (nullopt) is asked once per entering, never
