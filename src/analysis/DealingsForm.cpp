@@ -8,6 +8,7 @@
 #include "core/documents/SiteLists.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
+#include "documents/ListColumn.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -121,13 +122,7 @@ void DealingsForm::query() {
 void DealingsForm::showListing(const DealingsStore::Listing& l) {
     m_grid->clear();
     m_grid->setRows(1);
-    m_grid->setCols(int(l.widths.size()));
-    m_grid->setFormatString(l.format);
-    m_grid->setColWidthsForFont(l.widths);
-    for (int c = 0; c < m_grid->cols(); ++c)
-        m_grid->setColKind(c, l.moneyCols.contains(c)    ? ColumnKind::Money
-                              : l.numberCols.contains(c) ? ColumnKind::Number
-                                                         : ColumnKind::Text);
+    setGridColumns(m_grid, l.columns);
     for (int c = 0; c < l.header.size(); ++c)
         m_grid->setTextMatrix(0, c, l.header.at(c));
     m_grid->setRows(1 + int(l.rows.size()));

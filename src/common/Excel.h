@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ColumnKind.h"
+#include "core/common/ColumnKind.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ColumnKind.h"
 #include "common/FlexGridModel.h"
+#include "core/common/ColumnKind.h"
 
 #include <QTableView>
 #include <functional>

@@ -26,10 +26,25 @@ QStringList listStoredColumns(const QList<ListColumn>& columns) {
 }
 
 void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns) {
-    grid->setFormatString(listFormat(columns));
+    // The format string would size an uncaptioned column to no caption: those of the grid's own
+    // width past the last caption are added after it at the grid's default.
+    qsizetype formatted = columns.size();
+    while (formatted > 0 && columns.at(formatted - 1).caption.isEmpty() &&
+           columns.at(formatted - 1).width == ListColumn::kOwnWidth)
+        --formatted;
+    grid->setFormatString(listFormat(columns.first(formatted)));
+    if (formatted < columns.size()) grid->setCols(int(columns.size()));
     for (int c = 0; c < columns.size(); ++c)
         if (columns.at(c).width != ListColumn::kOwnWidth) grid->setColWidthForFont(c, columns.at(c).width);
     setListKinds(grid, columns);
+}
+
+void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
+    static_assert(GridColumn::kGridWidth == ListColumn::kOwnWidth);
+    QList<ListColumn> list;
+    for (const GridColumn& c : columns)
+        list.append({c.caption, c.width, {}, c.kind});
+    setListColumns(grid, list);
 }
 
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {

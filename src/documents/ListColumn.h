@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/ColumnKind.h"
+#include "core/common/ColumnKind.h"
+#include "core/common/GridColumn.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,9 @@ QString listFormat(const QList<ListColumn>& columns);
 std::vector<int> listTwips(const QList<ListColumn>& columns);
 QStringList listStoredColumns(const QList<ListColumn>& columns);
 // A grid's titles and widths set from its columns, each width fitted to the font; a column of
-// kOwnWidth keeps the grid's own.
+// kOwnWidth keeps the grid's own, the grid's default where no caption follows it.
 void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
+// The same for the columns a store declares, each given the kind it declares.
+void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns);
 // The kinds the columns declare given to the grid; the others keep what their captions say.
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);

@@ -6,6 +6,7 @@
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "core/stock/LedgerStore.h"
+#include "documents/ListColumn.h"
 #include "documents/MasterDataUi.h"
 
 #include <QAction>
@@ -67,10 +68,7 @@ bool StockLedgerForm::viewJg(const QString& category, const QString& name, const
             Prompt::failure(kFillFailed, why, MasterDataUi::kAppTitle);
         return false;
     }
-    m_grid->setFormatString(ledger.format);
-    m_grid->setCols(ledger.cols);
-    for (int c = 0; c < int(ledger.widths.size()); ++c)
-        if (ledger.widths[size_t(c)] > 0) m_grid->setColWidthForFont(c, ledger.widths[size_t(c)]);
+    setGridColumns(m_grid, ledger.columns);
     m_grid->setRows(1 + int(ledger.rows.size()));
     int r = 1;
     for (const LedgerStore::Row& row : ledger.rows) {

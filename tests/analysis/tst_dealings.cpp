@@ -187,6 +187,37 @@ private slots:
                                         "1|FAK140603001|钢筋工|李四|迟到|20.00|2014-06-03|王五|二号工地"}));
     }
 
+    // What each listing's columns hold, for the cent and the export: the supplier's 序号 a number and
+    // its three amounts money; the dossier's and the staff member's columns text, 合同金额 too.
+    void columnKinds_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QList<ColumnKind>>("kinds");
+        const ColumnKind t = ColumnKind::Text, m = ColumnKind::Money;
+        const QList<ColumnKind> text(14, t);
+        QTest::newRow("supplier") << QStringLiteral("供应商") << QString() << QString()
+                                  << QList<ColumnKind>{ColumnKind::Number, t, t, m, m, m};
+        QTest::newRow("dossier") << QStringLiteral("分包商") << kSub << QStringLiteral("HT001") << text;
+        QTest::newRow("staff") << QStringLiteral("员工") << QStringLiteral("李四") << QString() << text;
+    }
+    void columnKinds() {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, contract);
+        QFETCH(QList<ColumnKind>, kinds);
+        TestEnv env;
+        dealings();
+        Dealings d(env);
+        d.run(type, name, {}, contract);
+        QCOMPARE(env.prompts.texts(), QStringList());
+        const FlexGrid* g = d.form.grid();
+        QList<ColumnKind> shown;
+        for (int c = 0; c < g->cols(); ++c)
+            shown << g->colKind(c);
+        QCOMPARE(shown, kinds);
+    }
+
     // The checks of 查询 in their order, the lists of the boxes, the reset and the export.
     void checksListsAndExport() {
         TestEnv env;

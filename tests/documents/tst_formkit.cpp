@@ -296,6 +296,34 @@ private slots:
         QCOMPARE(grid.colWidth(2), untouched.colWidth(2));
     }
 
+    // A store's columns are laid out as a list's, each given the kind it declares, text too over
+    // what its caption says; an uncaptioned one of the grid's width past the last caption keeps the
+    // grid's default, not the width of no caption.
+    void aStoresColumnsAreLaidOutAsAList() {
+        const QList<GridColumn> columns = {{QStringLiteral("^序号"), 800, ColumnKind::Number},
+                                           {QStringLiteral(">合同金额"), 1300},
+                                           {QString(), 1200, ColumnKind::Money},
+                                           {}};
+        FlexGrid grid;
+        setGridColumns(&grid, columns);
+        FlexGrid byHand;
+        byHand.setFormatString(QStringLiteral("^序号|>合同金额|"));
+        byHand.setCols(4);
+        byHand.setColWidthForFont(0, 800);
+        byHand.setColWidthForFont(1, 1300);
+        byHand.setColWidthForFont(2, 1200);
+        QCOMPARE(grid.cols(), 4);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(grid.colWidth(c), byHand.colWidth(c));
+        FlexGrid captionless;
+        captionless.setFormatString(QStringLiteral("^序号|>合同金额||"));
+        QVERIFY(grid.colWidth(3) != captionless.colWidth(3));
+        QCOMPARE(grid.colKind(0), ColumnKind::Number);
+        QCOMPARE(grid.colKind(1), ColumnKind::Text);
+        QCOMPARE(grid.colKind(2), ColumnKind::Money);
+        QCOMPARE(grid.colKind(3), ColumnKind::Text);
+    }
+
     // The widths a grid takes in turn stop at the last one given; one left to the grid before it
     // stays in its place.
     void widthsInTurnEndAtTheLastGiven_data() {

@@ -88,6 +88,20 @@ private slots:
         QVERIFY(g->cellBackColor(2, 0) != QColor(192, 192, 192));
     }
 
+    // The bulk ledger's two last columns, past its captions and beyond every section, keep the
+    // grid's default width.
+    void bulkColumnsPastTheSections() {
+        TestEnv env;
+        scriptedSequence();
+        StockLedgerForm form;
+        QVERIFY(form.viewJg(QStringLiteral("大材"), kCement, kGrade));
+        const FlexGrid* g = form.grid();
+        FlexGrid plain;
+        plain.setCols(1);
+        QCOMPARE(g->colWidth(12), plain.colWidth(0));
+        QCOMPARE(g->colWidth(13), plain.colWidth(0));
+    }
+
     // A sundry material: returns from lending list only what came back; numbers stay as stored.
     void sundrySections() {
         TestEnv env;

@@ -111,11 +111,12 @@ QStringList split(const char* headings) {
 
 Listing supplierDealings(const QString& supplier, const QString& site) {
     Listing l;
-    l.format = QStringLiteral(
-        "^序号|^单位名称|^工地名称|^应付款(实际应付款,含结算未付款)|^已付(不含结算已付款,含预付)|^未付");
-    l.widths = {800, 3000, 2700, 3000, 3000, 1800};
-    l.numberCols = {0, 3, 4, 5};
-    l.moneyCols = {3, 4, 5}; // 应付款, 已付, 未付
+    l.columns = {{QStringLiteral("^序号"), 800, ColumnKind::Number},
+                 {QStringLiteral("^单位名称"), 3000},
+                 {QStringLiteral("^工地名称"), 2700},
+                 {QStringLiteral("^应付款(实际应付款,含结算未付款)"), 3000, ColumnKind::Money},
+                 {QStringLiteral("^已付(不含结算已付款,含预付)"), 3000, ColumnKind::Money},
+                 {QStringLiteral("^未付"), 1800, ColumnKind::Money}};
     struct Due {
         QString name, site;
         Decimal payable, paid;
@@ -171,10 +172,13 @@ Listing supplierDealings(const QString& supplier, const QString& site) {
 
 Listing contractDossier(const QString& contractNo) {
     Listing l;
-    l.format = QStringLiteral(
-        "^序号|^合同编号|^工地名称|^合同名称|^分包项目|^总量|^单价|>合同金额|^质保金|^开始时间|^"
-        "结束时间|^签订日期|^付款限额|^结算标志");
-    l.widths = {1000, 1800, 2500, 2000, 1000, 1800, 1400, 1300, 1800, 2100, 1200, 2100, 2100, 800};
+    l.columns = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^合同编号"), 1800},
+                 {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^合同名称"), 2000},
+                 {QStringLiteral("^分包项目"), 1000}, {QStringLiteral("^总量"), 1800},
+                 {QStringLiteral("^单价"), 1400},     {QStringLiteral(">合同金额"), 1300},
+                 {QStringLiteral("^质保金"), 1800},   {QStringLiteral("^开始时间"), 2100},
+                 {QStringLiteral("^结束时间"), 1200}, {QStringLiteral("^签订日期"), 2100},
+                 {QStringLiteral("^付款限额"), 2100}, {QStringLiteral("^结算标志"), 800}};
     const QString no = contractNo.trimmed();
     bool ok = false;
     QString why;
@@ -255,8 +259,21 @@ Listing contractDossier(const QString& contractNo) {
 
 Listing staffDealings(const QString& name, const QString& site) {
     Listing l;
-    l.format = QStringLiteral("^|^ |^ |^ |^ |^ |^ |> ||||||");
-    l.widths = {1000, 1800, 1900, 1500, 1000, 1800, 1400, 1300, 1800, 2100, 1200, 2100, 2100, 800};
+    // No captions: each kind brings its headings as a row, the loans theirs into the header row.
+    l.columns = {{QStringLiteral("^"), 1000},
+                 {QStringLiteral("^ "), 1800},
+                 {QStringLiteral("^ "), 1900},
+                 {QStringLiteral("^ "), 1500},
+                 {QStringLiteral("^ "), 1000},
+                 {QStringLiteral("^ "), 1800},
+                 {QStringLiteral("^ "), 1400},
+                 {QStringLiteral("> "), 1300},
+                 {QString(), 1800},
+                 {QString(), 2100},
+                 {QString(), 1200},
+                 {QString(), 2100},
+                 {QString(), 2100},
+                 {QString(), 800}};
     const QString person = name.trimmed(), at = site.trimmed();
     struct Kind {
         const char* title;

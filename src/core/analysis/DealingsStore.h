@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/common/GridColumn.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // What the business owes and has paid one counterparty, as the rows of the dealings grid: a
 // supplier's unpaid deliveries and open payments per site, a subcontract's whole record, a staff
@@ -19,13 +20,10 @@ struct Row {
 };
 
 struct Listing {
-    QString format;          // the grid's format string (its header row)
-    std::vector<int> widths; // column widths in twips
-    QStringList header;      // when not empty, the header row's texts in place of the format's
-    QList<Row> rows;         // the rows below the header
-    QList<int> numberCols;   // the columns that hold counts and amounts throughout (the export's)
-    QList<int> moneyCols;    // the columns whose numbers are all amounts, shown to the cent
-    bool found = true;       // the dossier: the contract exists
+    QList<GridColumn> columns; // the grid's header row; a count or amount throughout is marked
+    QStringList header;        // when not empty, the header row's texts in place of the captions
+    QList<Row> rows;           // the rows below the header
+    bool found = true;         // the dossier: the contract exists
     bool ok = true;
     QString error;
 };

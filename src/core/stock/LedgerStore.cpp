@@ -24,9 +24,7 @@ struct Section {
 };
 
 struct Layout {
-    QString format;
-    int cols;
-    std::vector<int> widths;
+    QList<GridColumn> columns;
     std::vector<Section> sections;
 };
 
@@ -80,9 +78,20 @@ Section sundryMovement(const char* title, const char* table, const char* noCapti
 
 const Layout& bulk() {
     static const Layout l{
-        QStringLiteral("^序号|^入库编号|^供应商|^日期|^品名|^规格|>数量|^吨位|^总量|^备注"),
-        14,
-        {1000, 1800, 1900, 1500, 1000, 1800, 1400, 1300, 1800, 2100, 1200, 2100, -1, -1},
+        {{QStringLiteral("^序号"), 1000},
+         {QStringLiteral("^入库编号"), 1800},
+         {QStringLiteral("^供应商"), 1900},
+         {QStringLiteral("^日期"), 1500},
+         {QStringLiteral("^品名"), 1000},
+         {QStringLiteral("^规格"), 1800},
+         {QStringLiteral(">数量"), 1400},
+         {QStringLiteral("^吨位"), 1300},
+         {QStringLiteral("^总量"), 1800},
+         {QStringLiteral("^备注"), 2100},
+         {{}, 1200},
+         {{}, 2100},
+         {},
+         {}},
         {section("一", "入库明细", "材料入库表", "", "编号|姓名|日期|品名|规格|数量|吨位|总量|备注", "总量",
                  8),
          section(
@@ -96,9 +105,18 @@ const Layout& bulk() {
 
 const Layout& sundry() {
     static const Layout l{
-        QStringLiteral("^序号|^编号|^日期|^品名|^规格|>数量|^经手人|^制单人|^进度标志|^备注"),
-        12,
-        {2000, 1800, 2000, 1500, 1500, 1400, 1600, 1600, 1600, 2500, 1600, 1600},
+        {{QStringLiteral("^序号"), 2000},
+         {QStringLiteral("^编号"), 1800},
+         {QStringLiteral("^日期"), 2000},
+         {QStringLiteral("^品名"), 1500},
+         {QStringLiteral("^规格"), 1500},
+         {QStringLiteral(">数量"), 1400},
+         {QStringLiteral("^经手人"), 1600},
+         {QStringLiteral("^制单人"), 1600},
+         {QStringLiteral("^进度标志"), 1600},
+         {QStringLiteral("^备注"), 2500},
+         {{}, 1600},
+         {{}, 1600}},
         {section("一", "入库明细", "零星材料入库表", "", "编号|日期|品名|规格|数量|经手人|制单人|'无|备注",
                  "数量", 5),
          section("二", "直进直出明细", "零星材料直进直出表",
@@ -119,9 +137,18 @@ const Layout& sundry() {
 
 const Layout& rental() {
     static const Layout l{
-        QStringLiteral("^序号|^编号|^日期|^业务类型|^租赁商|^品名|^规格|^单位|>数量|^总量"),
-        12,
-        {2000, 1800, 2000, 1000, 2000, 1500, 1900, 1050, 1300, 1300, -1, -1},
+        {{QStringLiteral("^序号"), 2000},
+         {QStringLiteral("^编号"), 1800},
+         {QStringLiteral("^日期"), 2000},
+         {QStringLiteral("^业务类型"), 1000},
+         {QStringLiteral("^租赁商"), 2000},
+         {QStringLiteral("^品名"), 1500},
+         {QStringLiteral("^规格"), 1900},
+         {QStringLiteral("^单位"), 1050},
+         {QStringLiteral(">数量"), 1300},
+         {QStringLiteral("^总量"), 1300},
+         {},
+         {}},
         {section("一", "租进明细", "租赁明细表", "", "编号|日期|业务类型|姓名|品名|规格|单位|数量|总量",
                  "总量", 9, "业务类型 = '租'"),
          section("二", "已还明细", "租赁明细表", "", "编号|日期|业务类型|姓名|品名|规格|单位|数量|总量",
@@ -226,12 +253,11 @@ bool build(const QString& category, const QString& name, const QString& grade, L
     ledger->rows.clear();
     const Layout* l = layoutOf(category);
     if (!l) return false;
-    ledger->format = l->format;
-    ledger->cols = l->cols;
-    ledger->widths = l->widths;
+    ledger->columns = l->columns;
     bool first = true;
     for (const Section& s : l->sections) {
-        if (!fill(s, l->cols, first, category, name, grade, &ledger->rows, error)) return false;
+        if (!fill(s, int(l->columns.size()), first, category, name, grade, &ledger->rows, error))
+            return false;
         first = false;
     }
     return true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/GridColumn.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,10 +23,8 @@ struct Row {
 };
 
 struct Ledger {
-    QString format;          // the grid's format string (header row, alignments)
-    int cols = 0;            // columns of the grid
-    std::vector<int> widths; // twips per column, -1 for the grid's default
-    std::vector<Row> rows;   // below the header row
+    QList<GridColumn> columns; // the grid's; those past the captions hold the wider sections
+    std::vector<Row> rows;     // below the header row
 };
 
 // Whether the category names a ledger ("大材", "零星材料", "租赁材料", exactly).
