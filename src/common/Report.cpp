@@ -776,7 +776,7 @@ private:
             if (cents) {
                 Num::Decimal exact;
                 for (int r : s.members)
-                    exact += Num::Decimal::of(values[size_t(r)]).rounded(2);
+                    exact += Num::Decimal::of(values[size_t(r)]).rounded(Num::kCent);
                 sum = exact.text();
             } else {
                 double raw = 0;

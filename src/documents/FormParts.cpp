@@ -336,12 +336,9 @@ void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& 
     list->setRows(1);
     list->setFixedRows(1);
     list->setFixedCols(0);
-    list->setFormatString(listFormat(columns));
-    const QString number = widestNumber(table, key);
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns.at(c).width != ListColumn::kOwnWidth)
-            list->setColWidthForFont(c, columns.at(c).width, c == keyColumn ? number : QString());
-    setListKinds(list, columns);
+    setListColumns(list, columns);
+    if (keyColumn >= 0 && keyColumn < columns.size() && columns.at(keyColumn).width != ListColumn::kOwnWidth)
+        list->setColWidthForFont(keyColumn, columns.at(keyColumn).width, widestNumber(table, key));
 }
 
 bool refuse(const QString& message, QWidget* focus) {

@@ -320,22 +320,18 @@ public:
 
     const QList<Column>& columns() const { return m_columns; }
 
+    // The listed columns as a list's columns: a width of 0 after the last one given is the grid's own.
+    QList<ListColumn> listColumns() const {
+        QList<ListColumn> out;
+        for (const Column& c : m_columns)
+            if (!c.caption.isEmpty()) out.append({c.caption, c.width, c.column});
+        for (qsizetype i = out.size() - 1; i >= 0 && out[i].width == 0; --i)
+            out[i].width = ListColumn::kOwnWidth;
+        return out;
+    }
     // The list's FormatString and widths: one title and width for each listed column.
-    QString format() const {
-        QStringList titles;
-        for (const Column& c : m_columns)
-            if (!c.caption.isEmpty()) titles << c.caption;
-        return titles.join(QLatin1Char('|'));
-    }
-    // The listed columns' widths up to the last one given: the columns after it keep the grid's own.
-    std::vector<int> widths() const {
-        std::vector<int> w;
-        for (const Column& c : m_columns)
-            if (!c.caption.isEmpty()) w.push_back(c.width);
-        while (!w.empty() && w.back() == 0)
-            w.pop_back();
-        return w;
-    }
+    QString format() const { return listFormat(listColumns()); }
+    std::vector<int> widths() const { return listTwips(listColumns()); }
     int listed() const {
         return int(std::count_if(m_columns.begin(), m_columns.end(),
                                  [](const Column& c) { return !c.caption.isEmpty(); }));

@@ -89,7 +89,7 @@ bool checkKey(QSqlDatabase& db, QString* error) {
         *error = q.lastError().text().isEmpty() ? QStringLiteral("no database key") : q.lastError().text();
         return false;
     }
-    if (!PasswordHash::verify(RowReader(q).value(QStringLiteral("hash")).toString(), settings().dbPassword)) {
+    if (!PasswordHash::verify(RowReader(q).text(QStringLiteral("hash")), settings().dbPassword)) {
         *error = QStringLiteral("database password does not match");
         return false;
     }
@@ -162,7 +162,7 @@ QStringList columnNamesOf(QSqlDatabase& db, const QString& table) {
     QStringList columns;
     if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         while (info.next())
-            columns << RowReader(info).value(QStringLiteral("name")).toString();
+            columns << RowReader(info).text(QStringLiteral("name"));
     return columns;
 }
 
@@ -286,11 +286,11 @@ QString IntegrityProblems(QSqlDatabase& db, QString* sqlError) {
     }
     if (!q.next()) return QStringLiteral("完整性检查没有结果");
     const QString column = QStringLiteral("integrity_check");
-    if (RowReader(q).value(column).toString() == QLatin1String("ok")) return {};
+    if (RowReader(q).text(column) == QLatin1String("ok")) return {};
     // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
     QStringList lines;
     do
-        lines << RowReader(q).value(column).toString();
+        lines << RowReader(q).text(column);
     while (lines.size() < 3 && q.next());
     return lines.join(QStringLiteral("; ")).left(300);
 }
@@ -322,7 +322,7 @@ bool checkSchema(QSqlDatabase& db, bool viewsMayLack, QString* error) {
             *error = QStringLiteral("缺少数据表：") + t.name;
             return false;
         }
-        if (RowReader(type).value(QStringLiteral("type")).toString() != QLatin1String("table")) {
+        if (RowReader(type).text(QStringLiteral("type")) != QLatin1String("table")) {
             *error = QStringLiteral("“%1”不是数据表").arg(t.name);
             return false;
         }
@@ -480,8 +480,7 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
                           : Failure::reason(key.lastError().text());
             return DbProblem::Damaged;
         }
-        if (!PasswordHash::verify(RowReader(key).value(QStringLiteral("hash")).toString(),
-                                  settings().dbPassword)) {
+        if (!PasswordHash::verify(RowReader(key).text(QStringLiteral("hash")), settings().dbPassword)) {
             *detail = QStringLiteral("数据库密码与本系统不符");
             return DbProblem::WrongPassword;
         }

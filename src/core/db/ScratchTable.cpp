@@ -86,7 +86,7 @@ QList<std::pair<QString, QString>> sparesOf(const QString& scratch) {
         QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND substr(name, 1, ?) = ?"),
         {prefix.size(), prefix});
     while (q.next())
-        out.append({RowReader(q).value(QStringLiteral("name")).toString(), QString()});
+        out.append({RowReader(q).text(QStringLiteral("name")), QString()});
     for (auto& [name, body] : out)
         body = bodyOf(name);
     return out;
