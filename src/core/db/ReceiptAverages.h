@@ -38,9 +38,11 @@ using OtherReceiptPrices =
 // that can still be in stock: P, the line's average before (`before`, by line; empty for a line
 // saved before it was recorded; for such a line the prices of the document's earlier receipt
 // lines of the material stand in for it) and those `others` finds, each above 0. A de-weight
-// within the rounding of the averages of the line's average before is that average: with
-// nothing moved in between the undo is exact, for every line of a document taken back at once.
+// within the rounding of the averages of the line's average before is that average unless a
+// later receipt moved the price since (`movedSince`, by line; empty: none did): with nothing
+// moved in between the undo is exact, for every line of a document taken back at once.
 // While Q − q ≤ 0 or the stock has no price the price stays, and it is never written 0 or below.
 // Every other line as ReverseDocStock takes it back.
 bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<Num::Decimal>>& before,
-                         const OtherReceiptPrices& others, QString* error = nullptr);
+                         const OtherReceiptPrices& others, QString* error = nullptr,
+                         const QList<bool>& movedSince = {});

@@ -304,7 +304,7 @@ std::optional<Decimal> deweighted(const StockRow& row, const StockLine& line, De
 // Whether a de-weighted average lies no further from the recorded prior than the rounding of
 // the averages could have moved it: the stored average is off by up to half a unit of its last
 // place, which the de-weight scales by Q/(Q − q), and the de-weight is rounded once more. Then
-// nothing else moved the price, and the prior is the exact undo.
+// the prior is the exact undo, provided no later receipt moved the price (however little).
 bool withinRounding(Decimal deweighted, Decimal prior, Decimal quantity, Decimal newQuantity) {
     static const Decimal half = Decimal::parse(QStringLiteral("0.0005"));
     const auto scaled = Decimal::weighted({{quantity.abs(), half}}, newQuantity, Decimal::kScale);
@@ -340,7 +340,7 @@ bool ReverseDocStock(const QList<StockLine>& lines, QString* error) {
 }
 
 bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optional<Decimal>>& before,
-                         const OtherReceiptPrices& others, QString* error) {
+                         const OtherReceiptPrices& others, QString* error, const QList<bool>& movedSince) {
     return reverse(
         lines,
         [&](qsizetype i, const StockRow& row, Decimal newQuantity, std::optional<Decimal>* price,
@@ -348,7 +348,8 @@ bool ReverseReceiptStock(const QList<StockLine>& lines, const QList<std::optiona
             const StockLine& line = lines.at(i);
             const auto prior = before.value(i);
             const auto exact = deweighted(row, line, newQuantity);
-            if (prior && exact && withinRounding(*exact, *prior, row.quantity, newQuantity)) {
+            if (prior && exact && !movedSince.value(i) &&
+                withinRounding(*exact, *prior, row.quantity, newQuantity)) {
                 *price = prior->rounded(Decimal::kPrice);
                 return true;
             }

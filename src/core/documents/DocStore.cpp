@@ -159,17 +159,18 @@ QString rowIdOf(const DocSpec& docSpec) {
 // The stored lines as their stock sees them, and (*before, by line) the average each receipt
 // line met when it was saved.
 QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString* error, int* rows,
-                             QList<std::optional<Num::Decimal>>* before) {
+                             QList<std::optional<Num::Decimal>>* before, QVariantList* saved) {
     const StockPolicy& s = docSpec.stock;
     const QString table = quoted(docSpec.table), rowId = rowIdOf(docSpec);
-    const QString average =
-        rowId.isEmpty() ? QStringLiteral("NULL")
-                        : QStringLiteral("(SELECT a.均价 FROM %1 a WHERE a.表名 = ? AND a.行ID = %2.%3)")
-                              .arg(quoted(PriorAverageTable()), table, quoted(rowId));
+    const auto ofPrior = [&](const QString& column) {
+        return rowId.isEmpty() ? QStringLiteral("NULL")
+                               : QStringLiteral("(SELECT a.%1 FROM %2 a WHERE a.表名 = ? AND a.行ID = %3.%4)")
+                                     .arg(column, quoted(PriorAverageTable()), table, quoted(rowId));
+    };
     const QString order = quoted(docSpec.order.isEmpty() ? docSpec.key : docSpec.order) +
                           (rowId.isEmpty() ? QString() : QStringLiteral(", ") + quoted(rowId));
     QVariantList params;
-    if (!rowId.isEmpty()) params << docSpec.table;
+    if (!rowId.isEmpty()) params << docSpec.table << docSpec.table;
     params << no;
     // The columns the stock policy reads, and the prior average under a name of its own.
     QStringList columns{s.name, s.grade, s.quantity};
@@ -179,12 +180,13 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
     QStringList selected;
     for (const QString& c : columns)
         selected << quoted(c);
-    const QString prior = QStringLiteral("prior_average");
+    const QString prior = QStringLiteral("prior_average"), place = QStringLiteral("prior_place");
     bool ok = false;
-    QSqlQuery q = Sql::query(
-        QStringLiteral("SELECT %1, %2 AS %3 FROM %4 WHERE %5 = ? ORDER BY %6")
-            .arg(selected.join(QStringLiteral(", ")), average, prior, table, quoted(docSpec.key), order),
-        params, &ok, error);
+    QSqlQuery q =
+        Sql::query(QStringLiteral("SELECT %1, %2 AS %3, %4 AS %5 FROM %6 WHERE %7 = ? ORDER BY %8")
+                       .arg(selected.join(QStringLiteral(", ")), ofPrior(QStringLiteral("均价")), prior,
+                            ofPrior(QStringLiteral("rowid")), place, table, quoted(docSpec.key), order),
+                   params, &ok, error);
     QList<StockLine> lines;
     *rows = ok ? 0 : -1;
     if (!ok) return lines;
@@ -196,8 +198,32 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
         lines << StoreRows::stockLine(s, line);
         const QVariant met = q.value(prior);
         before->append(met.isNull() ? std::nullopt : std::optional(Num::Decimal::of(met)));
+        saved->append(q.value(place));
     }
     return lines;
+}
+
+// Whether a receipt line of the material of another document was saved after the line whose
+// average before was recorded at `place` (the averages are recorded in the order of the saves).
+bool savedSince(const DocSpec& docSpec, const QString& no, const StockLine& line, const QVariant& place,
+                bool* since, QString* error) {
+    *since = false;
+    if (place.isNull()) return true;
+    const StockPolicy& s = docSpec.stock;
+    QString sql =
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a JOIN %2 t ON t.%3 = a.行ID WHERE a.表名 = ? "
+                       "AND a.rowid > ? AND t.%4 = ? AND t.%5 = ? AND t.%6 <> ?")
+            .arg(quoted(PriorAverageTable()), quoted(docSpec.table), quoted(rowIdOf(docSpec)), quoted(s.name),
+                 quoted(s.grade), quoted(docSpec.key));
+    QVariantList params{docSpec.table, place, line.name, line.grade, no};
+    if (!s.categoryColumn.isEmpty() && Schema::table(docSpec.table)->column(s.categoryColumn)) {
+        sql += QStringLiteral(" AND t.%1 = ?").arg(quoted(s.categoryColumn));
+        params << line.kind;
+    }
+    bool ok = false;
+    const QVariant found = Sql::scalar(sql + QLatin1Char(')'), params, &ok, error);
+    *since = ok && found.toInt() != 0;
+    return ok;
 }
 
 // The prices of the material's receipt lines stored in the document's table besides its own.
@@ -221,13 +247,14 @@ OtherReceiptPrices otherReceipts(const DocSpec& docSpec, const QString& no) {
 }
 
 // Each receipt line's average before, kept under the row it was saved as.
+// A line written again unchanged keeps its place among the saves (`place`, empty for a new one).
 bool keepBefore(const DocSpec& docSpec, const QVariant& rowId, const std::optional<Num::Decimal>& before,
-                QString* error) {
+                const QVariant& place, QString* error) {
     if (!before) return true;
     static const QString insert =
-        QStringLiteral("INSERT OR REPLACE INTO %1 (表名, 行ID, 均价) VALUES (?, ?, ?)")
+        QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, 表名, 行ID, 均价) VALUES (?, ?, ?, ?)")
             .arg(quoted(PriorAverageTable()));
-    return Sql::exec(insert, {docSpec.table, rowId, before->toDouble()}, error);
+    return Sql::exec(insert, {place, docSpec.table, rowId, before->toDouble()}, error);
 }
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
@@ -261,30 +288,43 @@ QString gone(const QString& no) {
 // lines (only of the materials `materials` picks from them, when given), its rows and its
 // ledger rows. A document with no row is a failure.
 using Befores = QList<std::optional<Num::Decimal>>;
-DocOutcome
-takeBack(const DocSpec& docSpec, const QString& no,
-         const std::function<QSet<QStringList>(const QList<StockLine>&, const Befores&)>& materials = {}) {
+DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
+                    const std::function<QSet<QStringList>(const QList<StockLine>&, const Befores&,
+                                                          const QVariantList&)>& materials = {}) {
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     if (docSpec.stock.effect != StockPolicy::Effect::None) {
         int rows = 0;
         Befores before;
-        QList<StockLine> lines = storedStock(docSpec, no, &err, &rows, &before);
+        QVariantList places;
+        QList<StockLine> lines = storedStock(docSpec, no, &err, &rows, &before, &places);
         if (rows < 0) return DocOutcome::fail(err);
         if (materials) {
-            const QSet<QStringList> changed = materials(lines, before);
+            const QSet<QStringList> changed = materials(lines, before, places);
             QList<StockLine> kept;
             Befores keptBefore;
+            QVariantList keptPlaces;
             for (qsizetype i = 0; i < lines.size(); ++i)
                 if (changed.contains(StoreRows::materialOf(lines.at(i)))) {
                     kept << lines.at(i);
                     keptBefore << before.at(i);
+                    keptPlaces << places.at(i);
                 }
             lines = kept;
             before = keptBefore;
+            places = keptPlaces;
         }
-        if (!ReverseReceiptStock(lines, before, otherReceipts(docSpec, no), &err))
+        // The average before is the undo only while no later receipt moved the price since.
+        QList<bool> moved;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            bool since = false;
+            if (lines.at(i).direction == StockDirection::Receipt &&
+                !savedSince(docSpec, no, lines.at(i), places.at(i), &since, &err))
+                return DocOutcome::fail(err);
+            moved << since;
+        }
+        if (!ReverseReceiptStock(lines, before, otherReceipts(docSpec, no), &err, moved))
             return DocOutcome::fail(err);
     }
     if (docSpec.takenBack && !docSpec.takenBack(no, &err)) return DocOutcome::fail(err);
@@ -452,13 +492,14 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     std::optional<QSet<QStringList>> changed;
     // The averages before of the receipt lines of materials left unchanged, in line order: the
     // lines are written again as they were and keep them.
-    QHash<QStringList, Befores> keptBefore;
+    QHash<QStringList, QList<std::pair<std::optional<Num::Decimal>, QVariant>>> keptBefore;
     if (!isNew) {
-        const auto compare = [&](const QList<StockLine>& stored, const Befores& before) {
+        const auto compare = [&](const QList<StockLine>& stored, const Befores& before,
+                                 const QVariantList& places) {
             changed = StoreRows::changedMaterials(stored, stock);
             for (qsizetype i = 0; i < stored.size(); ++i)
                 if (!changed->contains(StoreRows::materialOf(stored.at(i))))
-                    keptBefore[StoreRows::materialOf(stored.at(i))] << before.at(i);
+                    keptBefore[StoreRows::materialOf(stored.at(i))] << std::pair(before.at(i), places.at(i));
             return *changed;
         };
         if (const DocOutcome back = takeBack(docSpec, doc.no, compare); !back) return back;
@@ -481,10 +522,11 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
                                            keeps ? &before : nullptr))
             return DocOutcome::stockRefused(notes);
         if (keeps) {
+            QVariant place;
             if (!moves)
                 if (auto& kept = keptBefore[StoreRows::materialOf(stock.at(i))]; !kept.isEmpty())
-                    before = kept.takeFirst();
-            if (!keepBefore(docSpec, rowId, before, &err)) return DocOutcome::fail(err);
+                    std::tie(before, place) = kept.takeFirst();
+            if (!keepBefore(docSpec, rowId, before, place, &err)) return DocOutcome::fail(err);
         }
         if (docSpec.eachLine && !docSpec.eachLine(line, &err)) return DocOutcome::fail(err);
     }

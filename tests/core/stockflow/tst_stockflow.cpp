@@ -541,6 +541,16 @@ private slots:
         const QVariant none;
         QTest::newRow("undo with nothing moved")
             << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "D1"} << "10@5";
+        // A later receipt moved the price, if by less than its rounding: the de-weight, not the prior.
+        QTest::newRow("a receipt came in between")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "R2 0.02@5.3", "D1"}
+            << "10.02@5.001";
+        QTest::newRow("a receipt came in between, the first re-saved")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "R2 0.02@5.3", "S1", "D1"}
+            << "10.02@5.001";
+        QTest::newRow("the later receipt taken back")
+            << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "R2 0.02@5.3", "D2"}
+            << "20@5.5";
         QTest::newRow("after an issue")
             << false << QVariant(10.0) << QVariant(5.0) << QStringList{"R1 10@6", "I 5", "D1"} << "5@5";
         QTest::newRow("after a loss")
