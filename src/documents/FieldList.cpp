@@ -97,6 +97,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
             w = box;
         }
         w->setObjectName(f.name);
+        w->setProperty(FormParts::kFieldLabel, f.label);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.shownOnly) FormParts::readOnlyBox(e);
         if (f.locked) w->setEnabled(false);
         if (f.length > 0 || !f.table.isEmpty()) {

@@ -324,10 +324,25 @@ void fitColumn(QWidget* field, const QString& table, const QString& column) {
     const TableDef* t = Schema::table(table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
     if (!c || c->type != ColType::Text || c->size <= 0) return;
+    auto* b = qobject_cast<QComboBox*>(field);
+    if (!b && field) b = qobject_cast<QComboBox*>(field->parentWidget());
     if (auto* e = qobject_cast<QLineEdit*>(field))
         e->setMaxLength(c->size);
-    else if (auto* b = qobject_cast<QComboBox*>(field); b && b->lineEdit())
+    else if (b && b->lineEdit())
         b->lineEdit()->setMaxLength(c->size);
+    if (!b || !b->lineEdit() || b->property(kFittedColumn).isValid()) return;
+    // The box's text would cut a longer item of its list to the column without a word: the
+    // choice is refused instead, naming the field and what it holds.
+    b->setProperty(kFittedColumn, column);
+    QObject::connect(b, &QComboBox::activated, b, [b, size = c->size](int i) {
+        if (b->itemText(i).size() <= size) return;
+        b->setEditText(QString());
+        QString label = b->property(kFieldLabel).toString().trimmed();
+        while (label.endsWith(QChar(0xFF1A)) || label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        if (label.isEmpty()) label = b->property(kFittedColumn).toString();
+        Prompt::information(QStringLiteral("%1不能超过%2个字符！").arg(label).arg(size));
+    });
 }
 
 void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& table, const QString& key,

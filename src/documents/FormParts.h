@@ -119,7 +119,11 @@ void emptyFilledRows(FlexGrid* grid);
 void shareFieldColumns(QGridLayout* grid, int pairs);
 // A text as wide as a document number of the table's key column may be.
 QString widestNumber(const QString& table, const QString& key);
-// A text box (or an editable box's text) takes no more than its column of the table holds.
+// A text box (or an editable box's text) takes no more than its column of the table holds; an
+// item of an editable box's list that is longer is refused when chosen, with the field's label
+// (its property kFieldLabel, else the column) and the limit named.
+inline constexpr char kFieldLabel[] = "fieldLabel";
+inline constexpr char kFittedColumn[] = "fittedColumn";
 void fitColumn(QWidget* field, const QString& table, const QString& column);
 // The list of found records emptied, with its titles and widths; the key column as wide as
 // the widest document number.

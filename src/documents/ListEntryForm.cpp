@@ -73,7 +73,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
     QSizePolicy kept = m_cmd.at(2)->sizePolicy();
     kept.setRetainSizeWhenHidden(true);
     m_cmd.at(2)->setSizePolicy(kept);
-    m_cmd.at(2)->hide();
+    if (!setup.clearShown) m_cmd.at(2)->hide();
     connect(m_cmd.at(0), &QPushButton::clicked, this, &ListEntryForm::continueAdding);
     connect(m_cmd.at(2), &QPushButton::clicked, this, &ListEntryForm::removeListRow);
     connect(m_cmd.at(3), &QPushButton::clicked, this, &ListEntryForm::confirmEntry);
@@ -82,11 +82,11 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
     m_list = new FlexGrid(this);
     m_list->setObjectName(QStringLiteral("MSH"));
     m_list->setSelection(FlexGrid::Selection::Row);
-    // A click on the header sorts the list and chooses the row then current, so that the fields
-    // show the row 确认 writes into.
+    // A press of any button on the header sorts the list and chooses the row then current, so
+    // that the fields show the row 确认 writes into.
     connect(m_list, &FlexGrid::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
-                if (button != Qt::LeftButton || y >= m_list->rowHeightTwips(0)) return;
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+                if (y >= m_list->rowHeightTwips(0)) return;
                 SortGrid(m_list, y, x);
                 followCurrentRow();
             });
@@ -329,14 +329,14 @@ bool ListEntryForm::confirmEntry() {
             m_list->setTextMatrix(m_selected, c + 1, cells.at(c));
     }
     if (m_number) m_number->setEnabled(true);
-    setRowButtons(-1, -1, 1, 0, 0);
+    setRowButtons(-1, -1, 1, m_setup.confirmStaysOn ? 1 : 0, 0);
     m_unsaved = true;
     m_work->markClean();
-    if (m_mode == Adding && !m_closing) {
-        if (Prompt::question(m_setup.continueQuestion)) continueAdding();
-    } else {
+    // No ends the entry: a row chosen afterwards in a new list is shown, not entered again.
+    if (m_mode == Adding && !m_closing && Prompt::question(m_setup.continueQuestion))
+        continueAdding();
+    else
         m_mode = Idle;
-    }
     return true;
 }
 

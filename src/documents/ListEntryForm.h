@@ -53,6 +53,8 @@ public:
         bool printAsksPaper = true;                      // false: printTemplate is the one layout printed
         bool keepsSavedList = false;                     // a saved list stays in MSH, as stored records
         bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
+        bool clearShown = false;     // 清除 shows (disabled) from the opening, not from the first 添加
+        bool confirmStaysOn = false; // 确认 stays on after an accepted 确认 (it then changes nothing)
         // 删除 with no record chosen; empty: the store's own refusal.
         QString noRecordMessage;
         // 退出 over rows or an entry not saved asks this (Yes closes); empty: save, discard or stay.

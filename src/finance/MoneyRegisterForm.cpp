@@ -40,6 +40,7 @@ ListEntryForm::Setup registerSetup(Kind k) {
     ListEntryForm::Setup s;
     s.name = expense ? QStringLiteral("其它支出登记") : QStringLiteral("入帐登记");
     s.caption = expense ? QStringLiteral("其它支出登记") : QStringLiteral("收款登记");
+    if (expense) s.heading = QStringLiteral("其他支出登记");
     s.docSpec = &MoneyRecords::registerSpec(k);
     const QString amount = expense ? QStringLiteral("费用") : QStringLiteral("金额");
     s.list = {{QStringLiteral("^序号"), 1000},
@@ -63,6 +64,8 @@ ListEntryForm::Setup registerSetup(Kind k) {
         "列表中没有您要保存的记录,请先点击列表右上方的确认按钮后，再点击这里的保存按钮进行保存！");
     s.continueQuestion = expense ? QStringLiteral("是否继续添加?") : QStringLiteral("是否继续增加?");
     s.keepsSavedList = expense;
+    s.printAlways = true;
+    s.clearShown = true;
     s.noRecordMessage =
         QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
@@ -171,6 +174,25 @@ MoneyRegisterForm::MoneyRegisterForm(Kind kind, QWidget* parent)
         new SiteFields({.site = combo(kMoneySite)}, {.noSite = {}, .siteGetsFocus = false, .listSites = true},
                        this);
     resetForm();
+}
+
+void MoneyRegisterForm::arrangeTabOrder() {
+    ListEntryForm::arrangeTabOrder();
+    // Enter walks the record as the clerk fills it, from the item to 确认, the rest after.
+    const QStringList order = m_kind == Kind::Expense
+                                  ? QStringList{"CmbXm",       "CmbFkFs",   "Txt(2)", "CmbBank", "TxtBankNo",
+                                                "Cmb",         "CmbPerson", "Cmd(3)", "Cmd(4)",  "Cmd(2)",
+                                                "Command1(0)", "Txt(1)",    "Txt(0)", "CmdFind", "Txt(3)"}
+                                  : QStringList{"CmbXm",       "CmbSkFs", "Txt(2)", "CmbBank", "TxtBankNo",
+                                                "Cmb",         "Txt(3)",  "Cmd(3)", "Txt(0)",  "Txt(1)",
+                                                "Command1(0)", "Cmd(2)",  "Cmd(4)", "CmdFind", "CmbPerson"};
+    QWidget* previous = nullptr;
+    for (const QString& name : order) {
+        QWidget* w = findChild<QWidget*>(name);
+        if (!w) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QComboBox* MoneyRegisterForm::combo(const QString& column) const {

@@ -18,6 +18,7 @@ protected:
     void startingEntry() override;
     void search() override;
     void openingSteps() override;
+    void arrangeTabOrder() override;
 
 private:
     QComboBox* combo(const QString& column) const;

@@ -23,6 +23,7 @@ SundryRegisterForm::Variant issueVariant() {
     s.printTemplate = QStringLiteral("Lxck");
     s.printQuestion = QStringLiteral("是否打印出库单");
     s.continueQuestion = QStringLiteral("是否继续添加");
+    s.confirmStaysOn = true;
     v.dateLabel = QStringLiteral("发生日期");
     v.departmentLabel = QStringLiteral("施工单位(或劳务分包商)");
     v.noDepartment = QStringLiteral("请选择工地名称和领料部门");

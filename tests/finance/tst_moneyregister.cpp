@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 using namespace FormSteps;
@@ -173,7 +174,58 @@ class TstMoneyRegister : public QObject {
         QCOMPARE(d.list()->textMatrix(2, 3), QStringLiteral("30.00"));
     }
 
+    // The frame of either register: 打印 on from the opening and through 添加, 清除 shown but off
+    // until a record ends, the panel's title, Enter from the last field of a record to 确认, and
+    // a press of any button on the list's header sorting it.
+    template <Kind K> void theFrame(const QString& title, const QString& lastField) {
+        TestEnv env;
+        prepare();
+        RegisterDriver<K> d(env);
+        QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
+        QWidget* clear = d.w(QStringLiteral("Cmd(2)"));
+        QVERIFY(clear->isVisible());
+        QVERIFY(!clear->isEnabled());
+        bool titled = false;
+        for (QLabel* l : d.form.template findChildren<QLabel*>())
+            titled = titled || l->text() == title;
+        QVERIFY2(titled, qPrintable(title));
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(d.enabled(), (QStringList{"保存", "打印"}));
+        QWidget* last = d.w(lastField);
+        last->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.w(QStringLiteral("Cmd(3)")));
+
+        for (const char* amount : {"1", "2"}) {
+            d.enter(QStringLiteral("杂费"), QString::fromLatin1(amount), QStringLiteral("现金"),
+                    QStringLiteral("一号工地"));
+            d.confirm(QLatin1String(amount) == QLatin1String("1"));
+        }
+        const QPoint header = d.list()->viewport()->mapFrom(d.list(), d.list()->cellRect(0, 3).center());
+        QStringList firsts;
+        for (int press = 0; press < 2; ++press) {
+            QTest::mousePress(d.list()->viewport(), Qt::RightButton, {}, header);
+            QTest::mouseRelease(d.list()->viewport(), Qt::RightButton, {}, header);
+            firsts << d.list()->textMatrix(1, 3);
+        }
+        firsts.sort();
+        QCOMPARE(firsts, (QStringList{"1.00", "2.00"}));
+    }
+
 private slots:
+    void theFrame_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("expenses") << Kind::Expense;
+        QTest::newRow("income") << Kind::Income;
+    }
+    void theFrame() {
+        QFETCH(Kind, kind);
+        if (kind == Kind::Expense)
+            theFrame<Kind::Expense>(QStringLiteral("其他支出登记"), QStringLiteral("CmbPerson"));
+        else
+            theFrame<Kind::Income>(QStringLiteral("收款登记"), QStringLiteral("Txt(3)"));
+    }
+
     void foundAmountsShowToTheCent_data() {
         QTest::addColumn<Kind>("kind");
         QTest::newRow("expenses") << Kind::Expense;
@@ -258,6 +310,28 @@ private slots:
              QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")},
             {QStringLiteral("SK5|2014-07-01|工程付款 收款(现金)|99|0|现金|一号工地"),
              QStringLiteral("SK6|2014-07-01|废品清理 收款(支票)|30|0|支票|二号工地")});
+    }
+
+    // An income item of the catalogue longer than the register's 项目 holds is refused when chosen,
+    // naming the field and its limit, never cut; one that fits is taken whole.
+    void anItemLongerThanItsColumnIsRefused() {
+        TestEnv env;
+        prepare();
+        const QString fits = QString(20, QChar(0x6B3E)), tooLong = QString(25, QChar(0x6B3E));
+        exec(QStringLiteral(
+                 "INSERT INTO 综合项目表 (编号, 类别, 名称) VALUES (91, '入帐', ?), (92, '入帐', ?)"),
+             {fits, tooLong});
+        RegisterDriver<Kind::Income> d(env);
+        d.press(QStringLiteral("添加"));
+        QComboBox* item = d.box(QStringLiteral("CmbXm"));
+        env.prompts.clear();
+        chooseItem(item, tooLong);
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("收款类别不能超过20个字符！")});
+        QCOMPARE(item->currentText(), QString());
+        env.prompts.clear();
+        chooseItem(item, fits);
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QCOMPARE(item->currentText(), fits);
     }
 
     // 取消 in a new list leaves 继续增加 as the way on: the next record takes the next number and

@@ -405,9 +405,9 @@ private slots:
         d.enter(QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("1"));
         d.confirm(true);
         d.enter(QStringLiteral("黄砂"), QStringLiteral("标准"), QStringLiteral("2"));
-        d.confirm(false);
-        d.list()->sort(1, false);
-        d.clickRow(2); // DT140701002, loaded into the fields
+        d.confirm(true);
+        d.list()->sort(1, false); // DT140701002 last
+        d.enter(QStringLiteral("黄砂"), QStringLiteral("标准"), QStringLiteral("3"));
         d.confirm(false);
         QCOMPARE(d.list()->textMatrix(3, 1), QStringLiteral("DT140701004"));
         exec(QStringLiteral(
