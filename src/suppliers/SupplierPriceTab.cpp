@@ -80,11 +80,13 @@ SupplierPriceTab::SupplierPriceTab(QWidget* form)
     s.check = [this] { return check(); };
     s.store = [this](MasterRegisterList::Mode m) {
         const Price p = m_columns.read(*m_list);
-        // A firm's daily rent reaches its open rentals of the material only when the user says so.
+        // A firm's new daily rent reaches its open rentals of the material at once; a changed one
+        // only when the user says so.
         const bool rent =
             m_list->text(kPriceCategory) == kPriceRental &&
-            Prompt::question(QStringLiteral("您想同步修改所有以前租赁明细表中该供应商该品名的租赁租金吗？"
-                                            "修改后将无法恢复"));
+            (m == MasterRegisterList::Add ||
+             Prompt::question(QStringLiteral("您想同步修改所有以前租赁明细表中该供应商该品名的租赁租金吗？"
+                                             "修改后将无法恢复")));
         return S::savePrice(p, m == MasterRegisterList::Add ? std::nullopt : m_loaded, rent);
     };
     makeList(grid, std::move(s));

@@ -252,6 +252,42 @@ private slots:
                  (QStringList{QStringLiteral("1|1|大车|A1|0"), QStringLiteral("1|2|货车|B2|150")}));
     }
 
+    // A vehicle or a price under a supplier name no supplier has: the look-up's message, then the
+    // save's; nothing is written.
+    void anUnknownSupplierIsTold_data() {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("vehicle") << 1;
+        QTest::newRow("price") << 2;
+    }
+    void anUnknownSupplierIsTold() {
+        QFETCH(int, tab);
+        TestEnv env;
+        addSupplier(1, QStringLiteral("甲"), QStringLiteral("10000"));
+        SupplierDriver d(env);
+        d.form.tabs()->setCurrentIndex(tab);
+        if (tab == 1) {
+            d.press(QStringLiteral("TobarGJ"), u"添加");
+            d.combo(QStringLiteral("CmbGJ(0)"))->setEditText(QStringLiteral("无名"));
+            d.type(QStringLiteral("TxtGJ(2)"), QStringLiteral("货车"));
+            d.type(QStringLiteral("TxtGJ(3)"), QStringLiteral("B2"));
+            d.type(QStringLiteral("TxtGJ(4)"), QStringLiteral("8"));
+        } else {
+            d.press(QStringLiteral("TobarJG"), u"添加");
+            d.choose(QStringLiteral("CmbJG(0)"), QStringLiteral("大材"));
+            d.combo(QStringLiteral("CmbJG(1)"))->setEditText(QStringLiteral("无名"));
+            d.combo(QStringLiteral("CmbJG(2)"))->setEditText(QStringLiteral("水泥"));
+            d.combo(QStringLiteral("CmbJG(3)"))->setEditText(QStringLiteral("325#"));
+            d.type(QStringLiteral("TxtJG(1)"), QStringLiteral("300"));
+        }
+        env.prompts.clear();
+        d.press(tab == 1 ? QStringLiteral("TobarGJ") : QStringLiteral("TobarJG"), u"保存");
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{QStringLiteral("数据库中不存在信息，请核实！"), SupplierStore::kNoSupplier}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 运输工具表")) +
+                     count(QStringLiteral("SELECT count(*) FROM 材料价格表")),
+                 0);
+    }
+
     // Typed work on each register tab is asked about when the form is closed: cancelling keeps
     // the form and what was typed, No gives the work up and closes it.
     void typedWorkAskedAboutOnClose_data() {
@@ -284,9 +320,10 @@ private slots:
         QVERIFY(!d.form.isVisible());
     }
 
-    // A rental firm's price: its label says daily rent; saving it asks before the firm's
-    // open rentals of the material take the new rent, settled ones never do.
-    void rentalPriceRewritesOpenRentalsOnYes() {
+    // A rental firm's price: its label says daily rent; a new one is the rent of the firm's open
+    // rentals of the material at once, settled ones never take it; a changed one asks first, and
+    // No changes the price list alone.
+    void rentalPriceRewritesOpenRentals() {
         TestEnv env;
         addSupplier(1, QStringLiteral("租赁站"), QStringLiteral("00010"));
         addRental(QStringLiteral("租赁站"), QStringLiteral("一号工地"), QStringLiteral("2014-06-01"),
@@ -302,11 +339,27 @@ private slots:
         d.combo(QStringLiteral("CmbJG(2)"))->setEditText(QStringLiteral("钢管"));
         d.combo(QStringLiteral("CmbJG(3)"))->setEditText(QStringLiteral("6m"));
         d.type(QStringLiteral("TxtJG(1)"), QStringLiteral("1.5"));
-        env.prompts.yes().no();
+        env.prompts.clear();
+        env.prompts.no();
         d.press(QStringLiteral("TobarJG"), u"保存");
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("保存成功，是否继续添加下一条记录?")});
         QCOMPARE(queryRows(QStringLiteral("SELECT 日租金 FROM 租赁明细表 ORDER BY 日期")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("1.5")}));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料价格表")), 1);
+
+        d.form.tabs()->setCurrentIndex(2);
+        FormSteps::clickCell(d.grid(QStringLiteral("MSFJG")), 1, 2);
+        d.choose(QStringLiteral("CmbJG(0)"), QStringLiteral("租赁材料"));
+        d.line(QStringLiteral("TxtJG(1)"))->setText(QStringLiteral("2"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("TobarJG"), u"保存");
+        QCOMPARE(
+            env.prompts.texts().value(0),
+            QStringLiteral("您想同步修改所有以前租赁明细表中该供应商该品名的租赁租金吗？修改后将无法恢复"));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 日租金 FROM 租赁明细表 ORDER BY 日期")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("1.5")}));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 单位平均价格 FROM 材料价格表")), QStringList{"2"});
     }
 
     // The tree reaches the visible tabs only; opened from a menu item the form shows the tabs

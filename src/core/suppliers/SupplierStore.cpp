@@ -299,9 +299,18 @@ StoreOutcome removeKeyed(const QString& table, const RowKey& key) {
 
 } // namespace
 
+namespace {
+// A supplier name no row has: the look-up's word, then the save's refusal.
+StoreOutcome unknownSupplier() {
+    StoreOutcome r = StoreOutcome::refuse(kNoSupplier);
+    r.notes.append({StockMessage::Kind::Information, QStringLiteral("数据库中不存在信息，请核实！"), {}});
+    return r;
+}
+} // namespace
+
 StoreOutcome saveVehicle(const Vehicle& v, const std::optional<RowKey>& loaded) {
     const std::optional<int> sup = supplierNo(v.supplier);
-    if (!sup) return StoreOutcome::refuse(kNoSupplier);
+    if (!sup) return unknownSupplier();
     const QStringList cols = {QStringLiteral("编号"),     QStringLiteral("供应商编号"),
                               QStringLiteral("运输工具"), QStringLiteral("车牌号"),
                               QStringLiteral("标准货载"), QStringLiteral("运力平均单价")};
@@ -398,7 +407,7 @@ QStringList grades(const QString& kind, const QString& name) {
 
 StoreOutcome savePrice(const Price& p, const std::optional<RowKey>& loaded, bool rewriteRent) {
     const std::optional<int> sup = supplierNo(p.supplier);
-    if (!sup) return StoreOutcome::refuse(kNoSupplier);
+    if (!sup) return unknownSupplier();
     const QStringList cols = {QStringLiteral("编号"), QStringLiteral("供应商编号"),   QStringLiteral("品名"),
                               QStringLiteral("规格"), QStringLiteral("单位平均价格"), QStringLiteral("备注"),
                               QStringLiteral("单位")};
