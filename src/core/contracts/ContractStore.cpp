@@ -92,6 +92,8 @@ struct RowWrite {
     QVariantList vals;
     QStringList fixed; // not rewritten by an update
     std::function<StoreOutcome(Op)> extra = {};
+    // The voucher of an update shows the values saved from the tab, those not rewritten too.
+    bool voucherAsGiven = false;
 };
 
 StoreOutcome writeRow(const RowWrite& w, Op op) {
@@ -105,9 +107,10 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         if (StoreOutcome r = openContract(contractNo); !r) return r;
         if (op == Insert) {
             QString err;
+            // A failed save of the row, with the reason under the save's own message.
             if (RecordExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(w.table, rowKey()),
                              {contractNo, serial}))
-                return StoreOutcome::refuse(QStringLiteral("该流水号已经存在，请检查！"));
+                return StoreOutcome::fail(QStringLiteral("该流水号已经存在，请检查！"));
             if (!StoreRows::insert(w.table, w.cols, w.vals, &err)) return StoreOutcome::fail(err);
         } else if (op == Update) {
             QStringList sets;
@@ -133,8 +136,12 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         }
         if (w.extra)
             if (StoreOutcome r = w.extra(op); !r) return r;
-        if (op != Delete)
+        if (op == Update && w.voucherAsGiven) {
+            QString err;
+            if (!StoreRows::insert(FindTable(), w.cols, w.vals, &err)) return StoreOutcome::fail(err);
+        } else if (op != Delete) {
             if (StoreOutcome r = copyToScratch(w.table, rowKey(), {contractNo, serial}); !r) return r;
+        }
         return commit(tx);
     });
 }
@@ -555,7 +562,7 @@ StoreOutcome saveVariation(const Variation& v, Op op) {
                            {C::manager, t(v.manager)},
                            {C::note, t(v.note)},
                            {C::site, t(v.site)}};
-    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
+    return writeRow({C::table, row.columns, row.values, {C::site}, {}, true}, op);
 }
 
 StoreOutcome saveClaim(const Claim& c, Op op) {
@@ -570,7 +577,7 @@ StoreOutcome saveClaim(const Claim& c, Op op) {
         {C::contract, t(c.contract)},         {C::serial, c.serial},        {C::item, itemNo},
         {C::quantity, c.quantity.toDouble()}, {C::amount, money(c.amount)}, {C::date, c.date},
         {C::manager, t(c.manager)},           {C::note, t(c.note)},         {C::site, t(c.site)}};
-    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
+    return writeRow({C::table, row.columns, row.values, {C::site}, {}, true}, op);
 }
 
 StoreOutcome saveReward(const Reward& r, Op op) {
@@ -578,7 +585,7 @@ StoreOutcome saveReward(const Reward& r, Op op) {
     const ColumnValues row{{C::contract, t(r.contract)}, {C::serial, r.serial}, {C::reason, t(r.reason)},
                            {C::amount, money(r.amount)}, {C::date, r.date},     {C::manager, t(r.manager)},
                            {C::note, t(r.note)},         {C::site, t(r.site)}};
-    return writeRow({C::table, row.columns, row.values, {C::site}}, op);
+    return writeRow({C::table, row.columns, row.values, {C::site}, {}, true}, op);
 }
 
 namespace {

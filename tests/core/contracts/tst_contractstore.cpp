@@ -200,7 +200,48 @@ private slots:
         QCOMPARE((QStringList{back.contract, QString::number(back.serial), back.item, back.unit,
                               back.cost.text(), back.quantity.text(), back.amount.text()}),
                  (QStringList{"HT001", "1", "返工", "次", "50", "0", "10"}));
-        QVERIFY(saveClaim(c, Insert).refused); // the serial is taken
+        // The serial is taken: the save fails, the reason under its message.
+        const StoreOutcome again = saveClaim(c, Insert);
+        QVERIFY(!again.ok && !again.refused);
+        QCOMPARE(again.message, QStringLiteral("该流水号已经存在，请检查！"));
+    }
+
+    // The voucher of an updated variation, claim or reward shows the tab's values, the site the
+    // update does not rewrite included; the stored row keeps its site.
+    void anUpdatesVoucherShowsWhatWasSaved_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("variation") << QStringLiteral("合同变更表");
+        QTest::newRow("claim") << QStringLiteral("合同索赔表");
+        QTest::newRow("reward") << QStringLiteral("合同奖励表");
+    }
+    void anUpdatesVoucherShowsWhatWasSaved() {
+        QFETCH(QString, table);
+        CoreEnv env;
+        world();
+        dealings();
+        const QString moved = QStringLiteral("二号楼");
+        StoreOutcome r;
+        if (table == QStringLiteral("合同变更表")) {
+            Variation v = variations(QStringLiteral("HT001")).first();
+            v.site = moved;
+            v.amount = Num::Decimal::of(2500);
+            r = saveVariation(v, Update);
+        } else if (table == QStringLiteral("合同索赔表")) {
+            Claim c = claims(QStringLiteral("HT001")).first();
+            c.site = moved;
+            c.amount = Num::Decimal::of(2500);
+            r = saveClaim(c, Update);
+        } else {
+            Reward w = rewards(QStringLiteral("HT001")).first();
+            w.site = moved;
+            w.amount = Num::Decimal::of(2500);
+            r = saveReward(w, Update);
+        }
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(rows(QStringLiteral("SELECT 金额, 工地名称 FROM %1").arg(QuotedTableName(FindTable()))),
+                 QStringList{QStringLiteral("2500|") + moved});
+        QCOMPARE(rows(QStringLiteral("SELECT 金额, 工地名称 FROM %1 WHERE 机器编号 = 1").arg(table)),
+                 QStringList{QStringLiteral("2500|") + kSite});
     }
 
     void histories() {
