@@ -174,7 +174,14 @@ void FineForm::loaded(const DocRecord&) {
     m_payWay->setEnabled(false);
 }
 
+void FineForm::openingSteps() {
+    // A fine is printed from the form as it stands (an empty one is told so), so 打印 is on.
+    button(Print)->setEnabled(true);
+}
+
 void FineForm::search() {
+    // The find panel leaves the way to a new fine open.
+    button(Add)->setEnabled(true);
     m_search->reset();
     openListPanel();
 }

@@ -14,6 +14,7 @@ public:
     explicit FineForm(QWidget* parent = nullptr);
 
 protected:
+    void openingSteps() override;
     bool checkDocument() override;
     void startedNew() override;
     void loaded(const DocRecord& doc) override;

@@ -66,6 +66,15 @@ void nothingStored() {
     QCOMPARE(ledger(), QString());
 }
 
+// Which of 查找, 添加, 删除, 保存, 打印 are on.
+QStringList buttonsOn(const FineForm& form) {
+    QStringList on;
+    for (const auto b : {DocEntryForm::Find, DocEntryForm::Add, DocEntryForm::Delete, DocEntryForm::Save,
+                         DocEntryForm::Print})
+        if (form.button(b)->isEnabled()) on << form.button(b)->text();
+    return on;
+}
+
 DocRecord storedFine(const QString& no) {
     return *DocStore::load(FineStore::docSpec(), no);
 }
@@ -357,6 +366,21 @@ private slots:
         click(&d.form, QStringLiteral("Button1"));
         QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
         QCOMPARE(QApplication::focusWidget(), from);
+    }
+
+    // The toolbar through a fine's life: 打印 on from the opening (an empty form is told so), a new
+    // fine saved before it prints, and 添加 still on beside the find panel.
+    void theToolbarFollowsTheFine() {
+        TestEnv env;
+        seed();
+        FineDriver d;
+        QCOMPARE(buttonsOn(d.form), (QStringList{"查找", "添加", "打印"}));
+        d.press(QStringLiteral("添加"));
+        QCOMPARE(buttonsOn(d.form), QStringList{"保存"});
+        d.press(QStringLiteral("重置"));
+        QCOMPARE(buttonsOn(d.form), (QStringList{"查找", "添加", "打印"}));
+        d.press(QStringLiteral("查找"));
+        QCOMPARE(buttonsOn(d.form), (QStringList{"查找", "添加", "打印"}));
     }
 
     // The voucher prints the saved fine, one layout for either paper; a cleared form has nothing
