@@ -4,7 +4,9 @@
 #include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
+#include "core/app/AppContext.h"
 #include "core/common/Clock.h"
+#include "core/db/Sql.h"
 #include "core/documents/SiteLists.h"
 #include "core/stock/StockListStore.h"
 #include "dialogs/FieldAccess.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
@@ -34,6 +37,13 @@ const QList<ListColumn> kSummaryColumns = {
     {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^出库汇总"), 1000},
     {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1000},
     {QStringLiteral("^退库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1200}};
+// The last answer of the signed-in user's query on the open database, kept as the report table
+// is while the program runs, so that 打印 in a form opened again prints it.
+std::vector<SiteSummaryStore::Row>& lastAnswer() {
+    static QHash<QString, std::vector<SiteSummaryStore::Row>> byUser;
+    return byUser[Sql::cnn().databaseName() + QLatin1Char('|') + app().findTable];
+}
+
 const QStringList kHead1 =
     QString::fromUtf8("序号|类别|品名|规格|单位|入库总量|入库单价|入库金额|出库总量|出库单价|"
                       "出库金额|退库总量|退库单价|退库金额")
@@ -124,6 +134,7 @@ SiteSummaryForm::SiteSummaryForm(QWidget* parent) : QueryDialog(parent) {
     layout->addWidget(note1);
     layout->addWidget(note2);
     reset();
+    m_result = lastAnswer();
     FormSize::fitOnScreen(this, QSize(1100, 620));
 }
 
@@ -175,10 +186,12 @@ void SiteSummaryForm::query() {
     if (!rows) {
         // The previous answer must not stand as the answer to this query.
         m_result.clear();
+        lastAnswer().clear();
         Prompt::failure(QStringLiteral("查询汇总数据出错！"), why);
         return;
     }
     m_result = *rows;
+    lastAnswer() = m_result;
     m_grid->setRows(2 + int(m_result.size()) + 1);
     int r = 2;
     for (const SiteSummaryStore::Row& row : m_result)

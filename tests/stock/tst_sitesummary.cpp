@@ -186,6 +186,25 @@ private slots:
                      qPrintable(QString::fromUtf8(part) + "\n" + text));
     }
 
+    // The form opened again prints the last query's answer, as its report table still holds it.
+    void printsTheLastResultWhenOpenedAgain() {
+        TestEnv env;
+        scriptedSequence();
+        {
+            Summary d(env);
+            d.run(kSite);
+        }
+        Summary again(env);
+        QCOMPARE(dataRows(again.form.grid()).join(QString()), QString());
+        PrintGate::ScopedPrinterCount printers(1);
+        QString name, text;
+        env.dialogs.then(previewRead(&name, &text));
+        again.press(QStringLiteral("打印"));
+        QCOMPARE(name, QStringLiteral("GdClZh"));
+        QVERIFY2(text.contains(QStringLiteral("铁钉")) && text.contains(QStringLiteral("402.00")),
+                 qPrintable(text));
+    }
+
     // 打印 with nothing queried yet, or after a query that found nothing, says there is nothing
     // to print and shows no empty report.
     void printWithNothingQueried_data() {
