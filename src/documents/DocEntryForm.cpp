@@ -421,7 +421,11 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
             const LineColumn& lc = m_setup.lineColumns.at(c);
             if (lc.column.isEmpty()) continue;
             const QVariant v = doc.lines.at(i).value(lc.column);
-            m_values->put(i + 1, c, v, shown(docSpec.field(lc.column), v, lc.nullAsZero));
+            const bool empty = v.isNull() || v.toString().trimmed().isEmpty();
+            m_values->put(i + 1, c, v,
+                          empty && !lc.nullText.isEmpty()
+                              ? lc.nullText
+                              : shown(docSpec.field(lc.column), v, lc.nullAsZero));
         }
     linesReplaced();
 }

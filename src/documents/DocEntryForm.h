@@ -53,6 +53,7 @@ public:
         Editor editor = Editor::None;
         QString editorName;      // "CmbIn(0)", "TxtIn(2)"
         bool nullAsZero = false; // a stored NULL shows as "0"
+        QString nullText{};      // a stored NULL or empty text shows as this ("无"); empty: as it is
     };
 
     // What a line column does, each rule in its place; the form sets them on lineRules(column).

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <iterator>
 
 namespace {
 
@@ -30,6 +31,10 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.heading = QStringLiteral("大材直进直出登记");
     s.docSpec = &deliverySpec();
     s.keepLineCount = true;
+    // The receipt's lines, narrower where a delivery's figures are short.
+    const int widths[] = {1500, 1400, 700, 1400, 900, 1400, 900, 1400, 1500, 1200};
+    for (qsizetype c = 0; c < s.lineColumns.size() && c < qsizetype(std::size(widths)); ++c)
+        s.lineColumns[c].width = widths[c];
     // The receipt's list, with where the material went before the original number.
     const ListColumn original = s.list.takeLast();
     s.list += DirectDeliveryForm::receivingList() << original;

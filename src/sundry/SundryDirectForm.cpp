@@ -47,6 +47,9 @@ BulkReceiptForm::Variant sundryDirectVariant() {
                               .price = 2000,
                               .amount = 2000,
                               .subCategory = 1050});
+    // A loaded line stored without a unit says so.
+    for (DocEntryForm::LineColumn& c : v.setup.lineColumns)
+        if (c.column == QStringLiteral("单位")) c.nullText = QStringLiteral("无");
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "core/app/AppContext.h"
 #include "core/documents/DocStore.h"
 #include "core/materials/DirectDeliveryStore.h"
+#include "materials/BulkReceiptForm.h"
 #include "materials/DirectDeliveryForm.h"
 
 #include <QLabel>
@@ -87,6 +88,22 @@ class TstDirectDelivery : public QObject {
     Q_OBJECT
 
 private slots:
+    // The delivery's lines are laid out as its own, not the receipt's: wider where the load and
+    // the unit stand, narrower for the name, the trucks and the amount.
+    void theLinesHaveTheirOwnWidths() {
+        TestEnv env;
+        BulkReceiptForm receipt;
+        DirectDeliveryForm delivery;
+        const FlexGrid* r = receipt.findChild<FlexGrid*>(QStringLiteral("MSH"));
+        const FlexGrid* d = delivery.findChild<FlexGrid*>(QStringLiteral("MSH"));
+        for (const int c : {Load, Unit, SubCategory})
+            QVERIFY2(d->colWidth(c) > r->colWidth(c), qPrintable(QString::number(c)));
+        for (const int c : {Name, Amount})
+            QVERIFY2(d->colWidth(c) < r->colWidth(c), qPrintable(QString::number(c)));
+        for (const int c : {Grade, Plate, Qty, Price})
+            QCOMPARE(d->colWidth(c), r->colWidth(c));
+    }
+
     // The road of a paid delivery: trucks and loads give the quantity, the supplier's price the
     // amount; 保存 stores every column, credits the ledger with exactly the total, moves no stock.
     void paidDeliveryCreditsTheLedger() {
