@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -128,6 +129,10 @@ void StocktakeForm::buildHeader() {
     m_subCategory = headerCombo(QStringLiteral("CmbLb"));
     m_person->installEventFilter(this);
     m_subCategory->installEventFilter(this);
+    // Entering any header text box hides the line editors, as the two lists above do.
+    for (const char* box : {"Txt(0)", "Txt(1)", "Txt(2)", "TxtRq"})
+        if (auto* e = headerPanel()->findChild<QLineEdit*>(QString::fromLatin1(box)))
+            e->installEventFilter(this);
 
     auto* options = new QHBoxLayout;
     const QString captions[2] = {QStringLiteral("自定义"), QStringLiteral("所有所选类别")};

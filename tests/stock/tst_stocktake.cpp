@@ -104,6 +104,26 @@ private slots:
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
     }
 
+    // A line editor left open gives way to any header box entered: it is hidden, not left over
+    // its cell.
+    void enteringAHeaderBoxHidesTheEditor_data() {
+        QTest::addColumn<QString>("box");
+        for (const char* b : {"Txt(1)", "TxtRq", "CmbPD(1)", "CmbLb"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void enteringAHeaderBoxHidesTheEditor() {
+        QFETCH(QString, box);
+        TestEnv env;
+        prepare();
+        StocktakeDriver d(env);
+        d.start();
+        d.fill(1);
+        QWidget* editor = d.open(1, Counted);
+        QVERIFY(editor && editor->isVisible());
+        d.w(box)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!editor->isVisible());
+    }
+
     // A line without its count is refused, nothing is stored and no stock moves; 清0 counts
     // every line 0, and the stocktake then saves.
     void uncountedLineIsRefused() {
