@@ -280,19 +280,23 @@ void FlexGrid::setFormatString(const QString& format) {
     const QString colPart = semi < 0 ? format : format.left(semi);
     const QString rowPart = semi < 0 ? QString() : format.mid(semi + 1);
 
+    // A mark may stand after leading blanks (" ^部门"); the blanks go with it.
     auto parse = [](const QString& field, Align* align) {
         *align = Align::General;
-        if (field.isEmpty()) return field;
-        switch (field.at(0).unicode()) {
+        qsizetype at = 0;
+        while (at < field.size() && field.at(at) == QLatin1Char(' '))
+            ++at;
+        if (at == field.size()) return field;
+        switch (field.at(at).unicode()) {
         case '^':
             *align = Align::Center;
-            return field.mid(1);
+            return field.mid(at + 1);
         case '<':
             *align = Align::Left;
-            return field.mid(1);
+            return field.mid(at + 1);
         case '>':
             *align = Align::Right;
-            return field.mid(1);
+            return field.mid(at + 1);
         default:
             return field;
         }

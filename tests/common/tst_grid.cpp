@@ -123,11 +123,15 @@ private slots:
         QTest::newRow("left and right")
             << QStringLiteral("<品名|>数量") << QStringList{QStringLiteral("品名"), QStringLiteral("数量")}
             << QList<int>{int(FlexGrid::Align::Left), int(FlexGrid::Align::Right)};
-        // Blanks around a title belong to it; a blank before "^" makes the mark part of the title.
-        QTest::newRow("blanks kept") << QStringLiteral(" ^部门|^备注 ")
-                                     << QStringList{QStringLiteral(" ^部门"), QStringLiteral("备注 ")}
-                                     << QList<int>{int(FlexGrid::Align::General),
-                                                   int(FlexGrid::Align::Center)};
+        // A mark is read after leading blanks, which go with it; blanks after a title belong to it.
+        QTest::newRow("blanks before a mark")
+            << QStringLiteral(" ^部门|^备注 |  >数量")
+            << QStringList{QStringLiteral("部门"), QStringLiteral("备注 "), QStringLiteral("数量")}
+            << QList<int>{int(FlexGrid::Align::Center), int(FlexGrid::Align::Center),
+                          int(FlexGrid::Align::Right)};
+        QTest::newRow("blanks without a mark")
+            << QStringLiteral(" 部门|") << QStringList{QStringLiteral(" 部门"), QString()}
+            << QList<int>{int(FlexGrid::Align::General), int(FlexGrid::Align::General)};
     }
     void formatString() {
         QFETCH(QString, format);
