@@ -324,10 +324,11 @@ void MaterialReportForm::run() {
     const auto o = MaterialReportStore::run(r);
     switch (o.status) {
     case S::BadStartDate:
-        InputFilters::DateTextCheck(m_start);
-        return;
     case S::BadEndDate:
-        InputFilters::DateTextCheck(m_end);
+        if (m_def.badDateFails)
+            Prompt::failure(kFillFailed, {}, m_def.failureTitle);
+        else
+            InputFilters::DateTextCheck(o.status == S::BadStartDate ? m_start : m_end);
         return;
     case S::NoRows:
         if (m_def.noRowWarningIcon)

@@ -96,8 +96,17 @@ DayBookReportForm::DayBookReportForm(Kind kind, QWidget* parent) : QDialog(paren
 }
 
 void DayBookReportForm::run() {
-    for (QLineEdit* box : m_dates)
-        if (!box->text().trimmed().isEmpty() && !InputFilters::DateTextCheck(box)) return;
+    // The deposits report cannot build its table over a date that names no day.
+    for (QLineEdit* box : m_dates) {
+        const QString text = box->text().trimmed();
+        if (text.isEmpty()) continue;
+        if (m_kind == Kind::Movements && !DateUtil::parseDate(text)) {
+            Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), {},
+                            QCoreApplication::applicationName());
+            return;
+        }
+        if (!InputFilters::DateTextCheck(box)) return;
+    }
     const QString from = DateUtil::toDbDate(m_dates[0]->text().trimmed());
     const QString to = DateUtil::toDbDate(m_dates[1]->text().trimmed());
     // A site of blanks is a condition on the empty site name; an account of blanks is none on

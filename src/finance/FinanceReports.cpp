@@ -15,6 +15,7 @@ Definition moneyReport(bool income) {
     d.kind = income ? QStringLiteral("入帐") : QStringLiteral("其它支出");
     d.runButton = QStringLiteral("cmd");
     d.closeButton = QStringLiteral("cmd1");
+    d.badDateFails = true;
     const QString columns = income ? QStringLiteral("工地名称, 项目, 金额, 日期, 经办人, 备注")
                                    : QStringLiteral("工地名称, 项目, 费用, 日期, 经办人, 事由");
     d.modes = {{QString(),

@@ -6,11 +6,13 @@
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
 #include "core/finance/DayBookStore.h"
+#include "documents/FormRegistry.h"
 #include "finance/DayBookReportForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 using namespace CashBookFixture;
 using Kind = DayBookReportForm::Kind;
@@ -112,6 +114,37 @@ private slots:
         for (const QString& l : lines)
             marks << l.section(QLatin1Char('\t'), 0, 1);
         QCOMPARE(reportLines(text, marks), lines);
+    }
+
+    // A date that names no day, on the deposits report or a money report: the query table cannot
+    // be built, said so; nothing is previewed.
+    void aDateNamingNoDayFailsTheQuery_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("deposits, from")
+            << QString() << QStringLiteral("Txt(0)") << QStringLiteral("2014-02-30");
+        QTest::newRow("deposits, to") << QString() << QStringLiteral("Txt(1)") << QStringLiteral("七月");
+        QTest::newRow("expenses") << QStringLiteral("其它支出") << QStringLiteral("Txt(0)")
+                                  << QStringLiteral("2014-13-01");
+        QTest::newRow("income") << QStringLiteral("入帐") << QStringLiteral("Txt(1)")
+                                << QStringLiteral("2014-02-30");
+    }
+    void aDateNamingNoDayFailsTheQuery() {
+        QFETCH(QString, report);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        TestEnv env;
+        seedBooks();
+        std::unique_ptr<QDialog> form(
+            report.isEmpty() ? new DayBookReportForm(Kind::Movements)
+                             : FormRegistry::instance().create(QStringLiteral("其它支出明细报表"), nullptr,
+                                                               FormVariant{.itemKind = report}));
+        QVERIFY(form);
+        form->findChild<QLineEdit*>(box)->setText(typed);
+        FormSteps::click(form->findChild<QPushButton*>(QStringLiteral("cmd")));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("建立查询表失败，请稍后再试！")});
+        QCOMPARE(env.dialogs.shownNames, QStringList());
     }
 
     // Today's default period finds nothing: the message and no preview; bounds are inclusive.

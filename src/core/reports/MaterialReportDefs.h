@@ -95,8 +95,9 @@ struct Definition {
     QString periodFormula = QStringLiteral("Tjrq");
     QString noRowMessage;
     bool noRowWarningIcon = true;
-    QString failureTitle;  // title of "建立查询表失败，请稍后再试！"
-    bool closeBox = false; // title-bar close button
+    QString failureTitle;      // title of "建立查询表失败，请稍后再试！"
+    bool badDateFails = false; // a date box naming no day fails the query table, not the date check
+    bool closeBox = false;     // title-bar close button
 };
 
 // A box of a definition made outside the table of the material reports (money, machine rental).
