@@ -6,18 +6,13 @@
 #include "core/db/Sql.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
 namespace {
-
-void addRows(QComboBox* combo, QSqlQuery& q) {
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        if (!v.isNull()) combo->addItem(ValueText(v));
-    }
-}
 
 std::optional<QString> told(const Lookup& r, QString* error) {
     if (!r.ok) {
@@ -47,7 +42,15 @@ void AddCombo(QComboBox* combo, const QString& sql, const QVariantList& params) 
     const QSignalBlocker block(combo);
     const int index = combo->currentIndex();
     const QString text = combo->currentText();
-    addRows(combo, q);
+    // A long list keeps the window answering: pending events run after each row, and a box
+    // closed meanwhile ends the filling.
+    const QPointer<QComboBox> box(combo);
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        if (!v.isNull()) combo->addItem(ValueText(v));
+        QCoreApplication::processEvents();
+        if (!box) return;
+    }
     if (combo->isEditable())
         combo->setEditText(text);
     else

@@ -165,6 +165,13 @@ private slots:
         QCOMPARE(combo.currentIndex(), -1);
         AddCombo(&combo, QStringLiteral("SELECT 名称 FROM 无此表"));
         QCOMPARE(combo.count(), 3);
+        // Pending events run after each row: one posted before runs once the first row is in.
+        int seen = -1;
+        QMetaObject::invokeMethod(
+            &combo, [&] { seen = combo.count(); }, Qt::QueuedConnection);
+        AddCombo(&combo, QStringLiteral("VALUES ('丙'), ('丁')"));
+        QCOMPARE(seen, 4);
+        QCOMPARE(combo.count(), 5);
 
         QListWidget list;
         list.addItem(QStringLiteral("原有"));
