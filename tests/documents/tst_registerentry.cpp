@@ -26,6 +26,7 @@ struct RegisterCase {
     QString changed;
     QString changedTo;
     QString storedCount;
+    bool confirmStaysOn = false; // 确认 on after an accepted 确认 (it then changes nothing)
 };
 
 void sundrySeed() {
@@ -95,8 +96,11 @@ private slots:
                                 QStringLiteral("1"),
                                 QStringLiteral("SELECT count(*) FROM ") + table};
         };
-        QTest::newRow("sundry issue")
-            << sundry(QStringLiteral("零星材料出库登记"), QStringLiteral("零星材料出库表"));
+        QTest::newRow("sundry issue") << [&] {
+            RegisterCase c = sundry(QStringLiteral("零星材料出库登记"), QStringLiteral("零星材料出库表"));
+            c.confirmStaysOn = true;
+            return c;
+        }();
         QTest::newRow("sundry return")
             << sundry(QStringLiteral("零星材料退库登记"), QStringLiteral("零星材料退库表"));
         QTest::newRow("lending") << sundry(QStringLiteral("借用登记"), QStringLiteral("借用表"));
@@ -206,6 +210,7 @@ private slots:
         click(box(QStringLiteral("Cmd(3)")));
         QCOMPARE(form->listGrid()->rows(), 2);
         QCOMPARE(form->entryMode(), int(ListEntryForm::Idle));
+        QCOMPARE(box(QStringLiteral("Cmd(3)"))->isEnabled(), c.confirmStaysOn);
         const QStringList listed = gridRows(form->listGrid());
 
         clickCell(form->listGrid(), 1, 1);
