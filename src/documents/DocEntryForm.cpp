@@ -38,18 +38,25 @@ namespace {
 
 const QString kLineBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 
+// The line column's declaration; nullptr for a cell of the form's own.
+const DocField* declared(const DocSpec& docSpec, const DocEntryForm::LineColumn& lc) {
+    for (const DocField& f : docSpec.lines)
+        if (f.column == lc.column) return &f;
+    return nullptr;
+}
+
 // The line columns typed as the DocSpec declares them; a column it does not store is text.
 QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
     QList<DocLines::Column> out;
     for (const DocEntryForm::LineColumn& lc : setup.lineColumns) {
-        const DocField* f = lc.column.isEmpty() ? nullptr : setup.docSpec->field(lc.column);
+        const DocField* f = declared(*setup.docSpec, lc);
         if (!f) {
             out.append(DocLines::Column{});
             continue;
         }
         out.append(DocLines::Column{
             lc.column, f->type,
-            f->places >= 0 ? f->places : StoreRows::placesOf(setup.docSpec->table, lc.column), isAmount(*f)});
+            f->places >= 0 ? f->places : StoreRows::placesOf(setup.docSpec->table, lc.column), f->isMoney()});
     }
     return out;
 }
@@ -58,7 +65,7 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
 // without grouping or fixed decimals, money to the cent.
 QString shown(const DocField* f, const QVariant& v, bool nullAsZero = false) {
     if (!v.isValid() || v.isNull()) return nullAsZero ? QStringLiteral("0") : QString();
-    if (f && isAmount(*f)) return shownMoney(Num::Decimal::of(v));
+    if (f && f->isMoney()) return shownMoney(Num::Decimal::of(v));
     if (f && f->type == FieldType::Number) return Num::Decimal::of(v).text();
     if (f && f->type == FieldType::Date) {
         const auto d = DateUtil::parseDate(v.toString());
@@ -118,7 +125,7 @@ void DocEntryForm::buildFrame() {
             ed = m_editors->addDateEdit(c, lc.editorName);
             break;
         }
-        if (ed && !lc.column.isEmpty()) FormParts::fitColumn(ed, m_setup.docSpec->table, lc.column);
+        if (ed && declared(*m_setup.docSpec, lc)) FormParts::fitColumn(ed, m_setup.docSpec->table, lc.column);
     }
     wireLineRules();
     m_deleteLine = FormParts::fieldButton(QStringLiteral("CmbDeleteRow"), QStringLiteral("删除行"), m_panel);
@@ -162,7 +169,7 @@ void DocEntryForm::wireLineRules() {
         if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->list) it->list(row, box);
     };
     m_editors->entered = [this](int row, int col, QWidget* editor) {
-        if (lineEntering) lineEntering(row, col);
+        if (lineEntering) lineEntering(row, lineColumnAt(col));
         bool propose = true;
         if (!needsMet(row, col, false, &propose)) return false;
         if (const auto it = m_rules.constFind(col); propose && it != m_rules.cend() && it->proposes)
@@ -182,7 +189,7 @@ void DocEntryForm::wireLineRules() {
     };
     m_editors->written = [this](int row, int col) {
         if (const auto it = m_rules.constFind(col); it != m_rules.cend() && it->computes) it->computes(row);
-        if (lineWritten) lineWritten(row, col);
+        if (lineWritten) lineWritten(row, lineColumnAt(col));
         return true;
     };
 }
@@ -194,7 +201,7 @@ bool DocEntryForm::needsMet(int row, int col, bool opening, bool* propose) {
         if (n.beforeOpening != opening) continue;
         QWidget* field = n.field.isEmpty() ? nullptr : m_fields.widget(n.field);
         bool met = !field || !FieldAccess::text(field).trimmed().isEmpty();
-        for (int c : n.columns)
+        for (const QString& c : n.columns)
             met = met && !cell(row, c).trimmed().isEmpty();
         if (met) continue;
         Prompt::message(n.message);
@@ -275,35 +282,56 @@ void DocEntryForm::setHeaderText(const QString& column, const QString& text) {
     FieldAccess::setText(headerField(column), text);
 }
 
-QString DocEntryForm::cell(int row, int col) const {
-    return m_lines->textMatrix(row, col);
+QString DocEntryForm::declaredLabel(const QString& column, bool colon) const {
+    return m_setup.docSpec->label(column) + (colon ? QStringLiteral("：") : QString());
 }
 
-bool DocEntryForm::setCell(int row, int col, const QString& text) {
-    if (!m_values->accepts(col, text)) return false;
-    m_lines->setTextMatrix(row, col, text);
+int DocEntryForm::lineCol(const QString& column) const {
+    for (int c = 0; c < m_setup.lineColumns.size(); ++c)
+        if (m_setup.lineColumns.at(c).column == column) return c;
+    return -1;
+}
+
+QString DocEntryForm::lineColumnAt(int col) const {
+    return col >= 0 && col < m_setup.lineColumns.size() ? m_setup.lineColumns.at(col).column : QString();
+}
+
+QWidget* DocEntryForm::lineEditor(const QString& column) const {
+    const int c = lineCol(column);
+    return c < 0 ? nullptr : m_editors->editorFor(c);
+}
+
+QString DocEntryForm::cell(int row, const QString& column) const {
+    const int c = lineCol(column);
+    return c < 0 ? QString() : m_lines->textMatrix(row, c);
+}
+
+bool DocEntryForm::setCell(int row, const QString& column, const QString& text) {
+    const int c = lineCol(column);
+    if (c < 0 || !m_values->accepts(c, text)) return false;
+    m_lines->setTextMatrix(row, c, text);
     return true;
 }
 
-std::optional<Num::Decimal> DocEntryForm::lineNumber(int row, int col) const {
-    return m_values->number(row, col);
+std::optional<Num::Decimal> DocEntryForm::lineNumber(int row, const QString& column) const {
+    return m_values->number(row, lineCol(column));
 }
 
-std::optional<QDate> DocEntryForm::lineDate(int row, int col) const {
-    return m_values->date(row, col);
+std::optional<QDate> DocEntryForm::lineDate(int row, const QString& column) const {
+    return m_values->date(row, lineCol(column));
 }
 
-bool DocEntryForm::lineEmpty(int row, int col) const {
-    return m_values->isEmpty(row, col);
+bool DocEntryForm::lineEmpty(int row, const QString& column) const {
+    return m_values->isEmpty(row, lineCol(column));
 }
 
-Num::Decimal DocEntryForm::lineTotal(int col) const {
-    return m_values->total(col, 1, usedLines());
+Num::Decimal DocEntryForm::lineTotal(const QString& column) const {
+    return m_values->total(lineCol(column), 1, usedLines());
 }
 
-void DocEntryForm::setLineNumber(int row, int col, std::optional<Num::Decimal> value,
+void DocEntryForm::setLineNumber(int row, const QString& column, std::optional<Num::Decimal> value,
                                  const QString& pattern) {
-    m_values->setNumber(row, col, value, pattern);
+    m_values->setNumber(row, lineCol(column), value, pattern);
 }
 
 void DocEntryForm::repaintLines() {
@@ -321,15 +349,18 @@ void DocEntryForm::resetLines() {
     m_lines->setFixedRows(1);
     m_lines->setFixedCols(0);
     QStringList titles;
-    for (const LineColumn& c : m_setup.lineColumns)
-        titles << QLatin1Char('^') + c.header;
+    for (const LineColumn& c : m_setup.lineColumns) {
+        const DocField* f = declared(*m_setup.docSpec, c);
+        titles << QLatin1Char('^') + (!c.caption.isEmpty() ? c.caption
+                                      : f                  ? fieldLabel(f, c.column)
+                                                           : c.column);
+    }
     m_lines->setFormatString(titles.join(QLatin1Char('|')));
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
         m_lines->setColWidthForFont(c, lc.width);
         // An amount shows to the cent however it comes in, typed as well.
-        if (const DocField* f = lc.column.isEmpty() ? nullptr : m_setup.docSpec->field(lc.column);
-            f && isAmount(*f))
+        if (const DocField* f = declared(*m_setup.docSpec, lc); f && f->isMoney())
             m_lines->setColKind(c, ColumnKind::Money);
     }
     m_lines->setRows(m_setup.lineRows + 1);
@@ -374,17 +405,17 @@ void DocEntryForm::resetForm() {
 int DocEntryForm::usedLines() const {
     if (m_setup.noLines) return 1;
     int n = 0;
-    for (int r = 1; r < m_lines->rows() && !cell(r, m_setup.keyColumn).trimmed().isEmpty(); ++r)
+    for (int r = 1; r < m_lines->rows() && !cell(r, keyColumn()).trimmed().isEmpty(); ++r)
         ++n;
     return n;
 }
 
 int DocEntryForm::gapRow() const {
     if (m_setup.noLines) return 0;
-    if (m_lines->rows() < 2 || cell(1, m_setup.keyColumn).trimmed().isEmpty()) return 1;
+    if (m_lines->rows() < 2 || cell(1, keyColumn()).trimmed().isEmpty()) return 1;
     bool empty = false;
     for (int r = 1; r < m_lines->rows(); ++r) {
-        const bool e = cell(r, m_setup.keyColumn).trimmed().isEmpty();
+        const bool e = cell(r, keyColumn()).trimmed().isEmpty();
         if (!e && empty) return r;
         empty = empty || e;
     }
@@ -419,13 +450,12 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
     for (int i = 0; i < doc.lines.size(); ++i)
         for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
             const LineColumn& lc = m_setup.lineColumns.at(c);
-            if (lc.column.isEmpty()) continue;
+            const DocField* f = declared(docSpec, lc);
+            if (!f) continue;
             const QVariant v = doc.lines.at(i).value(lc.column);
             const bool empty = v.isNull() || v.toString().trimmed().isEmpty();
             m_values->put(i + 1, c, v,
-                          empty && !lc.nullText.isEmpty()
-                              ? lc.nullText
-                              : shown(docSpec.field(lc.column), v, lc.nullAsZero));
+                          empty && !lc.nullText.isEmpty() ? lc.nullText : shown(f, v, lc.nullAsZero));
         }
     linesReplaced();
 }
@@ -572,7 +602,7 @@ bool DocEntryForm::checkDeclared() {
         QSet<QStringList> seen;
         for (int r = 1; r <= usedLines(); ++r) {
             QStringList key;
-            for (int c : m_setup.uniqueColumns)
+            for (const QString& c : m_setup.uniqueColumns)
                 key << cell(r, c).trimmed();
             if (seen.contains(key))
                 return FormParts::refuse(QStringLiteral("材料‘") + key.join(QString()) +
@@ -637,8 +667,8 @@ bool DocEntryForm::pickLines(PickFor code, const MaterialPickRequest& request) {
     for (const Setup::PickedColumn& p : m_setup.pickedColumns)
         for (int c = 0; c < m_setup.lineColumns.size(); ++c)
             if (m_setup.lineColumns.at(c).column == p.column) columns.append({c, p.value});
-    const bool shown = MaterialPicker::pick(code, request, this,
-                                            MaterialTargets::intoGrid(m_lines, m_setup.keyColumn, columns));
+    const bool shown =
+        MaterialPicker::pick(code, request, this, MaterialTargets::intoGrid(m_lines, keyCol(), columns));
     linesReplaced();
     return shown;
 }

@@ -45,14 +45,17 @@ class DocEntryForm : public EntryDialog {
 public:
     enum Button { Find = 1, Add, Delete, Save, Print, Reset, Calc, Exit };
 
+    // A grid column of the lines: the line column of the DocSpec it shows (its type, label,
+    // places and kind come from there), and what only the screen needs. A column the DocSpec
+    // does not declare is the form's own (序号): shown, never stored, addressed by its name.
     struct LineColumn {
         enum class Editor { None, Combo, ComboStaying, Text, Date };
-        QString header;   // grid title; centred
+        QString column;   // the DocSpec line column, or the name of a cell of the form's own
         int width = 1000; // twips
-        QString column;   // the DocSpec line column it is stored in; empty: not stored
         Editor editor = Editor::None;
         QString editorName;      // "CmbIn(0)", "TxtIn(2)"
         bool nullAsZero = false; // a stored NULL shows as "0"
+        QString caption{};       // the grid title (centred) where it differs from the declared label
         QString nullText{};      // a stored NULL or empty text shows as this ("无"); empty: as it is
     };
 
@@ -61,7 +64,7 @@ public:
         // A cell or header field the column needs filled before it. Unmet: the message; a
         // refusing need keeps the editor shut, another only skips the proposal.
         struct Need {
-            QList<int> columns{};
+            QStringList columns{};
             QString field{}; // a header field's objectName
             QString message{};
             bool refuses = true;
@@ -82,7 +85,7 @@ public:
         const DocSpec* docSpec = nullptr;
         QList<LineColumn> lineColumns;
         int lineRows = 50;
-        int keyColumn = 0;          // the line cell that puts a line in use
+        QString keyColumn;          // the line cell that puts a line in use; empty: the first
         bool keepLineCount = false; // 删除行 appends an empty line for the one it removed
         QList<ListColumn> list;     // MSF's columns, each with its caption and width
         int listNoColumn = 1;       // the MSF column holding the document number
@@ -105,7 +108,7 @@ public:
         // No two lines of the same material: the cells of these columns, trimmed, are its key,
         // compared cell by cell; a repeated key is refused with "材料‘key’重复,请检查!" (the cells
         // joined). Empty: no such check.
-        QList<int> uniqueColumns;
+        QStringList uniqueColumns;
         // Where the picker's values go: the line column (by its stored column) of each value.
         struct PickedColumn {
             QString column;
@@ -184,25 +187,36 @@ protected:
     QWidget* headerField(const QString& column) const;
     QString headerText(const QString& column) const;
     void setHeaderText(const QString& column, const QString& text);
+    // A header field's label as the DocSpec declares it, with the form's "：" after it when asked.
+    QString declaredLabel(const QString& column, bool colon = false) const;
+    // Where a line column stands in the grid; -1 when the form has no such column.
+    int lineCol(const QString& column) const;
+    // The line column at a grid position; empty past the columns.
+    QString lineColumnAt(int col) const;
+    bool hasLineColumn(const QString& column) const { return lineCol(column) >= 0; }
+    // The overlay editor of a line column; nullptr when it has none.
+    QWidget* lineEditor(const QString& column) const;
     // A line cell as the grid shows it, and a text written into it as typed (a date column
-    // refuses a text that is no day: false, the cell unchanged).
-    QString cell(int row, int col) const;
-    bool setCell(int row, int col, const QString& text);
+    // refuses a text that is no day: false, the cell unchanged). A column the form does not
+    // have reads empty and takes nothing.
+    QString cell(int row, const QString& column) const;
+    bool setCell(int row, const QString& column, const QString& text);
     // The line cells as their columns hold them: a number or a day, nullopt when the cell is
     // empty (or the column holds none); what a save stores, totals and rules read these.
-    std::optional<Num::Decimal> lineNumber(int row, int col) const;
-    std::optional<QDate> lineDate(int row, int col) const;
-    bool lineEmpty(int row, int col) const;
+    std::optional<Num::Decimal> lineNumber(int row, const QString& column) const;
+    std::optional<QDate> lineDate(int row, const QString& column) const;
+    bool lineEmpty(int row, const QString& column) const;
     // The sum of a number column over the lines in use.
-    Num::Decimal lineTotal(int col) const;
+    Num::Decimal lineTotal(const QString& column) const;
     // A computed cell: the value held exactly and shown (in the pattern's form when one is
     // given); nullopt empties it.
-    void setLineNumber(int row, int col, std::optional<Num::Decimal> value, const QString& pattern = {});
-    LineRules& lineRules(int column) { return m_rules[column]; }
+    void setLineNumber(int row, const QString& column, std::optional<Num::Decimal> value,
+                       const QString& pattern = {});
+    LineRules& lineRules(const QString& column) { return m_rules[lineCol(column)]; }
     // On entering any line cell, before the column's own rules (a form's bookkeeping).
-    std::function<void(int row, int col)> lineEntering;
+    std::function<void(int row, const QString& column)> lineEntering;
     // After any line cell was written and its column computed.
-    std::function<void(int row, int col)> lineWritten;
+    std::function<void(int row, const QString& column)> lineWritten;
     // Reads the line cells back into the grid's colours after rows changed.
     void repaintLines();
 
@@ -228,6 +242,9 @@ protected:
 
 private:
     void buildFrame();
+    // The line column whose cell puts a line in use, and its place.
+    QString keyColumn() const { return m_setup.keyColumn.isEmpty() ? lineColumnAt(0) : m_setup.keyColumn; }
+    int keyCol() const { return lineCol(keyColumn()); }
     void wireLineRules();
     bool needsMet(int row, int col, bool opening, bool* propose);
     bool checkDeclared();

@@ -183,7 +183,7 @@ QVariantMap DocLines::values(int row) const {
         if (!c) c = &none;
         switch (column.type) {
         case FieldType::Number:
-            out.insert(column.column, c->filled ? c->number.toDouble() : 0.0);
+            out.insert(column.column, (c->filled ? c->number : Num::Decimal()).toVariant());
             break;
         case FieldType::Date:
             out.insert(column.column, c->bad ? c->text : c->filled ? DateUtil::shortDate(c->day) : QString());

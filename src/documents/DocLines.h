@@ -64,7 +64,7 @@ public:
     // as it stands); 0 when there is none.
     int rowWithBadDate(int first, int last) const;
 
-    // The row as the store takes it, by column: numbers as doubles (0 when empty), days
+    // The row as the store takes it, by column: numbers as exact decimals (0 when empty), days
     // "yyyy-MM-dd" (empty text when empty), texts trimmed.
     QVariantMap values(int row) const;
 

@@ -55,10 +55,12 @@ private:
     void buildHeader();
     void wireLines();
     void materialEdited(int row);
+    // The line column of the quantity issued: the stock policy's.
+    const QString& quantity() const { return m_variant.docSpec->stock.quantity; }
     // The unit and the average price of the line's material, once its 品名 and 规格 are known.
     void proposeFromStock(int row);
     // Proposes a value into an empty cell, or over one the line's former material left.
-    bool mayPropose(int row, int col);
+    bool mayPropose(int row, const QString& column);
     // 数量 × 单价 to the cent's hundredth; nullopt while either is empty.
     std::optional<Num::Decimal> amountOf(int row) const;
     void recomputeAmount(int row);
@@ -70,5 +72,5 @@ private:
     SiteFields* m_siteFields = nullptr;
     // The material each line's values belong to, and the cells its change has made stale.
     QHash<int, QString> m_material;
-    QHash<int, QSet<int>> m_stale;
+    QHash<int, QSet<QString>> m_stale;
 };

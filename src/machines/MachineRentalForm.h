@@ -12,8 +12,6 @@ class QLineEdit;
 class MachineRentalForm : public DocEntryForm {
     Q_OBJECT
 public:
-    enum Col { Name, Grade, Unit, Quantity, Pricing, Price, PricedQuantity, Start, End, Amount };
-
     explicit MachineRentalForm(QWidget* parent = nullptr);
 
 protected:

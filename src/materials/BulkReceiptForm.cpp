@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace RC = Col::BulkReceipt;
+
 namespace {
 
 const QString kUnpaid = QStringLiteral("未付");
@@ -40,17 +42,17 @@ DocEntryForm::Setup receiptSetup() {
     s.name = QStringLiteral("建材入库登记");
     s.caption = QStringLiteral("大材入库登记");
     s.docSpec = &BulkReceiptStore::docSpec();
-    namespace C = Col::BulkReceipt;
-    s.lineColumns = {{QStringLiteral("品名"), 1600, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
-                     {QStringLiteral("规格"), 1400, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
-                     {QStringLiteral("车数"), 800, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
-                     {QStringLiteral("车牌号"), 1400, C::plate, E::Combo, QStringLiteral("CmbIn(2)")},
-                     {QStringLiteral("车载量"), 800, C::load, E::Text, QStringLiteral("TxtIn(1)")},
-                     {QStringLiteral("总量"), 1400, C::total, E::Text, QStringLiteral("TxtIn(2)"), true},
-                     {QStringLiteral("单位"), 800, C::unit, E::Combo, QStringLiteral("CmbIn(3)")},
-                     {QStringLiteral("单价(元)"), 1400, C::price, E::Text, QStringLiteral("TxtIn(3)"), true},
-                     {QStringLiteral("金额(元)"), 1600, C::amount, E::Text, QStringLiteral("TxtIn(4)"), true},
-                     {QStringLiteral("二级类别"), 1000, C::subCategory, E::None, QString()}};
+    s.lineColumns = {
+        {RC::name, 1600, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {RC::grade, 1400, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {RC::quantity, 800, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {RC::plate, 1400, E::Combo, QStringLiteral("CmbIn(2)")},
+        {RC::load, 800, E::Text, QStringLiteral("TxtIn(1)")},
+        {RC::total, 1400, E::Text, QStringLiteral("TxtIn(2)"), true},
+        {RC::unit, 800, E::Combo, QStringLiteral("CmbIn(3)")},
+        {RC::price, 1400, E::Text, QStringLiteral("TxtIn(3)"), true, QStringLiteral("单价(元)")},
+        {RC::amount, 1600, E::Text, QStringLiteral("TxtIn(4)"), true, QStringLiteral("金额(元)")},
+        {RC::subCategory, 1000, E::None, QString()}};
     s.list = {{QStringLiteral("^序号"), 1000},       {QStringLiteral("^入库单号"), 1800},
               {QStringLiteral("^供应商名称"), 2500}, {QStringLiteral("^入库日期"), 2000},
               {QStringLiteral("^付款标志"), 1000},   {QStringLiteral("^工地名称"), 1800},
@@ -65,11 +67,11 @@ DocEntryForm::Setup receiptSetup() {
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
     using V = MaterialValue;
-    s.pickedColumns = {{C::name, V::Name},
-                       {C::grade, V::Grade},
-                       {C::unit, V::Unit},
-                       {C::subCategory, V::SubCategory},
-                       {C::price, V::Price}};
+    s.pickedColumns = {{RC::name, V::Name},
+                       {RC::grade, V::Grade},
+                       {RC::unit, V::Unit},
+                       {RC::subCategory, V::SubCategory},
+                       {RC::price, V::Price}};
     return s;
 }
 
@@ -82,7 +84,7 @@ BulkReceiptForm::Variant BulkReceiptForm::receiptVariant() {
 BulkReceiptForm::BulkReceiptForm(QWidget* parent) : BulkReceiptForm(receiptVariant(), parent) {}
 
 BulkReceiptForm::BulkReceiptForm(const Variant& variant, QWidget* parent)
-    : DocEntryForm(variant.setup, parent), m_variant(variant), m_col(variant.lines) {
+    : DocEntryForm(variant.setup, parent), m_variant(variant) {
     buildHeader();
     wireLines();
     InputFilters::focusColourAll(this);
@@ -97,34 +99,34 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
     // receipt is filled: the plan first in plan mode (it brings the site and the lines), then
     // where from and who, then the payment; the remark and the maker last.
     QList<HeaderField> f = {
-        {.column = Col::BulkReceipt::supplier,
+        {.column = RC::supplier,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::Combo,
-         .label = label(QStringLiteral("供应商名称")),
+         .label = label(declaredLabel(RC::supplier)),
          .row = 1,
          .col = 2,
          .required = QStringLiteral("供应商名称不能为空！"),
          .button = QStringLiteral("CmdGys"),
          .choose = [mode = m_variant.supplierChooser](QWidget* w) { GeneralChooser::pickInto(mode, w); },
          .locked = true}, // only the supplier chooser and a load write it
-        {.column = Col::BulkReceipt::paidFlag,
+        {.column = RC::paidFlag,
          .name = QStringLiteral("Cmb(2)"),
          .kind = K::List,
-         .label = label(QStringLiteral("付款标志")),
+         .label = label(declaredLabel(RC::paidFlag)),
          .row = 2,
          .col = 0,
          .required = QStringLiteral("付款标志不能为空！"),
          .items = {kUnpaid, kPaid}},
-        {.column = Col::BulkReceipt::payment,
+        {.column = RC::payment,
          .name = QStringLiteral("CmbFkFs"),
          .kind = K::List,
-         .label = label(QStringLiteral("付款方式")),
+         .label = label(declaredLabel(RC::payment)),
          .row = 2,
          .col = 2,
          .required = QStringLiteral("付款方式不能为空！"),
          .requiredIf = [this] { return m_paidFlag->currentText().trimmed() == kPaid; },
          .items = {kCash, QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("网银")}},
-        {.column = Col::BulkReceipt::buyer,
+        {.column = RC::buyer,
          .name = QStringLiteral("Cmb(3)"),
          .kind = K::Combo,
          .label = label(QStringLiteral("采购经办人")),
@@ -132,51 +134,51 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .required = QStringLiteral("采购经办人不能为空！"),
          .fill = [] { return ListStore::staff(); }},
-        {.column = Col::BulkReceipt::date,
+        {.column = RC::date,
          .name = QStringLiteral("Txt(1)"),
          .kind = K::Date,
-         .label = label(QStringLiteral("入库日期：")),
+         .label = label(declaredLabel(RC::date, true)),
          .row = 0,
          .col = 2,
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = Col::BulkReceipt::no,
+        {.column = RC::no,
          .name = QStringLiteral("Txt(0)"),
          .label = label(m_variant.numberLabel),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = Col::BulkReceipt::planNo,
+        {.column = RC::planNo,
          .name = QStringLiteral("CmbJH"),
          .kind = K::Combo,
          .label = QStringLiteral("采购计划编号："),
          .row = 0,
          .col = 4,
          .labelName = QStringLiteral("LabJh")},
-        {.column = Col::BulkReceipt::site,
+        {.column = RC::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
-         .label = label(QStringLiteral("工地名称")),
+         .label = label(declaredLabel(RC::site)),
          .row = 1,
          .col = 0,
          .button = QStringLiteral("cmdgd"),
          .choose = [caption = m_variant.siteCaption](
                        QWidget* w) { GeneralChooser::pickInto(ChooserMode::Site, w, {.caption = caption}); },
          .fill = [] { return std::optional(SiteLists::sites()); }},
-        {.column = Col::BulkReceipt::bank,
+        {.column = RC::bank,
          .name = QStringLiteral("TxtBank"),
-         .label = label(QStringLiteral("银行：")),
+         .label = label(declaredLabel(RC::bank, true)),
          .row = 2,
          .col = 4,
          .button = QStringLiteral("CmdFind"),
          .choose = [this](QWidget*) { GeneralChooser::pickBankInto(m_bank, m_bankNo); }},
-        {.column = Col::BulkReceipt::account,
+        {.column = RC::account,
          .name = QStringLiteral("TxtBankNo"),
-         .label = label(QStringLiteral("银行帐号")),
+         .label = label(declaredLabel(RC::account)),
          .row = 3,
          .col = 0},
-        {.column = Col::BulkReceipt::originalNo,
+        {.column = RC::originalNo,
          .name = QStringLiteral("Txt(5)"),
          .label = label(QStringLiteral("原始单号：")),
          .row = 3,
@@ -187,15 +189,15 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
          .col = 4,
          .entered = [this] { recomputeTotal(); }},
         // Row kExtraRow is left to a form of this pattern that has more to say (the direct delivery).
-        {.column = Col::BulkReceipt::remark,
+        {.column = RC::remark,
          .name = QStringLiteral("Txt(3)"),
-         .label = label(QStringLiteral("备注：")),
+         .label = label(declaredLabel(RC::remark, true)),
          .row = kExtraRow + 1,
          .col = 0,
          .span = 3},
-        {.column = Col::BulkReceipt::maker,
+        {.column = RC::maker,
          .name = QStringLiteral("Txt(4)"),
-         .label = label(QStringLiteral("制单人")),
+         .label = label(declaredLabel(RC::maker)),
          .row = kExtraRow + 1,
          .col = 4,
          .role = R::Maker},
@@ -206,13 +208,13 @@ QList<HeaderField> BulkReceiptForm::headerFields() {
 
 void BulkReceiptForm::buildHeader() {
     addHeaderFields(headerFields());
-    m_number = fields().lineOf(Col::BulkReceipt::no);
-    m_date = fields().lineOf(Col::BulkReceipt::date);
+    m_number = fields().lineOf(RC::no);
+    m_date = fields().lineOf(RC::date);
     m_total = headerLine(QStringLiteral("Txt(2)")); // shown only
-    m_maker = fields().lineOf(Col::BulkReceipt::maker);
-    m_site = fields().comboOf(Col::BulkReceipt::site);
-    m_supplier = fields().comboOf(Col::BulkReceipt::supplier);
-    m_paidFlag = fields().comboOf(Col::BulkReceipt::paidFlag);
+    m_maker = fields().lineOf(RC::maker);
+    m_site = fields().comboOf(RC::site);
+    m_supplier = fields().comboOf(RC::supplier);
+    m_paidFlag = fields().comboOf(RC::paidFlag);
     m_payMethod = headerCombo(QStringLiteral("CmbFkFs"));
     m_bank = headerLine(QStringLiteral("TxtBank"));
     m_bankNo = headerLine(QStringLiteral("TxtBankNo"));
@@ -252,21 +254,20 @@ void BulkReceiptForm::buildHeader() {
 }
 
 void BulkReceiptForm::wireLines() {
-    FlexGridEditors* ed = editors();
-    for (int c : {m_col.trucks, m_col.load, m_col.qty, m_col.price, m_col.amount})
-        if (c >= 0)
-            InputFilters::NumKeyOnly(ed->editorFor(c), InputFilters::Sign::Allowed,
-                                     InputFilters::Message::Plain);
+    for (const QString& c :
+         {m_variant.trucks, QString(RC::load), m_variant.quantity, QString(RC::price), QString(RC::amount)})
+        if (QWidget* e = c.isEmpty() ? nullptr : lineEditor(c))
+            InputFilters::NumKeyOnly(e, InputFilters::Sign::Allowed, InputFilters::Message::Plain);
 
     using Need = LineRules::Need;
     const Need paidFlag{.field = QStringLiteral("Cmb(2)"),
                         .message = QStringLiteral("请选择付款标志！"),
                         .beforeOpening = true};
-    for (int c = 0; c < int(m_variant.setup.lineColumns.size()); ++c) {
-        lineRules(c).needs << paidFlag;
-        if (c != m_col.name)
-            lineRules(c).needs << Need{
-                .columns = {m_col.name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
+    for (const LineColumn& lc : m_variant.setup.lineColumns) {
+        lineRules(lc.column).needs << paidFlag;
+        if (lc.column != RC::name)
+            lineRules(lc.column).needs << Need{
+                .columns = {RC::name}, .message = QStringLiteral("请选择品名！"), .beforeOpening = true};
     }
     auto required = [](const QString& message) {
         return [message](int, QString& text) {
@@ -276,7 +277,7 @@ void BulkReceiptForm::wireLines() {
         };
     };
 
-    LineRules& name = lineRules(m_col.name);
+    LineRules& name = lineRules(RC::name);
     name.list = [this](int, QComboBox* box) {
         if (m_planMode)
             FillCombo(box, PlanReceiving::productNames(m_plan->currentText().trimmed()));
@@ -284,45 +285,45 @@ void BulkReceiptForm::wireLines() {
             FillCombo(box, ListStore::productNames(m_variant.category));
     };
     name.computes = [this](int row) {
-        if (!lineEmpty(row, m_col.name)) return;
+        if (!lineEmpty(row, RC::name)) return;
         // Everything of the line but its class goes with its name.
-        for (int c = 0; c < int(m_variant.setup.lineColumns.size()); ++c)
-            if (c != m_col.name && c != m_col.subCategory) setCell(row, c, QString());
+        for (const LineColumn& lc : m_variant.setup.lineColumns)
+            if (lc.column != RC::name && lc.column != RC::subCategory) setCell(row, lc.column, QString());
         m_material.remove(row);
     };
 
-    LineRules& grade = lineRules(m_col.grade);
-    grade.needs << Need{.columns = {m_col.name}, .message = QStringLiteral("请选择品名")};
+    LineRules& grade = lineRules(RC::grade);
+    grade.needs << Need{.columns = {RC::name}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        if (lineEmpty(row, m_col.name))
+        if (lineEmpty(row, RC::name))
             box->clear();
         else if (m_planMode)
-            FillCombo(
-                box, PlanReceiving::grades(m_plan->currentText().trimmed(), cell(row, m_col.name).trimmed()));
+            FillCombo(box,
+                      PlanReceiving::grades(m_plan->currentText().trimmed(), cell(row, RC::name).trimmed()));
         else
-            FillCombo(box, ListStore::grades(cell(row, m_col.name).trimmed()));
+            FillCombo(box, ListStore::grades(cell(row, RC::name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { completeLine(row); };
     grade.computes = [this](int row) {
         // A typed 规格 that the catalogue knows completes the line as a chosen one does.
-        const QString name = cell(row, m_col.name).trimmed(), grade = cell(row, m_col.grade).trimmed();
-        if (m_material.value(row) == materialKey(row) && !lineEmpty(row, m_col.unit)) return;
+        const QString name = cell(row, RC::name).trimmed(), grade = cell(row, RC::grade).trimmed();
+        if (m_material.value(row) == materialKey(row) && !lineEmpty(row, RC::unit)) return;
         if (!BulkReceiptStore::units(name, grade).isEmpty()) {
             completeLine(row);
-        } else if (m_variant.lastPrice && lineEmpty(row, m_col.price)) {
+        } else if (m_variant.lastPrice && lineEmpty(row, RC::price)) {
             // Nothing the catalogue or the supplier knows: the price it was last received at.
             if (const auto p = BulkReceiptStore::lastPrice(m_variant.setup.docSpec->table, name, grade,
-                                                           headerText(Col::BulkReceipt::date))) {
-                setLineNumber(row, m_col.price, *p);
+                                                           headerText(RC::date))) {
+                setLineNumber(row, RC::price, *p);
                 recomputeAmount(row);
             }
         }
     };
 
     // The unit list is the one the last 规格 chosen left.
-    if (m_col.trucks >= 0) wireTrucks();
+    if (!m_variant.trucks.isEmpty()) wireTrucks();
 
-    LineRules& qty = lineRules(m_col.qty);
+    LineRules& qty = lineRules(m_variant.quantity);
     qty.accepts = [this, empty = required(m_variant.emptyQuantity)](int row, QString& text) {
         if (!m_variant.zeroQuantity.isEmpty() && Num::Decimal::parse(text).isZero()) {
             Prompt::message(m_variant.zeroQuantity);
@@ -332,19 +333,19 @@ void BulkReceiptForm::wireLines() {
     };
     qty.computes = [this](int row) { recomputeAmount(row); };
 
-    LineRules& price = lineRules(m_col.price);
+    LineRules& price = lineRules(RC::price);
     price.needs << Need{
         .field = QStringLiteral("Cmb(1)"), .message = QStringLiteral("请选择供应商！"), .refuses = false};
     price.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
         // The price a line holds stays; one of the material the line had before is replaced.
         if (!box ||
-            (!lineEmpty(row, m_col.price) && m_material.value(row, materialKey(row)) == materialKey(row)))
+            (!lineEmpty(row, RC::price) && m_material.value(row, materialKey(row)) == materialKey(row)))
             return;
-        setLineNumber(row, m_col.price,
-                      BulkReceiptStore::linePrice(m_supplier->currentText(), cell(row, m_col.name).trimmed(),
-                                                  cell(row, m_col.grade).trimmed()));
-        box->setText(cell(row, m_col.price));
+        setLineNumber(row, RC::price,
+                      BulkReceiptStore::linePrice(m_supplier->currentText(), cell(row, RC::name).trimmed(),
+                                                  cell(row, RC::grade).trimmed()));
+        box->setText(cell(row, RC::price));
         m_material.insert(row, materialKey(row));
         recomputeAmount(row);
     };
@@ -354,72 +355,72 @@ void BulkReceiptForm::wireLines() {
     };
     price.computes = [this](int row) { recomputeAmount(row); };
 
-    lineRules(m_col.amount).accepts = required(QStringLiteral("金额不能为空！"));
+    lineRules(RC::amount).accepts = required(QStringLiteral("金额不能为空！"));
 
-    lineEntering = [this](int row, int col) {
-        if ((col == m_col.name || col == m_col.grade) && !m_material.contains(row))
+    lineEntering = [this](int row, const QString& column) {
+        if ((column == RC::name || column == RC::grade) && !m_material.contains(row))
             m_material.insert(row, materialKey(row));
     };
-    lineWritten = [this](int, int) { recomputeTotal(); };
+    lineWritten = [this](int, const QString&) { recomputeTotal(); };
 }
 
 void BulkReceiptForm::wireTrucks() {
-    lineRules(m_col.plate).list = [this](int, QComboBox* box) {
+    lineRules(RC::plate).list = [this](int, QComboBox* box) {
         box->clear();
         box->addItems(BulkReceiptStore::supplierPlates(m_supplier->currentText()));
     };
     auto truckload = [this](int row) {
-        const auto trucks = lineNumber(row, m_col.trucks), load = lineNumber(row, m_col.load);
+        const auto trucks = lineNumber(row, m_variant.trucks), load = lineNumber(row, RC::load);
         if (!trucks || !load || trucks->isZero() || load->isZero()) return;
-        setLineNumber(row, m_col.qty, trucks->times(*load));
+        setLineNumber(row, m_variant.quantity, trucks->times(*load));
         recomputeAmount(row);
     };
-    lineRules(m_col.trucks).computes = truckload;
-    LineRules& load = lineRules(m_col.load);
+    lineRules(m_variant.trucks).computes = truckload;
+    LineRules& load = lineRules(RC::load);
     load.computes = truckload;
     load.proposes = [this](int row, QWidget* editor) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || !lineEmpty(row, m_col.load) || lineEmpty(row, m_col.plate)) return;
-        if (const auto l = BulkReceiptStore::truckLoad(cell(row, m_col.plate)))
+        if (!box || !lineEmpty(row, RC::load) || lineEmpty(row, RC::plate)) return;
+        if (const auto l = BulkReceiptStore::truckLoad(cell(row, RC::plate)))
             box->setText(l->text());
-        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, m_col.plate)))
+        else if (!m_variant.unknownTruck.isEmpty() && !BulkReceiptStore::truckKnown(cell(row, RC::plate)))
             Prompt::message(m_variant.unknownTruck);
     };
 }
 
 QString BulkReceiptForm::materialKey(int row) const {
-    return cell(row, m_col.name).trimmed() + QChar(0x1f) + cell(row, m_col.grade).trimmed();
+    return cell(row, RC::name).trimmed() + QChar(0x1f) + cell(row, RC::grade).trimmed();
 }
 
 void BulkReceiptForm::completeLine(int row) {
-    const QString name = cell(row, m_col.name).trimmed(), grade = cell(row, m_col.grade).trimmed();
+    const QString name = cell(row, RC::name).trimmed(), grade = cell(row, RC::grade).trimmed();
     if (name.isEmpty() || grade.isEmpty()) return;
     const bool changed = m_material.value(row) != materialKey(row);
-    auto propose = [&](int col, const QString& value) {
-        if (changed || cell(row, col).trimmed().isEmpty()) setCell(row, col, value);
+    auto propose = [&](const QString& column, const QString& value) {
+        if (changed || cell(row, column).trimmed().isEmpty()) setCell(row, column, value);
     };
     const QStringList units = BulkReceiptStore::units(name, grade);
-    if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(m_col.unit))) {
+    if (auto* unitBox = qobject_cast<QComboBox*>(lineEditor(RC::unit))) {
         unitBox->clear();
         unitBox->addItems(units);
     }
-    propose(m_col.unit, units.value(0));
-    propose(m_col.subCategory, BulkReceiptStore::subCategory(name, grade));
-    if (changed || lineEmpty(row, m_col.price))
-        setLineNumber(row, m_col.price, BulkReceiptStore::linePrice(m_supplier->currentText(), name, grade));
+    propose(RC::unit, units.value(0));
+    propose(RC::subCategory, BulkReceiptStore::subCategory(name, grade));
+    if (changed || lineEmpty(row, RC::price))
+        setLineNumber(row, RC::price, BulkReceiptStore::linePrice(m_supplier->currentText(), name, grade));
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
     recomputeTotal();
 }
 
 void BulkReceiptForm::recomputeAmount(int row) {
-    const auto qty = lineNumber(row, m_col.qty), price = lineNumber(row, m_col.price);
-    if (qty && price) setLineNumber(row, m_col.amount, qty->times(*price, Num::Decimal::kMoney));
+    const auto qty = lineNumber(row, m_variant.quantity), price = lineNumber(row, RC::price);
+    if (qty && price) setLineNumber(row, RC::amount, qty->times(*price, Num::Decimal::kMoney));
 }
 
 void BulkReceiptForm::recomputeTotal() {
     // The total is the lines' amounts to the cent, shown with both places.
-    const Num::Decimal total = lineTotal(m_col.amount);
+    const Num::Decimal total = lineTotal(RC::amount);
     m_total->setText(Num::moneyText(total));
 }
 
@@ -507,7 +508,7 @@ bool BulkReceiptForm::confirmSave(const DocRecord& doc) {
     // A saved receipt keeps the plan it was saved with; one saved outside plan mode has none, and
     // its plan box is closed, so it is saved again as it stands.
     if (planNo.isEmpty() && !isNewDocument()) return true;
-    const QString& qtyColumn = m_variant.setup.docSpec->stock.quantity;
+    const QString& qtyColumn = m_variant.quantity;
     const PlanFit fit =
         PlanReceiving::fit(planNo, m_variant.plans, doc.lines, qtyColumn, m_variant.setup.docSpec->table,
                            isNewDocument() ? QString() : doc.no);
@@ -564,13 +565,13 @@ void BulkReceiptForm::startFromPlan() {
     for (int i = 0; i < open->size() && i < rows; ++i) {
         const PlanLine& l = open->at(i);
         const int r = i + 1;
-        setCell(r, m_col.name, l.name);
-        setCell(r, m_col.grade, l.grade);
-        setLineNumber(r, m_col.qty, l.remaining(), m_variant.planQuantityFormat);
-        setCell(r, m_col.unit, l.unit.trimmed().isEmpty() ? m_variant.planNoUnit : l.unit);
-        setLineNumber(r, m_col.price, l.price);
+        setCell(r, RC::name, l.name);
+        setCell(r, RC::grade, l.grade);
+        setLineNumber(r, m_variant.quantity, l.remaining(), m_variant.planQuantityFormat);
+        setCell(r, RC::unit, l.unit.trimmed().isEmpty() ? m_variant.planNoUnit : l.unit);
+        setLineNumber(r, RC::price, l.price);
         recomputeAmount(r);
-        setCell(r, m_col.subCategory, l.subCategory);
+        setCell(r, RC::subCategory, l.subCategory);
     }
     linesReplaced();
     if (open->isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/materials/PlanReceiving.h"
 #include "dialogs/GeneralChooser.h"
 #include "dialogs/MaterialPicker.h"
@@ -28,13 +29,6 @@ public:
     // A plan chosen in the plan box: a new receipt with the plan's open lines.
     void startFromPlan();
 
-    // Where a line's figures stand in the grid; -1: the form has no such column (a sundry
-    // receipt carries no trucks, its 数量 is the quantity).
-    struct LineLayout {
-        int name = 0, grade = 1, trucks = 2, plate = 3, load = 4, qty = 5, unit = 6, price = 7, amount = 8,
-            subCategory = 9;
-    };
-
     // What a form of the receipt's pattern (the purchase side of a delivery: supplier,
     // payment, plan, trucks and prices on the lines) has of its own; 大材直进直出管理 and
     // 零星材料入库管理 are two.
@@ -47,7 +41,11 @@ public:
         QString unknownTruck; // told when the 车载量 editor finds no vehicle of the plate; empty: nothing
         QHash<QString, QString> labels; // a header label of the receipt as this form words it
         std::function<void(QList<HeaderField>&)> adjustFields; // the form's own header fields
-        LineLayout lines{};
+        // The line columns of the quantity received and of the trucks (empty: the lines carry no
+        // trucks, as a sundry receipt's, whose 数量 is the quantity). The other columns are named
+        // as the receipt's; a form without one (车牌号, 车载量) does not declare it.
+        QString quantity = Col::BulkReceipt::total;
+        QString trucks = Col::BulkReceipt::quantity;
         QString category = QStringLiteral("大材"); // the 品名 list's 类别
         PlanCounting plans = PlanCounting::bulk();
         ChooserMode supplierChooser = ChooserMode::BulkSupplier;
@@ -109,7 +107,6 @@ private:
     QToolButton* m_bankButton = nullptr; // CmdFind
     QPushButton* m_pickButton = nullptr; // CmdPl
     Variant m_variant;
-    LineLayout m_col; // the variant's line layout
     bool m_planMode = false;
     // The material each line's proposals were made for: a proposal replaces a value only
     // when the line's material changed since.

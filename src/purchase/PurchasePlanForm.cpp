@@ -8,6 +8,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/documents/ListStore.h"
 #include "core/documents/MaterialLookupStore.h"
@@ -28,7 +29,11 @@
 
 namespace {
 
-using C = PurchasePlanForm::Col;
+namespace PL = Col::Plan;
+
+// The line columns a line's material and figures fill, in the grid's order (序号 is counted).
+const QList<QString> kPlanFilled = {PL::material, PL::grade,  PL::unit,       PL::quantity,
+                                    PL::price,    PL::amount, PL::subCategory};
 
 DocEntryForm::Setup planSetup() {
     using E = DocEntryForm::LineColumn::Editor;
@@ -38,18 +43,16 @@ DocEntryForm::Setup planSetup() {
     s.heading = QStringLiteral("采购计划");
     s.docSpec = &PlanStore::docSpec();
     s.lineColumns = {
-        {QStringLiteral("序号"), 800, QStringLiteral("序号"), E::None, QString()},
-        {QStringLiteral("品名"), 2500, QStringLiteral("品名"), E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 1800, QStringLiteral("规格"), E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 900, QStringLiteral("单位"), E::ComboStaying, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("计划数量"), 1550, QStringLiteral("数量"), E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("单价(元)"), 1700, QStringLiteral("计划单价"), E::Text, QStringLiteral("TxtIn(1)"),
-         true},
-        {QStringLiteral("金额(元)"), 2200, QStringLiteral("计划金额"), E::Text, QStringLiteral("TxtIn(2)"),
-         true},
-        {QStringLiteral("二级类别"), 1000, QStringLiteral("类别2"), E::None, QString()}};
+        {PL::serial, 800, E::None, QString()},
+        {PL::material, 2500, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {PL::grade, 1800, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {PL::unit, 900, E::ComboStaying, QStringLiteral("CmbIn(2)")},
+        {PL::quantity, 1550, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {PL::price, 1700, E::Text, QStringLiteral("TxtIn(1)"), true, QStringLiteral("单价(元)")},
+        {PL::amount, 2200, E::Text, QStringLiteral("TxtIn(2)"), true, QStringLiteral("金额(元)")},
+        {PL::subCategory, 1000, E::None, QString()}};
     s.lineRows = 49;
-    s.keyColumn = C::Name;
+    s.keyColumn = PL::material;
     s.keepLineCount = true;
     s.list = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^计划编号"), 2000},
               {QStringLiteral("^工地名称"), 2200}, {QStringLiteral("^计划名称"), 2200},
@@ -62,14 +65,19 @@ DocEntryForm::Setup planSetup() {
     s.deleteTitle = QStringLiteral("警告");
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
-    s.uniqueColumns = {C::Name, C::Grade};
+    s.uniqueColumns = {PL::material, PL::grade};
     using V = MaterialValue;
-    s.pickedColumns = {{QStringLiteral("类别2"), V::SubCategory},
-                       {QStringLiteral("品名"), V::Name},
-                       {QStringLiteral("规格"), V::Grade},
-                       {QStringLiteral("单位"), V::Unit},
-                       {QStringLiteral("计划单价"), V::Price}};
+    s.pickedColumns = {{PL::subCategory, V::SubCategory},
+                       {PL::material, V::Name},
+                       {PL::grade, V::Grade},
+                       {PL::unit, V::Unit},
+                       {PL::price, V::Price}};
     return s;
+}
+
+// A header field's label: the declared one, with the form's "：".
+QString planLabel(const QString& column) {
+    return PlanStore::docSpec().label(column) + QStringLiteral("：");
 }
 
 QList<HeaderField> planFields() {
@@ -77,51 +85,51 @@ QList<HeaderField> planFields() {
     using R = HeaderField::Role;
     // In the order a save checks them.
     return {
-        {.column = QStringLiteral("工地名称"),
+        {.column = PL::site,
          .name = QStringLiteral("Cmb(0)"),
          .kind = K::Combo,
-         .label = QStringLiteral("工地(项目)名称："),
+         .label = planLabel(PL::site),
          .row = 0,
          .col = 4,
          .required = QStringLiteral("项目或工地名称不能为空！"),
          .fill = [] { return std::optional(SiteLists::sites()); }},
-        {.column = QStringLiteral("物资类别"),
+        {.column = PL::category,
          .name = QStringLiteral("Cmb(1)"),
          .kind = K::List,
-         .label = QStringLiteral("采购材料类别："),
+         .label = planLabel(PL::category),
          .row = 1,
          .col = 2,
          .required = QStringLiteral("采购物资类别不能为空！"),
          .items = {PlanStore::kClassBulk, PlanStore::kClassSundry, PlanStore::kClassMachines}},
-        {.column = QStringLiteral("日期"),
+        {.column = PL::date,
          .name = QStringLiteral("Txt(2)"),
          .kind = K::Date,
-         .label = QStringLiteral("计划日期："),
+         .label = planLabel(PL::date),
          .row = 0,
          .col = 2,
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("Command1(0)"),
          .role = R::Date},
-        {.column = QStringLiteral("编号"),
+        {.column = PL::no,
          .name = QStringLiteral("Txt(0)"),
-         .label = QStringLiteral("计划单号："),
+         .label = planLabel(PL::no),
          .row = 0,
          .col = 0,
          .role = R::Number},
-        {.column = QStringLiteral("计划名称"),
+        {.column = PL::name,
          .name = QStringLiteral("Txt(1)"),
-         .label = QStringLiteral("计划名称："),
+         .label = planLabel(PL::name),
          .row = 1,
          .col = 0},
-        {.column = QStringLiteral("计划人"),
+        {.column = PL::planner,
          .name = QStringLiteral("Txt(3)"),
-         .label = QStringLiteral("计划人："),
+         .label = planLabel(PL::planner),
          .row = 1,
          .col = 4,
          .role = R::Maker},
-        {.column = QStringLiteral("备注"),
+        {.column = PL::note,
          .name = QStringLiteral("Txt(4)"),
-         .label = QStringLiteral("备注："),
+         .label = planLabel(PL::note),
          .row = 2,
          .col = 0,
          .span = 5},
@@ -142,7 +150,7 @@ void PurchasePlanForm::buildHeader() {
     // Entering any header field closes an open line editor.
     for (const HeaderField& f : fields().fields())
         fields().widgetOf(f)->installEventFilter(this);
-    m_class = fields().comboOf(QStringLiteral("物资类别"));
+    m_class = fields().comboOf(PL::category);
     m_import =
         FormParts::fieldButton(QStringLiteral("CmdInport"), QStringLiteral("EXCEL数据导入"), headerPanel());
     m_pick = FormParts::fieldButton(QStringLiteral("cmdLoad"), QStringLiteral("批量选取"), headerPanel());
@@ -166,74 +174,74 @@ QString PurchasePlanForm::category() const {
 }
 
 void PurchasePlanForm::wireLines() {
-    for (int c : {C::Qty, C::Price, C::Amount})
-        InputFilters::NumKeyOnly(editors()->editorFor(c), InputFilters::Sign::Refused,
-                                 InputFilters::Message::Plain);
+    for (const ColumnName& c : {PL::quantity, PL::price, PL::amount})
+        InputFilters::NumKeyOnly(lineEditor(c), InputFilters::Sign::Refused, InputFilters::Message::Plain);
     using Need = LineRules::Need;
-    for (int c = C::No; c < C::ColCount; ++c) {
+    for (const QString& c : QList<QString>{PL::serial} + kPlanFilled) {
         lineRules(c).needs << Need{.field = QStringLiteral("Cmb(1)"),
                                    .message = QStringLiteral("请选择材料类别！"),
                                    .beforeOpening = true};
-        if (c != C::Name)
-            lineRules(c).needs << Need{
-                .columns = {C::Name}, .message = QStringLiteral("请选择材料名称！"), .beforeOpening = true};
+        if (c != PL::material)
+            lineRules(c).needs << Need{.columns = {PL::material},
+                                       .message = QStringLiteral("请选择材料名称！"),
+                                       .beforeOpening = true};
     }
 
-    LineRules& name = lineRules(C::Name);
+    LineRules& name = lineRules(PL::material);
     name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNamesByName(category())); };
     name.computes = [this](int row) {
-        if (!lineEmpty(row, C::Name)) return;
-        for (int c = C::Name; c < C::ColCount; ++c)
+        if (!lineEmpty(row, PL::material)) return;
+        for (const QString& c : kPlanFilled)
             setCell(row, c, QString());
         m_material.remove(row);
     };
 
-    LineRules& grade = lineRules(C::Grade);
-    grade.needs << Need{.columns = {C::Name}, .message = QStringLiteral("请选择品名")};
+    LineRules& grade = lineRules(PL::grade);
+    grade.needs << Need{.columns = {PL::material}, .message = QStringLiteral("请选择品名")};
     grade.list = [this](int row, QComboBox* box) {
-        FillCombo(box, ListStore::grades(category(), cell(row, C::Name).trimmed()));
+        FillCombo(box, ListStore::grades(category(), cell(row, PL::material).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { proposeUnitAndPrice(row, true); };
     grade.computes = [this](int row) { proposeUnitAndPrice(row, false); };
 
-    LineRules& qty = lineRules(C::Qty);
+    LineRules& qty = lineRules(PL::quantity);
     qty.accepts = [](int, QString& text) {
         if (!text.trimmed().isEmpty()) return true;
         Prompt::message(QStringLiteral("数量不能为空！"));
         return false;
     };
     qty.computes = [this](int row) { recomputeAmount(row); };
-    lineRules(C::Price).computes = [this](int row) { recomputeAmount(row); };
-    lineRules(C::Amount).proposes = [this](int row, QWidget* editor) {
+    lineRules(PL::price).computes = [this](int row) { recomputeAmount(row); };
+    lineRules(PL::amount).proposes = [this](int row, QWidget* editor) {
         recomputeAmount(row);
-        FieldAccess::setText(editor, cell(row, C::Amount));
+        FieldAccess::setText(editor, cell(row, PL::amount));
     };
 
-    lineEntering = [this](int row, int col) {
-        if ((col == C::Name || col == C::Grade) && !m_material.contains(row))
+    lineEntering = [this](int row, const QString& column) {
+        if ((column == PL::material || column == PL::grade) && !m_material.contains(row))
             m_material.insert(row, materialKey(row));
     };
 }
 
 QString PurchasePlanForm::materialKey(int row) const {
-    return cell(row, C::Name).trimmed() + QChar(0x1f) + cell(row, C::Grade).trimmed();
+    return cell(row, PL::material).trimmed() + QChar(0x1f) + cell(row, PL::grade).trimmed();
 }
 
 void PurchasePlanForm::proposeUnitAndPrice(int row, bool chosen) {
-    const QString name = cell(row, C::Name).trimmed(), grade = cell(row, C::Grade).trimmed();
+    const QString name = cell(row, PL::material).trimmed(), grade = cell(row, PL::grade).trimmed();
     if (name.isEmpty() || grade.isEmpty()) return;
     // Proposals go into empty cells, or over those of the material the line had before.
     const bool changed = m_material.value(row) != materialKey(row);
-    auto propose = [&](int col, const QString& value) {
-        if (changed || cell(row, col).trimmed().isEmpty()) setCell(row, col, value);
+    auto propose = [&](const QString& column, const QString& value) {
+        if (changed || cell(row, column).trimmed().isEmpty()) setCell(row, column, value);
     };
     if (chosen) {
         const QStringList units = BulkReceiptStore::units(name, grade);
-        if (auto* unitBox = qobject_cast<QComboBox*>(editors()->editorFor(C::Unit))) {
+        if (auto* unitBox = qobject_cast<QComboBox*>(lineEditor(PL::unit))) {
             unitBox->clear();
             unitBox->addItems(units);
         }
-        propose(C::Unit, units.value(0));
+        propose(PL::unit, units.value(0));
     }
     std::optional<Num::Decimal> price = MaterialLookup::averagePrice(name, grade);
     if (!price && !chosen) {
@@ -243,23 +251,22 @@ void PurchasePlanForm::proposeUnitAndPrice(int row, bool chosen) {
                               : c == PlanStore::kClassSundry ? QStringLiteral("零星材料入库表")
                                                              : QString();
         if (!table.isEmpty())
-            if (const auto last =
-                    BulkReceiptStore::lastPrice(table, name, grade, line(QStringLiteral("日期"))->text()))
+            if (const auto last = BulkReceiptStore::lastPrice(table, name, grade, line(PL::date)->text()))
                 price = *last;
     }
-    if (price && (changed || lineEmpty(row, C::Price))) setLineNumber(row, C::Price, price);
+    if (price && (changed || lineEmpty(row, PL::price))) setLineNumber(row, PL::price, price);
     m_material.insert(row, materialKey(row));
     recomputeAmount(row);
 }
 
 void PurchasePlanForm::recomputeAmount(int row) {
-    const auto qty = lineNumber(row, C::Qty), price = lineNumber(row, C::Price);
-    if (qty && price) setLineNumber(row, C::Amount, qty->times(*price, Num::Decimal::kMoney));
+    const auto qty = lineNumber(row, PL::quantity), price = lineNumber(row, PL::price);
+    if (qty && price) setLineNumber(row, PL::amount, qty->times(*price, Num::Decimal::kMoney));
 }
 
 void PurchasePlanForm::renumber() {
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        setLineNumber(r, C::No, Num::Decimal::of(double(r)));
+        setLineNumber(r, PL::serial, Num::Decimal::of(double(r)));
 }
 
 void PurchasePlanForm::linesReplaced() {
@@ -268,14 +275,12 @@ void PurchasePlanForm::linesReplaced() {
 }
 
 bool PurchasePlanForm::mayRemoveLine(int row) {
-    const QString name = cell(row, C::Name).trimmed();
+    const QString name = cell(row, PL::material).trimmed();
     // A line of a stored plan stays while a delivery received its material against the plan.
-    if (!m_loaded || isNewDocument() || name.isEmpty() ||
-        !DocStore::mayChange(line(QStringLiteral("计划人"))->text()))
+    if (!m_loaded || isNewDocument() || name.isEmpty() || !DocStore::mayChange(line(PL::planner)->text()))
         return true;
     QString err;
-    const auto named =
-        PlanStore::delivered(line(QStringLiteral("编号"))->text(), name, cell(row, C::Grade), &err);
+    const auto named = PlanStore::delivered(line(PL::no)->text(), name, cell(row, PL::grade), &err);
     if (!named) {
         Prompt::failure(QStringLiteral("删除信息出现错误！"), err);
         return false;
@@ -299,7 +304,7 @@ void PurchasePlanForm::clearExtra() {
 }
 
 bool PurchasePlanForm::checkDocument() {
-    if (QLineEdit* remark = line(QStringLiteral("备注")); remark->text().trimmed().isEmpty())
+    if (QLineEdit* remark = line(PL::note); remark->text().trimmed().isEmpty())
         remark->setText(QStringLiteral("无"));
     return true;
 }
@@ -320,7 +325,7 @@ void PurchasePlanForm::importLines() {
     QList<PlanStore::PlanMaterial> present;
     for (int r = 1; r < g->rows(); ++r) {
         QStringList cells;
-        for (int c = C::Name; c < C::ColCount; ++c)
+        for (const QString& c : kPlanFilled)
             cells << cell(r, c);
         if (!cells.first().trimmed().isEmpty()) present << PlanStore::PlanMaterial{cells.at(0), cells.at(1)};
         rows << cells;
@@ -349,8 +354,8 @@ void PurchasePlanForm::importLines() {
         --used;
     g->setRows(std::max(used, int(g->rows() - 1)) + 1);
     for (int i = 0; i < rows.size() && i + 1 < g->rows(); ++i)
-        for (int c = C::Name; c < C::ColCount; ++c)
-            setCell(i + 1, c, rows.at(i).value(c - C::Name));
+        for (int c = 0; c < kPlanFilled.size(); ++c)
+            setCell(i + 1, kPlanFilled.at(c), rows.at(i).value(c));
     repaintLines();
     linesReplaced();
     Prompt::information(QStringLiteral("数据导入成功！"), MasterDataUi::kAppTitle);

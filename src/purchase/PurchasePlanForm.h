@@ -19,8 +19,6 @@ class PurchasePlanForm : public DocEntryForm {
 public:
     explicit PurchasePlanForm(QWidget* parent = nullptr);
 
-    enum Col { No, Name, Grade, Unit, Qty, Price, Amount, SubCategory, ColCount };
-
     // EXCEL数据导入: the workbook's plan lines into the grid below the lines in use.
     void importLines();
 

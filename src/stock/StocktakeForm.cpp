@@ -19,9 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace ST = Col::Stocktake;
+
 namespace {
 
-enum Line { No, Name, Grade, Unit, Before, Counted };
+// The lines' own count, never stored.
+const QString kCountSerial = QStringLiteral("序号");
 
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
 
@@ -31,16 +34,14 @@ DocEntryForm::Setup stocktakeSetup() {
     s.name = QStringLiteral("库存盘点管理");
     s.caption = QStringLiteral("库存盘点管理");
     s.docSpec = &StocktakeStore::docSpec();
-    namespace C = Col::Stocktake;
-    s.lineColumns = {
-        {QStringLiteral("序号"), 1500, QString(), E::None, QString()},
-        {QStringLiteral("品名"), 2000, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), 2000, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), 1500, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("原数量"), 2000, C::bookQuantity, E::None, QString(), true},
-        {QStringLiteral("盘点后数量"), 2000, C::countedQuantity, E::Text, QStringLiteral("TxtIn"), true}};
+    s.lineColumns = {{kCountSerial, 1500, E::None, QString()},
+                     {ST::name, 2000, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+                     {ST::grade, 2000, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+                     {ST::unit, 1500, E::Combo, QStringLiteral("CmbIn(2)")},
+                     {ST::bookQuantity, 2000, E::None, QString(), true},
+                     {ST::countedQuantity, 2000, E::Text, QStringLiteral("TxtIn"), true}};
     s.lineRows = 599;
-    s.keyColumn = Name;
+    s.keyColumn = ST::name;
     s.list = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^盘点编号"), 1800},
               {QStringLiteral("^材料类别"), 2500}, {QStringLiteral("^盘点日期"), 2000},
               {QStringLiteral("^盘点人"), 1000},   {QStringLiteral("^备注"), 1800},
@@ -53,12 +54,10 @@ DocEntryForm::Setup stocktakeSetup() {
     s.savedOnce = true;
     s.stockFailedTitle = QStringLiteral("Corvane"); // the application's title
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
-    s.uniqueColumns = {Name, Grade};
+    s.uniqueColumns = {ST::name, ST::grade};
     using V = MaterialValue;
-    s.pickedColumns = {{QStringLiteral("品名"), V::Name},
-                       {QStringLiteral("规格"), V::Grade},
-                       {QStringLiteral("单位"), V::Unit},
-                       {QStringLiteral("原数量"), V::Stock}};
+    s.pickedColumns = {
+        {ST::name, V::Name}, {ST::grade, V::Grade}, {ST::unit, V::Unit}, {ST::bookQuantity, V::Stock}};
     return s;
 }
 
@@ -76,33 +75,33 @@ void StocktakeForm::buildHeader() {
     using R = HeaderField::Role;
     // Declared in the order a save checks them.
     addHeaderFields({
-        {.column = Col::Stocktake::category,
+        {.column = ST::category,
          .name = QStringLiteral("CmbPD(0)"),
          .kind = K::List,
-         .label = QStringLiteral("材料类别"),
+         .label = declaredLabel(ST::category),
          .row = 0,
          .col = 4,
          .required = QStringLiteral("材料类别不能为空！"),
          .items = {QStringLiteral("大材"), QStringLiteral("零星材料"), QStringLiteral("租赁材料")}},
-        {.column = Col::Stocktake::counter,
+        {.column = ST::counter,
          .name = QStringLiteral("CmbPD(1)"),
          .kind = K::Combo,
-         .label = QStringLiteral("盘点人"),
+         .label = declaredLabel(ST::counter),
          .row = 1,
          .col = 2,
          .required = QStringLiteral("盘点人不能为空！")},
-        {.column = Col::Stocktake::date,
+        {.column = ST::date,
          .name = QStringLiteral("TxtRq"),
          .kind = K::Date,
-         .label = QStringLiteral("盘点日期"),
+         .label = declaredLabel(ST::date),
          .row = 0,
          .col = 2,
          .required = QStringLiteral("入库日期不能为空！"),
          .button = QStringLiteral("DTP"),
          .role = R::Date},
-        {.column = Col::Stocktake::no,
+        {.column = ST::no,
          .name = QStringLiteral("Txt(0)"),
-         .label = QStringLiteral("盘点编号："),
+         .label = declaredLabel(ST::no, true),
          .row = 0,
          .col = 0,
          .role = R::Number},
@@ -111,15 +110,15 @@ void StocktakeForm::buildHeader() {
          .label = QStringLiteral("二级类别"),
          .row = 1,
          .col = 0},
-        {.column = Col::Stocktake::maker,
+        {.column = ST::maker,
          .name = QStringLiteral("Txt(2)"),
-         .label = QStringLiteral("制单人"),
+         .label = declaredLabel(ST::maker),
          .row = 1,
          .col = 4,
          .role = R::Maker},
-        {.column = Col::Stocktake::remark,
+        {.column = ST::remark,
          .name = QStringLiteral("Txt(1)"),
-         .label = QStringLiteral("备注："),
+         .label = declaredLabel(ST::remark, true),
          .row = 2,
          .col = 0,
          .span = 5},
@@ -162,33 +161,34 @@ void StocktakeForm::buildHeader() {
 }
 
 void StocktakeForm::wireLines() {
-    InputFilters::NumKeyOnly(editors()->editorFor(Counted), InputFilters::Sign::Refused,
+    InputFilters::NumKeyOnly(lineEditor(ST::countedQuantity), InputFilters::Sign::Refused,
                              InputFilters::Message::Plain);
     using Need = LineRules::Need;
-    for (int c : {Name, Grade, Unit, Counted})
+    for (const ColumnName& c : {ST::name, ST::grade, ST::unit, ST::countedQuantity})
         lineRules(c).needs << Need{
             .field = QStringLiteral("CmbPD(0)"), .message = kNeedCategory, .beforeOpening = true};
 
-    LineRules& name = lineRules(Name);
+    LineRules& name = lineRules(ST::name);
     name.list = [this](int, QComboBox* box) { FillCombo(box, ListStore::productNames(category())); };
     name.computes = [this](int row) {
-        if (!lineEmpty(row, Name)) return;
-        for (int c = Name; c <= Counted; ++c)
+        if (!lineEmpty(row, ST::name)) return;
+        for (const ColumnName& c : {ST::name, ST::grade, ST::unit, ST::bookQuantity, ST::countedQuantity})
             setCell(row, c, QString());
         m_lookedUp.remove(row);
     };
 
-    LineRules& grade = lineRules(Grade);
-    grade.needs << Need{.columns = {Name}, .message = QStringLiteral("请选择品名")};
+    LineRules& grade = lineRules(ST::grade);
+    grade.needs << Need{.columns = {ST::name}, .message = QStringLiteral("请选择品名")};
     // Within the header's category: the stock the count replaces is that category's.
     grade.list = [this](int row, QComboBox* box) {
-        FillCombo(box, ListStore::grades(category(), cell(row, Name).trimmed()));
+        FillCombo(box, ListStore::grades(category(), cell(row, ST::name).trimmed()));
     };
     grade.chosen = [this](int row, const QString&) { lookUpMaterial(row); };
     grade.computes = [this](int row) { lookUpMaterial(row); };
 
-    lineRules(Unit).list = [this](int row, QComboBox* box) {
-        FieldAccess::refill(box, StocktakeStore::units(category(), cell(row, Name), cell(row, Grade)));
+    lineRules(ST::unit).list = [this](int row, QComboBox* box) {
+        FieldAccess::refill(box,
+                            StocktakeStore::units(category(), cell(row, ST::name), cell(row, ST::grade)));
     };
 }
 
@@ -197,17 +197,18 @@ QString StocktakeForm::category() const {
 }
 
 void StocktakeForm::lookUpMaterial(int row) {
-    const QStringList material{cell(row, Name).trimmed(), cell(row, Grade).trimmed()};
+    const QStringList material{cell(row, ST::name).trimmed(), cell(row, ST::grade).trimmed()};
     if (material.contains(QString()) || m_lookedUp.value(row) == material) return;
     m_lookedUp.insert(row, material);
-    setCell(row, Unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
-    setLineNumber(row, Before, StocktakeStore::stock(category(), material[0], material[1]));
+    setCell(row, ST::unit, StocktakeStore::units(category(), material[0], material[1]).value(0));
+    setLineNumber(row, ST::bookQuantity, StocktakeStore::stock(category(), material[0], material[1]));
 }
 
 void StocktakeForm::linesReplaced() {
     m_lookedUp.clear();
     for (int r = 1; r < lineGrid()->rows(); ++r)
-        if (!lineEmpty(r, Name)) m_lookedUp.insert(r, {cell(r, Name).trimmed(), cell(r, Grade).trimmed()});
+        if (!lineEmpty(r, ST::name))
+            m_lookedUp.insert(r, {cell(r, ST::name).trimmed(), cell(r, ST::grade).trimmed()});
 }
 
 void StocktakeForm::lineRemoved(int row) {
@@ -234,7 +235,7 @@ void StocktakeForm::LoadMsh() {
     lineGrid()->setRows(1);
     lineGrid()->setRows(26);
     for (int r = 1; r <= 25; ++r)
-        setCell(r, No, QString::number(r));
+        setCell(r, kCountSerial, QString::number(r));
     repaintLines();
     linesReplaced();
 }
@@ -251,7 +252,12 @@ bool StocktakeForm::LoadAll() {
     }
     for (int k = 0; k < materials->size(); ++k) {
         const StocktakeStore::Material& m = materials->at(k);
-        lineGrid()->addRow({QString::number(k + 1), m.name, m.grade, m.unit, m.quantity.text()});
+        lineGrid()->addRow({QString::number(k + 1)});
+        const int r = lineGrid()->rows() - 1;
+        setCell(r, ST::name, m.name);
+        setCell(r, ST::grade, m.grade);
+        setCell(r, ST::unit, m.unit);
+        setLineNumber(r, ST::bookQuantity, m.quantity);
     }
     repaintLines();
     linesReplaced();
@@ -266,13 +272,13 @@ void StocktakeForm::addRow() {
 void StocktakeForm::countAllZero() {
     editors()->hideAll();
     for (int r = 1; r <= usedLines(); ++r)
-        setLineNumber(r, Counted, Num::Decimal());
+        setLineNumber(r, ST::countedQuantity, Num::Decimal());
 }
 
 bool StocktakeForm::checkDocument() {
     // A line without its count would set the stock to nothing.
     for (int r = 1; r <= usedLines(); ++r)
-        if (lineEmpty(r, Counted))
+        if (lineEmpty(r, ST::countedQuantity))
             return FormParts::refuse(QStringLiteral("盘点明细第%1行的盘点后数量不能为空！").arg(r));
     return true;
 }
@@ -290,7 +296,7 @@ void StocktakeForm::openingSteps() {
 
 void StocktakeForm::loaded(const DocRecord& doc) {
     for (int r = 1; r <= doc.lines.size(); ++r)
-        setCell(r, No, QString::number(r));
+        setCell(r, kCountSerial, QString::number(r));
 }
 
 void StocktakeForm::startedNew() {

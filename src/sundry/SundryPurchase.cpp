@@ -19,24 +19,16 @@ void apply(BulkReceiptForm::Variant& v, const LineWidths& w) {
     // The direct deliveries' lines have the receipts' columns.
     namespace C = Col::SundryReceipt;
     v.setup.lineColumns = {
-        {QStringLiteral("品名"), w.name, C::name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
-        {QStringLiteral("规格"), w.grade, C::grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
-        {QStringLiteral("单位"), w.unit, C::unit, E::Combo, QStringLiteral("CmbIn(2)")},
-        {QStringLiteral("数量"), w.quantity, C::quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
-        {QStringLiteral("单价(元)"), w.price, C::price, E::Text, QStringLiteral("TxtIn(1)"), true},
-        {QStringLiteral("金额(元)"), w.amount, C::amount, E::Text, QStringLiteral("TxtIn(2)"), true},
-        {QStringLiteral("二级类别"), w.subCategory, C::subCategory, E::None, QString()}};
-    v.setup.uniqueColumns = {0, 1};
-    v.lines = {.name = 0,
-               .grade = 1,
-               .trucks = -1,
-               .plate = -1,
-               .load = -1,
-               .qty = 3,
-               .unit = 2,
-               .price = 4,
-               .amount = 5,
-               .subCategory = 6};
+        {C::name, w.name, E::ComboStaying, QStringLiteral("CmbIn(0)")},
+        {C::grade, w.grade, E::ComboStaying, QStringLiteral("CmbIn(1)")},
+        {C::unit, w.unit, E::Combo, QStringLiteral("CmbIn(2)")},
+        {C::quantity, w.quantity, E::Text, QStringLiteral("TxtIn(0)"), true},
+        {C::price, w.price, E::Text, QStringLiteral("TxtIn(1)"), true, QStringLiteral("单价(元)")},
+        {C::amount, w.amount, E::Text, QStringLiteral("TxtIn(2)"), true, QStringLiteral("金额(元)")},
+        {C::subCategory, w.subCategory, E::None, QString()}};
+    v.setup.uniqueColumns = {C::name, C::grade};
+    v.quantity = C::quantity;
+    v.trucks.clear();
     v.category = QStringLiteral("零星材料");
     v.plans = PlanCounting::sundry();
     v.supplierChooser = ChooserMode::SundrySupplier;

@@ -9,7 +9,8 @@
 #include <QDateEdit>
 
 using namespace FormSteps;
-using FormCol = MachineRentalForm::Col;
+// The line grid's columns, as the form lays them out.
+enum FormCol { Name, Grade, Unit, Quantity, Pricing, Price, PricedQuantity, Start, End, Amount };
 
 namespace {
 

@@ -164,6 +164,92 @@ private slots:
         QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额 FROM 资金流水表")), QStringList{"50833.33"});
     }
 
+    // A line column is declared once, in the receipt's DocSpec: the grid titles it and shows it
+    // as its kind says (money to the cent, a typed amount kept as shown), the store keeps it at its
+    // places and the print copy holds what is shown.
+    void declaredColumnReachesGridStoreAndPrint_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("quantity at six places")
+            << QStringLiteral("总量") << QStringLiteral("总量") << false << QStringLiteral("10.12345678")
+            << QStringLiteral("10.12345678") << QStringLiteral("10.123457") << QStringLiteral("10.123457");
+        QTest::newRow("price at six places")
+            << QStringLiteral("单价") << QStringLiteral("单价(元)") << false << QStringLiteral("3.14159265")
+            << QStringLiteral("3.14159265") << QStringLiteral("3.141593") << QStringLiteral("3.141593");
+        QTest::newRow("money shown and printed to the cent")
+            << QStringLiteral("金额") << QStringLiteral("金额(元)") << true << QStringLiteral("1000.50449")
+            << QStringLiteral("1000.50") << QStringLiteral("1000.5") << QStringLiteral("1000.5");
+    }
+    void declaredColumnReachesGridStoreAndPrint() {
+        QFETCH(QString, column);
+        QFETCH(QString, caption);
+        QFETCH(bool, money);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QFETCH(QString, printed);
+        const DocField* declared = BulkReceiptStore::docSpec().field(column);
+        QVERIFY(declared);
+        QCOMPARE(declared->isMoney(), money);
+        QVERIFY(caption.startsWith(declared->label));
+
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"));
+        d.pick({QStringLiteral("水泥/325#")});
+        int col = -1;
+        for (int c = 0; c < d.lines()->cols(); ++c)
+            if (d.cell(0, c) == caption) col = c;
+        QVERIFY2(col >= 0, qPrintable(caption));
+        QCOMPARE(d.lines()->colKind(col) == ColumnKind::Money, money);
+        if (column != QStringLiteral("总量")) d.type(1, 5, QStringLiteral("1"));
+        d.type(1, col, typed);
+        QCOMPARE(d.cell(1, col), shown);
+        d.save();
+        QCOMPARE(queryRows(QStringLiteral("SELECT %1 FROM 材料入库表").arg(column)), QStringList{stored});
+        QCOMPARE(queryRows(QStringLiteral("SELECT %1 FROM find010001").arg(column)), QStringList{printed});
+    }
+
+    // 0.1 and 0.2, which no double holds, typed as the amounts of twenty lines: the record carries
+    // them as exact decimals from the typed text, every row keeps its own, and the ledger is
+    // credited with exactly their sum.
+    void typedAmountsStayDecimalToTheStoredTotal() {
+        TestEnv env;
+        prepare();
+        ReceiptDriver d(env);
+        d.start(QStringLiteral("甲"), QStringLiteral("已付"));
+        d.method(QStringLiteral("现金"));
+        const int lines = 20;
+        for (int r = 1; r <= lines; ++r) {
+            const auto shown = [&d, r](int col) {
+                d.lines()->scrollTo(d.lines()->gridModel()->index(r, col));
+            };
+            shown(0);
+            d.choose(r, 0, QStringLiteral("水泥"));
+            shown(1);
+            d.choose(r, 1, QStringLiteral("325#"));
+            shown(5);
+            d.type(r, 5, QStringLiteral("1"));
+            shown(8);
+            d.type(r, 8, r % 2 ? QStringLiteral("0.1") : QStringLiteral("0.2"));
+        }
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("3.00"));
+        const DocRecord doc = d.form.formRecord();
+        QCOMPARE(doc.lines.size(), lines);
+        for (const QVariantMap& line : doc.lines)
+            QCOMPARE(line.value(QStringLiteral("金额")).metaType(), QMetaType::fromType<Num::Decimal>());
+        QCOMPARE(doc.total(QStringLiteral("金额")), Num::Decimal::parse(QStringLiteral("3")));
+        d.save();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料入库表 WHERE 金额 IN (0.1, 0.2)")), lines);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 资金流水表 WHERE 贷方金额 = 3.0")), 1);
+    }
+
     // A typed amount past the cent shows to the cent once its cell is left, as a loaded line shows
     // it, and the receipt keeps what it showed.
     void typedAmountShowsTheCent() {

@@ -10,6 +10,11 @@
 #include "materials/BulkReceiptForm.h"
 #include "purchase/PurchasePlanForm.h"
 
+// The plan form's line grid, column by column as the user sees it.
+namespace PlanGrid {
+enum { No, Name, Grade, Unit, Qty, Price, Amount, SubCategory };
+}
+
 namespace PlanFixture {
 
 using namespace FormSteps;
@@ -66,8 +71,8 @@ struct PlanDriver : DocFormDriver<PurchasePlanForm> {
     }
     // A line: 品名 and 规格 chosen from their lists, the quantity typed.
     void line(int row, const QString& name, const QString& grade, const QString& qty) {
-        choose(row, PurchasePlanForm::Name, name);
-        choose(row, PurchasePlanForm::Grade, grade);
-        type(row, PurchasePlanForm::Qty, qty);
+        choose(row, PlanGrid::Name, name);
+        choose(row, PlanGrid::Grade, grade);
+        type(row, PlanGrid::Qty, qty);
     }
 };

@@ -173,7 +173,7 @@ private slots:
         PlanDriver d(env);
         d.search();
         d.load(1);
-        d.type(1, PurchasePlanForm::Qty, QStringLiteral("60"));
+        d.type(1, PlanGrid::Qty, QStringLiteral("60"));
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));
         d.press(QStringLiteral("打印"));

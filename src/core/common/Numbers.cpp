@@ -316,6 +316,7 @@ Decimal Decimal::of(double v) {
 
 Decimal Decimal::of(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -327,6 +328,24 @@ Decimal Decimal::of(const QVariant& v) {
     default:
         return parse(v.toString());
     }
+}
+
+namespace {
+// A record's Decimal read as a number or a text wherever a caller still asks the variant.
+const bool kDecimalConverts = [] {
+    QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
+    QMetaType::registerConverter<Decimal, QString>(&Decimal::text);
+    QMetaType::registerConverter<Decimal, int>(
+        [](const Decimal& d) { return QVariant(d.toDouble()).toInt(); });
+    QMetaType::registerConverter<Decimal, qlonglong>(
+        [](const Decimal& d) { return QVariant(d.toDouble()).toLongLong(); });
+    return true;
+}();
+} // namespace
+
+QVariant Decimal::toVariant() const {
+    (void)kDecimalConverts;
+    return QVariant::fromValue(*this);
 }
 
 Decimal Decimal::parse(const QString& text) {

@@ -92,8 +92,11 @@ public:
     // A double as the decimal it shows with 15 significant digits, rounded to six places: a
     // value stored before as 29.6210000000001 reads 29.621, a residue of 1e-13 reads 0.
     static Decimal of(double v);
-    // A number or a text (Num::val's reading); empty, NULL and non-numbers are 0.
+    // A number, a Decimal or a text (Num::val's reading); empty, NULL and non-numbers are 0.
     static Decimal of(const QVariant& v);
+    // The value as a record carries it to the statement that binds it (Sql::bindable gives the
+    // double); toDouble() and toString() of the variant read it too.
+    QVariant toVariant() const;
     static Decimal parse(const QString& text);
     static constexpr Decimal fromUnits(qint64 units) {
         Decimal d;

@@ -1,5 +1,7 @@
 #include "core/db/Sql.h"
 
+#include "core/common/Numbers.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -237,6 +239,9 @@ QString likeStartsWith(const QString& text) {
 }
 
 QVariant bindable(const QVariant& value) {
+    // A record's exact decimal becomes a double here, where it is bound, and nowhere before.
+    if (value.metaType() == QMetaType::fromType<Num::Decimal>())
+        return value.value<Num::Decimal>().toDouble();
     // SQLite takes a leading byte-order mark of UTF-16 text for the encoding and drops it: one
     // more in front keeps the text as it was typed.
     if (value.typeId() == QMetaType::QString) {

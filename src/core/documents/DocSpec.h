@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 // What a document of the DocEntryForm family is, as its store sees it. A later document form
 // (issue, direct delivery, sundry receipt, plan, stocktake, rental, fine) plugs in by writing
@@ -20,27 +21,42 @@
 //   s.table = QStringLiteral("材料出库表");
 //   s.kind = DocKind::BulkIssue;
 //   s.header = {{"编号", ...}, {"日期", FieldType::Date}, ...};
-//   s.lines = {{"品名"}, {"规格"}, {"总量", FieldType::Number}, ...};
-//   s.stock = {StockPolicy::Effect::TakeOut, QStringLiteral("大材"), QStringLiteral("总量")};
+//   s.lines = {{C::name}, {C::grade}, {C::total, FieldType::Number}, DocField::money(C::amount)};
+//   s.stock.effect = StockPolicy::Effect::TakeOut;
+//   s.stock.setColumns(C::name, C::grade, C::unit, C::total);
 
 enum class FieldType { Text, Number, Date };
 
+// What a column holds, for every screen, print and save that shows or keeps it: money is shown
+// and printed to the cent and a document's total is the sum of its lines to the cent; a
+// quantity or price (Number) keeps its own places; a code is text that only looks like a number.
+enum class ValueKind { Text, Number, Money, Code, Date };
+
+// A document's column, declared once: its column of the document's table (a Col:: name), how it
+// is stored, its label, its places and what it holds. The grid, the store and the print copy
+// read all of it from here.
 struct DocField {
     QString column; // the column of the document's table
     FieldType type = FieldType::Text;
-    QString label;   // the field's name in messages; empty: the column's
+    QString label;   // the field's name in messages and the grid's caption; empty: the column's
     int places = -1; // the decimals a number keeps (0: a whole number); -1: its column's
+    // Money or a code; unset: what the type says (the schema's currency columns hold prices
+    // too, so that money is money is said here).
+    std::optional<ValueKind> declaredKind{};
+
+    ValueKind kind() const;
+    bool isMoney() const { return kind() == ValueKind::Money; }
+
+    static DocField money(const QString& column, const QString& label = {}, int places = -1) {
+        return {column, FieldType::Number, label, places, ValueKind::Money};
+    }
 };
 
 // The field's name in messages: its label, or its column when it has none (or is unknown).
 QString fieldLabel(const DocField* f, const QString& column);
-// A text typed for a field as the store takes it: numbers as doubles, dates "yyyy-MM-dd" when
-// they read as one, texts as they are.
+// A text typed for a field as the store takes it: numbers as exact decimals (Decimal::toVariant),
+// dates "yyyy-MM-dd" when they read as one, texts as they are.
 QVariant fieldValue(FieldType type, const QString& text);
-// Whether a number field holds money rather than a quantity or a price: its column's name ends in
-// 金额 (金额, 计划金额 …). Money keeps its stored places but is shown and printed to the cent, and
-// a document's total is the sum of its lines to the cent.
-bool isAmount(const DocField& f);
 
 // What a saved line does to its material's stock.
 struct StockPolicy {
@@ -56,11 +72,17 @@ struct StockPolicy {
     // The column holding each row's 类别 (a header column of a document, repeated on its rows);
     // empty: `category` for every row.
     QString categoryColumn;
-    QString quantity = QStringLiteral("总量");
-    QString price = QStringLiteral("单价");
-    QString unit = QStringLiteral("单位");
-    QString name = QStringLiteral("品名");
-    QString grade = QStringLiteral("规格");
+    // The line columns the stock reads, each a Col:: name of the document's table (setColumns);
+    // an empty price: the lines carry none.
+    QString quantity, price, unit, name, grade;
+    void setColumns(const QString& nameColumn, const QString& gradeColumn, const QString& unitColumn,
+                    const QString& quantityColumn, const QString& priceColumn = {}) {
+        name = nameColumn;
+        grade = gradeColumn;
+        unit = unitColumn;
+        quantity = quantityColumn;
+        price = priceColumn;
+    }
     bool allowNewMaterial = false; // a missing material may be created (after asking)
     // The effect chosen by each row's value of a column (rentals: 业务类型 "租" adds, any other
     // takes out): a value listed has its effect, any other `effect`. Empty: `effect` for every row.
@@ -76,22 +98,35 @@ struct Entry;
 // The document's row in the money ledger 资金流水表, keyed by its number.
 struct LedgerPolicy {
     bool enabled = false;
-    QString flag = QStringLiteral("付款标志");
+    // The columns the row is made of, each a Col:: name of the document's table (setColumns).
+    QString flag;
     QString paidValue = QStringLiteral("已付");
-    QString method = QStringLiteral("付款方式");
-    QString account = QStringLiteral("银行帐号");
+    QString method;
+    QString account;
     // A paid document whose method is not `cash` needs its bank and account (an empty column
     // name: the document keeps none of it).
-    QString bank = QStringLiteral("银行");
+    QString bank;
     QString cash = QStringLiteral("现金");
-    QString site = QStringLiteral("工地名称");
-    QString date = QStringLiteral("日期");
-    QString amount = QStringLiteral("金额");          // the line column summed into the row
+    QString site;
+    QString date;
+    QString amount;                                   // the line column summed into the row
     bool credit = true;                               // 贷方金额 (money paid out); false: 借方金额
     std::function<QString(const DocRecord&)> summary; // 摘要
     // The document's own touches on its row, after the policy's values (fixed texts, an amount
     // kept in the header, a re-save's summary).
     std::function<void(const DocRecord&, bool isNew, MoneyLedger::Entry&)> adjust;
+
+    void setColumns(const QString& flagColumn, const QString& methodColumn, const QString& bankColumn,
+                    const QString& accountColumn, const QString& siteColumn, const QString& dateColumn,
+                    const QString& amountColumn) {
+        flag = flagColumn;
+        method = methodColumn;
+        bank = bankColumn;
+        account = accountColumn;
+        site = siteColumn;
+        date = dateColumn;
+        amount = amountColumn;
+    }
 };
 
 struct DocSpec {
@@ -137,7 +172,8 @@ struct DocSpec {
 };
 
 // One document in the store's terms: the number, the header values and one map per line,
-// each keyed by column. Texts are trimmed, numbers are doubles, dates "yyyy-MM-dd".
+// each keyed by column. Texts are trimmed, numbers exact decimals (Num::Decimal in the variant,
+// a double only where a statement binds it), dates "yyyy-MM-dd".
 struct DocRecord {
     QString no;
     QVariantMap header;

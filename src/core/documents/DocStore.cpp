@@ -37,17 +37,20 @@ QString fieldLabel(const DocField* f, const QString& column) {
     return f && !f->label.isEmpty() ? f->label : column;
 }
 
+ValueKind DocField::kind() const {
+    if (declaredKind) return *declaredKind;
+    return type == FieldType::Number ? ValueKind::Number
+           : type == FieldType::Date ? ValueKind::Date
+                                     : ValueKind::Text;
+}
+
 QVariant fieldValue(FieldType type, const QString& text) {
-    if (type == FieldType::Number) return Num::val(text);
+    if (type == FieldType::Number) return Num::Decimal::parse(text).toVariant();
     if (type == FieldType::Date) {
         const QString db = DateUtil::toDbDate(text);
         return db.isEmpty() ? text : db;
     }
     return text;
-}
-
-bool isAmount(const DocField& f) {
-    return f.type == FieldType::Number && f.column.endsWith(QStringLiteral("金额"));
 }
 
 Num::Decimal DocRecord::total(const QString& column) const {
@@ -110,15 +113,14 @@ QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
     return {};
 }
 
-// The document's total (the sum of its amount column, its ledger row's amount) when it is past
-// the range, as the message naming it; empty when it is in range or the lines keep no amount.
+// The document's total of a money column (its ledger row's amount among them) past the range,
+// as the message naming it; empty when every total is in range or the lines keep no money.
 QString totalOutOfRange(const DocSpec& docSpec, const DocRecord& doc) {
-    const QString& column = docSpec.ledger.amount;
-    const auto isAmount = [&column](const DocField& f) { return f.column == column; };
-    if (std::none_of(docSpec.lines.cbegin(), docSpec.lines.cend(), isAmount)) return {};
-    const Num::Decimal total = doc.total(column);
-    return total.inRange() ? QString()
-                           : Num::rangeMessage(docSpec.label(column) + QStringLiteral("合计"), total);
+    for (const DocField& f : docSpec.lines)
+        if (f.isMoney())
+            if (const Num::Decimal total = doc.total(f.column); !total.inRange())
+                return Num::rangeMessage(docSpec.label(f.column) + QStringLiteral("合计"), total);
+    return {};
 }
 
 MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, bool isNew) {
@@ -254,7 +256,7 @@ bool keepBefore(const DocSpec& docSpec, const QVariant& rowId, const std::option
     static const QString insert =
         QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, 表名, 行ID, 均价) VALUES (?, ?, ?, ?)")
             .arg(quoted(PriorAverageTable()));
-    return Sql::exec(insert, {place, docSpec.table, rowId, before->toDouble()}, error);
+    return Sql::exec(insert, {place, docSpec.table, rowId, before->toVariant()}, error);
 }
 
 int countRows(const QString& table, const QString& column, const QString& no, QString* error) {
@@ -408,7 +410,7 @@ std::optional<DocRecord> load(const DocSpec& docSpec, const QString& no, QString
 QString refusal(const DocSpec& docSpec, const DocRecord& doc) {
     if (!docSpec.positive.isEmpty())
         for (int i = 0; i < doc.lines.size(); ++i)
-            if (doc.lines.at(i).value(docSpec.positive).toDouble() <= 0)
+            if (Num::Decimal::of(doc.lines.at(i).value(docSpec.positive)).sign() <= 0)
                 return docSpec.positiveMessage.arg(i + 1);
     return docSpec.check ? docSpec.check(doc) : QString();
 }

@@ -13,7 +13,7 @@
 namespace StoreRows {
 
 QVariant stored(const DocField& f, const QVariant& v) {
-    if (f.type == FieldType::Number) return Num::Decimal::of(v).toDouble();
+    if (f.type == FieldType::Number) return Num::Decimal::of(v).toVariant();
     const QString s = v.toString();
     // A date left open (a rental not yet ended) is no date at all.
     if (f.type == FieldType::Date && s.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QString));
@@ -21,7 +21,7 @@ QVariant stored(const DocField& f, const QVariant& v) {
 }
 
 QVariant printed(const DocField& f, const QVariant& v) {
-    return isAmount(f) ? QVariant(Num::Decimal::of(v).rounded(Num::kCent).toDouble()) : stored(f, v);
+    return f.isMoney() ? Num::Decimal::of(v).rounded(Num::kCent).toVariant() : stored(f, v);
 }
 
 int placesOf(const QString& table, const QString& column) {
@@ -40,7 +40,7 @@ QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVar
         if (f.type == FieldType::Number && values.contains(f.column))
             values.insert(f.column, Num::Decimal::of(values.value(f.column))
                                         .rounded(f.places >= 0 ? f.places : placesOf(table, f.column))
-                                        .toDouble());
+                                        .toVariant());
     return values;
 }
 
@@ -112,14 +112,14 @@ bool moveStock(const StockPolicy& s, const QVariantMap& line, StockNotes* notes,
                std::optional<Num::Decimal>* weighingPrice) {
     const QString category = categoryOf(s, line);
     const QString name = line.value(s.name).toString(), grade = line.value(s.grade).toString();
-    const Num::Decimal qty = Num::Decimal::of(line.value(s.quantity).toDouble());
+    const Num::Decimal qty = Num::Decimal::of(line.value(s.quantity));
     const QString unit = line.value(s.unit).toString();
     switch (effectOf(s, line)) {
     case StockPolicy::Effect::None:
         return true;
     case StockPolicy::Effect::Receive:
         return UpdateKc(StockOp::Receive, category, name, grade, qty, {},
-                        Num::Decimal::of(line.value(s.price).toDouble()), PriceFlag::Reweight, unit, notes,
+                        Num::Decimal::of(line.value(s.price)), PriceFlag::Reweight, unit, notes,
                         weighingPrice);
     case StockPolicy::Effect::AddIn:
         return UpdateKc(StockOp::Receive, category, name, grade, qty, {}, {}, PriceFlag::Keep, unit, notes,

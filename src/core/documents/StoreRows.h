@@ -12,10 +12,10 @@
 // The row-level steps shared by the document and register stores.
 namespace StoreRows {
 
-// A value as its column stores it: texts never NULL, numbers 0 when missing (at six places), an
-// empty date NULL.
+// A value as its column stores it: texts never NULL, numbers exact decimals, 0 when missing (at
+// six places), an empty date NULL.
 QVariant stored(const DocField& f, const QVariant& v);
-// The value as the print copy holds it: stored, but an amount (isAmount) to the cent, so that a
+// The value as the print copy holds it: stored, but money (DocField::isMoney) to the cent, so that a
 // printed total adds up exactly the figures printed above it.
 QVariant printed(const DocField& f, const QVariant& v);
 

@@ -85,7 +85,7 @@ const RegisterSpec& lendingSpec() {
         r.printedAs.insert(L::returnedFlag, kOpen); // a slip lends, whatever the list shows
         r.stock.effect = StockPolicy::Effect::TakeOut;
         r.stock.category = kCategory;
-        r.stock.quantity = L::quantity;
+        r.stock.setColumns(L::name, L::grade, L::unit, L::quantity);
         return r;
     }();
     return s;

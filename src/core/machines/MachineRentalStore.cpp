@@ -59,10 +59,10 @@ const DocSpec& docSpec() {
                    {C::pricedQuantity, FieldType::Number, QStringLiteral("计价数量")},
                    {C::rentFrom, FieldType::Date, QStringLiteral("起租日期")},
                    {C::rentTo, FieldType::Date, QStringLiteral("结束日期")},
-                   {C::amount, FieldType::Number, QStringLiteral("租赁金额")}};
+                   DocField::money(C::amount, QStringLiteral("租赁金额"))};
         d.check = checkLines;
         d.ledger.enabled = true;
-        d.ledger.account = C::account;
+        d.ledger.setColumns(C::paidFlag, C::payment, C::bank, C::account, C::site, C::date, C::amount);
         d.ledger.summary = [](const DocRecord& r) {
             return QStringLiteral("从") + r.text(C::supplier) + QStringLiteral("租赁(") + r.text(C::payment) +
                    QLatin1Char(')');

@@ -39,15 +39,17 @@ const DocSpec& docSpec() {
                    {C::total, FieldType::Number, QStringLiteral("总量")},
                    {C::unit, FieldType::Text, QStringLiteral("单位")},
                    {C::price, FieldType::Number, QStringLiteral("单价")},
-                   {C::amount, FieldType::Number, QStringLiteral("金额")},
+                   DocField::money(C::amount, QStringLiteral("金额")),
                    {C::subCategory, FieldType::Text, QStringLiteral("二级类别")}};
         d.notPrinted = {C::subCategory};
         d.stock.effect = StockPolicy::Effect::Receive;
         d.stock.category = kCategory;
+        d.stock.setColumns(C::name, C::grade, C::unit, C::total, C::price);
         d.stock.allowNewMaterial = true;
         d.positive = C::total;
         d.positiveMessage = QStringLiteral("入库明细第%1行的总量必须大于0！");
         d.ledger.enabled = true;
+        d.ledger.setColumns(C::paidFlag, C::payment, C::bank, C::account, C::site, C::date, C::amount);
         d.ledger.summary = [](const DocRecord& r) {
             return QStringLiteral("从") + r.text(C::supplier) + QStringLiteral("采购材料(") +
                    r.text(C::payment) + QLatin1Char(')');

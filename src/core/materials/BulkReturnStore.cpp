@@ -28,6 +28,7 @@ const RegisterSpec& docSpec() {
         r.notPrinted = {C::subCategory};
         r.stock.effect = StockPolicy::Effect::AddIn;
         r.stock.category = kCategory;
+        r.stock.setColumns(C::name, C::grade, C::unit, C::total);
         return r;
     }();
     return s;

@@ -77,7 +77,7 @@ const DocSpec& docSpec() {
                    {QStringLiteral("单位"), FieldType::Text, QString()},
                    {QStringLiteral("数量"), FieldType::Number, QStringLiteral("计划数量")},
                    {QStringLiteral("计划单价"), FieldType::Number, QStringLiteral("单价")},
-                   {QStringLiteral("计划金额"), FieldType::Number, QStringLiteral("金额")},
+                   DocField::money(QStringLiteral("计划金额"), QStringLiteral("金额")),
                    {QStringLiteral("类别2"), FieldType::Text, QStringLiteral("二级类别")}};
         d.notPrinted = {QStringLiteral("类别2")};
         d.check = keepsDelivered;

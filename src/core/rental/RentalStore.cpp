@@ -27,8 +27,7 @@ StockPolicy rentalStock() {
     s.effectColumn = C::movement;
     s.effectByValue = {{kRent, StockPolicy::Effect::AddIn}};
     s.category = kCategory;
-    s.quantity = C::total;
-    s.price.clear();
+    s.setColumns(C::name, C::grade, C::unit, C::total);
     s.allowNewMaterial = true;
     return s;
 }

@@ -35,7 +35,7 @@ DocSpec makeSpec() {
                 field("部门"),
                 field("姓名", T::Text, "被罚款人"),
                 field("备注", T::Text, "罚款事由"),
-                field("金额", T::Number, "罚款金额"),
+                DocField::money(QStringLiteral("金额"), QStringLiteral("罚款金额")),
                 field("大写"),
                 field("付款方式", T::Text, "罚款支付方式"),
                 field("日期", T::Date, "罚款日期"),
@@ -50,6 +50,8 @@ DocSpec makeSpec() {
     l.flag = l.method = QStringLiteral("付款方式");
     l.paidValue = l.cash = kCash;
     l.bank = l.account = QString();
+    l.site = QStringLiteral("工地名称");
+    l.date = QStringLiteral("日期");
     l.credit = false;
     // One summary for a new fine and a re-saved one: an unchanged re-save rewrites its row as it was.
     l.adjust = [](const DocRecord& doc, bool, MoneyLedger::Entry& e) {

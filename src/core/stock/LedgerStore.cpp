@@ -1,6 +1,7 @@
 #include "core/stock/LedgerStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -10,7 +11,8 @@ namespace LedgerStore {
 namespace {
 
 // One section: a query of `table` for the material, its rows shown by `fields` from grid
-// column 1 on (a field starting with "'" is that fixed text, an empty one an empty cell).
+// column 1 on (a field starting with "'" is that fixed text, an empty one an empty cell); its
+// subtotal stands under the summed field's own place.
 struct Section {
     QString numeral;
     QString title;
@@ -20,7 +22,8 @@ struct Section {
     QStringList captions; // the section's own caption row (none when empty)
     QStringList fields;
     QString summed;
-    int subtotalCol;
+
+    int subtotalCol() const { return int(fields.indexOf(summed)) + 1; }
 };
 
 struct Layout {
@@ -28,52 +31,76 @@ struct Layout {
     std::vector<Section> sections;
 };
 
+// A fixed text in a section's fields.
+QString fixed(const char16_t* text) {
+    return QLatin1Char('\'') + QString::fromUtf16(text);
+}
+
 QStringList split(const char* s) {
     return QString::fromUtf8(s).split(QLatin1Char('|'));
 }
 
-Section section(const char* numeral, const char* title, const char* table, const char* captions,
-                const char* fields, const char* summed, int subtotalCol, const char* condition = "",
+Section section(const char* numeral, const char* title, const TableName& table, const char* captions,
+                const QStringList& fields, const QString& summed, const QString& condition = {},
                 bool byCategory = false) {
     return {QString::fromUtf8(numeral),
             QString::fromUtf8(title),
-            QString::fromUtf8(table),
-            QString::fromUtf8(condition),
+            table,
+            condition,
             byCategory,
             *captions ? split(captions) : QStringList(),
-            split(fields),
-            QString::fromUtf8(summed),
-            subtotalCol};
+            fields,
+            summed};
 }
 
 Section losses() {
-    return section("五", "报损明细", "材料报损表",
-                   "序号|报损编号|日期|工地名称|类别|品名|规格|单位|数量|报损人",
-                   "编号|日期|工地名称|类别|品名|规格|单位|数量|报损人", "数量", 8, "", true);
+    namespace C = Col::Loss;
+    return section(
+        "五", "报损明细", C::table, "序号|报损编号|日期|工地名称|类别|品名|规格|单位|数量|报损人",
+        {C::no, C::date, C::site, C::category, C::name, C::grade, C::unit, C::quantity, C::reportedBy},
+        C::quantity, {}, true);
 }
 
 Section stocktakes() {
-    return section("六", "盘点明细", "盘点表",
+    namespace C = Col::Stocktake;
+    return section("六", "盘点明细", C::table,
                    "序号|盘点编号|日期|类别|品名|规格|单位|盘点前数量|盘点数量|盘点人|制单人|备注",
-                   "编号|日期|类别|品名|规格|单位|原数量|现数量|盘点人|制单人|备注", "现数量", 8, "", true);
+                   {C::no, C::date, C::category, C::name, C::grade, C::unit, C::bookQuantity,
+                    C::countedQuantity, C::counter, C::maker, C::remark},
+                   C::countedQuantity, {}, true);
 }
 
-Section siteMovement(const char* numeral, const char* title, const char* table, const char* noCaption) {
+// The issues and returns of bulk materials: their two tables spell their columns alike.
+Section siteMovement(const char* numeral, const char* title, const TableName& table, const char* noCaption) {
+    namespace C = Col::BulkIssue;
     return section(numeral, title, table,
                    QStringLiteral("序号|%1|日期|工地名称|施工单位|品名|规格|数量|总量|进度标志|领料人|备注")
                        .arg(QString::fromUtf8(noCaption))
                        .toUtf8()
                        .constData(),
-                   "编号|日期|工地名称|承包商名称|品名|规格|数量|总量|进度标志|提货人姓名|备注", "总量", 8);
+                   {C::no, C::date, C::site, C::contractor, C::name, C::grade, C::quantity, C::total,
+                    C::progress, C::collector, C::remark},
+                   C::total);
 }
 
-Section sundryMovement(const char* title, const char* table, const char* noCaption) {
+// The issues and returns of sundry materials: their two tables spell their columns alike.
+Section sundryMovement(const char* title, const TableName& table, const char* noCaption) {
+    namespace C = Col::SundryIssue;
     return section("二", title, table,
                    QStringLiteral("序号|%1|日期|品名|规格|数量|领料人|制单人|进度标志|备注|工地名称|施工单位")
                        .arg(QString::fromUtf8(noCaption))
                        .toUtf8()
                        .constData(),
-                   "编号|日期|品名|规格|数量|经手人|制单人|进度标志|备注|工地名称|承包商名称", "数量", 5);
+                   {C::no, C::date, C::name, C::grade, C::quantity, C::handler, C::maker, C::progress,
+                    C::remark, C::site, C::contractor},
+                   C::quantity);
+}
+
+Section rentalMovement(const char* numeral, const char* title, const char* movement) {
+    namespace C = Col::RentalLine;
+    return section(numeral, title, C::table, "",
+                   {C::no, C::date, C::movement, C::firm, C::name, C::grade, C::unit, C::quantity, C::total},
+                   C::total, QStringLiteral("业务类型 = '%1'").arg(QString::fromUtf8(movement)));
 }
 
 const Layout& bulk() {
@@ -92,14 +119,22 @@ const Layout& bulk() {
          {{}, 2100},
          {},
          {}},
-        {section("一", "入库明细", "材料入库表", "", "编号|姓名|日期|品名|规格|数量|吨位|总量|备注", "总量",
-                 8),
+        {section("一", "入库明细", Col::BulkReceipt::table, "",
+                 {Col::BulkReceipt::no, Col::BulkReceipt::supplier, Col::BulkReceipt::date,
+                  Col::BulkReceipt::name, Col::BulkReceipt::grade, Col::BulkReceipt::quantity,
+                  Col::BulkReceipt::load, Col::BulkReceipt::total, Col::BulkReceipt::remark},
+                 Col::BulkReceipt::total),
          section(
-             "二", "直进直出明细", "大材直进直出表",
+             "二", "直进直出明细", Col::DirectDelivery::table,
              "序号|单据编号|供应商|日期|品名|规格|数量|吨位|总量|工地名称|进度标志|采购经办人|领料人|备注",
-             "编号|姓名|日期|品名|规格|数量|吨位|总量|工地名称|进度标志|采购人|领料人|备注", "总量", 8),
-         siteMovement("三", "出库明细", "材料出库表", "出库编号"),
-         siteMovement("四", "退库明细", "材料退库表", "退库编号"), losses(), stocktakes()}};
+             {Col::DirectDelivery::no, Col::DirectDelivery::supplier, Col::DirectDelivery::date,
+              Col::DirectDelivery::name, Col::DirectDelivery::grade, Col::DirectDelivery::quantity,
+              Col::DirectDelivery::load, Col::DirectDelivery::total, Col::DirectDelivery::site,
+              Col::DirectDelivery::progress, Col::DirectDelivery::buyer, Col::DirectDelivery::receiver,
+              Col::DirectDelivery::remark},
+             Col::DirectDelivery::total),
+         siteMovement("三", "出库明细", Col::BulkIssue::table, "出库编号"),
+         siteMovement("四", "退库明细", Col::BulkReturn::table, "退库编号"), losses(), stocktakes()}};
     return l;
 }
 
@@ -117,43 +152,52 @@ const Layout& sundry() {
          {QStringLiteral("^备注"), 2500},
          {{}, 1600},
          {{}, 1600}},
-        {section("一", "入库明细", "零星材料入库表", "", "编号|日期|品名|规格|数量|经手人|制单人|'无|备注",
-                 "数量", 5),
-         section("二", "直进直出明细", "零星材料直进直出表",
+        {section("一", "入库明细", Col::SundryReceipt::table, "",
+                 {Col::SundryReceipt::no, Col::SundryReceipt::date, Col::SundryReceipt::name,
+                  Col::SundryReceipt::grade, Col::SundryReceipt::quantity, Col::SundryReceipt::handler,
+                  Col::SundryReceipt::maker, fixed(u"无"), Col::SundryReceipt::remark},
+                 Col::SundryReceipt::quantity),
+         section("二", "直进直出明细", Col::SundryDirect::table,
                  "序号|单据编号|日期|供应商|品名|规格|数量|采购人|领料人|工地名称|进度标志",
-                 "编号|日期|姓名|品名|规格|数量|经手人|领料人|工地名称|进度标志", "数量", 6),
-         sundryMovement("出库明细", "零星材料出库表", "出库编号"),
-         sundryMovement("退库明细", "零星材料退库表", "退库编号"),
-         section("三", "借用明细", "借用表", "序号|借用编号|日期|品名|规格|数量|借用人|工地名称|承包商名称",
-                 "编号|日期|品名|规格|数量|经手人|工地名称|承包商名称", "数量", 5),
+                 {Col::SundryDirect::no, Col::SundryDirect::date, Col::SundryDirect::supplier,
+                  Col::SundryDirect::name, Col::SundryDirect::grade, Col::SundryDirect::quantity,
+                  Col::SundryDirect::handler, Col::SundryDirect::receiver, Col::SundryDirect::site,
+                  Col::SundryDirect::progress},
+                 Col::SundryDirect::quantity),
+         sundryMovement("出库明细", Col::SundryIssue::table, "出库编号"),
+         sundryMovement("退库明细", Col::SundryReturn::table, "退库编号"),
+         section("三", "借用明细", Col::ToolLoan::table,
+                 "序号|借用编号|日期|品名|规格|数量|借用人|工地名称|承包商名称",
+                 {Col::ToolLoan::no, Col::ToolLoan::date, Col::ToolLoan::name, Col::ToolLoan::grade,
+                  Col::ToolLoan::quantity, Col::ToolLoan::handler, Col::ToolLoan::site,
+                  Col::ToolLoan::contractor},
+                 Col::ToolLoan::quantity),
          // Only what has come back is a return: a lending with nothing returned is no row here.
-         section("四", "归还明细", "借用表",
+         section("四", "归还明细", Col::ToolLoan::table,
                  "序号|归还编号|归还日期|品名|规格|归还数量|归还人|工地名称|承包商名称",
-                 "编号|归还日期|品名|规格|已还数量|归还人|工地名称|承包商名称", "已还数量", 5,
-                 "已还数量 > 0"),
+                 {Col::ToolLoan::no, Col::ToolLoan::returnedOn, Col::ToolLoan::name, Col::ToolLoan::grade,
+                  Col::ToolLoan::returnedQuantity, Col::ToolLoan::returnedBy, Col::ToolLoan::site,
+                  Col::ToolLoan::contractor},
+                 Col::ToolLoan::returnedQuantity, QStringLiteral("已还数量 > 0")),
          losses(), stocktakes()}};
     return l;
 }
 
 const Layout& rental() {
-    static const Layout l{
-        {{QStringLiteral("^序号"), 2000},
-         {QStringLiteral("^编号"), 1800},
-         {QStringLiteral("^日期"), 2000},
-         {QStringLiteral("^业务类型"), 1000},
-         {QStringLiteral("^租赁商"), 2000},
-         {QStringLiteral("^品名"), 1500},
-         {QStringLiteral("^规格"), 1900},
-         {QStringLiteral("^单位"), 1050},
-         {QStringLiteral(">数量"), 1300},
-         {QStringLiteral("^总量"), 1300},
-         {},
-         {}},
-        {section("一", "租进明细", "租赁明细表", "", "编号|日期|业务类型|姓名|品名|规格|单位|数量|总量",
-                 "总量", 9, "业务类型 = '租'"),
-         section("二", "已还明细", "租赁明细表", "", "编号|日期|业务类型|姓名|品名|规格|单位|数量|总量",
-                 "总量", 9, "业务类型 = '还'"),
-         losses(), stocktakes()}};
+    static const Layout l{{{QStringLiteral("^序号"), 2000},
+                           {QStringLiteral("^编号"), 1800},
+                           {QStringLiteral("^日期"), 2000},
+                           {QStringLiteral("^业务类型"), 1000},
+                           {QStringLiteral("^租赁商"), 2000},
+                           {QStringLiteral("^品名"), 1500},
+                           {QStringLiteral("^规格"), 1900},
+                           {QStringLiteral("^单位"), 1050},
+                           {QStringLiteral(">数量"), 1300},
+                           {QStringLiteral("^总量"), 1300},
+                           {},
+                           {}},
+                          {rentalMovement("一", "租进明细", "租"), rentalMovement("二", "已还明细", "还"),
+                           losses(), stocktakes()}};
     return l;
 }
 
@@ -235,7 +279,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
     if (total != 0) {
         QStringList cells(cols);
         cells[1] = QStringLiteral("合计：");
-        cells[s.subtotalCol] = Num::text15(total);
+        cells[s.subtotalCol()] = Num::text15(total);
         rows->push_back({Row::Kind::Subtotal, cells});
     }
     return true;

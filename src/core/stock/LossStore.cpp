@@ -26,12 +26,12 @@ const RegisterSpec& docSpec() {
                      {C::unit, FieldType::Text, QStringLiteral("单位")},
                      {C::quantity, FieldType::Number, QStringLiteral("报损数量")},
                      {C::price, FieldType::Number, QStringLiteral("报损单价")},
-                     {C::amount, FieldType::Number, QStringLiteral("报损金额")},
+                     DocField::money(C::amount, QStringLiteral("报损金额")),
                      {C::reportedBy, FieldType::Text, QStringLiteral("报损人")},
                      {C::remark, FieldType::Text, QStringLiteral("备注")}};
         r.stock.effect = StockPolicy::Effect::TakeOut;
         r.stock.categoryColumn = C::category;
-        r.stock.quantity = C::quantity;
+        r.stock.setColumns(C::name, C::grade, C::unit, C::quantity);
         return r;
     }();
     return s;
@@ -93,7 +93,7 @@ std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) 
             if (v.isNull())
                 cells << QString();
             else if (const Num::Decimal d = Num::Decimal::of(v);
-                     isAmount(fields.at(i)) && d.rounded(Num::kCent) != d)
+                     fields.at(i).isMoney() && d.rounded(Num::kCent) != d)
                 cells << Num::moneyText(d); // never past the cent
             else if (fields.at(i).type == FieldType::Number)
                 cells << Num::Decimal::of(v).text();

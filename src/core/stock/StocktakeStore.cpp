@@ -30,8 +30,7 @@ const DocSpec& docSpec() {
                    {C::countedQuantity, FieldType::Number, QStringLiteral("盘点后数量")}};
         d.stock.effect = StockPolicy::Effect::SetCount;
         d.stock.categoryColumn = C::category;
-        d.stock.quantity = C::countedQuantity;
-        d.stock.price.clear();
+        d.stock.setColumns(C::name, C::grade, C::unit, C::countedQuantity);
         return d;
     }();
     return s;

@@ -26,7 +26,8 @@ const DocSpec& docSpec() {
                 lines << f;
         d.lines = lines;
         d.stock.category = kCategory;
-        d.stock.quantity = C::quantity;
+        d.stock.setColumns(C::name, C::grade, C::unit, C::quantity, C::price);
+        d.ledger.setColumns(C::paidFlag, C::payment, C::bank, C::account, C::site, C::date, C::amount);
         d.positive = C::quantity;
         d.positiveMessage = QStringLiteral("入库明细第%1行的数量必须大于0！");
         // A received line that prices the material below nothing is no receipt.

@@ -40,7 +40,7 @@ RegisterSpec registerSpec(const QString& table, DocKind kind, const QString& dep
     r.notPrinted = {C::subCategory};
     r.stock.effect = effect;
     r.stock.category = SundryRegisterStore::kCategory;
-    r.stock.quantity = C::quantity;
+    r.stock.setColumns(C::name, C::grade, C::unit, C::quantity);
     return r;
 }
 

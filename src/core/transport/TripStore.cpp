@@ -47,7 +47,7 @@ RegisterSpec makeSpec() {
                  field(C::remark),
                  field(C::site),
                  field(C::price, FieldType::Number),
-                 field(C::amount, FieldType::Number),
+                 DocField::money(C::amount),
                  field(C::paidFlag)};
     s.yesNo = {C::paidFlag, kPaid, kUnpaid, QStringLiteral("付款标志只能是已付或未付！")};
     s.ledgerWhenYes = true;
