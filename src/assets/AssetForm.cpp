@@ -109,7 +109,11 @@ const QString kBuyNo = QStringLiteral("编号"), kBuyDate = QStringLiteral("日�
 // Rows of 状态 1 red: the asset is in use and cannot be deleted.
 void markInUse(FlexGrid* g) {
     for (int r = 1; r < g->rows(); ++r)
-        if (g->textMatrix(r, 14).trimmed() == QLatin1String("1")) g->setRowBackColor(r, QColor(255, 0, 0));
+        if (g->textMatrix(r, 14).trimmed() == QLatin1String("1")) {
+            g->setRowBackColor(r, QColor(255, 0, 0));
+            // White on the red, so that the row reads as well as the others.
+            g->setRowForeColor(r, QColor(255, 255, 255));
+        }
 }
 
 } // namespace
@@ -210,6 +214,7 @@ QWidget* AssetForm::buildPurchases() {
                                      QStringLiteral("银行："), 4, 0, 15, K::Text);
     HeaderField account = registerField(QStringLiteral("银行帐号"), QStringLiteral("TxtBankNo"),
                                         QStringLiteral("银行帐号："), 4, 3, 16, K::Text);
+    account.span = 2; // an account number of 19 digits shows whole
     HeaderField site = registerField(QStringLiteral("工地名称"), QStringLiteral("CmbZC(5)"),
                                      QStringLiteral("工地名称"), 5, 0, 17, K::Combo);
     site.fill = [] { return SiteLists::sites(); };

@@ -180,7 +180,8 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
                     covered = m.topLeft() != QPoint(int(c), r);
                 }
             if (covered) continue;
-            const QString text = excelLineBreaks(row.at(c));
+            // A caption goes in without the blanks its grid format pads it with (" 序号", "工地名称 ").
+            const QString text = excelLineBreaks(r < layout.headerRows ? row.at(c).trimmed() : row.at(c));
             if (text.isEmpty()) continue;
             const bool numberColumn =
                 r >= layout.headerRows && kinds->value(c, ColumnKind::Text) != ColumnKind::Text;

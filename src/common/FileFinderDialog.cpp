@@ -33,6 +33,7 @@ FileFinderDialog::Setup FileFinderDialog::excelImportSetup(const QString& templa
              (fullStop ? QStringLiteral("。") : QString());
     s.pattern = kExcelPattern;
     s.folder = QStringLiteral("Module");
+    s.remembersFolder = true;
     return s;
 }
 
@@ -108,6 +109,12 @@ void FileFinderDialog::setup(const Setup& s) {
     if (!s.note.isEmpty()) m_note->setText(s.note);
     if (!s.pattern.isEmpty()) setPattern(s.pattern);
     if (!s.folderButton.isEmpty()) m_browse->setText(s.folderButton);
+    m_remembers = s.remembersFolder;
+}
+
+QString& FileFinderDialog::lastFolder() {
+    static QString folder;
+    return folder;
 }
 
 void FileFinderDialog::setPattern(const QString& pattern) {
@@ -162,8 +169,9 @@ QString FileFinderDialog::summaryText(const Counts& c) {
 }
 
 void FileFinderDialog::browse() {
-    const QString folder = GetFolder(this);
+    const QString folder = GetFolder(this, m_remembers ? lastFolder() : QString());
     if (folder.isEmpty()) return;
+    if (m_remembers) lastFolder() = folder;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Counts c = findFiles(folder);
     m_summary->setPlainText(summaryText(c));
@@ -173,7 +181,10 @@ void FileFinderDialog::browse() {
 QString FileFinderDialog::choose(QWidget* parent, const Setup& s) {
     FileFinderDialog finder(parent);
     finder.setup(s);
-    if (!s.folder.isEmpty()) finder.LoadMoren(s.folder);
+    if (s.remembersFolder && QFileInfo(lastFolder()).isDir())
+        finder.LoadMoren(lastFolder());
+    else if (!s.folder.isEmpty())
+        finder.LoadMoren(s.folder);
     DialogRunner::exec(&finder);
     return app().pickedFile;
 }

@@ -30,6 +30,9 @@ public:
     struct Setup {
         QString caption, listLabel, note, pattern, folderButton;
         QString folder; // LoadMoren's folder
+        // The folder last opened with the folder button, while the program runs, in place of
+        // `folder` (the imports: a clerk's workbooks are where he picked them a minute before).
+        bool remembersFolder = false;
     };
     // The setup of the Excel imports (materials, plans, staff, attendance): Module's workbooks. The
     // note names `templateName` when given, and ends in "。" unless `fullStop` is false.
@@ -59,6 +62,7 @@ public:
 
 private:
     void browse();
+    static QString& lastFolder();
     void search(const QString& dir, const QStringList& filters, Counts* c);
 
     QLabel* m_listLabel;
@@ -68,4 +72,5 @@ private:
     QComboBox* m_pattern;
     QPushButton* m_ok;
     QPushButton* m_browse;
+    bool m_remembers = false;
 };

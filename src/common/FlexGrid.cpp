@@ -913,6 +913,8 @@ void SetGridEvenColor(FlexGrid* grid) {
 void SetGridRowRed(int row, FlexGrid* grid) {
     if (!grid || row < 0 || row >= grid->rows()) return;
     grid->setRowBackColor(row, QColor(255, 0, 0));
+    // White on the red, so that the row reads as well as the others.
+    grid->setRowForeColor(row, QColor(255, 255, 255));
     grid->setCurrentCell(row, grid->cols() > grid->fixedCols() ? grid->cols() - 1 : grid->col());
 }
 

@@ -3,14 +3,33 @@
 #include "core/common/Failure.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QSpacerItem>
 
 namespace {
 Prompt::Handler g_promptHandler;
 
 QWidget* parentWidget() {
     return QApplication::activeWindow();
+}
+
+// A box at least as wide as its title, so that a short message never cuts the title to "砚…".
+int runBox(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int title = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    return box.exec();
+}
+
+QMessageBox::StandardButton boxAnswer(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                      QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parentWidget());
+    if (buttons & QMessageBox::Yes) box.setDefaultButton(QMessageBox::Yes);
+    return QMessageBox::StandardButton(runBox(box));
 }
 } // namespace
 
@@ -24,33 +43,30 @@ void Prompt::setHandler(Handler h) {
 
 Prompt::Answer Prompt::show(const Request& in) {
     Request r = in;
-    if (r.title.isEmpty()) r.title = defaultTitle();
+    // Every box carries the one title, those the Parts give the application's own name as well.
+    if (r.title.isEmpty() || r.title == QCoreApplication::applicationName()) r.title = defaultTitle();
     if (g_promptHandler) return g_promptHandler(r);
 
     Answer a;
     switch (r.kind) {
-    case Kind::Message: {
-        QMessageBox box(QMessageBox::NoIcon, r.title, r.text, QMessageBox::Ok, parentWidget());
-        a.button = QMessageBox::StandardButton(box.exec());
+    case Kind::Message:
+        a.button = boxAnswer(QMessageBox::NoIcon, r.title, r.text, QMessageBox::Ok);
         break;
-    }
     case Kind::Information:
-        a.button = QMessageBox::information(parentWidget(), r.title, r.text);
+        a.button = boxAnswer(QMessageBox::Information, r.title, r.text, QMessageBox::Ok);
         break;
     case Kind::Warning:
-        a.button = QMessageBox::warning(parentWidget(), r.title, r.text);
+        a.button = boxAnswer(QMessageBox::Warning, r.title, r.text, QMessageBox::Ok);
         break;
     case Kind::Critical:
-        a.button = QMessageBox::critical(parentWidget(), r.title, r.text);
+        a.button = boxAnswer(QMessageBox::Critical, r.title, r.text, QMessageBox::Ok);
         break;
     case Kind::Question:
     case Kind::QuestionYesNoCancel: {
         const auto buttons = r.kind == Kind::Question
                                  ? QMessageBox::Yes | QMessageBox::No
                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        QMessageBox box(r.icon, r.title, r.text, buttons, parentWidget());
-        box.setDefaultButton(QMessageBox::Yes);
-        a.button = QMessageBox::StandardButton(box.exec());
+        a.button = boxAnswer(r.icon, r.title, r.text, buttons);
         break;
     }
     case Kind::TextInput:

@@ -487,7 +487,7 @@ void ContractForm::saveContract() {
     Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
     enterMode(0);
     const QString no = contractText(kContractNo).trimmed();
-    if (makeDocument()) WordDocument::open(ContractStore::documentPath(no));
+    if (makeDocument()) showDocument(ContractStore::documentPath(no));
     resetContract();
     loadList();
 }
@@ -505,6 +505,12 @@ void ContractForm::openDocument() {
     const QString no = contractText(kContractNo).trimmed();
     if (no.isEmpty() || !ContractStore::isUsableNo(no)) return;
     if (!QFile::exists(ContractStore::documentPath(no)) && !makeDocument()) return;
-    WordDocument::open(ContractStore::documentPath(no));
-    resetContract();
+    // A document that could not be shown leaves the contract on the tab, so that it can be tried again.
+    if (showDocument(ContractStore::documentPath(no))) resetContract();
+}
+
+bool ContractForm::showDocument(const QString& path) {
+    if (WordDocument::open(path)) return true;
+    Prompt::failure(QStringLiteral("无法打开合同文件！"), path);
+    return false;
 }

@@ -54,6 +54,7 @@ private:
     void loadParty(const QString& side);
     bool makeDocument();
     void openDocument();
+    bool showDocument(const QString& path);
     void nodeClicked(QTreeWidgetItem* item);
     // Every change of mode starts from what is stored: nothing typed yet.
     void enterMode(int mode);

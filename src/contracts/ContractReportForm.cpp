@@ -92,9 +92,8 @@ void ContractReportForm::run() {
                                             DateUtil::toDbDate(m_to->text().trimmed()), &err);
     if (!FormParts::reportRowsFound(n, err)) return;
     ReportFormulas formulas;
-    formulas.add(QStringLiteral("Tjrq"), QStringLiteral("统计日期：%1至%2")
-                                             .arg(DateUtil::toDbDate(m_from->text().trimmed()),
-                                                  DateUtil::toDbDate(m_to->text().trimmed())));
+    formulas.add(QStringLiteral("Tjrq"), DateUtil::periodText(DateUtil::toDbDate(m_from->text().trimmed()),
+                                                              DateUtil::toDbDate(m_to->text().trimmed())));
     formulas.add(QStringLiteral("ZBR"), app().currentUser.personName);
     OpenReport(k->report, formulas, ReportOptions().parent(this));
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,10 +154,14 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
     pl->addWidget(m_statement);
     m_panel->hide();
 
+    // The statement stands beside the inputs, as high as the tab: under their fourteen rows it
+    // kept about four lines on a 768-pixel screen.
+    auto* body = new QHBoxLayout;
+    body->addWidget(inputs, 0, Qt::AlignTop);
+    body->addWidget(m_panel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
-    layout->addWidget(inputs);
-    layout->addWidget(m_panel, 1);
+    layout->addLayout(body, 1);
 }
 
 QString ContractSettleTab::text(const QString& column) const {

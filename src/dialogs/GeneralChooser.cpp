@@ -49,6 +49,21 @@ QString defaultCaption(ChooserMode mode) {
     }
 }
 
+// What the list holds, as its note names it.
+QString pickedThing(ChooserMode mode) {
+    switch (mode) {
+    case ChooserMode::BankAccount:
+        return QStringLiteral("银行帐号");
+    case ChooserMode::Site:
+        return QStringLiteral("工地项目");
+    case ChooserMode::SubcontractParty:
+    case ChooserMode::Contractor:
+        return QStringLiteral("分包商");
+    default:
+        return QStringLiteral("供应商");
+    }
+}
+
 int addTab(ChooserMode mode) {
     return mode == ChooserMode::Site ? -1 : 0;
 }
@@ -90,10 +105,11 @@ GeneralChooserDialog::GeneralChooserDialog(ChooserMode mode, const ChooserOption
 
     m_add = DialogWidgets::button(QStringLiteral("CmdAdd"), QStringLiteral("添加"), this);
     auto* ok = DialogWidgets::button(QStringLiteral("Cmd1"), QStringLiteral("确定"), this);
-    auto* note = new QLabel(
-        QStringLiteral(
-            "选中供应商，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中任意一列进行排序。"),
-        this);
+    auto* note =
+        new QLabel(QStringLiteral("选中") + pickedThing(mode) +
+                       QStringLiteral("，点击确定按钮即可。为了方便找到您需要的记录，可以点击列表头中"
+                                      "任意一列进行排序。"),
+                   this);
     note->setObjectName(QStringLiteral("Label1(1)"));
     note->setWordWrap(true);
     QWidget* buttonStrip =

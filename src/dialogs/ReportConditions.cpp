@@ -84,10 +84,8 @@ void showReport(QDialog* form, int rows, const QString& error, const QString& re
         Prompt::message(QStringLiteral("没有符合条件的数据！！"));
         return;
     }
-    OpenReport(
-        report,
-        ReportFormulas().add(QStringLiteral("Tjrq"), QStringLiteral("统计日期：%1至%2").arg(start, end)),
-        ReportOptions().parent(form));
+    OpenReport(report, ReportFormulas().add(QStringLiteral("Tjrq"), DateUtil::periodText(start, end)),
+               ReportOptions().parent(form));
 }
 
 } // namespace ReportConditions

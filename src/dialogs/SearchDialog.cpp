@@ -75,15 +75,23 @@ void completeAsTyped(QComboBox* c, const std::function<QStringList(const QString
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     c->setCompleter(completer);
-    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
-                     [c, model, completer, complete](const QString& t) {
-                         if (t.trimmed().isEmpty()) {
-                             completer->popup()->hide();
-                             return;
-                         }
-                         model->setStringList(complete(t));
-                         if (model->rowCount() > 0) completer->complete();
-                     });
+    QObject::connect(
+        c->lineEdit(), &QLineEdit::textEdited, c, [c, model, completer, complete](const QString& t) {
+            if (t.trimmed().isEmpty()) {
+                completer->popup()->hide();
+                return;
+            }
+            model->setStringList(complete(t));
+            // A number typed whole needs no list over the buttons: with nothing to offer, the line
+            // box's own completion keeps it closed too.
+            const QStringList offered = model->stringList();
+            if (offered.size() == 1 && offered.first().compare(t.trimmed(), Qt::CaseInsensitive) == 0) {
+                model->setStringList({});
+                completer->popup()->hide();
+            } else if (model->rowCount() > 0) {
+                completer->complete();
+            }
+        });
 }
 
 QWidget* searchInput(const SearchBox& b, QWidget* parent) {

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -212,6 +213,15 @@ QComboBox* FieldSet::combo(const QString& name) const {
     return qobject_cast<QComboBox*>(widget(name));
 }
 
+QString requiredMessage(const HeaderField& f) {
+    static const QRegularExpression general(QStringLiteral("^填写项目不能为空[！!]$"));
+    QString label = f.label.trimmed();
+    while (label.endsWith(u'：') || label.endsWith(u':'))
+        label.chop(1);
+    if (label.isEmpty() || !general.match(f.required).hasMatch()) return f.required;
+    return f.required + u'\n' + label;
+}
+
 const HeaderField* FieldSet::missing(bool blanksAreEmpty) const {
     for (const HeaderField& f : m_fields) {
         if (f.required.isEmpty() || (f.requiredIf && !f.requiredIf())) continue;
@@ -235,8 +245,8 @@ bool FieldSet::checkRequired() const {
 
 bool FieldSet::checkRequired(RequiredCheck how) const {
     if (const HeaderField* f = missing(how.blanksAreEmpty)) {
-        if (how.information) return FormParts::refuse(f->required, widgetOf(*f));
-        Prompt::message(f->required);
+        if (how.information) return FormParts::refuse(requiredMessage(*f), widgetOf(*f));
+        Prompt::message(requiredMessage(*f));
         widgetOf(*f)->setFocus();
         return false;
     }

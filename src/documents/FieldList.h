@@ -126,6 +126,10 @@ inline HeaderField registerField(const QString& column, const QString& name, con
             .table = table};
 }
 
+// What is said when a required field is left empty: its `required`, and when that is the general
+// "填写项目不能为空！" the field's label on a second line, so that the user knows which one to fill.
+QString requiredMessage(const HeaderField& f);
+
 class FieldSet;
 
 // The `fill` of a list that follows another field (规格 after 品名): while the field of `first`

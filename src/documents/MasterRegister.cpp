@@ -124,7 +124,7 @@ void MasterRegisterList::takeFields() {
         if (f.listColumn >= 0) m_setup.cells.emplace_back(f.listColumn, w);
         if (f.role == HeaderField::Role::Number) m_setup.numberBox = w;
         if (f.clearedForNext) m_setup.clearOnAdd.push_back(w);
-        if (!f.required.isEmpty()) m_setup.required.push_back({w, f.required, f.openWhenRefused});
+        if (!f.required.isEmpty()) m_setup.required.push_back({w, requiredMessage(f), f.openWhenRefused});
     }
     if (QWidget* w = field(m_setup.focusOnAddColumn)) m_setup.focusOnAdd = w;
     if (QWidget* w = field(m_setup.focusOnChooseColumn)) m_setup.focusOnChoose = w;
@@ -245,9 +245,31 @@ void MasterRegisterList::show(int row) {
 
 bool MasterRegisterList::choose(int row) {
     if (m_filling) return false;
-    m_currentRow = row;
-    if (row < 1 || row >= m_grid->rows()) return false;
+    if (row < 1 || row >= m_grid->rows()) {
+        m_currentRow = row;
+        return false;
+    }
     if (m_setup.skipEmptyRows && m_grid->textMatrix(row, 0).isEmpty()) return false;
+    // A record typed and not saved is not thrown away by a row chosen: the user saves it, gives
+    // it up, or stays with it (the list going back to where it was). Once saved, the list is read
+    // again and the row clicked may be another: nothing more is shown.
+    if (m_work->hasWork()) {
+        const int before = m_currentRow;
+        const QMessageBox::StandardButton answer = Prompt::questionYesNoCancel(UnsavedWork::question());
+        if (answer == QMessageBox::Yes) {
+            save();
+            return false;
+        }
+        if (answer != QMessageBox::No) {
+            m_filling = true;
+            if (before >= 1 && before < m_grid->rows()) m_grid->setCurrentCell(before, m_grid->col());
+            m_filling = false;
+            m_currentRow = before;
+            return false;
+        }
+        m_work->markClean();
+    }
+    m_currentRow = row;
     show(row);
     if (m_setup.chooseChanges) *m_mode = Change;
     if (m_setup.chosen) m_setup.chosen(row);

@@ -227,7 +227,8 @@ QComboBox* MaterialReportForm::comboOf(Role role) const {
 }
 
 // A new mode relabels the boxes, enables those it uses, and (on a switch) starts from empty
-// boxes and, unless the report keeps its period, dates; the 二级类别 stays and narrows the new mode.
+// boxes; the period stays as typed (receipts or issues, loans or repayments of the same days, never
+// every date unasked), and the 二级类别 stays and narrows the new mode.
 void MaterialReportForm::applyMode(bool clear) {
     for (int i = 0; i < m_rows.size(); ++i) {
         Row& r = m_rows[i];
@@ -243,10 +244,6 @@ void MaterialReportForm::applyMode(bool clear) {
             r.combo->setEditText(QString());
         }
         if (b) refillList(i, false);
-    }
-    if (clear && !m_def.datesKeptOnSwitch) {
-        m_start->clear();
-        m_end->clear();
     }
 }
 

@@ -325,6 +325,11 @@ QWidget* BankBookForm::buildMovements() {
     InputFilters::NumKeyOnly(m_movements->field(kMoveAmount), InputFilters::Sign::Refused,
                              InputFilters::Message::Exclaim);
     connect(m_movements->combo(kMoveKind), &QComboBox::currentTextChanged, this, &BankBookForm::kindChanged);
+    // An account picked from the box's own list brings its bank, as the chooser does.
+    connect(m_movements->combo(kMoveAccount), &QComboBox::activated, this, [this](int i) {
+        const QString bank = BankStore::bankOf(m_movements->combo(kMoveAccount)->itemText(i));
+        if (!bank.isEmpty()) m_movements->setText(kMoveBank, bank);
+    });
     wire(this, m_movements, bar, [this] { loadMovements(); });
     return page;
 }

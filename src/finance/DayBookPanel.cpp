@@ -46,7 +46,7 @@ const GridCode kGrids[3] = {
       {QStringLiteral("^余额"), 2000}}},
     {"DateMx",
      {{QStringLiteral("^序号"), 800},
-      {QStringLiteral("^摘要"), 2500},
+      {QStringLiteral("^摘要"), 4000},
       {QStringLiteral("^借方金额"), 2000},
       {QStringLiteral("^贷方金额"), 2000},
       {QStringLiteral("^余额"), 2000},

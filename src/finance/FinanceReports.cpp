@@ -37,7 +37,6 @@ Definition loanReport() {
     Definition d = periodReport(QStringLiteral("借款还款明细报表"), QStringLiteral("借款还款明细报表"), 107);
     d.runButton = QStringLiteral("cmd1(1)");
     d.closeButton = QStringLiteral("cmd1(0)");
-    d.datesKeptOnSwitch = true; // loans or repayments of the same period
     for (const bool loan : {true, false}) {
         Box site = makeBox(QStringLiteral("cmb(0)"), QStringLiteral("工地名称"), QStringLiteral("工地名称"),
                            ListSource::Sites, Role::Site);

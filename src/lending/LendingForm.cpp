@@ -105,8 +105,9 @@ bool LendingForm::acceptEntry() {
 
 void LendingForm::completeEntry() {
     SundryRegisterForm::completeEntry();
+    // A line lent shows what its loan is stored as, never a code.
     if (fieldText(Col::ToolLoan::returnedFlag).isEmpty())
-        setFieldText(Col::ToolLoan::returnedFlag, QStringLiteral("0"));
+        setFieldText(Col::ToolLoan::returnedFlag, LendingStore::kOpen);
 }
 
 void LendingForm::openingSteps() {

@@ -379,7 +379,8 @@ void MaterialCatalogueForm::declareLists() {
                                          {l->field(Col::CatalogueItem::subKind), V::SubCategory},
                                          {l->field(Col::CatalogueItem::name), V::Name}}));
     };
-    HeaderField name = combo(field(items, QStringLiteral("CmbSL(1)"), "品名：", 1, 4, filled));
+    // Emptied for the next item, so that a name typed for it is not added to the last one's.
+    HeaderField name = cleared(combo(field(items, QStringLiteral("CmbSL(1)"), "品名：", 1, 4, filled)));
     name.fill = ofKind([this](const QString& k) {
         return CatalogueStore::productNamesOf(k, m_lists[SL]->text(Col::CatalogueItem::subKind));
     });

@@ -220,7 +220,6 @@ bool RentalReportForm::runBalance() {
         return false;
     }
     ReportFormulas f;
-    f.add(QStringLiteral("Tjrq"),
-          QStringLiteral("统计日期：") + shownDate(from) + QStringLiteral("至") + shownDate(to));
+    f.add(QStringLiteral("Tjrq"), DateUtil::periodText(shownDate(from), shownDate(to)));
     return OpenReport(QStringLiteral("zljyqd"), f, ReportOptions().parent(this));
 }

@@ -87,7 +87,9 @@ AttendanceForm::AttendanceForm(QWidget* parent) : QDialog(parent) {
     InputFilters::escapeKeepsForm(this);
     InputFilters::focusColourAll(this);
     refresh();
-    FormSize::fitOnScreen(this, QSize(900, 600));
+    // Wide enough for the tree beside every column of the entry grid, 加班 included.
+    FormSize::fitOnScreen(this, QSize(1120, 640));
+    m_tree->setMaximumWidth(FormSize::scaledPixels(m_tree, 2600));
 }
 
 // ---- 员工考勤登记 -------------------------------------------------------------------------------

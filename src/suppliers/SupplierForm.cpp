@@ -39,6 +39,27 @@ namespace {
 
 using Supplier = S::Supplier;
 
+// 类别 as the lists show it: the names of the kinds its flags hold ("大材、运输"), read back into
+// the flags when a row is chosen.
+Member<Supplier> kindsShown() {
+    static const QStringList names = {QStringLiteral("大材"), QStringLiteral("零星材料"),
+                                      QStringLiteral("机械设备"), QStringLiteral("租赁材料"),
+                                      QStringLiteral("运输")};
+    static const QString separator = QStringLiteral("、");
+    return {[](const Supplier& s) {
+                QStringList out;
+                for (int k = 0; k < names.size(); ++k)
+                    if (s.flags.mid(k, 1) == QLatin1String("1")) out << names[k];
+                return out.join(separator);
+            },
+            [](Supplier& s, const QString& t) {
+                const QStringList shown = t.split(separator, Qt::SkipEmptyParts);
+                s.flags.clear();
+                for (const QString& n : names)
+                    s.flags += shown.contains(n) ? QLatin1Char('1') : QLatin1Char('0');
+            }};
+}
+
 // The form's own list of suppliers.
 const RecordColumns<Supplier> kSideList{{.column = Col::Supplier::no,
                                          .caption = QStringLiteral("^编号"),
@@ -46,8 +67,8 @@ const RecordColumns<Supplier> kSideList{{.column = Col::Supplier::no,
                                          .member = member(&Supplier::no)},
                                         {.column = Col::Supplier::flags,
                                          .caption = QStringLiteral("^供应商类别"),
-                                         .width = 1200,
-                                         .member = member(&Supplier::flags)},
+                                         .width = 1800,
+                                         .member = kindsShown()},
                                         {.column = Col::Supplier::name,
                                          .caption = QStringLiteral("<供应商名称"),
                                          .width = 2500,
@@ -76,14 +97,14 @@ HeaderField limitEntry() {
 // The register: its list, its inputs and the supplier they show. 类别 shows in the kinds'
 // check list and 核算标志 in its check box.
 const RecordColumns<Supplier> kRegister{{.column = Col::Supplier::no,
-                                         .caption = QStringLiteral("^ 编号"),
+                                         .caption = QStringLiteral("^编号"),
                                          .width = 900,
                                          .member = member(&Supplier::no),
                                          .field = numberEntry()},
                                         {.column = Col::Supplier::flags,
                                          .caption = QStringLiteral("类别"),
-                                         .width = 1200,
-                                         .member = member(&Supplier::flags)},
+                                         .width = 1800,
+                                         .member = kindsShown()},
                                         {.column = Col::Supplier::name,
                                          .caption = QStringLiteral("供应商名称"),
                                          .width = 2500,

@@ -94,10 +94,9 @@ bool TripReportForm::run() {
         Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
         return false;
     }
-    return OpenReport(
-        QStringLiteral("ylmx"),
-        ReportFormulas()
-            .add(QStringLiteral("Tjrq"), QStringLiteral("统计日期：%1至%2").arg(dates[0], dates[1]))
-            .add(QStringLiteral("CreatePerson"), app().currentUser.personName),
-        ReportOptions().parent(this));
+    return OpenReport(QStringLiteral("ylmx"),
+                      ReportFormulas()
+                          .add(QStringLiteral("Tjrq"), DateUtil::periodText(dates[0], dates[1]))
+                          .add(QStringLiteral("CreatePerson"), app().currentUser.personName),
+                      ReportOptions().parent(this));
 }

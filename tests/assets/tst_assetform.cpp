@@ -7,6 +7,7 @@
 #include "assets/AssetForm.h"
 #include "common/PrintGate.h"
 #include "documents/ContractFormParts.h"
+#include "documents/UnsavedWork.h"
 #include "mainwin/FormOpener.h"
 #include "mainwin/Rights.h"
 
@@ -176,7 +177,11 @@ private slots:
         QCOMPARE(d.combo(QStringLiteral("CmbZJ(0)"))->currentText(), kSite2);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 固定资产折旧表")), 1);
 
+        // The refused use is given up when the user chooses another row.
+        env.prompts.clear();
+        env.prompts.no();
         clickCell(d.grid(QStringLiteral("MSFZJ")), 1, 0);
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
         QCOMPARE(d.line(QStringLiteral("TxtZJ(0)"))->text(), QStringLiteral("ZJ140601001"));
         QCOMPARE(d.form.editMode(), 2);
         d.press(QStringLiteral("TobarZJ"), u"删除");
@@ -261,7 +266,8 @@ private slots:
                                    << QStringList{"TxtZC(1)", "CmbZC(0)",  "CmbZC(1)", "TxtZC(2)", "CmbZC(2)",
                                                   "TxtZC(3)", "TxtZC(4)",  "TxtZC(5)", "CmbZC(3)", "CmbZC(4)",
                                                   "TxtBank",  "TxtBankNo", "CmbZC(5)", "TxtZC(6)", "MSFZC"}
-                                   << QStringLiteral("TxtZC(2)") << QStringLiteral("填写项目不能为空！");
+                                   << QStringLiteral("TxtZC(2)")
+                                   << QStringLiteral("填写项目不能为空！\n规格");
         QTest::newRow("uses") << 1 << QStringLiteral("TobarZJ")
                               << QStringList{"CmbZJ(0)", "CmbZJ(1)", "CmbZJ(2)", "TxtZJ(1)", "TxtZJ(2)",
                                              "TxtZJ(3)", "TxtZJ(4)", "DTP(1)",   "dtptxt",   "DTP(2)",

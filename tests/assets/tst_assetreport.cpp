@@ -78,11 +78,11 @@ private slots:
         QCOMPARE(name, QStringLiteral("gdzcmx"));
         QCOMPARE(queryRows(QStringLiteral("SELECT 编号, 供应商名称, 金额, 已提折旧, 状态 FROM %1")
                                .arg(QuotedTableName(FindTable()))),
-                 (QStringList{"ZC001|甲|30000|200|0", "ZC002|乙|1000|0|0"}));
+                 (QStringList{"ZC001|甲|30000|200|闲置", "ZC002|乙|1000|0|闲置"}));
         for (const QString& part :
              {QStringLiteral("统计日期：2014-06-01至2014-06-30"), QStringLiteral("ZC001"),
               QStringLiteral("ZC002"), QStringLiteral("31000.00"), QStringLiteral("200.00"),
-              QStringLiteral("合计（共 2 项）")})
+              QStringLiteral("合计（共 2 项）"), QStringLiteral("闲置")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
         QVERIFY(!text.contains(QStringLiteral("ZC003")));
     }

@@ -344,7 +344,7 @@ private slots:
         env.prompts.yes();
         d.user("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("保存成功，是否继续添加下一条记录?"));
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QString rights;
         QVERIFY(CUserModule::CheckUser(QStringLiteral("020003"), QStringLiteral("pw"), rights));
         QVERIFY(PasswordHash::isHash(storedPassword(QStringLiteral("020003"))));
@@ -455,7 +455,7 @@ private slots:
         typeInto(d.field("Txt2(1)"), QString());
         d.user("删除");
         QCOMPARE(env.prompts.last(), QStringLiteral("用户名不能为空！"));
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QVERIFY(hasUser(QStringLiteral("020001")));
 
         d.click(QStringLiteral("bh020001"));

@@ -361,6 +361,24 @@ private slots:
         QVERIFY(sheet.rows.isEmpty());
     }
 
+    // The titles go in without the blanks their format pads them with; the cells below as typed.
+    void exportHeaderWithoutPadding() {
+        TestEnv env;
+        FlexGrid grid;
+        grid.setFixedRows(1);
+        grid.setFormatString(QStringLiteral(" 序号|^工地名称 "));
+        grid.setRows(2);
+        grid.setTextMatrix(1, 0, QStringLiteral("1"));
+        grid.setTextMatrix(1, 1, QStringLiteral(" 一号工地 "));
+        const QString path = env.path("padded.xlsx");
+        QVERIFY(ExportExcel(grid, path));
+        SpreadsheetReader book;
+        Sheet sheet;
+        QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &sheet));
+        QCOMPARE(sheet.header, (QStringList{"序号", "工地名称"}));
+        QCOMPARE(sheet.rows.value(0).at(1), QStringLiteral(" 一号工地 "));
+    }
+
     void exportFailures() {
         TestEnv env;
         QString why;

@@ -212,6 +212,42 @@ private slots:
         QCOMPARE(picked, env.path("Module/模板/员工表.xlsx"));
         QCOMPARE(env.desktop.urls(), QStringList{picked});
     }
+
+    // The imports' chooser opens where the folder button was last taken; the restore's does not.
+    void importChooserRemembersItsFolder() {
+        TestEnv env;
+        QDir().mkpath(env.path("Module"));
+        QVERIFY(ExportExcel({{"编号"}}, env.path("Module/材料库表.xls")));
+        QDir().mkpath(env.path("导入"));
+        QVERIFY(ExportExcel({{"编号"}}, env.path("导入/钢材.xlsx")));
+        QString startedAt;
+        setGetFolderHook([&](QWidget*, const QString& start) {
+            startedAt = start;
+            return env.path("导入");
+        });
+        QStringList first, second, restore;
+        env.dialogs.then([&](QDialog* d) {
+            pressFinder(d, "Command1");
+            first = listed(d);
+            clickRow(d, 0);
+            pressFinder(d, "cmdok");
+            return d->result();
+        });
+        QCOMPARE(FileFinderDialog::choose(nullptr, FileFinderDialog::excelImportSetup()),
+                 env.path("导入/钢材.xlsx"));
+        env.dialogs.then([&](QDialog* d) {
+            second = listed(d);
+            pressFinder(d, "Command1");
+            return int(QDialog::Rejected);
+        });
+        FileFinderDialog::choose(nullptr, FileFinderDialog::excelImportSetup());
+        QCOMPARE(first, QStringList{env.path("导入/钢材.xlsx")});
+        QCOMPARE(second, QStringList{env.path("导入/钢材.xlsx")});
+        QCOMPARE(startedAt, env.path("导入"));
+        FileFinderDialog finder;
+        restore = listed(&finder);
+        QVERIFY(!restore.contains(env.path("导入/钢材.xlsx")));
+    }
 };
 
 CORVANE_TEST(TstFinder)

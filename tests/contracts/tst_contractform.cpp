@@ -331,6 +331,34 @@ private slots:
         QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QStringLiteral("HT001"));
     }
 
+    // 预览 of a document the desktop cannot open says so with its path and keeps the contract
+    // shown; once it opens, the tab is emptied.
+    void previewThatCannotOpen() {
+        TestEnv env;
+        world();
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(2);
+        d.w<FlexGrid>(QStringLiteral("MSF"))->setCurrentCell(1, 0);
+        const QString no = d.line(QStringLiteral("Txt(0)"))->text();
+        QVERIFY(!no.isEmpty());
+        env.desktop.result = false;
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar2"), u"预览");
+        const QString path = AppPaths::contractDir() + QLatin1Char('/') + no + QStringLiteral(".docx");
+        QCOMPARE(env.prompts.texts().size(), 1);
+        QVERIFY(env.prompts.last().startsWith(QStringLiteral("无法打开合同文件！")));
+        QVERIFY(env.prompts.last().contains(path));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), no);
+        QCOMPARE(d.form.editMode(), 2);
+        env.desktop.result = true;
+        env.prompts.clear();
+        d.press(QStringLiteral("Tobar2"), u"预览");
+        QVERIFY(env.prompts.texts().isEmpty());
+        QCOMPARE(d.line(QStringLiteral("Txt(0)"))->text(), QString());
+        QCOMPARE(d.form.editMode(), 0);
+    }
+
     // A claim is priced from its item; one whose item is not in the catalogue is not saved.
     void claimFromItsItem() {
         TestEnv env;

@@ -91,7 +91,9 @@ private slots:
         QVERIFY2(!text.isEmpty(), qPrintable(env.prompts.texts().join(QLatin1Char('/'))));
         for (const QString& h : holds)
             QVERIFY2(text.contains(h), qPrintable(h + QStringLiteral(" in ") + text));
-        QVERIFY(text.contains(QStringLiteral("统计日期：至")));
+        // No dates given: the whole period, said so.
+        QVERIFY(text.contains(QStringLiteral("统计日期：全部")));
+        QVERIFY(!text.contains(QStringLiteral("统计日期：至")));
         QVERIFY(text.contains(QStringLiteral("制表人：vorel")));
     }
 

@@ -9,6 +9,7 @@
 #include "documents/FormRegistry.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <memory>
 
 namespace {
@@ -106,11 +107,12 @@ private slots:
         form.setText(QStringLiteral("TxtBank"), QStringLiteral("旧值"));
         form.setText(QStringLiteral("TxtBankNo"), QStringLiteral("旧号"));
         QStringList shown;
-        QString shownCaption;
+        QString shownCaption, note;
         bool addShown = true;
         env.dialogs.then([&](QDialog* dlg) {
             FlexGrid* g = gridOf(dlg);
             shownCaption = dlg->windowTitle();
+            note = dlg->findChild<QLabel*>(QStringLiteral("Label1(1)"))->text();
             addShown = !dlg->findChild<QWidget*>(QStringLiteral("CmdAdd"))->isHidden();
             for (int r = 0; r < g->rows(); ++r) {
                 QStringList cells;
@@ -131,6 +133,10 @@ private slots:
         QVERIFY(picked);
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("银行帐号查询")});
         QCOMPARE(shownCaption, caption);
+        // The note names what the list holds: "选中银行帐号，…", "选中工地项目，…".
+        QVERIFY2(note.startsWith(QStringLiteral("选中") + caption.chopped(2) +
+                                 QStringLiteral("，点击确定按钮即可。")),
+                 qPrintable(note));
         QCOMPARE(shown, rows);
         // A list with no register of its own still shows 添加, which lists the rows again.
         const QString addForm = GeneralChooserDialog::addForm(ChooserMode(mode));

@@ -377,6 +377,53 @@ private slots:
         QCOMPARE(offered.value(3), QStringList());
     }
 
+    // 确定 takes one click after a number typed whole: its list closes at once, so the click is not
+    // spent closing it.
+    void oneClickOnOkAfterTypedNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("listShown");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("whole number") << "DR140701002" << false << QStringList{"DR140701002"};
+    }
+    void oneClickOnOkAfterTypedNumber() {
+        QFETCH(QString, typed);
+        QFETCH(bool, listShown);
+        QFETCH(QStringList, found);
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
+                   {{"DR140701001", "2014-07-01"}, {"DR140701002", "2014-07-01"}});
+        bool shown = !listShown, closed = false;
+        int result = -1;
+        env.dialogs.then([&](QDialog* dlg) {
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
+            QComboBox* box = boxOf(dlg, 0);
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), typed);
+            shown = box->completer()->popup()->isVisible();
+            auto* ok = dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"));
+            // Through the window, as a real click comes: an open list sees it first.
+            QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
+            closed = !box->completer()->popup()->isVisible();
+            result = dlg->result();
+            return result;
+        });
+        QStringList listed;
+        auto form = documentForm();
+        const bool searched = DocSearch::search(DocSearchKind::BulkReceipt, form.get(),
+                                                [&](const std::vector<QStringList>& rows) {
+                                                    for (const QStringList& r : rows)
+                                                        listed << r.value(0);
+                                                },
+                                                {});
+        QCOMPARE(shown, listShown);
+        QVERIFY(closed);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(searched);
+        QCOMPARE(listed, found);
+    }
+
     // A long result comes in pages: the first at once, each after it from the event loop, every
     // document once in date order, a day's documents never split between two pages.
     void longResultComesInPages() {

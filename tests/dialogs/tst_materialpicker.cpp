@@ -367,8 +367,7 @@ private slots:
         QTest::newRow("7") << 7 << QStringLiteral("CmbBS(1)") << category << prompt;
         QTest::newRow("8") << 8 << QStringLiteral("CmbTj(2)") << category << prompt;
         QTest::newRow("9") << 9 << QStringLiteral("CmbJG(0)") << category << prompt;
-        QTest::newRow("30, the application's title")
-            << 30 << QStringLiteral("Cmb(0)") << category << QStringLiteral("Corvane");
+        QTest::newRow("30, the application's title") << 30 << QStringLiteral("Cmb(0)") << category << prompt;
         QTest::newRow("37") << 37 << QStringLiteral("CmbPD(0)") << category << prompt;
         QTest::newRow("3") << 3 << QStringLiteral("Cmb(1)") << supplier << prompt;
         QTest::newRow("4") << 4 << QStringLiteral("Cmb(1)") << supplier << prompt;

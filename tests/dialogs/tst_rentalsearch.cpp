@@ -316,7 +316,7 @@ private slots:
         CallerForm form({QStringLiteral("MSH")});
         searchInto(RentalSearchKind::BulkReturn, &form);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("工地名称不能为空!")});
-        QCOMPARE(title, QStringLiteral("Corvane"));
+        QCOMPARE(title, QStringLiteral("砚澄提示"));
         QCOMPARE(noPerson, QStringList{});
         QCOMPARE(sites, (QStringList{"S", "T"}));
         QCOMPARE(departments, (QStringList{"木工班", "电工"}));

@@ -63,14 +63,14 @@ private slots:
             << 0 << int(R::Message) << QString() << after << true
             << QStringList{box(K::Message, why), box(K::Message, after)};
         QTest::newRow("refusal as a failure under its title")
-            << 0 << int(R::Failure) << QStringLiteral("Corvane") << QString() << false
-            << QStringList{box(K::Warning, failed + QLatin1Char('\n') + why, QStringLiteral("Corvane"))};
+            << 0 << int(R::Failure) << QStringLiteral("数据库恢复") << QString() << false
+            << QStringList{box(K::Warning, failed + QLatin1Char('\n') + why, QStringLiteral("数据库恢复"))};
         QTest::newRow("failure, then the words after it")
             << 1 << int(R::Message) << QString() << after << false
             << QStringList{box(K::Warning, fail), box(K::Message, after)};
         QTest::newRow("failure under its title")
-            << 1 << int(R::Warning) << QStringLiteral("Corvane") << QString() << false
-            << QStringList{box(K::Warning, fail, QStringLiteral("Corvane"))};
+            << 1 << int(R::Warning) << QStringLiteral("数据库恢复") << QString() << false
+            << QStringList{box(K::Warning, fail, QStringLiteral("数据库恢复"))};
         QTest::newRow("done: nothing said")
             << 3 << int(R::Warning) << QString() << after << true << QStringList{};
     }

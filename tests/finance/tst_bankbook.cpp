@@ -8,6 +8,7 @@
 #include "finance/DayBookPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,7 +150,7 @@ private slots:
         QCOMPARE(f.zh(0)->text(), QStringLiteral("ZH001"));
         typeInto(f.zh(1), QStringLiteral("1001"));
         f.pressOn(kZh, QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空！")});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空！\n银行名称")});
         typeInto(f.zh(2), QStringLiteral("城东支行"));
         typeInto(f.zh(3), QStringLiteral("1200.5"));
         env.prompts.clear();
@@ -211,6 +212,34 @@ private slots:
         f.pressOn(kCqk, QStringLiteral("删除"));
         QCOMPARE(ledgerOf(QStringLiteral("CK140701002")), QStringList());
         QCOMPARE(gridRows(f.w<FlexGrid>(QStringLiteral("MSFCQK"))).size(), 1);
+    }
+
+    // An account picked from the account box's own list brings its bank, as the chooser does;
+    // a movement refused for an empty field names that field.
+    void accountPickedFromTheList() {
+        TestEnv env;
+        registerAccount(QStringLiteral("1001"), QStringLiteral("城东支行"));
+        registerAccount(QStringLiteral("2002"), QStringLiteral("城西支行"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
+        BankForm f(env);
+        f.form.tabs()->setCurrentIndex(1);
+        f.pressOn(kCqk, QStringLiteral("添加"));
+        FormSteps::chooseItem(f.cmb(0), BankStore::kDeposit);
+        typeInto(f.cqk(1), QStringLiteral("300"));
+        f.cmb(2)->setEditText(QStringLiteral("一号工地"));
+        f.pressOn(kCqk, QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空！\n银行名称")});
+        f.cmb(1)->setFocus();
+        QApplication::processEvents();
+        FormSteps::chooseItem(f.cmb(1), QStringLiteral("2002"));
+        QCOMPARE(f.cqk(2)->text(), QStringLiteral("城西支行"));
+        FormSteps::chooseItem(f.cmb(1), QStringLiteral("1001"));
+        QCOMPARE(f.cqk(2)->text(), QStringLiteral("城东支行"));
+        env.prompts.clear();
+        env.prompts.no();
+        f.pressOn(kCqk, QStringLiteral("保存"));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 银行帐号, 银行名称, 金额 FROM 银行存款表")),
+                 QStringList{QStringLiteral("1001|城东支行|300")});
     }
 
     // The bank book of an account on the form: its opening balance, its months, and a day

@@ -61,9 +61,9 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("出库数量不能大于库存!")});
         d.txt(2)->setText(QStringLiteral("0.3"));
         d.confirm(false);
-        QCOMPARE(
-            gridRows(d.list()).value(0),
-            QStringLiteral("1|JY140701001|2014-07-01|铁钉|50mm|10|张大|vorel|0|无|一号工地|张氏班组|公斤"));
+        QCOMPARE(gridRows(d.list()).value(0),
+                 QStringLiteral(
+                     "1|JY140701001|2014-07-01|铁钉|50mm|10|张大|vorel|未还|无|一号工地|张氏班组|公斤"));
         d.save();
         QCOMPARE(env.prompts.last(), QStringLiteral("是否打印借用单"));
         QCOMPARE(

@@ -104,7 +104,7 @@ private slots:
     void emptyFields_data() {
         QTest::addColumn<bool>("noReturner");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no returner nor date") << true << "填写项目不能为空！";
+        QTest::newRow("no returner nor date") << true << "填写项目不能为空！\n归还人";
         QTest::newRow("no date") << false << "归还日期不能为空！";
     }
     void emptyFields() {

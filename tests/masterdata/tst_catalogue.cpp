@@ -6,6 +6,7 @@
 #include "core/masterdata/CatalogueStore.h"
 #include "dialogs/CheckList.h"
 #include "documents/FormRegistry.h"
+#include "documents/UnsavedWork.h"
 #include "mainwin/FormOpener.h"
 #include "masterdata/MaterialCatalogueForm.h"
 
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(d.tabs()->currentIndex(), 1);
         QCOMPARE(env.prompts.shown.size(), 1);
         QVERIFY(env.prompts.last().contains(QStringLiteral("材料品名表")));
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(d.grid("MSFPM")->rows(), 1);
     }
 
@@ -129,7 +130,7 @@ private slots:
         env.prompts.no();
         d.press("TobarKF", "保存");
         QCOMPARE(env.prompts.shown.last().text, kContinue);
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(rows(QStringLiteral("SELECT 编号, 名称 FROM 库房信息表")), QStringList{"1|一号库"});
         QCOMPARE(gridRows(d.grid("MSFKF")), QStringList{"1|一号库"});
         QVERIFY(d.edit(QStringLiteral("TxtKF(1)"))->text().isEmpty());
@@ -142,9 +143,13 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{CatalogueStore::kWarehouseTaken});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 库房信息表")), 1);
 
-        // A chosen warehouse saved under its own name is refused as well.
+        // A chosen warehouse saved under its own name is refused as well (the refused one is given
+        // up when the row is chosen).
         env.prompts.clear();
+        env.prompts.no();
         clickCell(d.grid("MSFKF"), 1);
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
+        env.prompts.clear();
         QCOMPARE(d.form.editMode(), 2);
         d.press("TobarKF", "保存");
         QCOMPARE(env.prompts.texts(), QStringList{CatalogueStore::kWarehouseTaken});
@@ -231,9 +236,9 @@ private slots:
             listed = listed || (list->textMatrix(r, 0) == QStringLiteral("23") &&
                                 list->textMatrix(r, 4) == QStringLiteral("M10"));
         QVERIFY(listed);
-        // No: the item fields are emptied, the category and name stay for the next one.
+        // No: the item fields and the name are emptied, the category stays for the next one.
         QVERIFY(d.edit(QStringLiteral("TxtSL(1)"))->text().isEmpty());
-        QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QStringLiteral("膨胀螺栓"));
+        QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QString());
         QVERIFY(d.enabled("TobarSL", "添加") && !d.enabled("TobarSL", "导入") &&
                 !d.enabled("TobarSL", "删除"));
         QVERIFY(d.enabled("TobarSL", "保存"));
@@ -302,7 +307,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(enterWalk(int(walk.size())), walk);
         QVERIFY(env.prompts.shown.isEmpty());
-        QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(), QStringLiteral("钢材"));
+        // The items' 添加 keeps the kind but empties the name, so that a name typed is not added to
+        // the last one; another tab's leaves them alone.
+        QCOMPARE(d.combo(QStringLiteral("CmbSL(0)"))->currentText(), QStringLiteral("大材"));
+        QCOMPARE(d.combo(QStringLiteral("CmbSL(1)"))->currentText(),
+                 tab == 2 ? QString() : QStringLiteral("钢材"));
     }
 
     void refusedItems_data() {
@@ -406,8 +415,9 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT 数量 FROM 材料规格表 WHERE 编号 = 2")), QStringList{"7.5"});
 
         // An item nothing names is deleted; the list then holds the items of the category shown.
-        env.prompts.clear();
+        env.prompts.no(); // the refused change is given up
         clickCell(sl, row == 1 ? 2 : 1);
+        env.prompts.clear();
         d.press("TobarSL", "删除");
         QVERIFY(env.prompts.shown.isEmpty());
         QCOMPARE(items(), 21);

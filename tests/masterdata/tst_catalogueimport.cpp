@@ -65,7 +65,7 @@ private slots:
         d.importFile(env, file);
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("数据库恢复")});
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
-        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("砚澄提示"));
         QCOMPARE(
             rows(QStringLiteral(
                 "SELECT 编号, 类别, 类别2, 品名, 规格, 单位, 数量, 库房编号, 单位平均价格 FROM 材料规格表 "

@@ -7,6 +7,7 @@
 #include "core/auth/OperationPasswords.h"
 #include "core/common/PasswordHash.h"
 #include "core/masterdata/SiteStore.h"
+#include "documents/UnsavedWork.h"
 #include "masterdata/SiteRegisterForm.h"
 
 #include <QLineEdit>
@@ -87,7 +88,7 @@ private slots:
 
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.shown.first().text, kSiteContinue);
-        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("砚澄提示"));
         QCOMPARE(
             rows(QStringLiteral(
                 "SELECT 工地编号, 工地名称, 楼层, 结构, 建筑面积, 开始日期, 竣工日期, 预算金额, "
@@ -313,6 +314,39 @@ private slots:
                  QStringList{QStringLiteral("滨江小区|8000")});
     }
 
+    // A site being typed is not thrown away by a row clicked: 取消 stays with it, 否 gives it up
+    // and shows the row, 是 saves it.
+    void clickingARowOverATypedSite() {
+        TestEnv env;
+        insertSite(1, QStringLiteral("阳光花园"));
+        SiteDriver d;
+        d.press(0);
+        type(d.text(1), QStringLiteral("滨江小区"));
+        type(d.date(1), QStringLiteral("2015-06-30"));
+        env.prompts.clear();
+        env.prompts.cancel();
+        clickCell(d.list(0), 1);
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
+        QCOMPARE(d.text(1)->text(), QStringLiteral("滨江小区"));
+        QVERIFY(d.button(1)->isEnabled());
+
+        env.prompts.clear();
+        env.prompts.no();
+        clickCell(d.list(0), 1);
+        QCOMPARE(env.prompts.texts(), QStringList{UnsavedWork::question()});
+        QCOMPARE(d.text(1)->text(), QStringLiteral("阳光花园"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 1);
+
+        d.press(0);
+        type(d.text(1), QStringLiteral("滨江小区"));
+        type(d.date(1), QStringLiteral("2015-06-30"));
+        env.prompts.clear();
+        env.prompts.yes().no();
+        clickCell(d.list(0), 1);
+        QCOMPARE(env.prompts.texts(), (QStringList{UnsavedWork::question(), kSiteContinue}));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 2);
+    }
+
     void renamingASiteThatDocumentsName() {
         TestEnv env;
         insertSite(1, QStringLiteral("阳光花园"));
@@ -351,7 +385,7 @@ private slots:
         type(d.text(3), QStringLiteral(" 钢筋班 "));
         env.prompts.no();
         d.press(4);
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(gridRows(d.list(1)), (QStringList{"1|队1", "3|队3", "4|钢筋班"}));
 
         // Change the chosen one; the stage list's 添加 does not turn the save into an insert.

@@ -742,6 +742,10 @@ private slots:
                  qPrintable(page.join(u'\n')));
         QCOMPARE(line(QStringLiteral("金额大写")), QStringLiteral("金额大写：伍万零捌佰叁拾叁元叁角叁分"));
 
+        // The price prints with its own places, so that quantity × price is the amount beside it.
+        QVERIFY2(line(QStringLiteral("1\t")).contains(QStringLiteral("\t12\t4066.667\t48800.00")),
+                 qPrintable(page.join(u'\n')));
+
         // Loaded again, the lines show to the cent as well.
         d.search();
         d.load(1);

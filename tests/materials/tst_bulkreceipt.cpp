@@ -561,7 +561,7 @@ private slots:
         env.prompts.yes().no(); // create the first material, not the second
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.last(), QStringLiteral("更新库存失败，请稍后再试！"));
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(env.prompts.shown.last().kind, Prompt::Kind::Message); // no icon
         QCOMPARE(receiptRows(), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 材料规格表 WHERE 品名 IN ('新料', '另料')")), 0);

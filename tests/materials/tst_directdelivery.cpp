@@ -422,7 +422,7 @@ private slots:
         QTest::newRow("paid without method") << "method"
                                              << "付款方式不能为空！";
         QTest::newRow("no receiver") << "receiver"
-                                     << "填写项目不能为空！";
+                                     << "填写项目不能为空！\n领料人";
         QTest::newRow("a date that is none") << "date"
                                              << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("a gap between lines") << "gap"

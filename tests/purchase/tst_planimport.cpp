@@ -50,7 +50,7 @@ private slots:
         env.prompts.clear();
         importFile(env, d, file);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
-        QCOMPARE(env.prompts.shown.value(0).title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.value(0).title, QStringLiteral("砚澄提示"));
         QCOMPARE(gridRows(d.lines()).mid(0, 7),
                  (QStringList{"1|水泥|325#|吨|5|300|1500.00", "2|黄砂|中砂|吨|300|85|25500.00|地材",
                               "3|O'Neil钢钉|2寸||0|6.5|0.00", "4|螺纹钢|Φ16|吨|35.5|4150|147000.00|钢材", "5",

@@ -138,11 +138,14 @@ private slots:
     }
 
     // Receipts or issues: the switch relabels the boxes, turns the chooser to contractors, takes
-    // the paid flag away and empties boxes and dates; the run then reads the issues.
+    // the paid flag away and empties the boxes but keeps the period; the run then reads the issues
+    // of that period.
     void sundryModes() {
         PrintGate::ScopedPrinterCount printers(1);
         ReportDriver r(*m_env, QStringLiteral("零星材料出入库明细报表"));
         r.box(QStringLiteral("Combo1(3)"))->setEditText(QStringLiteral("五金商店"));
+        r.date(0)->setText(QStringLiteral("2014-06-01"));
+        r.date(1)->setText(QStringLiteral("2014-07-01"));
         r.w<QAbstractButton>(QStringLiteral("Op(1)"))->click();
         QCOMPARE(r.box(QStringLiteral("Combo1(3)"))->currentText(), QString());
         QCOMPARE(r.w<QPushButton>(QStringLiteral("cmd(1)"))->text(), QStringLiteral("分包商选取"));
@@ -151,12 +154,14 @@ private slots:
         for (auto* l : r.form->findChildren<QLabel*>())
             labels << l->text();
         QVERIFY(labels.contains(QStringLiteral("领料部门")) && labels.contains(QStringLiteral("领料人")));
-        QCOMPARE(r.date(0)->text(), QString());
+        QCOMPARE(r.date(0)->text(), QStringLiteral("2014-06-01"));
+        QCOMPARE(r.date(1)->text(), QStringLiteral("2014-07-01"));
         r.box(QStringLiteral("Combo1(2)"))->setEditText(QStringLiteral("一号工地"));
         QString text;
         QCOMPARE(r.run(QStringLiteral("cmd2"), &text), QStringLiteral("lxckmxbz"));
         QVERIFY2(text.contains(QStringLiteral("合计（共 2 笔）\t30.00\t")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("统计日期：至\t统计条件：工地名称：一号工地")));
+        QVERIFY(
+            text.contains(QStringLiteral("统计日期：2014-06-01至2014-07-01\t统计条件：工地名称：一号工地")));
     }
 
     // A 二级类别 chosen before the switch stays and narrows the rows of the new mode, on both
@@ -188,6 +193,9 @@ private slots:
         r.w<QAbstractButton>(QStringLiteral("Op(1)"))->click();
         QCOMPARE(lb->currentText(), QStringLiteral("五金"));
         QCOMPARE(r.box(QStringLiteral("Combo1(3)"))->currentText(), QString());
+        // The period stays as opened across the switch: every date is asked for here.
+        r.date(0)->clear();
+        r.date(1)->clear();
         QString text;
         QCOMPARE(r.run(button, &text), issueTemplate);
         QVERIFY2(text.contains(QStringLiteral("铁钉")) && text.contains(QStringLiteral("铁丝")),
@@ -231,7 +239,7 @@ private slots:
         r.date(2)->setText(QStringLiteral("2014-06-01"));
         QCOMPARE(r.run(QStringLiteral("Command2")), QStringLiteral("DczjzcTj"));
         QCOMPARE(m_env->prompts.shown.size(), 1);
-        QCOMPARE(m_env->prompts.shown.first().title, QStringLiteral("Corvane"));
+        QCOMPARE(m_env->prompts.shown.first().title, QStringLiteral("砚澄提示"));
         QVERIFY(m_env->prompts.last().contains(QStringLiteral("供应商为:重名商行;品名为:石子规格为:碎石\n"
                                                               "供应商为:宏达建材;品名为:砖规格为:标准砖\n")));
     }

@@ -229,7 +229,7 @@ private slots:
         const Outcome o = MaterialReportStore::run(r);
         QCOMPARE(statusName(o.status), QStringLiteral("Ready"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001")), 5);
-        QVERIFY(o.formulas.contains({QStringLiteral("TjRq"), QStringLiteral("统计日期：至")}));
+        QVERIFY(o.formulas.contains({QStringLiteral("TjRq"), QStringLiteral("统计日期：全部")}));
     }
 
     void paidOptions_data() {
@@ -262,7 +262,7 @@ private slots:
                                   << "统计日期：至2014-06-30";
         QTest::newRow("blank end") << "2014-06-01"
                                    << "  "
-                                   << "统计日期：2014-06-01至";
+                                   << "统计日期：2014-06-01起";
     }
     void period() {
         QFETCH(QString, start);

@@ -165,7 +165,7 @@ private slots:
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral("2014-06-05号,一号楼工地,乙的考勤已经存在，请核实！")});
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 员工考勤表")), 2);
         QCOMPARE(d.form.mode(), AttendanceForm::Adding);
     }

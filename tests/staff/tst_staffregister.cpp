@@ -287,7 +287,7 @@ private slots:
         answerFinder(env, file);
         d.press(QStringLiteral("导入"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
-        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.first().title, QStringLiteral("砚澄提示"));
         QCOMPARE(rows(QStringLiteral(
                      "SELECT 编号, 姓名, 工种, 到岗日期, 工资类型, 基本工资, 欠款金额, 备注 FROM 员工表 "
                      "ORDER BY 编号")),

@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!form.viewJg(category, kCement, kGrade));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("显示明细出错！")});
         QCOMPARE(env.prompts.last(), QStringLiteral("显示明细出错！"));
-        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("Corvane"));
+        QCOMPARE(env.prompts.shown.last().title, QStringLiteral("砚澄提示"));
         QCOMPARE(form.grid()->rows(), 1);
     }
 

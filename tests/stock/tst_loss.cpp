@@ -179,7 +179,7 @@ private slots:
         d.enter(kCement, kGrade, QString());
         env.prompts.clear();
         d.pressBar(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空！")});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空！\n数量")});
         QVERIFY(d.bs(2)->hasFocus());
 
         d.cmbBs(2)->setEditText(QStringLiteral("石灰"));

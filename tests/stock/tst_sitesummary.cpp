@@ -53,8 +53,8 @@ private slots:
         QCOMPARE(
             d.run(QStringLiteral(" 一号工地 ")),
             (QStringList{"1|大材|水泥|P.O42.5|吨|35.000|12.00|420.00|23.500|12.00|282.00|2.500|12.00|30.00",
-                         "2|零星材料|铁钉|5cm|个|100.000|3.00|300.00|40.000|3.00|120.00|.000|.00|.00",
-                         "合计：|||||||720|||402|||30"}));
+                         "2|零星材料|铁钉|5cm|个|100.000|3.00|300.00|40.000|3.00|120.00|0.000|0.00|0.00",
+                         "合计：|||||||720.00|||402.00|||30.00"}));
         QCOMPARE(env.prompts.texts(), QStringList());
     }
 
@@ -106,9 +106,9 @@ private slots:
             shown << SiteSummaryStore::cells(r).mid(1).join(QLatin1Char('|'));
         QCOMPARE(shown, (QStringList{
                             "大材|水泥|P.O42.5|吨|35.000|12.00|420.00|23.500|12.00|282.00|2.500|12.00|30.00",
-                            "零星材料|铁钉|5cm|个|100.000|3.00|300.00|40.000|3.00|120.00|.000|.00|.00",
-                            "零星材料|水泥|P.O42.5|吨|.000|.00|.00|4.000|11.00|44.00|.000|.00|.00",
-                            "零星材料|水泥|P.O42.5|袋|.000|.00|.00|2.000|.50|1.00|.000|.00|.00"}));
+                            "零星材料|铁钉|5cm|个|100.000|3.00|300.00|40.000|3.00|120.00|0.000|0.00|0.00",
+                            "零星材料|水泥|P.O42.5|吨|0.000|0.00|0.00|4.000|11.00|44.00|0.000|0.00|0.00",
+                            "零星材料|水泥|P.O42.5|袋|0.000|0.00|0.00|2.000|0.50|1.00|0.000|0.00|0.00"}));
     }
 
     // Each issue group keeps its own amount: a delivery of 5 for 60 and an issue of 10 for 110 are
@@ -139,6 +139,25 @@ private slots:
         QCOMPARE(rows->at(1).outPrice.text(), QStringLiteral("45.5"));
     }
 
+    // An amount adds up its lines as they show to the cent, as the statistics reports' lines and
+    // the vouchers do: two issues of 1000.004 to two teams are issued for 2000.00, not 2000.01.
+    void amountsAddTheShownLines() {
+        TestEnv env;
+        addReceivingSite(true);
+        setStock(kCement, kGrade, 100, 12);
+        exec(QStringLiteral(
+                 "INSERT INTO 材料出库表 (编号, 日期, 工地名称, 承包商名称, 品名, 规格, 总量, 单位, "
+                 "进度标志, 提货人姓名, 单价, 金额) VALUES ('DC140624001', '2014-06-24', ?, "
+                 "'张氏班组', ?, ?, 2, '吨', '基础', '张大', 500.002, 1000.004), ('DC140624002', "
+                 "'2014-06-24', ?, '李氏班组', ?, ?, 2, '吨', '基础', '李四', 500.002, 1000.004)"),
+             {kSite, kCement, kGrade, kSite, kCement, kGrade});
+        const auto rows = SiteSummaryStore::build(criteria());
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), size_t(1));
+        QCOMPARE(SiteSummaryStore::cells(rows->at(0)).at(10), QStringLiteral("2000.00"));
+        QCOMPARE(SiteSummaryStore::totals(*rows).at(10), QStringLiteral("2000.00"));
+    }
+
     // A period outside the movements lists none; the totals row stands with 0s.
     void periodBounds() {
         TestEnv env;
@@ -147,10 +166,10 @@ private slots:
         d.form.findChild<QDateEdit*>(QStringLiteral("DTP(1)"))->setDate(QDate(2014, 6, 22));
         d.form.findChild<QDateEdit*>(QStringLiteral("DTP(2)"))->setDate(QDate(2014, 6, 23));
         QCOMPARE(d.run(kSite, QStringLiteral("大材")),
-                 (QStringList{"1|大材|水泥|P.O42.5|吨|5.000|12.00|60.00|17.000|12.00|204.00|.000|.00|.00",
-                              "合计：|||||||60|||204|||0"}));
+                 (QStringList{"1|大材|水泥|P.O42.5|吨|5.000|12.00|60.00|17.000|12.00|204.00|0.000|0.00|0.00",
+                              "合计：|||||||60.00|||204.00|||0.00"}));
         d.form.findChild<QDateEdit*>(QStringLiteral("DTP(1)"))->setDate(QDate(2014, 7, 2));
-        QCOMPARE(d.run(kSite), (QStringList{"合计：|||||||0|||0|||0"}));
+        QCOMPARE(d.run(kSite), (QStringList{"合计：|||||||0.00|||0.00|||0.00"}));
     }
 
     // Without a site nothing is built; a failed build says so and leaves no earlier answer standing.
@@ -161,7 +180,7 @@ private slots:
         QCOMPARE(d.run(QStringLiteral("  ")).size(), 48);
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("工地名称不能为空！")});
         QCOMPARE(d.run(kSite).size(), 3);
-        exec(QStringLiteral("DROP VIEW 零星材料退库视图"));
+        exec(QStringLiteral("DROP TABLE 零星材料退库表"));
         QCOMPARE(d.run(kSite), QStringList());
         QVERIFY(env.prompts.last().startsWith(QStringLiteral("查询汇总数据出错！\n")));
         QVERIFY(d.form.result().empty());

@@ -235,6 +235,33 @@ private slots:
             &text);
     }
 
+    // A list of returns from two sites and teams prints a voucher for each, headed by its own
+    // site and team and adding up its own lines.
+    void printTheVoucherOfTwoSites_data() { paperRows(QStringLiteral("Lxtk")); }
+    void printTheVoucherOfTwoSites() {
+        QFETCH(int, paper);
+        QFETCH(QString, name);
+        TestEnv env;
+        prepare();
+        PrintGate::ScopedPrinterCount printers(1);
+        ReturnDriver d(env);
+        d.saveList({QStringLiteral("铁钉/50mm/5"), QStringLiteral("铁丝/8#/4")});
+        exec(QStringLiteral("UPDATE 零星材料退库表 SET 工地名称 = '二号工地', 承包商名称 = '李氏班组' "
+                            "WHERE 编号 = 'LT140701002'"));
+        d.find();
+        QCOMPARE(d.list()->rows(), 3);
+        QString text;
+        printShows(
+            env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+            {QStringLiteral("工地名称：一号工地"), QStringLiteral("工地名称：二号工地"),
+             QStringLiteral("退库部门：张氏班组"), QStringLiteral("退库部门：李氏班组")},
+            &text);
+        const qsizetype second = text.indexOf(QStringLiteral("工地名称：二号工地"));
+        QVERIFY(text.indexOf(QStringLiteral("LT140701001")) < second);
+        QVERIFY(text.indexOf(QStringLiteral("LT140701002")) > second);
+        QCOMPARE(text.count(QStringLiteral("合计（共 1 项）")), 2);
+    }
+
     void openedFromTheMenu() {
         TestEnv env;
         opensWithItsRightOnly(env, QStringLiteral("mnuLxclTk"), QStringLiteral("零星材料退库登记"),

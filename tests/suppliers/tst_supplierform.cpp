@@ -35,6 +35,8 @@ private slots:
                          "SELECT 编号, 供应商名称, 姓名, 付款限额, 类别, 核算标志 FROM 原材料供应商")),
                      QStringList{QStringLiteral("1|宏达建材|宏达建材|100|10000|1")});
             QCOMPARE(d.grid(QStringLiteral("MSF"))->textMatrix(1, 2), QStringLiteral("宏达建材"));
+            // The lists name the kinds, the stored flags never show.
+            QCOMPARE(d.grid(QStringLiteral("MSF"))->textMatrix(1, 1), QStringLiteral("大材"));
 
             d.press(QStringLiteral("TobarGJ"), u"添加");
             d.choose(QStringLiteral("CmbGJ(0)"), QStringLiteral("宏达建材"));

@@ -216,7 +216,7 @@ private slots:
         // The same 结算 again finds the supplier box empty.
         env.prompts.clear();
         d.press(QStringLiteral("TobarJS"), u"结算");
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空!")});
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("填写项目不能为空!\n供应商名称")});
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 供应商结算表")), 1);
     }
 

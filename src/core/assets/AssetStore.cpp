@@ -471,7 +471,9 @@ int fillReport(const QString& supplier, const QString& site, const QString& name
     if (!from.trimmed().isEmpty()) c.dateFrom(QStringLiteral("日期"), from.trimmed());
     if (!to.trimmed().isEmpty()) c.dateTo(QStringLiteral("日期"), to.trimmed());
     const QString select = QStringLiteral("SELECT 编号, 日期, 票据号码, 供应商名称, 资产名称, 规格, 单位, "
-                                          "数量, 单价, 金额, 已提折旧, 备注, 状态, "
+                                          "数量, 单价, 金额, 已提折旧, 备注, "
+                                          // The state as a clerk reads it, not its code.
+                                          "CASE 状态 WHEN 1 THEN '在用' ELSE '闲置' END AS 状态, "
                                           "工地名称 FROM 固定资产管理表") +
                            c.where() + QStringLiteral(" ORDER BY 日期, 编号");
     if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return -1;

@@ -52,6 +52,13 @@ QString toDbDate(const QString& text) {
     return d ? shortDate(*d) : QString();
 }
 
+QString periodText(const QString& from, const QString& to) {
+    const QString head = QStringLiteral("统计日期：");
+    if (from.isEmpty() && to.isEmpty()) return head + QStringLiteral("全部");
+    if (to.isEmpty()) return head + from + QStringLiteral("起");
+    return head + from + QStringLiteral("至") + to;
+}
+
 int monthDays(int year, int month) {
     const QDate first(year, month, 1);
     return first.isValid() ? first.daysInMonth() : 0;

@@ -30,6 +30,11 @@ std::optional<QDate> readDate(const QString& text);
 // The stored form of a typed date ("2014-3-1" -> "2014-03-01"); empty when it is not a date.
 QString toDbDate(const QString& text);
 
+// A report's period as it prints, from the stored forms of its bounds (empty: open):
+// "统计日期：2014-06-01至2014-06-30", "统计日期：至2014-06-30", "统计日期：2014-06-01起", and with no
+// bound at all "统计日期：全部" (never a bare "至").
+QString periodText(const QString& from, const QString& to);
+
 // Days in a month; 0 for a month that does not exist.
 int monthDays(int year, int month);
 

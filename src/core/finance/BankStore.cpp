@@ -121,6 +121,13 @@ QStringList accountNumbers() {
     return ColumnTexts(QStringLiteral("SELECT 帐户 FROM 银行帐户 ORDER BY rowid")).value_or(QStringList());
 }
 
+QString bankOf(const QString& account) {
+    return ColumnTexts(QStringLiteral("SELECT 开户行 FROM 银行帐户 WHERE 帐户 = ? ORDER BY rowid LIMIT 1"),
+                       {account.trimmed()})
+        .value_or(QStringList())
+        .value(0);
+}
+
 StoreOutcome addAccount(const Account& a) {
     Transaction tx;
     if (StoreOutcome c = checkAccount(a); !c) return c;

@@ -26,6 +26,8 @@ struct Account {
 QList<Account> accounts(bool* ok = nullptr, QString* error = nullptr);
 // The account numbers (帐户) in the order the accounts were entered; none when they cannot be read.
 QStringList accountNumbers();
+// The bank (开户行) of the first account with this number; empty when none has it.
+QString bankOf(const QString& account);
 // A second account with the same number is refused.
 StoreOutcome addAccount(const Account& a);
 // The bank and the balance of account `a.no`; its number changes only while nothing names it.

@@ -51,6 +51,8 @@ Mode mode(const char* source, QList<Box> boxes, const char* columns, const char*
 
 // Sums of a group, rounded so that no binary residue reaches the totals.
 #define SUM(col) "round(sum(" col "), 6)"
+// Amounts add up their lines to the cent, as each line shows on its document.
+#define SUM_CENTS(col) "round(sum(round(" col ", 2)), 2)"
 #define AVG(amount, qty) "round(sum(" amount ") * 1.0 / nullif(sum(" qty "), 0), 4)"
 
 // 材料入库表 and 大材直进直出表: paid options, site and supplier choosers, the picker into Combo1.
@@ -181,11 +183,11 @@ QList<Definition> build() {
                   "姓名, 品名, 规格, 数量, 总量, 单价, 金额, 单位", "", "",
                   {totals("按供应商分组统计", "Jctj",
                           "姓名, 品名, 规格, 单位, " SUM("数量") " AS 数量, " SUM("总量") " AS 总量, " AVG(
-                              "金额", "总量") " AS 单价, " SUM("金额") " AS 金额",
+                              "金额", "总量") " AS 单价, " SUM_CENTS("金额") " AS 金额",
                           "姓名, 品名, 规格, 单位", "姓名, 品名, 规格"),
                    totals("合计所有供应商", "Jctjbz",
                           "品名, 规格, 单位, " SUM("数量") " AS 数量, " SUM("总量") " AS 总量, " AVG(
-                              "金额", "总量") " AS 单价, " SUM("金额") " AS 金额",
+                              "金额", "总量") " AS 单价, " SUM_CENTS("金额") " AS 金额",
                           "品名, 规格, 单位", "品名, 规格")})});
         d.priceFill = PriceFill::Statistics;
         // Totals that take a price of 0 are said to, as the direct-delivery totals say it.
@@ -208,7 +210,7 @@ QList<Definition> build() {
     out << titled(
         def("建材出库统计报表", "大材出库统计报表", 72, "大材", 14, false,
             {mode("材料出库表", issueBoxes("请选择工地名称和领料部门", "经办人", "提货人姓名", false, false),
-                  "工地名称, 承包商名称, 品名, 规格, 类别2, " AVG("金额", "总量") " AS 单价, " SUM(
+                  "工地名称, 承包商名称, 品名, 规格, 类别2, " AVG("金额", "总量") " AS 单价, " SUM_CENTS(
                       "金额") " AS 金额, " SUM("总量") " AS 数量, 单位",
                   "工地名称, 承包商名称, 品名, 规格, 单位, 类别2", "工地名称, 承包商名称, 品名, 规格",
                   {view("", "dccktj")})}),
@@ -241,19 +243,20 @@ QList<Definition> build() {
                   "编号, 日期, 品名, 规格, 数量, 经手人, 工地名称, 承包商名称, 单位, 单价, 金额", "", "日期",
                   {view("按时间排序", "lxckmxbz"), view("按品名和规格分组", "lxckmx")}, "零星材料出库")}),
         "cmd2", "cmd1");
-    out << titled(buttons(def("零星材料出入库统计报表", "零星材料出入库统计报表", 76, "零星材料", 22, false,
-                              {mode("零星材料入库表", sundryInOutBoxes(false),
-                                    "品名, 规格, " SUM("数量") " AS 数量, " AVG(
-                                        "金额", "数量") " AS 单价, " SUM("金额") " AS 金额, 单位, 工地名称",
-                                    "品名, 规格, 单位, 工地名称", "工地名称, 品名, 规格", {view("", "lxtj")},
-                                    "零星材料入库"),
-                               mode("零星材料出库表", sundryInOutBoxes(true),
-                                    "工地名称, 品名, 规格, " AVG("金额", "数量") " AS 单价, " SUM(
-                                        "金额") " AS 金额, " SUM("数量") " AS 数量, 单位, 类别2",
-                                    "工地名称, 品名, 规格, 单位, 类别2", "工地名称, 品名, 规格",
-                                    {view("", "lxcktj")}, "零星材料出库")}),
-                          "Cmd1(0)", "Cmd1(1)"),
-                  kAppTitle);
+    out << titled(
+        buttons(def("零星材料出入库统计报表", "零星材料出入库统计报表", 76, "零星材料", 22, false,
+                    {mode("零星材料入库表", sundryInOutBoxes(false),
+                          "品名, 规格, " SUM("数量") " AS 数量, " AVG("金额", "数量") " AS 单价, " SUM_CENTS(
+                              "金额") " AS 金额, 单位, 工地名称",
+                          "品名, 规格, 单位, 工地名称", "工地名称, 品名, 规格", {view("", "lxtj")},
+                          "零星材料入库"),
+                     mode("零星材料出库表", sundryInOutBoxes(true),
+                          "工地名称, 品名, 规格, " AVG("金额", "数量") " AS 单价, " SUM_CENTS(
+                              "金额") " AS 金额, " SUM("数量") " AS 数量, 单位, 类别2",
+                          "工地名称, 品名, 规格, 单位, 类别2", "工地名称, 品名, 规格", {view("", "lxcktj")},
+                          "零星材料出库")}),
+                "Cmd1(0)", "Cmd1(1)"),
+        kAppTitle);
 
     // Sundry returns (零星材料退库表).
     out << def("零星材料退库明细报表", "零星材料退库明细报表", 77, "零星材料", 24, false,
@@ -283,16 +286,18 @@ QList<Definition> build() {
     {
         Definition d = def(
             "大材直进直出统计报表", "大材直进直出统计报表", 80, "大材", 29, true,
-            {mode("大材直进直出表", bulkInBoxes(true, "供应商姓名"),
-                  "姓名, 品名, 规格, 数量, 总量, 单价, 金额, 单位, 工地名称", "", "",
-                  {totals("按供应商分组统计", "DczjzcTj",
-                          "姓名, 品名, 规格, 单位, 工地名称, " SUM("数量") " AS 数量, " SUM(
-                              "总量") " AS 总量, " AVG("金额", "总量") " AS 单价, " SUM("金额") " AS 金额",
-                          "姓名, 品名, 规格, 单位, 工地名称", "姓名, 工地名称, 品名, 规格"),
-                   totals("合计所有供应商", "DczjzcTjbz",
-                          "品名, 规格, 单位, 工地名称, " SUM("数量") " AS 数量, " SUM(
-                              "总量") " AS 总量, " AVG("金额", "总量") " AS 单价, " SUM("金额") " AS 金额",
-                          "品名, 规格, 单位, 工地名称", "工地名称, 品名, 规格")})});
+            {mode(
+                "大材直进直出表", bulkInBoxes(true, "供应商姓名"),
+                "姓名, 品名, 规格, 数量, 总量, 单价, 金额, 单位, 工地名称", "", "",
+                {totals(
+                     "按供应商分组统计", "DczjzcTj",
+                     "姓名, 品名, 规格, 单位, 工地名称, " SUM("数量") " AS 数量, " SUM(
+                         "总量") " AS 总量, " AVG("金额", "总量") " AS 单价, " SUM_CENTS("金额") " AS 金额",
+                     "姓名, 品名, 规格, 单位, 工地名称", "姓名, 工地名称, 品名, 规格"),
+                 totals("合计所有供应商", "DczjzcTjbz",
+                        "品名, 规格, 单位, 工地名称, " SUM("数量") " AS 数量, " SUM("总量") " AS 总量, " AVG(
+                            "金额", "总量") " AS 单价, " SUM_CENTS("金额") " AS 金额",
+                        "品名, 规格, 单位, 工地名称", "工地名称, 品名, 规格")})});
         d.priceFill = PriceFill::Statistics;
         d.warnUnpriced = true;
         out << d;
@@ -309,7 +314,7 @@ QList<Definition> build() {
     out << buttons(
         def("零星材料直进直出统计报表", "零星材料直进直出统计报表", 82, "零星材料", 27, false,
             {mode("零星材料直进直出表", sundryDirectBoxes(),
-                  "品名, 规格, " SUM("数量") " AS 数量, " AVG("金额", "数量") " AS 单价, " SUM(
+                  "品名, 规格, " SUM("数量") " AS 数量, " AVG("金额", "数量") " AS 单价, " SUM_CENTS(
                       "金额") " AS 金额, 单位, 工地名称",
                   "品名, 规格, 单位, 工地名称", "工地名称, 品名, 规格", {view("", "lxclzjzctj")})}),
         "cmd1(0)", "cmd1(1)");

@@ -87,7 +87,6 @@ struct Definition {
     bool paidOptions = false;         // "全部" / "已付款" / "未付款"
     QString startDateBox, endDateBox; // "Txt(2)" / "Txt(3)" or "Txt(0)" / "Txt(1)"
     bool startEmpty = false;          // the start date box opens empty, the end date box on today
-    bool datesKeptOnSwitch = false;   // a switch of mode leaves the period as typed
     QString runButton, closeButton;
     QList<Mode> modes;
     PriceFill priceFill = PriceFill::None;

@@ -139,7 +139,7 @@ QString conditionsText(const Request& r, const Mode& m) {
 } // namespace
 
 QString periodText(const QString& start, const QString& end) {
-    return QStringLiteral("统计日期：") + boundText(start) + QStringLiteral("至") + boundText(end);
+    return DateUtil::periodText(boundText(start), boundText(end));
 }
 
 QString unpricedMessage(const QStringList& lines) {

@@ -13,15 +13,16 @@ namespace {
 
 struct Half {
     QString category;
+    QString quantity; // the tables' quantity column
     QString receipts, direct, issues, returns;
 };
 
-const Half kBulkHalf{QStringLiteral("大材"), QStringLiteral("大材入库视图"),
-                     QStringLiteral("大材直进直出视图"), QStringLiteral("大材出库视图"),
-                     QStringLiteral("大材退库视图")};
-const Half kSundryHalf{QStringLiteral("零星材料"), QStringLiteral("零星材料入库视图"),
-                       QStringLiteral("零星材料直进直出视图"), QStringLiteral("零星材料出库视图"),
-                       QStringLiteral("零星材料退库视图")};
+const Half kBulkHalf{QStringLiteral("大材"),       QStringLiteral("总量"),
+                     QStringLiteral("材料入库表"), QStringLiteral("大材直进直出表"),
+                     QStringLiteral("材料出库表"), QStringLiteral("材料退库表")};
+const Half kSundryHalf{QStringLiteral("零星材料"),       QStringLiteral("数量"),
+                       QStringLiteral("零星材料入库表"), QStringLiteral("零星材料直进直出表"),
+                       QStringLiteral("零星材料出库表"), QStringLiteral("零星材料退库表")};
 
 using Num::Decimal;
 
@@ -53,14 +54,14 @@ public:
 private:
     bool runHalf(const Half& h, QString* error) {
         std::vector<Group> groups;
-        if (!read(h.receipts, true, true, &groups, error)) return false;
+        if (!read(h, h.receipts, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
             Row& r = add(h, g);
             r.inQty = g.qty;
             r.inAmount = g.amount.value_or(Decimal());
             r.inPrice = quotient(r.inAmount, r.inQty);
         }
-        if (!read(h.direct, true, true, &groups, error)) return false;
+        if (!read(h, h.direct, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
             const Decimal a = g.amount.value_or(Decimal());
             if (Row* r = find(h, g)) {
@@ -77,7 +78,7 @@ private:
                 n.inPrice = n.outPrice = quotient(a, g.qty);
             }
         }
-        if (!read(h.issues, true, true, &groups, error)) return false;
+        if (!read(h, h.issues, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
             const Decimal price = g.amount ? quotient(*g.amount, g.qty) : catalogue(h, g);
             // The group's quantity at its own price comes back to its amount.
@@ -94,7 +95,7 @@ private:
                 n.outAmount = amount;
             }
         }
-        if (!read(h.returns, false, false, &groups, error)) return false;
+        if (!read(h, h.returns, false, false, &groups, error)) return false;
         for (const Group& g : groups) {
             const Decimal price = catalogue(h, g);
             Row* r = find(h, g);
@@ -110,14 +111,17 @@ private:
         return true;
     }
 
-    // The groups of a view for the criteria; without `nonZero` those that sum to 0 as well.
-    bool read(const QString& view, bool withAmount, bool nonZero, std::vector<Group>* groups,
+    // The groups of a table's lines for the criteria; without `nonZero` those that sum to 0 as
+    // well. A group's amount adds its lines to the cent, as each shows on its document and in the
+    // statistics reports.
+    bool read(const Half& h, const QString& table, bool withAmount, bool nonZero, std::vector<Group>* groups,
               QString* error) {
         groups->clear();
         QString sql =
-            QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(zl) AS zl%1 FROM \"%2\" "
+            QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(\"%1\") AS zl%2 FROM \"%3\" "
                            "WHERE 工地名称 = ?")
-                .arg(withAmount ? QStringLiteral(", sum(je) AS je") : QString(), view);
+                .arg(h.quantity, withAmount ? QStringLiteral(", sum(round(金额, 2)) AS je") : QString(),
+                     table);
         QVariantList params{m_c.site.trimmed()};
         if (!m_c.subCategory.trimmed().isEmpty()) {
             sql += QStringLiteral(" AND 类别2 = ?");
@@ -206,11 +210,12 @@ private:
     QHash<QString, Decimal> m_prices;
 };
 
+// A nothing shows as 0.000 and 0.00, never as ".000" and ".00"; money to the cent.
 QString qty(Decimal v) {
-    return Num::format(v.toDouble(), QStringLiteral("###.000"));
+    return Num::format(v.toDouble(), QStringLiteral("0.000"));
 }
 QString money(Decimal v) {
-    return Num::format(v.toDouble(), QStringLiteral("###.00"));
+    return Num::moneyText(v);
 }
 
 } // namespace
@@ -248,9 +253,9 @@ QStringList totals(const std::vector<Row>& rows) {
     }
     QStringList t(14);
     t[0] = QStringLiteral("合计：");
-    t[7] = in.text();
-    t[10] = out.text();
-    t[13] = ret.text();
+    t[7] = money(in);
+    t[10] = money(out);
+    t[13] = money(ret);
     return t;
 }
 

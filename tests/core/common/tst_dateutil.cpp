@@ -62,6 +62,31 @@ private slots:
         QCOMPARE(DateUtil::monthDays(2012, 2), 29);
         QCOMPARE(DateUtil::monthDays(2014, 12), 31);
     }
+
+    // A report's period: both bounds, one open side, or none at all (never a bare "至").
+    void periodText_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("both") << "2014-06-01"
+                              << "2014-06-30"
+                              << "统计日期：2014-06-01至2014-06-30";
+        QTest::newRow("up to") << ""
+                               << "2014-06-30"
+                               << "统计日期：至2014-06-30";
+        QTest::newRow("from") << "2014-06-01"
+                              << ""
+                              << "统计日期：2014-06-01起";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "统计日期：全部";
+    }
+    void periodText() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, text);
+        QCOMPARE(DateUtil::periodText(from, to), text);
+    }
 };
 
 CORVANE_TEST(TstDateUtil)
