@@ -36,7 +36,7 @@
 namespace {
 
 struct Split {
-    double started = -1, windowLoaded = -1, checkShown = -1;
+    double started = -1, windowLoaded = -1, checkShown = -1, checkTold = -1;
 };
 Split g_split;
 
@@ -84,9 +84,14 @@ double timedStart() {
         if (d->isVisible()) shownAt = double(t.nsecsElapsed()) / 1e6;
         return int(QDialog::Rejected);
     });
-    g_split.checkShown = -1;
+    g_split.checkShown = g_split.checkTold = -1;
     ProgressForm::setTestHook([&](ProgressForm* form) {
-        if (g_split.checkShown < 0 && form->isVisible()) g_split.checkShown = double(t.nsecsElapsed()) / 1e6;
+        if (!form->isVisible()) return;
+        const double now = double(t.nsecsElapsed()) / 1e6;
+        if (g_split.checkShown < 0)
+            g_split.checkShown = now;
+        else if (g_split.checkTold < 0)
+            g_split.checkTold = now;
     });
     t.start();
     // Startup::run() without its folders from the running executable: the bench sets its own.
@@ -157,7 +162,7 @@ int main(int argc, char* argv[]) {
 
     const QString dbPath = QDir(data.path()).filePath(QStringLiteral("Corvane.db"));
     const auto startIn = [&] { return timedStart(); };
-    std::vector<double> clean, unclean, shownCheck, bareCheck, ourCheck;
+    std::vector<double> clean, unclean, shownCheck, told, bareCheck, ourCheck;
     for (int r = 0; r < rounds; ++r) {
         clean.push_back(startIn());
         std::printf(
@@ -166,29 +171,31 @@ int main(int argc, char* argv[]) {
         CleanClose::markOpen(dbPath);
         unclean.push_back(startIn());
         shownCheck.push_back(g_split.checkShown);
+        told.push_back(g_split.checkTold);
         std::printf(
-            "  after an unclean end: the check's progress form shown %.0f ms, sign-in shown %.0f ms\n",
-            g_split.checkShown, unclean.back());
+            "  after an unclean end: the check's progress form shown %.0f ms, its first progress %.0f "
+            "ms, sign-in shown %.0f ms\n",
+            g_split.checkShown, g_split.checkTold, unclean.back());
         // The check alone, the program's and the bare pragma in turn, the first of them alternating.
-        int told = 0;
+        int steps = 0;
         if (r % 2) {
             bareCheck.push_back(bareIntegrityCheck(dbPath));
-            ourCheck.push_back(ourIntegrityCheck(dbPath, &told));
+            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
         } else {
-            ourCheck.push_back(ourIntegrityCheck(dbPath, &told));
+            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
             bareCheck.push_back(bareIntegrityCheck(dbPath));
         }
         std::printf("  full check: the program's %.0f ms (progress told %d times, at the last %.0f %% of the "
                     "reads expected), bare integrity_check %.0f ms\n",
-                    ourCheck.back(), told, g_readShare * 100, bareCheck.back());
+                    ourCheck.back(), steps, g_readShare * 100, bareCheck.back());
     }
     std::printf(
         "start to sign-in window shown, median of %d: after a clean close %.0f ms, after a run that did "
         "not end cleanly %.0f ms\n",
         rounds, median(clean), median(unclean));
-    std::printf("after an unclean end, the check's progress form shown: median %.0f ms, longest %.0f ms (aim "
-                "500 ms)\n",
-                median(shownCheck), *std::max_element(shownCheck.begin(), shownCheck.end()));
+    std::printf("after an unclean end, the check's progress form shown: median %.0f ms, longest %.0f ms; its "
+                "first progress: median %.0f ms (aim 500 ms)\n",
+                median(shownCheck), *std::max_element(shownCheck.begin(), shownCheck.end()), median(told));
     std::printf(
         "full check, median of %d: %.0f ms against the bare integrity_check's %.0f ms: %.2fx (aim 1.1x)\n",
         rounds, median(ourCheck), median(bareCheck), median(ourCheck) / median(bareCheck));

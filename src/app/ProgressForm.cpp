@@ -88,6 +88,7 @@ void ProgressForm::showWork(const QString& what) {
     raise();
     // Painted now: the work that follows keeps this thread in its own loop.
     QCoreApplication::processEvents();
+    if (testHook()) testHook()(this);
 }
 
 bool ProgressForm::advance(qint64 done, qint64 expected) {

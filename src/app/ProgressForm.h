@@ -33,8 +33,8 @@ public:
     bool advance(qint64 done, qint64 expected);
     bool cancelled() const { return m_cancelled; }
 
-    // Tests only: called with the form at each step of a work, before it looks whether it was
-    // cancelled (a test presses "取消"); empty removes it.
+    // Tests only: called with the form once it shows a work and at each step of it, before it
+    // looks whether it was cancelled (a test presses "取消"); empty removes it.
     using Hook = std::function<void(ProgressForm*)>;
     static void setTestHook(Hook hook);
 

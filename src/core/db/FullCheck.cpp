@@ -19,9 +19,10 @@ namespace {
 // How often the caller hears of the check.
 constexpr auto kTell = std::chrono::milliseconds(25);
 
-// The check reads every page once and then, for each row, its entries in the table's indexes:
-// about twice the file in all.
-constexpr qint64 kReadsPerByte = 2;
+// The check reads every page once and then, for each row, its entries in the table's indexes,
+// through a cache far smaller than the file: about sixteen times the file over 1,000,000
+// receipt lines (268 MB).
+constexpr qint64 kReadsPerByte = 16;
 
 // What a thread has read so far (its rchar), or -1 where the system does not say.
 qint64 bytesReadBy(pid_t thread) {
