@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 using namespace BenchMemory;
 
@@ -158,11 +160,40 @@ double bare(const Query::Statement& st, int* rows) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The bare limit of a header sort: the row ids of the same rows in the order of one key, read
+// from SQLite on a connection of its own, every id fetched.
+double bareOrderBy(const QString& path, const QString& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    const QByteArray sql =
+        QStringLiteral("select rowid from 材料入库表 where 工地名称 = '一号工地' order by %1")
+            .arg(key)
+            .toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    std::vector<qint64> ids;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    if (ids.empty()) std::fprintf(stderr, "bare order by %s: no rows\n", qPrintable(key));
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 struct Result {
     int rows = 0;
     double coldFirstMs = 0, firstMs = 0, totalsMs = 0, fullMs = 0, bareMs = 0, bareTotalsMs = 0;
     double panelTotalsMs = 0, runPauseMs = 0, lastRowMs = 0, sortNumberMs = 0, sortTextMs = 0,
-           sortPauseMs = 0;
+           sortPauseMs = 0, idlePauseMs = 0;
+    double sortNumberFirstMs = 0, sortTextFirstMs = 0, bareNumberMs = 0, bareTextMs = 0;
     double exportMs = 0, bareExportMs = 0;
     double heapMb = 0, exportHeapMb = 0;
     long hwmMb = 0;
@@ -171,9 +202,20 @@ struct Result {
 // Runs the event loop while the panel is busy, a timer due every millisecond noting its longest
 // gap (the longest pause) and, once, the time the totals appeared.
 struct Watch {
+    explicit Watch(QueryPanelView* v) : view(v) {}
     QueryPanelView* view;
     QElapsedTimer clock;
     double maxPauseMs = 0, totalsMs = 0;
+    // The first rows' running numbers before a sort, and when they first showed otherwise.
+    QString firstRows;
+    double firstRowsMs = 0;
+
+    static QString firstRowsOf(QueryPanelView* v) {
+        QString out;
+        for (int r = 1; r <= 5 && r < v->grid()->rows(); ++r)
+            out += v->grid()->textMatrix(r, 0) + QLatin1Char(',');
+        return out;
+    }
 
     double untilIdle() {
         QEventLoop loop;
@@ -187,6 +229,8 @@ struct Watch {
             last = now;
             if (totalsMs == 0 && !view->total(Query::Total::Text1_3)->text().isEmpty())
                 totalsMs = double(now) / 1e6;
+            if (!firstRows.isEmpty() && firstRowsMs == 0 && firstRowsOf(view) != firstRows)
+                firstRowsMs = double(now) / 1e6;
             if (!view->running()) loop.quit();
         });
         tick.start();
@@ -223,14 +267,14 @@ Result measure(int matching) {
         // Before the first run: what the rows of a run take stays counted after it.
         const size_t heapBefore = heapInUse();
         // The first run of the process draws the glyphs of its texts for the first time.
-        Watch cold{view, {}};
+        Watch cold(view);
         cold.clock.start();
         view->RunQuery();
         QCoreApplication::processEvents();
         r.coldFirstMs = double(cold.clock.nsecsElapsed()) / 1e6;
         cold.untilIdle();
 
-        Watch run{view, {}};
+        Watch run(view);
         run.clock.start();
         view->RunQuery();
         QCoreApplication::processEvents(); // the first page painted
@@ -254,9 +298,13 @@ Result measure(int matching) {
         view->grid()->viewport()->repaint();
         r.heapMb = mb(heapInUse() - heapBefore);
 
-        // A header click, then the event loop until the new order is shown.
-        auto sortBy = [&](int col) {
-            Watch w{view, {}};
+        // A header click, then the event loop until the new order is shown; the first page's time
+        // into *firstMs.
+        auto sortBy = [&](int col, double* firstMs) {
+            view->grid()->verticalScrollBar()->setValue(0);
+            QCoreApplication::processEvents();
+            Watch w(view);
+            w.firstRows = Watch::firstRowsOf(view);
             w.clock.start();
             double x = view->grid()->colWidth(col) / 2.0;
             for (int k = 0; k < col; ++k)
@@ -265,10 +313,45 @@ Result measure(int matching) {
             const double took = w.untilIdle();
             view->grid()->viewport()->repaint();
             r.sortPauseMs = std::max(r.sortPauseMs, w.maxPauseMs);
+            *firstMs = w.firstRowsMs > 0 ? w.firstRowsMs : took;
             return took;
         };
-        r.sortNumberMs = sortBy(11);
-        r.sortTextMs = sortBy(2);
+        // The panel's sorts and the bare ORDER BY of the same keys in turn, medians of three.
+        std::vector<double> number, text, numberFirst, textFirst, bareNumber, bareText;
+        for (int turn = 0; turn < 3; ++turn) {
+            double first = 0;
+            bareNumber.push_back(bareOrderBy(db, QStringLiteral("金额")));
+            number.push_back(sortBy(11, &first));
+            numberFirst.push_back(first);
+            bareText.push_back(bareOrderBy(db, QStringLiteral("姓名")));
+            text.push_back(sortBy(2, &first));
+            textFirst.push_back(first);
+        }
+        r.sortNumberMs = median(number);
+        r.sortTextMs = median(text);
+        r.sortNumberFirstMs = median(numberFirst);
+        r.sortTextFirstMs = median(textFirst);
+        r.bareNumberMs = median(bareNumber);
+        r.bareTextMs = median(bareText);
+        {
+            // An idle event loop as long as a sort, for the pauses the machine's load makes alone.
+            Watch idle(view);
+            idle.clock.start();
+            QEventLoop loop;
+            QTimer tick;
+            qint64 last = 0;
+            tick.setInterval(1);
+            tick.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const qint64 now = idle.clock.nsecsElapsed();
+                idle.maxPauseMs = std::max(idle.maxPauseMs, double(now - last) / 1e6);
+                last = now;
+                if (double(now) / 1e6 > r.sortTextMs) loop.quit();
+            });
+            tick.start();
+            loop.exec();
+            r.idlePauseMs = idle.maxPauseMs;
+        }
 
         const QString sheet = dir.filePath(QStringLiteral("结果.xlsx"));
         Excel::setExportPathChooser([&sheet](QWidget*) { return sheet; });
@@ -325,9 +408,12 @@ int main(int argc, char** argv) {
         ratio("every row in order (from 查询)", r.fullMs, r.bareMs, "");
         line("longest pause of the event loop, run", r.runPauseMs, "ms", "aim 50 ms");
         line("last row after dragging to the end", r.lastRowMs, "ms", "aim 200 ms");
-        line("header sort by 金额, new order shown", r.sortNumberMs, "ms", "");
-        line("header sort by 姓名, new order shown", r.sortTextMs, "ms", "");
+        ratio("header sort by 金额, every row in order", r.sortNumberMs, r.bareNumberMs, "aim 1.5x");
+        ratio("header sort by 姓名, every row in order", r.sortTextMs, r.bareTextMs, "aim 1.5x");
+        ratio("header sort by 金额, first page shown", r.sortNumberFirstMs, r.bareNumberMs, "");
+        ratio("header sort by 姓名, first page shown", r.sortTextFirstMs, r.bareTextMs, "");
         line("longest pause of the event loop, sorts", r.sortPauseMs, "ms", "aim 50 ms");
+        line("longest pause of an idle event loop", r.idlePauseMs, "ms", "(the load alone)");
         ratio("export of every row", r.exportMs, r.bareExportMs, "aim near bare");
         line("heap of the rows (row ids, pages kept, glyphs)", r.heapMb, "MB", "aim 50 MB");
         line("heap left after the export", r.exportHeapMb, "MB", "");

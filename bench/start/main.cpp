@@ -9,12 +9,14 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_start [receipt lines] [rounds]
 
 #include "../support/BigDatabase.h"
+#include "app/ProgressForm.h"
 #include "app/Startup.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
 #include "core/app/AppPaths.h"
 #include "core/common/PasswordHash.h"
 #include "core/db/CleanClose.h"
+#include "core/db/FullCheck.h"
 #include "core/db/Sql.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/Session.h"
@@ -23,18 +25,55 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
 
 struct Split {
-    double started = -1, windowLoaded = -1;
+    double started = -1, windowLoaded = -1, checkShown = -1, checkTold = -1;
 };
 Split g_split;
+
+// The bare limit of the full check: PRAGMA integrity_check on a connection of its own.
+double bareIntegrityCheck(const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+    QString answer;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (answer != QLatin1String("ok")) std::fprintf(stderr, "integrity_check: %s\n", qPrintable(answer));
+    return ms;
+}
+
+// The program's check as the start runs it (its progress told every few tens of milliseconds).
+double g_readShare = 0; // what the check read, of what it was expected to read, when last told
+
+double ourIntegrityCheck(const QString& path, int* told) {
+    QElapsedTimer t;
+    t.start();
+    *told = 0;
+    const FullCheck::Outcome out = FullCheck::run(path, [told](qint64 done, qint64 expected) {
+        g_readShare = double(done) / double(expected);
+        return ++*told > 0;
+    });
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (!out.problems.isEmpty() || !out.sqlError.isEmpty())
+        std::fprintf(stderr, "full check: %s%s\n", qPrintable(out.problems), qPrintable(out.sqlError));
+    return ms;
+}
 
 // One start as main() runs it, answered at the sign-in window; milliseconds to that window shown.
 double timedStart() {
@@ -44,6 +83,15 @@ double timedStart() {
         QCoreApplication::processEvents();
         if (d->isVisible()) shownAt = double(t.nsecsElapsed()) / 1e6;
         return int(QDialog::Rejected);
+    });
+    g_split.checkShown = g_split.checkTold = -1;
+    ProgressForm::setTestHook([&](ProgressForm* form) {
+        if (!form->isVisible()) return;
+        const double now = double(t.nsecsElapsed()) / 1e6;
+        if (g_split.checkShown < 0)
+            g_split.checkShown = now;
+        else if (g_split.checkTold < 0)
+            g_split.checkTold = now;
     });
     t.start();
     // Startup::run() without its folders from the running executable: the bench sets its own.
@@ -56,6 +104,7 @@ double timedStart() {
     }
     Startup::finish();
     DialogRunner::setHandler({});
+    ProgressForm::setTestHook({});
     return shownAt;
 }
 
@@ -111,19 +160,44 @@ int main(int argc, char* argv[]) {
     }
     Startup::finish();
 
+    const QString dbPath = QDir(data.path()).filePath(QStringLiteral("Corvane.db"));
     const auto startIn = [&] { return timedStart(); };
-    std::vector<double> clean, unclean;
+    std::vector<double> clean, unclean, shownCheck, told, bareCheck, ourCheck;
     for (int r = 0; r < rounds; ++r) {
         clean.push_back(startIn());
         std::printf(
             "  clean start: start-up steps %.0f ms, main window loaded %.0f ms, sign-in shown %.0f ms\n",
             g_split.started, g_split.windowLoaded, clean.back());
-        CleanClose::markOpen(QDir(data.path()).filePath(QStringLiteral("Corvane.db")));
+        CleanClose::markOpen(dbPath);
         unclean.push_back(startIn());
+        shownCheck.push_back(g_split.checkShown);
+        told.push_back(g_split.checkTold);
+        std::printf(
+            "  after an unclean end: the check's progress form shown %.0f ms, its first progress %.0f "
+            "ms, sign-in shown %.0f ms\n",
+            g_split.checkShown, g_split.checkTold, unclean.back());
+        // The check alone, the program's and the bare pragma in turn, the first of them alternating.
+        int steps = 0;
+        if (r % 2) {
+            bareCheck.push_back(bareIntegrityCheck(dbPath));
+            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
+        } else {
+            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
+            bareCheck.push_back(bareIntegrityCheck(dbPath));
+        }
+        std::printf("  full check: the program's %.0f ms (progress told %d times, at the last %.0f %% of the "
+                    "reads expected), bare integrity_check %.0f ms\n",
+                    ourCheck.back(), steps, g_readShare * 100, bareCheck.back());
     }
     std::printf(
         "start to sign-in window shown, median of %d: after a clean close %.0f ms, after a run that did "
         "not end cleanly %.0f ms\n",
         rounds, median(clean), median(unclean));
+    std::printf("after an unclean end, the check's progress form shown: median %.0f ms, longest %.0f ms; its "
+                "first progress: median %.0f ms (aim 500 ms)\n",
+                median(shownCheck), *std::max_element(shownCheck.begin(), shownCheck.end()), median(told));
+    std::printf(
+        "full check, median of %d: %.0f ms against the bare integrity_check's %.0f ms: %.2fx (aim 1.1x)\n",
+        rounds, median(ourCheck), median(bareCheck), median(ourCheck) / median(bareCheck));
     return 0;
 }

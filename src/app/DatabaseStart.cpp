@@ -1,5 +1,6 @@
 #include "app/DatabaseStart.h"
 
+#include "app/ProgressForm.h"
 #include "common/Prompt.h"
 #include "core/app/AppPaths.h"
 #include "core/common/Desktop.h"
@@ -66,9 +67,28 @@ bool OfferRestoreOfLatestBackup(const QString& path, const QString& said) {
     return true;
 }
 
+namespace {
+
+// The full check under the progress form: the clerk sees at once what is read and why, how far it
+// has come, and may end the program instead (nothing is written to the file before the check).
+DbProblem openWithFullCheck(const QString& path, QString* detail) {
+    ProgressForm form;
+    form.showWork(QStringLiteral("上次运行没有正常结束，正在检查数据库文件“%1”（%2 MB）的每一页，请稍候……\n"
+                                 "按“取消”将退出程序，数据库文件不会被改动。")
+                      .arg(shownPath(path))
+                      .arg(QFileInfo(path).size() / 1000000.0, 0, 'f', 0));
+    const DbProblem problem = OpenVerified(
+        path, true, detail, [&form](qint64 done, qint64 expected) { return form.advance(done, expected); });
+    form.close();
+    return problem;
+}
+
+} // namespace
+
 bool OpenDatabaseAtStart(const QString& path, bool fullCheck) {
     QString detail;
-    DbProblem problem = OpenVerified(path, fullCheck, &detail);
+    DbProblem problem = fullCheck ? openWithFullCheck(path, &detail) : OpenVerified(path, false, &detail);
+    if (problem == DbProblem::Cancelled) return false;
     if (problem == DbProblem::Damaged) {
         const QString said =
             QStringLiteral("数据库文件“%1”已损坏，不能继续使用：\n").arg(shownPath(path)) + detail;
@@ -104,6 +124,8 @@ bool OpenDatabaseAtStart(const QString& path, bool fullCheck) {
         [[fallthrough]];
     case DbProblem::WrongPassword:
         Prompt::information(QStringLiteral("无法连接服务器,请通知管理员!"));
+        return false;
+    case DbProblem::Cancelled:
         return false;
     }
     return false;

@@ -219,6 +219,7 @@ void FlexGridModel::setCols(int n) {
     n = std::max(n, m_fixedCols);
     if (n == m_cols) return;
     packOpenRow();
+    forgetMoneyShown();
     if (n < m_cols) {
         std::vector<QString> cells(static_cast<size_t>(n));
         for (Row& r : m_rows) {
@@ -243,6 +244,7 @@ void FlexGridModel::setFixedRows(int n) {
     if (n > rows()) setRows(n);
     if (n == m_fixedRows) return;
     materialize();
+    forgetMoneyShown();
     const int hi = std::max(n, m_fixedRows);
     m_fixedRows = n;
     touch(0, 0);
@@ -281,6 +283,7 @@ bool FlexGridModel::isMoneyCol(int c) const {
 
 void FlexGridModel::setMoneyCol(int c, bool money) {
     if (c < 0) return;
+    forgetMoneyShown();
     if (size_t(c) >= m_money.size()) m_money.resize(size_t(c) + 1, -1);
     m_money[size_t(c)] = money ? 1 : 0;
 }
@@ -298,8 +301,17 @@ QString moneyCell(const QString& s) {
 
 } // namespace
 
+bool FlexGridModel::moneyShown(int c) const {
+    if (m_moneyShown.size() != size_t(m_cols)) {
+        m_moneyShown.resize(size_t(m_cols));
+        for (int k = 0; k < m_cols; ++k)
+            m_moneyShown[size_t(k)] = isMoneyCol(k) ? 1 : 0;
+    }
+    return c >= 0 && c < m_cols && m_moneyShown[size_t(c)];
+}
+
 QString FlexGridModel::shown(int r, int c, const QString& s) const {
-    return r >= m_fixedRows && !s.isEmpty() && isMoneyCol(c) ? moneyCell(s) : s;
+    return r >= m_fixedRows && !s.isEmpty() && moneyShown(c) ? moneyCell(s) : s;
 }
 
 QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
@@ -313,6 +325,7 @@ QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
 void FlexGridModel::setText(int r, int c, const QString& text) {
     if (!valid(r, c)) return;
     if (r >= int(m_rows.size())) materialize();
+    if (r < m_fixedRows) forgetMoneyShown();
     const QString s = shown(r, c, text);
     if (cell(r, c) == s) return;
     openRow(r);
@@ -323,6 +336,7 @@ void FlexGridModel::setText(int r, int c, const QString& text) {
 
 void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
     if (r < 0 || r >= rows()) return;
+    if (r < m_fixedRows) forgetMoneyShown();
     if (r >= int(m_rows.size())) materialize();
     if (r == m_openRow) {
         m_openRow = -1;
@@ -336,6 +350,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
 void FlexGridModel::insertRow(int at, const QStringList& texts) {
     materialize();
     if (at < 0 || at > rows()) at = rows();
+    if (at < m_fixedRows) forgetMoneyShown();
     packOpenRow();
     Row row;
     row.texts = Texts(shownRow(at, texts), m_cols);
@@ -351,6 +366,7 @@ void FlexGridModel::removeRow(int r) {
     if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
     materialize();
     packOpenRow();
+    if (r < m_fixedRows) forgetMoneyShown();
     m_rows.erase(m_rows.begin() + r);
     if (r < rows())
         touchStructure();
@@ -360,6 +376,7 @@ void FlexGridModel::removeRow(int r) {
 }
 
 void FlexGridModel::clearAll() {
+    forgetMoneyShown();
     m_openRow = -1;
     m_open.clear();
     if (m_source) {
@@ -516,6 +533,7 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     first = std::max(first, 0);
     last = std::min(last, rows() - 1);
     if (col < 0 || col >= m_cols || last <= first) return;
+    if (first < m_fixedRows) forgetMoneyShown();
     if (m_source && first == m_fixedRows && last == rows() - 1 && m_source->sort(col, ascending)) {
         touchStructure();
         tell(TextChange::Kind::All);

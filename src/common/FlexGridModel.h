@@ -170,6 +170,8 @@ private:
     const CellStyle* styleAt(int r, int c) const;
     QStringView cell(int r, int c) const;
     QString shown(int r, int c, const QString& s) const;
+    bool moneyShown(int c) const;
+    void forgetMoneyShown() { m_moneyShown.clear(); }
     QStringList shownRow(int r, const QStringList& texts) const;
     void openRow(int r);
     void packOpenRow();
@@ -193,7 +195,9 @@ private:
     int m_fixedCols = 0;
     std::vector<Align> m_colAlign;
     std::vector<signed char> m_money; // -1: by the caption
-    std::vector<int> m_fixedAlign;    // -1: follows the column
+    // isMoneyCol of each column while the captions and the settings stay (a fill asks per cell).
+    mutable std::vector<signed char> m_moneyShown;
+    std::vector<int> m_fixedAlign; // -1: follows the column
     QColor m_back = Qt::white;
     QColor m_backFixed;
 

@@ -15,6 +15,7 @@
 #include "core/db/Database.h"
 #include "core/db/Sql.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,11 +23,13 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -394,6 +397,61 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(CleanClose::markerPath(db)).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+
+    // After a run that did not end cleanly the progress form stands over the full check from its
+    // start, saying which file it reads and why; "取消" ends the start with the file untouched and
+    // still to be checked, and a check let run opens the database as before.
+    void fullCheckShowsItsProgressAndMayBeCancelled_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("let run") << false;
+    }
+    void fullCheckShowsItsProgressAndMayBeCancelled() {
+        QFETCH(bool, cancel);
+        TestEnv env(TestEnv::Options{true, false});
+        const QString db = usedDatabase(env);
+        QVERIFY(!db.isEmpty());
+        QVERIFY(CleanClose::markOpen(db)); // as a killed run leaves it
+        const QByteArray before = fileBytes(db);
+        const QByteArray markerBefore = fileBytes(CleanClose::markerPath(db));
+
+        int steps = 0;
+        bool shown = true;
+        QString caption;
+        ProgressForm::setTestHook([&](ProgressForm* form) {
+            ++steps;
+            shown = shown && form->isVisible();
+            caption = form->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            QVERIFY(form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+            if (cancel)
+                QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("取消")), Qt::LeftButton);
+        });
+        const bool started = Startup::start();
+        ProgressForm::setTestHook({});
+        QVERIFY(steps > 0);
+        QVERIFY(shown);
+        QVERIFY2(caption.contains(QDir::toNativeSeparators(db)) && caption.contains(QStringLiteral("检查")),
+                 qPrintable(caption));
+        QVERIFY2(env.prompts.shown.isEmpty(), qPrintable(env.prompts.texts().join(u'|')));
+        if (cancel) {
+            QVERIFY(!started);
+            QVERIFY(!Sql::isOpen());
+            QVERIFY(!Startup::cover());
+            QCOMPARE(fileBytes(db), before);
+            QCOMPARE(fileBytes(CleanClose::markerPath(db)), markerBefore);
+            QVERIFY(!CleanClose::isAsLeft(db));
+        } else {
+            QVERIFY(started);
+            QVERIFY(Sql::isOpen());
+            QCOMPARE(count(QStringLiteral("材料入库表")), 300);
+            Startup::finish();
+            QVERIFY(CleanClose::isAsLeft(db));
+        }
+        const QList<QWidget*> left = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(left.begin(), left.end(), [](QWidget* w) {
+            return w->objectName() == QStringLiteral("加载") && w->isVisible();
+        }));
     }
 
     // A data folder or database that cannot be written is told before sign-in, not at the first

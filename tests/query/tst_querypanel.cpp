@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Query::Field;
 using Query::Total;
@@ -112,6 +114,34 @@ void seedReceipts(int n) {
                               (i * 37) % 11 + (i % 2 ? 0.5 : 0.0), 2, i % 3 ? "未付" : "已付", 1,
                               i % 13 == 0 ? QVariant() : QVariant((i * 53) % 1000 / 4.0), "吨", "张三"});
     QVERIFY(Sql::cnn().commit());
+}
+
+// The rows of the query panel's grid of 材料入库表 held by a grid of their own in the order they were
+// stored (row id), each painted by its running number as the panel paints it, under `heads`.
+void holdInStoredOrder(FlexGrid* grid, FlexGrid* held, const QStringList& heads) {
+    QHash<int, qint64> rowidAt; // by running number
+    QSqlQuery base = Sql::query(QStringLiteral("select rowid from 材料入库表 order by 日期, rowid"));
+    while (base.next())
+        rowidAt.insert(int(rowidAt.size()) + 1, base.value(0).toLongLong());
+    QList<std::pair<qint64, QStringList>> rows;
+    for (int r = 1; r < grid->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c)
+            cells << grid->textMatrix(r, c);
+        rows.append({rowidAt.value(cells.first().toInt()), cells});
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    held->setRows(1);
+    held->setFixedRows(1);
+    held->setFormatString(grid->formatString());
+    for (int c = 0; c < heads.size(); ++c)
+        held->setTextMatrix(0, c, heads.at(c));
+    for (const auto& [rowid, cells] : rows) {
+        held->addRow(cells);
+        held->setRowBackColor(held->rows() - 1, cells.first().toInt() % 2 == 0
+                                                    ? QApplication::palette().color(QPalette::Button)
+                                                    : QColor(Qt::white));
+    }
 }
 
 // What a grid shows: every cell's text and the back colour of its first data column.
@@ -739,15 +769,19 @@ private slots:
     }
 
     // A header click on a large result sorts it in the database exactly as the grid sorts the
-    // same rows it holds: blanks, numbers, Latin, Han; equal rows in the order shown before;
-    // colours and running numbers with their rows.
+    // same rows it holds in the order they were stored: blanks, numbers, Latin, Han; equal rows
+    // by row id whichever the direction and whatever was shown before; colours and running
+    // numbers with their rows.
     void headerSortOfALargeResult_data() {
-        QTest::addColumn<QList<int>>("presses"); // header columns pressed in turn
+        QTest::addColumn<QList<int>>("presses"); // header columns pressed in turn; -1: 查询 again
         QTest::newRow("supplier") << QList<int>{2};
         QTest::newRow("supplier, descending") << QList<int>{2, 2};
         QTest::newRow("date, then code") << QList<int>{3, 1};
         QTest::newRow("quantity, then amount descending") << QList<int>{6, 11, 11};
         QTest::newRow("amount, then back by number") << QList<int>{11, 0};
+        QTest::newRow("number descending") << QList<int>{0, 0};
+        QTest::newRow("amount descending, run again, amount") << QList<int>{11, 11, -1, 11};
+        QTest::newRow("supplier, run again, supplier descending") << QList<int>{2, -1, 2, 2};
     }
     void headerSortOfALargeResult() {
         QFETCH(QList<int>, presses);
@@ -776,20 +810,28 @@ private slots:
         SetGridColor(&held);
         QCOMPARE(shown(grid), shown(&held));
         for (int c : presses) {
+            if (c < 0) {
+                p.run();
+                continue;
+            }
+            QStringList heads;
+            for (int k = 0; k < grid->cols(); ++k)
+                heads << grid->textMatrix(0, k);
             pressHeader(grid, c);
             // The database sorts while the window runs on; the rows stay as they were till then.
             QVERIFY(p.view->running());
             QVERIFY(!p.frame3->isEnabled());
             QTRY_VERIFY_WITH_TIMEOUT(!p.view->running(), 20000);
+            holdInStoredOrder(grid, &held, heads);
             pressHeader(&held, c);
+            QVERIFY(p.view->grid()->gridModel()->rowSource());
+            QCOMPARE(shown(grid), shown(&held));
         }
-        QVERIFY(p.view->grid()->gridModel()->rowSource());
-        QCOMPARE(shown(grid), shown(&held));
         QVERIFY(env.prompts.shown.isEmpty());
     }
 
     // A header sort of a number or date column is the ORDER BY of that column (blanks first going
-    // up, last going down), ties in the statement's order; each row keeps its running number.
+    // up, last going down), ties by row id; each row keeps its running number.
     void headerSortIsTheOrderBy_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("column");
@@ -823,7 +865,7 @@ private slots:
             place.insert(base.value(0).toLongLong(), int(place.size()) + 1);
         QStringList expected;
         QSqlQuery sorted =
-            Sql::query(QStringLiteral("select rowid, 编号 from 材料入库表 order by %1%2, 日期, rowid")
+            Sql::query(QStringLiteral("select rowid, 编号 from 材料入库表 order by %1%2, rowid")
                            .arg(column, ascending ? QString() : QStringLiteral(" desc")));
         while (sorted.next())
             expected << QString::number(place.value(sorted.value(0).toLongLong())) + QLatin1Char(' ') +

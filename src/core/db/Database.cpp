@@ -5,6 +5,7 @@
 #include "core/common/Failure.h"
 #include "core/common/FileCommit.h"
 #include "core/common/PasswordHash.h"
+#include "core/db/FullCheck.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
@@ -297,9 +298,8 @@ QString IntegrityProblems(QSqlDatabase& db, QString* sqlError) {
 
 namespace {
 
-bool checkIntegrity(QSqlDatabase& db, DbProblem* problem, QString* error) {
-    QString sqlError;
-    const QString found = IntegrityProblems(db, &sqlError);
+// What an integrity check found (or why it could not run) as the problem of the file.
+bool integrityHolds(const QString& found, const QString& sqlError, DbProblem* problem, QString* error) {
     if (found.isEmpty()) return true;
     if (!sqlError.isEmpty()) {
         *problem = Failure::causeOf(sqlError) == Failure::Cause::Damaged ? DbProblem::Damaged
@@ -310,6 +310,12 @@ bool checkIntegrity(QSqlDatabase& db, DbProblem* problem, QString* error) {
     *problem = DbProblem::Damaged;
     *error = QStringLiteral("数据库文件已损坏（完整性检查未通过：%1）").arg(found);
     return false;
+}
+
+bool checkIntegrity(QSqlDatabase& db, DbProblem* problem, QString* error) {
+    QString sqlError;
+    const QString found = IntegrityProblems(db, &sqlError);
+    return integrityHolds(found, sqlError, problem, error);
 }
 
 // The tables of the schema with their columns by name and in order, then every other object.
@@ -455,7 +461,8 @@ Failure::Cause causeOfQuery(const QSqlQuery& q) {
 
 // The checks of OpenVerified on the opened file; every query ends here, so that the caller can
 // close the connection.
-DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QString* detail) {
+DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QString* detail,
+                       const FullCheck::Progress& progress) {
     {
         // The first read: SQLite looks at the header only now (and rolls back what a hot journal
         // holds, which makes the file whole again).
@@ -510,8 +517,13 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
         probe.exec(QStringLiteral("ROLLBACK"));
     }
     if (fullCheck) {
+        // On a connection of its own, so that the caller can show its progress and stop it.
+        const FullCheck::Outcome checked = FullCheck::run(path, progress);
+        if (checked.cancelled) return DbProblem::Cancelled;
+        const QString found =
+            checked.sqlError.isEmpty() ? checked.problems : Failure::reason(checked.sqlError);
         DbProblem problem = DbProblem::None;
-        if (!checkIntegrity(db, &problem, detail)) return problem;
+        if (!integrityHolds(found, checked.sqlError, &problem, detail)) return problem;
     }
     QString why;
     if (!addMissingIndexes(db, &why)) {
@@ -523,7 +535,8 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
 
 } // namespace
 
-DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail) {
+DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail,
+                       const FullCheck::Progress& progress) {
     if (!QFileInfo(path).isFile()) {
         *detail = QStringLiteral("数据库文件不存在：") + QDir::toNativeSeparators(path);
         return DbProblem::Missing;
@@ -536,7 +549,7 @@ DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail) {
     DbProblem problem = DbProblem::None;
     {
         QSqlDatabase db = Sql::cnn();
-        problem = verifyOpened(db, path, fullCheck, detail);
+        problem = verifyOpened(db, path, fullCheck, detail, progress);
     }
     if (problem != DbProblem::None) Sql::close();
     return problem;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/FullCheck.h"
+
 #include <QString>
 
 class QSqlDatabase;
@@ -28,16 +30,18 @@ enum class DbProblem {
     Damaged,       // not this program's database as it made it: unreadable pages, rows missing from
                    // indexes, a table, column, index or view lacking or changed
     ReadOnly,      // SQLite could open it for reading only
-    Locked         // another program holds it for writing
+    Locked,        // another program holds it for writing
+    Cancelled      // the user stopped the full check (nothing was written)
 };
 
 // Opens the file as Cnn and verifies it before anything is written to it: it reads as SQLite,
 // carries the password hash matching DbPassword, holds exactly this program's schema (cheap:
 // the restore's check without its page scan), can be written and is not held by another
-// program; with `fullCheck` PRAGMA integrity_check passes as well. Only then does it add what
-// an older file lacks. On a problem Cnn is closed, the file is as it was, and *detail says
-// what is wrong in the system's words.
-DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail);
+// program; with `fullCheck` PRAGMA integrity_check passes as well (on a thread of its own, telling
+// `progress`, which may stop it). Only then does it add what an older file lacks. On a problem
+// Cnn is closed, the file is as it was, and *detail says what is wrong in the system's words.
+DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail,
+                       const FullCheck::Progress& progress = {});
 
 // Checks a candidate database file without touching Cnn, on a connection of its own: it
 // opens as SQLite, passes PRAGMA integrity_check, holds every table of the schema with its

@@ -2,24 +2,73 @@
 
 #include "core/common/Numbers.h"
 
-#include <QCollator>
+#include <QHash>
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace TextOrder {
 
 namespace {
 
-// One a thread: a query's reader sorts through it while the window sorts a held grid.
-const QCollator& collator() {
-    thread_local const QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+// One a thread (a collator is not shared between threads): a query's reader sorts through it
+// while the window sorts a held grid. Set as Qt sets its collator for the Chinese locale, so the
+// order is the one QCollator gives; held grids compare with it and queries sort by its keys.
+class Collator {
+public:
+    Collator() {
+        UErrorCode status = U_ZERO_ERROR;
+        m_c = ucol_open("zh_CN", &status);
+        if (U_FAILURE(status)) {
+            m_c = nullptr;
+            return;
+        }
+        ucol_setAttribute(m_c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(m_c, UCOL_STRENGTH, UCOL_DEFAULT_STRENGTH, &status);
+        ucol_setAttribute(m_c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(m_c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    }
+    ~Collator() { ucol_close(m_c); }
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+
+    int compare(QStringView a, QStringView b) const {
+        if (!m_c) return a.compare(b);
+        return ucol_strcoll(m_c, a.utf16(), int32_t(a.size()), b.utf16(), int32_t(b.size()));
+    }
+    // Bytes whose plain byte order is compare()'s order, ending in a zero byte.
+    void appendKey(QStringView s, QByteArray* out) const {
+        const qsizetype at = out->size();
+        if (!m_c) {
+            out->append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+            return;
+        }
+        int32_t room = int32_t(s.size() * 4 + 16);
+        for (;;) {
+            out->resize(at + room);
+            const int32_t n = ucol_getSortKey(m_c, s.utf16(), int32_t(s.size()),
+                                              reinterpret_cast<uint8_t*>(out->data() + at), room);
+            if (n <= room) {
+                out->resize(at + n);
+                return;
+            }
+            room = n;
+        }
+    }
+
+private:
+    UCollator* m_c = nullptr;
+};
+
+const Collator& collator() {
+    thread_local const Collator c;
     return c;
 }
 
 // The script mark that leads a text key: Latin and the like before Han.
-constexpr char16_t kLatinMark = u'\u0001';
-constexpr char16_t kHanMark = u'\u0002';
+constexpr char kLatinMark = 1;
+constexpr char kHanMark = 2;
 
 QVariant valueOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -29,33 +78,60 @@ QVariant valueOf(sqlite3_value* v) {
         return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL:
         return QVariant();
-    default: {
-        const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
-        return QString(reinterpret_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2);
-    }
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
     }
 }
 
+// What grid_key answers for a value.
+struct Made {
+    int kind = 0; // as Key
+    double number = 0;
+    QByteArray blob; // a text's: its script mark, then the collator's key
+};
+
+Made make(const QString& text) {
+    const Key k = keyOf(text);
+    Made m;
+    m.kind = k.kind;
+    m.number = k.number;
+    if (k.kind == 2) {
+        m.blob = QByteArray(1, char(k.script ? kHanMark : kLatinMark));
+        collator().appendKey(text, &m.blob);
+    }
+    return m;
+}
+
+void answer(sqlite3_context* ctx, const Made& m) {
+    if (m.kind == 0)
+        sqlite3_result_null(ctx);
+    else if (m.kind == 1)
+        sqlite3_result_double(ctx, m.number);
+    else
+        sqlite3_result_blob(ctx, m.blob.constData(), int(m.blob.size()), SQLITE_TRANSIENT);
+}
+
+// A text's key as a blob: SQLite orders blobs byte by byte after every number, so ORDER BY needs
+// no collation call per comparison. The keys of stored texts are kept by their bytes as stored: a
+// column's texts repeat (a supplier, a date), and a key costs far more than a lookup.
 void gridKey(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto cellText = reinterpret_cast<CellText>(sqlite3_user_data(ctx));
-    const QString text = cellText(valueOf(argv[0]), argc > 1 ? sqlite3_value_int(argv[1]) : 0);
-    const Key k = keyOf(text);
-    if (k.kind == 0) {
-        sqlite3_result_null(ctx);
-    } else if (k.kind == 1) {
-        sqlite3_result_double(ctx, k.number);
-    } else {
-        const QString marked = QChar(k.script ? kHanMark : kLatinMark) + text;
-        sqlite3_result_text16(ctx, marked.utf16(), int(marked.size() * 2), SQLITE_TRANSIENT);
+    const int render = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        answer(ctx, make(cellText(valueOf(argv[0]), render)));
+        return;
     }
-}
-
-int gridCollation(void*, int n1, const void* s1, int n2, const void* s2) {
-    const QStringView a(static_cast<const char16_t*>(s1), n1 / 2),
-        b(static_cast<const char16_t*>(s2), n2 / 2);
-    if (a.isEmpty() || b.isEmpty()) return int(a.size()) - int(b.size());
-    if (a.at(0) != b.at(0)) return a.at(0).unicode() - b.at(0).unicode();
-    return collator().compare(a.mid(1), b.mid(1));
+    thread_local QHash<QByteArray, Made> known[4];
+    QHash<QByteArray, Made>& memo = known[size_t(render) & 3];
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    auto it = memo.constFind(QByteArray::fromRawData(p, n));
+    if (it == memo.constEnd()) {
+        if (memo.size() >= 50000) memo.clear();
+        it = memo.insert(QByteArray(p, n), make(cellText(valueOf(argv[0]), render)));
+    }
+    answer(ctx, *it);
 }
 
 } // namespace
@@ -98,10 +174,9 @@ bool registerOn(const QSqlDatabase& db, CellText cellText) {
 
 bool registerOn(sqlite3* h, CellText cellText) {
     if (!h) return false;
-    return sqlite3_create_function_v2(h, "grid_key", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+    return sqlite3_create_function_v2(h, "grid_key", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                       reinterpret_cast<void*>(cellText), gridKey, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_collation_v2(h, "grid", SQLITE_UTF16, nullptr, gridCollation, nullptr) == SQLITE_OK;
+                                      nullptr) == SQLITE_OK;
 }
 
 } // namespace TextOrder

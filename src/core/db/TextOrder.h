@@ -7,14 +7,15 @@ struct sqlite3;
 
 // The order grids sort their texts in: blanks first, then numbers by value, then other texts in
 // Chinese collation order, Latin before Han (codes before names). The held grid sorts by it in
-// memory; a grid over a query sorts by it in SQL, through the collation and function that
-// registerOn() adds to a connection:
+// memory; a grid over a query sorts by it in SQL, through the function that registerOn() adds to
+// a connection:
 //
-//   ORDER BY grid_key(金额, 0) COLLATE grid, …
+//   ORDER BY grid_key(姓名, 0), rowid
 //
-// grid_key(value, render) is NULL for a blank, the value for a number and for any other text
-// the text behind a mark of its script, all of the cell text the query shows for the value
-// (render as the query's Render codes); the collation "grid" compares such texts.
+// grid_key(value, render) is NULL for a blank, the value for a number and for any other text a
+// blob, a mark of its script and then the collator's key, all of the cell text the query shows
+// for the value (render as the query's Render codes): SQLite's own order of NULL, numbers and
+// blobs is then the grid's.
 namespace TextOrder {
 
 struct Key {

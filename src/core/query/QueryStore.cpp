@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 namespace Query {
@@ -531,6 +532,46 @@ private:
     int m_rc = SQLITE_OK;
 };
 
+namespace {
+
+// The place of each row of a run in the statement's order, by row id: an array over the row
+// ids' span while they lie close together (a run's rows mostly do), else a sorted list.
+class PlaceOf {
+public:
+    // places[i] is rowids[i]'s place; none: i.
+    PlaceOf(const std::vector<qint64>& rowids, const std::vector<qint32>& places) {
+        if (rowids.empty()) return;
+        const auto [lo, hi] = std::minmax_element(rowids.begin(), rowids.end());
+        m_low = *lo;
+        const auto placeAt = [&](size_t i) { return places.empty() ? qint32(i) : places[i]; };
+        if (quint64(*hi - *lo) <= quint64(rowids.size()) * 4 + 1024) {
+            m_dense.assign(size_t(*hi - *lo + 1), -1);
+            for (size_t i = 0; i < rowids.size(); ++i)
+                m_dense[size_t(rowids[i] - m_low)] = placeAt(i);
+            return;
+        }
+        m_sparse.reserve(rowids.size());
+        for (size_t i = 0; i < rowids.size(); ++i)
+            m_sparse.emplace_back(rowids[i], placeAt(i));
+        std::sort(m_sparse.begin(), m_sparse.end());
+    }
+    // -1 for a row that is not one of the run's.
+    qint32 operator()(qint64 rowid) const {
+        if (!m_dense.empty())
+            return rowid < m_low || rowid - m_low >= qint64(m_dense.size()) ? -1
+                                                                            : m_dense[size_t(rowid - m_low)];
+        const auto it = std::lower_bound(m_sparse.begin(), m_sparse.end(), std::make_pair(rowid, qint32(-1)));
+        return it != m_sparse.end() && it->first == rowid ? it->second : -1;
+    }
+
+private:
+    qint64 m_low = 0;
+    std::vector<qint32> m_dense;
+    std::vector<std::pair<qint64, qint32>> m_sparse;
+};
+
+} // namespace
+
 // The work of one run or sort on a thread of its own. Everything it is given is set before the
 // thread starts; what it finds is handed over under `lock`.
 struct Results::Reader {
@@ -544,18 +585,21 @@ struct Results::Reader {
     QString key;       // what the rows are ordered by (empty: the row id)
     QString collation; // of the key
     bool descending = false;
+    bool sort = false;               // a header sort (else the run's order)
     bool byBase = false;             // ordered by the place in the statement's order
-    std::vector<qint64> shownRowids; // the order shown now, for ties; empty for a run
+    std::vector<qint64> shownRowids; // the rows of the run as shown now, with their places
     std::vector<qint32> shownBase;
 
     std::atomic<bool> cancel{false};
     std::mutex lock;
     sqlite3* handle = nullptr;
-    bool totalsDone = false, orderDone = false, finished = false;
+    bool totalsDone = false, orderDone = false, firstDone = false, finished = false;
     std::vector<Sum> sumsFound;
     std::map<QString, Sum> groupedFound;
     std::vector<qint64> rowids;
     std::vector<qint32> positions;
+    std::vector<qint64> firstIds; // a sort's first page, then the other rows as shown before
+    std::vector<qint32> firstPlaces;
     QString error;
     std::thread thread;
 
@@ -598,6 +642,10 @@ struct Results::Reader {
     }
 
     void work(sqlite3* db, QString* why) {
+        if (sort) {
+            sortAll(db, why);
+            return;
+        }
         // Each in a statement of its own: one statement with both reads the whole table.
         ReaderStatement q(
             db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
@@ -667,36 +715,9 @@ struct Results::Reader {
         return true;
     }
 
-    // The rows shown now in their order (p) with their places in the statement's order (b), into
-    // a temporary table for the ties of a sort; appended in order, so each insert is at the end.
-    bool storeShown(sqlite3* db, QString* why) {
-        if (!exec(db,
-                  QStringLiteral("create temp table if not exists query_shown (p integer primary key, r, b)"),
-                  {}, why) ||
-            !exec(db, QStringLiteral("delete from query_shown"), {}, why) ||
-            !exec(db, QStringLiteral("begin"), {}, why))
-            return false;
-        ReaderStatement ins(db, QStringLiteral("insert into query_shown values (?, ?, ?)"), {});
-        sqlite3_stmt* raw = ins.raw();
-        bool ok = ins.ok();
-        for (size_t i = 0; ok && i < shownRowids.size() && !cancel; ++i) {
-            sqlite3_bind_int64(raw, 1, qint64(i));
-            sqlite3_bind_int64(raw, 2, shownRowids[i]);
-            sqlite3_bind_int64(raw, 3, shownBase.empty() ? qint64(i) : shownBase[i]);
-            ok = sqlite3_step(raw) == SQLITE_DONE;
-            sqlite3_reset(raw);
-        }
-        if (!ok || cancel) {
-            *why = ins.error();
-            exec(db, QStringLiteral("rollback"), {}, why);
-            return false;
-        }
-        return exec(db, QStringLiteral("commit"), {}, why);
-    }
-
+    // The run's order: the keys gathered in short statements over ranges of row ids, then one
+    // ORDER BY over them, so no read of the table stays open.
     bool orderAll(sqlite3* db, qint64 from, qint64 last, QString* why) {
-        const bool ties = !shownRowids.empty();
-        if (ties && !storeShown(db, why)) return false;
         if (!exec(db, QStringLiteral("create temp table if not exists query_keys (r integer primary key, k)"),
                   {}, why) ||
             !exec(db, QStringLiteral("delete from query_keys"), {}, why))
@@ -706,35 +727,79 @@ struct Results::Reader {
                                         whereWith(where, QStringLiteral("rowid > ? and rowid <= ?")));
         if (!eachRange(from, last, [&](const QVariantList& values) { return exec(db, gather, values, why); }))
             return false;
-        // The key first, then (a sort) the order shown before, the row id last. A sort keeps the
-        // rows of the run: one deleted since drops out, one stored since waits for the next run.
-        const QString dir = descending ? QStringLiteral(" desc") : QString();
-        QString sql;
-        if (!ties) {
-            sql = QStringLiteral("select r, null from query_keys order by ") +
-                  (key.isEmpty() ? QString() : QStringLiteral("k collate %1, ").arg(collation)) +
-                  QStringLiteral("r");
-        } else if (byBase) {
-            sql = QStringLiteral(
-                      "select s.r, s.b from query_shown s join query_keys k on k.r = s.r order by s.b") +
-                  dir;
-        } else {
-            sql = QStringLiteral("select s.r, s.b from query_shown s join query_keys k on k.r = s.r "
-                                 "order by k.k collate %1%2, s.p")
-                      .arg(collation, dir);
-        }
+        const QString sql = QStringLiteral("select r from query_keys order by ") +
+                            (key.isEmpty() ? QString() : QStringLiteral("k collate %1, ").arg(collation)) +
+                            QStringLiteral("r");
         std::vector<qint64> ids;
-        std::vector<qint32> places;
         {
             ReaderStatement q(db, sql, {});
-            while (q.next()) {
+            while (q.next())
                 ids.push_back(q.integer(0));
-                if (ties) places.push_back(qint32(q.integer(1)));
-            }
             if (q.failed()) return (*why = q.error()), false;
         }
         exec(db, QStringLiteral("delete from query_keys"), {}, why);
-        if (ties) exec(db, QStringLiteral("delete from query_shown"), {}, why);
+        why->clear();
+        const std::lock_guard<std::mutex> hold(lock);
+        rowids = std::move(ids);
+        positions.clear();
+        orderDone = true;
+        return true;
+    }
+
+    // A header sort: one statement orders the rows by the key and the row id alone, as fast as
+    // SQLite sorts; the rows of the run keep their places in the statement's order (a row stored
+    // since waits for the next run, one deleted since drops out).
+    bool sortAll(sqlite3* db, QString* why) {
+        std::vector<qint64> ids;
+        std::vector<qint32> places;
+        ids.reserve(shownRowids.size());
+        places.reserve(shownRowids.size());
+        const auto placeAt = [this](size_t i) { return shownBase.empty() ? qint32(i) : shownBase[i]; };
+        // The first page of the new order goes ahead of the rest, which follows in the order shown
+        // until the whole order is read.
+        const auto taken = [&] {
+            if (ids.size() != size_t(kPageRows)) return;
+            const std::unordered_set<qint64> lead(ids.begin(), ids.end());
+            std::vector<qint64> aheadIds = ids;
+            std::vector<qint32> aheadPlaces = places;
+            aheadIds.reserve(shownRowids.size());
+            aheadPlaces.reserve(shownRowids.size());
+            for (size_t i = 0; i < shownRowids.size(); ++i)
+                if (!lead.count(shownRowids[i])) {
+                    aheadIds.push_back(shownRowids[i]);
+                    aheadPlaces.push_back(placeAt(i));
+                }
+            const std::lock_guard<std::mutex> hold(lock);
+            firstIds = std::move(aheadIds);
+            firstPlaces = std::move(aheadPlaces);
+            firstDone = true;
+        };
+        if (byBase) {
+            std::vector<std::pair<qint32, qint64>> byPlace(shownRowids.size());
+            for (size_t i = 0; i < shownRowids.size(); ++i)
+                byPlace[i] = {placeAt(i), shownRowids[i]};
+            std::sort(byPlace.begin(), byPlace.end());
+            if (descending) std::reverse(byPlace.begin(), byPlace.end());
+            for (const auto& [place, id] : byPlace) {
+                ids.push_back(id);
+                places.push_back(place);
+            }
+        } else {
+            const PlaceOf placeOf(shownRowids, shownBase);
+            ReaderStatement q(db,
+                              QStringLiteral("select rowid from %1%2 order by %3%4, rowid")
+                                  .arg(table, where, key, descending ? QStringLiteral(" desc") : QString()),
+                              binds);
+            while (q.next()) {
+                const qint64 id = q.integer(0);
+                const qint32 place = placeOf(id);
+                if (place < 0) continue;
+                ids.push_back(id);
+                places.push_back(place);
+                taken();
+            }
+            if (q.failed()) return (*why = q.error()), false;
+        }
         why->clear();
         const std::lock_guard<std::mutex> hold(lock);
         rowids = std::move(ids);
@@ -819,12 +884,12 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
         r->collation = m_orderCollation;
     } else {
         const Column& column = m_item->columns.at(sortCol);
+        r->sort = true;
         r->descending = !ascending;
         r->shownRowids = m_rowids;
         r->shownBase = m_positions;
         r->byBase = column.field.isEmpty();
-        r->collation = QStringLiteral("grid");
-        // A stored number shows as itself: it needs no text made to sort by.
+        // A stored number shows as itself: it needs no key made to sort by.
         const QString shown = column.ifNull.isEmpty()
                                   ? column.field
                                   : QStringLiteral("coalesce(%1, %2)").arg(column.field, column.ifNull);
@@ -853,6 +918,8 @@ bool Results::step() {
     std::vector<Sum> sums;
     std::map<QString, Sum> grouped;
     bool totalsNow = false;
+    std::vector<qint64> firstIds;
+    std::vector<qint32> firstPlaces;
     {
         const std::lock_guard<std::mutex> hold(m_reader->lock);
         if (m_reader->totalsDone && !m_totalsKnown) {
@@ -864,9 +931,14 @@ bool Results::step() {
             m_rowids.swap(m_reader->rowids);
             m_positions.swap(m_reader->positions);
             m_reader->orderDone = false;
+            m_reader->firstDone = false;
             m_orderKnown = true;
             ++m_orderChanges;
             m_pages.clear();
+        } else if (m_reader->firstDone) {
+            m_reader->firstDone = false;
+            firstIds.swap(m_reader->firstIds);
+            firstPlaces.swap(m_reader->firstPlaces);
         }
         finished = m_reader->finished;
         error = m_reader->error;
@@ -874,6 +946,12 @@ bool Results::step() {
     if (totalsNow) {
         m_totalsKnown = true;
         finishTotals(sums, grouped);
+    }
+    if (!firstIds.empty()) {
+        m_rowids = std::move(firstIds);
+        m_positions = std::move(firstPlaces);
+        ++m_orderChanges;
+        m_pages.clear();
     }
     if (!finished) return true;
     m_reader.reset();

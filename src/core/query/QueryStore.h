@@ -93,8 +93,9 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
 // starts: no read stays open between two of them and a save is never refused); the order of the
 // rows is an ORDER BY over a temporary table of their keys, so the window never waits for it. The
 // texts of a row are read with the rest of its page when asked for, and a bounded number of pages
-// is kept. A header sort is the same: the keys of the column into the temporary table, one ORDER
-// BY, the new order taken when it is ready.
+// is kept. A header sort is one statement on the reader, ordering the rows by the column's key and
+// the row id alone (a save made meanwhile waits for its read, as for any reader of the file); its
+// first page is taken as soon as it is read, the whole order when it is.
 //
 //   Query::Results r;
 //   if (r.open(item, st, 100)) while (r.step()) …   // r.count() grows, r.text(i, c) any time
@@ -128,9 +129,10 @@ public:
     QStringList row(int row);
     // A row's place in the statement's order, whatever sort shows it now.
     int position(int row) const;
-    // Starts reordering the rows by a column as the grid sorts (blanks, numbers, texts), ties in
-    // the order shown before; the rows keep their order until step() takes the new one. False
-    // while the reader is busy or for a column the item does not have.
+    // Starts reordering the rows by a column as the grid sorts (blanks, numbers, texts), ties by
+    // row id (the order they were stored in) in both directions; the rows keep their order until
+    // step() takes the new one's first page, then the whole of it. False while the reader is busy
+    // or for a column the item does not have.
     bool sort(int col, bool ascending);
     // The item's totals, once ready (nullopt with error() when a statement failed).
     const std::optional<Totals>& totals() const { return m_totals; }
