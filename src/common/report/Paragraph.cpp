@@ -1,0 +1,116 @@
+#include "common/report/Paragraph.h"
+
+#include "common/report/Basics.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+
+namespace ReportEngine {
+
+// The layout device's font metrics, kept per font.
+double lineHeightOf(const QFont& font) {
+    static QHash<QString, double> heights;
+    const QString key = font.key();
+    const auto it = heights.constFind(key);
+    if (it != heights.cend()) return *it;
+    QTextLayout l(QStringLiteral("国"), font, layoutDevice());
+    l.beginLayout();
+    QTextLine line = l.createLine();
+    line.setLineWidth(1e6);
+    l.endLayout();
+    return heights[key] = line.height();
+}
+
+ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pages) {
+    ParaText t;
+    for (const auto& piece : s.pieces) {
+        QString part = piece.run >= 0 ? runs.value(piece.run) : piece.literal;
+        if (hasPageMarks(part)) part = numbered(part, page, pages);
+        // Blanks collapse across the texts, and none begins a line.
+        if (!part.isEmpty() && part.front() == u' ' &&
+            (t.text.isEmpty() || t.text.back() == u' ' || t.text.back() == QChar::LineSeparator))
+            part.remove(0, 1);
+        if (part.isEmpty()) continue;
+        if (!t.ranges.isEmpty() && t.ranges.back().format == piece.format)
+            t.ranges.back().length += int(part.size());
+        else
+            t.ranges.append({int(t.text.size()), int(part.size()), piece.format});
+        t.text += part;
+    }
+    while (!t.text.isEmpty() && t.text.back() == u' ') {
+        t.text.chop(1);
+        if (--t.ranges.back().length == 0) t.ranges.removeLast();
+    }
+    return t;
+}
+
+void layOutPara(QTextLayout& l, const ParaShape& s) {
+    QTextOption o(s.align);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.setTextOption(o);
+    l.beginLayout();
+    double y = 0;
+    for (QTextLine line = l.createLine(); line.isValid(); line = l.createLine()) {
+        line.setLineWidth(s.width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    l.endLayout();
+}
+
+// A paragraph's text laid out in its width; a plain one takes its font from the layout, which
+// keeps the font resolved instead of resolving each format again.
+std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t) {
+    auto l = std::make_unique<QTextLayout>(t.text, s.font, layoutDevice());
+    if (!s.plain) l->setFormats(t.ranges);
+    layOutPara(*l, s);
+    return l;
+}
+
+// A line that fits stands at the font's line height; a wrapped text as laid out (by `laid`, when
+// the caller has laid it out already).
+double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid) {
+    if (t.text.isEmpty()) return s.lineHeight + s.margins;
+    if (t.ranges.size() <= 1 && s.uniform && !t.text.contains(QChar::LineSeparator)) {
+        // A text laid out in one line measures as its line; the font's advance decides otherwise.
+        const bool fits = laid && laid->lineCount() == 1
+                              ? laid->lineAt(0).naturalTextWidth() <= s.width
+                              : QFontMetricsF(s.font, layoutDevice()).horizontalAdvance(t.text) <= s.width;
+        if (fits) return s.lineHeight + s.margins;
+    }
+    if (laid) return laid->boundingRect().height() + s.margins;
+    return laidOutPara(s, t)->boundingRect().height() + s.margins;
+}
+
+QStringList linesOf(std::vector<TextItem>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TextItem& a, const TextItem& b) { return a.y < b.y; });
+    QStringList lines;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i;
+        std::vector<TextItem> line;
+        while (j < items.size() && items[j].y - items[i].y < 3.0)
+            line.push_back(items[j++]);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const TextItem& a, const TextItem& b) { return a.x < b.x; });
+        QStringList cells;
+        bool blank = true;
+        for (const auto& it : line) {
+            cells << it.text;
+            blank = blank && it.text.trimmed().isEmpty();
+        }
+        if (!blank) lines << cells.join(QLatin1Char('\t'));
+        i = j;
+    }
+    return lines;
+}
+
+QString shownText(QString t) {
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    return t;
+}
+
+} // namespace ReportEngine
