@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <iterator>
+#include <set>
 
 namespace ReportEngine {
 
@@ -71,7 +72,17 @@ FieldName resolveName(const QString& text, const FillData& data) {
     for (int f = 0; f < fillFormatCount(); ++f)
         if (head == QLatin1String(fillFormat(f).name)) n.format = f;
     n.known = isFormulaName(head);
-    n.total = int(data.totalColumns.indexOf(parts.back()));
+    static const QRegularExpression filtered(QStringLiteral("^(.+)\\[([^=\\]]+)=([^\\]]*)\\]$"));
+    const auto m = filtered.match(parts.back());
+    if (m.hasMatch() && n.dotted) {
+        n.total = int(data.totalColumns.indexOf(m.captured(1).trimmed()));
+        n.filterColumn = data.columnIndex.value(m.captured(2).trimmed(), -1);
+        n.plus = m.captured(3).section(QLatin1Char('-'), 0, 0).trimmed();
+        n.minus = m.captured(3).section(QLatin1Char('-'), 1).trimmed();
+        if (n.filterColumn < 0) n.total = -1;
+    } else {
+        n.total = int(data.totalColumns.indexOf(parts.back()));
+    }
     return n;
 }
 
@@ -158,6 +169,41 @@ bool compileFill(const QString& source, const FillData& data, std::vector<FillNo
         return false;
     }
     return true;
+}
+
+std::shared_ptr<const FillData> widestRows(const std::shared_ptr<const FillData>& all) {
+    std::set<int> chosen;
+    if (!all->rows.isEmpty()) chosen.insert(0);
+    for (int c = 0; c < all->columns.size(); ++c) {
+        int longest = -1, largest = -1, lowest = -1;
+        qsizetype length = -1;
+        double high = 0, low = 0;
+        for (int r = 0; r < all->rows.size(); ++r) {
+            const QString& v = all->rows[r].at(c);
+            if (v.size() > length) {
+                length = v.size();
+                longest = r;
+            }
+            if (v.isEmpty() || !(v.front().isDigit() || v.front() == u'-' || v.front() == u'.')) continue;
+            const double x = Num::val(v);
+            if (x > high) {
+                high = x;
+                largest = r;
+            }
+            if (x < low) {
+                low = x;
+                lowest = r;
+            }
+        }
+        for (int r : {longest, largest, lowest})
+            if (r >= 0) chosen.insert(r);
+    }
+    auto wide = std::make_shared<FillData>(*all);
+    wide->rows.clear();
+    for (int r : chosen)
+        wide->rows << all->rows[r];
+    wide->sumsFrom = all;
+    return wide;
 }
 
 } // namespace ReportEngine

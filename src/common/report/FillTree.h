@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ReportEngine {
@@ -30,6 +31,8 @@ struct FillData {
     QList<QList<int>> groupColumns; // per group level
     QStringList totalColumns;       // the columns {{totals.x}} sums
     QString today;
+    // A sample of the rows (the widest) prints the totals of all the rows, which it is of.
+    std::shared_ptr<const FillData> sumsFrom;
 
     // A summed column's values, each read as a number once, when first summed.
     const std::vector<double>& totalValues(int total) const {
@@ -86,7 +89,10 @@ struct FieldName {
     int column = -1;
     int formula = -1;
     int format = -1;
-    int total = -1;      // the last part as a summed column
+    int total = -1; // the last part as a summed column
+    // "totals.金额[类别=存款-取款]": only the rows whose 类别 is 存款 added, those of 取款 taken away
+    int filterColumn = -1;
+    QString plus, minus;
     bool known = false;  // a common formula, empty unless given
     bool dotted = false; // "totals.金额": the first part names the sums
     bool valid = true;   // a dotted name of any other form answers nothing
@@ -99,6 +105,11 @@ struct FillNode {
     FieldName name;
     std::vector<FillNode> children;
 };
+
+// The rows of the data that hold the widest values of each column (the longest text, the largest
+// and the most negative number), with the totals of all the rows: filled, they show the widest
+// texts each column of the report must hold.
+std::shared_ptr<const FillData> widestRows(const std::shared_ptr<const FillData>& all);
 
 FieldName resolveName(const QString& text, const FillData& data);
 

@@ -198,26 +198,46 @@ const std::vector<FillGroup>& Filler::groupsOf(int scope) {
     return *s.groups;
 }
 
-QString Filler::sumOf(int scope, int total) {
+QString Filler::sumOf(int scope, const FieldName& n) {
     FillScope& s = m_scopes[size_t(scope)];
+    const int total = n.total;
     const size_t columns = size_t(m_data->totalColumns.size());
     if (s.sums.empty()) s.sums.resize(2 * columns);
     const bool cents = inCentFormat();
-    QString& sum = s.sums[size_t(total) + (cents ? columns : 0)];
-    if (sum.isNull()) {
-        const std::vector<double>& values = m_data->totalValues(total);
+    const FillData& data = m_data->sumsFrom ? *m_data->sumsFrom : *m_data;
+    const std::vector<double>& values = data.totalValues(total);
+    const auto add = [&](const auto& each) {
+        if (m_data->sumsFrom)
+            for (int r = 0; r < data.rows.size(); ++r)
+                each(r);
+        else
+            for (int r : s.members)
+                each(r);
+    };
+    // A row's sign in the sum: a filtered total takes only the rows it names.
+    const auto sign = [&](int r) {
+        if (n.filterColumn < 0) return 1;
+        const QString& v = data.rows[r].at(n.filterColumn);
+        return v == n.plus ? 1 : (!n.minus.isEmpty() && v == n.minus) ? -1 : 0;
+    };
+    const auto compute = [&] {
         if (cents) {
             Num::Decimal exact;
-            for (int r : s.members)
-                exact += Num::Decimal::of(values[size_t(r)]).rounded(Num::kCent);
-            sum = exact.text();
-        } else {
-            double raw = 0;
-            for (int r : s.members)
-                raw += values[size_t(r)];
-            sum = Num::text15(Num::normalise15(raw));
+            add([&](int r) {
+                if (const int k = sign(r)) {
+                    const Num::Decimal v = Num::Decimal::of(values[size_t(r)]).rounded(Num::kCent);
+                    exact += k > 0 ? v : -v;
+                }
+            });
+            return exact.text();
         }
-    }
+        double raw = 0;
+        add([&](int r) { raw += sign(r) * values[size_t(r)]; });
+        return Num::text15(Num::normalise15(raw));
+    };
+    if (n.filterColumn >= 0) return compute();
+    QString& sum = s.sums[size_t(total) + (cents ? columns : 0)];
+    if (sum.isNull()) sum = compute();
     return sum;
 }
 
@@ -272,7 +292,7 @@ FillValue Filler::answer(int scope, const FieldName& n) {
         if (!v.found() && n.column < 0 && n.known) v = boolValue(false);
         break;
     case FillScope::Kind::Totals:
-        if (!n.dotted && n.total >= 0) return {FillValue::Kind::Text, sumOf(s.owner, n.total), -1, -1};
+        if (!n.dotted && n.total >= 0) return {FillValue::Kind::Text, sumOf(s.owner, n), -1, -1};
         return {};
     case FillScope::Kind::Page:
         if (n.word == W::Page) return {FillValue::Kind::Text, QString(QChar(kPageMark)), -1, -1};
@@ -292,7 +312,7 @@ FillValue Filler::lookup(const FieldName& n) {
         if (!v.found()) continue;
         if (!n.dotted) return v;
         if (v.kind == FillValue::Kind::Totals && n.total >= 0)
-            return {FillValue::Kind::Text, sumOf(v.scope, n.total), -1, -1};
+            return {FillValue::Kind::Text, sumOf(v.scope, n), -1, -1};
     }
     return {};
 }

@@ -99,7 +99,7 @@ private:
 
     // A total printed as money adds its lines as they print, each to the cent, so that it is the
     // sum of the figures shown above it; any other total adds the values themselves.
-    QString sumOf(int scope, int total);
+    QString sumOf(int scope, const FieldName& n);
 
     // Whether the field being filled stands inside a format that shows it to the cent.
     bool inCentFormat() const;

@@ -9,8 +9,21 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ReportEngine {
+
+void Flow::readWidest(const QString& html) {
+    m_widest.clear();
+    HtmlTag t;
+    for (qsizetype at = 0; nextTag(html, at, t); at = t.end) {
+        if (t.name != QLatin1String("table") || t.closing) continue;
+        TableReader reader;
+        if (!reader.open(html, t.start)) continue;
+        m_widest[reader.openTag] << reader.read(std::numeric_limits<int>::max());
+        t.end = std::max(t.end, reader.end);
+    }
+}
 
 void Flow::start(QString html, const QString& css, double width, double pageHeight, Source more) {
     m_html = std::move(html);
@@ -22,6 +35,7 @@ void Flow::start(QString html, const QString& css, double width, double pageHeig
     m_pages.assign(1, {});
     m_y = 0;
     m_done = false;
+    m_notes.clear();
 }
 
 bool Flow::step(const QElapsedTimer& clock, qint64 deadline) {
@@ -179,7 +193,10 @@ void Flow::openTable(TableReader reader) {
         }
     for (int i : sampleOf(first))
         table.sampleHtml += first[i].html;
-    addGroups(table, first, m_css, m_width);
+    addGroups(table, first, m_css, m_width, m_widest.value(table.openTag));
+    if (table.scale < 1)
+        m_notes << QStringLiteral("表格的数字、日期和编号在纸张宽度内放不下，字号缩小为%1%")
+                       .arg(int(std::floor(table.scale * 100)));
     for (int i = 0; i < int(table.groups.size()); ++i)
         if (table.groups[size_t(i)].head) {
             measure(table, table.groups[size_t(i)]);
@@ -201,12 +218,14 @@ void Flow::openSegment(TablePiece& table) {
     m_segmentOpen = true;
 }
 
-void Flow::placeGroup(int index) {
+void Flow::placeGroup(int index, double from, double to) {
     Placed p;
     p.kind = Placed::Kind::Rows;
     p.piece = m_table;
     p.index = index;
     p.y = m_y;
+    p.from = from;
+    p.to = to;
     m_pages.back().push_back(p);
 }
 
@@ -240,9 +259,46 @@ void Flow::placeNextGroup() {
         m_segmentOpen = false;
     }
     if (!m_segmentOpen) openSegment(table);
-    placeGroup(int(m_nextGroup));
-    m_y += g.height;
+    // A row group taller than a page goes on over the next pages, cut between its lines.
+    double from = 0;
+    while (m_pageHeight > 0 && !fits(g.height - from) && m_pageHeight - m_y > 1) {
+        double cut = cutBetweenLines(table, g, from, from + m_pageHeight - m_y);
+        if (cut <= from + 0.5) cut = from + m_pageHeight - m_y;
+        placeGroup(int(m_nextGroup), from, cut);
+        from = cut;
+        newPage();
+        openSegment(table);
+    }
+    placeGroup(int(m_nextGroup), from, from > 0 ? g.height : 0);
+    m_y += g.height - from;
     ++m_nextGroup;
+}
+
+double Flow::cutBetweenLines(const TablePiece& table, const RowGroup& g, double from, double limit) const {
+    const RowShape& shape = table.shapes[g.shape];
+    std::vector<std::unique_ptr<QTextLayout>> laid;
+    const QList<CellBox> boxes = measureCells(table, g, 1, 1, &laid);
+    std::vector<std::pair<double, double>> lines; // top and bottom
+    size_t next = 0;
+    for (int c = 0; c < shape.cells.size(); ++c) {
+        double top = contentTop(shape.cells[c], boxes[c]);
+        for (int k = 0; k < shape.cells[c].paras.size(); ++k, ++next) {
+            if (const QTextLayout* l = laid[next].get())
+                for (int i = 0; i < l->lineCount(); ++i)
+                    lines.emplace_back(top + l->lineAt(i).y(),
+                                       top + l->lineAt(i).y() + l->lineAt(i).height());
+            top += boxes[c].heights[k];
+        }
+    }
+    double best = from;
+    for (const auto& [top, bottom] : lines) {
+        if (bottom > limit || bottom <= best) continue;
+        const bool clean = std::none_of(lines.cbegin(), lines.cend(), [b = bottom](const auto& other) {
+            return other.first < b - 0.5 && other.second > b + 0.5;
+        });
+        if (clean) best = bottom;
+    }
+    return best;
 }
 
 } // namespace ReportEngine

@@ -8,11 +8,13 @@
 #include "common/report/TableLayout.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <list>
 #include <memory>
@@ -39,7 +41,8 @@ struct Placed {
     int piece = 0;
     int index = 0;           // Rows: the row group
     double y = 0;            // on the page, from the top of its area
-    double from = 0, to = 0; // Doc: the part of the document
+    double from = 0, to = 0; // Doc: the part of the document; Rows: of a group taller than a page
+    bool part() const { return to > from; }
 };
 
 // A part of the report (its body, header or footer) laid out in pages of one height, or in one
@@ -51,6 +54,12 @@ public:
 
     // The text, or its first part and where the rest comes from as the layout reads it.
     void start(QString html, const QString& css, double width, double pageHeight, Source more = {});
+
+    // The body filled over the rows with the widest values (widestRows): the tables' columns are
+    // fitted to the row groups of the same table in it. Before start().
+    void readWidest(const QString& html);
+    // What the layout had to do to keep every figure whole (the type made smaller).
+    const QStringList& notes() const { return m_notes; }
 
     bool done() const { return m_done; }
     // Pages complete so far: all of them once done.
@@ -96,7 +105,10 @@ private:
 
     void openSegment(TablePiece& table);
 
-    void placeGroup(int index);
+    void placeGroup(int index, double from = 0, double to = 0);
+    // Where a row group taller than the room left may be cut: the lowest line end of its cells
+    // within `limit` that cuts no other line, from the group's top.
+    double cutBetweenLines(const TablePiece& table, const RowGroup& g, double from, double limit) const;
 
     void placeNextGroup();
 
@@ -109,12 +121,23 @@ private:
         std::vector<std::pair<QRectF, QBrush>> fills;
         std::vector<std::pair<QPen, QList<QRectF>>> borders; // runs of one pen
         std::vector<std::pair<std::unique_ptr<QTextLayout>, QPointF>> texts;
+        // The lines of a part of a row group taller than a page that fall on this page.
+        struct Lines {
+            std::unique_ptr<QTextLayout> layout;
+            QPointF at;
+            QList<int> lines;
+        };
+        std::vector<Lines> partTexts;
     };
     static constexpr size_t kDrawingsKept = 8;
 
     const RowsDrawing& rowsDrawing(int page, int pageNo, int pageCount) const;
 
-    void drawGroup(RowsDrawing& out, const TablePiece& table, int index, double y, int page, int pages) const;
+    void drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const;
+
+    // The text of a part of a row group taller than a page, line by line.
+    void partText(const TablePiece& table, const Placed& at, int page, int pages,
+                  std::vector<TextItem>& items) const;
 
     static void paintDoc(QPainter& p, const DocPiece& d, const Placed& at, int page, int pages);
 
@@ -132,7 +155,9 @@ private:
     int m_table = -1; // the table being placed
     size_t m_nextGroup = 0;
     bool m_segmentOpen = false;
-    mutable std::list<RowsDrawing> m_drawn; // the latest first
+    mutable std::list<RowsDrawing> m_drawn;      // the latest first
+    QHash<QString, QList<ParsedGroup>> m_widest; // by the table's opening tag
+    QStringList m_notes;
 };
 
 } // namespace ReportEngine

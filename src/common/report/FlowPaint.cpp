@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace ReportEngine {
 
@@ -28,6 +29,9 @@ void Flow::paint(QPainter& p, int page, int pageNo, int pageCount) const {
     p.setPen(Qt::black);
     for (const auto& [layout, at] : rows.texts)
         layout->draw(&p, at);
+    for (const auto& part : rows.partTexts)
+        for (int line : part.lines)
+            part.layout->lineAt(line).draw(&p, part.at);
 }
 
 void Flow::text(int page, int pageNo, int pageCount, std::vector<TextItem>& items) const {
@@ -46,6 +50,10 @@ void Flow::text(int page, int pageNo, int pageCount, std::vector<TextItem>& item
             const TablePiece& table = m_tables[size_t(at.piece)];
             const RowGroup& g = table.groups[size_t(at.index)];
             const RowShape& shape = table.shapes[g.shape];
+            if (at.part()) {
+                partText(table, at, pageNo, pageCount, items);
+                continue;
+            }
             const QList<CellBox> boxes = measureCells(table, g, pageNo, pageCount);
             for (int c = 0; c < shape.cells.size(); ++c) {
                 const CellShape& cell = shape.cells[c];
@@ -70,36 +78,86 @@ const Flow::RowsDrawing& Flow::rowsDrawing(int page, int pageNo, int pageCount) 
     d.pageNo = pageNo;
     d.pageCount = pageCount;
     for (const Placed& at : m_pages[size_t(page)])
-        if (at.kind == Placed::Kind::Rows)
-            drawGroup(d, m_tables[size_t(at.piece)], at.index, at.y, pageNo, pageCount);
+        if (at.kind == Placed::Kind::Rows) drawGroup(d, m_tables[size_t(at.piece)], at, pageNo, pageCount);
     m_drawn.push_front(std::move(d));
     if (m_drawn.size() > kDrawingsKept) m_drawn.pop_back();
     return m_drawn.front();
 }
 
-void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, int index, double y, int page,
-                     int pages) const {
-    const RowGroup& g = table.groups[size_t(index)];
+namespace {
+
+// Whether a line of a row group (from the group's top) stands in a part of it: the part that
+// holds the line's end.
+bool inPart(const Placed& at, double top, double bottom) {
+    if (!at.part()) return true;
+    const double end = std::max(top + 0.5, bottom - 0.5);
+    return end > at.from && end <= at.to + 0.5;
+}
+
+} // namespace
+
+void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const {
+    const RowGroup& g = table.groups[size_t(at.index)];
     const RowShape& shape = table.shapes[g.shape];
     std::vector<std::unique_ptr<QTextLayout>> laid;
     const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
     const QPen pen(table.borderBrush, table.border);
+    // A part of a group taller than a page: the group stands above the page's top, seen through
+    // the part's window.
+    const double y = at.y - at.from;
+    const QRectF window(-1e6, at.y, 2e6, at.part() ? at.to - at.from : 1e9);
     size_t next = 0;
     for (int c = 0; c < shape.cells.size(); ++c) {
         const CellShape& cell = shape.cells[c];
         const CellBox& box = boxes[c];
-        const QRectF rect(cell.left, y + box.top, cell.right - cell.left, box.height);
+        QRectF rect(cell.left, y + box.top, cell.right - cell.left, box.height);
+        if (at.part()) rect = rect.intersected(window);
         if (cell.background.style() != Qt::NoBrush) out.fills.emplace_back(rect, cell.background);
-        if (table.border > 0) {
+        if (table.border > 0 && !rect.isEmpty()) {
             if (out.borders.empty() || out.borders.back().first != pen)
                 out.borders.emplace_back(pen, QList<QRectF>());
             const double half = table.rowGap / 2;
             out.borders.back().second << rect.adjusted(-table.border / 2, -half, table.border / 2, half);
         }
-        double top = y + contentTop(cell, box);
+        double top = contentTop(cell, box);
         for (int k = 0; k < cell.paras.size(); ++k, ++next) {
-            if (laid[next]) out.texts.emplace_back(std::move(laid[next]), QPointF(cell.paras[k].x, top));
+            const QPointF origin(cell.paras[k].x, y + top);
             top += box.heights[k];
+            if (!laid[next]) continue;
+            if (!at.part()) {
+                out.texts.emplace_back(std::move(laid[next]), origin);
+                continue;
+            }
+            RowsDrawing::Lines part{std::move(laid[next]), origin, {}};
+            for (int i = 0; i < part.layout->lineCount(); ++i) {
+                const QTextLine line = part.layout->lineAt(i);
+                const double lineTop = origin.y() - y + line.y();
+                if (inPart(at, lineTop, lineTop + line.height())) part.lines << i;
+            }
+            if (!part.lines.isEmpty()) out.partTexts.push_back(std::move(part));
+        }
+    }
+}
+
+void Flow::partText(const TablePiece& table, const Placed& at, int page, int pages,
+                    std::vector<TextItem>& items) const {
+    const RowGroup& g = table.groups[size_t(at.index)];
+    const RowShape& shape = table.shapes[g.shape];
+    std::vector<std::unique_ptr<QTextLayout>> laid;
+    const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
+    size_t next = 0;
+    for (int c = 0; c < shape.cells.size(); ++c) {
+        double top = contentTop(shape.cells[c], boxes[c]);
+        for (int k = 0; k < shape.cells[c].paras.size(); ++k, ++next) {
+            if (const QTextLayout* l = laid[next].get())
+                for (int i = 0; i < l->lineCount(); ++i) {
+                    const QTextLine line = l->lineAt(i);
+                    const double lineTop = top + line.y();
+                    if (!inPart(at, lineTop, lineTop + line.height())) continue;
+                    items.push_back({at.y - at.from + lineTop, shape.cells[c].paras[k].x,
+                                     shownText(l->text().mid(line.textStart(), line.textLength()))});
+                }
+            top += boxes[c].heights[k];
         }
     }
 }

@@ -45,9 +45,27 @@ ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pag
     return t;
 }
 
-void layOutPara(QTextLayout& l, const ParaShape& s) {
+bool keepsWhole(const ParaShape& s, QStringView text) {
+    if (s.prose) return false;
+    if (s.nowrap) return true;
+    if (text.size() > 48) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Blanks, ideographs, kana, CJK signs and full-width forms mark prose.
+        if (c.isSpace() || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF) || c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A whole text goes on one line, in a smaller type where it would not fit its cell; prose wraps
+// at its word boundaries, and inside a word only when one is longer than the line.
+void layOutLines(QTextLayout& l, const ParaShape& s, QTextOption::WrapMode mode) {
     QTextOption o(s.align);
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    o.setWrapMode(mode);
     l.setTextOption(o);
     l.beginLayout();
     double y = 0;
@@ -59,19 +77,69 @@ void layOutPara(QTextLayout& l, const ParaShape& s) {
     l.endLayout();
 }
 
+bool overflows(const QTextLayout& l, double width) {
+    for (int i = 0; i < l.lineCount(); ++i)
+        if (l.lineAt(i).naturalTextWidth() > width + 0.5) return true;
+    return false;
+}
+
+QTextCharFormat scaled(QTextCharFormat f, double by) {
+    if (f.hasProperty(QTextFormat::FontPointSize)) f.setFontPointSize(f.fontPointSize() * by);
+    if (f.hasProperty(QTextFormat::FontPixelSize))
+        f.setProperty(QTextFormat::FontPixelSize,
+                      std::max(1, int(f.intProperty(QTextFormat::FontPixelSize) * by)));
+    return f;
+}
+
+} // namespace
+
+double naturalWidth(const ParaShape& s, const ParaText& t) {
+    if (s.plain || (s.uniform && t.ranges.size() <= 1))
+        return QFontMetricsF(s.font, layoutDevice()).horizontalAdvance(t.text);
+    QTextLayout l(t.text, s.font, layoutDevice());
+    l.setFormats(t.ranges);
+    l.beginLayout();
+    QTextLine line = l.createLine();
+    line.setLineWidth(1e6);
+    l.endLayout();
+    return line.naturalTextWidth();
+}
+
 // A paragraph's text laid out in its width; a plain one takes its font from the layout, which
 // keeps the font resolved instead of resolving each format again.
 std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t) {
+    if (keepsWhole(s, t.text)) {
+        const double natural = naturalWidth(s, t);
+        double by = 1;
+        if (natural > s.width && natural > 0) by = std::max(0.4, s.width / natural * 0.995);
+        QFont font = s.font;
+        if (by < 1) font.setPointSizeF(font.pointSizeF() * by);
+        auto l = std::make_unique<QTextLayout>(t.text, font, layoutDevice());
+        if (!s.plain) {
+            QList<QTextLayout::FormatRange> ranges = t.ranges;
+            if (by < 1)
+                for (auto& r : ranges)
+                    r.format = scaled(r.format, by);
+            l->setFormats(ranges);
+        }
+        layOutLines(*l, s, QTextOption::NoWrap);
+        return l;
+    }
+    // Broken where a word allows; inside a word only where one is longer than the line.
     auto l = std::make_unique<QTextLayout>(t.text, s.font, layoutDevice());
     if (!s.plain) l->setFormats(t.ranges);
-    layOutPara(*l, s);
+    layOutLines(*l, s, QTextOption::WordWrap);
+    if (overflows(*l, s.width)) {
+        l->clearLayout();
+        layOutLines(*l, s, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
     return l;
 }
 
 // A line that fits stands at the font's line height; a wrapped text as laid out (by `laid`, when
 // the caller has laid it out already).
 double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid) {
-    if (t.text.isEmpty()) return s.lineHeight + s.margins;
+    if (t.text.isEmpty() || keepsWhole(s, t.text)) return s.lineHeight + s.margins;
     if (t.ranges.size() <= 1 && s.uniform && !t.text.contains(QChar::LineSeparator)) {
         // A text laid out in one line measures as its line; the font's advance decides otherwise.
         const bool fits = laid && laid->lineCount() == 1

@@ -31,6 +31,8 @@ struct ParaShape {
     double lineHeight = 0;
     bool uniform = true; // one format throughout
     bool plain = false;  // uniform, and the format holds nothing but the font
+    bool nowrap = false; // the template keeps its lines whole (white-space: nowrap)
+    bool prose = false;  // the template says it is prose, which wraps whatever it holds
 };
 
 struct ParaText {
@@ -40,7 +42,13 @@ struct ParaText {
 
 ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pages);
 
-void layOutPara(QTextLayout& l, const ParaShape& s);
+// A text that never breaks inside itself: a number, a date, a document number, an account, an
+// identity number, a code or a specification (no blank, no ideograph, short), or any text of a
+// nowrap paragraph; prose (names, remarks, addresses) wraps.
+bool keepsWhole(const ParaShape& s, QStringView text);
+
+// The width of a text on one line.
+double naturalWidth(const ParaShape& s, const ParaText& t);
 
 // A paragraph's text laid out in its width; a plain one takes its font from the layout, which
 // keeps the font resolved instead of resolving each format again.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <set>
 
@@ -37,6 +38,7 @@ struct Report::Private {
     ReportFormulas formulas;
 
     QString errorMessage, errorReason;
+    QString title;
 
     // Laid out: the header and footer once, the body in steps.
     bool started = false;
@@ -94,6 +96,31 @@ struct Report::Private {
             if (columns.contains(name)) data->totalColumns << name;
         data->today = DateUtil::shortDate(Clock::today());
         return data;
+    }
+
+    // The report's own name, as its title prints it (the first element of class "title").
+    QString titleOf(const std::shared_ptr<const FillData>& data) {
+        static const QRegularExpression re(
+            QStringLiteral("<(\\w+)[^>]*\\bclass\\s*=\\s*\"[^\"]*\\btitle\\b[^\"]*\"[^>]*>(.*?)</\\1\\s*>"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        for (const QString* part : {&tpl.header, &tpl.body}) {
+            const auto m = re.match(*part);
+            if (!m.hasMatch()) continue;
+            std::set<QString> missing;
+            const QString saved = errorMessage, savedReason = errorReason;
+            auto f = filler(m.captured(2), data, true, missing);
+            errorMessage = saved;
+            errorReason = savedReason;
+            if (!f || !missing.empty()) continue;
+            QString html;
+            f->fill(html, -1);
+            html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            html.remove(QChar(kPageMark));
+            html.remove(QChar(kPagesMark));
+            const QString text = decodeRun(html).simplified();
+            if (!text.isEmpty()) return text;
+        }
+        return {};
     }
 
     // Reads a part into a filler over the data; a tag error or a field nothing answers fails.
@@ -238,6 +265,14 @@ bool Report::start() {
         return d->templateError(QStringLiteral("页眉和页脚太高，纸张上没有正文的位置"));
     // The body is filled as the layout reads it, a slice at a time; a template whose tables could
     // nest is filled whole first, since a table is cut only once its end is known to be its own.
+    // The columns of the body's tables are fitted to the widest values of the report's rows.
+    std::set<QString> unused;
+    if (auto wide = d->filler(d->tpl.body, widestRows(data), false, unused)) {
+        QString wideHtml;
+        wide->fill(wideHtml, -1);
+        d->body.readWidest(wideHtml);
+    }
+    d->title = d->titleOf(data);
     d->bodyFill = std::move(bodyFill);
     Filler* fill = d->bodyFill.get();
     QString bodyHtml;
@@ -275,6 +310,12 @@ void Report::showError() const {
 
 QString Report::name() const {
     return d->tpl.name;
+}
+QString Report::title() const {
+    return d->title.isEmpty() ? d->tpl.name : d->title;
+}
+QStringList Report::layoutNotes() const {
+    return d->body.notes();
 }
 QString Report::fileName() const {
     return d->tpl.fileName;
@@ -390,7 +431,7 @@ bool Report::writePdf(const QString& path, const Progress& progress) {
         QPdfWriter writer(partial);
         writer.setPageLayout(pageLayout());
         writer.setResolution(300);
-        writer.setTitle(d->tpl.name);
+        writer.setTitle(title());
         writer.setCreator(QStringLiteral("Corvane"));
         painted = paint(&writer, [&](int page, int pages) {
             cancelled = progress && !progress(page, pages);

@@ -55,6 +55,11 @@ struct TablePiece {
     double topGap = 0, bottomGap = 0, rowGap = 0;
     double border = 0;
     QBrush borderBrush;
+    // The columns fitted to what they hold: the probe's column edges, where they now stand, and
+    // the type's scale when the figures alone were wider than the page.
+    bool fitted = false;
+    QList<double> edges, fittedEdges;
+    double scale = 1;
 };
 
 // The measures of a cell of a row group.
@@ -69,8 +74,11 @@ struct CellBox {
 // with the longest texts at each place.
 QList<int> sampleOf(const QList<ParsedGroup>& parsed);
 
-// Takes in parsed row groups, probing the forms not seen before.
-void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed, const QString& css, double width);
+// Takes in parsed row groups, probing the forms not seen before. The first time, the columns are
+// fitted to the widest texts of `widest` (row groups of the same table holding the report's widest
+// values) and of `parsed`: whole texts widen their columns, prose columns give way.
+void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed, const QString& css, double width,
+               const QList<ParsedGroup>& widest = {});
 
 // The cells' texts and heights, and the rows' heights when the group has none yet; with `laid`,
 // each text laid out for painting as well, cell by cell (null for an empty one).

@@ -115,7 +115,8 @@ bool parseTemplate(const QString& source, Template& t, QString* error) {
         for (auto it = tagRe.globalMatch(*part); it.hasNext();) {
             const QString name = it.next().captured(1);
             t.tagNames.insert(name.section(QLatin1Char('.'), 0, 0));
-            if (name.startsWith(QLatin1String("totals."))) t.totalColumns.insert(name.mid(7));
+            if (name.startsWith(QLatin1String("totals.")))
+                t.totalColumns.insert(name.mid(7).section(QLatin1Char('['), 0, 0).trimmed());
         }
     return true;
 }
