@@ -176,23 +176,25 @@ std::shared_ptr<const FillData> widestRows(const std::shared_ptr<const FillData>
     if (!all->rows.isEmpty()) chosen.insert(0);
     for (int c = 0; c < all->columns.size(); ++c) {
         int longest = -1, largest = -1, lowest = -1;
-        qsizetype length = -1;
-        double high = 0, low = 0;
+        qsizetype length = -1, high = -1, low = -1;
         for (int r = 0; r < all->rows.size(); ++r) {
             const QString& v = all->rows[r].at(c);
             if (v.size() > length) {
                 length = v.size();
                 longest = r;
             }
-            if (v.isEmpty() || !(v.front().isDigit() || v.front() == u'-' || v.front() == u'.')) continue;
-            const double x = Num::val(v);
-            if (x > high) {
-                high = x;
+            if (v.isEmpty() || !(v.front().isDigit() || v.front() == u'-')) continue;
+            // A number's printed width follows its whole digits, whatever its format.
+            qsizetype digits = v.indexOf(u'.');
+            if (digits < 0) digits = v.size();
+            if (v.front() == u'-') {
+                if (digits > low) {
+                    low = digits;
+                    lowest = r;
+                }
+            } else if (digits > high) {
+                high = digits;
                 largest = r;
-            }
-            if (x < low) {
-                low = x;
-                lowest = r;
             }
         }
         for (int r : {longest, largest, lowest})

@@ -236,7 +236,10 @@ QString Filler::sumOf(int scope, const FieldName& n) {
         return Num::text15(Num::normalise15(raw));
     };
     if (n.filterColumn >= 0) return compute();
-    QString& sum = s.sums[size_t(total) + (cents ? columns : 0)];
+    // A sample's totals are those of all the rows, the same in every scope: summed once.
+    if (m_data->sumsFrom && m_allSums.empty()) m_allSums.resize(2 * columns);
+    QString& sum = m_data->sumsFrom ? m_allSums[size_t(total) + (cents ? columns : 0)]
+                                    : s.sums[size_t(total) + (cents ? columns : 0)];
     if (sum.isNull()) sum = compute();
     return sum;
 }

@@ -117,6 +117,7 @@ private:
     std::deque<FillScope> m_scopes;
     std::vector<Frame> m_frames;
     std::vector<QString> m_captures; // the text of the formats open
+    std::vector<QString> m_allSums;  // a sample's totals of all the rows
 };
 
 } // namespace ReportEngine

@@ -109,17 +109,20 @@ double naturalWidth(const ParaShape& s, const ParaText& t) {
 // keeps the font resolved instead of resolving each format again.
 std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t) {
     if (keepsWhole(s, t.text)) {
-        const double natural = naturalWidth(s, t);
-        double by = 1;
-        if (natural > s.width && natural > 0) by = std::max(0.4, s.width / natural * 0.995);
+        auto l = std::make_unique<QTextLayout>(t.text, s.font, layoutDevice());
+        if (!s.plain) l->setFormats(t.ranges);
+        layOutLines(*l, s, QTextOption::NoWrap);
+        const double natural = l->lineCount() > 0 ? l->lineAt(0).naturalTextWidth() : 0;
+        if (natural <= s.width + 0.5) return l;
+        // Too wide for its cell even so: a smaller type, never a break.
+        const double by = std::max(0.4, s.width / natural * 0.995);
         QFont font = s.font;
-        if (by < 1) font.setPointSizeF(font.pointSizeF() * by);
-        auto l = std::make_unique<QTextLayout>(t.text, font, layoutDevice());
+        font.setPointSizeF(font.pointSizeF() * by);
+        l = std::make_unique<QTextLayout>(t.text, font, layoutDevice());
         if (!s.plain) {
             QList<QTextLayout::FormatRange> ranges = t.ranges;
-            if (by < 1)
-                for (auto& r : ranges)
-                    r.format = scaled(r.format, by);
+            for (auto& r : ranges)
+                r.format = scaled(r.format, by);
             l->setFormats(ranges);
         }
         layOutLines(*l, s, QTextOption::NoWrap);
