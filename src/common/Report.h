@@ -54,6 +54,8 @@
 //   {{no}} {{#first}} {{^last}}   in rows and groups: 1-based number, first / last of its list
 //   {{count}}              number of rows (of the report, or of the group)
 //   {{totals.金额}}        sum of a column (of the report, or of the group: the nearest one)
+//   {{totals.金额[类别=存款]}}       the sum of the rows whose 类别 is 存款 only
+//   {{totals.金额[类别=存款-取款]}}  those of 存款 less those of 取款 (a net figure)
 //   {{#groups}}…{{/groups}} one section per group of the next level, in order of first appearance;
 //                          inside it {{key}} (the group's column values joined by a blank),
 //                          {{#rows}}, {{totals.x}}, {{count}} and {{#groups}} of the next level
@@ -72,9 +74,14 @@
 // Page breaks: style="page-break-before: always" on a <div>, <p> or <table>; e.g. one slip per
 // row: {{#rows}}<div{{^first}} style="page-break-before: always"{{/first}}>…</div>{{/rows}}.
 // A table's <thead> rows repeat at the top of each page the table runs onto. Pages break between
-// a table's rows (rows joined by a rowspan stay together), each row laid out on its own: the
-// columns take their widths from the table's head and first rows (and those with the longest
-// texts among them), and a longer text further down wraps inside its cell. Tables do not nest.
+// a table's rows (rows joined by a rowspan stay together), each row laid out on its own; a row
+// taller than a page goes on over the next pages. The columns take their widths from the table's
+// head and first rows, then are fitted to the widest values of all the rows: a number, a date, a
+// document number, an account, an identity number or a code (a text without blanks and
+// ideographs) and any text of a `white-space: nowrap` cell never breaks, and widens its column;
+// prose (a text with blanks or ideographs, or any text of a cell of class "prose") wraps and its
+// column gives way. Where the figures alone are wider than the page the table's type is made
+// smaller (layoutNotes() says so). Tables do not nest.
 // Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
 // or write &nbsp;.
 
@@ -155,7 +162,11 @@ public:
     QString errorReason() const;
     void showError() const;
 
-    QString name() const;     // "rkdBig(zs)"
+    QString name() const; // "rkdBig(zs)"
+    // The report's name as its title prints it ("银行存取款报表"), once started; else name().
+    QString title() const;
+    // What the layout did to keep every figure, date and code whole on the page ("字号缩小为…").
+    QStringList layoutNotes() const;
     QString fileName() const; // "rkdBig(zs).html"
     Paper paper() const;
     QPageLayout pageLayout() const;

@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -127,7 +128,7 @@ private:
 ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     : QDialog(parent), m_report(std::move(report)) {
     setObjectName(m_report.name());
-    setWindowTitle(QStringLiteral("报表预览 - %1").arg(m_report.name()));
+    setWindowTitle(QStringLiteral("报表预览 - %1").arg(m_report.title()));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     // Where nothing maximises the window (no window manager), it still opens large enough to read.
     if (const QScreen* s = screen()) resize(s->availableGeometry().size() * 0.9);
@@ -135,7 +136,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     // The report paints its own margins, header and footer on the whole sheet.
     m_printer.setFullPage(true);
     m_printer.setPageLayout(m_report.pageLayout());
-    m_printer.setDocName(m_report.name());
+    m_printer.setDocName(m_report.title());
 
     m_view = new ReportPageView(m_report, this);
 
@@ -238,7 +239,10 @@ bool ReportPreviewDialog::printOnPaper() {
 }
 
 QString ReportPreviewDialog::choosePdfPath() {
-    const QString suggested = QDir(AppPaths::dataDir()).filePath(m_report.name() + QStringLiteral(".pdf"));
+    // Named as the report is called, without what a file name cannot hold.
+    QString base = m_report.title();
+    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    const QString suggested = QDir(AppPaths::dataDir()).filePath(base + QStringLiteral(".pdf"));
     if (g_pdfChooser) return g_pdfChooser(suggested);
     return DialogRunner::savePath(this, QStringLiteral("保存为PDF文件"), suggested,
                                   QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));

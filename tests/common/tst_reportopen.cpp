@@ -151,10 +151,12 @@ private slots:
             return answer;
         });
         int pages = 0;
+        QString title;
         QList<bool> saved;
         env.dialogs.then([&](QDialog* d) {
             auto* p = qobject_cast<ReportPreviewDialog*>(d);
             pages = p->report().pageCount();
+            title = p->windowTitle();
             p->findChild<QAction*>(QStringLiteral("保存为PDF"))->trigger();
             saved << QFileInfo::exists(pdf);
             answer = env.path("missing/入库单.pdf");
@@ -165,7 +167,9 @@ private slots:
         });
         QVERIFY(OpenReport(QStringLiteral("rkdBig")));
         ReportPreviewDialog::setPdfPathChooser({});
-        QCOMPARE(suggested, env.path("rkdBig.pdf"));
+        // Named as the report is called, not by its template's code.
+        QCOMPARE(suggested, env.path("大材入库单.pdf"));
+        QCOMPARE(title, QStringLiteral("报表预览 - 大材入库单"));
         QCOMPARE(saved, (QList<bool>{true, false, false}));
         const QByteArray bytes = fileBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));

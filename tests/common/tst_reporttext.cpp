@@ -172,6 +172,8 @@ Fields readFields(const QString& html) {
         }
         if (name == QLatin1String("key")) f.printsKey = true;
         if (kFigures.contains(name)) continue;
+        // A total of some rows only (totals.金额[类别=存款]) depends on their kinds: read on its own.
+        if (name.contains(QLatin1Char('['))) continue;
         Use use;
         use.total = name.startsWith(u"totals.");
         use.column = use.total ? name.mid(7) : name;
@@ -350,6 +352,86 @@ QList<PlacedWord> pdfWords(const QString& pdf) {
     return words;
 }
 
+// The lines of a PDF as pdftotext -raw reads them, in the order they were drawn: a value a cell
+// wrapped stands in two lines.
+QStringList rawLines(const QString& pdf, int page = 0) {
+    QProcess p;
+    QStringList args{QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    p.start(pdftotext(), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+// What kind of value a text column holds, by its name: a code that must stay whole, or prose.
+bool holdsCode(const QString& column) {
+    static const QRegularExpression code(
+        QStringLiteral("编号|单号|帐号|账号|身份证|规格|型号|代码|号码|车号|电话|编码|No|no$"));
+    return code.match(column).hasMatch();
+}
+
+// Realistic rows: short texts, or texts at their column limits (long names and remarks, the
+// longest codes and accounts), with five- and six-digit amounts and a negative quantity.
+QList<QVariantMap> realisticRows(const Fields& fields, bool atLimit, QStringList& whole) {
+    const QStringList amounts =
+        atLimit ? QStringList{"123456.78", "48800", "-3.25"} : QStringList{"48800", "49598.83", "-3.25"};
+    const QStringList dates = {"2014-07-01", "2026-12-17", "2014-12-31"};
+    QList<QVariantMap> rows;
+    for (int row = 0; row < 3; ++row) {
+        QVariantMap m;
+        for (int k = 0; k < fields.columns.size(); ++k) {
+            const QString& c = fields.columns[k];
+            QString v;
+            switch (fields.kinds.value(c)) {
+            case Kind::Number:
+                v = amounts[row];
+                break;
+            case Kind::Date:
+                v = dates[row];
+                break;
+            case Kind::Flag:
+                v = row == 0 ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case Kind::Text:
+                if (c.contains(QStringLiteral("身份证")))
+                    v = QStringLiteral("33010219800101123%1").arg(row);
+                else if (c.contains(QStringLiteral("帐号")) || c.contains(QStringLiteral("账号")))
+                    v = QStringLiteral("622202120200123456%1").arg(row);
+                else if (c.contains(QStringLiteral("规格")) || c.contains(QStringLiteral("型号")))
+                    v = atLimit ? QStringLiteral("HRB400Φ1%1mm").arg(row) : QStringLiteral("C3%1").arg(row);
+                else if (holdsCode(c))
+                    v = QStringLiteral("DR26121600%1").arg(row + 1);
+                else
+                    v = atLimit
+                            ? QStringLiteral("城南建设项目部第二工区钢筋加工场东侧临时堆场及材料仓库备用区")
+                            : QStringLiteral("宏达");
+                break;
+            }
+            m[c] = v;
+        }
+        rows << m;
+    }
+    // The values that must read back whole, each on one line.
+    for (const Use& u : fields.uses) {
+        const Kind kind = fields.kinds.value(u.column);
+        if (u.format == QLatin1String("words") || u.format == QLatin1String("paid") || u.total) continue;
+        for (qsizetype row = 0; row < (u.perRow ? rows.size() : 1); ++row) {
+            const QString v = rows[row].value(u.column).toString();
+            if (kind == Kind::Number && u.format.isEmpty()) whole << v;
+            if (kind == Kind::Number && u.format == QLatin1String("money"))
+                whole << QString::number(v.toDouble(), 'f', 2);
+            if (kind == Kind::Date && u.format.isEmpty()) whole << v;
+            if (kind == Kind::Text && (holdsCode(u.column) || u.column.contains(QStringLiteral("身份证"))))
+                whole << v;
+        }
+    }
+    whole.removeDuplicates();
+    return rows;
+}
+
 } // namespace
 
 class TstReportText : public QObject {
@@ -494,6 +576,123 @@ private slots:
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("not read back: ") + missing.join(QStringLiteral(" | ")) +
                             QStringLiteral("\n") + back.left(3000)));
+    }
+
+    // No figure, date, document number, account, identity number or specification is split over
+    // two lines, in any template, with short texts or with texts at their column limits.
+    void wholeValuesStayOnOneLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("atLimit");
+        for (const QString& file : templateFiles())
+            if (!file.startsWith(QLatin1Char('_')))
+                for (const bool atLimit : {false, true})
+                    QTest::newRow(qPrintable(file.chopped(5) + (atLimit ? QStringLiteral(" at limits")
+                                                                        : QStringLiteral(" short"))))
+                        << file.chopped(5) << atLimit;
+    }
+    void wholeValuesStayOnOneLine() {
+        QFETCH(QString, name);
+        QFETCH(bool, atLimit);
+        TestEnv env;
+        const Fields fields = readFields(expandedTemplate(name));
+        QStringList whole;
+        const QList<QVariantMap> rows = realisticRows(fields, atLimit, whole);
+        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        QVERIFY(!pdf.isEmpty());
+        const QStringList lines = rawLines(pdf);
+        QStringList broken;
+        for (const QString& v : whole) {
+            const bool found =
+                std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(v); });
+            if (!found) broken << v;
+        }
+        QVERIFY2(broken.isEmpty(),
+                 qPrintable(QStringLiteral("split or lost: ") + broken.join(QStringLiteral(" | ")) +
+                            QStringLiteral("\n") + lines.join(QLatin1Char('\n')).left(3000)));
+    }
+
+    // The bank report prints what was deposited and what was withdrawn apart, and the net.
+    void bankReportTotalsDepositsAndWithdrawalsApart() {
+        TestEnv env;
+        const Fields fields = readFields(expandedTemplate(QStringLiteral("BankBB")));
+        QList<QVariantMap> rows = filledRows(fields);
+        rows[0][QStringLiteral("类别")] = QStringLiteral("存款");
+        rows[0][QStringLiteral("金额")] = QStringLiteral("50000");
+        rows[1][QStringLiteral("类别")] = QStringLiteral("取款");
+        rows[1][QStringLiteral("金额")] = QStringLiteral("20000");
+        const QString pdf = reportPdf(env, QStringLiteral("BankBB"), rows, fields.columns);
+        QVERIFY(!pdf.isEmpty());
+        const QString back = pdfText(pdf, true);
+        const QRegularExpression deposits(QStringLiteral("存款合计\\s+50000\\.00")),
+            withdrawals(QStringLiteral("取款合计\\s+20000\\.00")), net(QStringLiteral("净额.*\\s30000\\.00"));
+        QVERIFY2(back.contains(deposits), qPrintable(back));
+        QVERIFY2(back.contains(withdrawals), qPrintable(back));
+        QVERIFY2(back.contains(net), qPrintable(back));
+        QVERIFY2(!back.contains(QStringLiteral("70000.00")), qPrintable(back));
+    }
+
+    // The monthly attendance sheet shows every column within the page, its 合计 whole.
+    void attendanceSheetShowsEveryColumn() {
+        TestEnv env;
+        QVariantMap row;
+        row[QStringLiteral("部门")] = QStringLiteral("钢筋班组");
+        row[QStringLiteral("姓名")] = QStringLiteral("欧阳建国");
+        for (int day = 1; day <= 31; ++day)
+            row[QString::number(day)] = day % 2 ? QStringLiteral("1.5") : QStringLiteral("0.5");
+        row[QStringLiteral("合计")] = QStringLiteral("1015.5");
+        QStringList columns{QStringLiteral("部门"), QStringLiteral("姓名")};
+        for (int day = 1; day <= 31; ++day)
+            columns << QString::number(day);
+        columns << QStringLiteral("合计");
+        Report r;
+        QVERIFY(r.load(QStringLiteral("kqhz")));
+        r.setRows({row}, columns);
+        r.setFormulas(
+            ReportFormulas().add(QStringLiteral("TitleName"), QStringLiteral("2026年12月考勤汇总表")));
+        const QString pdf = env.path(QStringLiteral("kqhz.pdf"));
+        QVERIFY(r.render() && r.writePdf(pdf));
+        QCOMPARE(r.title(), QStringLiteral("2026年12月考勤汇总表"));
+        const double pageWidth = pdfPageSize(pdf).width();
+        bool total = false, head = false;
+        for (const PlacedWord& w : pdfWords(pdf)) {
+            QVERIFY2(w.right <= pageWidth - 5, qPrintable(w.text + QStringLiteral(" past the page edge")));
+            total = total || w.text == QLatin1String("1015.5");
+            head = head || w.text == QStringLiteral("合计");
+        }
+        QVERIFY(total);
+        QVERIFY(head);
+    }
+
+    // A row taller than a page goes on over the next pages: nothing of it is cut.
+    void rowTallerThanAPageContinues() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("tall"),
+                     QStringLiteral("<html><body><table border=\"1\" width=\"100%\">"
+                                    "<thead><tr><th>编号</th><th>备注</th></tr></thead>"
+                                    "{{#rows}}<tr><td>{{编号}}</td><td>{{备注}}</td></tr>{{/rows}}"
+                                    "</table></body></html>"));
+        QString remark;
+        for (int i = 0; i < 6000; ++i)
+            remark += QChar(u'甲' + (i % 40));
+        remark += QStringLiteral("终了");
+        const QList<QVariantMap> rows{
+            rowOf({{"编号", QStringLiteral("DR261216001")}, {"备注", remark}}),
+            rowOf({{"编号", QStringLiteral("DR261216002")}, {"备注", QStringLiteral("短")}})};
+        Report r = renderedReport(QStringLiteral("tall"), rows);
+        const QString pdf = env.path(QStringLiteral("tall.pdf"));
+        QVERIFY(r.writePdf(pdf));
+        const int pages = pdfPageCount(pdf);
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QString all;
+        for (int p = 1; p <= pages; ++p)
+            all += rawLines(pdf, p).join(QString());
+        QVERIFY(all.contains(QStringLiteral("DR261216002")));
+        // The head repeats on each page the row runs onto; the next row follows on the last.
+        for (const QString& other : {QStringLiteral("编号"), QStringLiteral("备注"),
+                                     QStringLiteral("DR261216002"), QStringLiteral("短")})
+            all.remove(other);
+        QVERIFY2(withoutBlanks(all).contains(remark), qPrintable(all.right(200)));
     }
 
     // A money total adds its lines as they print: amounts past the cent (12 × 4066.667 = 48800.004,

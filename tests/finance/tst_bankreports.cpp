@@ -53,12 +53,14 @@ private slots:
                                "CK140510001\t取款\t500.00\t2014-05-10\t1001\t城东支行\t备用金\t\t一号工地"),
                            QStringLiteral(
                                "CK140602001\t存款\t200.00\t2014-06-02\t1001\t城东支行\t备用金\t\t一号工地"),
-                           QStringLiteral("合计（共 2 笔）\t700.00")};
+                           QStringLiteral("存款合计\t200.00"), QStringLiteral("取款合计\t500.00"),
+                           QStringLiteral("净额（共 2 笔）\t-300.00\t存款合计减取款合计")};
         QTest::newRow("movements, withdrawals")
             << Kind::Movements << QString() << QStringLiteral("1001") << 2 << QStringLiteral("BankBB")
             << QStringList{QStringLiteral(
                                "CK140510001\t取款\t500.00\t2014-05-10\t1001\t城东支行\t备用金\t\t一号工地"),
-                           QStringLiteral("合计（共 1 笔）\t500.00")};
+                           QStringLiteral("存款合计\t0.00"), QStringLiteral("取款合计\t500.00"),
+                           QStringLiteral("净额（共 1 笔）\t-500.00\t存款合计减取款合计")};
         QTest::newRow("cash detail")
             << Kind::CashDetail << QStringLiteral("一号工地") << QString() << 0 << QStringLiteral("XjrjzMx")
             << QStringList{

@@ -1,0 +1,71 @@
+#pragma once
+
+// A paragraph of a table cell: its form (the texts of the row and its own, with their fonts), its
+// text for one row and page, its layout and height; and a page's text read line by line.
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextCharFormat>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+namespace ReportEngine {
+
+// The layout device's font metrics, kept per font.
+double lineHeightOf(const QFont& font);
+
+// One paragraph of a cell as its form gives it: texts of the row (run) and the form's own (literal).
+struct ParaShape {
+    struct Piece {
+        int run = -1;
+        QString literal;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
+    double x = 0, width = 0, margins = 0;
+    Qt::Alignment align = Qt::AlignLeft;
+    QFont font; // of the first piece, at the layout's resolution
+    double lineHeight = 0;
+    bool uniform = true; // one format throughout
+    bool plain = false;  // uniform, and the format holds nothing but the font
+    bool nowrap = false; // the template keeps its lines whole (white-space: nowrap)
+    bool prose = false;  // the template says it is prose, which wraps whatever it holds
+};
+
+struct ParaText {
+    QString text;
+    QList<QTextLayout::FormatRange> ranges;
+};
+
+ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pages);
+
+// A text that never breaks inside itself: a number, a date, a document number, an account, an
+// identity number, a code or a specification (no blank, no ideograph, short), or any text of a
+// nowrap paragraph; prose (names, remarks, addresses) wraps.
+bool keepsWhole(const ParaShape& s, QStringView text);
+
+// The width of a text on one line.
+double naturalWidth(const ParaShape& s, const ParaText& t);
+
+// A paragraph's text laid out in its width; a plain one takes its font from the layout, which
+// keeps the font resolved instead of resolving each format again.
+std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t);
+
+// A line that fits stands at the font's line height; a wrapped text as laid out (by `laid`, when
+// the caller has laid it out already).
+double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid = nullptr);
+
+// Text of a laid-out page: one item per paragraph, joined into lines by their height.
+struct TextItem {
+    double y, x;
+    QString text;
+};
+
+QStringList linesOf(std::vector<TextItem>& items);
+
+QString shownText(QString t);
+
+} // namespace ReportEngine

@@ -1,0 +1,424 @@
+#include "common/report/TableLayout.h"
+
+#include "common/report/Basics.h"
+#include "common/report/HtmlReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace ReportEngine {
+
+namespace {
+
+// Per cell of a form, in order: whether the template calls it prose (class "prose").
+QList<bool> proseCells(const QString& key) {
+    QList<bool> out;
+    HtmlTag t;
+    for (qsizetype at = 0; nextTag(key, at, t); at = t.end)
+        if (!t.closing && (t.name == QLatin1String("td") || t.name == QLatin1String("th"))) {
+            const QString tag = key.mid(t.start, t.end - t.start);
+            static const QRegularExpression prose(
+                QStringLiteral("\\bclass\\s*=\\s*[\"']?[^\"'>]*\\bprose\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            out << prose.match(tag).hasMatch();
+        }
+    return out;
+}
+
+double cellPadding(const QTextTableCellFormat& cf, const QTextTableFormat& tf, QTextFormat::Property p) {
+    return cf.hasProperty(p) ? cf.doubleProperty(p) : tf.cellPadding();
+}
+
+CellShape cellShape(const QTextDocument& doc, const QTextTableCell& cell, const QTextTableFormat& tf,
+                    int row) {
+    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    auto pad = [&](QTextFormat::Property p) { return cellPadding(cf, tf, p); };
+    CellShape s;
+    s.row = row;
+    s.rowSpan = cell.rowSpan();
+    s.padTop = pad(QTextFormat::TableCellTopPadding);
+    s.padBottom = pad(QTextFormat::TableCellBottomPadding);
+    const auto va = cf.verticalAlignment();
+    s.vAlign = va == QTextCharFormat::AlignMiddle ? 1 : va == QTextCharFormat::AlignBottom ? 2 : 0;
+    s.background = cf.background();
+    auto* layout = doc.documentLayout();
+    const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
+    s.left = first.left() - pad(QTextFormat::TableCellLeftPadding);
+    s.right = first.right() + pad(QTextFormat::TableCellRightPadding);
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock b = it.currentBlock();
+        if (!b.isValid()) continue;
+        ParaShape para;
+        const QRectF r = layout->blockBoundingRect(b);
+        para.x = r.left();
+        para.width = std::max(1.0, r.width());
+        para.align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (!para.align) para.align = Qt::AlignLeft;
+        para.margins = b.blockFormat().topMargin() + b.blockFormat().bottomMargin();
+        para.nowrap = b.blockFormat().nonBreakableLines();
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextFragment frag = f.fragment();
+            const QTextCharFormat format = frag.charFormat();
+            for (const QChar ch : frag.text()) {
+                const char16_t u = ch.unicode();
+                if (u >= kRunMark && u < kRunMark + kMaxRuns) {
+                    para.pieces.append({int(u - kRunMark), QString(), format});
+                } else if (!para.pieces.isEmpty() && para.pieces.back().run < 0 &&
+                           para.pieces.back().format == format) {
+                    para.pieces.back().literal += ch;
+                } else {
+                    para.pieces.append({-1, QString(ch), format});
+                }
+            }
+        }
+        const QTextCharFormat base = para.pieces.isEmpty() ? b.charFormat() : para.pieces.front().format;
+        para.font = QFont(base.font().resolve(doc.defaultFont()), layoutDevice());
+        for (const auto& piece : para.pieces)
+            para.uniform = para.uniform && piece.format == base;
+        const auto props = base.properties();
+        para.plain = para.uniform && std::all_of(props.keyBegin(), props.keyEnd(), [](int key) {
+                         return key >= QTextFormat::FirstFontProperty && key <= QTextFormat::LastFontProperty;
+                     });
+        para.lineHeight = lineHeightOf(para.font);
+        s.paras << para;
+    }
+    return s;
+}
+
+// Lays out the table's head, the forms with marks and the sample of real rows in one document:
+// the columns take their widths from the real rows, the forms' cells tell fonts and places.
+void probe(TablePiece& table, const QList<ParsedGroup>& parsed, const QList<int>& forms, const QString& css,
+           double width) {
+    QString html = table.openTag;
+    if (!table.headHtml.isEmpty())
+        html += QStringLiteral("<thead>") + table.headHtml + QStringLiteral("</thead>");
+    int probeRow = table.headRows;
+    QList<int> formRow;
+    for (int i : forms) {
+        formRow << probeRow;
+        html += parsed[i].key;
+        probeRow += parsed[i].rows;
+    }
+    html += table.sampleHtml + QStringLiteral("</table>");
+
+    auto doc = makeDocument(wrapHtml(css, html), width);
+    QTextTable* qt = nullptr;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if ((qt = qobject_cast<QTextTable*>(f))) break;
+    const bool first = table.shapes.isEmpty();
+    if (!qt) {
+        for (int i : forms) {
+            table.shapeOf.insert(parsed[i].key, int(table.shapes.size()));
+            table.shapes << RowShape{parsed[i].rows, {}};
+        }
+        return;
+    }
+    const QTextTableFormat tf = qt->format();
+    auto* layout = doc->documentLayout();
+    std::vector<double> rowTop(size_t(qt->rows()), 1e300), rowBox(size_t(qt->rows()), 0);
+    for (int r = 0; r < qt->rows(); ++r)
+        for (int c = 0; c < qt->columns(); ++c) {
+            const QTextTableCell cell = qt->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) continue;
+            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const double padT = cellPadding(cf, tf, QTextFormat::TableCellTopPadding);
+            const double padB = cellPadding(cf, tf, QTextFormat::TableCellBottomPadding);
+            const QRectF top = layout->blockBoundingRect(cell.firstCursorPosition().block());
+            const QRectF bottom = layout->blockBoundingRect(cell.lastCursorPosition().block());
+            rowTop[size_t(r)] = std::min(rowTop[size_t(r)], top.top() - padT);
+            if (cell.rowSpan() == 1)
+                rowBox[size_t(r)] = std::max(rowBox[size_t(r)], bottom.bottom() - top.top() + padT + padB);
+        }
+    if (first) {
+        const size_t n = rowTop.size();
+        table.border = tf.border();
+        table.borderBrush = tf.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : tf.borderBrush();
+        table.rowGap = n > 1 ? std::max(0.0, rowTop[1] - rowTop[0] - rowBox[0]) : 0;
+        table.topGap = n > 0 ? std::max(0.0, rowTop[0]) : 0;
+        table.bottomGap =
+            n > 0 ? std::max(0.0, doc->size().height() - rowTop[n - 1] - rowBox[n - 1] - table.rowGap) : 0;
+        table.breakBefore = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        table.breakAfter = (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) != 0;
+    }
+    for (int s = 0; s < forms.size(); ++s) {
+        RowShape shape;
+        shape.rows = parsed[forms[s]].rows;
+        const QList<bool> prose = proseCells(parsed[forms[s]].key);
+        for (int r = formRow[s]; r < formRow[s] + shape.rows && r < qt->rows(); ++r)
+            for (int c = 0; c < qt->columns(); ++c) {
+                const QTextTableCell cell = qt->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                shape.cells << cellShape(*doc, cell, tf, r - formRow[s]);
+                if (prose.value(shape.cells.size() - 1))
+                    for (ParaShape& para : shape.cells.back().paras)
+                        para.prose = true;
+            }
+        table.shapeOf.insert(parsed[forms[s]].key, int(table.shapes.size()));
+        table.shapes << shape;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The column edges of the table's forms, left to right, near ones taken as one.
+QList<double> edgesOf(const TablePiece& table) {
+    QList<double> xs;
+    for (const RowShape& shape : table.shapes)
+        for (const CellShape& c : shape.cells)
+            xs << c.left << c.right;
+    std::sort(xs.begin(), xs.end());
+    QList<double> edges;
+    for (double x : xs)
+        if (edges.isEmpty() || x - edges.back() > 0.75) edges << x;
+    return edges;
+}
+
+int edgeAt(const QList<double>& edges, double x) {
+    int best = 0;
+    for (int i = 1; i < edges.size(); ++i)
+        if (std::abs(edges[i] - x) < std::abs(edges[best] - x)) best = i;
+    return best;
+}
+
+double moved(const TablePiece& t, double x) {
+    const QList<double>& e = t.edges;
+    const QList<double>& f = t.fittedEdges;
+    if (x <= e.front()) return f.front() + (x - e.front());
+    for (int i = 0; i + 1 < e.size(); ++i)
+        if (x <= e[i + 1]) {
+            const double w = e[i + 1] - e[i];
+            return f[i] + (w > 0 ? (x - e[i]) * (f[i + 1] - f[i]) / w : 0);
+        }
+    return f.back() + (x - e.back());
+}
+
+// A form's cells and paragraphs put where the fitted columns stand, in the fitted type.
+void applyFit(const TablePiece& table, RowShape& shape) {
+    for (CellShape& c : shape.cells) {
+        const double left = moved(table, c.left), right = moved(table, c.right);
+        for (ParaShape& p : c.paras) {
+            const double padLeft = p.x - c.left, padRight = c.right - (p.x + p.width);
+            p.x = left + padLeft;
+            p.width = std::max(1.0, right - left - padLeft - padRight);
+            if (table.scale < 1) {
+                p.font.setPointSizeF(p.font.pointSizeF() * table.scale);
+                for (auto& piece : p.pieces)
+                    if (piece.format.hasProperty(QTextFormat::FontPointSize))
+                        piece.format.setFontPointSize(piece.format.fontPointSize() * table.scale);
+                p.lineHeight = lineHeightOf(p.font);
+            }
+        }
+        c.left = left;
+        c.right = right;
+    }
+}
+
+// Widens the columns to the widest whole text they hold and takes the width from the columns
+// that can give it (prose down to two characters, figures down to their widest), within the
+// page; where the whole texts alone are wider than the page, the table's type is made smaller.
+void fitColumns(TablePiece& table, const QList<const ParsedGroup*>& groups, double width) {
+    const QList<double> edges = edgesOf(table);
+    const int n = int(edges.size()) - 1;
+    if (n < 1) return;
+    const size_t cols = static_cast<size_t>(n);
+    std::vector<double> cur(cols), whole(cols, 0), proseMin(cols, 0);
+    std::vector<bool> prose(cols, false);
+    for (int i = 0; i < n; ++i)
+        cur[size_t(i)] = edges[i + 1] - edges[i];
+    for (const ParsedGroup* g : groups) {
+        const int shapeIndex = table.shapeOf.value(g->key, -1);
+        if (shapeIndex < 0) continue;
+        for (const CellShape& c : table.shapes[shapeIndex].cells) {
+            const int a = edgeAt(edges, c.left), b = edgeAt(edges, c.right);
+            if (b != a + 1) continue; // a cell over several columns fits inside them
+            for (const ParaShape& p : c.paras) {
+                const ParaText t = assemble(p, g->runs, 1, 1);
+                if (t.text.isEmpty()) continue;
+                const double pads = (c.right - c.left) - p.width + 1;
+                if (keepsWhole(p, t.text)) {
+                    whole[size_t(a)] = std::max(whole[size_t(a)], naturalWidth(p, t) + pads);
+                } else {
+                    prose[size_t(a)] = true;
+                    const double two =
+                        QFontMetricsF(p.font, layoutDevice()).horizontalAdvance(QStringLiteral("国国"));
+                    proseMin[size_t(a)] = std::max(proseMin[size_t(a)], two + pads);
+                }
+            }
+        }
+    }
+    std::vector<double> next(cols), floor(cols);
+    double total = 0;
+    for (size_t i = 0; i < size_t(n); ++i) {
+        next[i] = std::max(cur[i], whole[i]);
+        const bool known = whole[i] > 0 || prose[i];
+        floor[i] = known ? std::max(whole[i], prose[i] ? proseMin[i] : 0.0) : cur[i];
+        floor[i] = std::min(floor[i], next[i]);
+        total += next[i];
+    }
+    const double room = width - edges.front();
+    double excess = total - std::min(room, edges.back() - edges.front());
+    if (excess <= 0.01 && total <= room) {
+        if (std::equal(next.begin(), next.end(), cur.begin())) return;
+    }
+    if (excess > 0.01) {
+        double give = 0;
+        for (size_t i = 0; i < size_t(n); ++i)
+            give += next[i] - floor[i];
+        const double share = give > 0 ? std::min(1.0, excess / give) : 0;
+        for (size_t i = 0; i < size_t(n); ++i)
+            next[i] -= (next[i] - floor[i]) * share;
+        double left = 0;
+        for (double w : next)
+            left += w;
+        if (left > room + 0.01) {
+            table.scale = std::max(0.5, room / left);
+            for (double& w : next)
+                w *= table.scale;
+        }
+    }
+    table.edges = edges;
+    table.fittedEdges = {edges.front()};
+    for (double w : next)
+        table.fittedEdges << table.fittedEdges.back() + w;
+    table.fitted = true;
+}
+
+} // namespace
+
+void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed, const QString& css, double width,
+               const QList<ParsedGroup>& widest) {
+    const bool fitting = table.shapes.isEmpty();
+    // The forms of the widest rows are probed with the first ones, so their texts can be measured.
+    QList<ParsedGroup> all = parsed;
+    if (fitting)
+        for (const ParsedGroup& g : widest)
+            if (!g.head) all << g;
+    QList<int> fresh;
+    QSet<QString> seen;
+    for (int i = 0; i < all.size(); ++i)
+        if (!table.shapeOf.contains(all[i].key) && !seen.contains(all[i].key)) {
+            seen.insert(all[i].key);
+            fresh << i;
+        }
+    const qsizetype before = table.shapes.size();
+    if (!fresh.isEmpty()) probe(table, all, fresh, css, width);
+    if (fitting) {
+        QList<const ParsedGroup*> measured;
+        for (const ParsedGroup& g : all)
+            measured << &g;
+        fitColumns(table, measured, width);
+    }
+    if (table.fitted)
+        for (qsizetype i = fitting ? 0 : before; i < table.shapes.size(); ++i)
+            applyFit(table, table.shapes[i]);
+    const bool headKnown = !table.groups.empty();
+    for (const ParsedGroup& g : parsed) {
+        RowGroup group;
+        group.shape = table.shapeOf.value(g.key);
+        group.head = g.head && !headKnown;
+        group.runs = g.runs;
+        table.groups.push_back(std::move(group));
+    }
+}
+
+QList<int> sampleOf(const QList<ParsedGroup>& parsed) {
+    QList<int> body;
+    for (int i = 0; i < parsed.size(); ++i)
+        if (!parsed[i].head) body << i;
+    if (body.size() <= kSampleGroups) return body;
+    std::set<int> chosen(body.begin(), body.begin() + kSampleGroups / 4);
+    // The longest texts at each place of a row decide how wide its column must be.
+    int places = 0;
+    for (int i : body)
+        places = std::max(places, int(parsed[i].runs.size()));
+    const int perPlace = std::max(1, (kSampleGroups - int(chosen.size())) / std::max(1, places));
+    for (int k = 0; k < places && int(chosen.size()) < kSampleGroups; ++k) {
+        QList<std::pair<qsizetype, int>> lengths;
+        for (int i : body)
+            if (k < parsed[i].runs.size()) lengths.append({parsed[i].runs[k].size(), i});
+        std::partial_sort(lengths.begin(), lengths.begin() + std::min<qsizetype>(perPlace, lengths.size()),
+                          lengths.end(), std::greater<>());
+        for (qsizetype j = 0; j < std::min<qsizetype>(perPlace, lengths.size()); ++j)
+            chosen.insert(lengths[j].second);
+    }
+    return QList<int>(chosen.begin(), chosen.end());
+}
+
+QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages,
+                            std::vector<std::unique_ptr<QTextLayout>>* laid) {
+    const RowShape& shape = table.shapes[g.shape];
+    QList<CellBox> boxes;
+    boxes.reserve(shape.cells.size());
+    for (const CellShape& cell : shape.cells) {
+        CellBox box;
+        for (const ParaShape& para : cell.paras) {
+            box.texts << assemble(para, g.runs, page, pages);
+            if (laid)
+                laid->push_back(box.texts.back().text.isEmpty() ? nullptr
+                                                                : laidOutPara(para, box.texts.back()));
+            box.heights << paraHeight(para, box.texts.back(), laid ? laid->back().get() : nullptr);
+            box.contentHeight += box.heights.back();
+        }
+        boxes << box;
+    }
+    if (!g.rowHeights.isEmpty()) {
+        for (int c = 0; c < shape.cells.size(); ++c) {
+            const CellShape& cell = shape.cells[c];
+            double top = 0, h = 0;
+            for (int r = 0; r < cell.row; ++r)
+                top += g.rowHeights.value(r);
+            for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
+                h += g.rowHeights.value(r);
+            boxes[c].top = top;
+            boxes[c].height = std::max(0.0, h - table.rowGap);
+        }
+    }
+    return boxes;
+}
+
+void measure(const TablePiece& table, RowGroup& g) {
+    const RowShape& shape = table.shapes[g.shape];
+    const QList<CellBox> boxes = measureCells(table, g, 1, 1);
+    g.rowHeights = QList<double>(shape.rows, 0.0);
+    for (int c = 0; c < shape.cells.size(); ++c) {
+        const CellShape& cell = shape.cells[c];
+        if (cell.rowSpan == 1 && cell.row < shape.rows)
+            g.rowHeights[cell.row] =
+                std::max(g.rowHeights[cell.row], boxes[c].contentHeight + cell.padTop + cell.padBottom);
+    }
+    for (double& h : g.rowHeights)
+        h += table.rowGap;
+    // A cell over several rows that needs more room than they give lengthens the last of them.
+    for (int c = 0; c < shape.cells.size(); ++c) {
+        const CellShape& cell = shape.cells[c];
+        if (cell.rowSpan == 1) continue;
+        const int last = std::min(shape.rows, cell.row + cell.rowSpan) - 1;
+        double have = 0;
+        for (int r = cell.row; r <= last; ++r)
+            have += g.rowHeights.value(r);
+        const double need = boxes[c].contentHeight + cell.padTop + cell.padBottom + table.rowGap;
+        if (need > have && last >= 0) g.rowHeights[last] += need - have;
+    }
+    g.height = 0;
+    for (double h : g.rowHeights)
+        g.height += h;
+}
+
+double contentTop(const CellShape& cell, const CellBox& box) {
+    const double free = box.height - cell.padTop - cell.padBottom - box.contentHeight;
+    const double shift = cell.vAlign == 1 ? free / 2 : cell.vAlign == 2 ? free : 0;
+    return box.top + cell.padTop + std::max(0.0, shift);
+}
+
+} // namespace ReportEngine
