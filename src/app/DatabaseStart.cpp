@@ -5,6 +5,7 @@
 #include "core/app/AppPaths.h"
 #include "core/common/Desktop.h"
 #include "core/common/Failure.h"
+#include "core/common/FileCommit.h"
 #include "core/db/Database.h"
 #include "core/db/Recovery.h"
 #include "core/db/Sql.h"
@@ -51,19 +52,22 @@ bool OfferRestoreOfLatestBackup(const QString& path, const QString& said) {
                                        .arg(shownPath(AppPaths::backupDir())));
         return false;
     }
+    const QString kept =
+        QFileInfo::exists(path) ? QStringLiteral("损坏的文件将另名保留，不会删除；") : QString();
     if (!Prompt::question(
-            said + QStringLiteral("\n\n是否用最新的备份“%1”（%2）恢复数据库？损坏的文件将改名保留，"
-                                  "不会删除；这份备份之后录入的数据需要重新录入。")
-                       .arg(shownPath(backup),
-                            QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")))))
+            said +
+            QStringLiteral("\n\n是否用最新的备份“%1”（%2）恢复数据库？%3这份备份之后录入的数据需要重新录入。")
+                .arg(shownPath(backup),
+                     QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")), kept)))
         return false;
     QString keptAs, error;
     if (!Recovery::replaceWith(path, backup, false, &keptAs, &error)) {
         Prompt::failure(QStringLiteral("数据库恢复失败！数据库文件没有改变。"), error);
         return false;
     }
-    Prompt::information(QStringLiteral("数据库已用备份“%1”恢复。损坏的文件保留为“%2”。")
-                            .arg(shownPath(backup), shownPath(keptAs)));
+    Prompt::information(keptAs.isEmpty() ? QStringLiteral("数据库已用备份“%1”恢复。").arg(shownPath(backup))
+                                         : QStringLiteral("数据库已用备份“%1”恢复。损坏的文件保留为“%2”。")
+                                               .arg(shownPath(backup), shownPath(keptAs)));
     return true;
 }
 
@@ -84,6 +88,40 @@ DbProblem openWithFullCheck(const QString& path, QString* detail) {
 }
 
 } // namespace
+
+bool RecoverLostDatabase(const QString& path) {
+    if (QFileInfo::exists(path)) return true;
+    const QStringList left = Recovery::leftoversOf(path);
+    if (left.isEmpty()) return true;
+    QStringList listed;
+    for (const QString& f : left)
+        listed << QStringLiteral("“%1”（%2）")
+                      .arg(shownPath(f),
+                           QFileInfo(f).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString said =
+        QStringLiteral("数据库文件“%1”不存在，但数据文件夹中留有修复或恢复数据库时中断留下的文件：\n%2\n"
+                       "本系统不会在它们旁边新建一个空的数据库。")
+            .arg(shownPath(path), listed.join(QLatin1Char('\n')));
+    for (const QString& f : left) {
+        QString why;
+        if (!CheckDatabaseFile(f, &why)) continue;
+        if (!Prompt::question(said + QStringLiteral("\n\n其中“%1”完整可用，是否用它作为数据库？"
+                                                    "选“否”程序将退出，这些文件不会改变。")
+                                         .arg(shownPath(f))))
+            return false;
+        // The copy an interrupted replacement was putting in place takes its place now; a file
+        // kept aside is copied and stays.
+        QString keptAs, error;
+        if (!Recovery::replaceWith(path, f, f == FileCommit::partialPath(path), &keptAs, &error)) {
+            Prompt::failure(QStringLiteral("数据库恢复失败！这些文件没有改变。"), error);
+            return false;
+        }
+        Prompt::information(QStringLiteral("数据库已用“%1”恢复。").arg(shownPath(f)));
+        return true;
+    }
+    return OfferRestoreOfLatestBackup(path, said + QStringLiteral("\n这些文件都不能直接作为数据库使用，"
+                                                                  "它们会保留在原处，请交给管理员处理。"));
+}
 
 bool OpenDatabaseAtStart(const QString& path, bool fullCheck) {
     QString detail;

@@ -25,5 +25,11 @@ bool OpenDatabaseAtStart(const QString& path, bool fullCheck);
 // backup is in place.
 bool OfferRestoreOfLatestBackup(const QString& path, const QString& said);
 
+// When the database file is missing but a replacement interrupted by an earlier version left
+// its copy or a file kept aside beside it, says so and offers the first of them that passes
+// CheckDatabaseFile (else the newest sound backup) in its place; never lets a new empty file be
+// made over a lost one. True when the start may go on (nothing was left, or a file is in place).
+bool RecoverLostDatabase(const QString& path);
+
 // SeedDefaultRowsAndViews; on failure it has shown "创建查询视图出错，请检查！".
 bool CreateDefaultRowsAndViews();

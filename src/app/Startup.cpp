@@ -116,6 +116,7 @@ bool start() {
     if (!ensureFolder(AppPaths::backupDir()) || !ensureFolder(AppPaths::contractDir())) return false;
 
     const QString db = AppPaths::dbPath();
+    if (!RecoverLostDatabase(db)) return false;
     const bool made = !QFileInfo::exists(db);
     if (!CreateDatabase(db)) return false;
     // Every page is read only when the file may have been hurt since this program last closed it

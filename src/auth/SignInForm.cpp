@@ -143,6 +143,16 @@ void SignInForm::enter() {
     app().findTable = QStringLiteral("find") + personId;
 
     accept();
+    // Names that two users bear let each change the other's documents: the administrator is
+    // told at every start until they are renamed.
+    if (m_mode == Mode::Startup && app().isAdmin()) {
+        const QStringList same = CUserModule::DuplicateNames();
+        if (!same.isEmpty())
+            Prompt::information(
+                QStringLiteral("以下用户姓名被多个用户使用，单据按姓名记录制单人，同名的用户可以"
+                               "修改、删除彼此的单据。请在用户注册中为他们改用不同的名称：\n") +
+                same.join(QLatin1Char('\n')));
+    }
     if (m_onSignedIn) m_onSignedIn(rights);
 }
 

@@ -103,6 +103,13 @@ BackupDialog::Outcome BackupDialog::run(Mode mode, QWidget* parent) {
 
 bool BackupDialog::backup() {
     const QString target = m_path->text().trimmed();
+    const QFileInfo existing(target);
+    if (existing.isFile() && BackupStore::refusalOf(target).isEmpty() &&
+        !Prompt::question(QStringLiteral("备份文件“%1”已经存在（%2备份），是否用当前的数据库替换它？\n"
+                                         "选“否”可以另换一个文件名。")
+                              .arg(QDir::toNativeSeparators(target),
+                                   existing.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")))))
+        return false;
     QString why;
     if (!BackupStore::backupTo(target, &why)) {
         Prompt::failure(QStringLiteral("数据库备份失败！"), why);
@@ -117,5 +124,5 @@ void BackupDialog::chooseFolder() {
     const QString current = QFileInfo(m_path->text().trimmed()).absolutePath();
     const QString folder = GetFolder(this, QFileInfo(current).isDir() ? current : QString());
     // A cancelled browse leaves the path as it was.
-    if (!folder.isEmpty()) m_path->setText(QDir(folder).filePath(BackupStore::defaultFileName()));
+    if (!folder.isEmpty()) m_path->setText(BackupStore::defaultPathIn(folder));
 }

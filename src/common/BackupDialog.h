@@ -18,7 +18,9 @@ class QPushButton;
 //   }
 //
 // A failed backup shows its reason and leaves the dialog open, so "备份后退出" never ends
-// the program without the copy it promised.
+// the program without the copy it promised. The proposed name is a free one (a second backup
+// of the day carries its time); a typed or chosen name of an existing file is replaced only
+// when the user says so.
 class BackupDialog : public QDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/BackupStore.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 #include "core/common/Desktop.h"
@@ -54,11 +55,13 @@ bool restoreDatabase() {
             restoreFailed() + QStringLiteral("所选文件不是本系统可用的数据库，当前数据库没有改变。"), error);
         return false;
     }
-    if (!RestoreDatabaseFrom(picked, &error)) {
+    const QString kept = BackupStore::replacedPath();
+    if (!RestoreDatabaseFrom(picked, kept, &error)) {
         Prompt::failure(restoreFailed() + QStringLiteral("当前数据库没有改变。"), error);
         return false;
     }
     LoadFlowFlag();
+    // The database it replaced is listed by the next restore under its 恢复前 name.
     Prompt::information(QStringLiteral("数据库恢复成功！"));
     return true;
 }
@@ -135,8 +138,9 @@ bool OpenQzDoc() {
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = folder.filePath(QStringLiteral("%1(%2).docx").arg(base).arg(n));
     // The copy is the user's to fill in, even when the installed template is read-only.
-    if (!AppPaths::copyOwnerOnly(templ, copy)) {
-        Prompt::failure(QStringLiteral("签证文件创建失败！"), copy);
+    QString why;
+    if (!AppPaths::copyOwnerOnly(templ, copy, &why)) {
+        Prompt::failure(QStringLiteral("签证文件创建失败！"), why);
         return false;
     }
     if (!Desktop::openFile(copy)) {

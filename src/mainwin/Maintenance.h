@@ -8,7 +8,9 @@ namespace Maintenance {
 
 // 数据库恢复: the offer to back up first, the file finder over BackUpDb ("*.db"), the check of
 // the chosen file, then its content copied into the open database by SQLite itself (see
-// RestoreDatabaseFrom); a refused file changes nothing. Answers true when it was restored.
+// RestoreDatabaseFrom), the database it replaces kept in BackUpDb (BackupStore::replacedPath)
+// where the next restore lists it; a refused file changes nothing. Answers true when it was
+// restored.
 bool restoreDatabase();
 // 数据库压缩与修复: the file checked, rebuilt where SQLite can (Repair::run), compacted and
 // checked again; success is said only when the check passes. A file it cannot mend is said

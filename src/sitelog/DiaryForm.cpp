@@ -430,8 +430,10 @@ void DiaryForm::openEmpty() {
     }
     // The blank page is opened as a copy: the template beside the program stays as it is.
     const QString copy = QDir(AppPaths::contractDir()).filePath(QStringLiteral("空施工日志.docx"));
-    if (!AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir()) || !AppPaths::copyOwnerOnly(blank, copy))
-        Prompt::failure(QStringLiteral("施工日志生成失败！"), copy);
+    QString why;
+    if (!AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir(), &why) ||
+        !AppPaths::copyOwnerOnly(blank, copy, &why))
+        Prompt::failure(QStringLiteral("施工日志生成失败！"), why);
     else if (!WordDocument::open(copy))
         Prompt::failure(QStringLiteral("无法打开施工日志文件！"), copy);
 }

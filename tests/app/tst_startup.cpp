@@ -10,9 +10,11 @@
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
 #include "core/common/BackupStore.h"
+#include "core/common/FileCommit.h"
 #include "core/common/WordDocument.h"
 #include "core/db/CleanClose.h"
 #include "core/db/Database.h"
+#include "core/db/FaultPoints.h"
 #include "core/db/Sql.h"
 
 #include <QApplication>
@@ -292,6 +294,12 @@ private slots:
             << run("DROP TABLE 资金流水表") << QStringLiteral("缺少数据表：资金流水表");
         QTest::newRow("column dropped")
             << run("ALTER TABLE 资金流水表 DROP COLUMN 贷方金额") << QStringLiteral("缺少列“贷方金额”");
+        QTest::newRow("an index's root page pointed at another's") << Damage([](const QString& db) {
+            return DamagedFiles::runOnFile(
+                db, {QStringLiteral("PRAGMA writable_schema = ON"),
+                     QStringLiteral("UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+                                    "WHERE name = '材料入库表_日期') WHERE name = '材料入库表_编号'")});
+        }) << QStringLiteral("malformed database schema");
         QTest::newRow("indexes swapped") << Damage([](const QString& db) {
             return DamagedFiles::swapIndexes(db, QStringLiteral("材料入库表_编号"),
                                              QStringLiteral("材料入库表_日期"));
@@ -359,6 +367,120 @@ private slots:
         QCOMPARE(count(QStringLiteral("工种")), 0); // entered after the backup
         QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(QFile::permissions(db) & kOthers, QFile::Permissions());
+        QVERIFY(Startup::cover());
+    }
+
+    // The start's restore killed at each step of the replacement: the file under the database's
+    // name is the damaged one until the one rename and the backup from then on, never missing
+    // and never half-written; the next start finds whichever it is and ends with the backup in
+    // place and no receipt lost.
+    void replacementKilledAtEveryStep_data() {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("halfCopied");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("while copying") << "copied" << true << false;
+        QTest::newRow("copied") << "copied" << false << false;
+        QTest::newRow("checked") << "checked" << false << false;
+        QTest::newRow("flushed") << "synced" << false << false;
+        QTest::newRow("damaged file kept aside") << "kept" << false << false;
+        QTest::newRow("journal moved aside") << "journals" << false << false;
+        QTest::newRow("renamed into place") << "renamed" << false << true;
+    }
+    void replacementKilledAtEveryStep() {
+        QFETCH(QString, point);
+        QFETCH(bool, halfCopied);
+        QFETCH(bool, replaced);
+        TestEnv env(TestEnv::Options{true, false});
+        QString backup;
+        const QString db = usedDatabase(env, &backup);
+        QVERIFY(!db.isEmpty());
+        QVERIFY(DamagedFiles::zeroRootPage(db, QStringLiteral("用户表")));
+        // A journal beside the damaged file stays its own.
+        QVERIFY(writeFileBytes(db + QStringLiteral("-journal"), QByteArray()));
+        const QByteArray damaged = fileBytes(db);
+        const QString part = FileCommit::partialPath(db);
+        bool killed = false;
+        FaultPoints::setHook([&](const char* at) {
+            if (killed || point != QLatin1String(at)) return true;
+            killed = true;
+            if (halfCopied) {
+                QFile f(part);
+                if (f.open(QIODevice::ReadWrite)) f.resize(f.size() / 2);
+            }
+            return false;
+        });
+        env.prompts.yes();
+        Startup::start();
+        FaultPoints::setHook({});
+        QVERIFY(killed);
+        Sql::close();
+        QVERIFY(QFileInfo(db).isFile());
+        if (replaced) {
+            QString why;
+            QVERIFY2(CheckDatabaseFile(db, &why), qPrintable(why));
+            QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+        } else {
+            QCOMPARE(fileBytes(db), damaged);
+        }
+
+        env.prompts.clear();
+        env.prompts.yes();
+        QVERIFY(Startup::start());
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QCOMPARE(count(QStringLiteral("材料入库表")), 300);
+        QCOMPARE(count(QStringLiteral("工种")), 0);
+        QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // The damaged file is kept whole under a name of its own.
+        QVERIFY(!keptAside(env.dir()).isEmpty());
+        QCOMPARE(fileBytes(env.path(keptAside(env.dir()).first())), damaged);
+    }
+
+    // A database file that is gone, with what an interrupted replacement left beside it: the
+    // start says so and offers what is sound, and never makes a new empty database over it.
+    void lostDatabaseIsNotStartedAfresh_data() {
+        QTest::addColumn<bool>("partLeft");    // the copy that was being put in place
+        QTest::addColumn<bool>("backupThere"); // a sound backup in BackUpDb
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("copy left, taken") << true << true << true << true;
+        QTest::newRow("copy left, refused") << true << true << false << false;
+        QTest::newRow("damaged file only, backup taken") << false << true << true << true;
+        QTest::newRow("damaged file only, no backup") << false << false << true << false;
+    }
+    void lostDatabaseIsNotStartedAfresh() {
+        QFETCH(bool, partLeft);
+        QFETCH(bool, backupThere);
+        QFETCH(bool, answer);
+        QFETCH(bool, started);
+        TestEnv env(TestEnv::Options{true, false});
+        QString backup;
+        const QString db = usedDatabase(env, &backup);
+        QVERIFY(!db.isEmpty());
+        const QString part = FileCommit::partialPath(db);
+        if (partLeft) QVERIFY(QFile::copy(backup, part));
+        if (!backupThere) QVERIFY(QFile::remove(backup));
+        const QString aside = env.path(QStringLiteral("Corvane.damaged-20140630-170000.db"));
+        QVERIFY(QFile::rename(db, aside));
+        QVERIFY(DamagedFiles::zeroRootPage(aside, QStringLiteral("用户表")));
+        const QByteArray damaged = fileBytes(aside);
+
+        if (backupThere) env.prompts.answer(answer ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(Startup::start(), started);
+        const QString first = env.prompts.shown.value(0).text;
+        QVERIFY2(first.startsWith(QStringLiteral("数据库文件“%1”不存在").arg(QDir::toNativeSeparators(db))),
+                 qPrintable(first));
+        QVERIFY2(first.contains(QDir::toNativeSeparators(aside)), qPrintable(first));
+        if (partLeft) QVERIFY2(first.contains(QDir::toNativeSeparators(part)), qPrintable(first));
+        QCOMPARE(fileBytes(aside), damaged);
+        if (!started) {
+            QVERIFY(!QFile::exists(db));
+            QCOMPARE(QFile::exists(part), partLeft);
+            if (!backupThere) QVERIFY2(first.contains(QStringLiteral("没有可用的备份")), qPrintable(first));
+            return;
+        }
+        QCOMPARE(count(QStringLiteral("材料入库表")), 300);
+        QCOMPARE(count(QStringLiteral("用户表")), 1);
+        QVERIFY(!QFile::exists(part));
         QVERIFY(Startup::cover());
     }
 

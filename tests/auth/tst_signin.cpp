@@ -104,6 +104,36 @@ private slots:
         QCOMPARE(app().findTable, QStringLiteral("find020001"));
     }
 
+    // Names two users bear from before names were unique are told to the administrator when he
+    // signs in at the start, and to nobody else.
+    void duplicateNamesAreToldToTheAdministrator_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("administrator") << "010001" << true;
+        QTest::newRow("another user") << "030001" << false;
+    }
+    void duplicateNamesAreToldToTheAdministrator() {
+        QFETCH(QString, user);
+        QFETCH(bool, told);
+        TestEnv env({true, false});
+        ensureAll();
+        addGroup(QStringLiteral("02"), QStringLiteral("材料组"), rightsWith({32}));
+        addGroup(QStringLiteral("03"), QStringLiteral("财务"), rightsWith({32}));
+        addUser(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("z"));
+        addUser(QStringLiteral("030001"), QStringLiteral("张三"), QStringLiteral("z"));
+        SignInDriver d;
+        d.typeUser(user);
+        d.enter(user == QLatin1String("010001") ? settings().adminPassword : QStringLiteral("z"));
+        QCOMPARE(d.calls, 1);
+        if (!told) {
+            QVERIFY(env.prompts.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(env.prompts.shown.size(), 1);
+        QVERIFY2(env.prompts.last().endsWith(QStringLiteral("\n张三：020001、030001")),
+                 qPrintable(env.prompts.last()));
+    }
+
     void wrongPasswordsThenTheRightOne() {
         TestEnv env({true, false});
         ensureAll();

@@ -363,6 +363,22 @@ private slots:
         QVERIFY(!d.action("TolbarYH", "保存")->isEnabled());
     }
 
+    // A second user of a name in another group is refused naming the user who bears it.
+    void aNameOfAnotherGroupIsRefused() {
+        TestEnv env;
+        addMaterialsGroup();
+        addGroup(QStringLiteral("03"), QStringLiteral("财务"), rightsWith({10}));
+        addUser(QStringLiteral("030001"), QStringLiteral("王五"), QStringLiteral("w"));
+        RegisterDriver d;
+        d.click(QStringLiteral("bh020002"));
+        d.user("添加");
+        typeInto(d.field("Txt2(1)"), QStringLiteral("王五"));
+        typeInto(d.field("Txt2(2)"), QStringLiteral("pw"));
+        d.user("保存");
+        QCOMPARE(env.prompts.last(), CUserModule::SameNameRefusal(QStringLiteral("030001 王五（财务组）")));
+        QVERIFY(!hasUser(QStringLiteral("020003")));
+    }
+
     // 退出 over a group or a user typed and not saved asks whether to save it: 取消 stays with
     // it, 否 drops it, 是 saves it; an untouched register closes at once.
     void closingAsksOverUnsavedWork_data() {
@@ -419,13 +435,17 @@ private slots:
         RegisterDriver d;
         const QString stored = storedPassword(QStringLiteral("020002"));
         d.click(QStringLiteral("bh020002"));
-        typeInto(d.field("Txt2(1)"), QStringLiteral("张三")); // a change may share a name
+        // A change may not take another user's name: the maker of a document is known by it.
+        typeInto(d.field("Txt2(1)"), QStringLiteral("张三"));
+        d.user("保存");
+        QCOMPARE(env.prompts.last(), CUserModule::SameNameRefusal(QStringLiteral("020001 张三（材料组组）")));
+        typeInto(d.field("Txt2(1)"), QStringLiteral("张三丰"));
         d.user("保存");
         QCOMPARE(env.prompts.last(), QStringLiteral("保存成功，是否继续添加下一条记录?"));
         QCOMPARE(storedPassword(QStringLiteral("020002")), stored);
         QCOMPARE(
             Sql::text(Sql::scalar(QStringLiteral("SELECT PersonName FROM 用户表 WHERE PersonID = '020002'"))),
-            QStringLiteral("张三"));
+            QStringLiteral("张三丰"));
 
         d.click(QStringLiteral("bh020002"));
         typeInto(d.field("Txt2(2)"), QStringLiteral("new"));

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -133,6 +135,55 @@ private slots:
         QCOMPARE(rowCounts(target), liveCounts());
         QCOMPARE(QDir(env.path("BackUpDb")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Corvane2014-07-01.db"});
+    }
+
+    // A second backup of the day goes under a name with its time; the morning's stays as it was.
+    // A name typed over an existing backup replaces it only when the user says so.
+    void aBackupIsNeverReplacedUnasked_data() {
+        QTest::addColumn<bool>("typeTheFirstName");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the proposed name") << false << -1 << false;
+        QTest::newRow("the first name typed, No") << true << int(QMessageBox::No) << false;
+        QTest::newRow("the first name typed, Yes") << true << int(QMessageBox::Yes) << true;
+    }
+    void aBackupIsNeverReplacedUnasked() {
+        QFETCH(bool, typeTheFirstName);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        TestEnv env;
+        const QString first = env.path("BackUpDb/Corvane2014-07-01.db");
+        env.dialogs.then(press(2));
+        QCOMPARE(BackupDialog::run(Mode::Backup), Outcome::BackedUp);
+        const QByteArray morning = fileBytes(first);
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工种 (编号, 名称) VALUES (?, ?)"),
+                          {99, QStringLiteral("测试工")}));
+        env.prompts.clear();
+
+        QString proposed;
+        bool stayedOpen = false;
+        env.dialogs.then([&](QDialog* d) {
+            proposed = pathBox(d)->text();
+            return press(2, typeTheFirstName ? std::optional<QString>(first) : std::nullopt, &stayedOpen)(d);
+        });
+        if (answer >= 0) env.prompts.answer(QMessageBox::StandardButton(answer));
+        BackupDialog::run(Mode::Backup);
+        const QString second = env.path("BackUpDb/Corvane2014-07-01-090000.db");
+        QCOMPARE(proposed, second);
+        if (typeTheFirstName)
+            QCOMPARE(env.prompts.shown.value(0).text,
+                     QStringLiteral("备份文件“%1”已经存在（%2备份），是否用当前的数据库替换它？\n"
+                                    "选“否”可以另换一个文件名。")
+                         .arg(first,
+                              QFileInfo(first).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        QCOMPARE(stayedOpen, typeTheFirstName && !replaced);
+        if (replaced) {
+            QCOMPARE(rowCounts(first), liveCounts());
+        } else {
+            QCOMPARE(fileBytes(first), morning);
+            QCOMPARE(QFile::exists(second), !typeTheFirstName);
+            if (!typeTheFirstName) QCOMPARE(rowCounts(second), liveCounts());
+        }
     }
 
     // A path typed by the user: the copy goes there and the message names it. The program's

@@ -33,6 +33,9 @@ private slots:
                                  << QStringLiteral("已损坏");
         QTest::newRow("not a database")
             << QStringLiteral("file is not a database") << QStringLiteral("已损坏");
+        QTest::newRow("damaged schema")
+            << QStringLiteral("malformed database schema (材料入库表_编号) - invalid rootpage")
+            << QStringLiteral("已损坏");
         QTest::newRow("missing file")
             << QStringLiteral("No such file or directory") << QStringLiteral("不存在");
         QTest::newRow("zip write") << QStringLiteral(

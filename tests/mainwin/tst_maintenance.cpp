@@ -3,12 +3,15 @@
 #include "TestRegistry.h"
 
 #include "app/DatabaseStart.h"
+#include "common/FileFinderDialog.h"
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/app/InstallSettings.h"
+#include "core/common/BackupStore.h"
 #include "core/common/FileCommit.h"
 #include "core/db/CleanClose.h"
 #include "core/db/Database.h"
+#include "core/db/FaultPoints.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "mainwin/MainWindow.h"
@@ -91,6 +94,34 @@ QMap<QString, QStringList> extraObjects() {
     };
 }
 
+// The file with one byte of its own changed: the first `from` replaced by `to` of the same length,
+// or the bytes at `offset`.
+bool patchFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    QByteArray bytes = fileBytes(path);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0 || from.size() != to.size()) return false;
+    bytes.replace(at, from.size(), to);
+    return writeFileBytes(path, bytes);
+}
+bool patchHeader(const QString& path, int offset, const QByteArray& to) {
+    QByteArray bytes = fileBytes(path);
+    if (bytes.size() < 100) return false;
+    bytes.replace(offset, to.size(), to);
+    return writeFileBytes(path, bytes);
+}
+
+// The backups the restore's file finder lists.
+QStringList listedForRestore() {
+    QStringList out;
+    FileFinderDialog finder;
+    finder.setPattern(QStringLiteral("*.db"));
+    finder.LoadMoren(QStringLiteral("BackUpDb"));
+    auto* list = finder.findChild<QListWidget*>(QStringLiteral("List1"));
+    for (int i = 0; i < list->count(); ++i)
+        out << QFileInfo(list->item(i)->text()).fileName();
+    return out;
+}
+
 QString journalMode() {
     return Sql::scalar(QStringLiteral("PRAGMA journal_mode")).toString();
 }
@@ -164,6 +195,10 @@ private slots:
         QTest::newRow("an index added") << "index" << true;
         QTest::newRow("a table added") << "table" << true;
         QTest::newRow("a column's default changed") << "default" << true;
+        QTest::newRow("one byte of a CHECK clause changed") << "check" << true;
+        QTest::newRow("a header naming no text encoding") << "noEncoding" << true;
+        QTest::newRow("another text encoding") << "utf16" << true;
+        QTest::newRow("another schema format") << "format" << true;
         QTest::newRow("second question answered No") << "no" << false;
         QTest::newRow("finder closed without a choice") << "none" << false;
     }
@@ -192,6 +227,14 @@ private slots:
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else if (kind == QLatin1String("check")) {
+            QVERIFY(patchFile(candidate, "CHECK(length(", "CHECK(l\xedngth("));
+        } else if (kind == QLatin1String("noEncoding")) {
+            QVERIFY(patchHeader(candidate, 56, QByteArray("\0\0\0\x07", 4)));
+        } else if (kind == QLatin1String("utf16")) {
+            QVERIFY(patchHeader(candidate, 56, QByteArray("\0\0\0\x02", 4)));
+        } else if (kind == QLatin1String("format")) {
+            QVERIFY(patchHeader(candidate, 44, QByteArray("\0\0\0\x01", 4)));
         } else if (extraObjects().contains(kind)) {
             QVERIFY(DamagedFiles::runOnFile(candidate, extraObjects().value(kind)));
         } else if (kind != QLatin1String("no") && kind != QLatin1String("none")) {
@@ -237,7 +280,8 @@ private slots:
             {"trigger", "zz"},          {"ownTrigger", "租赁明细表_whole_insert"},
             {"noView", "大材入库视图"}, {"otherView", "大材出库视图"},
             {"index", "zz_index"},      {"table", "zz_table"},
-            {"default", "综合项目表"}};
+            {"default", "综合项目表"},  {"noEncoding", "文本编码"},
+            {"utf16", "文本编码"},      {"format", "结构格式"}};
         if (named.contains(kind))
             QVERIFY2(env.prompts.last().contains(named.value(kind)), qPrintable(env.prompts.last()));
         // Nothing of the refused file came in: the ledger still takes rows and keeps them.
@@ -248,6 +292,85 @@ private slots:
             Sql::scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'zz%'")).toInt(),
             0);
         QVERIFY(!env.prompts.contains(QStringLiteral("数据库恢复成功！")));
+    }
+
+    // The morning's backup restored after a change: the backup offered first goes under a name of
+    // its own and leaves the morning's as it was, the database replaced is kept in BackUpDb, and
+    // the next restore lists both, so the restore itself can be undone.
+    void restoreKeepsWhatItReplaces() {
+        TestEnv env;
+        addFlowRows(2);
+        const int morning = rows(QStringLiteral("流程表"));
+        const QString backup = BackupStore::defaultPath();
+        QVERIFY(BackupStore::backupTo(backup, nullptr));
+        QCOMPARE(QFileInfo(backup).fileName(), QStringLiteral("Corvane2014-07-01.db"));
+        const QByteArray morningBytes = fileBytes(backup);
+        addFlowRows(5);
+
+        env.prompts.yes().yes();
+        env.dialogs.then(press("Cmd(2)")).then(pick(backup));
+        QVERIFY(Maintenance::restoreDatabase());
+        QCOMPARE(fileBytes(backup), morningBytes);
+        QCOMPARE(rows(QStringLiteral("流程表")), morning);
+        const QString kept = env.path(QStringLiteral("BackUpDb/Corvane2014-07-01-090000恢复前.db"));
+        QCOMPARE(env.prompts.last(), QStringLiteral("数据库恢复成功！"));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(listedForRestore(), (QStringList{QStringLiteral("Corvane2014-07-01-090000.db"),
+                                                  QStringLiteral("Corvane2014-07-01-090000恢复前.db"),
+                                                  QStringLiteral("Corvane2014-07-01.db")}));
+        QCOMPARE(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        // The restore undone by restoring what it kept.
+        env.prompts.no().yes();
+        env.dialogs.then(pick(kept));
+        QVERIFY(Maintenance::restoreDatabase());
+        QCOMPARE(rows(QStringLiteral("流程表")), morning + 5);
+    }
+
+    // A database that does not pass its checks once the backup is in it is put back as it was,
+    // and the restore says so, never success.
+    void failureAfterTheCopyUndoesTheRestore() {
+        TestEnv env;
+        addFlowRows(2);
+        const QString backup = backupNow(QStringLiteral("Corvane2014-06-30.db"));
+        addFlowRows(5);
+        const int before = rows(QStringLiteral("流程表"));
+        FaultPoints::setHook([](const char* at) { return qstrcmp(at, "restore-copied") != 0; });
+        env.prompts.no().yes();
+        env.dialogs.then(pick(backup));
+        const bool restored = Maintenance::restoreDatabase();
+        FaultPoints::setHook({});
+        QVERIFY(!restored);
+        QVERIFY2(env.prompts.last().startsWith(QStringLiteral("数据库恢复失败！当前数据库没有改变。")),
+                 qPrintable(env.prompts.last()));
+        QVERIFY2(env.prompts.last().contains(QStringLiteral("已经换回恢复前的数据库")),
+                 qPrintable(env.prompts.last()));
+        QCOMPARE(rows(QStringLiteral("流程表")), before);
+        QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 流程表 (流程名称, 流程标志) VALUES ('之后', 0)")));
+        QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A restore on a disk without room for its work copy says the disk is full, not that the
+    // backup is damaged, and changes nothing.
+    void restoreOnAFullDisk() {
+        TestEnv env;
+        const QString backup = backupNow(QStringLiteral("Corvane2014-06-30.db"));
+        addFlowRows(3);
+        const QByteArray live = fileBytes(AppPaths::dbPath());
+        env.prompts.no().yes();
+        env.dialogs.then(pick(backup));
+        AppPaths::setRoomForTests(20000);
+        const bool restored = Maintenance::restoreDatabase();
+        AppPaths::setRoomForTests(-1);
+        QVERIFY(!restored);
+        const QStringList lines = env.prompts.last().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("数据库恢复失败！当前数据库没有改变。"));
+        QVERIFY2(lines.value(1).startsWith(QStringLiteral("磁盘空间已满")), qPrintable(env.prompts.last()));
+        QVERIFY(!env.prompts.last().contains(QStringLiteral("已损坏")));
+        QCOMPARE(fileBytes(AppPaths::dbPath()), live);
+        QCOMPARE(QDir(AppPaths::backupDir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Corvane2014-06-30.db")});
+        QVERIFY(QDir(env.dir()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // A backup of an earlier version lacks what the program adds to older files (its own tables

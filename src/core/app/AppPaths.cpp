@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -108,6 +109,28 @@ bool AppPaths::makeOwnerOnlyFolder(const QString& path, QString* error, const QS
 }
 
 namespace {
+qint64 g_roomForTests = -1;
+
+// Writes every byte or fails with errno set: a write that takes fewer bytes than given is tried
+// again with the rest, and one that takes none is a full disk.
+bool writeAll(int fd, const char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        qint64 want = size - done;
+        if (g_roomForTests >= 0) want = std::min(want, g_roomForTests);
+        const ssize_t n = want > 0 ? ::write(fd, data + done, size_t(want)) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        if (g_roomForTests >= 0) g_roomForTests -= n;
+        done += n;
+    }
+    return true;
+}
+
 bool syncToDisk(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) return false;
@@ -135,23 +158,23 @@ bool AppPaths::replaceWith(const QString& written, const QString& path, QString*
     return true;
 }
 
+bool AppPaths::flushToDisk(const QString& path, QString* error) {
+    const bool folder = QFileInfo(path).isDir();
+    if (syncToDisk(path, folder ? O_RDONLY | O_DIRECTORY : O_RDONLY)) return true;
+    return failWithErrnoAt(error, path);
+}
+
 bool AppPaths::writeFileWhole(const QString& path, const QByteArray& bytes, QString* error, bool flush) {
     const QString temp = QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
                          QStringLiteral(".new");
     const QByteArray name = QFile::encodeName(temp);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return failWithErrnoAt(error, temp);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failWithErrnoAt(error, path);
-            ::close(fd);
-            ::unlink(name.constData());
-            return false;
-        }
-        done += n;
+    if (!writeAll(fd, bytes.constData(), bytes.size())) {
+        failWithErrnoAt(error, path);
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
     }
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::close(fd) != 0) {
         failWithErrnoAt(error, path);
@@ -181,20 +204,45 @@ bool AppPaths::canWriteIn(const QString& folder, QString* error) {
 }
 
 bool AppPaths::copyOwnerOnly(const QString& from, const QString& to, QString* error) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        if (error) *error = source.errorString() + QStringLiteral("：") + from;
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return failWithErrnoAt(error, from);
+    const QByteArray name = QFile::encodeName(to);
+    ::unlink(name.constData());
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (out < 0) {
+        failWithErrnoAt(error, to);
+        ::close(in);
         return false;
     }
-    QFile::remove(to);
-    if (!makeOwnerOnly(to, error)) return false;
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(source.readAll()) < 0 ||
-        !target.flush()) {
-        if (error) *error = target.errorString() + QStringLiteral("：") + to;
-        target.close();
-        QFile::remove(to);
-        return false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    bool ok = ::fchmod(out, S_IRUSR | S_IWUSR) == 0;
+    QString failedAt = to;
+    while (ok) {
+        const ssize_t n = ::read(in, chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failedAt = from;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writeAll(out, chunk.constData(), n);
     }
-    return true;
+    // A disk that takes the bytes into its cache may still refuse them when they are written out.
+    ok = ok && ::fsync(out) == 0;
+    int copyError = ok ? 0 : errno;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        copyError = errno;
+    }
+    ::close(in);
+    if (!ok) {
+        errno = copyError;
+        failWithErrnoAt(error, failedAt);
+        ::unlink(name.constData());
+    }
+    return ok;
+}
+
+void AppPaths::setRoomForTests(qint64 bytes) {
+    g_roomForTests = bytes;
 }

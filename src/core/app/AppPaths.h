@@ -30,8 +30,13 @@ public:
     // (whatever the umask); an existing folder is tightened unless it is `keep` (the program
     // folder, which holds the data only when it is writable). False with the reason.
     static bool makeOwnerOnlyFolder(const QString& path, QString* error = nullptr, const QString& keep = {});
-    // Copies a file to `to` (replacing it) as a file only its owner may read or write.
+    // Copies a file to `to` (replacing it) as a file only its owner may read or write, on the disk
+    // when it answers. A copy that does not take every byte fails (a full disk said as such) and
+    // leaves no file at `to`.
     static bool copyOwnerOnly(const QString& from, const QString& to, QString* error = nullptr);
+    // Tests only: the bytes the program's own file writes may still put on the disk before it is
+    // full (-1: as many as the disk takes).
+    static void setRoomForTests(qint64 bytes);
 
     // Writes the bytes to `path` whole or not at all: into an owner-only file beside it first,
     // flushed to the disk unless `flush` is false (a marker that may be lost in a crash), then
@@ -42,6 +47,8 @@ public:
     // flushed too (neither unless `flush`). On failure `written` is removed and `path` is as it was.
     static bool replaceWith(const QString& written, const QString& path, QString* error = nullptr,
                             bool flush = true);
+    // Flushes a file's data, or a folder's entries, to the disk; false with the reason.
+    static bool flushToDisk(const QString& path, QString* error = nullptr);
     // Whether a file can be written in the folder now (a page written and flushed, then removed):
     // a full disk or a read-only folder shows here. False with the reason in the program's words.
     static bool canWriteIn(const QString& folder, QString* error = nullptr);

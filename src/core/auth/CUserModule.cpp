@@ -121,6 +121,34 @@ bool CUserModule::UserExists(const QString& groupSource, const QString& personNa
         .isValid();
 }
 
+QString CUserModule::OtherUserNamed(const QString& personName, const QString& exceptPersonId) {
+    QSqlQuery q = Sql::query(QStringLiteral("SELECT u.PersonID, u.PersonName, g.GroupName FROM 用户表 u "
+                                            "LEFT JOIN 部门表 g ON g.GroupID = u.GroupID "
+                                            "WHERE u.PersonName = ? AND u.PersonID <> ? ORDER BY u.PersonID"),
+                             {personName, exceptPersonId});
+    if (!q.next()) return {};
+    const QString group = Sql::text(q.value(2));
+    return Sql::text(q.value(0)) + QLatin1Char(' ') + Sql::text(q.value(1)) +
+           (group.isEmpty() ? QString() : QStringLiteral("（%1组）").arg(group));
+}
+
+QString CUserModule::SameNameRefusal(const QString& otherUser) {
+    return QStringLiteral("已有同名的用户：%1。\n单据按姓名记录制单人，用户姓名在所有组中都不能重复，"
+                          "请换一个名称！")
+        .arg(otherUser);
+}
+
+QStringList CUserModule::DuplicateNames() {
+    QStringList out;
+    QSqlQuery q = Sql::query(QStringLiteral(
+        "SELECT PersonName, group_concat(PersonID, '、') FROM (SELECT PersonName, PersonID FROM 用户表 "
+        "WHERE PersonName IN (SELECT PersonName FROM 用户表 GROUP BY PersonName HAVING count(*) > 1) "
+        "ORDER BY PersonID) GROUP BY PersonName ORDER BY min(PersonID)"));
+    while (q.next())
+        out << Sql::text(q.value(0)) + QStringLiteral("：") + Sql::text(q.value(1));
+    return out;
+}
+
 bool CUserModule::GroupExists(const QString& groupName) {
     return Sql::scalar(QStringLiteral("SELECT 1 FROM 部门表 WHERE GroupName = ?"), {groupName}).isValid();
 }
@@ -197,6 +225,9 @@ StoreOutcome CUserModule::SaveUser(const QString& personId, const QString& perso
     }
 
     Transaction tx;
+    // Inside the save's transaction: no other copy of the program adds the name in between.
+    const QString other = OtherUserNamed(personName, personId);
+    if (!other.isEmpty()) return StoreOutcome::refuse(SameNameRefusal(other));
     QString err;
     bool ran = false;
     if (mode == ModeAdd)

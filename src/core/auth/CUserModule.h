@@ -68,6 +68,14 @@ public:
     static QString Format2(const QString& s);
 
     static bool UserExists(const QString& groupSource, const QString& personName);
+    // Another user (not `exceptPersonId`) who bears the name in any group, compared as the
+    // column compares (without case), as "PersonID PersonName（GroupName组）"; empty when none.
+    static QString OtherUserNamed(const QString& personName, const QString& exceptPersonId);
+    // The refusal of a second user of that name: a maker is known by his name on every
+    // document, so two of one name could change and delete each other's documents.
+    static QString SameNameRefusal(const QString& otherUser);
+    // Every name more than one user bears, each with those users ("张三：010002、020001").
+    static QStringList DuplicateNames();
     static bool GroupExists(const QString& groupName);
     static bool GroupIdExists(const QString& groupId);
 

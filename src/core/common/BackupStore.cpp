@@ -32,32 +32,61 @@ QString defaultFileName() {
     return QStringLiteral("Corvane") + DateUtil::shortDate(Clock::today()) + QStringLiteral(".db");
 }
 
-QString defaultPath() {
-    return QDir(AppPaths::backupDir()).filePath(defaultFileName());
+namespace {
+// "Corvane" + today + the time + `tail` + ".db" in the folder, numbered on when it is taken.
+QString timedFreePath(const QString& folder, const QString& tail) {
+    const QDir dir(folder);
+    const QString stamp = QStringLiteral("Corvane") + DateUtil::shortDate(Clock::today()) + QLatin1Char('-') +
+                          Clock::now().toString(QStringLiteral("HHmmss")) + tail;
+    QString path = dir.filePath(stamp + QStringLiteral(".db"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2.db").arg(stamp).arg(n));
+    return path;
+}
+} // namespace
+
+QString defaultPathIn(const QString& folder) {
+    const QString first = QDir(folder).filePath(defaultFileName());
+    // A second backup of the day is another file: the morning's stays what it was.
+    return QFileInfo::exists(first) ? timedFreePath(folder, {}) : first;
 }
 
-bool backupTo(const QString& path, QString* error) {
+QString defaultPath() {
+    return defaultPathIn(AppPaths::backupDir());
+}
+
+QString replacedPath() {
+    return timedFreePath(AppPaths::backupDir(), QStringLiteral("恢复前"));
+}
+
+QString refusalOf(const QString& path) {
     const QString target = path.trimmed();
-    if (target.isEmpty()) return fail(error, QStringLiteral("请输入或选择数据库备份路径"));
+    if (target.isEmpty()) return QStringLiteral("请输入或选择数据库备份路径");
     if (!QDir::isAbsolutePath(target))
-        return fail(error, QStringLiteral("请输入完整的备份路径（从根目录开始）：") + target);
-    if (!Sql::isOpen()) return fail(error, QStringLiteral("数据库没有打开"));
+        return QStringLiteral("请输入完整的备份路径（从根目录开始）：") + target;
+    if (!Sql::isOpen()) return QStringLiteral("数据库没有打开");
     const QFileInfo fi(target);
     if (fi.isDir())
-        return fail(error, QStringLiteral("备份路径是一个目录，请在路径后输入备份文件名：") +
-                               QDir::toNativeSeparators(target));
+        return QStringLiteral("备份路径是一个目录，请在路径后输入备份文件名：") +
+               QDir::toNativeSeparators(target);
     const QString folder = fi.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        if (QDir::cleanPath(folder) != QDir::cleanPath(AppPaths::backupDir()) ||
-            !AppPaths::makeOwnerOnlyFolder(folder))
-            return fail(error, QStringLiteral("备份目录不存在：") + QDir::toNativeSeparators(folder));
-    }
+    if (!QFileInfo(folder).isDir() && QDir::cleanPath(folder) != QDir::cleanPath(AppPaths::backupDir()))
+        return QStringLiteral("备份目录不存在：") + QDir::toNativeSeparators(folder);
     const QString live = QFileInfo(Sql::cnn().databaseName()).canonicalFilePath();
     const QString dest = canonicalTarget(fi);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         if (!live.isEmpty() && dest == live + QLatin1String(suffix))
-            return fail(error, QStringLiteral("不能备份到正在使用的数据库文件：") +
-                                   QDir::toNativeSeparators(target));
+            return QStringLiteral("不能备份到正在使用的数据库文件：") + QDir::toNativeSeparators(target);
+    return {};
+}
+
+bool backupTo(const QString& path, QString* error) {
+    const QString refusal = refusalOf(path);
+    if (!refusal.isEmpty()) return fail(error, refusal);
+    const QString target = path.trimmed();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir() && !AppPaths::makeOwnerOnlyFolder(folder))
+        return fail(error, QStringLiteral("备份目录不存在：") + QDir::toNativeSeparators(folder));
 
     // Copied under a name of its own first: a failed copy leaves an earlier backup whole.
     const QString partial = FileCommit::partialPath(target);

@@ -35,6 +35,9 @@ constexpr FailurePattern kFailurePatterns[] = {
     {Cause::Locked, "SQLITE_BUSY"},
     {Cause::Damaged, "database disk image is malformed"},
     {Cause::Damaged, "file is not a database"},
+    // A schema table SQLite cannot read back (a root page pointing at another object's, a
+    // statement that no longer parses) is as damaged as a page.
+    {Cause::Damaged, "malformed database schema"},
     {Cause::Damaged, "SQLITE_CORRUPT"},
     {Cause::Damaged, "SQLITE_NOTADB"},
     {Cause::Missing, "no such file or directory"},

@@ -220,8 +220,9 @@ Result fillFile(const QString& templatePath, const QString& targetPath, const Fi
     const QString partial = FileCommit::partialPath(targetPath);
     QFile::remove(partial);
     // Owner-only from its first byte (the archive keeps the mode when it is rewritten).
-    if (!AppPaths::copyOwnerOnly(templatePath, partial))
-        return failure(QStringLiteral("无法写入：") + QDir::toNativeSeparators(partial));
+    QString copyError;
+    if (!AppPaths::copyOwnerOnly(templatePath, partial, &copyError))
+        return failure(QStringLiteral("无法写入：") + copyError);
 
     auto abandon = [&](const QString& reason) {
         QFile::remove(partial);

@@ -6,6 +6,7 @@
 #include "core/common/FileCommit.h"
 #include "core/common/PasswordHash.h"
 #include "core/db/FullCheck.h"
+#include "core/db/FaultPoints.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ReceiptAverages.h"
 #include "core/db/SchemaDef.h"
@@ -233,6 +234,37 @@ QString kindName(const QString& type) {
     return QStringLiteral("对象");
 }
 
+// A statement as text that compares equal however it was spaced: runs of blanks outside quotes
+// become one blank, and none is kept beside brackets and commas.
+QString normalisedSql(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    bool blank = false;
+    const auto tight = [](QChar c) {
+        return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',');
+    };
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c.isSpace()) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty() && !tight(c) && !tight(out.back())) out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            quote = c;
+        else if (c == QLatin1Char('['))
+            quote = QLatin1Char(']');
+    }
+    return out;
+}
+
 // SQLite's own tables and the indexes it makes for keys.
 bool isSqliteOwn(const QString& name, const SchemaObject& o, const SchemaObjects& program) {
     if (o.type == QLatin1String("table"))
@@ -262,7 +294,10 @@ bool checkObjects(QSqlDatabase& db, bool viewsMayLack, QString* error) {
             *error = QStringLiteral("数据库含有本系统没有的%1“%2”").arg(kindName(o.type), it.key());
             return false;
         }
-        const bool same = o.type == QLatin1String("table") ? o.columns == own->columns : o.sql == own->sql;
+        // By its statement: a CHECK, a default, a collation or a trigger's body changed by one byte
+        // is another object, whatever its columns say.
+        const bool same = normalisedSql(o.sql) == normalisedSql(own->sql) &&
+                          (o.type != QLatin1String("table") || o.columns == own->columns);
         if (!same) {
             *error = QStringLiteral("数据库的%1“%2”与本系统不符").arg(kindName(o.type), it.key());
             return false;
@@ -349,14 +384,142 @@ bool checkSchema(QSqlDatabase& db, bool viewsMayLack, QString* error) {
     return checkObjects(db, viewsMayLack, error);
 }
 
+// The fields of the file's header that SQLite trusts without a check: the text encoding (a
+// value that names none is read as UTF-8 here and breaks every later statement that meets the
+// live database), the page size and the schema format. The program makes UTF-8 files of
+// schema format 4.
+bool checkHeader(const QString& path, QString* error) {
+    QFile f(path);
+    QByteArray h;
+    if (f.open(QIODevice::ReadOnly)) h = f.read(100);
+    const auto be = [&h](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(h.at(at + i));
+        return v;
+    };
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        *error = QStringLiteral("所选文件不是数据库文件");
+        return false;
+    }
+    const quint32 page = be(16, 2) == 1 ? 65536 : be(16, 2);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) {
+        *error = QStringLiteral("数据库文件头的页大小无效（%1）").arg(page);
+        return false;
+    }
+    if (be(56, 4) != 1) {
+        *error = QStringLiteral("数据库文件头的文本编码不是本系统的 UTF-8（%1）").arg(be(56, 4));
+        return false;
+    }
+    if (be(44, 4) != 4) {
+        *error = QStringLiteral("数据库文件头的结构格式不是本系统的（%1）").arg(be(44, 4));
+        return false;
+    }
+    return true;
+}
+
 // The checks of CheckDatabaseFile on an open candidate.
 bool checkCandidate(QSqlDatabase& db, QString* error) {
+    if (!checkHeader(db.databaseName(), error)) return false;
     DbProblem problem = DbProblem::None;
     if (!checkIntegrity(db, &problem, error)) return false;
     if (!checkSchema(db, false, error)) return false;
     QString why;
     if (!checkKey(db, &why)) {
         *error = QStringLiteral("所选文件的数据库密码与本系统不符");
+        return false;
+    }
+    return true;
+}
+
+// A value of the column's kind that its checks take; a key gets one its table does not hold.
+QString trialValue(const TableDef& t, const ColumnDef& c) {
+    const QString q = quotedName(c.name);
+    switch (c.type) {
+    case ColType::AutoIncrement:
+        return QStringLiteral("NULL");
+    case ColType::Integer:
+    case ColType::Byte:
+        // A fraction into an integer column runs the triggers that make it whole.
+        return c.key ? QStringLiteral("(SELECT coalesce(max(%1), 0) + 1 FROM %2)").arg(q, quotedName(t.name))
+                     : QStringLiteral("1.5");
+    case ColType::Double:
+        return QStringLiteral("1.5");
+    case ColType::Currency:
+        // More than four places runs the rounding triggers.
+        return QStringLiteral("1.23456");
+    case ColType::YesNo:
+        return QStringLiteral("1");
+    case ColType::DateTime:
+        return c.key ? QStringLiteral("'1801-01-01'") : QStringLiteral("'2014-07-01'");
+    case ColType::Text:
+    case ColType::Memo:
+        break;
+    }
+    if (!c.key) return QStringLiteral("'0'");
+    const int size = c.size > 0 ? c.size : 16;
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(size);
+    return QLatin1Char('\'') + unique + QLatin1Char('\'');
+}
+
+// The program's own kinds of statement on every table, rolled back: a row written, changed and
+// deleted, so that a check, a default or a trigger the statements cannot run shows here and not
+// at the first save after a restore.
+bool trialWrites(QSqlDatabase& db, QString* error) {
+    for (const TableDef& t : Schema::tables()) {
+        QStringList columns, values;
+        for (const ColumnDef& c : t.columns) {
+            columns << quotedName(c.name);
+            values << trialValue(t, c);
+        }
+        const QString table = quotedName(t.name);
+        QString why;
+        if (!runOn(db, QStringLiteral("SAVEPOINT trial"), {}, &why)) {
+            *error = QStringLiteral("无法在所选文件中试写：") + Failure::reason(why);
+            return false;
+        }
+        const bool ok =
+            runOn(db,
+                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                  {}, &why) &&
+            runOn(db,
+                  QStringLiteral("UPDATE %1 SET %2 = %2 WHERE rowid = last_insert_rowid()")
+                      .arg(table, columns.first()),
+                  {}, &why) &&
+            runOn(db, QStringLiteral("DELETE FROM %1 WHERE rowid = last_insert_rowid()").arg(table), {},
+                  &why);
+        QString ignored;
+        runOn(db, QStringLiteral("ROLLBACK TO trial"), {}, &ignored);
+        runOn(db, QStringLiteral("RELEASE trial"), {}, &ignored);
+        if (!ok) {
+            *error = QStringLiteral("所选文件的数据表“%1”不能按本系统的方式写入：").arg(t.name) + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes an accepted file the program's own: its journal mode (a backup in WAL mode would
+// leave the database in WAL for good), the views as the program makes them, and what an
+// earlier version lacked. Every statement must succeed.
+bool makeProgramsOwn(QSqlDatabase& db, QString* error) {
+    QSqlQuery mode(db);
+    if (!mode.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) || !mode.next() ||
+        mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+        *error = QStringLiteral("无法设置数据库的日志方式：") + mode.lastError().text();
+        return false;
+    }
+    mode.finish();
+    if (!runOn(db, QStringLiteral("BEGIN"), {}, error)) return false;
+    bool ok = true;
+    for (const auto& v : Schema::views())
+        ok = ok && runOn(db, QStringLiteral("DROP VIEW IF EXISTS ") + quotedName(v.name), {}, error) &&
+             runOn(db, v.sql, {}, error);
+    ok = ok && addMissingIndexes(db, error);
+    QString ignored;
+    if (!ok || !runOn(db, QStringLiteral("COMMIT"), {}, error)) {
+        runOn(db, QStringLiteral("ROLLBACK"), {}, &ignored);
         return false;
     }
     return true;
@@ -369,8 +532,9 @@ sqlite3* handleOf(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(v.data());
 }
 
-// Opens the candidate read-only on a connection of its own, runs `work` on it, closes it.
-template <typename Work> bool withCandidate(const QString& path, QString* error, Work work) {
+// Opens the file on a connection of its own (read-only unless `writable`), runs `work` on it,
+// closes it.
+template <typename Work> bool withFile(const QString& path, bool writable, QString* error, Work work) {
     if (!QFileInfo(path).isFile()) {
         *error = QStringLiteral("文件不存在：") + QDir::toNativeSeparators(path);
         return false;
@@ -380,7 +544,7 @@ template <typename Work> bool withCandidate(const QString& path, QString* error,
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!writable) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             *error = QStringLiteral("无法打开所选文件：") + db.lastError().text();
         else
@@ -391,13 +555,37 @@ template <typename Work> bool withCandidate(const QString& path, QString* error,
     return ok;
 }
 
+// Copies every page of `from` into `to` in one step under `to`'s locks (its busy timeout waits
+// for other connections); false with the reason and `to` unchanged.
+bool copyPages(sqlite3* to, sqlite3* from, QString* error) {
+    sqlite3_backup* b = from ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+    if (!b) {
+        *error = QStringLiteral("当前数据库正在使用中，无法恢复：") + QString::fromUtf8(sqlite3_errmsg(to));
+        return false;
+    }
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE) return true;
+    *error =
+        (rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("另一个程序正在使用数据库，请稍后再试：")
+                                                  : QStringLiteral("无法写入当前数据库：")) +
+        Failure::reason(QString::fromUtf8(sqlite3_errstr(rc)));
+    return false;
+}
+
 } // namespace
 
 bool CheckDatabaseFile(const QString& path, QString* error) {
-    return withCandidate(path, error, [&](QSqlDatabase& db) { return checkCandidate(db, error); });
+    return withFile(path, false, error, [&](QSqlDatabase& db) { return checkCandidate(db, error); });
 }
 
-bool RestoreDatabaseFrom(const QString& path, QString* error) {
+bool PrepareDatabaseCopy(const QString& path, QString* error) {
+    return withFile(path, true, error, [&](QSqlDatabase& db) {
+        return checkCandidate(db, error) && trialWrites(db, error) && makeProgramsOwn(db, error);
+    });
+}
+
+bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* error) {
     if (!Sql::isOpen()) {
         *error = QStringLiteral("数据库没有打开");
         return false;
@@ -408,49 +596,47 @@ bool RestoreDatabaseFrom(const QString& path, QString* error) {
         *error = QStringLiteral("数据库没有打开");
         return false;
     }
-    return withCandidate(path, error, [&](QSqlDatabase& db) {
-        // One read transaction over the check and the copy: what was checked is what is copied.
-        QSqlQuery begin(db);
-        if (!begin.exec(QStringLiteral("BEGIN")) || !checkCandidate(db, error)) {
-            if (error->isEmpty()) *error = begin.lastError().text();
-            return false;
-        }
-        sqlite3* src = handleOf(db);
-        sqlite3_backup* b = src ? sqlite3_backup_init(dest, "main", src, "main") : nullptr;
-        if (!b) {
-            *error =
-                QStringLiteral("当前数据库正在使用中，无法恢复：") + QString::fromUtf8(sqlite3_errmsg(dest));
-            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-            return false;
-        }
-        // All pages in one step: the destination's busy timeout waits for other connections.
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-        if (rc != SQLITE_DONE) {
-            *error = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED
-                          ? QStringLiteral("另一个程序正在使用数据库，请稍后再试：")
-                          : QStringLiteral("无法写入当前数据库：")) +
-                     QString::fromUtf8(sqlite3_errstr(rc));
-            return false;
-        }
-        // The copy brings the backup's header along: a backup in WAL mode would leave the
-        // database in WAL for good. The views are made afresh as the program makes them.
-        QString ignored;
-        runOn(live, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, &ignored);
-        if (runOn(live, QStringLiteral("SAVEPOINT views"), {}, &ignored)) {
-            bool made = true;
-            for (const auto& v : Schema::views())
-                made =
-                    made &&
-                    runOn(live, QStringLiteral("DROP VIEW IF EXISTS ") + quotedName(v.name), {}, &ignored) &&
-                    runOn(live, v.sql, {}, &ignored);
-            if (!made) runOn(live, QStringLiteral("ROLLBACK TO views"), {}, &ignored);
-            runOn(live, QStringLiteral("RELEASE views"), {}, &ignored);
-        }
-        addMissingIndexes(live, &ignored);
+    // The chosen file stays as it is: what is checked, tried and copied is a copy of it.
+    const QString work = FileCommit::partialPath(live.databaseName() + QStringLiteral("-restore"));
+    const auto dropWork = [&] {
+        QFile::remove(work);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(work + QLatin1String(suffix));
+    };
+    dropWork();
+    if (!AppPaths::copyOwnerOnly(path, work, error) || !PrepareDatabaseCopy(work, error)) {
+        dropWork();
+        return false;
+    }
+    // The database as it was, kept where the restore lists its files, whole before anything
+    // replaces it.
+    const QString keptPartial = FileCommit::partialPath(keepAs);
+    QFile::remove(keptPartial);
+    if (!AppPaths::makeOwnerOnly(keptPartial, error) ||
+        !runOn(live, QStringLiteral("VACUUM INTO ?"), {keptPartial}, error) ||
+        !FileCommit::moveIntoPlace(keptPartial, keepAs, error)) {
+        *error = QStringLiteral("无法保留当前的数据库：") + Failure::reason(*error);
+        QFile::remove(keptPartial);
+        dropWork();
+        return false;
+    }
+    const bool copied =
+        withFile(work, false, error, [&](QSqlDatabase& db) { return copyPages(dest, handleOf(db), error); });
+    dropWork();
+    if (!copied) return false;
+    // The database as it is now must open as the program's; else the kept one goes back.
+    QString why;
+    if (FaultPoints::pass("restore-copied") && checkKey(live, &why) && checkSchema(live, false, &why))
         return true;
-    });
+    if (why.isEmpty()) why = QStringLiteral("恢复后的数据库检查未通过");
+    QString undoError;
+    const bool undone = withFile(keepAs, false, &undoError,
+                                 [&](QSqlDatabase& db) { return copyPages(dest, handleOf(db), &undoError); });
+    *error = undone ? QStringLiteral("恢复后的数据库不能使用，已经换回恢复前的数据库：") + why
+                    : QStringLiteral("恢复后的数据库不能使用（%1），换回恢复前的数据库也失败了（%2），"
+                                     "恢复前的数据库保留在“%3”。")
+                          .arg(why, undoError, QDir::toNativeSeparators(keepAs));
+    return false;
 }
 
 namespace {

@@ -44,10 +44,17 @@ DbProblem OpenVerified(const QString& path, bool fullCheck, QString* detail,
                        const FullCheck::Progress& progress = {});
 
 // Checks a candidate database file without touching Cnn, on a connection of its own: it
-// opens as SQLite, passes PRAGMA integrity_check, holds every table of the schema with its
-// columns by name and in order, and carries the password hash matching DbPassword. The
-// reason comes back in the system's words.
+// opens as SQLite, its header is the program's (text encoding UTF-8, a valid page size, schema
+// format 4), it passes PRAGMA integrity_check, holds every table, index, trigger and view as
+// the program makes them (compared by their statements) and nothing else, and carries the
+// password hash matching DbPassword. The reason comes back in the system's words.
 bool CheckDatabaseFile(const QString& path, QString* error);
+
+// Makes a copy the program owns (never the user's chosen file) ready to take the database's
+// place: the checks of CheckDatabaseFile, then a row written, changed and deleted in every
+// table and rolled back, then the program's journal mode, its views made afresh and what an
+// earlier version lacked added. False with the reason at the first statement that fails.
+bool PrepareDatabaseCopy(const QString& path, QString* error);
 
 // PRAGMA integrity_check (every page, every row and every index entry; quick_check leaves out
 // whether the indexes hold their tables' rows, so two indexes swapped pass it). Empty when the
@@ -55,12 +62,14 @@ bool CheckDatabaseFile(const QString& path, QString* error);
 // error then in `sqlError`).
 QString IntegrityProblems(QSqlDatabase& db, QString* sqlError = nullptr);
 
-// Copies a file that passes CheckDatabaseFile into the open database through SQLite's
-// online backup, in one step under the database's own locks, so every connection to the
-// file (another copy of the program among them) sees the restored data and none writes into
-// a file that is gone. False with the reason, and nothing changed, when the file is refused
-// or the database cannot be written now.
-bool RestoreDatabaseFrom(const QString& path, QString* error);
+// Puts a file's contents in place of the open database through SQLite's online backup, in one
+// step under the database's own locks, so every connection to the file (another copy of the
+// program among them) sees the restored data and none writes into a file that is gone. A copy
+// of the file is prepared first (PrepareDatabaseCopy), then the database as it is is kept at
+// `keepAs` (a backup written whole), and only then copied over; a database that fails its
+// checks afterwards is put back from `keepAs`. False with the reason, and the database as it
+// was, when the file is refused or the database cannot be written now.
+bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* error);
 
 bool SysFunctionTableHasRows();
 bool UserTableHasRows();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Putting a damaged database file aside and a sound one in its place, for the start-up (which
 // finds the damage before it writes anything) and for 数据库压缩与修复. Cnn must be closed on
@@ -11,15 +12,23 @@ namespace Recovery {
 // CheckDatabaseFile; empty when there is none. Older ones are checked only while the newer fail.
 QString latestSoundBackup(const QString& folder);
 
-// Renames the file, with the journal files SQLite keeps beside it, to a name of its own beside
-// it ("Corvane.damaged-20140701-090000.db"), never deleting anything; answers that name, or an
-// empty text with the reason.
+// What a replacement interrupted by an earlier version may have left beside a database file
+// that is gone: the copy that was to take its place (".Corvane.db.part") first, then the files
+// kept aside ("Corvane.damaged-….db"), newest first.
+QStringList leftoversOf(const QString& dbPath);
+
+// Gives the file, with the journal files SQLite keeps beside it, a second name of its own
+// beside it ("Corvane.damaged-20140701-090000.db") by a hard link (or a copy where the disk has
+// no links), never renaming or deleting anything; answers that name, or an empty text with the
+// reason.
 QString keepAside(const QString& dbPath, QString* error);
 
 // Replaces the file by `sound` (a checked copy of it for a backup, the file itself for a work
-// file that may be consumed): the copy is made and checked beside the file first, then the file
-// is kept aside (keepAside) and the copy renamed into its place. False with the reason and the
-// file where it was when any step fails. *keptAs names the damaged file kept aside.
+// file that may be consumed) in one rename: the copy is made beside the file, prepared
+// (PrepareDatabaseCopy) and flushed to the disk, the old file kept aside (keepAside), and only
+// then is the copy renamed over it and the folder flushed. Killed at any moment, the file under
+// its name is the old one or the new one. A missing file is simply put in place. False with
+// the reason and the file where it was when any step fails. *keptAs names the file kept aside.
 bool replaceWith(const QString& dbPath, const QString& sound, bool consume, QString* keptAs, QString* error);
 
 } // namespace Recovery

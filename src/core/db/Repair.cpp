@@ -57,6 +57,7 @@ Result run() {
     Sql::close();
     QString keptAs;
     const bool replaced = Recovery::replaceWith(db, copy, true, &keptAs, &why);
+    if (!replaced) QFile::remove(copy);
     if (!OpenAndCheck(db, &error)) return {Outcome::Failed, error, keptAs};
     if (!replaced) return {Outcome::Failed, why, {}};
     const QString after = integrityProblems();

@@ -207,6 +207,57 @@ private slots:
                                        QStringLiteral("02"), CUserModule::ModeModify));
     }
 
+    // A maker is known by his name: a second user of a name, in any group and whatever its case,
+    // is refused naming the user who bears it, and so is renaming a user onto it.
+    void aNameIsOneUserInEveryGroup_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("added in another group") << "030002"
+                                                << "张三" << 1 << "020001 张三（材料组组）";
+        QTest::newRow("added in another case") << "030002"
+                                               << "bob" << 1 << "020002 Bob（材料组组）";
+        QTest::newRow("renamed onto it") << "030001"
+                                         << "张三" << 2 << "020001 张三（材料组组）";
+    }
+    void aNameIsOneUserInEveryGroup() {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(QString, holder);
+        CoreEnv env;
+        ensureAll();
+        addGroup(QStringLiteral("02"), QStringLiteral("材料组"), QString());
+        addGroup(QStringLiteral("03"), QStringLiteral("财务"), QString());
+        addUser(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("p"));
+        addUser(QStringLiteral("020002"), QStringLiteral("Bob"), QStringLiteral("p"));
+        addUser(QStringLiteral("030001"), QStringLiteral("王五"), QStringLiteral("p"));
+        const StoreOutcome r = CUserModule::SaveUser(id, name, QStringLiteral("p"), id.left(2), mode);
+        QVERIFY(r.refused);
+        QCOMPARE(r.message, CUserModule::SameNameRefusal(holder));
+        QVERIFY(r.message.contains(holder));
+        QCOMPARE(
+            Sql::scalar(QStringLiteral("SELECT count(*) FROM 用户表 WHERE PersonName = ?"), {name}).toInt(),
+            1);
+        // A user keeps his own name when saved again.
+        QVERIFY(CUserModule::SaveUser(QStringLiteral("020001"), QStringLiteral("张三"), QString(),
+                                      QStringLiteral("02"), CUserModule::ModeModify));
+    }
+
+    // Names two users already bear (from before the rule) are listed with their users.
+    void duplicateNamesAreListed() {
+        CoreEnv env;
+        ensureAll();
+        addGroup(QStringLiteral("02"), QStringLiteral("材料组"), QString());
+        addGroup(QStringLiteral("03"), QStringLiteral("财务"), QString());
+        QVERIFY(CUserModule::DuplicateNames().isEmpty());
+        addUser(QStringLiteral("020001"), QStringLiteral("张三"), QStringLiteral("p"));
+        addUser(QStringLiteral("030001"), QStringLiteral("张三"), QStringLiteral("p"));
+        addUser(QStringLiteral("030002"), QStringLiteral("李四"), QStringLiteral("p"));
+        QCOMPARE(CUserModule::DuplicateNames(), QStringList{QStringLiteral("张三：020001、030001")});
+    }
+
     void saveUserRefusals_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");

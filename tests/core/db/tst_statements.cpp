@@ -158,7 +158,7 @@ private slots:
                           {QStringLiteral("ta")}));
         QCOMPARE(Sql::scalar(flagOf(), {QStringLiteral("ta")}).toInt(), 5);
         QString why;
-        QVERIFY2(RestoreDatabaseFrom(backup, &why), qPrintable(why));
+        QVERIFY2(RestoreDatabaseFrom(backup, env.path(QStringLiteral("replaced.db")), &why), qPrintable(why));
         QCOMPARE(Sql::scalar(flagOf(), {QStringLiteral("ta")}).toInt(), 1);
         add(QStringLiteral("tb"), 2);
         QCOMPARE(names(), QStringList({"ta", "tb"}));

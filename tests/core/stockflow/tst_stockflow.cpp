@@ -641,7 +641,7 @@ private slots:
         QCOMPARE(stockValue("数量", kStone).toDouble(), 5.0);
         QCOMPARE(stockValue("单位平均价格", kStone).toDouble(), 5.5); // 4.5 below the price it had
 
-        QVERIFY2(RestoreDatabaseFrom(older, &err), qPrintable(err));
+        QVERIFY2(RestoreDatabaseFrom(older, older + QStringLiteral(".replaced"), &err), qPrintable(err));
         QCOMPARE(stockValue("数量", kStone).toDouble(), 20.0);
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 入库前均价")).toInt(), 0);
         QVERIFY(bool(remove(d)));
