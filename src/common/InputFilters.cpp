@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <algorithm>
@@ -315,7 +316,11 @@ public:
     bool take() {
         if (!m_typing) return true;
         m_typing = false;
-        const std::optional<QDate> day = DateUtil::parseDate(m_typed.trimmed());
+        QString typed = m_typed.trimmed();
+        // Eight digits are a date too: 20140301.
+        if (typed.size() == 8 && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
+            typed = typed.left(4) + QLatin1Char('-') + typed.mid(4, 2) + QLatin1Char('-') + typed.mid(6);
+        const std::optional<QDate> day = DateUtil::parseDate(typed);
         if (day && *day >= m_edit->minimumDate() && *day <= m_edit->maximumDate()) {
             m_edit->setDate(*day);
             if (m_taken) m_taken();
@@ -394,7 +399,10 @@ protected:
         const QString text = static_cast<QKeyEvent*>(e)->text();
         if (text.isEmpty() || !text.at(0).isPrint() || box->hasSelectedText() || box->isReadOnly())
             return false;
-        if (box->cursorPosition() == box->text().size() && DateUtil::isDate(box->text().trimmed()))
+        // Only a date shown whole ("yyyy-MM-dd"): "2015-06-3" is still being typed.
+        static const QRegularExpression shown(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        if (box->cursorPosition() == box->text().size() && shown.match(box->text()).hasMatch() &&
+            DateUtil::isDate(box->text()))
             box->clear();
         return false;
     }
