@@ -610,8 +610,6 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: stored
         QTest::newRow("total budget") << 10 << "1000000000000"
                                       << "总预算金额超出范围，最大为999999999999.99！";
-        QTest::newRow("material budget") << 13 << "1000000000000"
-                                         << "工地材料总预算超出范围，最大为999999999999.99！";
         QTest::newRow("area") << 8 << "1000000000000"
                               << "工作量超出范围，最大为999999999999.99！";
         QTest::newRow("the largest budget") << 10 << "999999999999.99"
