@@ -2,6 +2,7 @@
 
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostBoxes.h"
+#include "common/DatePicker.h"
 #include "common/DialogRunner.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -119,10 +120,7 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     QLineEdit* amount = m_boxes[Key::ProjectAmount];
     InputFilters::NumKeyOnly(amount, InputFilters::Sign::Refused, InputFilters::Message::Plain);
     amount->installEventFilter(this);
-    m_date = new QDateEdit(Clock::today(), this);
-    m_date->setObjectName(QStringLiteral("DTP"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setCalendarPopup(true);
+    m_date = makeDatePicker(QStringLiteral("DTP"), this, Clock::today());
 
     sheet->setSpacing(0);
     sheet->addWidget(CostBoxes::sheetTitle(QStringLiteral("工地(项目)成本实时统计单"), this), 0, 0, 1, 9);
@@ -284,6 +282,8 @@ bool CostStatForm::printStatement() {
 }
 
 void CostStatForm::print() {
+    // The amount typed is printed as the number it is, or not at all.
+    if (!InputFilters::checkNumbers(this)) return;
     updateProfit();
     if (!printStatement()) Prompt::message(QStringLiteral("报表打印出错，请检查！"));
 }

@@ -1,10 +1,12 @@
 #include "common/DatePicker.h"
 
 #include "common/DialogRunner.h"
+#include "common/InputFilters.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
 
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -12,11 +14,20 @@ namespace {
 QDate g_lastPicked;
 }
 
+QDateEdit* makeDatePicker(const QString& name, QWidget* parent, const QDate& date) {
+    auto* d = new QDateEdit(date, parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    InputFilters::typedDates(d);
+    return d;
+}
+
 DatePickerDialog::DatePickerDialog(QWidget* parent) : QDialog(parent), m_calendar(new QCalendarWidget(this)) {
     setObjectName(QStringLiteral("日期"));
     setWindowTitle(QStringLiteral("日期"));
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
-    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    m_calendar->setLocale(InputFilters::calendarLocale());
     m_calendar->setGridVisible(true);
     m_calendar->setMinimumSize(340, 230);
     auto* lay = new QVBoxLayout(this);

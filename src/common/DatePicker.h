@@ -4,7 +4,12 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QDateEdit;
 class QLineEdit;
+
+// A date picker as the forms make it: "yyyy-MM-dd", its calendar beside it, a date typed into it
+// taken whole (InputFilters::typedDates).
+QDateEdit* makeDatePicker(const QString& name, QWidget* parent, const QDate& date);
 
 // 日期: a month calendar that opens on today; a click on a date picks it and closes.
 // The caller writes the pick into its date box with CatchDate, or in one line:

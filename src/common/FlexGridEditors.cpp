@@ -2,8 +2,10 @@
 
 #include "common/FlexGrid.h"
 #include "common/InputFilters.h"
+#include "common/Prompt.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -54,6 +56,8 @@ QDateEdit* FlexGridEditors::addDateEdit(int col, const QString& objectName, Opti
     connect(edit, &QDateEdit::dateChanged, edit, picked);
     connect(edit->calendarWidget(), &QCalendarWidget::clicked, edit, picked);
     addEditor(col, edit, options);
+    // After the editors' own filter, so that its Enter and leaving find the typed date taken.
+    InputFilters::typedDates(edit, picked);
     return edit;
 }
 
@@ -105,6 +109,8 @@ bool FlexGridEditors::open(int row, int col) {
     hideAll();
     QWidget* editor = editorFor(col);
     if (!editor) return false;
+    // A refusal names the column the editor is over.
+    InputFilters::setFieldName(editor, m_grid->textMatrix(0, col).trimmed());
     m_grid->setCurrentCell(row, col);
     QRect cell = m_grid->cellRect(row, col);
     if (cell.isEmpty()) {
@@ -180,8 +186,22 @@ bool FlexGridEditors::commitEditor(QWidget* editor, bool mayKeep) {
     const Entry* entry = entryOf(editor, &col);
     if (!entry || !editor->isVisible() || m_editRow < 0) return true;
     const int row = m_editRow;
+    if (auto* date = qobject_cast<QDateEdit*>(editor); date && !InputFilters::takeTypedDate(date)) {
+        if (mayKeep) keep(editor);
+        return false;
+    }
     QString text = editorText(editor);
     if (entry->options.trim) text = text.trimmed();
+    if (InputFilters::isNumberBox(editor)) {
+        // A number cell holds a plain number or nothing, whatever way its text came in.
+        const std::optional<QString> number = Num::plainNumber(text);
+        if (!number) {
+            Prompt::information(Num::notNumberMessage(m_grid->textMatrix(0, col).trimmed(), text.trimmed()));
+            if (mayKeep) keep(editor);
+            return false;
+        }
+        text = *number;
+    }
     if (validate && !validate(row, col, text)) {
         if (mayKeep) keep(editor);
         return false;

@@ -3,20 +3,31 @@
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 #include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace InputFilters {
@@ -111,43 +122,154 @@ void collectStops(QLayout* layout, QList<QWidget*>* out) {
     }
 }
 
+// The property a number box carries (its field's name as refusals say it, " " when unnamed).
+constexpr char kNumberField[] = "corvaneNumberField";
+// The field's name a box or grid editor is given for refusals, set where the box is known.
+constexpr char kFieldName[] = "corvaneFieldName";
+
+// Whether a box's text may still grow into a number: digits, one point, "-" only in front.
+bool numberPrefix(const QString& text, Sign sign) {
+    qsizetype i = 0;
+    if (sign == Sign::Allowed && text.startsWith(QLatin1Char('-'))) i = 1;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('.') && !point)
+            point = true;
+        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// Every way text enters a number box is judged by the text it would leave: typed keys, an input
+// method's text, a paste by key or by the box's menu (a drop is not taken). Full-width digits go in
+// as digits.
 class NumKeys : public QObject {
 public:
-    NumKeys(QObject* parent, Sign sign, Message message)
-        : QObject(parent), m_sign(sign), m_message(message) {}
+    NumKeys(QWidget* box, Sign sign, Message message) : QObject(box), m_sign(sign), m_message(message) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->setAcceptDrops(false);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* line = qobject_cast<QLineEdit*>(watched);
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
-            if (key->key() == Qt::Key_Backspace || isEnter(key) || accepted(key->text())) return false;
-            Prompt::message(numberMessage(m_message));
-            return true;
+            if (key->matches(QKeySequence::Paste)) return line ? paste(line) : refuse();
+            if (key->key() == Qt::Key_Backspace || isEnter(key)) return false;
+            return typed(line, key->text());
         }
-        if (e->type() == QEvent::InputMethod) {
-            auto* im = static_cast<QInputMethodEvent*>(e);
-            if (accepted(im->commitString())) return false;
-            Prompt::message(numberMessage(m_message));
+        if (e->type() == QEvent::InputMethod)
+            return typed(line, static_cast<QInputMethodEvent*>(e)->commitString());
+        if (e->type() == QEvent::ContextMenu && line) {
+            contextMenu(line, static_cast<QContextMenuEvent*>(e)->globalPos());
             return true;
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    // A text the key or input method would type; control characters type nothing.
-    bool accepted(const QString& text) const {
-        for (const QChar c : text) {
-            if (c.category() == QChar::Other_Control) continue;
-            const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-                            (c == QLatin1Char('-') && m_sign == Sign::Allowed);
-            if (!ok) return false;
+    // What a key or input method would type (control characters type nothing): passed as it is,
+    // put in by hand as half-width digits, or refused with the message.
+    bool typed(QLineEdit* line, const QString& raw) {
+        if (line && line->isReadOnly()) return false;
+        QString text;
+        for (const QChar c : raw)
+            if (c.category() != QChar::Other_Control) text += c;
+        if (text.isEmpty()) return false;
+        const QString half = Num::halfWidth(text);
+        if (!line) {
+            for (const QChar c : half)
+                if (!c.isDigit() && c != QLatin1Char('.') &&
+                    !(c == QLatin1Char('-') && m_sign == Sign::Allowed))
+                    return refuse();
+            return false;
         }
+        if (!numberPrefix(after(line, half), m_sign)) return refuse();
+        if (half == text) return false;
+        line->insert(half);
+        return true;
+    }
+
+    bool paste(QLineEdit* line) {
+        if (line->isReadOnly()) return true;
+        const QString text = Num::halfWidth(QGuiApplication::clipboard()->text()).trimmed();
+        if (!numberPrefix(after(line, text), m_sign)) return refuse();
+        line->insert(text);
+        return true;
+    }
+
+    // The box's own menu, its 粘贴 judged as a pasting key is.
+    void contextMenu(QLineEdit* line, const QPoint& at) {
+        const std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("edit-paste")) {
+                disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, this, [this, line] { paste(line); });
+            }
+        menu->exec(at);
+    }
+
+    // The box's text with its selection (else nothing at the cursor) replaced by `text`.
+    static QString after(const QLineEdit* line, const QString& text) {
+        QString t = line->text();
+        if (line->hasSelectedText())
+            t.replace(line->selectionStart(), line->selectedText().size(), text);
+        else
+            t.insert(line->cursorPosition(), text);
+        return t;
+    }
+
+    bool refuse() const {
+        Prompt::message(numberMessage(m_message));
         return true;
     }
 
     Sign m_sign;
     Message m_message;
 };
+
+// The field a box stands for: the name it was given (a label's colon dropped), else its label's text (the
+// label whose buddy it is, else the label just before it in its layout), else its objectName.
+QString fieldNameOf(const QWidget* box) {
+    const auto bare = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.trimmed();
+        while (t.endsWith(QStringLiteral("：")) || t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t.trimmed();
+    };
+    if (const QString given = bare(box->property(kNumberField).toString()); !given.isEmpty()) return given;
+    if (const QString given = bare(box->property(kFieldName).toString()); !given.isEmpty()) return given;
+    if (QWidget* parent = box->parentWidget()) {
+        for (const QLabel* l : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->buddy() == box) return bare(l->text());
+        if (QLayout* layout = parent->layout()) {
+            QList<QLayout*> open{layout};
+            while (!open.isEmpty()) {
+                QLayout* l = open.takeFirst();
+                for (int i = 0; i < l->count(); ++i) {
+                    if (QLayout* inner = l->itemAt(i)->layout()) open << inner;
+                    if (l->itemAt(i)->widget() != box) continue;
+                    const int at = l->indexOf(box);
+                    auto* grid = qobject_cast<QGridLayout*>(l);
+                    QLabel* label = nullptr;
+                    if (grid) {
+                        int row = 0, col = 0, rs = 0, cs = 0;
+                        grid->getItemPosition(at, &row, &col, &rs, &cs);
+                        if (QLayoutItem* left = col > 0 ? grid->itemAtPosition(row, col - 1) : nullptr)
+                            label = qobject_cast<QLabel*>(left->widget());
+                    } else if (at > 0) {
+                        label = qobject_cast<QLabel*>(l->itemAt(at - 1)->widget());
+                    }
+                    if (label && !bare(label->text()).isEmpty()) return bare(label->text());
+                }
+            }
+        }
+    }
+    return box->objectName();
+}
 
 void paintFocusBase(QWidget* w, bool focused) {
     QPalette p = w->palette();
@@ -181,7 +303,149 @@ protected:
     }
 };
 
+// A date picker takes what is typed into it as one whole date, read by the program's date rule
+// ("2014-3-1", "2014/03/01", "20140301"), never section by section (which keeps parts of the date
+// it held); a text that is no date is refused when it is left, naming the field.
+class TypedDate : public QObject {
+public:
+    TypedDate(QDateEdit* edit, std::function<void()> taken)
+        : QObject(edit), m_edit(edit), m_taken(std::move(taken)) {}
+
+    // Takes what was typed: true when nothing was or it is a date (now the picker's); otherwise
+    // the message, the picker's earlier date back, and false.
+    bool take() {
+        if (!m_typing) return true;
+        m_typing = false;
+        QString typed = m_typed.trimmed();
+        // Eight digits are a date too: 20140301.
+        if (typed.size() == 8 && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
+            typed = typed.left(4) + QLatin1Char('-') + typed.mid(4, 2) + QLatin1Char('-') + typed.mid(6);
+        const std::optional<QDate> day = DateUtil::parseDate(typed);
+        if (day && *day >= m_edit->minimumDate() && *day <= m_edit->maximumDate()) {
+            m_edit->setDate(*day);
+            if (m_taken) m_taken();
+            return true;
+        }
+        m_edit->setDate(m_before);
+        Prompt::information(fieldNameOf(m_edit) + QStringLiteral("：") + dateMessage());
+        m_edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        // Its calendar opening or a message box is no leaving.
+        if (e->type() == QEvent::FocusOut) {
+            if (leftByUser(e)) take();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (isEnter(key)) return !take();
+        if (m_typing && key->key() == Qt::Key_Backspace) {
+            m_typed.chop(1);
+            show();
+            return true;
+        }
+        if (m_typing && key->key() == Qt::Key_Escape) {
+            m_typing = false;
+            m_edit->setDate(m_before);
+            return true;
+        }
+        const QString text = Num::halfWidth(key->text());
+        const bool typesText = !text.isEmpty() && !text.at(0).isNonCharacter() &&
+                               text.at(0).category() != QChar::Other_Control &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!typesText) {
+            // An arrow or a shortcut works on the date as typed so far.
+            if (m_typing && key->key() != Qt::Key_Shift) take();
+            return false;
+        }
+        if (!m_typing) {
+            m_typing = true;
+            m_before = m_edit->date();
+            m_typed.clear();
+        }
+        m_typed += text;
+        show();
+        return true;
+    }
+
+private:
+    void show() {
+        if (auto* line = m_edit->findChild<QLineEdit*>()) {
+            const QSignalBlocker quiet(line);
+            line->setText(m_typed);
+            line->setCursorPosition(int(m_typed.size()));
+        }
+    }
+
+    QDateEdit* m_edit;
+    std::function<void()> m_taken;
+    QString m_typed;
+    QDate m_before;
+    bool m_typing = false;
+};
+
+// A date box showing a whole date takes a date typed at its end in place of it, never after it.
+class DateBox : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || box->hasSelectedText() || box->isReadOnly())
+            return false;
+        // Only a date shown whole ("yyyy-MM-dd"): "2015-06-3" is still being typed.
+        static const QRegularExpression shown(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        if (box->cursorPosition() == box->text().size() && shown.match(box->text()).hasMatch() &&
+            DateUtil::isDate(box->text()))
+            box->clear();
+        return false;
+    }
+};
+
 } // namespace
+
+QLocale calendarLocale() {
+    return QLocale(QLocale::Chinese, QLocale::China);
+}
+
+void typedDates(QDateEdit* edit, std::function<void()> taken) {
+    if (!edit) return;
+    edit->installEventFilter(new TypedDate(edit, std::move(taken)));
+    edit->setLocale(calendarLocale());
+    if (edit->calendarWidget()) edit->calendarWidget()->setLocale(calendarLocale());
+}
+
+bool takeTypedDate(QDateEdit* edit) {
+    if (!edit) return true;
+    for (QObject* o : edit->children())
+        if (auto* t = dynamic_cast<TypedDate*>(o)) return t->take();
+    return true;
+}
+
+bool checkTypedDates(QWidget* form) {
+    if (!form) return true;
+    for (QDateEdit* d : form->findChildren<QDateEdit*>())
+        if (!takeTypedDate(d)) return false;
+    return true;
+}
+
+void dateBox(QLineEdit* box) {
+    // Once for each box, whichever framework gives it its role.
+    if (!box) return;
+    for (QObject* o : box->children())
+        if (dynamic_cast<DateBox*>(o)) return;
+    box->installEventFilter(new DateBox(box));
+}
+
+void setFieldName(QWidget* box, const QString& name) {
+    if (box) box->setProperty(kFieldName, name);
+}
 
 QString numberMessage(Message m) {
     return m == Message::Exclaim ? QStringLiteral("必须为数字!") : QStringLiteral("必须为数字");
@@ -272,8 +536,40 @@ void onLeave(QWidget* w, std::function<void()> step) {
     w->installEventFilter(new FocusStep(w, leftByUser, std::move(step)));
 }
 
-void NumKeyOnly(QWidget* box, Sign sign, Message message) {
-    if (box) box->installEventFilter(new NumKeys(box, sign, message));
+void NumKeyOnly(QWidget* box, Sign sign, Message message, const QString& field) {
+    if (!box) return;
+    box->installEventFilter(new NumKeys(box, sign, message));
+    // Judged at a save by what it holds, whatever way the text came in.
+    box->setProperty(kNumberField, field.isEmpty() ? QStringLiteral(" ") : field);
+}
+
+bool isNumberBox(const QWidget* box) {
+    return box && box->property(kNumberField).isValid();
+}
+
+bool NumberCheck(QWidget* box) {
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line) return true;
+    const std::optional<QString> number = Num::plainNumber(line->text());
+    if (number) {
+        // "１２３" is stored as the 123 it reads.
+        if (*number != line->text().trimmed()) line->setText(*number);
+        return true;
+    }
+    Prompt::information(Num::notNumberMessage(fieldNameOf(box).trimmed(), line->text().trimmed()));
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
+    return false;
+}
+
+bool checkNumbers(QWidget* form) {
+    if (!form) return true;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        // A grid's editors are judged as they write their cell.
+        if (!isNumberBox(w) || qobject_cast<FlexGrid*>(w->parentWidget())) continue;
+        if (!NumberCheck(w)) return false;
+    }
+    return true;
 }
 
 bool DateTextCheck(const QString& text) {

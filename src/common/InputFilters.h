@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <functional>
 
+class QDateEdit;
 class QEvent;
 class QLayout;
 class QLineEdit;
@@ -60,16 +62,43 @@ void onLeave(QWidget* w, std::function<void()> step);
 // `after`.
 void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 
-// A number box: digits, ".", Backspace and Enter pass (and "-" when allowed); any other
-// typed character is dropped with the message. Keys that type nothing (arrows, Delete,
-// shortcuts) are left alone. Each key is judged alone, so "1.2.3" can be typed.
-void NumKeyOnly(QWidget* box, Sign sign, Message message);
+// A number box: what is typed or pasted goes in only while the text stays the start of a number
+// (digits, one ".", "-" in front when allowed; full-width digits go in as digits); anything else
+// is dropped with the message. Keys that type nothing (arrows, Delete, shortcuts) are left alone.
+// `field` names it in a refusal at a save; empty: its label's text.
+void NumKeyOnly(QWidget* box, Sign sign, Message message, const QString& field = {});
+// Whether NumKeyOnly made the widget a number box.
+bool isNumberBox(const QWidget* box);
+// True when the number box holds a plain number or nothing (a full-width one is put back as
+// half-width digits); otherwise "<field>“<text>”不是数字", the focus back in the box, and false.
+bool NumberCheck(QWidget* box);
+// NumberCheck of every number box on the form (a grid's editors excepted): a save refuses the
+// first that holds no number.
+bool checkNumbers(QWidget* form);
 
 // True when the box's trimmed text is a date the program reads; otherwise the two-line
 // message, the focus back in the box, and false.
 bool DateTextCheck(QLineEdit* box);
 // The same check of a text, with the message but without a box to return to.
 bool DateTextCheck(const QString& text);
+
+// The name refusals give a box or a grid's editor (a grid's column caption, a hand-made field).
+void setFieldName(QWidget* box, const QString& name);
+
+// A date picker that takes a typed date whole, read by the date rule ("2014-3-1", "2014/03/01",
+// "20140301"), when it is left or Enter is pressed (`taken` told then); a text that is no date
+// is refused naming the field ("<field>：" and the date message) and the picker keeps its date.
+// Its calendar speaks Chinese.
+void typedDates(QDateEdit* edit, std::function<void()> taken = {});
+// Takes a date typed and not yet taken (a save by the toolbar leaves no picker); false when it
+// was refused.
+bool takeTypedDate(QDateEdit* edit);
+// takeTypedDate of every date picker on the form.
+bool checkTypedDates(QWidget* form);
+// The calendars' language.
+QLocale calendarLocale();
+// A date box (a line edit): a date typed at the end of a whole date replaces it, never follows it.
+void dateBox(QLineEdit* box);
 
 // Light grey (239, 239, 239) while the input has the focus, white when it leaves.
 void focusColour(QWidget* input);

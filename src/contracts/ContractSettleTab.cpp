@@ -135,6 +135,8 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
         ++row;
     }
     field(kSettled)->installEventFilter(this);
+    InputFilters::NumKeyOnly(field(kSettled), InputFilters::Sign::Allowed, InputFilters::Message::Plain,
+                             kSettled);
     m_findBank = new QPushButton(QStringLiteral("…"), inputs);
     m_findBank->setObjectName(QStringLiteral("CmdFindJS"));
     m_findBank->setFocusPolicy(Qt::NoFocus);
@@ -278,6 +280,7 @@ void ContractSettleTab::showSettlement() {
 }
 
 bool ContractSettleTab::check() {
+    if (!InputFilters::takeTypedDate(m_date) || !m_fields.checkNumbers()) return false;
     if (text(kSettled).isEmpty()) {
         Prompt::message(QStringLiteral("合同结算金额不能为空！"));
         field(kSettled)->setFocus();

@@ -30,6 +30,7 @@ ContractDateBox::ContractDateBox(QWidget* parent) : QDateEdit(parent) {
     setMinimumDate(kBlankDay);
     setSpecialValueText(QStringLiteral(" "));
     blank();
+    InputFilters::typedDates(this);
 }
 
 bool ContractDateBox::isBlank() const {

@@ -262,6 +262,7 @@ void DocEntryForm::addHeaderFields(const QList<HeaderField>& fields) {
 void DocEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date, QLineEdit* maker) {
     m_number = number;
     m_date = date;
+    InputFilters::dateBox(m_date);
     m_maker = maker;
     // Given by the numbering and the sign-in, never typed.
     if (m_number) FormParts::readOnlyBox(m_number);
@@ -591,12 +592,19 @@ bool DocEntryForm::saveDocument() {
 }
 
 bool DocEntryForm::checkDeclared() {
-    if (!m_fields.checkRequired()) return false;
+    if (!m_fields.checkRequired() || !InputFilters::checkTypedDates(this) ||
+        !InputFilters::checkNumbers(this))
+        return false;
     if (!m_setup.lineGapMessage.isEmpty() && gapRow() != 0)
         return FormParts::refuse(m_setup.lineGapMessage, m_fields.widget(m_setup.lineGapFocus));
     // A date put into the grid as it stands is never stored as a text that is no day.
     if (const int r = m_setup.noLines ? 0 : m_values->rowWithBadDate(1, usedLines()))
         return FormParts::refuse(QStringLiteral("第%1行：").arg(r) + kLineBadDate);
+    if (const auto bad =
+            m_setup.noLines ? std::nullopt : m_values->badCell(1, usedLines(), FieldType::Number))
+        return FormParts::refuse(QStringLiteral("第%1行：").arg(bad->first) +
+                                 Num::notNumberMessage(cell(0, bad->second).trimmed(),
+                                                       m_values->badText(bad->first, bad->second)));
     if (!m_setup.uniqueColumns.isEmpty()) {
         // Cell by cell: "AB" + "C" is another material than "A" + "BC".
         QSet<QStringList> seen;

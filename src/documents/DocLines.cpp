@@ -33,7 +33,13 @@ DocLines::Cell DocLines::read(int col, const QString& text) const {
     c.filled = !t.isEmpty();
     switch (columnOf(col)->type) {
     case FieldType::Number:
-        if (c.filled) c.number = Num::Decimal::parse(t).rounded(columnOf(col)->places);
+        if (!c.filled) break;
+        if (const std::optional<QString> plain = Num::plainNumber(t))
+            c.number = Num::Decimal::parse(*plain).rounded(columnOf(col)->places);
+        else {
+            c.bad = true;
+            c.text = t;
+        }
         break;
     case FieldType::Date:
         if (!c.filled) break;
@@ -167,10 +173,21 @@ bool DocLines::accepts(int col, const QString& text) const {
 }
 
 int DocLines::rowWithBadDate(int first, int last) const {
+    const std::optional<std::pair<int, int>> bad = badCell(first, last, FieldType::Date);
+    return bad ? bad->first : 0;
+}
+
+std::optional<std::pair<int, int>> DocLines::badCell(int first, int last, FieldType type) const {
     for (int r = first; r <= last; ++r)
         for (int c = 0; c < m_columns.size(); ++c)
-            if (const Cell* cell = at(r, c); cell && cell->bad) return r;
-    return 0;
+            if (const Cell* cell = at(r, c); cell && cell->bad && m_columns.at(c).type == type)
+                return {{r, c}};
+    return std::nullopt;
+}
+
+QString DocLines::badText(int row, int col) const {
+    const Cell* c = at(row, col);
+    return c && c->bad ? c->text : QString();
 }
 
 QVariantMap DocLines::values(int row) const {

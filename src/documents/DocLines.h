@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class FlexGridModel;
@@ -63,6 +64,11 @@ public:
     // The first of rows first..last holding a date cell that is no day (written into the grid
     // as it stands); 0 when there is none.
     int rowWithBadDate(int first, int last) const;
+    // The first cell of rows first..last whose column is of that type and whose text it cannot
+    // read (a date that is no day, a number cell that holds no plain number), as (row, col).
+    std::optional<std::pair<int, int>> badCell(int first, int last, FieldType type) const;
+    // What such a cell holds; empty for a cell that is read.
+    QString badText(int row, int col) const;
 
     // The row as the store takes it, by column: numbers as exact decimals (0 when empty), days
     // "yyyy-MM-dd" (empty text when empty), texts trimmed.
@@ -71,10 +77,10 @@ public:
 private:
     struct Cell {
         bool filled = false;
-        bool bad = false; // a date column's text that is no day
+        bool bad = false; // a date column's text that is no day, a number column's no number
         Num::Decimal number;
         QDate day;
-        QString text; // texts and bad days
+        QString text; // texts and bad cells
     };
     void follow(int kind, int row, int col);
     void readRow(int row);

@@ -111,7 +111,8 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         }
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
-        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays);
+        if (f.kind == Kind::Date) InputFilters::dateBox(qobject_cast<QLineEdit*>(w));
+        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);
         if (f.left) InputFilters::onLeave(w, f.left);
@@ -252,6 +253,12 @@ bool FieldSet::checkRequired(RequiredCheck how) const {
     }
     for (const HeaderField& f : m_fields)
         if (f.kind == HeaderField::Kind::Date && !InputFilters::DateTextCheck(line(f.name))) return false;
+    return checkNumbers();
+}
+
+bool FieldSet::checkNumbers() const {
+    for (const HeaderField& f : m_fields)
+        if (InputFilters::isNumberBox(widgetOf(f)) && !InputFilters::NumberCheck(widgetOf(f))) return false;
     return true;
 }
 

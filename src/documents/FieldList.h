@@ -203,9 +203,11 @@ public:
         bool blanksAreEmpty = true;
     };
     // The first required field left empty: its message is told and the focus goes to it
-    // (false); then every date field must hold a date.
+    // (false); then every date field must hold a date, and every number field a number.
     bool checkRequired() const;
     bool checkRequired(RequiredCheck how) const;
+    // Every number field holds a plain number or nothing (InputFilters::NumberCheck).
+    bool checkNumbers() const;
 
     // The fields declaring a picked value, in their order, with that value.
     QList<MaterialField> pickTargets() const;

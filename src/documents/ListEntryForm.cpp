@@ -168,6 +168,7 @@ void ListEntryForm::setRoleFields(QLineEdit* number, QLineEdit* date) {
     m_number = number;
     m_date = date;
     if (m_number) FormParts::readOnlyBox(m_number); // given by the numbering, never typed
+    InputFilters::dateBox(m_date);
 }
 
 QWidget* ListEntryForm::field(const QString& column) const {
@@ -310,7 +311,8 @@ bool ListEntryForm::confirmEntry() {
             return false;
         }
     if (m_date && !InputFilters::DateTextCheck(m_date)) return false;
-    if (!acceptEntry()) return false;
+    if (!InputFilters::checkTypedDates(this) || !InputFilters::checkNumbers(this) || !acceptEntry())
+        return false;
     completeEntry();
     if (m_mode == Adding) {
         const auto no = freshNumber();

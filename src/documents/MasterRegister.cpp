@@ -317,6 +317,7 @@ bool MasterRegisterList::refuseInput(QWidget* box, const QString& message, bool 
 }
 
 bool MasterRegisterList::checkRequired() {
+    if (!InputFilters::checkTypedDates(m_grid->window())) return false;
     for (const Required& r : m_setup.required) {
         const QString t = MasterRegister::text(r.box);
         if ((m_setup.trimRequired ? t.trimmed() : t).isEmpty())
@@ -324,7 +325,9 @@ bool MasterRegisterList::checkRequired() {
     }
     if (const HeaderField* f = m_setup.badDate.isEmpty() ? nullptr : m_fields.notADay())
         return refuseInput(m_fields.widgetOf(*f), m_setup.badDate, false);
-    return true;
+    for (const auto& [col, box] : m_setup.cells)
+        if (InputFilters::isNumberBox(box) && !InputFilters::NumberCheck(box)) return false;
+    return m_fields.checkNumbers();
 }
 
 bool MasterRegisterList::write() {

@@ -1,5 +1,6 @@
 #include "stock/LossForm.h"
 
+#include "common/DatePicker.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/InputFilters.h"
@@ -56,11 +57,7 @@ const QString kLossSite = QStringLiteral("工地名称"), kLossCategory = QStrin
 enum Bar { AddBtn, ModifyBtn, DeleteBtn, SaveBtn, QueryBtn, RefreshBtn };
 
 QDateEdit* lossDatePicker(const QString& name, QWidget* parent) {
-    auto* d = new QDateEdit(Clock::today(), parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
+    return makeDatePicker(name, parent, Clock::today());
 }
 
 // The products of the category shown, once one is; else it is asked for and the list stays.

@@ -1,5 +1,6 @@
 #include "stock/SiteSummaryForm.h"
 
+#include "common/DatePicker.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
@@ -77,11 +78,7 @@ SiteSummaryForm::SiteSummaryForm(QWidget* parent) : QueryDialog(parent) {
                              MaterialTargets::intoFields({{name, MaterialValue::Name}}));
     });
     auto dateBox = [this](int index) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QStringLiteral("DTP(%1)").arg(index));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
+        return makeDatePicker(QStringLiteral("DTP(%1)").arg(index), this, QDate(2000, 1, 1));
     };
     m_from = dateBox(1);
     m_to = dateBox(2);

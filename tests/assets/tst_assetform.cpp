@@ -191,6 +191,27 @@ private slots:
     }
 
     // An asset in use: listed red, its 删除 stays off when it is chosen on tab 0.
+    // An arrival typed into its picker is the date typed, whole, in each of the forms' ways.
+    void aTypedArrivalIsTheDateTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("dashes") << "2026-12-03";
+        QTest::newRow("slashes") << "2026/12/03";
+        QTest::newRow("digits only") << "20261203";
+    }
+    void aTypedArrivalIsTheDateTyped() {
+        QFETCH(QString, typed);
+        TestEnv env;
+        AssetDriver d(env);
+        d.form.tabs()->setCurrentIndex(1);
+        d.press(QStringLiteral("TobarZJ"), u"添加");
+        auto* arrival = d.w<ContractDateBox>(QStringLiteral("DTP(1)"));
+        arrival->setFocus();
+        arrival->selectAll();
+        QTest::keyClicks(arrival, typed);
+        QTest::keyClick(arrival, Qt::Key_Tab);
+        QCOMPARE(arrival->day(), QStringLiteral("2026-12-03"));
+    }
+
     void assetInUseIsNotDeleted() {
         TestEnv env;
         saved(AssetStore::savePurchase(

@@ -274,7 +274,8 @@ private slots:
         Sheet texts;
         QVERIFY(book.open(path) && book.readSheet(QStringLiteral("结果"), &texts));
         QCOMPARE(texts.header, (QStringList{"名称", "结算单"}));
-        QCOMPARE(texts.rows.at(0).cells, (QStringList{"", "金额"}));
+        // The header merged over two rows stands in both.
+        QCOMPARE(texts.rows.at(0).cells, (QStringList{"名称", "金额"}));
         QCOMPARE(texts.rows.at(1).at(0), QStringLiteral("合同结算单一二三四五六七八九十"));
         QCOMPARE(texts.rows.at(1).cells.mid(1).join(QString()), QString());
         QCOMPARE(texts.rows.at(2).cells, (QStringList{"登记日期", "2014-07-01 09:30:00"}));
@@ -557,6 +558,96 @@ private slots:
         QVERIFY(book.readSheet(QStringLiteral("说明"), &sheet));
         QCOMPARE(sheet.header, QStringList{"请在材料库表中填写"});
         QVERIFY(sheet.rows.isEmpty());
+    }
+
+    // A workbook saved by LibreOffice: each formula as the value the sheet showed (a number, a
+    // text), a cell merged over two rows in both rows.
+    void readsFormulasAndMergedCellsOfAnXls() {
+        TestEnv env;
+        SpreadsheetReader book;
+        QVERIFY2(book.open(fixture("formulas.xls")), qPrintable(book.error()));
+        Sheet sheet;
+        QVERIFY2(book.readSheet(QStringLiteral("计划表"), &sheet), qPrintable(book.error()));
+        QCOMPARE(sheet.rows,
+                 (QList<SheetRow>{{{"1", "地材", "黄砂", "中砂", "吨", "300", "85", "25500"}},
+                                  {{"2", "地材", "碎石", "5-25", "吨", "4880.004", "100", "488000.4"}},
+                                  {{"3", "钢材", "螺纹钢", "Φ16", "吨", "1", "4150", "4150"}}}));
+    }
+
+    // An .xlsx formula is read from its cached value; one saved without a value is refused by its
+    // place, never read as 0; a range merged over two rows stands in both.
+    void xlsxFormulasAndMergedCells_data() {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QStringList>("second"); // the sheet's row 3; empty: refused
+        QTest::addColumn<QString>("error");
+        const QByteArray head = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>类别</t></is></c>"
+                                "<c r=\"B1\" t=\"inlineStr\"><is><t>金额</t></is></c></row>"
+                                "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>钢材</t></is></c>"
+                                "<c r=\"B2\"><v>4</v></c></row>";
+        QTest::newRow("cached value")
+            << head + "<row r=\"3\"><c r=\"B3\"><f>B2*2</f><v>8</v></c></row>" << QStringList{"", "8"} << "";
+        QTest::newRow("no cached value") << head + "<row r=\"3\"><c r=\"B3\"><f>B2*2</f></c></row>"
+                                         << QStringList{} << "第3行第2列是公式，请转换为数值后再导入";
+        QTest::newRow("merged over two rows")
+            << head + "<row r=\"3\"><c r=\"B3\"><v>5</v></c></row></sheetData>"
+                      "<mergeCells count=\"1\"><mergeCell ref=\"A2:A3\"/></mergeCells><sheetData>"
+            << QStringList{"钢材", "5"} << "";
+    }
+    void xlsxFormulasAndMergedCells() {
+        QFETCH(QByteArray, rows);
+        QFETCH(QStringList, second);
+        QFETCH(QString, error);
+        TestEnv env;
+        const QString path = env.path("book.xlsx");
+        writeRawXlsx(path, rows, {}, {});
+        SpreadsheetReader book;
+        QVERIFY2(book.open(path), qPrintable(book.error()));
+        Sheet sheet;
+        QCOMPARE(book.readSheet(QStringLiteral("计划表"), &sheet), second.size() > 0);
+        if (second.isEmpty())
+            QCOMPARE(book.error(), error);
+        else
+            QCOMPARE(sheet.rows.value(1).cells, second);
+    }
+
+    // A code typed as a number of more than 15 digits has lost its last digits in the sheet: it is
+    // refused by its place and column; a long number elsewhere, or a short code, is read.
+    void longNumbersInCodeColumns_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("identity card")
+            << "身份证号码"
+            << "330102198001011234"
+            << "第2行第1列（身份证号码）是超过15位的数字，Excel只保留数字的前15位，"
+               "请将该列设为文本格式，重新输入后再导入";
+        QTest::newRow("account") << "银行帐号"
+                                 << "6222021234567890123"
+                                 << "第2行第1列（银行帐号）是超过15位的数字，Excel只保留数字的前15位，"
+                                    "请将该列设为文本格式，重新输入后再导入";
+        QTest::newRow("a short code") << "电话"
+                                      << "13800000000"
+                                      << "";
+        QTest::newRow("an amount") << "金额"
+                                   << "1234567890123456789"
+                                   << "";
+    }
+    void longNumbersInCodeColumns() {
+        QFETCH(QString, caption);
+        QFETCH(QString, number);
+        QFETCH(QString, error);
+        TestEnv env;
+        const QString path = env.path("codes.xlsx");
+        writeRawXlsx(path,
+                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + caption.toUtf8() +
+                         "</t></is></c></row><row r=\"2\"><c r=\"A2\"><v>" + number.toUtf8() +
+                         "</v></c></row>",
+                     {}, {});
+        Sheet sheet;
+        QString why;
+        QCOMPARE(SpreadsheetReader::readImportRows(path, QStringLiteral("计划表"), 1, &sheet, &why),
+                 error.isEmpty());
+        QCOMPARE(why, error);
     }
 
     void readFailures_data() {

@@ -4,12 +4,16 @@
 #include "common/InputFilters.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +28,16 @@ Q_DECLARE_METATYPE(InputFilters::Sign)
 Q_DECLARE_METATYPE(InputFilters::Message)
 
 namespace {
+
+// Types each character as a key that types it (QTest::keyClicks takes ASCII only).
+void typeChars(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 // An entry form: boxes in tab order, one hidden and one disabled box among them, a note
 // box that takes new lines, and a button.
@@ -151,12 +165,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("refused");
-        QTest::newRow("digits and points") << Sign::Refused << Message::Plain << "12.5.3"
-                                           << "12.5.3" << 0;
+        QTest::newRow("digits and one point") << Sign::Refused << Message::Plain << "12.5.3"
+                                              << "12.53" << 1;
         QTest::newRow("minus refused") << Sign::Refused << Message::Plain << "-3"
                                        << "3" << 1;
-        QTest::newRow("minus allowed") << Sign::Allowed << Message::Plain << "-3-1"
-                                       << "-3-1" << 0;
+        QTest::newRow("minus allowed in front only") << Sign::Allowed << Message::Plain << "-3-1"
+                                                     << "-31" << 1;
+        QTest::newRow("an exponent") << Sign::Allowed << Message::Plain << "1e-9"
+                                     << "19" << 2;
+        QTest::newRow("full-width digits") << Sign::Refused << Message::Plain << "１２３．５"
+                                           << "123.5" << 0;
         QTest::newRow("letters, plain") << Sign::Allowed << Message::Plain << "1a b2"
                                         << "12" << 3;
         QTest::newRow("letters, exclaim") << Sign::Refused << Message::Exclaim << "x9"
@@ -171,7 +189,7 @@ private slots:
         TestEnv env;
         QLineEdit box;
         NumKeyOnly(&box, sign, message);
-        QTest::keyClicks(&box, typed);
+        typeChars(&box, typed);
         QCOMPARE(box.text(), kept);
         QCOMPARE(env.prompts.shown.size(), refused);
         const QString expected =
@@ -199,6 +217,141 @@ private slots:
         QApplication::sendEvent(&box, &chinese);
         QCOMPARE(box.text(), QStringLiteral("1"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
+    }
+
+    // A paste goes through the same judge as typing: into the text the box would hold.
+    void pastedNumbers_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("thousands separator") << ""
+                                             << "1,000"
+                                             << "" << true;
+        QTest::newRow("full-width digits") << ""
+                                           << "１２３"
+                                           << "123" << false;
+        QTest::newRow("NaN") << ""
+                             << "NaN"
+                             << "" << true;
+        QTest::newRow("exponent") << ""
+                                  << "1e-9"
+                                  << "" << true;
+        QTest::newRow("blanks around") << ""
+                                       << " 12.5 "
+                                       << "12.5" << false;
+        QTest::newRow("a second point") << "1.5"
+                                        << ".5"
+                                        << "1.5" << true;
+        QTest::newRow("a sign after digits") << "15"
+                                             << "-2"
+                                             << "15" << true;
+    }
+    void pastedNumbers() {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(bool, refused);
+        TestEnv env;
+        QLineEdit box;
+        NumKeyOnly(&box, Sign::Allowed, Message::Exclaim);
+        box.setText(before);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), kept);
+        QCOMPARE(env.prompts.texts(), refused ? QStringList{QStringLiteral("必须为数字!")} : QStringList{});
+    }
+
+    // At a save a number box holds a plain number or nothing, whatever way its text came in; the
+    // refusal names the field by its label.
+    void numberCheckAtSave_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << " 12.50 " << false << "12.50";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("full-width") << "１２３" << false << "123";
+        QTest::newRow("thousands") << "1,000" << true << "";
+        QTest::newRow("NaN") << "NaN" << true << "";
+        QTest::newRow("exponent") << "1e-9" << true << "";
+        QTest::newRow("unit") << "12吨" << true << "";
+    }
+    void numberCheckAtSave() {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(QString, kept);
+        TestEnv env;
+        QWidget form;
+        auto* grid = new QGridLayout(&form);
+        grid->addWidget(new QLabel(QStringLiteral("单价："), &form), 0, 0);
+        auto* box = new QLineEdit(&form);
+        grid->addWidget(box, 0, 1);
+        NumKeyOnly(box, Sign::Refused, Message::Plain);
+        box->setText(text);
+        QCOMPARE(checkNumbers(&form), !refused);
+        if (refused) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("单价“%1”不是数字").arg(text)});
+        } else {
+            QCOMPARE(box->text().trimmed(), kept);
+            QVERIFY(env.prompts.shown.isEmpty());
+        }
+    }
+
+    // A date typed into a picker is taken whole by the date rule, or refused naming the field and
+    // the picker keeps the date it had.
+    void typedDateIntoAPicker_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dashes") << "2026-12-03" << QDate(2026, 12, 3);
+        QTest::newRow("single digits") << "2014-3-1" << QDate(2014, 3, 1);
+        QTest::newRow("slashes") << "2014/03/01" << QDate(2014, 3, 1);
+        QTest::newRow("digits only") << "20140301" << QDate(2014, 3, 1);
+        QTest::newRow("full-width") << "２０１４－３－１" << QDate(2014, 3, 1);
+        QTest::newRow("no month 13") << "2026-13-01" << QDate();
+        QTest::newRow("a part of a date") << "12-03" << QDate();
+    }
+    void typedDateIntoAPicker() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TestEnv env;
+        QWidget form;
+        auto* row = new QHBoxLayout(&form);
+        row->addWidget(new QLabel(QStringLiteral("进场日期："), &form));
+        auto* picker = new QDateEdit(QDate(2026, 7, 12), &form);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setCalendarPopup(true);
+        row->addWidget(picker);
+        typedDates(picker);
+        QCOMPARE(picker->calendarWidget()->locale().language(), QLocale::Chinese);
+        form.show();
+        picker->setFocus();
+        typeChars(picker, typed);
+        // A save by the toolbar takes it as leaving or Enter would.
+        QCOMPARE(checkTypedDates(&form), date.isValid());
+        QCOMPARE(picker->date(), date.isValid() ? date : QDate(2026, 7, 12));
+        QCOMPARE(env.prompts.texts(),
+                 date.isValid() ? QStringList{} : QStringList{QStringLiteral("进场日期：") + dateMessage()});
+        // Enter takes a second typing too.
+        env.prompts.clear();
+        QTest::keyClicks(picker, QStringLiteral("2015-1-2"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(picker->date(), QDate(2015, 1, 2));
+    }
+
+    // A date typed at the end of a date box that shows a whole date replaces it.
+    void dateTypedAtTheEndReplacesTheDate() {
+        TestEnv env;
+        QLineEdit box;
+        dateBox(&box);
+        box.setText(QStringLiteral("2026-12-17"));
+        box.setCursorPosition(10);
+        QTest::keyClicks(&box, QStringLiteral("2026-12-01"));
+        QCOMPARE(box.text(), QStringLiteral("2026-12-01"));
+        // Typed into the middle, it is the user's own editing.
+        box.setCursorPosition(9);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, QStringLiteral("2"));
+        QCOMPARE(box.text(), QStringLiteral("2026-12-21"));
     }
 
     void dateTextCheck_data() {

@@ -151,6 +151,40 @@ private slots:
             (QStringList{QStringLiteral("SK2"), QStringLiteral("QtZc:1")}));
     }
 
+    // An opening balance that is no number is refused by its field, and nothing is stored;
+    // full-width digits are the number they read.
+    void anOpeningBalanceThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // empty: refused
+        QTest::newRow("thousands separator") << "1,000"
+                                             << "";
+        QTest::newRow("NaN") << "NaN"
+                             << "";
+        QTest::newRow("exponent") << "1e-9"
+                                  << "";
+        QTest::newRow("full-width") << "１２３"
+                                    << "123.00";
+    }
+    void anOpeningBalanceThatIsNoNumberIsRefused() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        TestEnv env;
+        seedBooks();
+        CashForm f(env);
+        FlexGrid* list = f.w<FlexGrid>(QStringLiteral("MSFQc"));
+        f.pressQc(QStringLiteral("添加"));
+        f.w<QComboBox>(QStringLiteral("CmbGdName"))->setEditText(QStringLiteral("二号工地"));
+        f.w<QLineEdit>(QStringLiteral("TxtQC"))->setText(text);
+        env.prompts.clear();
+        f.pressQc(QStringLiteral("保存"));
+        if (shown.isEmpty()) {
+            QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("期初现金余额“%1”不是数字").arg(text)});
+            QCOMPARE(gridRows(list), QStringList{QStringLiteral("1|一号工地|1000.00")});
+        } else {
+            QCOMPARE(gridRows(list).value(1), QStringLiteral("2|二号工地|") + shown);
+        }
+    }
+
     // The opening balances: added once per site, changed through the list, deleted only
     // after the question and the operation password.
     void openingBalances() {

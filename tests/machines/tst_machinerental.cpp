@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/FlexGridEditors.h"
+#include "common/InputFilters.h"
 #include "core/machines/MachineRentalStore.h"
 #include "machines/MachineRentalForm.h"
 
@@ -99,6 +100,42 @@ class TstMachineRental : public QObject {
     Q_OBJECT
 
 private slots:
+    // A start typed into the line's picker is the date typed, in each of the forms' ways; a text
+    // that is no date is refused naming the column, and the cell keeps its date.
+    void aTypedStartIsTheDateTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("dashes") << "2026-12-03"
+                                << "2026-12-03";
+        QTest::newRow("slashes") << "2026/12/03"
+                                 << "2026-12-03";
+        QTest::newRow("digits only") << "20261203"
+                                     << "2026-12-03";
+        QTest::newRow("single digits") << "2014-3-1"
+                                       << "2014-03-01";
+        QTest::newRow("no month 13") << "2026-13-03"
+                                     << "";
+    }
+    void aTypedStartIsTheDateTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestEnv env;
+        prepare();
+        RentalDriver d(env);
+        d.start();
+        d.line(1, QStringLiteral("搅拌机"), QStringLiteral("JZ350"), QStringLiteral("天"), "2", "50", "3");
+        auto* edit = qobject_cast<QDateEdit*>(d.open(1, FormCol::Start));
+        QVERIFY(edit);
+        QCOMPARE(edit->objectName(), QStringLiteral("DTPIn(0)"));
+        env.prompts.clear();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(d.cell(1, FormCol::Start), stored.isEmpty() ? QStringLiteral("2014-07-01") : stored);
+        QCOMPARE(env.prompts.texts(),
+                 stored.isEmpty() ? QStringList{QStringLiteral("起租日期：") + InputFilters::dateMessage()}
+                                  : QStringList{});
+    }
+
     // The rent of a line is its quantity × unit price × priced quantity, by the day or by the
     // month alike, exact in decimal; a cell that is no number gives no figure.
     void rentFigure_data() {

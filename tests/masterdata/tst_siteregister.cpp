@@ -636,6 +636,41 @@ private slots:
         exitAsking(env.prompts, &d.form, true);
     }
 
+    // A figure past what an amount holds is refused by its box's name, and no site is stored;
+    // the largest one is taken.
+    void aFigurePastTheRangeIsRefused_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("total budget") << 10 << "1000000000000"
+                                      << "总预算金额超出范围，最大为999999999999.99！";
+        QTest::newRow("area") << 8 << "1000000000000"
+                              << "工作量超出范围，最大为999999999999.99！";
+        QTest::newRow("the largest budget") << 10 << "999999999999.99"
+                                            << "";
+    }
+    void aFigurePastTheRangeIsRefused() {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestEnv env;
+        SiteDriver d;
+        d.press(0);
+        type(d.text(1), QStringLiteral("A区"));
+        type(d.date(0), QStringLiteral("2014-07-01"));
+        type(d.date(1), QStringLiteral("2015-01-01"));
+        type(d.text(box), typed);
+        env.prompts.no();
+        d.press(1);
+        if (message.isEmpty()) {
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称 WHERE 预算金额 = 999999999999.99")),
+                     1);
+            return;
+        }
+        QCOMPARE(env.prompts.texts().value(0), message);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 0);
+    }
+
     void budgetBoxesTakeNumbersOnly() {
         TestEnv env;
         SiteDriver d;

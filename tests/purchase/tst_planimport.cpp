@@ -64,6 +64,21 @@ private slots:
                      QStringLiteral("\n工作表“计划表”第2行：品名和规格“黄砂 中砂”在计划中重复"));
     }
 
+    // A workbook saved by LibreOffice: a line's 金额 computed by a formula comes in as the sheet
+    // showed it, and a 二级类别 merged over two lines stands in both.
+    void formulasAndMergedCellsAsTheSheetShowsThem() {
+        TestEnv env;
+        prepare();
+        PlanDriver d(env);
+        d.start();
+        env.prompts.clear();
+        importFile(env, d, sourceDir() + QStringLiteral("/tests/common/data/formulas.xls"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("数据导入成功！")});
+        QCOMPARE(gridRows(d.lines()).mid(0, 3), (QStringList{"1|黄砂|中砂|吨|300|85|25500.00|地材",
+                                                             "2|碎石|5-25|吨|4880.004|100|488000.40|地材",
+                                                             "3|螺纹钢|Φ16|吨|1|4150|4150.00|钢材"}));
+    }
+
     // A sheet with a bad row puts nothing into the grid and names the first bad row.
     void badSheetTakesNothing_data() {
         QTest::addColumn<QList<QStringList>>("rows");

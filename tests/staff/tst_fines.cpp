@@ -11,6 +11,8 @@
 #include "staff/FineForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -277,6 +279,33 @@ private slots:
         const DocOutcome r = DocStore::save(FineStore::docSpec(), fine, true);
         QVERIFY(!r);
         QCOMPARE(r.message, QStringLiteral("罚款支付方式只能是“现金现付”或“工资或结算扣款”！"));
+        nothingStored();
+    }
+
+    // An amount that is no number is refused: pasted, it never goes in; in the box however else it
+    // came, the save is refused by the field's name and nothing is stored.
+    void anAmountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("thousands separator") << "1,000";
+        QTest::newRow("NaN") << "NaN";
+        QTest::newRow("exponent") << "1e-9";
+    }
+    void anAmountThatIsNoNumberIsRefused() {
+        QFETCH(QString, text);
+        TestEnv env;
+        seed();
+        FineDriver d;
+        d.enter(kCarpenter, QStringLiteral("张三"), QStringLiteral("50"), FineStore::kDeduction);
+        env.prompts.clear();
+        QApplication::clipboard()->setText(text);
+        d.txt(2)->selectAll();
+        QTest::keyClick(d.txt(2), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("50"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字!")});
+        env.prompts.clear();
+        d.txt(2)->setText(text);
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("罚款金额“%1”不是数字").arg(text)});
         nothingStored();
     }
 

@@ -296,6 +296,23 @@ private slots:
         QCOMPARE(d.grid()->rows(), 4);
     }
 
+    // An 18-digit identity number typed as a number has lost its last digits in the sheet: the
+    // import says so by its place, and stores nothing.
+    void anIdentityNumberTypedAsANumberIsRefused() {
+        TestEnv env;
+        const QString file = writeBook(env.path(QStringLiteral("ids.xlsx")), StaffStore::kSheet,
+                                       {kStaffTitles, {"YG002", "李四", "330102198001011234", "瓦工"}});
+        StaffDriver d;
+        answerFinder(env, file);
+        d.press(QStringLiteral("导入"));
+        QCOMPARE(
+            env.prompts.texts(),
+            QStringList{StaffStore::kImportFailed +
+                        QStringLiteral("\n第2行第3列（身份证）是超过15位的数字，Excel只保留数字的前15位，"
+                                       "请将该列设为文本格式，重新输入后再导入")});
+        QCOMPARE(staffCount(), 0);
+    }
+
     void aBadRowStoresNothing_data() {
         QTest::addColumn<QStringList>("bad");
         QTest::addColumn<QString>("reason");

@@ -7,6 +7,10 @@
 #include "core/stock/StocktakeStore.h"
 #include "stock/StocktakeForm.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 
 using namespace StockFixture;
@@ -122,6 +126,68 @@ private slots:
         QVERIFY(editor && editor->isVisible());
         d.w(box)->setFocus(Qt::MouseFocusReason);
         QVERIFY(!editor->isVisible());
+    }
+
+    // A count that is no number never reaches the stock: its paste is refused, the editor refuses
+    // it however it came in, and a cell holding it is refused at the save by line and column.
+    void aCountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("thousands separator") << "1,000";
+        QTest::newRow("NaN") << "NaN";
+        QTest::newRow("exponent") << "1e-9";
+    }
+    void aCountThatIsNoNumberIsRefused() {
+        QFETCH(QString, text);
+        TestEnv env;
+        prepare();
+        StocktakeDriver d(env);
+        d.start();
+        d.fill(1);
+        auto* edit = qobject_cast<QLineEdit*>(d.open(1, Counted));
+        QVERIFY(edit);
+        env.prompts.clear();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(env.prompts.shown.size(), 1);
+        const QString refusal = QStringLiteral("盘点后数量“%1”不是数字").arg(text);
+        env.prompts.clear();
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(env.prompts.texts(), QStringList{refusal});
+        QCOMPARE(d.cell(1, Counted), QString());
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        d.lines()->setTextMatrix(1, Counted, text);
+        d.type(2, Counted, QStringLiteral("5"));
+        d.refusedOnSave({QStringLiteral("第1行：") + refusal});
+        QCOMPARE(stockOf(QStringLiteral("大材"), kCement, kGrade), 14.0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT count(*) FROM 盘点表")).toInt(), 0);
+    }
+
+    // A count typed (by an input method) or pasted in full-width digits is the number it reads.
+    void aFullWidthCountIsItsNumber() {
+        TestEnv env;
+        prepare();
+        StocktakeDriver d(env);
+        d.start();
+        d.fill(1);
+        auto* first = qobject_cast<QLineEdit*>(d.open(1, Counted));
+        QVERIFY(first);
+        QInputMethodEvent typed(QString(), {});
+        typed.setCommitString(QStringLiteral("１２３"));
+        QApplication::sendEvent(first, &typed);
+        QTest::keyClick(first, Qt::Key_Tab);
+        auto* edit = qobject_cast<QLineEdit*>(d.open(2, Counted));
+        QVERIFY(edit);
+        QApplication::clipboard()->setText(QStringLiteral("４．５"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(d.cell(1, Counted), QStringLiteral("123"));
+        QCOMPARE(d.cell(2, Counted), QStringLiteral("4.5"));
+        d.save();
+        QCOMPARE(stockOf(QStringLiteral("大材"), kCement, kGrade), 123.0);
+        QCOMPARE(stockOf(QStringLiteral("大材"), kSand, kSandGrade), 4.5);
     }
 
     // A line without its count is refused, nothing is stored and no stock moves; 清0 counts

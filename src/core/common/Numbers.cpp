@@ -137,6 +137,28 @@ bool isNumber(const QString& text) {
     return re.match(text.trimmed()).hasMatch();
 }
 
+QString halfWidth(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= u'０' && u <= u'９') || u == u'．' || u == u'－' || u == u'＋')
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == u'\u3000')
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+std::optional<QString> plainNumber(const QString& text) {
+    const QString t = halfWidth(text).trimmed();
+    if (t.isEmpty() || isNumber(t) || t == kOverflowText) return t;
+    return std::nullopt;
+}
+
+QString notNumberMessage(const QString& field, const QString& text) {
+    return QStringLiteral("%1“%2”不是数字").arg(field, text);
+}
+
 std::optional<QString> numberBeforeUnit(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*(?:[^\\s0-9.,+\\-%．，％０-９][^0-"

@@ -27,6 +27,15 @@ double val(const QString& text);
 // True when the whole text (blanks around it ignored) is a plain decimal number:
 // an optional sign, digits, an optional fraction. No exponent, no thousands separators.
 bool isNumber(const QString& text);
+// The text with full-width digits, point and signs ("１２３．５", "－") read as their ASCII
+// forms, as an input method types them.
+QString halfWidth(const QString& text);
+// The plain number a box's text holds (halfWidth, blanks around it dropped): "１２３" -> "123";
+// nullopt for a text that is no plain number ("1,000", "NaN", "1e-9"). Empty stays empty, and
+// kOverflowText (a figure worked out past the range, refused by its range check) stays as it is.
+std::optional<QString> plainNumber(const QString& text);
+// The refusal of a field holding no number, naming the field and the text: 单价“1,000”不是数字
+QString notNumberMessage(const QString& field, const QString& text);
 
 // The number of a text that is a plain decimal number with at most a unit after it ("12吨",
 // "150元", " 12.50 "): the number's own text ("12", "150", "12.50"). Nullopt for a text with no

@@ -2,6 +2,7 @@
 
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
+#include "core/common/XlsRecords.h"
 #include "core/common/ZipArchive.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <freexl.h>
@@ -54,6 +56,10 @@ QString cellsLimit() {
     return QStringLiteral("工作表超过%1个单元格").arg(kMaxCells);
 }
 
+QString formulaWithoutValue(int row, int col) {
+    return QStringLiteral("第%1行第%2列是公式，请转换为数值后再导入").arg(row + 1).arg(col + 1);
+}
+
 QString textLimit() {
     return QStringLiteral("单元格文本超过%1个字符").arg(kMaxTextChars);
 }
@@ -75,6 +81,17 @@ public:
         QList<Cell>& r = m_rows[row];
         if (r.size() <= col) r.resize(col + 1);
         r[col] = std::move(cell);
+        return true;
+    }
+
+    // A merged range's value stands in each row it spans (the sheet shows it beside every one).
+    bool fillMerged(const QList<XlsRecords::Range>& ranges) {
+        for (const XlsRecords::Range& m : ranges) {
+            if (m.firstRow >= m_rows.size() || m.firstCol >= m_rows.at(m.firstRow).size()) continue;
+            const Cell top = m_rows.at(m.firstRow).at(m.firstCol);
+            for (int r = m.firstRow + 1; r <= std::min(m.lastRow, kMaxRows - 1); ++r)
+                if (!place(r, m.firstCol, top)) return false;
+        }
         return true;
     }
 
@@ -168,6 +185,9 @@ public:
             *error = damaged(path, {});
             return false;
         }
+        // FreeXL gives neither a formula's value nor the merged ranges: the file's records do.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) m_records.read(file.readAll());
         for (unsigned int i = 0; i < count; ++i) {
             const char* name = nullptr;
             if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK ||
@@ -195,6 +215,7 @@ public:
             return false;
         }
         SheetCells cells(*rows);
+        const XlsRecords::SheetExtras* extras = m_records.sheet(m_names.value(sheet));
         for (unsigned int r = 0; r < nRows; ++r) {
             if (!going(r, nRows)) return cancelled(error);
             for (unsigned short c = 0; c < nCols; ++c) {
@@ -204,6 +225,10 @@ public:
                     return false;
                 }
                 Cell one = cell(v);
+                if (v.type == FREEXL_CELL_NULL && extras)
+                    if (const auto f = extras->formulas.constFind(XlsRecords::key(int(r), c));
+                        f != extras->formulas.cend())
+                        one = formulaCell(*f);
                 if (one.text.size() > kMaxTextChars) {
                     *error = tooLarge(m_path, textLimit());
                     return false;
@@ -214,11 +239,32 @@ public:
                 }
             }
         }
+        if (extras && !cells.fillMerged(extras->merged)) {
+            *error = tooLarge(m_path, cellsLimit());
+            return false;
+        }
         cells.squareUp();
         return true;
     }
 
 private:
+    // A formula cell as the sheet showed it when it was saved.
+    static Cell formulaCell(const XlsRecords::Formula& f) {
+        switch (f.kind) {
+        case XlsRecords::Formula::Number:
+            return std::isfinite(f.number) ? Cell{Cell::Number, Num::text15(f.number)} : Cell{};
+        case XlsRecords::Formula::Text:
+            return {Cell::Text, f.text};
+        case XlsRecords::Formula::Boolean:
+            return {Cell::Boolean, f.text};
+        case XlsRecords::Formula::Error:
+            return {Cell::Error, f.text};
+        case XlsRecords::Formula::Empty:
+            break;
+        }
+        return {};
+    }
+
     // The sheets' dimensions and the count of shared strings, from a reading without cells.
     bool checkSizes(const QString& path, QString* error) {
         const void* info = nullptr;
@@ -273,6 +319,7 @@ private:
     const void* m_handle = nullptr;
     QString m_path;
     QStringList m_names;
+    XlsRecords m_records;
 };
 
 // OOXML escapes characters XML cannot hold as _xHHHH_.
@@ -463,6 +510,7 @@ public:
         const qint64 total = m_zip.declaredSize(part);
         QXmlStreamReader x(entry.get());
         SheetCells cells(*rows);
+        QList<XlsRecords::Range> merged;
         int row = -1, col = -1;
         qint64 seen = 0;
         while (!x.atEnd()) {
@@ -487,17 +535,31 @@ public:
                 if (row < 0) row = 0;
                 if (col >= kMaxColumns) return failed(error, QStringLiteral("列号"));
                 Cell c;
-                bool tooLong = false;
-                if (!readCell(x, &c, &tooLong)) {
+                bool tooLong = false, noValue = false;
+                if (!readCell(x, &c, &tooLong, &noValue)) {
                     if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
                     if (tooLong) return refused(error, textLimit());
                     return failed(error, x.hasError() ? x.errorString() : ref);
                 }
+                // A formula saved without its value (by a program that does not compute) shows
+                // nothing we could read: it is never taken for 0.
+                if (noValue) {
+                    *error = formulaWithoutValue(row, col);
+                    return false;
+                }
                 if (!cells.place(row, col, std::move(c))) return refused(error, cellsLimit());
+            } else if (x.name() == QLatin1String("mergeCell")) {
+                const QStringList ends =
+                    x.attributes().value(QLatin1String("ref")).toString().split(QLatin1Char(':'));
+                XlsRecords::Range m;
+                if (ends.size() == 2 && parseRef(ends.at(0), &m.firstRow, &m.firstCol, true) &&
+                    parseRef(ends.at(1), &m.lastRow, &m.lastCol, true))
+                    merged.append(m);
             }
         }
         if (ZipArchive::overLimit(entry.get())) return partTooLarge(error, part);
         if (x.hasError()) return failed(error, x.errorString());
+        if (!cells.fillMerged(merged)) return refused(error, cellsLimit());
         cells.squareUp();
         return true;
     }
@@ -636,16 +698,20 @@ private:
         return !x.hasError();
     }
 
-    bool readCell(QXmlStreamReader& x, Cell* c, bool* tooLong) {
+    // *noValue: the cell is a formula that holds no value.
+    bool readCell(QXmlStreamReader& x, Cell* c, bool* tooLong, bool* noValue) {
         const auto a = x.attributes();
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();
         QString value;
-        bool haveValue = false, inlineText = false;
+        bool haveValue = false, inlineText = false, formula = false;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement()) {
-                if (x.name() == QLatin1String("v")) {
+                if (x.name() == QLatin1String("f")) {
+                    formula = true;
+                    x.skipCurrentElement();
+                } else if (x.name() == QLatin1String("v")) {
                     value.clear();
                     if (!appendText(x, &value, tooLong)) return false;
                     haveValue = true;
@@ -660,6 +726,12 @@ private:
             }
         }
         if (x.hasError()) return false;
+        const bool text = type == QLatin1String("s") || type == QLatin1String("str") ||
+                          type == QLatin1String("inlineStr") || inlineText;
+        if (formula && (!haveValue || (!text && value.trimmed().isEmpty()))) {
+            *noValue = true;
+            return true;
+        }
         if (!haveValue) return true;
         if (type == QLatin1String("s")) {
             bool ok = false;
@@ -702,6 +774,34 @@ private:
     QList<int> m_xfDateKind;
     bool m_date1904 = false;
 };
+
+} // namespace
+
+namespace {
+
+// A code (an identity, phone or account number) typed into a sheet as a number keeps only 15
+// digits there: a longer one arrives already changed, and is refused rather than stored so.
+QString lostCode(const CellRows& cells) {
+    static const QStringList codes = {QStringLiteral("身份证"), QStringLiteral("电话"),
+                                      QStringLiteral("帐号"), QStringLiteral("账号"), QStringLiteral("编号")};
+    const QList<Cell>& header = cells.first();
+    for (qsizetype r = 1; r < cells.size(); ++r)
+        for (qsizetype c = 0; c < std::min(header.size(), cells.at(r).size()); ++c) {
+            const Cell& cell = cells.at(r).at(c);
+            if (cell.kind != Cell::Number) continue;
+            const QString digits = cell.text.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-'));
+            if (digits.size() <= 15) continue;
+            const QString title = header.at(c).text.trimmed();
+            if (std::none_of(codes.begin(), codes.end(), [&](const QString& k) { return title.contains(k); }))
+                continue;
+            return QStringLiteral("第%1行第%2列（%3）是超过15位的数字，Excel只保留数字的前15位，"
+                                  "请将该列设为文本格式，重新输入后再导入")
+                .arg(r + 1)
+                .arg(c + 1)
+                .arg(title);
+        }
+    return {};
+}
 
 } // namespace
 
@@ -843,6 +943,10 @@ bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out)
             return texts;
         };
         if (cells.isEmpty()) return true;
+        if (const QString lost = lostCode(cells); !lost.isEmpty()) {
+            *error = lost;
+            return false;
+        }
         out->header = textsOf(std::move(cells[0]));
         out->rows.reserve(cells.size() - 1);
         for (qsizetype i = 1; i < cells.size(); ++i)
@@ -885,7 +989,7 @@ QString SpreadsheetReader::numberRefusal(const QString& title, const QString& ce
     if (cell.trimmed().isEmpty()) return {};
     // A unit after the number ("12吨", "150元") is read past; anything else makes it no number.
     const std::optional<QString> number = Num::numberBeforeUnit(cell);
-    if (!number) return QStringLiteral("%1“%2”不是数字").arg(title, cell);
+    if (!number) return Num::notNumberMessage(title, cell);
     const double v = Num::val(*number);
     return Num::inRange(v) ? QString() : Num::rangeMessage(title, v);
 }

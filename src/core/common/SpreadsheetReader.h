@@ -45,6 +45,10 @@ struct Sheet {
 // Numbers come back as plain decimal texts (10.5, 007 only when the sheet holds it as text),
 // dates as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss", booleans as
 // "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
+// A formula reads as the value the sheet showed when it was saved; one saved without a value is
+// refused ("第N行第M列是公式，请转换为数值后再导入"). A merged range's value stands in every row
+// it spans. A sheet read as texts refuses a code column (身份证, 电话, 帐号, 编号) holding a
+// number of more than 15 digits, which the spreadsheet has already changed.
 //
 // A workbook past the limits below is refused while it is read, before it can fill the
 // memory or hold the program up: a part that declares more than kPartBytes is refused before it

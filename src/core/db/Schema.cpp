@@ -181,7 +181,11 @@ QString checkLengths(const QString& tableName, const QStringList& columns, const
         if (!c) continue;
         const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
         if (c->type == ColType::Double || c->type == ColType::Currency || c->type == ColType::Integer) {
-            // A text reads as its leading number, as every number column's reader takes it.
+            // A typed text is stored only when it is a plain number: "1,000" is never kept as 1.
+            if (const QString t = values.at(i).toString().trimmed();
+                values.at(i).typeId() == QMetaType::QString && !t.isEmpty() && !Num::isNumber(t) &&
+                t != Num::kOverflowText)
+                return Num::notNumberMessage(label, t);
             if (const Num::Decimal n = Num::Decimal::of(values.at(i)); !n.inRange())
                 return n.overflowed() ? Num::rangeMessage(label, Num::val(values.at(i).toString()))
                                       : Num::rangeMessage(label, n);

@@ -83,10 +83,11 @@ StoreOutcome itemText(const Item& it) {
     return lengths(
         QStringLiteral("材料规格表"),
         {QStringLiteral("类别"), QStringLiteral("类别2"), QStringLiteral("品名"), QStringLiteral("规格"),
-         QStringLiteral("单位")},
-        {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.unit.trimmed()},
+         QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("单位平均价格")},
+        {it.kind.trimmed(), it.subKind.trimmed(), it.name.trimmed(), it.grade.trimmed(), it.unit.trimmed(),
+         it.quantity.toDouble(), it.price.value_or(Num::Decimal()).toDouble()},
         {QStringLiteral("类别"), QStringLiteral("二级类"), QStringLiteral("品名"), QStringLiteral("规格"),
-         QStringLiteral("单位")});
+         QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("单位平均价格")});
 }
 
 StoreOutcome warehouseRegistered(int no) {

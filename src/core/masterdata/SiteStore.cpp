@@ -67,10 +67,20 @@ QList<Named> named(const QString& sql, const QVariantList& params, const ColumnN
 
 StoreOutcome checkSite(const Site& s) {
     if (s.name.trimmed().isEmpty()) return StoreOutcome::refuse(QStringLiteral("工地名称不能为空！"));
+    // The figures too: an area or budget past the range is refused by the name of its box.
+    namespace C = Col::Site;
     return lengths(QStringLiteral("工地名称"),
-                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")},
-                   {s.name.trimmed(), s.structure.trimmed(), s.address.trimmed()},
-                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址")});
+                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址"),
+                    C::area.name(), C::budget.name(), C::materialBudget.name(), C::labourBudget.name(),
+                    C::machineBudget.name(), C::otherBudget.name()},
+                   {s.name.trimmed(), s.structure.trimmed(), s.address.trimmed(),
+                    s.area.value_or(Num::Decimal()).toDouble(), s.budget.toDouble(),
+                    s.materialBudget.toDouble(), s.labourBudget.toDouble(), s.machineBudget.toDouble(),
+                    s.otherBudget.toDouble()},
+                   {QStringLiteral("工地名称"), QStringLiteral("结构"), QStringLiteral("项目地址"),
+                    QStringLiteral("工作量"), QStringLiteral("总预算金额"), QStringLiteral("工地材料总预算"),
+                    QStringLiteral("工地人工费总预算"), QStringLiteral("工地机械费总预算"),
+                    QStringLiteral("工地其它直接和间接费总预算")});
 }
 
 QVariantList siteValues(const Site& s) {
