@@ -3,6 +3,7 @@
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
 #include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -274,6 +275,17 @@ void onLeave(QWidget* w, std::function<void()> step) {
 
 void NumKeyOnly(QWidget* box, Sign sign, Message message) {
     if (box) box->installEventFilter(new NumKeys(box, sign, message));
+}
+
+void moneyBox(QLineEdit* box) {
+    if (!box) return;
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        // A typed text leaves the box modified; a text the form set does not.
+        if (box->isModified()) return;
+        const QString shown = Num::moneyShown(text);
+        if (shown != text) box->setText(shown);
+    });
+    if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
 }
 
 bool DateTextCheck(const QString& text) {

@@ -65,6 +65,11 @@ void tabInReadingOrder(QLayout* layout, const QList<QWidget*>& after = {});
 // shortcuts) are left alone. Each key is judged alone, so "1.2.3" can be typed.
 void NumKeyOnly(QWidget* box, Sign sign, Message message);
 
+// A box of an amount: a number the form writes into it (a proposal, a sum, a loaded record) shows
+// to the cent with both places ("2900" -> "2900.00", "3236.825" -> "3236.83"); what the user types
+// stays as typed.
+void moneyBox(QLineEdit* box);
+
 // True when the box's trimmed text is a date the program reads; otherwise the two-line
 // message, the focus back in the box, and false.
 bool DateTextCheck(QLineEdit* box);

@@ -1,6 +1,7 @@
 #include "core/stock/LedgerStore.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -21,6 +22,7 @@ struct Section {
     QStringList fields;
     QString summed;
     int subtotalCol;
+    QList<ColumnKind> kinds; // of a record's cells: 序号, then each field as the schema types it
 };
 
 struct Layout {
@@ -30,6 +32,18 @@ struct Layout {
 
 QStringList split(const char* s) {
     return QString::fromUtf8(s).split(QLatin1Char('|'));
+}
+
+// A record's cells: its 序号 a number, then a field of a number column of the table a number.
+QList<ColumnKind> recordKinds(const QString& table, const QStringList& fields) {
+    QList<ColumnKind> kinds{ColumnKind::Number};
+    const TableDef* t = Schema::table(table);
+    for (const QString& f : fields) {
+        const ColumnDef* c = t ? t->column(f) : nullptr;
+        kinds << (c && (c->type == ColType::Double || c->type == ColType::Currency) ? ColumnKind::Number
+                                                                                    : ColumnKind::Text);
+    }
+    return kinds;
 }
 
 Section section(const char* numeral, const char* title, const char* table, const char* captions,
@@ -43,7 +57,8 @@ Section section(const char* numeral, const char* title, const char* table, const
             *captions ? split(captions) : QStringList(),
             split(fields),
             QString::fromUtf8(summed),
-            subtotalCol};
+            subtotalCol,
+            recordKinds(QString::fromUtf8(table), split(fields))};
 }
 
 Section losses() {
@@ -200,7 +215,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[0] = s.numeral;
         cells[1] = name + s.title;
-        rows->push_back({Row::Kind::Title, cells});
+        rows->push_back({Row::Kind::Title, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
     };
     if (always) title();
     bool ok = false;
@@ -215,7 +230,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
                 QStringList cells = s.captions;
                 while (cells.size() < cols)
                     cells << QString();
-                rows->push_back({Row::Kind::Caption, cells});
+                rows->push_back({Row::Kind::Caption, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
             }
         }
         QStringList cells(cols);
@@ -228,7 +243,9 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
             else if (!f.isEmpty())
                 cells[i + 1] = cellText(q.value(read++));
         }
-        rows->push_back({Row::Kind::Data, cells});
+        QList<ColumnKind> kinds = s.kinds;
+        kinds.resize(cols, ColumnKind::Text);
+        rows->push_back({Row::Kind::Data, cells, kinds});
         // A missing quantity counts 0 rather than ending the ledger.
         total = Num::normalise15(total + q.value(read).toDouble());
     }
@@ -236,7 +253,9 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[1] = QStringLiteral("合计：");
         cells[s.subtotalCol] = Num::text15(total);
-        rows->push_back({Row::Kind::Subtotal, cells});
+        QList<ColumnKind> kinds(cols, ColumnKind::Text);
+        kinds[s.subtotalCol] = ColumnKind::Number;
+        rows->push_back({Row::Kind::Subtotal, cells, kinds});
     }
     return true;
 }
