@@ -121,8 +121,7 @@ double bareExport(const Query::Statement& st, const QString& path) {
     Excel::Layout layout;
     layout.headerRows = 1;
     for (int c = 0; c < item.columns.size(); ++c)
-        layout.kinds << (item.columns.at(c).kind == Query::Kind::Number ? ColumnKind::Number
-                                                                        : ColumnKind::Text);
+        layout.kinds << item.columns.at(c).kind;
     QList<QStringList> one;
     const int count =
         int(Sql::scalar(QStringLiteral("select count(*) from 材料入库表") + st.where, st.binds).toInt());

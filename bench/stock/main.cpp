@@ -15,6 +15,7 @@
 #include "core/stock/LedgerStore.h"
 #include "core/stock/SiteSummaryStore.h"
 #include "core/stock/StockQueryStore.h"
+#include "documents/ListColumn.h"
 
 #include <QApplication>
 #include <QDate>
@@ -241,8 +242,9 @@ int main(int argc, char** argv) {
     });
     FlexGrid grid;
     grid.resize(1000, 700);
-    // As many columns as the query's rows carry: a grid without them would keep no text at all.
-    grid.setCols(stock.empty() ? 1 : int(stock.front().size()));
+    // The stock query form's grid: the columns its store declares.
+    grid.setRows(1);
+    setGridColumns(&grid, StockQueryStore::columns());
     grid.show();
     const double gridFill = timed([&] {
         grid.setRows(1);

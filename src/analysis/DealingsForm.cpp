@@ -68,7 +68,9 @@ DealingsForm::DealingsForm(QWidget* parent) : QueryDialog(parent) {
     m_status = Excel::statusButton(m_grid);
     m_status->setObjectName(QStringLiteral("Cmddd"));
     connect(actions[1], &QAction::triggered, this, [this] {
-        Excel::exportWithStatus(Excel::gridRows(*m_grid), Excel::gridLayout(*m_grid), m_status, this);
+        Excel::Layout layout = Excel::gridLayout(*m_grid);
+        layout.rowKinds = m_rowKinds;
+        Excel::exportWithStatus(Excel::gridRows(*m_grid), layout, m_status, this);
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -126,8 +128,10 @@ void DealingsForm::showListing(const DealingsStore::Listing& l) {
     for (int c = 0; c < l.header.size(); ++c)
         m_grid->setTextMatrix(0, c, l.header.at(c));
     m_grid->setRows(1 + int(l.rows.size()));
+    m_rowKinds.clear();
     for (int r = 0; r < l.rows.size(); ++r) {
         const DealingsStore::Row& row = l.rows.at(r);
+        if (!row.kinds.isEmpty()) m_rowKinds.insert(r + 1, row.kinds);
         for (int c = 0; c < row.cells.size() && c < m_grid->cols(); ++c)
             m_grid->setTextMatrix(r + 1, c, row.cells.at(c));
         if (row.kind == DealingsStore::Row::Headings)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/common/ColumnKind.h"
 #include "documents/QueryDialog.h"
+
+#include <QHash>
+#include <QList>
 
 class FlexGrid;
 class QLabel;
@@ -31,4 +35,6 @@ private:
     QLabel* m_contractLabel;
     FlexGrid* m_grid;
     QPushButton* m_status;
+    // The grid rows whose cells hold what their own section says (a record under its headings).
+    QHash<int, QList<ColumnKind>> m_rowKinds;
 };

@@ -55,7 +55,10 @@ const UseLines& useColumns() {
         {.caption = QStringLiteral("^进场日期"), .width = 1200, .member = member(&L::arrived)},
         {.caption = QStringLiteral("^出场日期"), .width = 1200, .member = member(&L::left)},
         {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
-        {.caption = QStringLiteral("^日折旧额"), .width = 900, .member = member(&L::daily)},
+        {.caption = QStringLiteral("^日折旧额"),
+         .width = 900,
+         .member = member(&L::daily),
+         .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^折旧额"), .width = 1500, .member = member(&L::depreciation)}};
     return c;
 }
@@ -72,7 +75,7 @@ void showLines(FlexGrid* g, const RecordColumns<Line>& columns, const QList<Line
         sum.last() = total.text();
         rows << sum;
     }
-    fill(g, columns.format(), columns.widths(), rows);
+    fill(g, columns.listColumns(), rows);
 }
 
 const QString kStatsSite = Col::AssetUse::site, kStatsNo = Col::AssetUse::asset,

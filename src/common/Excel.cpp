@@ -189,6 +189,11 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             int decimals = 0;
             lxw_error e;
             if (numberColumn && Excel::numberCell(text, &value, &decimals)) {
+                // Money goes in to the cent, both places shown, whatever the text showed.
+                if (kinds->value(c) == ColumnKind::Money) {
+                    value = Num::Decimal::of(value).rounded(Num::kCent).toDouble();
+                    decimals = Num::kCent;
+                }
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value,
                                            formats.get(decimals, false, merged));
             } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
@@ -331,30 +336,6 @@ Layout gridLayout(FlexGrid& grid) {
     for (const QRect& m : grid.mergedRanges())
         l.merged << m;
     return l;
-}
-
-QHash<int, QList<ColumnKind>> kindsUnderCaptions(const Rows& rows,
-                                                 const std::function<RowRole(int row)>& role,
-                                                 const QSet<QString>& numberCaptions) {
-    const auto kindsOf = [&](const QStringList& captions) {
-        QList<ColumnKind> kinds;
-        for (const QString& caption : captions)
-            kinds << (numberCaptions.contains(caption.trimmed()) ? ColumnKind::Number : ColumnKind::Text);
-        return kinds;
-    };
-    QHash<int, QList<ColumnKind>> out;
-    const QList<ColumnKind> first = rows.count == 0 ? QList<ColumnKind>() : kindsOf(rows.row(0));
-    QList<ColumnKind> under = first;
-    for (int r = 0; r < rows.count; ++r) {
-        const RowRole what = r == 0 ? RowRole::Caption : role(r);
-        if (what == RowRole::Data) {
-            out.insert(r, under);
-            continue;
-        }
-        under = what == RowRole::Caption && r > 0 ? kindsOf(rows.row(r)) : first;
-        out.insert(r, {});
-    }
-    return out;
 }
 
 bool numberCell(const QString& text, double* value, int* decimals) {

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -68,14 +67,6 @@ QList<QStringList> gridTexts(const FlexGrid& grid);
 Rows gridRows(const FlexGrid& grid);
 // The grid's column kinds, fixed rows and merged cells.
 Layout gridLayout(FlexGrid& grid);
-
-// The kinds of a grid in sections: a cell is a number where the caption over its column is one of
-// `numberCaptions`. Row 0 and each Caption row caption the rows below them; a Title row (text)
-// gives the columns back to row 0's captions. Only the caption rows are read.
-enum class RowRole { Data, Caption, Title };
-QHash<int, QList<ColumnKind>> kindsUnderCaptions(const Rows& rows,
-                                                 const std::function<RowRole(int row)>& role,
-                                                 const QSet<QString>& numberCaptions);
 
 // The number a cell of a number column goes in as, and the decimals it shows; false for a text
 // that is no plain number with at most a unit after it, or has more than 15 digits.

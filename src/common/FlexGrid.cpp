@@ -874,8 +874,17 @@ void FlexGrid::setColKind(int c, ColumnKind kind) {
         m_numberCols.erase(c);
     else
         m_numberCols.insert(c);
-    // A number column may still be money by its caption; a text column never is.
-    if (kind != ColumnKind::Number) m_model->setMoneyCol(c, kind == ColumnKind::Money);
+    // Said once, it holds whatever its caption says: a rate whose caption names 折旧额 is no amount.
+    m_model->setMoneyCol(c, kind == ColumnKind::Money);
+}
+
+void FlexGrid::declareColKinds(const QList<ColumnKind>& kinds) {
+    for (int c = 0; c < std::max(cols(), int(kinds.size())); ++c) {
+        const ColumnKind kind = kinds.value(c, ColumnKind::Text);
+        setColKind(c, kind);
+        m_model->setMoneyCol(c, kind == ColumnKind::Money);
+    }
+    m_model->setKindsDeclared(true);
 }
 
 void FlexGrid::setNumberCols(std::initializer_list<int> cols) {

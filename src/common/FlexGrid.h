@@ -3,6 +3,7 @@
 #include "common/FlexGridModel.h"
 #include "core/common/ColumnKind.h"
 
+#include <QList>
 #include <QTableView>
 #include <functional>
 #include <map>
@@ -135,11 +136,14 @@ public:
     // Every merged rectangle (x column, y row, at least two cells each), as shown now.
     std::vector<QRect> mergedRanges();
 
-    // What a column holds, for the export: Text unless a form says otherwise, or Money where a
-    // caption names an amount (FlexGridModel::isMoneyCol). A money column shows its numbers to the
-    // cent with both places as they are written; set it before the rows are filled.
+    // What a column holds, for the export: Text unless a form says otherwise, or, in a grid that
+    // declares nothing, Money where a caption names an amount (FlexGridModel::isMoneyCol). A money
+    // column shows its numbers to the cent with both places as they are written; set it before
+    // the rows are filled.
     ColumnKind colKind(int c) const;
     void setColKind(int c, ColumnKind kind);
+    // Every column's kind, those past the list text: no caption is read for what they hold.
+    void declareColKinds(const QList<ColumnKind>& kinds);
     void setNumberCols(std::initializer_list<int> cols);
     void setMoneyCols(std::initializer_list<int> cols);
 

@@ -272,6 +272,7 @@ QString FlexGridModel::text(int r, int c) const {
 bool FlexGridModel::isMoneyCol(int c) const {
     if (c < 0 || c >= m_cols) return false;
     if (size_t(c) < m_money.size() && m_money[size_t(c)] >= 0) return m_money[size_t(c)] > 0;
+    if (m_kindsDeclared) return false;
     for (int r = 0; r < m_fixedRows && r < int(m_rows.size()); ++r) {
         const QStringView caption = cell(r, c);
         if ((caption.contains(u"金额") || caption.contains(u"余额") || caption.contains(u"折旧额")) &&
@@ -316,9 +317,14 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
 
 QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
     if (r < m_fixedRows) return texts;
+    // The row is copied only where a cell shows other than it was written.
     QStringList out = texts;
-    for (int c = 0; c < out.size() && c < m_cols; ++c)
-        out[c] = shown(r, c, out.at(c));
+    for (int c = 0; c < texts.size() && c < m_cols; ++c) {
+        const QString& s = texts.at(c);
+        if (s.isEmpty() || !isMoneyCol(c)) continue;
+        QString cell = moneyCell(s);
+        if (!cell.isSharedWith(s)) out[c] = std::move(cell);
+    }
     return out;
 }
 

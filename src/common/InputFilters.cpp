@@ -572,6 +572,17 @@ bool checkNumbers(QWidget* form) {
     return true;
 }
 
+void moneyBox(QLineEdit* box) {
+    if (!box) return;
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        // A typed text leaves the box modified; a text the form set does not.
+        if (box->isModified()) return;
+        const QString shown = Num::moneyShown(text);
+        if (shown != text) box->setText(shown);
+    });
+    if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
+}
+
 bool DateTextCheck(const QString& text) {
     if (DateUtil::isDate(text.trimmed())) return true;
     Prompt::information(dateMessage());

@@ -76,6 +76,11 @@ bool NumberCheck(QWidget* box);
 // first that holds no number.
 bool checkNumbers(QWidget* form);
 
+// A box of an amount: a number the form writes into it (a proposal, a sum, a loaded record) shows
+// to the cent with both places ("2900" -> "2900.00", "3236.825" -> "3236.83"); what the user types
+// stays as typed.
+void moneyBox(QLineEdit* box);
+
 // True when the box's trimmed text is a date the program reads; otherwise the two-line
 // message, the focus back in the box, and false.
 bool DateTextCheck(QLineEdit* box);

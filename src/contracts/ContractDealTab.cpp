@@ -46,7 +46,7 @@ const QString kNote = QStringLiteral("备注");
 const QString kMethod = QStringLiteral("付款方式");
 const QString kWords = QStringLiteral("大写");
 
-enum DealFlag { DealPlain = 0, DealShown = 1, DealDigits = 2, DealBox = 4, DealFixedBox = 8 };
+enum DealFlag { DealPlain = 0, DealShown = 1, DealDigits = 2, DealBox = 4, DealFixedBox = 8, DealMoney = 16 };
 
 // One input of a tab: a text box unless a flag says a combo; the list column a history row
 // gives it; `required` said when it is left empty; emptied with the tab.
@@ -63,6 +63,7 @@ HeaderField deal(const QString& column, const char* name, const char* label, int
             .clearedForNext = true,
             .listColumn = listColumn,
             .numeric = (flags & DealDigits) != 0,
+            .money = (flags & DealMoney) != 0,
             .readOnly = (flags & DealShown) != 0};
 }
 
@@ -116,7 +117,8 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           deal(QStringLiteral("变更内容"), "TxtBG(2)", "变更项目或内容：", 3, bgFill),
           deal(kQuantity, "TxtBG(3)", "变更数量或体量：", 4, {}, DealDigits),
           deal(QStringLiteral("单价"), "TxtBG(4)", "单价：", 6, {}, DealDigits),
-          deal(kAmount, "TxtBG(5)", "金额：", 7, bgFill, DealDigits), deal(kNote, "TxtBG(6)", "备注：", 10)},
+          deal(kAmount, "TxtBG(5)", "金额：", 7, bgFill, DealDigits | DealMoney),
+          deal(kNote, "TxtBG(6)", "备注：", 10)},
          QStringLiteral("CmbbgGd"),
          registered,
          QStringLiteral("DTPBG"),
@@ -153,7 +155,7 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           deal(QStringLiteral("计量单位"), "TxtSp(2)", "计量单位：", 3, spFill),
           deal(QStringLiteral("成本单价"), "TxtSp(3)", "成本单价：", 4, spFill, DealDigits),
           deal(kQuantity, "TxtSp(4)", "索赔(或罚款)数量：", 5, spFill, DealDigits),
-          deal(kAmount, "TxtSp(5)", "索赔(或罚款)金额：", 6, spFill, DealDigits),
+          deal(kAmount, "TxtSp(5)", "索赔(或罚款)金额：", 6, spFill, DealDigits | DealMoney),
           deal(kNote, "TxtSp(6)", "备注：", 9)},
          QStringLiteral("CmbSpGd"),
          registered,
@@ -185,7 +187,7 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           deal(kParty, "TxtJY(0)", "乙方：", -1, jyFill, DealShown),
           deal(kSerial, "TxtJY(1)", "流水号：", 1, jyFill, DealShown),
           deal(QStringLiteral("奖励原因"), "TxtJY(2)", "奖励原因：", 3, jyFill),
-          deal(kAmount, "TxtJY(3)", "奖励金额：", 2), deal(kNote, "TxtJY(4)", "备注：", 6)},
+          deal(kAmount, "TxtJY(3)", "奖励金额：", 2, {}, DealMoney), deal(kNote, "TxtJY(4)", "备注：", 6)},
          QStringLiteral("CmbJlGd"),
          registered,
          QStringLiteral("DTPJY"),
@@ -221,7 +223,8 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
                 QStringLiteral("网银")}),
           deal(kParty, "TxtFK(0)", "分包商：", 2, fkPay, DealShown),
           deal(kSerial, "TxtFK(1)", "机器编号：", 1, fkPay, DealShown),
-          deal(kAmount, "TxtFK(2)", "支取金额：", 4, fkPay), deal(kWords, "TxtFK(3)", "大写：", 5, fkPay),
+          deal(kAmount, "TxtFK(2)", "支取金额：", 4, fkPay, DealMoney),
+          deal(kWords, "TxtFK(3)", "大写：", 5, fkPay),
           deal(QStringLiteral("银行"), "TxtFK(4)", "银行名称：", 6),
           deal(QStringLiteral("银行帐号"), "TxtFK(5)", "银行帐号：", 7),
           deal(QStringLiteral("票据编号"), "TxtFK(6)", "票据编号：", 8),
@@ -558,9 +561,8 @@ void ContractDealTab::paymentAmountFocused() {
     const bool changing = m_list->mode() == MasterRegisterList::Change;
     const Num::Decimal bound =
         ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
-    // Proposed in the payable amount's own form, three places.
-    if (m_list->mode() == MasterRegisterList::Add)
-        setText(kAmount, Num::formatText(bound.text(), QStringLiteral("##0.000")));
+    // Proposed as money, to the cent: a payment is booked, worded and checked to the cent.
+    if (m_list->mode() == MasterRegisterList::Add) setText(kAmount, Num::moneyText(bound));
 }
 
 // The amount typed may not pass what may still be paid; the payment itself left out when it is

@@ -349,9 +349,13 @@ void ContractSettleTab::fillStatement() {
     fill(m_statement, kSettleStatement, {});
     m_statement->setMergeCells(FlexGrid::Merge::Free);
     m_statement->setMergeRow(0, true);
-    for (int i = 1; i < rows.size(); ++i) {
-        m_statement->addRow(rows[i].cells);
-        m_statement->setMergeRow(i, rows[i].merged);
+    m_statementKinds.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            m_statement->addRow(rows[i].cells);
+            m_statement->setMergeRow(i, rows[i].merged);
+        }
+        m_statementKinds.insert(i, rows[i].kinds);
     }
 }
 
@@ -359,36 +363,9 @@ void ContractSettleTab::fillStatement() {
 void ContractSettleTab::exportStatement() {
     const QString path = Excel::chooseExportPath(this);
     if (path.isEmpty()) return;
+    // Each cell as the statement says it holds: its amounts and counts numbers.
     Excel::Layout layout = Excel::gridLayout(*m_statement);
-    const QList<QStringList> cells = Excel::gridTexts(*m_statement);
-    const auto isTitle = [&cells](int r) {
-        return r > 0 && !cells[r].value(0).isEmpty() && cells[r].count(cells[r].value(0)) == cells[r].size();
-    };
-    // A section's figures under its column heads, the row after its title.
-    layout.rowKinds =
-        Excel::kindsUnderCaptions(Excel::gridRows(*m_statement),
-                                  [&isTitle](int r) {
-                                      return isTitle(r)       ? Excel::RowRole::Title
-                                             : isTitle(r - 1) ? Excel::RowRole::Caption
-                                                              : Excel::RowRole::Data;
-                                  },
-                                  {QStringLiteral("序号"), QStringLiteral("变更数量"), QStringLiteral("数量"),
-                                   QStringLiteral("成本单价"), QStringLiteral("金额")});
-    // The amounts beside their labels: the contract's amount and retention, each total, the settlement.
-    for (int r = 1; r < cells.size(); ++r) {
-        const QStringList& row = cells[r];
-        QList<ColumnKind> kinds(row.size(), ColumnKind::Text);
-        if (row.value(0).endsWith(QStringLiteral("合计:")) || row.value(0) == QStringLiteral("结算金额：")) {
-            for (int c = 1; c < kinds.size(); ++c)
-                kinds[c] = ColumnKind::Number;
-            layout.rowKinds.insert(r, kinds);
-        } else if (r <= 3) {
-            for (int c = 0; c + 3 < row.size(); c += 4)
-                if (row[c] == QStringLiteral("合同金额") || row[c] == QStringLiteral("质保金"))
-                    kinds[c + 2] = kinds[c + 3] = ColumnKind::Number;
-            layout.rowKinds.insert(r, kinds);
-        }
-    }
+    layout.rowKinds = m_statementKinds;
     QString why;
     switch (Excel::exportWithProgress(Excel::gridRows(*m_statement), layout, path, this, &why)) {
     case Excel::Outcome::Written:

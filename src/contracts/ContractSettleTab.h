@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/common/ColumnKind.h"
 #include "documents/FieldList.h"
 
+#include <QHash>
+#include <QList>
 #include <QWidget>
 
 class ContractDateBox;
@@ -56,4 +59,5 @@ private:
     QToolBar* m_bar = nullptr;
     QWidget* m_panel = nullptr;
     FlexGrid* m_statement = nullptr;
+    QHash<int, QList<ColumnKind>> m_statementKinds; // what each of its rows' cells holds
 };

@@ -136,16 +136,25 @@ FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const 
     return g;
 }
 
-void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
-          const QList<QStringList>& rows) {
+namespace {
+void fillWith(FlexGrid* g, const QString& format, const std::vector<int>& widths,
+              const QList<QStringList>& rows, const QList<ListColumn>& kinds) {
     g->clear();
     g->setRows(1);
     g->setFormatString(format);
     for (size_t c = 0; c < widths.size(); ++c)
         g->setColWidth(int(c), widths[c]);
+    // What the columns hold before their cells are written, which shows them.
+    setListKinds(g, kinds);
     for (const QStringList& r : rows)
         g->addRow(r);
     g->setRow(0);
+}
+} // namespace
+
+void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
+          const QList<QStringList>& rows) {
+    fillWith(g, format, widths, rows, {});
 }
 
 FlexGrid* grid(QWidget* page, const QString& name, const QList<ListColumn>& columns, bool fixedFirstColumn) {
@@ -153,7 +162,7 @@ FlexGrid* grid(QWidget* page, const QString& name, const QList<ListColumn>& colu
 }
 
 void fill(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
-    fill(g, listFormat(columns), listTwips(columns), rows);
+    fillWith(g, listFormat(columns), listTwips(columns), rows, columns);
 }
 
 MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {

@@ -113,6 +113,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.kind == Kind::Date) InputFilters::dateBox(qobject_cast<QLineEdit*>(w));
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.money) InputFilters::moneyBox(e);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);
         if (f.left) InputFilters::onLeave(w, f.left);

@@ -61,6 +61,7 @@ struct HeaderField {
     int length = 0;       // most characters typed; 0: the length of `column` in `table`
     QString table{};      // whose `column` sets the length; empty: no limit
     bool numeric = false; // number keys only (no sign)
+    bool money = false;   // an amount: a number the form writes into it shows to the cent
     InputFilters::Message numericSays = InputFilters::Message::Plain; // a refused key's message
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
     // Its list refilled from a store's names each time the user enters it, and when it first

@@ -42,9 +42,13 @@ void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns) {
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
     static_assert(GridColumn::kGridWidth == ListColumn::kOwnWidth);
     QList<ListColumn> list;
-    for (const GridColumn& c : columns)
+    QList<ColumnKind> kinds;
+    for (const GridColumn& c : columns) {
         list.append({c.caption, c.width, {}, c.kind});
+        kinds << c.kind;
+    }
     setListColumns(grid, list);
+    grid->declareColKinds(kinds);
 }
 
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {

@@ -35,7 +35,8 @@ QStringList listStoredColumns(const QList<ListColumn>& columns);
 // A grid's titles and widths set from its columns, each width fitted to the font; a column of
 // kOwnWidth keeps the grid's own, the grid's default where no caption follows it.
 void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
-// The same for the columns a store declares, each given the kind it declares.
+// The same for the columns a store declares, each given the kind it declares: no caption is read
+// for what a column holds.
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns);
 // The kinds the columns declare given to the grid; the others keep what their captions say.
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);

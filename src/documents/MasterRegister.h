@@ -302,6 +302,8 @@ template <class R> struct Column {
     QString caption{}; // the list's title as its format gives it ("^编号": centred); empty: not listed
     int width = 0;     // twips; 0 after the last width given: the grid's own
     Member<R> member{};
+    // What it holds, where its caption does not tell (a rate whose caption names an amount).
+    std::optional<ColumnKind> kind{};
     // The input showing it: it takes the stored column and the list column from here (a
     // listColumn it declares itself stays).
     std::optional<HeaderField> field{};
@@ -324,7 +326,7 @@ public:
     QList<ListColumn> listColumns() const {
         QList<ListColumn> out;
         for (const Column& c : m_columns)
-            if (!c.caption.isEmpty()) out.append({c.caption, c.width, c.column});
+            if (!c.caption.isEmpty()) out.append({c.caption, c.width, c.column, c.kind});
         for (qsizetype i = out.size() - 1; i >= 0 && out[i].width == 0; --i)
             out[i].width = ListColumn::kOwnWidth;
         return out;

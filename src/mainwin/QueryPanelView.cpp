@@ -728,19 +728,14 @@ Excel::Layout QueryPanelView::exportLayout() const {
 QList<ColumnKind> QueryPanelView::shownKinds() const {
     QList<ColumnKind> kinds;
     if (!m_shownItem) return kinds;
-    const auto kindOf = [](Query::Kind k) {
-        return k == Query::Kind::Money    ? ColumnKind::Money
-               : k == Query::Kind::Number ? ColumnKind::Number
-                                          : ColumnKind::Text;
-    };
     if (m_grid->cols() == m_shownItem->columns.size()) {
         for (const Query::Column& c : m_shownItem->columns)
-            kinds << kindOf(c.kind);
+            kinds << c.kind;
     } else if (m_grid->cols() == m_shownItem->page.size()) {
         for (const Query::PageColumn& p : m_shownItem->page) {
             ColumnKind kind = ColumnKind::Text;
             for (const Query::Column& c : m_shownItem->columns)
-                if (c.field == p.field) kind = kindOf(c.kind);
+                if (c.field == p.field) kind = c.kind;
             kinds << kind;
         }
     }
@@ -750,8 +745,8 @@ QList<ColumnKind> QueryPanelView::shownKinds() const {
 // The item says which columns hold money, whatever their titles (and whatever the last item's were).
 void QueryPanelView::markShownKinds() {
     const QList<ColumnKind> kinds = shownKinds();
-    for (int c = 0; c < kinds.size(); ++c) {
-        m_grid->gridModel()->setMoneyCol(c, kinds.at(c) == ColumnKind::Money);
-        m_grid->setColKind(c, kinds.at(c));
-    }
+    if (kinds.isEmpty())
+        m_grid->gridModel()->setKindsDeclared(false);
+    else
+        m_grid->declareColKinds(kinds);
 }

@@ -68,6 +68,8 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
         return f;
     };
     HeaderField number = text("工资编号", "Txt(0)", "编号：", 0, 0, true);
+    HeaderField paid = text("支取金额", "Txt(2)", "付款金额", 3, 6, true);
+    paid.money = true;
     number.role = R::Number;
     number.clearedForNext = number.clearedOnCancel = false;
     HeaderField date = text("日期", "Txt(1)", "付款日期：", 0, 2, true);
@@ -95,8 +97,8 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
                            QStringLiteral("网银")}),
                     text("借款归还", "Txt(8)", "借款归还", 2, 2),
                     text("基本工资", "Txt(9)", "基本工资", 2, 4), days, text("奖金", "Txt(10)", "奖金", 3, 2),
-                    text("扣款", "Txt(11)", "扣款", 3, 4), text("支取金额", "Txt(2)", "付款金额", 3, 6, true),
-                    text("大写", "Txt(3)", "大写", 4, 0), bank, text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
+                    text("扣款", "Txt(11)", "扣款", 3, 4), paid, text("大写", "Txt(3)", "大写", 4, 0), bank,
+                    text("银行帐号", "Txt(5)", "银行帐号", 4, 4),
                     text("票据号码", "Txt(6)", "票据号码", 4, 6), text("备注", "Txt(7)", "备注：", 5, 0)});
     m_site = fields().comboOf(QStringLiteral("工地名称"));
     m_person = fields().comboOf(QStringLiteral("姓名"));

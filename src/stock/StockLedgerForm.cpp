@@ -50,7 +50,7 @@ StockLedgerForm::StockLedgerForm(QWidget* parent) : QueryDialog(parent) {
 }
 
 void StockLedgerForm::resetGrid() {
-    m_roles.clear();
+    m_rowKinds.clear();
     m_grid->clear();
     m_grid->setRows(1);
 }
@@ -75,8 +75,7 @@ bool StockLedgerForm::viewJg(const QString& category, const QString& name, const
         m_grid->gridModel()->setRowTexts(r, row.cells);
         if (row.kind == LedgerStore::Row::Kind::Title) m_grid->setRowBackColor(r, kTitleColour);
         // A section without captions of its own stands under the grid's.
-        if (row.kind == LedgerStore::Row::Kind::Title) m_roles.insert(r, Excel::RowRole::Title);
-        if (row.kind == LedgerStore::Row::Kind::Caption) m_roles.insert(r, Excel::RowRole::Caption);
+        m_rowKinds.insert(r, row.kinds);
         ++r;
     }
     return true;
@@ -98,12 +97,9 @@ void StockLedgerForm::dialogSave() {
     m_status->show();
     m_status->repaint();
     QString why;
-    // Each section's quantities under its own captions.
+    // Each row's cells as the ledger says they hold.
     Excel::Layout layout = Excel::gridLayout(*m_grid);
-    layout.rowKinds = Excel::kindsUnderCaptions(
-        Excel::gridRows(*m_grid), [this](int r) { return m_roles.value(r, Excel::RowRole::Data); },
-        {QStringLiteral("序号"), QStringLiteral("数量"), QStringLiteral("吨位"), QStringLiteral("总量"),
-         QStringLiteral("归还数量")});
+    layout.rowKinds = m_rowKinds;
     const Excel::Outcome outcome =
         Excel::exportWithProgress(Excel::gridRows(*m_grid), layout, path, this, &why);
     if (outcome != Excel::Outcome::Written) {

@@ -28,5 +28,5 @@ private:
 
     FlexGrid* m_grid;
     QPushButton* m_status;
-    QHash<int, Excel::RowRole> m_roles; // the rows that title or caption a section
+    QHash<int, QList<ColumnKind>> m_rowKinds; // what each row's cells hold
 };

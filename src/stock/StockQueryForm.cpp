@@ -22,12 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QList<ListColumn> kStockColumns = {
-    {QStringLiteral("^序号"), 900},          {QStringLiteral("^编号"), 900},
-    {QStringLiteral("^材料类别"), 2400},     {QStringLiteral("^材料名称"), 2000},
-    {QStringLiteral("^材料规格"), 2500},     {QStringLiteral("^库存数量"), 2000},
-    {QStringLiteral("^单位"), 1300},         {QStringLiteral("^所属库房"), 1600},
-    {QStringLiteral("^单位平均价格"), 1700}, {QStringLiteral("^库存金额"), 1700}};
 const QString kStockCategory = QStringLiteral("材料类别"), kStockSub = QStringLiteral("二级类别"),
               kStockName = QStringLiteral("材料名称"), kStockGrade = QStringLiteral("规格型号"),
               kStockStore = QStringLiteral("库房"), kStockPick = QStringLiteral("cmdLoad(0)");
@@ -128,8 +122,7 @@ void StockQueryForm::clearCriteria() {
 void StockQueryForm::resetGrid() {
     m_grid->clear();
     m_grid->setRows(1);
-    setListColumns(m_grid, kStockColumns);
-    m_grid->setNumberCols({0, 1, 5, 8, 9}); // 序号, 编号, 库存数量, 单位平均价格, 库存金额
+    setGridColumns(m_grid, StockQueryStore::columns());
 }
 
 void StockQueryForm::clearAll() {

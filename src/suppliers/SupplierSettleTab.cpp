@@ -36,7 +36,10 @@ const QString kSetRest = QStringLiteral("未付款金额");
 const QString kSetAmounts[] = {C::unpaid, C::paid, kSetRest, C::amount};
 
 HeaderField amountField(int i, const char* label) {
-    return {.name = QStringLiteral("TxtJS(%1)").arg(i), .label = QString::fromUtf8(label), .row = 5 + i};
+    return {.name = QStringLiteral("TxtJS(%1)").arg(i),
+            .label = QString::fromUtf8(label),
+            .row = 5 + i,
+            .money = true};
 }
 
 // The inputs and the settlement they give; the number and the amounts are the store's, shown only.

@@ -73,7 +73,7 @@ int overlapping(QWidget* form, QWidget* w) {
 
 // Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
 const QString kByIssue = QStringLiteral(
-    "252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000.00|3800.00|vorel|5000.00|185");
+    "252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000.00|3800.00|vorel|5000.00|185.00");
 
 } // namespace
 
@@ -95,7 +95,7 @@ private slots:
         d.pick({}, QStringLiteral("按入库"));
         QCOMPARE(d.boxes(),
                  QStringLiteral("420.00|300.00|92.50|50.00|80.50|95000.00|420.00|96548.00|100000.00|3452.00|"
-                                "vorel|5000.00|185"));
+                                "vorel|5000.00|185.00"));
     }
 
     // Each figure stands where the sheet says what it is, in a cell of its own: a cost under its
@@ -226,7 +226,8 @@ private slots:
         QCOMPARE(d.w<QComboBox>(QStringLiteral("CmbFs"))->currentIndex(), -1);
         d.form.chartPanel()->hide();
         d.pick({}, QStringLiteral("按出库"));
-        QCOMPARE(d.boxes(), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|vorel|0.00|0"));
+        QCOMPARE(d.boxes(),
+                 QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|vorel|0.00|0.00"));
         QVERIFY(d.form.chartPanel()->isHidden());
     }
 

@@ -7,6 +7,7 @@
 #include "mainwin/FormOpener.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace CostFixture;
 
@@ -216,6 +217,70 @@ private slots:
         for (int c = 0; c < g->cols(); ++c)
             shown << g->colKind(c);
         QCOMPARE(shown, kinds);
+    }
+
+    // The export writes each listing's amounts and counts as numbers, section by section as their
+    // headings say, and its codes, years and dates as text; the amounts of a column add up in the
+    // workbook to what the grid shows.
+    void exportTypesEachSection_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<int>("amountColumn");  // summed over the rows that hold money there
+        QTest::addColumn<QStringList>("cells"); // row|column|N or T|text
+        QTest::newRow("supplier") << QStringLiteral("供应商") << QString() << QString() << 3
+                                  << QStringList{"1|0|N|1", "1|3|N|420", "1|1|T|宏达砂石场", "5|3|N|820"};
+        QTest::newRow("staff") << QStringLiteral("员工") << QStringLiteral("李四") << QString() << 5
+                               << QStringList{"2|0|N|1",          "2|1|T|JK140602001", "2|4|N|500",
+                                              "2|2|T|2014-06-02", "5|5|N|20",          "5|1|T|FAK140603001",
+                                              "8|8|N|300",        "8|9|T|2014",        "8|4|N|100",
+                                              "11|10|N|120",      "4|5|T|金额"};
+        QTest::newRow("dossier") << QStringLiteral("分包商") << kSub << QStringLiteral("HT001") << 5
+                                 << QStringList{"2|7|N|100000",     "2|8|N|5000",       "2|1|T|HT001",
+                                                "2|12|N|80",        "5|5|N|1000",       "5|1|T|HT001",
+                                                "5|6|T|2014-06-20", "8|3|N|100000",     "8|10|N|94000",
+                                                "8|13|N|94000",     "8|11|T|2014-06-30"};
+    }
+    void exportTypesEachSection() {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, contract);
+        QFETCH(int, amountColumn);
+        QFETCH(QStringList, cells);
+        TestEnv env;
+        dealings();
+        siteWithoutIssues();
+        Dealings d(env);
+        d.run(type, name, {}, contract);
+        QCOMPARE(env.prompts.texts(), QStringList());
+        const SpreadsheetReader::CellRows book = exportedCells(env, &d.form, QStringLiteral("导出"));
+        QCOMPARE(book.size(), d.form.grid()->rows());
+        for (const QString& expected : cells) {
+            const QStringList e = expected.split(QLatin1Char('|'));
+            const SpreadsheetReader::Cell cell = book.value(e[0].toInt()).value(e[1].toInt());
+            const QString got = QString(cell.kind == SpreadsheetReader::Cell::Number ? u'N' : u'T') +
+                                QLatin1Char('|') + cell.text;
+            QCOMPARE(got, e[2] + QLatin1Char('|') + e[3]);
+        }
+        // No cell that shows a number with its two places is left as text, and the numbers of
+        // the amount column add to what the grid shows there.
+        const FlexGrid* g = d.form.grid();
+        Num::Decimal inBook, onScreen;
+        for (int r = 1; r < book.size(); ++r) {
+            for (int c = 0; c < book[r].size(); ++c) {
+                const QString shown = g->textMatrix(r, c);
+                if (QRegularExpression(QStringLiteral("^-?\\d+\\.\\d\\d$")).match(shown).hasMatch())
+                    QVERIFY2(book[r][c].kind == SpreadsheetReader::Cell::Number,
+                             qPrintable(QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(shown)));
+            }
+            if (g->textMatrix(r, 0) == QStringLiteral("合计：")) continue;
+            if (book[r].value(amountColumn).kind == SpreadsheetReader::Cell::Number) {
+                inBook += Num::Decimal::parse(book[r][amountColumn].text);
+                onScreen += Num::Decimal::parse(g->textMatrix(r, amountColumn));
+            }
+        }
+        QVERIFY(!onScreen.isZero());
+        QCOMPARE(inBook, onScreen);
     }
 
     // The checks of 查询 in their order, the lists of the boxes, the reset and the export.

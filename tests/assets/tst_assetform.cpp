@@ -152,7 +152,7 @@ private slots:
         d.setCombo(QStringLiteral("CmbTj(0)"), kSite2);
         FormSteps::click(d.w(QStringLiteral("CmdTj")));
         QCOMPARE(gridRows(d.grid(QStringLiteral("MSFMX(2)"))),
-                 (QStringList{"1|ZJ140701002|二号工地|ZC001|塔吊|2014-06-15|2014-06-25|1|20.00|200.00",
+                 (QStringList{"1|ZJ140701002|二号工地|ZC001|塔吊|2014-06-15|2014-06-25|1|20|200.00",
                               "合计:|||||||||200.00"}));
     }
 

@@ -540,6 +540,24 @@ private slots:
         QCOMPARE(g->textMatrix(0, 2), QStringLiteral("金额")); // titles as written
     }
 
+    // A grid that declares what its columns hold reads no caption for it: a rate under 日折旧额,
+    // a count under 金额 and a column left out of the declaration keep the places they are given.
+    void declaredKindsReadNoCaption() {
+        auto g = listGrid(QStringLiteral("^日折旧额|^金额|^累计折旧额|^支取金额"), {});
+        g->declareColKinds({ColumnKind::Number, ColumnKind::Number, ColumnKind::Money});
+        g->addRow({"5", "2", "825", "48800.004"});
+        QStringList row;
+        for (int c = 0; c < g->cols(); ++c)
+            row << g->textMatrix(1, c) + QLatin1Char(':') + QString::number(int(g->colKind(c)));
+        QCOMPARE(row.join(u'|'), QStringLiteral("5:1|2:1|825.00:2|48800.004:0"));
+        // A grid that declares nothing still takes its amounts from their captions.
+        auto guessed = listGrid(QStringLiteral("^日折旧额|^金额"), {});
+        guessed->setColKind(0, ColumnKind::Number);
+        guessed->addRow({"5", "2"});
+        QCOMPARE(guessed->textMatrix(1, 0), QStringLiteral("5"));
+        QCOMPARE(guessed->textMatrix(1, 1), QStringLiteral("2.00"));
+    }
+
     void moneyColumnKinds() {
         auto g = listGrid(QStringLiteral("^序号|^单价|^合同金额|^备注金额|^数量"), {});
         g->setColKind(3, ColumnKind::Text); // a text column whatever its title

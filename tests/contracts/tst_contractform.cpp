@@ -154,7 +154,7 @@ private slots:
         d.choose(QStringLiteral("Cmb(4)"), QStringLiteral("瓦工"));
         typeInto(d.line(QStringLiteral("Txt(4)")), QStringLiteral("2.5"));
         d.line(QStringLiteral("Txt(5)"))->setFocus();
-        QCOMPARE(d.line(QStringLiteral("Txt(5)"))->text(), QStringLiteral("3000"));
+        QCOMPARE(d.line(QStringLiteral("Txt(5)"))->text(), QStringLiteral("3000.00"));
         typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
         // The end date is still blank.
         d.press(QStringLiteral("Tobar2"), u"保存");
@@ -175,8 +175,8 @@ private slots:
         QVERIFY(z.read(QStringLiteral("word/document.xml"), &xml));
         const QString text = QString::fromUtf8(xml);
         for (const QString& s :
-             {QStringLiteral(">HT001<"), kOwn, kSub, QStringLiteral("江南大道8号"), QStringLiteral(">3000<"),
-              QStringLiteral("2014-12-31"), QStringLiteral("2014-07-01")})
+             {QStringLiteral(">HT001<"), kOwn, kSub, QStringLiteral("江南大道8号"),
+              QStringLiteral(">3000.00<"), QStringLiteral("2014-12-31"), QStringLiteral("2014-07-01")})
             QVERIFY2(text.contains(s), qPrintable(s));
         QCOMPARE(d.w<FlexGrid>(QStringLiteral("MSF"))->textMatrix(1, 0), QStringLiteral("HT001"));
     }
@@ -238,7 +238,7 @@ private slots:
         d.choose(QStringLiteral("CmbFK(1)"), QStringLiteral("现金"));
         QVERIFY(!d.line(QStringLiteral("TxtFK(4)"))->isEnabled());
         d.line(QStringLiteral("TxtFK(2)"))->setFocus();
-        QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800.000")); // proposed
+        QCOMPARE(d.line(QStringLiteral("TxtFK(2)"))->text(), QStringLiteral("45800.00")); // proposed
         typeInto(d.line(QStringLiteral("TxtFK(2)")), QStringLiteral("45800.01"));
         env.prompts.clear();
         d.press(QStringLiteral("TobarFK"), u"保存");
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
         typeInto(d.line(QStringLiteral("TxtBG(4)")), QStringLiteral("80"));
         d.line(QStringLiteral("TxtBG(5)"))->setFocus();
-        QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("1000"));
+        QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("1000.00"));
         env.prompts.clear();
         env.prompts.no();
         d.press(QStringLiteral("TobarBG"), u"保存");
@@ -370,13 +370,13 @@ private slots:
         d.choose(QStringLiteral("CmbSp(0)"), QStringLiteral("HT001"));
         d.line(QStringLiteral("TxtSp(5)"))->setFocus();
         QCOMPARE(env.prompts.texts(), (QStringList{"成本单价不能为空！", "索赔数量不能为空！"}));
-        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("0"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("0.00"));
         d.choose(QStringLiteral("CmbSp(1)"), QStringLiteral("返工"));
         QCOMPARE(d.line(QStringLiteral("TxtSp(2)"))->text(), QStringLiteral("次"));
         QCOMPARE(d.line(QStringLiteral("TxtSp(3)"))->text(), QStringLiteral("50"));
         typeInto(d.line(QStringLiteral("TxtSp(4)")), QStringLiteral("4"));
         d.line(QStringLiteral("TxtSp(5)"))->setFocus();
-        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200.00"));
         d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("窝工"));
         env.prompts.clear();
         d.press(QStringLiteral("TobarSP"), u"保存");

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(d.txt(QStringLiteral("TxtDay"))->text(), QStringLiteral("20.5"));
         type(d.txt(10), QStringLiteral("50"));
         d.txt(2)->setFocus();
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("1800"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("1800.00"));
         env.prompts.no(); // 是否继续添加
         click(&d.form, QStringLiteral("Cmd(3)"));
         QCOMPARE(d.list()->rows(), 2);
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(d.txt(QStringLiteral("TxtDay"))->text(), QString());
         type(d.txt(11), QStringLiteral("200"));
         d.txt(2)->setFocus();
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("2800"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("2800.00"));
         // No attendance in the month: the user is told to type the days.
         d.choose(d.cmb(0), QStringLiteral("甲"));
         type(d.cmb(5), QStringLiteral("7"));
@@ -261,14 +261,14 @@ private slots:
         type(d.txt(10), QStringLiteral("1500"));
         if (complete) d.choose(d.cmb(1), QStringLiteral("现金"));
         d.txt(2)->setFocus();
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("4500"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("4500.00"));
         if (complete) env.prompts.no(); // 是否打印工资单
         d.press(QStringLiteral("保存"));
         if (!complete) {
             QCOMPARE(env.prompts.last(), QStringLiteral("填写项不能为空，请检查！"));
             QVERIFY(storedNumbers().isEmpty());
             QCOMPARE(d.list()->rows(), 1 + listed);
-            QCOMPARE(d.txt(2)->text(), QStringLiteral("4500"));
+            QCOMPARE(d.txt(2)->text(), QStringLiteral("4500.00"));
             QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("丙"));
             return;
         }
@@ -307,7 +307,7 @@ private slots:
         type(d.txt(QStringLiteral("TxtDay")), QStringLiteral("5.5"));
         type(d.txt(8), QStringLiteral("0"));
         d.txt(2)->setFocus();
-        QCOMPARE(d.txt(2)->text(), QStringLiteral("550"));
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("550.00"));
     }
 
     // 取消 over a typed line asks first; No keeps the line and its 确认. The entry buttons keep

@@ -5,6 +5,7 @@
 // of it (rows, as their forms are not there yet), and sundry nails received, issued and lent.
 
 #include "FormDriver.h"
+#include "Workbooks.h"
 
 #include "common/Excel.h"
 #include "core/common/SpreadsheetReader.h"
@@ -175,6 +176,15 @@ inline void press(QWidget* form, const QString& caption) {
     QVERIFY2(a, qPrintable(caption));
     QVERIFY2(a->isEnabled(), qPrintable(caption + QStringLiteral(" disabled")));
     a->trigger();
+}
+
+// The grid exported through the form's export and read back cell by cell, with what each holds.
+inline SpreadsheetReader::CellRows exportedCells(TestEnv& env, QWidget* form, const QString& caption) {
+    const QString path = env.path(QStringLiteral("导出.xlsx"));
+    Excel::setExportPathChooser([path](QWidget*) { return path; });
+    press(form, caption);
+    Excel::setExportPathChooser({});
+    return readBookCells(path);
 }
 
 // The grid exported through the form's export (the path given for the save dialog) and read

@@ -102,9 +102,9 @@ private slots:
         QCOMPARE(d.bs(1)->text(), QStringLiteral("吨"));
         QCOMPARE(d.bs(2)->text(), QStringLiteral("6"));
         QCOMPARE(d.bs(3)->text(), QStringLiteral("20"));
-        QCOMPARE(d.bs(4)->text(), QStringLiteral("120"));
+        QCOMPARE(d.bs(4)->text(), QStringLiteral("120.00"));
         typeInto(d.bs(2), QStringLiteral("4"));
-        QCOMPARE(d.bs(4)->text(), QStringLiteral("80"));
+        QCOMPARE(d.bs(4)->text(), QStringLiteral("80.00"));
         d.enterAndChoose(d.cmbBs(4), QStringLiteral("王五"));
         typeInto(d.bs(5), QStringLiteral("受潮"));
         env.prompts.clear();

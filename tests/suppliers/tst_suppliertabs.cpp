@@ -194,7 +194,7 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 4; ++i)
             shown << d.line(QStringLiteral("TxtJS(%1)").arg(i))->text();
-        QCOMPARE(shown, (QStringList{"1500", "200", "1300", "1300"}));
+        QCOMPARE(shown, (QStringList{"1500.00", "200.00", "1300.00", "1300.00"}));
         QVERIFY(d.line(QStringLiteral("TxtJS(3)"))->isReadOnly());
         d.choose(QStringLiteral("CmbJS(2)"), QStringLiteral("现金"));
 

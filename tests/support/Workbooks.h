@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/SpreadsheetReader.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,4 +24,14 @@ inline QString writeBook(const QString& path, const QString& sheetName, const QL
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(), nullptr);
         }
     return workbook_close(book) == LXW_NO_ERROR ? path : QString();
+}
+
+// Every cell of a sheet with what it holds (a number, a text …), read with the program's own
+// reader; empty when the workbook or the sheet cannot be read.
+inline SpreadsheetReader::CellRows readBookCells(const QString& path,
+                                                 const QString& sheetName = QStringLiteral("结果")) {
+    SpreadsheetReader book;
+    SpreadsheetReader::CellRows cells;
+    if (!book.open(path) || !book.readCells(sheetName, &cells)) return {};
+    return cells;
 }

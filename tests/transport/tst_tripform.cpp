@@ -88,13 +88,13 @@ private slots:
         QCOMPARE(d.cmb(1)->count(), 2);
         // the carrier's vehicle prices offered once its box was left
         QCOMPARE(d.cmb(3)->findText(QStringLiteral("45")), 1);
-        QCOMPARE(d.txt(6)->text(), QStringLiteral("42"));
+        QCOMPARE(d.txt(6)->text(), QStringLiteral("42.00"));
         // a quantity changed after the price leaves the amount until the price box is passed again
         d.txt(4)->setText(QStringLiteral("10"));
-        QCOMPARE(d.txt(6)->text(), QStringLiteral("42"));
+        QCOMPARE(d.txt(6)->text(), QStringLiteral("42.00"));
         d.cmb(3)->setFocus();
         d.txt(6)->setFocus();
-        QCOMPARE(d.txt(6)->text(), QStringLiteral("35"));
+        QCOMPARE(d.txt(6)->text(), QStringLiteral("35.00"));
         d.confirm(true);
         QCOMPARE(env.prompts.last(), QStringLiteral("是否继续增加?"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("43"));

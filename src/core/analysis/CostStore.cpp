@@ -75,8 +75,8 @@ Figure costByIssue(const MaterialKind& k, const QString& site) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 总量1, 单价 FROM findtk"), {}, &ok, &f.error);
     if (!ok) return f;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         f.value += r.number(QStringLiteral("总量1")).times(r.number(QStringLiteral("单价")));
     }
     f.ok = true;
@@ -195,9 +195,8 @@ QList<SheetFigure> costSheet(const QString& site, bool byIssue, const QDate& tod
         money(CostItem::Transport, transportCost(site)),
         money(CostItem::OtherExpense, otherExpenseCost(site)),
         money(CostItem::Subcontract, subcontractCost(site)),
-        money(CostItem::Wages, wageCost(site))};
-    const Figure d = depreciationCost(site, today);
-    out << SheetFigure{CostItem::Depreciation, d, d ? d.value.text() : QString()};
+        money(CostItem::Wages, wageCost(site)),
+        money(CostItem::Depreciation, depreciationCost(site, today))};
     return out;
 }
 

@@ -42,69 +42,62 @@ QString bare(const QString& column) {
     return column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
-// A column's value as the dossier shows it: an amount to the cent, as a money column shows it.
-QString shownCell(const RowReader& r, const QString& column) {
-    static const QSet<QString> amounts = {QStringLiteral("金额"),
-                                          QStringLiteral("合同金额"),
-                                          QStringLiteral("质保金"),
-                                          QStringLiteral("借款金额"),
-                                          QStringLiteral("还款金额"),
-                                          QStringLiteral("基本工资"),
-                                          QStringLiteral("借款归还"),
-                                          QStringLiteral("奖金"),
-                                          QStringLiteral("扣款"),
-                                          QStringLiteral("支取金额"),
-                                          QStringLiteral("欠款金额"),
-                                          QStringLiteral("应付金额"),
-                                          QStringLiteral("已付金额"),
-                                          QStringLiteral("结算扣款"),
-                                          QStringLiteral("结算奖励"),
-                                          QStringLiteral("结算金额"),
-                                          QStringLiteral("合同变更增项金额"),
-                                          QStringLiteral("合同变更减项金额"),
-                                          QStringLiteral("合同索赔金额"),
-                                          QStringLiteral("合同奖励金额"),
-                                          QStringLiteral("合同付款金额"),
-                                          QStringLiteral("合同结算金额")};
-    const QString name = bare(column);
-    const QString text = r.shown(name);
-    return amounts.contains(name) ? Num::moneyShown(text) : text;
+// A column of a section: the column selected (or its expression), its heading and what it holds.
+struct Shown {
+    const char* column;
+    const char* heading;
+    ColumnKind kind = ColumnKind::Text;
+};
+constexpr ColumnKind kMoney = ColumnKind::Money, kNumber = ColumnKind::Number;
+
+// A value as its column shows it: an amount to the cent.
+QString shownCell(const RowReader& r, const QString& column, ColumnKind kind) {
+    const QString text = r.shown(bare(column));
+    return kind == ColumnKind::Money ? Num::moneyShown(text) : text;
+}
+
+// What a section's record cells hold: its number, then its columns.
+QList<ColumnKind> recordKinds(const QList<Shown>& columns) {
+    QList<ColumnKind> kinds{kNumber};
+    for (const Shown& c : columns)
+        kinds << c.kind;
+    return kinds;
 }
 
 // A section: its title row, its heading row and one numbered row per record of
 // "SELECT columns <from>"; nothing when the query finds no record. A record shows its columns as
-// they are kept (amounts to the cent), or the cells `cells` makes of it.
-bool section(Listing& l, const QString& title, const QStringList& headings, const QStringList& columns,
-             const QString& from, const QVariantList& params,
-             const std::function<QStringList(const RowReader&)>& cells = {}) {
+// their kinds show them (amounts to the cent), followed by the cells `cells` makes of it under
+// the `extra` headings.
+bool section(Listing& l, const QString& title, bool headed, const QList<Shown>& columns, const QString& from,
+             const QVariantList& params, const std::function<QStringList(const RowReader&)>& cells = {},
+             const QList<Shown>& extra = {}) {
     bool ok = false;
     QString why;
+    QStringList selected, headings{QStringLiteral("序号")};
+    for (const Shown& c : columns) {
+        selected << QString::fromUtf8(c.column);
+        headings << QString::fromUtf8(c.heading);
+    }
+    for (const Shown& c : extra)
+        headings << QString::fromUtf8(c.heading);
     const QList<QStringList> records = Records(
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + from, params,
+        QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QLatin1Char(' ') + from, params,
         [&](const RowReader& r) {
-            if (cells) return cells(r);
             QStringList shown;
-            for (const QString& c : columns)
-                shown << shownCell(r, c);
-            return shown;
+            for (const Shown& c : columns)
+                shown << shownCell(r, QString::fromUtf8(c.column), c.kind);
+            return cells ? shown + cells(r) : shown;
         },
         &ok, &why);
     if (!ok) return fail(l, why);
     if (records.isEmpty()) return true;
     l.rows << Row{Row::Title, {title}};
-    if (!headings.isEmpty()) l.rows << Row{Row::Headings, headings};
+    if (headed) l.rows << Row{Row::Headings, headings};
+    const QList<ColumnKind> kinds = recordKinds(columns + extra);
     int no = 0;
     for (const QStringList& shown : records)
-        l.rows << Row{Row::Record, QStringList{QString::number(++no)} + shown};
+        l.rows << Row{Row::Record, QStringList{QString::number(++no)} + shown, kinds};
     return true;
-}
-
-QStringList columnList(const char* columns) {
-    return QString::fromUtf8(columns).split(QStringLiteral(", "));
-}
-
-QStringList split(const char* headings) {
-    return QString::fromUtf8(headings).split(QLatin1Char('|'));
 }
 
 } // namespace
@@ -130,8 +123,8 @@ Listing supplierDealings(const QString& supplier, const QString& site) {
         QString why;
         QSqlQuery q = Sql::query(sql + where, params, &ok, &why);
         if (!ok) return fail(l, why);
+        const RowReader r(q);
         while (q.next()) {
-            const RowReader r(q);
             const QString name = r.value(QStringLiteral("姓名")).toString().trimmed();
             const QString at = r.value(QStringLiteral("工地名称")).toString().trimmed();
             const QString key = name + QChar(0) + at;
@@ -182,18 +175,22 @@ Listing contractDossier(const QString& contractNo) {
     const QString no = contractNo.trimmed();
     bool ok = false;
     QString why;
-    const QStringList shown =
-        columnList("编号, 工程名称, 合同名称, 分包项目, 总量, 单价, 合同金额, 质保金, 开始时间, "
-                   "结束时间, 签订日期, 付款限额");
+    const QList<Shown> shown = {
+        {"编号", ""},          {"工程名称", ""},      {"合同名称", ""},         {"分包项目", ""},
+        {"总量", "", kNumber}, {"单价", "", kNumber}, {"合同金额", "", kMoney}, {"质保金", "", kMoney},
+        {"开始时间", ""},      {"结束时间", ""},      {"签订日期", ""},         {"付款限额", "", kNumber}};
+    QStringList selected;
+    for (const Shown& c : shown)
+        selected << QString::fromUtf8(c.column);
     const QString settled = QStringLiteral("结算标志");
     const QList<QStringList> contracts = Records(
         QStringLiteral("SELECT %1, %2 FROM 合同表 WHERE 编号 = ?")
-            .arg(shown.join(QStringLiteral(", ")), settled),
+            .arg(selected.join(QStringLiteral(", ")), settled),
         {no},
         [&](const RowReader& r) {
             QStringList cells{QStringLiteral("1")};
-            for (const QString& c : shown)
-                cells << shownCell(r, c);
+            for (const Shown& c : shown)
+                cells << shownCell(r, QString::fromUtf8(c.column), c.kind);
             return cells << (r.flag(settled) ? QStringLiteral("True") : QStringLiteral("False"));
         },
         &ok, &why);
@@ -205,55 +202,56 @@ Listing contractDossier(const QString& contractNo) {
         l.found = false;
         return l;
     }
-    l.rows << Row{Row::Title, {QStringLiteral("合同")}} << Row{Row::Record, contracts.first()};
+    l.rows << Row{Row::Title, {QStringLiteral("合同")}}
+           << Row{Row::Record, contracts.first(), recordKinds(shown) << ColumnKind::Text};
 
     // A claim whose item is gone stays listed, with its item fields empty.
+    // clang-format off
     const bool listed =
-        section(
-            l, QStringLiteral("合同变更"),
-            split("序号|合同编号|单据编号|变更内容|变更性质|数量|单位|单价|金额|变更日期|项目经理|工地名称"),
-            columnList("合同编号, 机器编号, 变更内容, 变更性质, 数量, 单位, 单价, 金额, 登记日期, 项目经理, "
-                       "工地名称"),
-            QStringLiteral("FROM 合同变更表 WHERE 合同编号 = ?"), {no}) &&
-        section(
-            l, QStringLiteral("合同索赔"),
-            split("序号|合同编号|单据编号|索赔项目名称|单位|成本单价|数量|金额|索赔日期|项目经理|工地名称"),
-            columnList(
-                "c.合同编号, c.机器编号, p.项目名称, p.计量单位, p.成本单价, c.数量, c.金额, c.登记日期, "
-                "c.项目经理, c.工地名称"),
-            QStringLiteral(
-                "FROM 合同索赔表 c LEFT JOIN 项目表 p ON c.项目编号 = p.编号 WHERE c.合同编号 = ?"),
-            {no}) &&
-        section(l, QStringLiteral("合同奖励"),
-                split("序号|合同编号|单据编号|奖励原因|金额|登记日期|项目经理|工地名称"),
-                columnList("合同编号, 机器编号, 奖励原因, 金额, 登记日期, 项目经理, 工地名称"),
+        section(l, QStringLiteral("合同变更"), true,
+                {{"合同编号", "合同编号"}, {"机器编号", "单据编号"}, {"变更内容", "变更内容"},
+                 {"变更性质", "变更性质"}, {"数量", "数量", kNumber}, {"单位", "单位"},
+                 {"单价", "单价", kNumber}, {"金额", "金额", kMoney}, {"登记日期", "变更日期"},
+                 {"项目经理", "项目经理"}, {"工地名称", "工地名称"}},
+                QStringLiteral("FROM 合同变更表 WHERE 合同编号 = ?"), {no}) &&
+        section(l, QStringLiteral("合同索赔"), true,
+                {{"c.合同编号", "合同编号"}, {"c.机器编号", "单据编号"}, {"p.项目名称", "索赔项目名称"},
+                 {"p.计量单位", "单位"}, {"p.成本单价", "成本单价", kNumber}, {"c.数量", "数量", kNumber},
+                 {"c.金额", "金额", kMoney}, {"c.登记日期", "索赔日期"}, {"c.项目经理", "项目经理"},
+                 {"c.工地名称", "工地名称"}},
+                QStringLiteral("FROM 合同索赔表 c LEFT JOIN 项目表 p ON c.项目编号 = p.编号 WHERE c.合同编号 = ?"),
+                {no}) &&
+        section(l, QStringLiteral("合同奖励"), true,
+                {{"合同编号", "合同编号"}, {"机器编号", "单据编号"}, {"奖励原因", "奖励原因"},
+                 {"金额", "金额", kMoney}, {"登记日期", "登记日期"}, {"项目经理", "项目经理"},
+                 {"工地名称", "工地名称"}},
                 QStringLiteral("FROM 合同奖励表 WHERE 合同编号 = ?"), {no}) &&
-        section(l, QStringLiteral("合同付款"),
-                split("序号|合同编号|单据编号|分包商|付款方式|金额|付款日期|工地名称"),
-                columnList("合同编号, 机器编号, 姓名, 付款方式, 金额, 发生日期, 工地名称"),
+        section(l, QStringLiteral("合同付款"), true,
+                {{"合同编号", "合同编号"}, {"机器编号", "单据编号"}, {"姓名", "分包商"},
+                 {"付款方式", "付款方式"}, {"金额", "金额", kMoney}, {"发生日期", "付款日期"},
+                 {"工地名称", "工地名称"}},
                 QStringLiteral("FROM 合同付款表 WHERE 合同编号 = ?"), {no});
+    // clang-format on
     if (!listed) return l;
     // Payments carry no category, so none is counted as paid after the settlement.
     const Decimal paidAfter;
-    const QStringList settlementColumns = columnList(
-        "合同编号, 姓名, 合同金额, 质保金, 合同变更增项金额, 合同变更减项金额, 合同索赔金额, 合同奖励金额, "
-        "合同付款金额, 合同结算金额, 结算日期");
-    section(l, QStringLiteral("合同结算"),
-            split("序号|合同编号|分包商|合同金额|质保金|变更增项金额|变更减项金额|索赔金额|奖励金额|"
-                  "合同已付款金额|合同结算金额|"
-                  "结算日期|结算后付款|未付金额"),
-            settlementColumns, QStringLiteral("FROM 合同结算表 WHERE 合同编号 = ?"), {no},
+    // clang-format off
+    section(l, QStringLiteral("合同结算"), true,
+            {{"合同编号", "合同编号"}, {"姓名", "分包商"}, {"合同金额", "合同金额", kMoney},
+             {"质保金", "质保金", kMoney}, {"合同变更增项金额", "变更增项金额", kMoney},
+             {"合同变更减项金额", "变更减项金额", kMoney}, {"合同索赔金额", "索赔金额", kMoney},
+             {"合同奖励金额", "奖励金额", kMoney}, {"合同付款金额", "合同已付款金额", kMoney},
+             {"合同结算金额", "合同结算金额", kMoney}, {"结算日期", "结算日期"}},
+            QStringLiteral("FROM 合同结算表 WHERE 合同编号 = ?"), {no},
             [&](const RowReader& r) {
-                QStringList cells;
-                for (const QString& c : settlementColumns)
-                    cells << shownCell(r, c);
                 const QVariant settledAmount = r.value(QStringLiteral("合同结算金额"));
-                cells << Num::moneyShown(paidAfter.text())
-                      << (settledAmount.isNull()
-                              ? QString()
-                              : Num::moneyShown((Decimal::of(settledAmount) - paidAfter).text()));
-                return cells;
-            });
+                return QStringList{Num::moneyShown(paidAfter.text()),
+                                   settledAmount.isNull()
+                                       ? QString()
+                                       : Num::moneyShown((Decimal::of(settledAmount) - paidAfter).text())};
+            },
+            {{"", "结算后付款", kMoney}, {"", "未付金额", kMoney}});
+    // clang-format on
     return l;
 }
 
@@ -279,21 +277,31 @@ Listing staffDealings(const QString& name, const QString& site) {
         const char* title;
         const char* table;
         const char* person;
-        const char* columns;
-        const char* headings;
+        QList<Shown> columns;
+        bool headed; // the loans' headings stand in the grid's header row instead
     };
     // clang-format off
     const Kind kinds[] = {
-        {"借款", "借款表", "借款人", "编号, 日期, 借款人, 借款金额, 借款方式, 经办人, 工地名称", ""},
-        {"借款还款", "还款表", "还款人", "编号, 日期, 还款人, 还款类别, 还款金额, 还款方式, 经办人, 工地名称",
-         "序号|单据编号|日期|还款人|还款类别|还款金额|还款方式|经办人|工地名称"},
-        {"罚款", "罚款表", "姓名", "编号, 部门, 姓名, 备注, 金额, 日期, 经办人, 工地名称",
-         "序号|单据编号|部门|姓名|罚款事由|金额|罚款日期|经办人|工地名称"},
-        {"工资记录", "工资表", "姓名", "工资编号, 姓名, 日期, 基本工资, 借款归还, 奖金, 扣款, 支取金额, 应付年份, 应付月份, 工地名称",
-         "序号|单据编号|姓名|支取日期|基本工资|借款还款|奖金|扣款|支取金额|应付年份|应付月份|工地名称"},
+        {"借款", "借款表", "借款人",
+         {{"编号", "编号"}, {"日期", "日期"}, {"借款人", "借款人"}, {"借款金额", "借款金额", kMoney},
+          {"借款方式", "借款方式"}, {"经办人", "经办人"}, {"工地名称", "工地名称"}}, false},
+        {"借款还款", "还款表", "还款人",
+         {{"编号", "单据编号"}, {"日期", "日期"}, {"还款人", "还款人"}, {"还款类别", "还款类别"},
+          {"还款金额", "还款金额", kMoney}, {"还款方式", "还款方式"}, {"经办人", "经办人"},
+          {"工地名称", "工地名称"}}, true},
+        {"罚款", "罚款表", "姓名",
+         {{"编号", "单据编号"}, {"部门", "部门"}, {"姓名", "姓名"}, {"备注", "罚款事由"},
+          {"金额", "金额", kMoney}, {"日期", "罚款日期"}, {"经办人", "经办人"}, {"工地名称", "工地名称"}}, true},
+        {"工资记录", "工资表", "姓名",
+         {{"工资编号", "单据编号"}, {"姓名", "姓名"}, {"日期", "支取日期"}, {"基本工资", "基本工资", kMoney},
+          {"借款归还", "借款还款", kMoney}, {"奖金", "奖金", kMoney}, {"扣款", "扣款", kMoney},
+          {"支取金额", "支取金额", kMoney}, {"应付年份", "应付年份"}, {"应付月份", "应付月份"},
+          {"工地名称", "工地名称"}}, true},
         {"工资结算", "员工工资结算表", "姓名",
-         "编号, 姓名, 结算日期, 基本工资, 欠款金额, 应付金额, 已付金额, 结算扣款, 结算奖励, 结算金额, 工地名称",
-         "序号|单据编号|姓名|结算日期|基本工资|欠款还款|应付金额|已付金额|结算扣款|结算奖励|结算金额|工地名称"},
+         {{"编号", "单据编号"}, {"姓名", "姓名"}, {"结算日期", "结算日期"}, {"基本工资", "基本工资", kMoney},
+          {"欠款金额", "欠款还款", kMoney}, {"应付金额", "应付金额", kMoney}, {"已付金额", "已付金额", kMoney},
+          {"结算扣款", "结算扣款", kMoney}, {"结算奖励", "结算奖励", kMoney}, {"结算金额", "结算金额", kMoney},
+          {"工地名称", "工地名称"}}, true},
     };
     // clang-format on
     for (const Kind& k : kinds) {
@@ -305,11 +313,12 @@ Listing staffDealings(const QString& name, const QString& site) {
             params << at;
         }
         const int before = int(l.rows.size());
-        const QStringList headings = *k.headings ? split(k.headings) : QStringList();
-        if (!section(l, QString::fromUtf8(k.title), headings, columnList(k.columns), from, params)) return l;
-        // The loans' headings stand in the grid's header row.
-        if (!*k.headings && l.rows.size() > before)
-            l.header = split("序号|编号|日期|借款人|借款金额|借款方式|经办人|工地名称");
+        if (!section(l, QString::fromUtf8(k.title), k.headed, k.columns, from, params)) return l;
+        if (!k.headed && l.rows.size() > before) {
+            l.header = QStringList{QStringLiteral("序号")};
+            for (const Shown& c : k.columns)
+                l.header << QString::fromUtf8(c.heading);
+        }
     }
     return l;
 }

@@ -17,6 +17,9 @@ struct Row {
     enum Kind { Title, Headings, Record, Total };
     Kind kind = Record;
     QStringList cells;
+    // What a record's cells hold, where its section's columns differ from the grid's; empty: the
+    // grid's columns'.
+    QList<ColumnKind> kinds = {};
 };
 
 struct Listing {

@@ -106,8 +106,9 @@ bool sumUses(const QString& where, const QVariantList& params, const QDate& toda
     QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM 固定资产折旧表 WHERE ") + where, params, &ok, err);
     if (!ok) return false;
     *sum = {};
+    const RowReader r(q);
     while (q.next())
-        *sum += chargeOf(RowReader(q), today);
+        *sum += chargeOf(r, today);
     return true;
 }
 
@@ -206,7 +207,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
             return StoreOutcome::refuse(m);
     const MoneyLedger::Entry entry{
         date,    QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
-        {},      Decimal::of(number(p.amount)),
+        {},      Decimal::of(number(p.amount)).rounded(Num::kCent), // the amount as printed, to the cent
         method,  no,
         account, site};
     if (paid)
@@ -434,23 +435,23 @@ Statistics statistics(const QString& site, const QString& assetNo, const QDate& 
                  : QStringLiteral(" WHERE 编号 IN (SELECT 资产编号 FROM 固定资产折旧表%1)").arg(c.where())) +
             QStringLiteral(" ORDER BY 编号"),
         params, &ok);
+    const RowReader ar(a);
     while (ok && a.next()) {
         namespace A = Col::Asset;
-        const RowReader r(a);
         Decimal sum;
-        sumUses(QStringLiteral("资产编号 = ?"), {r.value(A::no)}, today, &sum, nullptr);
+        sumUses(QStringLiteral("资产编号 = ?"), {ar.value(A::no)}, today, &sum, nullptr);
         s.assets << Statistics::AssetLine{
-            r.text(A::no),   r.text(A::date),       r.text(A::name),     r.text(A::grade),
-            r.text(A::unit), r.number(A::quantity), r.number(A::amount), sum};
+            ar.text(A::no),   ar.text(A::date),       ar.text(A::name),     ar.text(A::grade),
+            ar.text(A::unit), ar.number(A::quantity), ar.number(A::amount), sum};
         s.assetTotal += sum;
     }
 
     QSqlQuery q = Sql::query(QStringLiteral("SELECT * FROM 固定资产折旧表") + c.where() +
                                  QStringLiteral(" ORDER BY 编号"),
                              params, &ok);
+    const RowReader r(q);
     while (ok && q.next()) {
         namespace U = Col::AssetUse;
-        const RowReader r(q);
         const Decimal d = chargeOf(r, today);
         s.uses << Statistics::UseLine{r.text(U::no),         r.text(U::site),    r.text(U::asset),
                                       r.text(U::name),       r.text(U::arrived), r.text(U::left),

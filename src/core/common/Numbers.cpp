@@ -460,12 +460,15 @@ Decimal moneyOf(const QString& text) {
 
 QString moneyText(Decimal v) {
     if (v.overflowed()) return v.text();
-    const QString digits = v.rounded(kCent).abs().text();
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    const QString whole = dot < 0 ? digits : digits.left(dot);
-    const QString cents = (dot < 0 ? QString() : digits.mid(dot + 1)).leftJustified(kCent, QLatin1Char('0'));
-    const bool negative = v.rounded(kCent).sign() < 0;
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + cents;
+    // Written from the count of cents: whole yuan, then both places.
+    const qint64 units = v.rounded(kCent).units();
+    const qint64 cents = (units < 0 ? -units : units) / 10'000;
+    QString out = QString::number(cents / 100);
+    out.reserve(out.size() + 4);
+    out += QLatin1Char('.');
+    out += QLatin1Char(char('0' + cents % 100 / 10));
+    out += QLatin1Char(char('0' + cents % 10));
+    return units < 0 ? QLatin1Char('-') + out : out;
 }
 
 QString moneyShown(const QString& text) {

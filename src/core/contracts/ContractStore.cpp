@@ -47,11 +47,12 @@ double money(Decimal v) {
     return v.rounded(Decimal::kMoney).toDouble();
 }
 
-// The sum of the statement's 金额, added as decimals.
-Decimal sumOf(const QString& sql, const QVariantList& params) {
+// The sum as the rows show it: each amount to the cent, then added.
+Decimal centSumOf(const QString& sql, const QVariantList& params) {
     Decimal sum;
-    for (const Decimal& d :
-         Records(sql, params, [](const RowReader& r) { return r.number(QStringLiteral("金额")); }))
+    for (const Decimal& d : Records(sql, params, [](const RowReader& r) {
+             return r.number(QStringLiteral("金额")).rounded(Num::kCent);
+         }))
         sum += d;
     return sum;
 }
@@ -657,11 +658,11 @@ Decimal payable(const QString& contractNo, int exceptSerial) {
         return {};
     const Figures f = figures(no);
     const Decimal paid =
-        sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ? AND 机器编号 <> ?"),
-              {no, exceptSerial});
+        centSumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ? AND 机器编号 <> ?"),
+                  {no, exceptSerial});
     const Decimal share = c->amount.times(Decimal::fromUnits(qint64(c->limit) * 10000));
-    const Decimal left = share - c->retention - paid - f.decreases - f.claims + f.increases + f.rewards;
-    return left.rounded(Decimal::kPrice);
+    const Decimal left = share - f.retention - paid - f.decreases - f.claims + f.increases + f.rewards;
+    return left.rounded(Num::kCent);
 }
 
 QList<Variation> variations(const QString& contractNo) {
@@ -832,14 +833,15 @@ Figures figures(const QString& contractNo) {
     const QString no = t(contractNo);
     Figures f;
     const std::optional<Contract> c = contract(no);
-    const Decimal amount = c ? c->amount : Decimal();
-    const Decimal retention = c ? c->retention : Decimal();
+    // Each figure as the statement shows it, to the cent, and the settlement the sum of those.
+    const Decimal amount = c ? c->amount.rounded(Num::kCent) : Decimal();
+    const Decimal retention = c ? c->retention.rounded(Num::kCent) : Decimal();
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
-    const Decimal inc = sumOf(kinds, {no, QStringLiteral("增加")});
-    const Decimal dec = sumOf(kinds, {no, QStringLiteral("减少")});
-    const Decimal claims = sumOf(QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"), {no});
-    const Decimal rewards = sumOf(QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"), {no});
-    const Decimal paid = sumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"), {no});
+    const Decimal inc = centSumOf(kinds, {no, QStringLiteral("增加")});
+    const Decimal dec = centSumOf(kinds, {no, QStringLiteral("减少")});
+    const Decimal claims = centSumOf(QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"), {no});
+    const Decimal rewards = centSumOf(QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"), {no});
+    const Decimal paid = centSumOf(QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"), {no});
     f.amount = amount;
     f.retention = retention;
     f.increases = inc;
@@ -997,29 +999,42 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
 
 QList<StatementRow> statement(const QString& contractNo, const QString& name, const QString& amount,
                               const QString& retention, const QString& settled) {
+    using K = ColumnKind;
     const QString no = t(contractNo);
     auto pair = [](const QString& a, const QString& b) { return QStringList{a, a, b, b}; };
+    const QList<K> text8(8, K::Text);
+    // A label over two cells and its amount over the next two.
+    const QList<K> labelled{K::Text, K::Text, K::Money, K::Money};
     QList<StatementRow> out;
-    out << StatementRow{QStringList(8, QStringLiteral("合同结算单")), true};
+    out << StatementRow{QStringList(8, QStringLiteral("合同结算单")), true, text8};
     out << StatementRow{pair(QStringLiteral("合同编号"), contractNo) + pair(QStringLiteral("分包商"), name),
-                        true};
-    out << StatementRow{
-        pair(QStringLiteral("工程名称"), siteOf(no)) + pair(QStringLiteral("合同金额"), amount), true};
-    out << StatementRow{pair(QStringLiteral("质保金"), retention) + QStringList(4, QString()), true};
+                        true, text8};
+    out << StatementRow{pair(QStringLiteral("工程名称"), siteOf(no)) +
+                            pair(QStringLiteral("合同金额"), Num::moneyShown(amount)),
+                        true, QList<K>(4, K::Text) + labelled};
+    out << StatementRow{pair(QStringLiteral("质保金"), Num::moneyShown(retention)) +
+                            QStringList(4, QString()),
+                        true, labelled + QList<K>(4, K::Text)};
 
-    // A section's rows show `columns` under its eight heads, the cells past them empty.
+    // A section's rows show its columns under its eight heads, the cells past them empty; its
+    // total adds its amounts as they show, each to the cent.
+    struct Shown {
+        QString column;
+        K kind;
+    };
     struct Section {
         QString title;
         QStringList heads;
         QString rows;
-        QStringList columns;
+        QList<Shown> columns;
         QString sum;
         QString label;
     };
-    const QStringList changeColumns{QStringLiteral("机器编号"), QStringLiteral("变更内容"),
-                                    QStringLiteral("数量"),     QStringLiteral("单位"),
-                                    QStringLiteral("单价"),     QStringLiteral("金额"),
-                                    QStringLiteral("项目经理"), QStringLiteral("登记日期")};
+    const QList<Shown> changeColumns{
+        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("变更内容"), K::Text},
+        {QStringLiteral("数量"), K::Number},     {QStringLiteral("单位"), K::Text},
+        {QStringLiteral("单价"), K::Number},     {QStringLiteral("金额"), K::Money},
+        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
     const QStringList changeHeads{QStringLiteral("序号"),     QStringLiteral("变更项目名称"),
                                   QStringLiteral("变更数量"), QStringLiteral("单位"),
                                   QStringLiteral("成本单价"), QStringLiteral("金额"),
@@ -1042,9 +1057,14 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
              "SELECT s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.项目经理, s.登记日期 "
              "FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY "
              "s.机器编号"),
-         {QStringLiteral("机器编号"), QStringLiteral("项目名称"), QStringLiteral("计量单位"),
-          QStringLiteral("成本单价"), QStringLiteral("数量"), QStringLiteral("金额"),
-          QStringLiteral("项目经理"), QStringLiteral("登记日期")},
+         {{QStringLiteral("机器编号"), K::Number},
+          {QStringLiteral("项目名称"), K::Text},
+          {QStringLiteral("计量单位"), K::Text},
+          {QStringLiteral("成本单价"), K::Number},
+          {QStringLiteral("数量"), K::Number},
+          {QStringLiteral("金额"), K::Money},
+          {QStringLiteral("项目经理"), K::Text},
+          {QStringLiteral("登记日期"), K::Text}},
          QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"),
          QStringLiteral("索赔金额合计:")},
         {QStringLiteral("合同奖励明细"),
@@ -1053,8 +1073,12 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
           QString()},
          QStringLiteral("SELECT 机器编号, 奖励原因, 金额, 项目经理, 登记日期, 备注 FROM 合同奖励表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         {QStringLiteral("机器编号"), QStringLiteral("奖励原因"), QStringLiteral("金额"),
-          QStringLiteral("项目经理"), QStringLiteral("登记日期"), QStringLiteral("备注")},
+         {{QStringLiteral("机器编号"), K::Number},
+          {QStringLiteral("奖励原因"), K::Text},
+          {QStringLiteral("金额"), K::Money},
+          {QStringLiteral("项目经理"), K::Text},
+          {QStringLiteral("登记日期"), K::Text},
+          {QStringLiteral("备注"), K::Text}},
          QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"),
          QStringLiteral("奖励金额合计:")},
         {QStringLiteral("合同付款明细"),
@@ -1063,25 +1087,38 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
           QStringLiteral("备注"), QStringLiteral("备注")},
          QStringLiteral("SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注 FROM 合同付款表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         {QStringLiteral("机器编号"), QStringLiteral("姓名"), QStringLiteral("付款方式"),
-          QStringLiteral("金额"), QStringLiteral("票据编号"), QStringLiteral("发生日期"),
-          QStringLiteral("备注"), QStringLiteral("备注")},
+         {{QStringLiteral("机器编号"), K::Number},
+          {QStringLiteral("姓名"), K::Text},
+          {QStringLiteral("付款方式"), K::Text},
+          {QStringLiteral("金额"), K::Money},
+          {QStringLiteral("票据编号"), K::Text},
+          {QStringLiteral("发生日期"), K::Text},
+          {QStringLiteral("备注"), K::Text},
+          {QStringLiteral("备注"), K::Text}},
          QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"),
          QStringLiteral("付款金额合计:")},
     };
     for (const Section& s : sections) {
-        const QList<StatementRow> rows = Records(s.rows, {no}, [&s](const RowReader& r) {
+        QList<K> kinds;
+        for (const Shown& c : s.columns)
+            kinds << c.kind;
+        kinds.resize(s.heads.size(), K::Text);
+        const QList<StatementRow> rows = Records(s.rows, {no}, [&](const RowReader& r) {
             StatementRow row;
-            for (const QString& c : s.columns)
-                row.cells << r.shown(c);
+            for (const Shown& c : s.columns)
+                row.cells << (c.kind == K::Money ? Num::moneyShown(r.shown(c.column)) : r.shown(c.column));
             row.cells.resize(s.heads.size());
+            row.kinds = kinds;
             return row;
         });
         if (rows.isEmpty()) continue;
-        out << StatementRow{QStringList(8, s.title), true} << StatementRow{s.heads, false} << rows;
-        out << StatementRow{QStringList{s.label} + QStringList(7, sumOf(s.sum, {no}).text()), true};
+        out << StatementRow{QStringList(8, s.title), true, text8} << StatementRow{s.heads, false, text8}
+            << rows;
+        out << StatementRow{QStringList{s.label} + QStringList(7, Num::moneyText(centSumOf(s.sum, {no}))),
+                            true, QList<K>{K::Text} + QList<K>(7, K::Money)};
     }
-    out << StatementRow{QStringList{QStringLiteral("结算金额：")} + QStringList(7, settled), true};
+    out << StatementRow{QStringList{QStringLiteral("结算金额：")} + QStringList(7, Num::moneyShown(settled)),
+                        true, QList<K>{K::Text} + QList<K>(7, K::Money)};
     return out;
 }
 
@@ -1205,18 +1242,29 @@ bool makeDocument(const DocumentValues& v, QString* error) {
     }
     removeDocument(v.no);
     AppPaths::makeOwnerOnlyFolder(AppPaths::contractDir());
-    const WordDocument::Fields fields{
-        {QStringLiteral("Htbh"), t(v.no)},      {QStringLiteral("Jf"), t(v.partyA)},
-        {QStringLiteral("Dz1"), t(v.addressA)}, {QStringLiteral("Yzbh1"), t(v.postA)},
-        {QStringLiteral("Dh1"), t(v.phoneA)},   {QStringLiteral("Fddbr1"), t(v.legalA)},
-        {QStringLiteral("Zw1"), t(v.titleA)},   {QStringLiteral("Yf"), t(v.partyB)},
-        {QStringLiteral("Dz2"), t(v.addressB)}, {QStringLiteral("Yzbh2"), t(v.postB)},
-        {QStringLiteral("Dh2"), t(v.phoneB)},   {QStringLiteral("Fddbr2"), t(v.legalB)},
-        {QStringLiteral("Zw2"), t(v.titleB)},   {QStringLiteral("Gcmc"), t(v.site)},
-        {QStringLiteral("Sgdz"), t(v.address)}, {QStringLiteral("Fbxm"), t(v.trade)},
-        {QStringLiteral("Ksrq"), t(v.start)},   {QStringLiteral("Jsrq"), t(v.end)},
-        {QStringLiteral("Htje"), t(v.amount)},  {QStringLiteral("Zbj"), t(v.retention)},
-        {QStringLiteral("Bz"), t(v.note)},      {QStringLiteral("Qdrq"), t(v.signedOn)}};
+    // The amounts print to the cent, as every money figure does.
+    const WordDocument::Fields fields{{QStringLiteral("Htbh"), t(v.no)},
+                                      {QStringLiteral("Jf"), t(v.partyA)},
+                                      {QStringLiteral("Dz1"), t(v.addressA)},
+                                      {QStringLiteral("Yzbh1"), t(v.postA)},
+                                      {QStringLiteral("Dh1"), t(v.phoneA)},
+                                      {QStringLiteral("Fddbr1"), t(v.legalA)},
+                                      {QStringLiteral("Zw1"), t(v.titleA)},
+                                      {QStringLiteral("Yf"), t(v.partyB)},
+                                      {QStringLiteral("Dz2"), t(v.addressB)},
+                                      {QStringLiteral("Yzbh2"), t(v.postB)},
+                                      {QStringLiteral("Dh2"), t(v.phoneB)},
+                                      {QStringLiteral("Fddbr2"), t(v.legalB)},
+                                      {QStringLiteral("Zw2"), t(v.titleB)},
+                                      {QStringLiteral("Gcmc"), t(v.site)},
+                                      {QStringLiteral("Sgdz"), t(v.address)},
+                                      {QStringLiteral("Fbxm"), t(v.trade)},
+                                      {QStringLiteral("Ksrq"), t(v.start)},
+                                      {QStringLiteral("Jsrq"), t(v.end)},
+                                      {QStringLiteral("Htje"), Num::moneyShown(t(v.amount))},
+                                      {QStringLiteral("Zbj"), Num::moneyShown(t(v.retention))},
+                                      {QStringLiteral("Bz"), t(v.note)},
+                                      {QStringLiteral("Qdrq"), t(v.signedOn)}};
     const WordDocument::Result r =
         WordDocument::fill(QStringLiteral("合同.docx"), AppPaths::contractDir(), v.no, fields);
     if (!r.ok && error) *error = r.error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/ColumnKind.h"
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
 
@@ -160,7 +161,8 @@ StoreOutcome removeRow(const QString& table, const QString& contractNo, int seri
 // The ledger number of a payment.
 QString paymentLedgerNo(const QString& contractNo, int serial);
 // What may still be paid: 付款限额 % of 合同金额 − 质保金 + 增项 − 减项 − 索赔 + 奖励 − payments
-// (leaving out the payment `exceptSerial`), to three decimals; 0 for a settled contract.
+// (leaving out the payment `exceptSerial`), to the cent, as a payment is booked; 0 for a settled
+// contract.
 Num::Decimal payable(const QString& contractNo, int exceptSerial = 0);
 // "您填写的金额已经大于可付款金额，可付款金额为：…元"
 QString excessMessage(Num::Decimal bound);
@@ -213,9 +215,12 @@ StoreOutcome saveSettlement(const QVariantMap& record, Op op);
 QVariantMap recordOf(const Settlement& s);
 
 // The settlement statement: rows of eight cells; `merged` marks the rows shown merged.
+// Every figure shows to the cent, each total the sum of the figures shown above it; `kinds` says
+// what each cell holds.
 struct StatementRow {
     QStringList cells;
     bool merged = false;
+    QList<ColumnKind> kinds = {};
 };
 QList<StatementRow> statement(const QString& contractNo, const QString& name, const QString& amount,
                               const QString& retention, const QString& settled);

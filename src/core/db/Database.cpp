@@ -162,9 +162,10 @@ using SchemaObjects = QMap<QString, SchemaObject>;
 QStringList columnNamesOf(QSqlDatabase& db, const QString& table) {
     QSqlQuery info(db);
     QStringList columns;
+    const RowReader r(info);
     if (info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table))))
         while (info.next())
-            columns << RowReader(info).text(QStringLiteral("name"));
+            columns << r.text(QStringLiteral("name"));
     return columns;
 }
 
@@ -172,9 +173,9 @@ QStringList columnNamesOf(QSqlDatabase& db, const QString& table) {
 QStringList columnDeclarationsOf(QSqlDatabase& db, const QString& table) {
     QSqlQuery info(db);
     QStringList columns;
+    const RowReader r(info);
     if (info.exec(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quotedName(table))))
         while (info.next()) {
-            const RowReader r(info);
             QStringList parts;
             for (const char* field : {"name", "type", "notnull", "dflt_value", "pk", "hidden"}) {
                 const QVariant v = r.value(QString::fromLatin1(field));
@@ -189,8 +190,8 @@ SchemaObjects objectsOf(QSqlDatabase& db) {
     SchemaObjects out;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"))) return out;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         const auto text = [&r](const char* column) {
             return r.value(QString::fromLatin1(column)).toString();
         };
@@ -322,11 +323,12 @@ QString IntegrityProblems(QSqlDatabase& db, QString* sqlError) {
     }
     if (!q.next()) return QStringLiteral("完整性检查没有结果");
     const QString column = QStringLiteral("integrity_check");
-    if (RowReader(q).text(column) == QLatin1String("ok")) return {};
+    const RowReader r(q);
+    if (r.text(column) == QLatin1String("ok")) return {};
     // A report can run to thousands of lines ("Page 5 is never used" …): the first say enough.
     QStringList lines;
     do
-        lines << RowReader(q).text(column);
+        lines << r.text(column);
     while (lines.size() < 3 && q.next());
     return lines.join(QStringLiteral("; ")).left(300);
 }

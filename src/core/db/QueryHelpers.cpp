@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
 
@@ -138,6 +139,27 @@ std::optional<QStringList> ColumnTexts(const QString& sql, const QVariantList& p
     while (q.next())
         if (const QVariant v = Sql::firstColumn(q); !v.isNull()) out << ValueText(v);
     return out;
+}
+
+int RowReader::placeOf(const QString& column) const {
+    const size_t n = m_places.size();
+    for (size_t i = m_next; i < n; ++i)
+        if (m_places[i].name == column) return m_next = i + 1, m_places[i].index;
+    for (size_t i = 0; i < m_next && i < n; ++i)
+        if (m_places[i].name == column) return m_next = i + 1, m_places[i].index;
+    const QSqlRecord record = m_q.record();
+    const int index = record.indexOf(column);
+    // Before the statement ran it has no columns yet: nothing is learnt.
+    if (record.isEmpty()) return index;
+    m_places.push_back({column, index});
+    m_next = m_places.size();
+    return index;
+}
+
+QVariant RowReader::value(const QString& column) const {
+    const int index = placeOf(column);
+    // A name the statement does not yield reads as QSqlQuery reads it (invalid, with its warning).
+    return index < 0 ? m_q.value(column) : m_q.value(index);
 }
 
 QString RowReader::text(const QString& column) const {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The small reads every form makes on Cnn. Each takes the statement with "?" markers and
 // the values for them, in order; a value never goes into the statement text. A failed
@@ -43,11 +44,15 @@ QString ValueText(const QVariant& v);
 
 // The current row of a query read by its columns' names (a Col:: name, or the alias the
 // statement gives a column): what a store fills its records from, never a place in the row.
-//   while (q.next()) { const RowReader r(q); out << Item{r.text(Col::ClaimItem::no), …}; }
+// Made once for the statement, after it ran: each name is found among the statement's columns
+// the first time it is read and by its place on every row after, so reading by name costs what
+// reading by position does.
+//   const RowReader r(q);
+//   while (q.next()) out << Item{r.text(Col::ClaimItem::no), …};
 class RowReader {
 public:
     explicit RowReader(const QSqlQuery& q) : m_q(q) {}
-    QVariant value(const QString& column) const { return m_q.value(column); }
+    QVariant value(const QString& column) const;
     // A NULL as the empty text.
     QString text(const QString& column) const;
     // As ValueText shows it.
@@ -60,7 +65,17 @@ public:
     bool flag(const QString& column) const { return value(column).toInt() != 0; }
 
 private:
+    int placeOf(const QString& column) const;
+
     const QSqlQuery& m_q;
+    struct Place {
+        QString name;
+        int index;
+    };
+    // The names read so far with their places; a row reads its names in the order the last did,
+    // so the search starts after the name read last.
+    mutable std::vector<Place> m_places;
+    mutable size_t m_next = 0;
 };
 
 // A row's values under their columns, in order: what a store writes, each value beside its column.
@@ -88,8 +103,9 @@ auto Records(const QString& sql, const QVariantList& params, Read read, bool* ok
     bool ran = false;
     QSqlQuery q = Sql::query(sql, params, &ran, error);
     if (ok) *ok = ran;
+    const RowReader reader(q);
     while (ran && q.next())
-        out << read(RowReader(q));
+        out << read(reader);
     return out;
 }
 

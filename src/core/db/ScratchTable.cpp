@@ -85,8 +85,9 @@ QList<std::pair<QString, QString>> sparesOf(const QString& scratch) {
     QSqlQuery q = Sql::query(
         QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND substr(name, 1, ?) = ?"),
         {prefix.size(), prefix});
+    const RowReader r(q);
     while (q.next())
-        out.append({RowReader(q).text(QStringLiteral("name")), QString()});
+        out.append({r.text(QStringLiteral("name")), QString()});
     for (auto& [name, body] : out)
         body = bodyOf(name);
     return out;

@@ -125,8 +125,8 @@ void LoadFlowFlag() {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 流程名称, 流程标志 FROM 流程表 ORDER BY rowid"), {}, &ok);
     if (!ok) return;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         const QVariant flag = r.value(QStringLiteral("流程标志"));
         if (r.value(QStringLiteral("流程名称")).toString() != kForcePlan || flag.isNull() ||
             Sql::text(flag).isEmpty())

@@ -61,8 +61,8 @@ bool load(const ListSpec& list, std::vector<QStringList>* rows, QString* error) 
     QSqlQuery q = Sql::query(sql, params, &ok, error);
     if (!ok) return false;
     q.setForwardOnly(true);
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         QStringList row;
         row.reserve(columns.size());
         for (const QString& c : columns)
@@ -94,8 +94,8 @@ bool persons(std::vector<QStringList>* rows, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 编号, 工种, 姓名 FROM 员工表"), {}, &ok, error);
     if (!ok) return false;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         rows->push_back({QLatin1Char(' ') + r.shown(QStringLiteral("编号")), r.shown(QStringLiteral("工种")),
                          r.shown(QStringLiteral("姓名"))});
     }

@@ -101,8 +101,8 @@ std::optional<Listing> monthDays(const Key& k, int year, int month, QString* err
     if (!ok) return std::nullopt;
     Listing l;
     l.start = *start;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         run(l, r.text(Col::Ledger::date), money(r.value(Col::Ledger::debit)),
             money(r.value(Col::Ledger::credit)));
     }
@@ -120,8 +120,8 @@ std::optional<Listing> dayEntries(const Key& k, const QDate& day, QString* error
     if (!ok) return std::nullopt;
     Listing l;
     l.start = *start;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         run(l, r.text(Col::Ledger::summary), money(r.value(Col::Ledger::debit)),
             money(r.value(Col::Ledger::credit)), r.text(Col::Ledger::docNo));
     }

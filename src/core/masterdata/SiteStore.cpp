@@ -215,8 +215,9 @@ StoreOutcome updateSite(const Site& s) {
         // Every other table names the site by its name: a name in use stays.
         QSqlQuery old =
             Sql::query(QStringLiteral("SELECT 工地名称 FROM 工地名称 WHERE 工地编号 = ?"), {s.no}, &ok, &err);
+        const RowReader r(old);
         while (ok && old.next()) {
-            const QString was = RowReader(old).text(Col::Site::name);
+            const QString was = r.text(Col::Site::name);
             if (was.compare(name, Qt::CaseInsensitive) == 0) continue;
             const QString user = References::tableNamingSite(was, &err);
             if (!err.isEmpty()) return StoreOutcome::fail(err);

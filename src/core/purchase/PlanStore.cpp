@@ -33,8 +33,8 @@ std::optional<QHash<QString, QString>> deliveredMaterials(const QString& planNo,
             Sql::query(QStringLiteral("SELECT DISTINCT 品名, 规格 FROM \"%1\" WHERE 计划编号 = ?").arg(table),
                        {planNo}, &ok, error);
         if (!ok) return std::nullopt;
+        const RowReader r(q);
         while (q.next()) {
-            const RowReader r(q);
             const QString name = r.text(QStringLiteral("品名")), grade = r.text(QStringLiteral("规格"));
             out.insert(materialKey(name, grade), name + QLatin1Char(' ') + grade);
         }

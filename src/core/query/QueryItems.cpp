@@ -7,7 +7,7 @@ namespace {
 using F = Field;
 using T = Total;
 using R = Render;
-using K = Kind;
+using K = ColumnKind;
 
 const QString kSites = QStringLiteral("select 工地名称 from 工地名称");
 const QString kStaffNames = QStringLiteral("select 姓名 from 员工表");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ColumnKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -73,15 +75,11 @@ enum class Render {
     PaidWord, // a yes/no column as "已付" / "未付"
 };
 
-// Whether the export keeps a column's cells as text or writes number-like ones as numbers; an
-// amount is a number shown to the cent.
-enum class Kind { Text, Number, Money };
-
 struct Column {
     QString field = {}; // empty: the running number 1, 2, 3 …
     Render render = Render::Plain;
-    Kind kind = Kind::Text;
-    QString ifNull = {}; // shown where `field` is Null (an issue line's 数量 is its 总量)
+    ColumnKind kind = ColumnKind::Text; // how the grid shows it and the export writes it
+    QString ifNull = {};                // shown where `field` is Null (an issue line's 数量 is its 总量)
 };
 
 enum class TotalRender {

@@ -257,7 +257,7 @@ namespace {
 // A sum of amounts adds the rows as the grid shows them, each to the cent, and shows both places.
 bool isMoneySum(const Item& item, const TotalSum& s) {
     return std::any_of(item.columns.cbegin(), item.columns.cend(),
-                       [&s](const Column& c) { return c.field == s.column && c.kind == Kind::Money; });
+                       [&s](const Column& c) { return c.field == s.column && c.kind == ColumnKind::Money; });
 }
 
 QString sumExpression(const Item& item, const TotalSum& s) {
@@ -306,8 +306,8 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
         QSqlQuery q = Sql::query(groupedSql(g.keyColumn, g.sumColumn, item.table, statement.where),
                                  statement.binds, &ok, error);
         if (!ok) return std::nullopt;
+        const RowReader r(q);
         while (q.next()) {
-            const RowReader r(q);
             const QString key = r.value(kGroupKey).toString();
             const QVariant sum = r.value(kGroupSum);
             for (const auto& [value, target] : g.targets)
@@ -848,8 +848,9 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
                        statement.where + QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
                    binds, &ok, &why);
     if (!ok) return fail(why);
+    const RowReader r(q);
     while (q.next())
-        m_rowids.push_back(RowReader(q).value(kRowid).toLongLong());
+        m_rowids.push_back(r.value(kRowid).toLongLong());
     if (q.lastError().isValid()) return fail(q.lastError().text());
     q.finish();
     m_orderKnown = count() < first;
@@ -1005,6 +1006,7 @@ const Results::Page& Results::page(int index) {
                                      marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                                  ids, &ok);
         const auto& cols = m_item->columns;
+        const RowReader r(q);
         while (ok && q.next()) {
             QStringList texts;
             texts.reserve(cols.size());
@@ -1013,7 +1015,7 @@ const Results::Page& Results::page(int index) {
                 texts << (at < 0 ? QString()
                                  : cellText(valueAt(q, at, m_ifNull[size_t(c)]), cols.at(c).render));
             }
-            byRowid[RowReader(q).value(kRowid).toLongLong()] = texts;
+            byRowid[r.value(kRowid).toLongLong()] = texts;
         }
     }
     const qsizetype width = m_item->columns.size();

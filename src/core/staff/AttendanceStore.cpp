@@ -82,8 +82,8 @@ QList<Line> staffOf(const QString& trade, QString* error) {
     bool ok = false;
     QSqlQuery q = Sql::query(QStringLiteral("SELECT 工种, 姓名 FROM 员工表%1 ORDER BY 编号").arg(w.sql()),
                              w.params, &ok, error);
+    const RowReader r(q);
     while (ok && q.next()) {
-        const RowReader r(q);
         out << Line{r.text(Col::Staff::trade), r.text(Col::Staff::name)};
     }
     return out;
@@ -223,8 +223,8 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
     if (!ok) return std::nullopt;
     MonthSheet sheet;
     sheet.days = n;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         MonthSheet::Person p{
             r.text(C::trade), r.text(C::name), {}, Num::Decimal::of(r.value(kTotal).toDouble())};
         for (int d = 1; d <= n; ++d)

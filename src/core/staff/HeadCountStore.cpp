@@ -64,8 +64,8 @@ std::optional<QList<Row>> rows(QString* error) {
     if (!ok) return std::nullopt;
     QList<Row> out;
     namespace C = Col::HeadCount;
+    const RowReader r(q);
     while (q.next()) {
-        const RowReader r(q);
         out << Row{r.value(C::no).toLongLong(),
                    r.text(C::contractor),
                    r.text(C::trade),
@@ -90,9 +90,9 @@ QStringList contractorsOf(const QString& site) {
         Sql::query(QStringLiteral("SELECT 承包商名称 FROM 承包商 WHERE 工地编号 = (SELECT max(工地编号) FROM "
                                   "工地名称 WHERE 工地名称 = ?) ORDER BY 承包商编号"),
                    {site.trimmed()});
+    const RowReader r(q);
     while (q.next())
-        if (const QVariant v = RowReader(q).value(QStringLiteral("承包商名称")); !v.isNull())
-            out << v.toString();
+        if (const QVariant v = r.value(QStringLiteral("承包商名称")); !v.isNull()) out << v.toString();
     return out;
 }
 

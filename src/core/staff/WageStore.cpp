@@ -410,10 +410,10 @@ DocOutcome removeSettlement(const QString& key) {
                                    {no}, &ok, &err);
         if (!ok) return StoreOutcome::fail(err);
         bool any = false;
+        const RowReader r(old);
         while (old.next()) {
             any = true;
-            if (StoreOutcome d = debtOf(RowReader(old), Col::WageSettlement::name, Col::WageSettlement::debt);
-                !d)
+            if (StoreOutcome d = debtOf(r, Col::WageSettlement::name, Col::WageSettlement::debt); !d)
                 return d;
         }
         if (!any) return StoreOutcome::fail(QStringLiteral("编号%1的结算记录不存在").arg(no));

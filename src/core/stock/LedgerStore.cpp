@@ -2,6 +2,7 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
+#include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -22,6 +23,7 @@ struct Section {
     QStringList captions; // the section's own caption row (none when empty)
     QStringList fields;
     QString summed;
+    QList<ColumnKind> kinds; // of a record's cells: 序号, then each field as the schema types it
 
     int subtotalCol() const { return int(fields.indexOf(summed)) + 1; }
 };
@@ -40,6 +42,18 @@ QStringList split(const char* s) {
     return QString::fromUtf8(s).split(QLatin1Char('|'));
 }
 
+// A record's cells: its 序号 a number, then a field of a number column of the table a number.
+QList<ColumnKind> recordKinds(const QString& table, const QStringList& fields) {
+    QList<ColumnKind> kinds{ColumnKind::Number};
+    const TableDef* t = Schema::table(table);
+    for (const QString& f : fields) {
+        const ColumnDef* c = t ? t->column(f) : nullptr;
+        kinds << (c && (c->type == ColType::Double || c->type == ColType::Currency) ? ColumnKind::Number
+                                                                                    : ColumnKind::Text);
+    }
+    return kinds;
+}
+
 Section section(const char* numeral, const char* title, const TableName& table, const char* captions,
                 const QStringList& fields, const QString& summed, const QString& condition = {},
                 bool byCategory = false) {
@@ -50,7 +64,8 @@ Section section(const char* numeral, const char* title, const TableName& table, 
             byCategory,
             *captions ? split(captions) : QStringList(),
             fields,
-            summed};
+            summed,
+            recordKinds(QString(table), fields)};
 }
 
 Section losses() {
@@ -244,7 +259,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[0] = s.numeral;
         cells[1] = name + s.title;
-        rows->push_back({Row::Kind::Title, cells});
+        rows->push_back({Row::Kind::Title, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
     };
     if (always) title();
     bool ok = false;
@@ -259,7 +274,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
                 QStringList cells = s.captions;
                 while (cells.size() < cols)
                     cells << QString();
-                rows->push_back({Row::Kind::Caption, cells});
+                rows->push_back({Row::Kind::Caption, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
             }
         }
         QStringList cells(cols);
@@ -272,7 +287,9 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
             else if (!f.isEmpty())
                 cells[i + 1] = cellText(q.value(read++));
         }
-        rows->push_back({Row::Kind::Data, cells});
+        QList<ColumnKind> kinds = s.kinds;
+        kinds.resize(cols, ColumnKind::Text);
+        rows->push_back({Row::Kind::Data, cells, kinds});
         // A missing quantity counts 0 rather than ending the ledger.
         total = Num::normalise15(total + q.value(read).toDouble());
     }
@@ -280,7 +297,9 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[1] = QStringLiteral("合计：");
         cells[s.subtotalCol()] = Num::text15(total);
-        rows->push_back({Row::Kind::Subtotal, cells});
+        QList<ColumnKind> kinds(cols, ColumnKind::Text);
+        kinds[s.subtotalCol()] = ColumnKind::Number;
+        rows->push_back({Row::Kind::Subtotal, cells, kinds});
     }
     return true;
 }

@@ -20,6 +20,9 @@ struct Row {
     enum class Kind { Title, Caption, Data, Subtotal };
     Kind kind;
     QStringList cells;
+    // What each cell holds: a record's 序号 and quantities (as the schema types its columns) and
+    // a subtotal are numbers, the rest text.
+    QList<ColumnKind> kinds = {};
 };
 
 struct Ledger {

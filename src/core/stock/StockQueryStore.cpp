@@ -2,6 +2,7 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
+#include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -18,6 +19,20 @@ QString numberText(double v) {
 }
 
 } // namespace
+
+QList<GridColumn> columns() {
+    using K = ColumnKind;
+    return {{QStringLiteral("^序号"), 900, K::Number},
+            {QStringLiteral("^编号"), 900, K::Number},
+            {QStringLiteral("^材料类别"), 2400},
+            {QStringLiteral("^材料名称"), 2000},
+            {QStringLiteral("^材料规格"), 2500},
+            {QStringLiteral("^库存数量"), 2000, K::Number},
+            {QStringLiteral("^单位"), 1300},
+            {QStringLiteral("^所属库房"), 1600},
+            {QStringLiteral("^单位平均价格"), 1700, K::Number},
+            {QStringLiteral("^库存金额"), 1700, K::Money}};
+}
 
 bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     rows->clear();
@@ -45,14 +60,17 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
     if (!ok) return false;
     int serial = 0;
     namespace S = Col::CatalogueItem;
+    // The names made once for the statement, not once a row.
+    const QString no = S::no, kind = S::kind, name = S::name, grade = S::grade, quantity = S::quantity,
+                  unit = S::unit, price = S::price, warehouse = Col::Warehouse::name;
+    const RowReader r(q);
     while (q.next()) {
-        const double qty = q.value(S::quantity).toDouble();
-        const double price = q.value(S::price).toDouble();
+        const double qty = r.value(quantity).toDouble();
+        const double avg = r.value(price).toDouble();
         rows->push_back(
-            {QString::number(++serial), Sql::text(q.value(S::no)), Sql::text(q.value(S::kind)),
-             Sql::text(q.value(S::name)), Sql::text(q.value(S::grade)), numberText(qty),
-             Sql::text(q.value(S::unit)), Sql::text(q.value(Col::Warehouse::name)), numberText(price),
-             Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(price), Num::Decimal::kMoney))});
+            {QString::number(++serial), r.text(no), r.text(kind), r.text(name), r.text(grade),
+             numberText(qty), r.text(unit), r.text(warehouse), numberText(avg),
+             Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(avg), Num::Decimal::kMoney))});
     }
     return true;
 }

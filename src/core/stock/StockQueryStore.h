@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/GridColumn.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,6 +24,8 @@ struct Criteria {
 // numbers as plain decimals, 库存金额 (数量 × 单位平均价格) to the cent (a NULL quantity or price
 // counts 0).
 using Row = QStringList;
+// The grid's columns over those rows, each with what it holds.
+QList<GridColumn> columns();
 
 // The matching rows ordered by 品名 (then 编号); a warehouse name that names no warehouse
 // matches nothing. False with the reason on a database failure.

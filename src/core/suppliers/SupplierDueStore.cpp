@@ -61,8 +61,8 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
                 .arg(table, quantity),
             {supplier, site}, &ran);
         if (!ran) return false;
+        const RowReader r(q);
         while (q.next()) {
-            const RowReader r(q);
             const QString name = r.text(QStringLiteral("品名")), grade = r.text(QStringLiteral("规格"));
             const QVariant price = Sql::scalar(
                 QStringLiteral("SELECT 单位平均价格 FROM 材料价格表 WHERE 供应商编号 = ? AND trim(品名) = ? "

@@ -219,6 +219,13 @@ private slots:
         cheque.method = QStringLiteral("支票");
         QVERIFY(A::savePurchase(cheque, true).refused);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 固定资产管理表")), 1);
+
+        // The ledger books the amount as it is printed, to the cent: 0.8 × 0.56 = 0.448 is 0.45.
+        A::Purchase small = purchase(QStringLiteral("ZC003"), QStringLiteral("0.8"), QStringLiteral("0.56"),
+                                     QStringLiteral("已付"));
+        saved(A::savePurchase(small, true));
+        QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额 FROM 资金流水表 WHERE 单据编号 = 'ZC003'")),
+                 QStringList{QStringLiteral("0.45")});
     }
 
     // An asset in use is not deleted; a free one goes with its ledger row; a re-save keeps 状态 and

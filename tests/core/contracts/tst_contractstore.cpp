@@ -5,6 +5,7 @@
 #include "core/app/AppPaths.h"
 #include "core/common/ChineseAmount.h"
 #include "core/common/ZipArchive.h"
+#include "core/db/Columns.h"
 #include "core/db/Numbering.h"
 #include "core/db/ScratchTable.h"
 #include "core/finance/BankStore.h"
@@ -385,6 +386,66 @@ private slots:
                  QStringList{QStringLiteral("95000")});
     }
 
+    // Each figure is the sum of its rows as they show, to the cent, and the settlement the sum of
+    // the figures shown: two increases of 1.004 show 1.00 each and add to 2.00 (not 2.01), a claim
+    // of 499.995 shows 500.00; the statement prints the same figures and its totals add its rows.
+    void settlementSumsWhatItShows() {
+        CoreEnv env;
+        world();
+        QVERIFY(saveVariation(variation(1, QStringLiteral("增加"), 1.004), Insert));
+        QVERIFY(saveVariation(variation(2, QStringLiteral("增加"), 1.004), Insert));
+        Claim c;
+        c.contract = QStringLiteral("HT001");
+        c.serial = 1;
+        c.item = QStringLiteral("返工");
+        c.quantity = Num::Decimal::of(10);
+        c.amount = Num::Decimal::parse(QStringLiteral("499.995"));
+        c.date = QStringLiteral("2014-07-03");
+        c.site = kSite;
+        QVERIFY(saveClaim(c, Insert));
+        const Figures f = figures(QStringLiteral("HT001"));
+        QCOMPARE(f.increases.text(), QStringLiteral("2"));
+        QCOMPARE(f.claims.text(), QStringLiteral("500"));
+        QCOMPARE(f.settled.text(), QStringLiteral("94502"));
+        const QVariantMap shown = recordOf(f);
+        namespace C = Col::ContractSettlement;
+        Num::Decimal printed = Num::Decimal::parse(shown.value(C::amount).toString()) -
+                               Num::Decimal::parse(shown.value(C::retention).toString());
+        for (const ColumnName& plus : {C::increases, C::rewards})
+            printed += Num::Decimal::parse(shown.value(plus).toString());
+        for (const ColumnName& minus : {C::decreases, C::claims, C::payments})
+            printed -= Num::Decimal::parse(shown.value(minus).toString());
+        QCOMPARE(Num::Decimal::parse(shown.value(C::settled).toString()), printed);
+
+        const QList<StatementRow> st =
+            statement(QStringLiteral("HT001"), kSub, shown.value(C::amount).toString(),
+                      shown.value(C::retention).toString(), shown.value(C::settled).toString());
+        QStringList lines;
+        for (const StatementRow& r : st)
+            if (r.cells.value(0) == QStringLiteral("1") || r.cells.value(0) == QStringLiteral("2") ||
+                r.cells.value(0).endsWith(QStringLiteral(":")) ||
+                r.cells.value(0).endsWith(QStringLiteral("：")))
+                lines << r.cells.value(0) + QLatin1Char('|') + r.cells.value(5) + QLatin1Char('|') +
+                             r.cells.last();
+        QCOMPARE(lines, (QStringList{"1|1.00|2014-07-02", "2|1.00|2014-07-02", "变更金额合计:|2.00|2.00",
+                                     "1|500.00|2014-07-03", "索赔金额合计:|500.00|500.00",
+                                     "结算金额：|94502.00|94502.00"}));
+        // What each cell holds goes with it: a row's amount and its total are money, its date text.
+        QCOMPARE(st.at(6).kinds.value(5), ColumnKind::Money);
+        QCOMPARE(st.at(6).kinds.value(7), ColumnKind::Text);
+        QCOMPARE(st.last().kinds.value(1), ColumnKind::Money);
+
+        // The settlement books what it shows.
+        Settlement s =
+            settlementOf(QStringLiteral("HT001"), QStringLiteral("2014-08-01"), QStringLiteral("现金"));
+        s.note = QStringLiteral("无");
+        QVERIFY(saveSettlement(s, Insert));
+        QCOMPARE(rows(QStringLiteral("SELECT 合同变更增项金额, 合同索赔金额, 合同结算金额 FROM 合同结算表")),
+                 QStringList{QStringLiteral("2|500|94502")});
+        QCOMPARE(rows(QStringLiteral("SELECT 贷方金额 FROM 资金流水表 WHERE 单据编号 = 'HT001'")),
+                 QStringList{QStringLiteral("94502")});
+    }
+
     void statementRows() {
         CoreEnv env;
         world();
@@ -399,10 +460,10 @@ private slots:
                                       "序号", "1", "变更金额合计:*", "合同付款明细*", "序号", "1",
                                       "付款金额合计:*", "结算金额：*"}));
         QCOMPARE(st[2].cells, (QStringList{"工程名称", "工程名称", "城东花园", "城东花园", "合同金额",
-                                           "合同金额", "100000", "100000"}));
-        QCOMPARE(st[7].cells.last(), QStringLiteral("500"));
+                                           "合同金额", "100000.00", "100000.00"}));
+        QCOMPARE(st[7].cells.last(), QStringLiteral("500.00"));
         QCOMPARE(st[9].cells[5], QStringLiteral("发生日期 "));
-        QCOMPARE(st.last().cells.last(), QStringLiteral("94400"));
+        QCOMPARE(st.last().cells.last(), QStringLiteral("94400.00"));
     }
 
     void documentHoldsTheContract() {
@@ -423,8 +484,9 @@ private slots:
         QByteArray xml;
         QVERIFY(z.read(QStringLiteral("word/document.xml"), &xml));
         const QString text = QString::fromUtf8(xml);
-        for (const QString& s : {QStringLiteral("HT001"), kOwn, kSub, QStringLiteral("2014-07-01"),
-                                 QStringLiteral(">250<"), QStringLiteral("工期&lt;30天&gt; &amp; 质量合格")})
+        for (const QString& s :
+             {QStringLiteral("HT001"), kOwn, kSub, QStringLiteral("2014-07-01"), QStringLiteral(">250.00<"),
+              QStringLiteral("工期&lt;30天&gt; &amp; 质量合格")})
             QVERIFY2(text.contains(s), qPrintable(s));
         QVERIFY(!text.contains(QStringLiteral("{{")));
 
