@@ -603,7 +603,7 @@ bool DocEntryForm::checkDeclared() {
     if (const auto bad =
             m_setup.noLines ? std::nullopt : m_values->badCell(1, usedLines(), FieldType::Number))
         return FormParts::refuse(QStringLiteral("第%1行：").arg(bad->first) +
-                                 Num::notNumberMessage(cell(0, bad->second).trimmed(),
+                                 Num::notNumberMessage(m_lines->textMatrix(0, bad->second).trimmed(),
                                                        m_values->badText(bad->first, bad->second)));
     if (!m_setup.uniqueColumns.isEmpty()) {
         // Cell by cell: "AB" + "C" is another material than "A" + "BC".
