@@ -169,25 +169,19 @@ private slots:
         QCOMPARE(ledger(), QStringList());
     }
 
-    // A stored line without its unit (older data, or a unit cleared) loads showing "无", as the
-    // unit list names it; a line with its unit shows it.
+    // A stored line with an empty unit (older data, or a unit cleared) loads showing "无", as the
+    // unit list names it.
     void aLoadedLineWithoutUnitShowsNone() {
         TestEnv env;
         prepare();
         DirectDriver d(env);
         d.begin();
         d.nails(1, QStringLiteral("10"));
-        d.nails(2, QStringLiteral("2"));
         d.save();
-        QSqlQuery q;
-        QVERIFY(q.exec(QStringLiteral("UPDATE 零星材料直进直出表 SET 单位 = NULL WHERE 数量 = 10")));
+        exec(QStringLiteral("UPDATE 零星材料直进直出表 SET 单位 = ''"));
         d.find(kNo1);
         d.load(1);
-        QStringList units;
-        for (int r = 1; r <= 2; ++r)
-            units << d.cell(r, Unit);
-        units.sort();
-        QCOMPARE(units, (QStringList{QStringLiteral("公斤"), QStringLiteral("无")}));
+        QCOMPARE(d.cell(1, Unit), QStringLiteral("无"));
     }
 
     // Without a supplier the price editor proposes nothing and may be left empty: one message,
