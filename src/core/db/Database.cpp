@@ -469,31 +469,35 @@ QString trialValue(const TableDef& t, const ColumnDef& c) {
 // at the first save after a restore.
 bool trialWrites(QSqlDatabase& db, QString* error) {
     for (const TableDef& t : Schema::tables()) {
-        QStringList columns, values;
-        for (const ColumnDef& c : t.columns) {
-            columns << quotedName(c.name);
-            values << trialValue(t, c);
-        }
         const QString table = quotedName(t.name);
         QString why;
-        if (!runOn(db, QStringLiteral("SAVEPOINT trial"), {}, &why)) {
-            *error = QStringLiteral("无法在所选文件中试写：") + Failure::reason(why);
-            return false;
+        bool ok = false;
+        // A made-up key of a narrow text column may meet a row the file holds: another is drawn.
+        for (int attempt = 0; attempt < 8 && !ok; ++attempt) {
+            QStringList columns, values;
+            for (const ColumnDef& c : t.columns) {
+                columns << quotedName(c.name);
+                values << trialValue(t, c);
+            }
+            if (!runOn(db, QStringLiteral("SAVEPOINT trial"), {}, &why)) {
+                *error = QStringLiteral("无法在所选文件中试写：") + Failure::reason(why);
+                return false;
+            }
+            ok = runOn(db,
+                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                       {}, &why) &&
+                 runOn(db,
+                       QStringLiteral("UPDATE %1 SET %2 = %2 WHERE rowid = last_insert_rowid()")
+                           .arg(table, columns.first()),
+                       {}, &why) &&
+                 runOn(db, QStringLiteral("DELETE FROM %1 WHERE rowid = last_insert_rowid()").arg(table), {},
+                       &why);
+            QString ignored;
+            runOn(db, QStringLiteral("ROLLBACK TO trial"), {}, &ignored);
+            runOn(db, QStringLiteral("RELEASE trial"), {}, &ignored);
+            if (!why.contains(QStringLiteral("UNIQUE constraint failed"))) break;
         }
-        const bool ok =
-            runOn(db,
-                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                  {}, &why) &&
-            runOn(db,
-                  QStringLiteral("UPDATE %1 SET %2 = %2 WHERE rowid = last_insert_rowid()")
-                      .arg(table, columns.first()),
-                  {}, &why) &&
-            runOn(db, QStringLiteral("DELETE FROM %1 WHERE rowid = last_insert_rowid()").arg(table), {},
-                  &why);
-        QString ignored;
-        runOn(db, QStringLiteral("ROLLBACK TO trial"), {}, &ignored);
-        runOn(db, QStringLiteral("RELEASE trial"), {}, &ignored);
         if (!ok) {
             *error = QStringLiteral("所选文件的数据表“%1”不能按本系统的方式写入：").arg(t.name) + why;
             return false;
