@@ -578,7 +578,7 @@ private slots:
                             QStringLiteral("\n") + back.left(3000)));
     }
 
-    // No figure, date, document number, account, identity number or specification is split over
+    // No figure, date, document number, account, identity number or 规格 is split over
     // two lines, in any template, with short texts or with texts at their column limits.
     void wholeValuesStayOnOneLine_data() {
         QTest::addColumn<QString>("name");

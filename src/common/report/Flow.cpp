@@ -169,13 +169,7 @@ void Flow::placeDocPart(int index, double from, double to) {
         std::abs(page.back().to - from) < 0.01) {
         page.back().to = to;
     } else {
-        Placed p;
-        p.kind = Placed::Kind::Doc;
-        p.piece = index;
-        p.y = m_y;
-        p.from = from;
-        p.to = to;
-        page.push_back(p);
+        page.push_back({.kind = Placed::Kind::Doc, .piece = index, .y = m_y, .from = from, .to = to});
     }
     m_y += to - from;
 }
@@ -219,14 +213,8 @@ void Flow::openSegment(TablePiece& table) {
 }
 
 void Flow::placeGroup(int index, double from, double to) {
-    Placed p;
-    p.kind = Placed::Kind::Rows;
-    p.piece = m_table;
-    p.index = index;
-    p.y = m_y;
-    p.from = from;
-    p.to = to;
-    m_pages.back().push_back(p);
+    m_pages.back().push_back(
+        {.kind = Placed::Kind::Rows, .piece = m_table, .index = index, .y = m_y, .from = from, .to = to});
 }
 
 void Flow::placeNextGroup() {

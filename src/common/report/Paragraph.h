@@ -43,8 +43,8 @@ struct ParaText {
 ParaText assemble(const ParaShape& s, const QStringList& runs, int page, int pages);
 
 // A text that never breaks inside itself: a number, a date, a document number, an account, an
-// identity number, a code or a specification (no blank, no ideograph, short), or any text of a
-// nowrap paragraph; prose (names, remarks, addresses) wraps.
+// identity number, a code or a 规格 such as HRB400Φ12mm (no blank, no ideograph, short), or any
+// text of a nowrap paragraph; prose (names, remarks, addresses) wraps.
 bool keepsWhole(const ParaShape& s, QStringView text);
 
 // The width of a text on one line.
