@@ -6,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/common/Numbers.h"
+#include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 
 #include <QDir>
@@ -111,8 +112,8 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("供应商：宏达砂石场")));
         QVERIFY(all.contains(QStringLiteral("制单人：vorel")));
         const QStringList page = lines(r.pageText(0));
-        QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45.00\t1687.50")));
-        QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.10\t1803.00")));
+        QVERIFY(page.contains(QStringLiteral("1\t中砂\t细\t吨\t3\t\t12.5\t37.5\t45\t1687.50")));
+        QVERIFY(page.contains(QStringLiteral("2\t碎石\t5-25\t吨\t2\t\t15\t30\t60.1\t1803.00")));
         QVERIFY(page.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
         QVERIFY(all.contains(QStringLiteral("金额大写：叁仟肆佰玖拾元伍角")));
         QVERIFY(page.last().endsWith(QStringLiteral("第 1 页 共 1 页")));
@@ -206,6 +207,54 @@ private slots:
                               "2014-06-05 4 8.05", "小计 14 28.05", "2 碎石 细", "2014-06-03 5 50.00",
                               "小计 5 50.00", "城南工地合计 78.05", "工地：城北工地（1行）", "1 中砂 细",
                               "2014-06-04 1 3.30", "小计 1 3.30", "城北工地合计 3.30", "总计 4 81.35"}));
+    }
+
+    // Rows whose writer declared their columns print each as declared with no format in the
+    // template: money to the cent (its total the sum of the lines as shown), a number with its
+    // places or as held, a code as it is; a format the template writes reads the value as held;
+    // the table made again for other rows forgets what was declared of the last ones.
+    void declaredKindsPrintWithoutFormats_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("remade");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money") << "{{金额}}" << false << "48800.00";
+        QTest::newRow("money total") << "{{totals.金额}}" << false << "50833.33";
+        QTest::newRow("money total of a group")
+            << "{{#groups}}{{totals.金额}}{{/groups}}" << false << "50833.33";
+        QTest::newRow("price as held") << "{{单价}}" << false << "4066.667";
+        QTest::newRow("number with its places") << "{{数量}}" << false << "12.000";
+        QTest::newRow("code") << "{{编号}}" << false << "007";
+        QTest::newRow("money format kept") << "{{#money}}{{单价}}{{/money}}" << false << "4066.67";
+        QTest::newRow("format reads as held") << "{{#qty}}{{金额}}{{/qty}}" << false << "48800.004";
+        QTest::newRow("words") << "{{#words}}{{totals.金额}}{{/words}}" << false
+                               << "伍万零捌佰叁拾叁元叁角叁分";
+        QTest::newRow("remade: as held") << "{{金额}} {{totals.金额}}" << true << "48800.004 50833.3375";
+    }
+    void declaredKindsPrintWithoutFormats() {
+        QFETCH(QString, field);
+        QFETCH(bool, remade);
+        QFETCH(QString, shown);
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("kinds"),
+                     QStringLiteral("<html><head><meta name=\"group\" content=\"编号\"></head><body><p>") +
+                         field + QStringLiteral("</p></body></html>"));
+        const QString columns = QStringLiteral("编号 TEXT, 数量 REAL, 单价 REAL, 金额 REAL");
+        QVERIFY(CreateFindTableWith(columns));
+        DeclareScratchKinds(FindTable(), {{QStringLiteral("编号"), {ValueKind::Code}},
+                                          {QStringLiteral("数量"), {ValueKind::Number, 3}},
+                                          {QStringLiteral("单价"), {ValueKind::Number}},
+                                          {QStringLiteral("金额"), {ValueKind::Money}}});
+        if (remade) QVERIFY(CreateFindTableWith(columns));
+        for (const char* amount : {"48800.004", "2033.3335"})
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO %1 VALUES ('007', 12, 4066.667, ?)")
+                                  .arg(QuotedTableName(FindTable())),
+                              {QString::fromLatin1(amount).toDouble()}));
+        Report r;
+        QVERIFY(r.load(QStringLiteral("kinds")));
+        QVERIFY(r.setTable(FindTable()));
+        QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
+        QCOMPARE(r.pageText(0).trimmed(), shown);
     }
 
     // A long report: the page header, the table's column heads and the page number on every page,

@@ -9,6 +9,8 @@
 #include "core/app/AppContext.h"
 #include "core/app/AppPaths.h"
 #include "core/db/Sql.h"
+#include "core/documents/StoreRows.h"
+#include "core/materials/BulkReceiptStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,4 +105,6 @@ inline void fillReceiptScratchTable() {
                                .arg(t);
     QVERIFY(Sql::exec(insert, {QStringLiteral("中砂"), QStringLiteral("细"), 3, 12.5, 37.5, 45, 1687.5}));
     QVERIFY(Sql::exec(insert, {QStringLiteral("碎石"), QStringLiteral("5-25"), 2, 15, 30, 60.1, 1803}));
+    // Declared as the receipt's own print copy declares it: money to the cent, prices as held.
+    StoreRows::declarePrinted(BulkReceiptStore::docSpec().header + BulkReceiptStore::docSpec().lines);
 }

@@ -5,6 +5,7 @@
 
 #include "common/Report.h"
 #include "core/common/Numbers.h"
+#include "core/common/ValueKind.h"
 
 #include <QHash>
 #include <QList>
@@ -27,6 +28,9 @@ struct FillData {
     QStringList columns;
     QHash<QString, int> columnIndex;
     QList<QStringList> rows; // texts, in the order of columns
+    // What each column holds, as the store that wrote the rows declared it (empty: nothing
+    // declared): a field prints as its kind shows it (money to the cent) without a format.
+    std::vector<DeclaredKind> kinds;
     QList<ReportFormula> formulas;
     QList<QList<int>> groupColumns; // per group level
     QStringList totalColumns;       // the columns {{totals.x}} sums
@@ -45,6 +49,10 @@ struct FillData {
                 values.push_back(Num::val(row.value(c)));
         }
         return values;
+    }
+
+    DeclaredKind kind(int column) const {
+        return column >= 0 && size_t(column) < kinds.size() ? kinds[size_t(column)] : DeclaredKind{};
     }
 
     QString cell(int row, int column) const {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace ReportEngine {
 
@@ -203,8 +204,11 @@ QString Filler::sumOf(int scope, const FieldName& n) {
     const int total = n.total;
     const size_t columns = size_t(m_data->totalColumns.size());
     if (s.sums.empty()) s.sums.resize(2 * columns);
-    const bool cents = inCentFormat();
     const FillData& data = m_data->sumsFrom ? *m_data->sumsFrom : *m_data;
+    // A declared money column's total prints to the cent with no format around it.
+    const DeclaredKind kind =
+        inFormat() ? DeclaredKind{} : data.kind(int(data.columnIndex.value(data.totalColumns[total], -1)));
+    const bool cents = inCentFormat() || kind.kind == ValueKind::Money;
     const std::vector<double>& values = data.totalValues(total);
     const auto add = [&](const auto& each) {
         if (m_data->sumsFrom)
@@ -235,13 +239,18 @@ QString Filler::sumOf(int scope, const FieldName& n) {
         add([&](int r) { raw += sign(r) * values[size_t(r)]; });
         return Num::text15(Num::normalise15(raw));
     };
-    if (n.filterColumn >= 0) return compute();
+    if (n.filterColumn >= 0) return shownAs(kind, compute());
     // A sample's totals are those of all the rows, the same in every scope: summed once.
     if (m_data->sumsFrom && m_allSums.empty()) m_allSums.resize(2 * columns);
     QString& sum = m_data->sumsFrom ? m_allSums[size_t(total) + (cents ? columns : 0)]
                                     : s.sums[size_t(total) + (cents ? columns : 0)];
     if (sum.isNull()) sum = compute();
-    return sum;
+    return shownAs(kind, sum);
+}
+
+bool Filler::inFormat() const {
+    return std::any_of(m_frames.cbegin(), m_frames.cend(),
+                       [](const Frame& f) { return f.kind == Frame::Kind::Format; });
 }
 
 bool Filler::inCentFormat() const {
@@ -304,7 +313,11 @@ FillValue Filler::answer(int scope, const FieldName& n) {
     case FillScope::Kind::Opaque:
         return {};
     }
-    if (!v.found() && n.column >= 0) v = textValue(m_data->cell(s.row, n.column));
+    // A field shows as its column's declaration says, unless a format the template put around it
+    // reads the value as held.
+    if (!v.found() && n.column >= 0)
+        v = textValue(inFormat() ? m_data->cell(s.row, n.column)
+                                 : shownAs(m_data->kind(n.column), m_data->cell(s.row, n.column)));
     return v;
 }
 

@@ -103,6 +103,8 @@ private:
 
     // Whether the field being filled stands inside a format that shows it to the cent.
     bool inCentFormat() const;
+    // Whether it stands inside any format: the format reads the value as held.
+    bool inFormat() const;
 
     // What one scope answers to a name's first part.
     FillValue answer(int scope, const FieldName& n);

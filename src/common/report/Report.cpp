@@ -34,7 +34,8 @@ struct Report::Private {
     Template tpl;
     bool loaded = false;
     QStringList columns;
-    QList<QStringList> rows; // texts, in the order of columns
+    QList<QStringList> rows;            // texts, in the order of columns
+    QHash<QString, DeclaredKind> kinds; // what the writer of the rows declared of their columns
     ReportFormulas formulas;
 
     QString errorMessage, errorReason;
@@ -85,6 +86,9 @@ struct Report::Private {
         for (int c = 0; c < columns.size(); ++c)
             data->columnIndex.insert(columns[c], c);
         data->rows = rows;
+        if (!kinds.isEmpty())
+            for (const QString& c : columns)
+                data->kinds.push_back(kinds.value(c));
         data->formulas = formulas.items();
         for (const QStringList& level : tpl.groups) {
             QList<int> cols;
@@ -174,6 +178,7 @@ bool Report::load(const QString& templateName) {
 bool Report::setTable(const QString& table) {
     d->columns.clear();
     d->rows.clear();
+    d->kinds.clear();
     QString error;
     auto read = ReportTableStore::read(table, cellText, &error);
     if (!read)
@@ -182,11 +187,13 @@ bool Report::setTable(const QString& table) {
             error);
     d->columns = std::move(read->columns);
     d->rows = std::move(read->rows);
+    d->kinds = std::move(read->kinds);
     return true;
 }
 
 void Report::setRows(const QList<QVariantMap>& rows, const QStringList& columns) {
     d->columns = columns;
+    d->kinds.clear();
     for (const QVariantMap& r : rows)
         for (auto it = r.cbegin(); it != r.cend(); ++it)
             if (!d->columns.contains(it.key())) d->columns << it.key();

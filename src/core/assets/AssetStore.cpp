@@ -66,9 +66,19 @@ bool writeRow(const QString& table, const QStringList& cols, const QVariantList&
     return false;
 }
 
+// What the slips print of money and rates: an amount to the cent, a price or a day's rate as held.
+const QList<DocField>& slipFields() {
+    static const QList<DocField> fields = {
+        {Col::Asset::quantity, FieldType::Number, {}}, {Col::Asset::price, FieldType::Number, {}},
+        DocField::money(Col::Asset::amount),           DocField::money(Col::Asset::depreciated),
+        {Col::AssetUse::daily, FieldType::Number, {}}, DocField::money(Col::AssetUse::depreciation)};
+    return fields;
+}
+
 // The slip copy: the user's scratch table holds the one row just saved.
 bool slipCopy(const QString& table, const QStringList& cols, const QVariantList& vals, QString* err) {
-    return CreateFindTable(table, FindTable(), err) && StoreRows::insert(FindTable(), cols, vals, err);
+    return StoreRows::startPrintCopy(table, slipFields(), err) &&
+           StoreRows::insert(FindTable(), cols, vals, err);
 }
 
 std::optional<bool> taken(const QString& table, const QString& no, QString* err) {

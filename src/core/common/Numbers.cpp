@@ -1,4 +1,5 @@
 #include "core/common/Numbers.h"
+#include "core/common/ValueKind.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -483,3 +484,13 @@ QString moneyShown(const QString& text) {
 }
 
 } // namespace Num
+
+QString shownAs(const DeclaredKind& kind, const QString& text) {
+    const bool number = kind.kind == ValueKind::Money || (kind.kind == ValueKind::Number && kind.places >= 0);
+    if (!number || !Num::isNumber(text)) return text;
+    const Num::Decimal v = Num::Decimal::parse(text.trimmed());
+    if (v.overflowed()) return text;
+    if (kind.kind == ValueKind::Money) return Num::moneyText(v);
+    return Num::format(v.toDouble(), kind.places == 0 ? QStringLiteral("0")
+                                                      : QStringLiteral("0.") + QString(kind.places, u'0'));
+}

@@ -35,6 +35,17 @@ QString sqlType(ColType t) {
     return QString();
 }
 
+// What the writer of each scratch table's rows declared its columns to hold, by table.
+QHash<QString, QHash<QString, DeclaredKind>>& declaredKinds() {
+    static QHash<QString, QHash<QString, DeclaredKind>> kinds;
+    return kinds;
+}
+
+// A table made again holds other rows: what was declared of the last ones goes with them.
+void forgetKinds(const QString& scratch) {
+    declaredKinds().remove(scratch.toLower());
+}
+
 bool isView(const QString& name) {
     for (const auto& v : Schema::views())
         if (v.name == name) return true;
@@ -141,6 +152,7 @@ QString shapeKey(const QString& select, const QString& scratch) {
 
 bool CreateFindTable(const QString& source, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    forgetKinds(scratch);
     const TableDef* t = Schema::table(source);
     if (!t && !isView(source)) return refuse(error, QStringLiteral("未知的表：") + source);
     if (!t)
@@ -155,6 +167,7 @@ bool CreateFindTable(const QString& source, const QString& scratch, QString* err
 
 bool CreateFindTableWith(const QString& columns, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    forgetKinds(scratch);
     return placeEmpty(scratch, QLatin1Char('(') + columns + QLatin1Char(')'), error);
 }
 
@@ -173,6 +186,7 @@ bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QStr
 bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
                        QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    forgetKinds(scratch);
     // The body SQLite gives the table a select makes, learnt the first time the select runs.
     static QHash<QString, QString> bodies;
     const QString key = shapeKey(select, scratch);
@@ -187,4 +201,12 @@ bool CreateFindTableAs(const QString& select, const QVariantList& params, const 
     bodies.insert(key, bodyOf(fresh));
     if (!bodyOf(scratch).isEmpty() && !rename(scratch, freeSpareName(scratch), error)) return false;
     return rename(fresh, scratch, error);
+}
+
+void DeclareScratchKinds(const QString& scratch, const QHash<QString, DeclaredKind>& kinds) {
+    declaredKinds().insert(scratch.toLower(), kinds);
+}
+
+QHash<QString, DeclaredKind> ScratchKinds(const QString& table) {
+    return declaredKinds().value(table.toLower());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/ValueKind.h"
+
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -51,3 +54,9 @@ bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QStr
 // Makes the scratch table empty with the columns given as in CREATE TABLE ("日期 TEXT, 总量 REAL").
 bool CreateFindTableWith(const QString& columns, const QString& scratch = FindTable(),
                          QString* error = nullptr);
+
+// What the columns of a scratch table's rows hold, declared by the store that wrote them (a
+// document's print copy) so that its print shows each as the column's declaration says. Making
+// the table again forgets it; a table no writer declared answers nothing.
+void DeclareScratchKinds(const QString& scratch, const QHash<QString, DeclaredKind>& kinds);
+QHash<QString, DeclaredKind> ScratchKinds(const QString& table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/common/ValueKind.h"
 #include "core/db/Numbering.h"
 
 #include <QHash>
@@ -27,11 +28,6 @@
 
 enum class FieldType { Text, Number, Date };
 
-// What a column holds, for every screen, print and save that shows or keeps it: money is shown
-// and printed to the cent and a document's total is the sum of its lines to the cent; a
-// quantity or price (Number) keeps its own places; a code is text that only looks like a number.
-enum class ValueKind { Text, Number, Money, Code, Date };
-
 // A document's column, declared once: its column of the document's table (a Col:: name), how it
 // is stored, its label, its places and what it holds. The grid, the store and the print copy
 // read all of it from here.
@@ -46,6 +42,8 @@ struct DocField {
 
     ValueKind kind() const;
     bool isMoney() const { return kind() == ValueKind::Money; }
+    // What a print of the field shows: its kind with its places.
+    DeclaredKind printedKind() const { return {kind(), places}; }
 
     static DocField money(const QString& column, const QString& label = {}, int places = -1) {
         return {column, FieldType::Number, label, places, ValueKind::Money};

@@ -429,7 +429,8 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
                           AmountInWords(Num::Decimal::of(doc.header.value(docSpec.wordsAmount))));
 
     QString err;
-    if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
+    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, &err))
+        return DocOutcome::fail(err);
 
     // The checks read only; the transaction opens once the questions have been answered.
     bool hadLedgerRow = false, storedPaid = false;
@@ -555,7 +556,7 @@ DocOutcome remove(const DocSpec& docSpec, const QString& given) {
 }
 
 bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error) {
-    if (!CreateFindTable(docSpec.table, FindTable(), error)) return false;
+    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
     StoreRows::Inserter copies(FindTable(), rowOf(docSpec, doc, {}, true).columns);

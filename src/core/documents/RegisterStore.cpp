@@ -123,7 +123,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
         rows << StoreRows::normalised(docSpec.table, docSpec.columns, row);
     if (const QString m = rowsTooLong(docSpec, rows); !m.isEmpty()) return DocOutcome::refuse(m);
     QString err;
-    if (!CreateFindTable(docSpec.table, FindTable(), &err)) return DocOutcome::fail(err);
+    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.columns, &err)) return DocOutcome::fail(err);
     const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
     StockNotes notes;
     if (movesStock) {
@@ -282,7 +282,7 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
 }
 
 bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error) {
-    if (!CreateFindTable(docSpec.table, FindTable(), error)) return false;
+    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.columns, error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
     StoreRows::Inserter copies(FindTable(), columnsOf(docSpec));

@@ -24,6 +24,19 @@ QVariant printed(const DocField& f, const QVariant& v) {
     return f.isMoney() ? Num::Decimal::of(v).rounded(Num::kCent).toVariant() : stored(f, v);
 }
 
+bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error) {
+    if (!CreateFindTable(table, FindTable(), error)) return false;
+    declarePrinted(fields);
+    return true;
+}
+
+void declarePrinted(const QList<DocField>& fields) {
+    QHash<QString, DeclaredKind> kinds;
+    for (const DocField& f : fields)
+        kinds.insert(f.column, f.printedKind());
+    DeclareScratchKinds(FindTable(), kinds);
+}
+
 int placesOf(const QString& table, const QString& column) {
     static QHash<QString, int> known;
     const QString key = table + QLatin1Char('\n') + column;

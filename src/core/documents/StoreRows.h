@@ -19,6 +19,14 @@ QVariant stored(const DocField& f, const QVariant& v);
 // printed total adds up exactly the figures printed above it.
 QVariant printed(const DocField& f, const QVariant& v);
 
+// Makes the user's scratch table empty for the print copy of `table`'s rows and declares what
+// each of its columns holds as the fields say, so that the print shows money to the cent and a
+// price with its places whatever the template writes around them.
+bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error);
+// Declares what the columns of the rows just written to the user's scratch table hold, as the
+// fields say (a print copy made by a select of its own).
+void declarePrinted(const QList<DocField>& fields);
+
 // The places a number column of `table` keeps: four for money (a currency column), else six.
 int placesOf(const QString& table, const QString& column);
 // The values with every number field rounded, half away from zero, to its column's places:

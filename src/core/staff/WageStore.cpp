@@ -107,9 +107,10 @@ void printCopy(const RegisterSpec& desc, const QVariantList& keys) {
     QStringList marks;
     for (qsizetype i = 0; i < keys.size(); ++i)
         marks << QStringLiteral("?");
-    CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
-                          .arg(desc.table, desc.key, marks.join(u", ")),
-                      keys);
+    if (CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                              .arg(desc.table, desc.key, marks.join(u", ")),
+                          keys))
+        StoreRows::declarePrinted(desc.columns);
 }
 
 const QString kNoNumber = QStringLiteral("单据编号不能为空！");
