@@ -8,8 +8,11 @@
 #include "core/db/ScratchTable.h"
 #include "core/documents/DocStore.h"
 #include "core/documents/RegisterStore.h"
+#include "core/finance/MoneyRecordStore.h"
 #include "core/materials/BulkReceiptStore.h"
 #include "core/materials/DirectDeliveryStore.h"
+#include "core/staff/FineStore.h"
+#include "core/staff/WageStore.h"
 #include "core/sundry/SundryDirectStore.h"
 #include "core/sundry/SundryReceiptStore.h"
 #include "core/transport/TripStore.h"
@@ -157,6 +160,49 @@ private slots:
         QCOMPARE(Num::Decimal::parse(kQty).times(Num::Decimal::parse(kPrice)).rounded(Num::kCent).text(),
                  QStringLiteral("60705.89"));
         if (words) QVERIFY2(text.contains(QStringLiteral("陆万零柒佰零伍元捌角玖分")), qPrintable(text));
+    }
+
+    // A whole amount a voucher's store declares as money prints with both places, though the
+    // template writes no format around it.
+    void declaredMoneyPrintsToTheCent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("settlement ygjs") << "ygjs"
+                                         << "结算金额";
+        QTest::newRow("money received skd(zs)") << "skd(zs)"
+                                                << "金额";
+        QTest::newRow("fine fakd(zs)") << "fakd(zs)"
+                                       << "金额";
+    }
+    void declaredMoneyPrintsToTheCent() {
+        QFETCH(QString, name);
+        QFETCH(QString, column);
+        TestEnv env;
+        const QVariantMap row = {{QStringLiteral("编号"), QStringLiteral("7")},
+                                 {QStringLiteral("日期"), QStringLiteral("2026-12-17")},
+                                 {column, Num::Decimal::parse(QStringLiteral("1500")).toVariant()}};
+        QString err;
+        if (name == QLatin1String("ygjs")) {
+            QVERIFY2(RegisterStore::writePrintCopy(WageStore::settlementSpec(), {row}, &err),
+                     qPrintable(err));
+        } else if (name == QLatin1String("skd(zs)")) {
+            QVERIFY2(RegisterStore::writePrintCopy(MoneyRecords::registerSpec(MoneyRecords::Kind::Income),
+                                                   {row}, &err),
+                     qPrintable(err));
+        } else {
+            DocRecord doc;
+            doc.no = QStringLiteral("FK261217001");
+            doc.header = row;
+            doc.lines = {QVariantMap()};
+            QVERIFY2(DocStore::writePrintCopy(FineStore::docSpec(), doc, &err), qPrintable(err));
+        }
+        Report r;
+        QVERIFY(r.load(name));
+        QVERIFY(r.setTable(FindTable()));
+        QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
+        static const QRegularExpression whole(QStringLiteral("(^|[\\s：])1500(\\s|$)"));
+        QVERIFY2(r.text().contains(QStringLiteral("1500.00")), qPrintable(r.text()));
+        QVERIFY2(!r.text().contains(whole), qPrintable(r.text()));
     }
 };
 
