@@ -57,6 +57,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -103,7 +104,7 @@ constexpr int kPanel = 32;
 constexpr int kTitleBar = 32;
 constexpr int kBorder = 2;
 
-// Labels and buttons narrower or lower than their text, boxes and grid cells (the first 40 rows)
+// Labels and buttons narrower or lower than their text, boxes, lists and grid cells (the first 40 rows)
 // that show their text cut, and windows larger than the screen.
 void checkFit(QWidget* top) {
     QRect screen = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -129,6 +130,20 @@ void checkFit(QWidget* top) {
             if (need > room.width())
                 problem(QStringLiteral("box %1 \"%2\" shows %3 px of its %4")
                             .arg(nameOf(box), box->text().left(30))
+                            .arg(room.width())
+                            .arg(need));
+            continue;
+        }
+        if (auto* list = qobject_cast<QComboBox*>(w);
+            list && !list->isEditable() && !list->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(list);
+            const QRect room =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list);
+            const int need = list->fontMetrics().horizontalAdvance(list->currentText());
+            if (need > room.width())
+                problem(QStringLiteral("list %1 \"%2\" shows %3 px of its %4")
+                            .arg(nameOf(list), list->currentText().left(30))
                             .arg(room.width())
                             .arg(need));
             continue;
