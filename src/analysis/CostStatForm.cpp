@@ -157,10 +157,14 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     m_panel->setObjectName(QStringLiteral("Pic"));
     m_chart = new QChartView(m_panel);
     m_chart->setObjectName(QStringLiteral("MSChart1"));
-    m_chart->setMinimumHeight(220);
+    m_chart->setMinimumHeight(260);
     m_chart->setRenderHint(QPainter::Antialiasing);
     QChart* chart = m_chart->chart();
     chart->setTitle(QStringLiteral("工地（项目）成本分析"));
+    // The eight shares' labels one under the other beside the plot: in a row above it they were
+    // cut to a few characters each and left the bars a strip of their height.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     m_series = new QBarSeries;
     for (const Share& s : kShares)
         m_series->append(new QBarSet(QString::fromUtf8(s.label)));
@@ -187,12 +191,13 @@ CostStatForm::CostStatForm(QWidget* parent) : QueryDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addLayout(sheet);
-    layout->addWidget(m_panel);
-    layout->addStretch(1);
+    // The chart takes the height the sheet leaves; without it the sheet stays at the top.
+    layout->addWidget(m_panel, 1);
+    layout->addStretch(0);
 
     // Load: every box empty but the maker's, no site, no method.
     m_boxes[Key::Maker]->setText(app().currentUser.personName);
-    FormSize::fitOnScreen(this, QSize(1100, 620));
+    FormSize::fitOnScreen(this, QSize(1100, 700));
 }
 
 bool CostStatForm::eventFilter(QObject* watched, QEvent* e) {

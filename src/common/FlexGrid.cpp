@@ -649,8 +649,27 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
 }
 
-// A number is never shown cut: a column whose shown rows hold a number wider than it widens to
-// the widest of them. Texts stay cut, with the whole text as a tooltip.
+namespace {
+
+// A code read character by character (a document, asset or account number, a date): ASCII letters
+// and digits with - / . _ : between them, a digit among them. Cut, it reads as another code.
+bool isCode(QStringView t) {
+    bool digit = false;
+    for (const QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u >= u'0' && u <= u'9')
+            digit = true;
+        else if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-' || u == u'/' ||
+                   u == u'.' || u == u'_' || u == u':'))
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+// A number or a code is never shown cut: a column whose shown rows hold one wider than it widens
+// to the widest of them. Other texts stay cut, with the whole text as a tooltip.
 void FlexGrid::widenCutNumbers() {
     const int first = std::max(rowAt(0), fixedRows());
     if (rowAt(0) < 0 || first >= rows()) return;
@@ -666,7 +685,8 @@ void FlexGrid::widenCutNumbers() {
             QString bare = t;
             if (bare.endsWith(QStringLiteral("元"))) bare.chop(1);
             bare.remove(QLatin1Char(','));
-            if (Num::isNumber(bare)) need = std::max(need, fm.horizontalAdvance(t));
+            if (Num::isNumber(bare) || isCode(QStringView(t).trimmed()))
+                need = std::max(need, fm.horizontalAdvance(t));
         }
         if (need > 0 && need + kCellPaddingPx > columnWidth(c))
             setColWidth(c, (need + kCellPaddingPx) * kTwipsPerPixel);

@@ -29,9 +29,9 @@ class FlexGridHeadModel;
 //   SetGridColor(g);
 //   connect(g, &FlexGrid::cellDoubleClicked, this, &Form::loadRow);
 //
-// Readers that only need the texts use rows(), cols() and textMatrix(r, c). A number is never
-// cut: its column widens to the widest number it shows. A cell too narrow for its text shows the
-// whole text as a tooltip.
+// Readers that only need the texts use rows(), cols() and textMatrix(r, c). A number, or a code
+// such as a document number or a date, is never cut: its column widens to the widest one it
+// shows. A cell too narrow for its other text shows the whole text as a tooltip.
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:

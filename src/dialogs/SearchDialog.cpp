@@ -15,18 +15,21 @@
 #include "documents/FormParts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -66,6 +69,37 @@ bool searchBoxIsDate(const SearchBox& b) {
     return b.kind == SearchBox::Kind::DateFrom || b.kind == SearchBox::Kind::DateTo;
 }
 
+// A press outside an open offer list closes the list and goes on to what it was aimed at, so a
+// click on 确定 with numbers still offered searches at once instead of only closing the list.
+class PressThroughPopup : public QObject {
+public:
+    PressThroughPopup(QWidget* popup, QWidget* box) : QObject(popup), m_popup(popup), m_box(box) {
+        popup->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_popup || event->type() != QEvent::MouseButtonPress) return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (m_popup->rect().contains(press->position().toPoint())) return false;
+        const QPoint global = press->globalPosition().toPoint();
+        m_popup->hide();
+        QWidget* target = QApplication::widgetAt(global);
+        QWindow* window = target ? target->window()->windowHandle() : nullptr;
+        if (!window || target->window() != m_box->window()) return true;
+        // Through the window, so the widget pressed also gets the release that ends the click.
+        const QPointF local = window->mapFromGlobal(QPointF(global));
+        QMouseEvent replay(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(),
+                           press->buttons(), press->modifiers(), press->pointingDevice());
+        QCoreApplication::sendEvent(window, &replay);
+        return true;
+    }
+
+private:
+    QWidget* m_popup;
+    QWidget* m_box;
+};
+
 // A box whose list is read as the user types: its arrow lists what `complete` gives for nothing
 // typed, and each keystroke offers what it gives for the text so far.
 void completeAsTyped(QComboBox* c, const std::function<QStringList(const QString&)>& complete) {
@@ -75,6 +109,7 @@ void completeAsTyped(QComboBox* c, const std::function<QStringList(const QString
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     c->setCompleter(completer);
+    new PressThroughPopup(completer->popup(), c);
     QObject::connect(
         c->lineEdit(), &QLineEdit::textEdited, c, [c, model, completer, complete](const QString& t) {
             if (t.trimmed().isEmpty()) {

@@ -49,6 +49,9 @@ UsageChartForm::UsageChartForm(QWidget* parent) : QueryDialog(parent) {
 
     m_site = new QComboBox(this);
     m_site->setObjectName(QStringLiteral("CmbGd"));
+    // Its sites are read as it is entered: sized on first show it stayed as narrow as an empty box.
+    m_site->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_site->setMinimumContentsLength(12);
     m_site->installEventFilter(this);
     connect(m_site, &QComboBox::activated, this, &UsageChartForm::siteChosen);
 

@@ -5,12 +5,16 @@
 #include "analysis/BudgetCompareForm.h"
 #include "analysis/CostBoxes.h"
 #include "analysis/CostStatForm.h"
+#include "common/FormSize.h"
 #include "common/PrintGate.h"
 #include "common/ReportPreviewDialog.h"
 #include "mainwin/FormOpener.h"
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QValueAxis>
 
@@ -209,6 +213,29 @@ private slots:
         QVERIFY(d.form.chartPanel()->isHidden());
         press(&d.form, QStringLiteral("显示分析"));
         QVERIFY(!d.form.chartPanel()->isHidden());
+    }
+
+    // On a 1366×768 screen the chart shows every label of its legend whole beside a plot a figure
+    // can be read in, and the form fits the screen.
+    void chartReadableOnTheSmallScreen() {
+        TestEnv env;
+        monthOfCosts();
+        FormSize::ScreenForTests screen(QRect(0, 0, 1366, 768));
+        CostSheet d(env);
+        d.pick(kSite, QStringLiteral("按出库"));
+        auto* view = d.w<QChartView>(QStringLiteral("MSChart1"));
+        QChart* chart = view->chart();
+        QTRY_VERIFY2(chart->plotArea().height() >= 150,
+                     qPrintable(QString::number(chart->plotArea().height())));
+        QVERIFY(chart->plotArea().width() >= 500);
+        QSet<QString> drawn;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                drawn << text->toPlainText();
+        for (QBarSet* s : d.form.chartSeries()->barSets())
+            QVERIFY2(drawn.contains(s->label()), qPrintable(s->label()));
+        QVERIFY(d.form.height() + 34 <= 768 && d.form.width() + 4 <= 1366);
+        QVERIFY(view->mapTo(&d.form, view->rect().bottomRight()).y() < d.form.height());
     }
 
     // A site without any record: every cost 0.00, no chart; changing the site empties every figure.

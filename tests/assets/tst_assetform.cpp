@@ -5,6 +5,7 @@
 #include "Typing.h"
 
 #include "assets/AssetForm.h"
+#include "common/FormSize.h"
 #include "common/PrintGate.h"
 #include "documents/ContractFormParts.h"
 #include "documents/UnsavedWork.h"
@@ -156,16 +157,37 @@ private slots:
                               "合计:|||||||||200.00"}));
     }
 
+    // On a 1366×768 screen the statistics show every number, code and date of their lines whole.
+    void statisticsShowTheirNumbersWhole() {
+        TestEnv env;
+        twoCranesOneUsedInJune();
+        FormSize::ScreenForTests screen(QRect(0, 0, 1366, 768));
+        AssetDriver d(env);
+        d.form.tabs()->setCurrentIndex(2);
+        FormSteps::click(d.w(QStringLiteral("CmdTj")));
+        for (const char* name : {"MSFMX(1)", "MSFMX(2)"}) {
+            FlexGrid* g = d.grid(QString::fromUtf8(name));
+            QCOMPARE(g->rows(), 3);
+            QApplication::processEvents();
+            d.form.grab(); // a grid fits its columns to what it shows as it paints
+            const QFontMetrics fm(g->font());
+            for (int c = 1; c < g->cols(); ++c) {
+                const QString text = g->textMatrix(1, c);
+                QVERIFY2(g->columnWidth(c) >= fm.horizontalAdvance(text) + 8,
+                         qPrintable(QStringLiteral("%1 column %2: %3 in %4 px")
+                                        .arg(QString::fromUtf8(name))
+                                        .arg(c)
+                                        .arg(text)
+                                        .arg(g->columnWidth(c))));
+            }
+        }
+    }
+
     // A use that leaves before it arrives is refused with the inputs kept; a closed use chosen
     // from the list and deleted takes its depreciation back.
     void refusedThenDeleted() {
         TestEnv env;
-        saved(AssetStore::savePurchase(
-            purchase(QStringLiteral("ZC001"), QStringLiteral("2"), QStringLiteral("100")), true));
-        saved(AssetStore::saveUse(use(QStringLiteral("ZJ140601001"), kSite1, QStringLiteral("ZC001"),
-                                      QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("2014-06-01"),
-                                      QStringLiteral("2014-06-11")),
-                                  true));
+        twoCranesOneUsedInJune();
         QCOMPARE(assetState(QStringLiteral("ZC001")), QStringLiteral("0|50"));
         AssetDriver d(env);
         d.startUse(kSite2, QStringLiteral("ZC001"), QStringLiteral("5"));
@@ -338,6 +360,15 @@ private slots:
 
 private:
     static void saved(const StoreOutcome& r) { QVERIFY2(r.ok, qPrintable(r.message)); }
+    // Two cranes ZC001 bought, one used on site 1 from 06-01 to 06-11 (ZJ140601001).
+    static void twoCranesOneUsedInJune() {
+        saved(AssetStore::savePurchase(
+            purchase(QStringLiteral("ZC001"), QStringLiteral("2"), QStringLiteral("100")), true));
+        saved(AssetStore::saveUse(use(QStringLiteral("ZJ140601001"), kSite1, QStringLiteral("ZC001"),
+                                      QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("2014-06-01"),
+                                      QStringLiteral("2014-06-11")),
+                                  true));
+    }
 };
 
 CORVANE_TEST(TstAssetForm)

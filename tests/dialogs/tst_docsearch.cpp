@@ -424,6 +424,35 @@ private slots:
         QCOMPARE(listed, found);
     }
 
+    // 确定 takes one click while the list still offers numbers (a number typed in part): the click
+    // closes the list and searches, which here finds no document of that number.
+    void oneClickOnOkWithTheListOpen() {
+        TestEnv env;
+        clearTables({QStringLiteral("材料入库表")});
+        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
+                   {{"DR140701001", "2014-07-01"}, {"DR140701002", "2014-07-01"}});
+        bool shown = false, closed = false;
+        QStringList messages;
+        env.dialogs.then([&](QDialog* dlg) {
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
+            QComboBox* box = boxOf(dlg, 0);
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("DR1407010"));
+            shown = box->completer()->popup()->isVisible();
+            auto* ok = dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"));
+            QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
+            closed = !box->completer()->popup()->isVisible();
+            messages = env.prompts.texts();
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        QVERIFY(!searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QVERIFY(shown);
+        QVERIFY(closed);
+        QCOMPARE(messages, QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
+    }
+
     // A long result comes in pages: the first at once, each after it from the event loop, every
     // document once in date order, a day's documents never split between two pages.
     void longResultComesInPages() {

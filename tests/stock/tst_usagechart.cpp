@@ -2,6 +2,8 @@
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/FormSize.h"
+#include "core/db/Sql.h"
 #include "stock/UsageChartForm.h"
 
 #include <QBarCategoryAxis>
@@ -9,6 +11,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace StockFixture;
 
@@ -107,6 +111,29 @@ private slots:
         d.select(1, {kCement});
         d.run();
         QCOMPARE(gridRows(d.form.grid()), QStringList{"主体|6.5"});
+    }
+
+    // On a 1366×768 screen a long site name shows whole in its box once chosen.
+    void longSiteNameShownWhole() {
+        TestEnv env;
+        const QString site = QStringLiteral("城南花园二期1号楼工程第二标段");
+        QVERIFY(
+            Sql::exec(QStringLiteral("INSERT INTO 工地名称 (工地编号, 工地名称) VALUES (?, ?)"), {90, site}));
+        FormSize::ScreenForTests screen(QRect(0, 0, 1366, 768));
+        Chart d(env);
+        d.chooseSite(site);
+        auto* box = d.w<QComboBox>(QStringLiteral("CmbGd"));
+        QCOMPARE(box->currentText(), site);
+        QApplication::processEvents();
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.editable = box->isEditable();
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(site),
+                 qPrintable(QStringLiteral("%1 px for %2")
+                                .arg(field.width())
+                                .arg(box->fontMetrics().horizontalAdvance(site))));
     }
 
     // A run needs a stage and a category, and takes at most 30 stages; a refused run changes nothing.

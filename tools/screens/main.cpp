@@ -1,6 +1,7 @@
 // Renders the finished forms and dialogs of the program to PNG files as a user sees them on a
 // 1366x768 screen, with the caption drawn above each one, and lists what looks wrong: a window
-// that does not fit the screen, a label or button narrower than its text, the tab order.
+// that does not fit the screen, a label or button narrower than its text, a box or a grid cell
+// showing its text cut, the tab order.
 //
 //   build/tools/screens/screens [folder] [point size]   (default /tmp/screens, the platform's font)
 //
@@ -22,6 +23,7 @@
 #include "common/DatePicker.h"
 #include "common/DialogRunner.h"
 #include "common/FileFinderDialog.h"
+#include "common/FlexGrid.h"
 #include "common/PaperChoiceDialog.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
@@ -54,6 +56,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -99,7 +104,8 @@ constexpr int kPanel = 32;
 constexpr int kTitleBar = 32;
 constexpr int kBorder = 2;
 
-// Labels and buttons narrower or lower than their text, and windows larger than the screen.
+// Labels and buttons narrower or lower than their text, boxes, lists and grid cells (the first 40 rows)
+// that show their text cut, and windows larger than the screen.
 void checkFit(QWidget* top) {
     QRect screen = top->screen() ? top->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     screen.setTop(screen.top() + kPanel);
@@ -114,7 +120,54 @@ void checkFit(QWidget* top) {
                     .arg(screen.height()));
     const QList<QWidget*> children = top->findChildren<QWidget*>();
     for (QWidget* w : children) {
-        if (!w->isVisibleTo(top) || textOf(w).isEmpty()) continue;
+        if (!w->isVisibleTo(top)) continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && !box->text().isEmpty()) {
+            // What a box holds, shown cut (its text wider than the room inside its frame).
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+            const int need = box->fontMetrics().horizontalAdvance(box->text()) + 4;
+            if (need > room.width())
+                problem(QStringLiteral("box %1 \"%2\" shows %3 px of its %4")
+                            .arg(nameOf(box), box->text().left(30))
+                            .arg(room.width())
+                            .arg(need));
+            continue;
+        }
+        if (auto* list = qobject_cast<QComboBox*>(w);
+            list && !list->isEditable() && !list->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(list);
+            const QRect room =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list);
+            const int need = list->fontMetrics().horizontalAdvance(list->currentText());
+            if (need > room.width())
+                problem(QStringLiteral("list %1 \"%2\" shows %3 px of its %4")
+                            .arg(nameOf(list), list->currentText().left(30))
+                            .arg(room.width())
+                            .arg(need));
+            continue;
+        }
+        if (auto* grid = qobject_cast<FlexGrid*>(w)) {
+            // A grid's shown cells whose text is wider than their column.
+            grid->sync();
+            const QFontMetrics fm(grid->font());
+            for (int r = grid->fixedRows(); r < std::min(grid->rows(), grid->fixedRows() + 40); ++r)
+                for (int c = 0; c < grid->cols(); ++c) {
+                    const QString t = grid->textMatrix(r, c);
+                    if (t.isEmpty() || grid->isColumnHidden(c) || grid->columnSpan(r, c) > 1) continue;
+                    if (fm.horizontalAdvance(t) + 8 > grid->columnWidth(c))
+                        problem(QStringLiteral("grid %1 row %2 column %3 \"%4\" shows %5 px of its %6")
+                                    .arg(nameOf(grid))
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(t.left(30))
+                                    .arg(grid->columnWidth(c))
+                                    .arg(fm.horizontalAdvance(t) + 8));
+                }
+            continue;
+        }
+        if (textOf(w).isEmpty()) continue;
         if (auto* l = qobject_cast<QLabel*>(w); l && (l->wordWrap() || l->hasScaledContents())) continue;
         const QSize hint = w->sizeHint();
         if (w->width() < hint.width() - 1 || w->height() < hint.height() - 1)

@@ -133,9 +133,26 @@ double val(const QString& text) {
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
+// [+-]?(digits[.digits?]|.digits) between blanks, ASCII digits only. Read by hand: grids ask it of
+// every cell they fill and paint, where a regular expression cost more than the rest of the fill.
 bool isNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    return re.match(text.trimmed()).hasMatch();
+    const QStringView t = QStringView(text).trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && t[i] == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    return i == n && (whole > 0 || fraction > 0);
 }
 
 QString halfWidth(const QString& text) {

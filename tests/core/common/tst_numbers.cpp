@@ -49,6 +49,12 @@ private slots:
         QTest::newRow("sign only") << QStringLiteral("-") << false;
         QTest::newRow("point only") << QStringLiteral(".") << false;
         QTest::newRow("letters after") << QStringLiteral("12a") << false;
+        QTest::newRow("plus sign") << QStringLiteral("+3") << true;
+        QTest::newRow("two signs") << QStringLiteral("+-3") << false;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << false;
+        QTest::newRow("blank inside") << QStringLiteral("1 2") << false;
+        QTest::newRow("line break after") << QStringLiteral("12\n") << true;
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << false;
     }
     void isNumber() {
         QFETCH(QString, text);
