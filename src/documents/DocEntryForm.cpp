@@ -357,13 +357,16 @@ void DocEntryForm::resetLines() {
                                                            : c.column);
     }
     m_lines->setFormatString(titles.join(QLatin1Char('|')));
+    // Each line column holds what its field declares (an amount shows to the cent however it
+    // comes in, typed as well); a cell of the form's own is text.
+    QList<ColumnKind> kinds;
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
         m_lines->setColWidthForFont(c, lc.width);
-        // An amount shows to the cent however it comes in, typed as well.
-        if (const DocField* f = declared(*m_setup.docSpec, lc); f && f->isMoney())
-            m_lines->setColKind(c, ColumnKind::Money);
+        const DocField* f = declared(*m_setup.docSpec, lc);
+        kinds << (f ? gridKind(*f) : ColumnKind::Text);
     }
+    m_lines->declareColKinds(kinds);
     m_lines->setRows(m_setup.lineRows + 1);
     SetGridColor(m_lines);
 }
@@ -371,6 +374,8 @@ void DocEntryForm::resetLines() {
 void DocEntryForm::resetList() {
     FormParts::resetList(m_found.list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->key,
                          m_setup.listNoColumn);
+    declareListKinds(m_found.list, m_setup.list,
+                     [this](const QString& column) { return m_setup.docSpec->field(column); });
 }
 
 void DocEntryForm::clearDocument() {

@@ -1,6 +1,7 @@
 #include "documents/ListColumn.h"
 
 #include "common/FlexGrid.h"
+#include "core/documents/DocSpec.h"
 
 QString listFormat(const QList<ListColumn>& columns) {
     QStringList captions;
@@ -54,4 +55,33 @@ void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {
     for (int c = 0; c < columns.size(); ++c)
         if (const std::optional<ColumnKind> kind = columns.at(c).kind) grid->setColKind(c, *kind);
+}
+
+ColumnKind gridKind(const DocField& field) {
+    switch (field.kind()) {
+    case ValueKind::Money:
+        return ColumnKind::Money;
+    case ValueKind::Number:
+        return ColumnKind::Number;
+    case ValueKind::Text:
+    case ValueKind::Code:
+    case ValueKind::Date:
+        break;
+    }
+    return ColumnKind::Text;
+}
+
+QList<ColumnKind> listKinds(const QList<ListColumn>& columns,
+                            const std::function<const DocField*(const QString& column)>& fieldOf) {
+    QList<ColumnKind> kinds;
+    for (const ListColumn& c : columns) {
+        const DocField* f = c.kind || c.column.isEmpty() || !fieldOf ? nullptr : fieldOf(c.column);
+        kinds << (c.kind ? *c.kind : f ? gridKind(*f) : ColumnKind::Text);
+    }
+    return kinds;
+}
+
+void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns,
+                      const std::function<const DocField*(const QString& column)>& fieldOf) {
+    grid->declareColKinds(listKinds(columns, fieldOf));
 }

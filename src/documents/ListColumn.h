@@ -6,10 +6,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class FlexGrid;
+struct DocField;
 
 // One column of a form's list, declared once: its caption led by the grid's alignment mark ("^"
 // centred, ">" right, none left), its width in twips (0: carried unseen; kOwnWidth: the grid's
@@ -40,3 +42,13 @@ void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns);
 // The kinds the columns declare given to the grid; the others keep what their captions say.
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);
+
+// What each column of a list holds, read off its declaration: the kind the column gives, else
+// what the field declared for its stored column holds (`fieldOf`), else text. No caption is read.
+QList<ColumnKind> listKinds(const QList<ListColumn>& columns,
+                            const std::function<const DocField*(const QString& column)>& fieldOf = {});
+// The grid told every column's kind so: none is guessed from its caption.
+void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns,
+                      const std::function<const DocField*(const QString& column)>& fieldOf = {});
+// The grid's kind of a declared field: money, a number, else text (a code, a date, a name).
+ColumnKind gridKind(const DocField& field);

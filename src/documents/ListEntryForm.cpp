@@ -32,7 +32,12 @@ const QString kGiveUpQuestion = QStringLiteral("您添加或修改的数据未�
 } // namespace
 
 ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
-    : EntryDialog(parent), m_setup(setup), m_listColumns(listStoredColumns(setup.list)) {
+    : EntryDialog(parent), m_setup(setup), m_listColumns(listStoredColumns(setup.list)),
+      m_kinds(
+          listKinds(setup.list, [&setup](const QString& column) { return setup.docSpec->field(column); })) {
+    // The list's own columns (序号) count the rows.
+    for (int c = 0; c < setup.list.size(); ++c)
+        if (setup.list.at(c).column.isEmpty() && !setup.list.at(c).kind) m_kinds[c] = ColumnKind::Number;
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
 
@@ -210,6 +215,7 @@ void ListEntryForm::resetList() {
     m_filling = true;
     FormParts::resetList(m_list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->number,
                          columnOf(m_setup.docSpec->number));
+    m_list->declareColKinds(m_kinds);
     // A column of width 0 carries what the rows need (a stored key), unseen and not exported.
     for (int c = 0; c < m_setup.list.size(); ++c)
         if (m_setup.list.at(c).width == 0) m_list->setColWidth(c, 0);
@@ -504,20 +510,10 @@ bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& requ
 
 bool ListEntryForm::exportList() {
     if (!m_status) return false;
-    // A column is a number where the register's field is one (序号 counts too).
+    // Each cell is written as the list shows it: the kinds are the grid's.
     Excel::Layout layout;
     layout.headerRows = m_list->fixedRows();
-    for (int c = 0; c < m_list->cols(); ++c) {
-        const QString column = m_listColumns.value(c);
-        const DocField* field = nullptr;
-        if (m_setup.docSpec)
-            for (const DocField& f : m_setup.docSpec->columns)
-                if (f.column == column) field = &f;
-        layout.kinds << ((c < m_listColumns.size() && column.isEmpty()) ||
-                                 (field && field->type == FieldType::Number)
-                             ? ColumnKind::Number
-                             : ColumnKind::Text);
-    }
+    layout.kinds = Excel::gridLayout(*m_list).kinds;
     // The hidden columns are left out, the last first; each row is cut as it is written.
     QList<int> hidden;
     for (int c = int(m_setup.list.size()) - 1; c >= 0; --c)

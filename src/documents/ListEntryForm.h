@@ -153,6 +153,7 @@ private:
 
     Setup m_setup;
     QStringList m_listColumns; // the register column of each list column
+    QList<ColumnKind> m_kinds; // what each list column holds, from the register's fields
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;
     QList<QPushButton*> m_cmd;       // Cmd(0) … Cmd(4), Cmd(5) when exportable

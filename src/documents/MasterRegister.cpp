@@ -93,6 +93,7 @@ void MasterRegisterList::Setup::columns(const QList<ListColumn>& list) {
     kinds.clear();
     for (const ListColumn& c : list)
         kinds.push_back(c.kind);
+    kindsDeclared = true;
 }
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
@@ -184,8 +185,15 @@ void MasterRegisterList::reset() {
     m_grid->setRows(1);
     m_grid->setFormatString(m_setup.format);
     m_grid->setColWidthsForFont(m_setup.widths);
-    for (size_t c = 0; c < m_setup.kinds.size(); ++c)
-        if (m_setup.kinds[c]) m_grid->setColKind(int(c), *m_setup.kinds[c]);
+    if (m_setup.kindsDeclared) {
+        QList<ColumnKind> declared;
+        for (const std::optional<ColumnKind>& k : m_setup.kinds)
+            declared << k.value_or(ColumnKind::Text);
+        m_grid->declareColKinds(declared);
+    } else {
+        for (size_t c = 0; c < m_setup.kinds.size(); ++c)
+            if (m_setup.kinds[c]) m_grid->setColKind(int(c), *m_setup.kinds[c]);
+    }
     m_currentRow = m_grid->row();
     m_filling = false;
     m_work->markClean();

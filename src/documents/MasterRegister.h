@@ -100,6 +100,9 @@ public:
         std::vector<int> widths;                      // twips
         int cols = 0;                                 // when the format does not give them all
         std::vector<std::optional<ColumnKind>> kinds; // what a column holds, where its caption does not tell
+        // Set by columns(): every column's kind is declared (one that gives none is text), so
+        // no caption is read for it.
+        bool kindsDeclared = false;
         // The format, widths and kinds read off the list's columns, each declared once.
         void columns(const QList<ListColumn>& list);
         // The inputs a chosen row fills, by the list column they show; trimmed when told.

@@ -35,21 +35,21 @@ const GridCode kGrids[3] = {
     {"MonthTj",
      {{QStringLiteral("^序号"), 1000},
       {QStringLiteral("^月份"), 1500},
-      {QStringLiteral("^借方金额"), 2000},
-      {QStringLiteral("^贷方金额"), 2000},
-      {QStringLiteral("^余额"), 2000}}},
+      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money}}},
     {"DateTj",
      {{QStringLiteral("^序号"), 1000},
       {QStringLiteral("^日期"), 2000},
-      {QStringLiteral("^借方金额"), 2000},
-      {QStringLiteral("^贷方金额"), 2000},
-      {QStringLiteral("^余额"), 2000}}},
+      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money}}},
     {"DateMx",
      {{QStringLiteral("^序号"), 800},
       {QStringLiteral("^摘要"), 4000},
-      {QStringLiteral("^借方金额"), 2000},
-      {QStringLiteral("^贷方金额"), 2000},
-      {QStringLiteral("^余额"), 2000},
+      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money},
       {QStringLiteral("^单据号码"), 2000}}},
 };
 
@@ -158,6 +158,7 @@ void DayBookPanel::resetGrid(const QString& code) {
         g->clear();
         g->setRows(1);
         setListColumns(g, kGrids[i].columns);
+        declareListKinds(g, kGrids[i].columns);
     }
 }
 

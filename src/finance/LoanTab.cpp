@@ -49,7 +49,7 @@ QList<ListColumn> loanColumns(LoanKind d, const QString& word) {
             {w + QStringLiteral("日期"), 2000},
             {w + QStringLiteral("类别"), 1800},
             {w + QStringLiteral("人"), loan ? 2000 : 2500},
-            {w + QStringLiteral("金额"), loan ? 2500 : 1500},
+            {w + QStringLiteral("金额"), loan ? 2500 : 1500, {}, ColumnKind::Money},
             {QStringLiteral("^大写"), loan ? 1500 : 1800},
             {w + QStringLiteral("方式"), loan ? 1800 : 1500},
             {QStringLiteral("^经办人"), 1800},

@@ -27,13 +27,13 @@ const QString kLentSite = QStringLiteral("工地名称"), kLentDepartment = QStr
 
 // The list's columns; the form opens with 序号 wider and 编号 narrower than a reset leaves them.
 QList<ListColumn> lendingColumns(bool opening) {
-    return {{QStringLiteral("^序号"), opening ? 1500 : 1000},
+    return {{QStringLiteral("^序号"), opening ? 1500 : 1000, {}, ColumnKind::Number},
             {QStringLiteral("^编号"), opening ? 1300 : 2000},
             {QStringLiteral("^借用日期"), 2400},
             {QStringLiteral("^品名"), 2000},
             {QStringLiteral("^规格"), 2500},
-            {QStringLiteral("^借用数量"), 2000},
-            {QStringLiteral("^已还数量"), 1300},
+            {QStringLiteral("^借用数量"), 2000, {}, ColumnKind::Number},
+            {QStringLiteral("^已还数量"), 1300, {}, ColumnKind::Number},
             {QStringLiteral("^借用人"), 2500},
             {QStringLiteral("^最终归还人"), 2000},
             {QStringLiteral("^归还标志"), 1500},
@@ -125,7 +125,7 @@ void LendingQueryForm::resetGrid(bool opening) {
     m_grid->clear();
     m_grid->setRows(1);
     setListColumns(m_grid, lendingColumns(opening));
-    m_grid->setNumberCols({0, 5, 6}); // 序号, 借用数量, 已还数量
+    declareListKinds(m_grid, lendingColumns(opening));
 }
 
 void LendingQueryForm::clearConditions() {

@@ -23,15 +23,21 @@
 
 namespace {
 
-const QList<ListColumn> kReturnList = {
-    {QStringLiteral("^序号"), 1000},     {QStringLiteral("^编号"), 1300},
-    {QStringLiteral("^日期"), 1400},     {QStringLiteral("^品名"), 1000},
-    {QStringLiteral("^规格"), 1000},     {QStringLiteral(">数量"), 1400},
-    {QStringLiteral("^借用人"), 1400},   {QStringLiteral("^制单人"), 1300},
-    {QStringLiteral("^归还标志"), 1300}, {QStringLiteral("^备注"), 1300},
-    {QStringLiteral("^工地名称"), 1500}, {QStringLiteral("^借(领)用部门"), 2000},
-    {QStringLiteral("^归还人"), 1500},   {QStringLiteral("^归还日期"), 2000},
-    {QStringLiteral("^单位"), 1500}};
+const QList<ListColumn> kReturnList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
+                                       {QStringLiteral("^编号"), 1300},
+                                       {QStringLiteral("^日期"), 1400},
+                                       {QStringLiteral("^品名"), 1000},
+                                       {QStringLiteral("^规格"), 1000},
+                                       {QStringLiteral(">数量"), 1400, {}, ColumnKind::Number},
+                                       {QStringLiteral("^借用人"), 1400},
+                                       {QStringLiteral("^制单人"), 1300},
+                                       {QStringLiteral("^归还标志"), 1300},
+                                       {QStringLiteral("^备注"), 1300},
+                                       {QStringLiteral("^工地名称"), 1500},
+                                       {QStringLiteral("^借(领)用部门"), 2000},
+                                       {QStringLiteral("^归还人"), 1500},
+                                       {QStringLiteral("^归还日期"), 2000},
+                                       {QStringLiteral("^单位"), 1500}};
 const QString kFilled = QStringLiteral("填写项目不能为空！");
 const QString kReturnLoans = QStringLiteral("借用表");
 
@@ -174,7 +180,7 @@ void ReturnForm::arrangeTabOrder() {
 
 void ReturnForm::resetList() {
     FormParts::resetList(m_list, kReturnList, QStringLiteral("借用表"), QStringLiteral("编号"), 1);
-    m_list->setNumberCols({0, 5}); // 序号, 数量
+    declareListKinds(m_list, kReturnList);
 }
 
 void ReturnForm::setUp() {

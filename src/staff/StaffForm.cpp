@@ -119,7 +119,7 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
                {QStringLiteral("^到岗日期"), 1800},
                {QStringLiteral("^工资类型"), 1200},
                {QStringLiteral("^基本工资"), 1500, {}, ColumnKind::Money},
-               {QStringLiteral("^欠款金额"), 1800},
+               {QStringLiteral("^欠款金额"), 1800, {}, ColumnKind::Money},
                {QStringLiteral("^备注"), 2000}});
     s.trimCells = true;
     s.trimRequired = true;

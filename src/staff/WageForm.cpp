@@ -26,26 +26,16 @@ namespace {
 ListEntryForm::Setup wageSetup() {
     ListEntryForm::Setup s =
         StaffParts::wageListSetup(QStringLiteral("工资表登记"), WageStore::paymentSpec(),
-                                  {{QStringLiteral("^序号"), 1000},
-                                   {QStringLiteral("^编号"), 1800},
-                                   {QStringLiteral("^发生日期"), 1900},
-                                   {QStringLiteral("^姓名"), 1500},
-                                   {QStringLiteral("^工种"), 1500},
-                                   {QStringLiteral("^付款方式"), 1500},
-                                   {QStringLiteral("^支取金额"), 3500},
-                                   {QStringLiteral("^备注"), 2500},
-                                   {QStringLiteral("^大写"), 2000},
-                                   {QStringLiteral("^银行"), 2000},
-                                   {QStringLiteral("^银行帐号"), 2000},
-                                   {QStringLiteral("^票据号码"), 2000},
-                                   {QStringLiteral("^工地名称"), 1500},
-                                   {QStringLiteral("^应付年份"), 1000},
-                                   {QStringLiteral("^应付月份"), 1000},
-                                   {QStringLiteral("^未还借款"), 2000, {}, ColumnKind::Money},
-                                   {QStringLiteral("^基本工资"), 2000, {}, ColumnKind::Money},
-                                   {QStringLiteral("^奖金"), 1500, {}, ColumnKind::Money},
-                                   {QStringLiteral("^扣款"), 1500, {}, ColumnKind::Money},
-                                   {QStringLiteral("^天数"), 1500}});
+                                  {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^编号"), 1800},
+                                   {QStringLiteral("^发生日期"), 1900}, {QStringLiteral("^姓名"), 1500},
+                                   {QStringLiteral("^工种"), 1500},     {QStringLiteral("^付款方式"), 1500},
+                                   {QStringLiteral("^支取金额"), 3500}, {QStringLiteral("^备注"), 2500},
+                                   {QStringLiteral("^大写"), 2000},     {QStringLiteral("^银行"), 2000},
+                                   {QStringLiteral("^银行帐号"), 2000}, {QStringLiteral("^票据号码"), 2000},
+                                   {QStringLiteral("^工地名称"), 1500}, {QStringLiteral("^应付年份"), 1000},
+                                   {QStringLiteral("^应付月份"), 1000}, {QStringLiteral("^未还借款"), 2000},
+                                   {QStringLiteral("^基本工资"), 2000}, {QStringLiteral("^奖金"), 1500},
+                                   {QStringLiteral("^扣款"), 1500},     {QStringLiteral("^天数"), 1500}});
     s.printTemplate = QStringLiteral("fkdgz");
     s.save = WageStore::savePayments;
     s.remove = WageStore::removePayment;

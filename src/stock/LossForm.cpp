@@ -43,7 +43,7 @@ const QList<ListColumn> kLossColumns = {
     {QStringLiteral("^工地名称"), 1600}, {QStringLiteral("^材料类别"), 1500},
     {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 2000},
     {QStringLiteral("^单位"), 2000},     {QStringLiteral("^报损数量"), 800},
-    {QStringLiteral("^报损单价"), 2000}, {QStringLiteral("^报损金额"), 1000},
+    {QStringLiteral("^报损单价"), 2000}, {QStringLiteral("^报损金额"), 1000, {}, ColumnKind::Money},
     {QStringLiteral("^报损人"), 2000},   {QStringLiteral("^备注"), 1000}};
 const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                  QStringLiteral("租赁材料")};

@@ -30,14 +30,23 @@
 
 namespace {
 // The list's columns under their first header row; the second row names each figure.
-const QList<ListColumn> kSummaryColumns = {
-    {QStringLiteral("^序号"), 800},      {QStringLiteral("^类别"), 1000},
-    {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 1200},
-    {QStringLiteral("^单位"), 800},      {QStringLiteral("^入库汇总"), 1000},
-    {QStringLiteral("^入库汇总"), 1000}, {QStringLiteral("^入库汇总"), 1000},
-    {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^出库汇总"), 1000},
-    {QStringLiteral("^出库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1000},
-    {QStringLiteral("^退库汇总"), 1000}, {QStringLiteral("^退库汇总"), 1200}};
+// Its figures are numbers that keep the summary's own formats ("###.00" in the rows, plain in
+// the totals row), the amounts too.
+constexpr ColumnKind kFigure = ColumnKind::Number;
+const QList<ListColumn> kSummaryColumns = {{QStringLiteral("^序号"), 800, {}, kFigure},
+                                           {QStringLiteral("^类别"), 1000},
+                                           {QStringLiteral("^品名"), 1500},
+                                           {QStringLiteral("^规格"), 1200},
+                                           {QStringLiteral("^单位"), 800},
+                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^退库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^退库汇总"), 1000, {}, kFigure},
+                                           {QStringLiteral("^退库汇总"), 1200, {}, kFigure}};
 // The last answer of the signed-in user's query on the open database, kept as the report table
 // is while the program runs, so that 打印 in a form opened again prints it.
 std::vector<SiteSummaryStore::Row>& lastAnswer() {
@@ -143,9 +152,7 @@ void SiteSummaryForm::resetGrid(int rows) {
     m_grid->clear();
     m_grid->setRows(rows);
     setListColumns(m_grid, kSummaryColumns);
-    // The amounts keep the summary's own formats: "###.00" in the rows, plain in the totals row.
-    for (int c : {7, 10, 13})
-        m_grid->gridModel()->setMoneyCol(c, false);
+    declareListKinds(m_grid, kSummaryColumns);
     m_grid->gridModel()->setRowTexts(1, kHead1);
 }
 

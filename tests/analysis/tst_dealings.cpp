@@ -1,4 +1,5 @@
 #include "CostFixture.h"
+#include "ExportCheck.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -254,6 +255,7 @@ private slots:
         d.run(type, name, {}, contract);
         QCOMPARE(env.prompts.texts(), QStringList());
         const SpreadsheetReader::CellRows book = exportedCells(env, &d.form, QStringLiteral("导出"));
+        keepForReading(env.path(QStringLiteral("导出.xlsx")), QStringLiteral("单位往来"));
         QCOMPARE(book.size(), d.form.grid()->rows());
         for (const QString& expected : cells) {
             const QStringList e = expected.split(QLatin1Char('|'));

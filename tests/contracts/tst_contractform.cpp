@@ -1,4 +1,5 @@
 #include "ContractFixture.h"
+#include "ExportCheck.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -510,6 +511,51 @@ private slots:
         d.press(QStringLiteral("TobarJS"), u"删除");
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("该合同结算已删除！")});
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
+    }
+
+    // The statement's export: each change's amount a number as the statement shows it, its
+    // number a number and its date text, and the section's total a number equal to the change
+    // amounts added up in the workbook.
+    void statementExportAddsUp_data() {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("amounts") << QStringList{"1000.004", "0.1", "48800", "-3.25"};
+        QTest::newRow("thirds") << QStringList{"33.333", "33.333", "33.334"};
+    }
+    void statementExportAddsUp() {
+        QFETCH(QStringList, amounts);
+        TestEnv env;
+        world();
+        for (int i = 0; i < amounts.size(); ++i)
+            QVERIFY(ContractStore::saveVariation(
+                variation(i + 1, QStringLiteral("增加"), amounts.at(i).toDouble()), ContractStore::Insert));
+        Driver d(env);
+        d.form.tabs()->setCurrentIndex(7);
+        d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
+        d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
+        auto* statement = d.w<FlexGrid>(QStringLiteral("MSFJS"));
+        const QString book = env.path(QStringLiteral("结算单.xlsx"));
+        Excel::setExportPathChooser([book](QWidget*) { return book; });
+        d.press(QStringLiteral("TobarJS"), u"预览");
+        Excel::setExportPathChooser({});
+        keepForReading(book, QStringLiteral("合同结算单"));
+        SpreadsheetReader read;
+        SpreadsheetReader::CellRows cells;
+        QVERIFY(read.open(book) && read.readCells(QStringLiteral("结果"), &cells));
+        QCOMPARE(statement->textMatrix(4, 0), QStringLiteral("合同变更增项明细"));
+        const int first = 6, total = first + int(amounts.size());
+        QCOMPARE(statement->textMatrix(total, 0), QStringLiteral("变更金额合计:"));
+        Num::Decimal sum;
+        for (int r = first; r < total; ++r) {
+            const SpreadsheetReader::Cell amount = cells.value(r).value(5);
+            QCOMPARE(amount.kind, SpreadsheetReader::Cell::Number);
+            QCOMPARE(Num::Decimal::parse(amount.text), Num::Decimal::parse(statement->textMatrix(r, 5)));
+            QCOMPARE(cells.value(r).value(0).kind, SpreadsheetReader::Cell::Number);
+            QCOMPARE(cells.value(r).value(7).text, statement->textMatrix(r, 7));
+            sum += Num::Decimal::parse(amount.text);
+        }
+        QCOMPARE(cells.value(total).value(1).kind, SpreadsheetReader::Cell::Number);
+        QCOMPARE(Num::Decimal::parse(cells.value(total).value(1).text), sum);
+        QCOMPARE(Num::Decimal::parse(statement->textMatrix(total, 1)), sum);
     }
 
     // Settled by cheque: the bank and account are chosen from the bank accounts, the settlement is

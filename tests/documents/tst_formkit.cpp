@@ -378,14 +378,15 @@ private slots:
     }
 
     // A column declared as money is money on every way a list is laid out, whatever its caption;
-    // an undeclared one keeps what its caption says.
+    // an undeclared one keeps what its caption says, except in a register's list, which declares
+    // every column (one that gives no kind is text).
     void aDeclaredKindReachesTheGrid() {
         const QList<ListColumn> columns = {{QStringLiteral("^编号"), 800},
                                            {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money},
                                            {QStringLiteral("^支取金额"), 1200}};
-        const auto check = [](const FlexGrid& g) {
+        const auto check = [](const FlexGrid& g, ColumnKind undeclared = ColumnKind::Money) {
             QCOMPARE(g.colKind(1), ColumnKind::Money);
-            QCOMPARE(g.colKind(2), ColumnKind::Money);
+            QCOMPARE(g.colKind(2), undeclared);
             QVERIFY(g.colKind(0) != ColumnKind::Money);
         };
         FlexGrid laidOut;
@@ -400,7 +401,7 @@ private slots:
         s.columns(columns);
         MasterRegisterList list(registered, std::move(s), &panel);
         list.reset();
-        check(*registered);
+        check(*registered, ColumnKind::Text);
         registered->setRows(2);
         registered->setTextMatrix(1, 1, QStringLiteral("4500"));
         QCOMPARE(registered->textMatrix(1, 1), QStringLiteral("4500.00"));

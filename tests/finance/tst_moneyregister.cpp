@@ -3,6 +3,8 @@
 
 #include "FormDriver.h"
 #include "common/PrintGate.h"
+#include "core/db/ScratchTable.h"
+#include "core/documents/RegisterStore.h"
 #include "finance/MoneyRegisterForm.h"
 #include "mainwin/FormOpener.h"
 
@@ -172,6 +174,12 @@ class TstMoneyRegister : public QObject {
         QCOMPARE(d.list()->rows(), 3);
         QCOMPARE(d.list()->textMatrix(1, 3), QStringLiteral("1000.01"));
         QCOMPARE(d.list()->textMatrix(2, 3), QStringLiteral("30.00"));
+        // The print copy of the list holds them to the cent as well.
+        QVERIFY(RegisterStore::writePrintCopy(MoneyRecords::registerSpec(K), d.form.listRows()));
+        QCOMPARE(queryRows(QStringLiteral("SELECT printf('%.4f', %1) FROM %2 ORDER BY 编号")
+                               .arg(K == Kind::Expense ? QStringLiteral("费用") : QStringLiteral("金额"),
+                                    FindTable())),
+                 (QStringList{"1000.0100", "30.0000"}));
     }
 
     // The frame of either register: 打印 on from the opening and through 添加, 清除 shown but off

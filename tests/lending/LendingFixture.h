@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 
 // Tools lent and returned: the site of addReceivingSite (一号工地, its contractor 张氏班组 with
 // the pick-up person 张大, the trade 钢筋工 with 李四), and nails in sundry stock.
@@ -38,6 +39,26 @@ inline void storedLoan(const QString& no, double qty, double returned,
              "工地名称, 承包商名称, 已还数量, 单位) VALUES (?, '2014-07-01', '铁钉', '50mm', ?, '张大', "
              "'vorel', ?, '无', '一号工地', '张氏班组', ?, '公斤')"),
          {no, qty, flag, returned});
+}
+
+// Open loans of nails of the code-like grade 00010, one per "数量/已还数量", numbered JY140701001 on.
+inline void codedLoans(const QStringList& loans) {
+    for (int i = 0; i < loans.size(); ++i) {
+        const QStringList q = loans.at(i).split(QLatin1Char('/'));
+        exec(QStringLiteral(
+                 "INSERT INTO 借用表 (编号, 日期, 品名, 规格, 数量, 经手人, 制单人, 归还标志, 备注, "
+                 "工地名称, 承包商名称, 已还数量, 单位) VALUES (?, '2014-07-01', '铁钉', '00010', ?, '张大', "
+                 "'vorel', '未还', '无', '一号工地', '张氏班组', ?, '公斤')"),
+             {QStringLiteral("JY1407010%1").arg(i + 1, 2, 10, QLatin1Char('0')), q.value(0), q.value(1)});
+    }
+}
+
+// The cases of codedLoans the exports are read back with: amounts a double holds only nearly,
+// a whole one.
+inline void codedLoanCases() {
+    QTest::addColumn<QStringList>("loans");
+    QTest::newRow("amounts") << QStringList{"1000.004/0", "0.1/0.1", "48800/800", "3.25/1.25"};
+    QTest::newRow("one") << QStringList{"7/0"};
 }
 
 // The loan's 数量 | 已还数量 | 归还标志 | 归还人 | 归还日期.

@@ -1,4 +1,5 @@
 #include "../sundry/RegisterDriver.h"
+#include "ExportCheck.h"
 #include "LendingFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -257,6 +258,20 @@ private slots:
         QCOMPARE(cells.at(1).at(5).kind, SpreadsheetReader::Cell::Number);
         QCOMPARE(cells.at(1).at(1).kind, SpreadsheetReader::Cell::Text);
         QCOMPARE(cells.at(0).at(5).kind, SpreadsheetReader::Cell::Text);
+    }
+
+    // 导出 of a list typed: its quantities numbers adding up to the list's, its codes and dates
+    // text as the list shows them.
+    void exportReadsBack_data() {
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("amounts") << QStringList{"00010/1000.004", "00010/0.1", "00010/48800", "50mm/3.25"};
+        QTest::newRow("one whole") << QStringList{"00010/7"};
+    }
+    void exportReadsBack() {
+        QFETCH(QStringList, records);
+        TestEnv env;
+        prepare();
+        LendingDriver(env).exportReadsBack(records);
     }
 
     void openedFromTheMenu() {

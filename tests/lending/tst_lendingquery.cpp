@@ -1,3 +1,4 @@
+#include "ExportCheck.h"
 #include "LendingFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -86,6 +87,25 @@ private slots:
                  QStringLiteral("显示明细表出错，请稍后在试！"));
         QCOMPARE(d.cmb(0)->currentText(), QStringLiteral("一号工地"));
         QCOMPARE(d.form.grid()->rows(), 1);
+    }
+
+    // 数据导出 of the loans found: 序号 and both quantities numbers adding up to the grid's, the
+    // codes and dates text as the grid shows them.
+    void exportReadsBack_data() { codedLoanCases(); }
+    void exportReadsBack() {
+        QFETCH(QStringList, loans);
+        TestEnv env;
+        prepare();
+        codedLoans(loans);
+        QueryDriver d(env);
+        d.press(QStringLiteral("查询"));
+        const FlexGrid& grid = *d.form.grid();
+        QCOMPARE(grid.rows(), int(loans.size()) + 1);
+        const QString path = env.path(QStringLiteral("导出.xlsx"));
+        exportTo(path, [&] { d.press(QStringLiteral("数据导出")); });
+        const ExportCheck read =
+            expectExport(path, grid, {"序号", "借用数量", "已还数量"}, {"借用数量", "已还数量"});
+        QCOMPARE(read.text(1, gridColumn(grid, QStringLiteral("规格"))), QStringLiteral("00010"));
     }
 
     // 数据导出 writes the grid, header first, into the sheet 结果 of the file chosen.

@@ -1,7 +1,9 @@
+#include "ExportCheck.h"
 #include "LendingFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/Excel.h"
 #include "common/PrintGate.h"
 #include "core/db/SchemaDef.h"
 #include "lending/ReturnForm.h"
@@ -37,6 +39,24 @@ class TstToolReturn : public QObject {
     Q_OBJECT
 
 private slots:
+    // 导出 of the open loans: 序号 and 数量 numbers adding up to the list's, the codes and dates
+    // text as the list shows them.
+    void exportReadsBack_data() { codedLoanCases(); }
+    void exportReadsBack() {
+        QFETCH(QStringList, loans);
+        TestEnv env;
+        prepare();
+        codedLoans(loans);
+        ReturnDriver d(env);
+        const FlexGrid& list = *d.list();
+        QCOMPARE(list.rows(), int(loans.size()) + 1);
+        const QString path = env.path(QStringLiteral("导出.xlsx"));
+        exportTo(path, [&] { click(d.w(QStringLiteral("Cmd(5)"))); });
+        const ExportCheck read = expectExport(path, list, {"序号", "数量"}, {"数量"});
+        QCOMPARE(read.text(1, gridColumn(list, QStringLiteral("规格"))), QStringLiteral("00010"));
+        QCOMPARE(read.text(1, gridColumn(list, QStringLiteral("日期"))), QStringLiteral("2014-07-01"));
+    }
+
     // Lent 10, returned 4 and then 6: the loan stays open with 6 out, then closes; the stock
     // comes back exactly at each step.
     void returnInTwoParts() {

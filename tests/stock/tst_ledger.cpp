@@ -1,3 +1,4 @@
+#include "ExportCheck.h"
 #include "StockFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -208,6 +209,63 @@ private slots:
         QCOMPARE(rows.at(4).value(8), QStringLiteral("30"));
         QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("Cmd(6)"))->text(),
                  QStringLiteral("数据导出成功！"));
+    }
+
+    // Each section's counts and quantities go in as numbers under the captions that name them,
+    // codes and dates as text; each subtotal is a number equal to its section's numbers added up
+    // in the workbook.
+    void exportTypesEachSection_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QStringList>("receipts"); // more received, as 总量
+        QTest::newRow("bulk") << QStringLiteral("大材") << kCement << kGrade
+                              << QStringList{"1000.004", "0.1", "48800"};
+        QTest::newRow("sundry") << QStringLiteral("零星材料") << kNail << kNailGrade << QStringList{};
+    }
+    void exportTypesEachSection() {
+        QFETCH(QString, category);
+        QFETCH(QString, name);
+        QFETCH(QString, grade);
+        QFETCH(QStringList, receipts);
+        TestEnv env;
+        scriptedSequence();
+        for (int i = 0; i < receipts.size(); ++i)
+            receive(QStringLiteral("DR1407010%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("2014-07-01"), receipts.at(i).toDouble(), 3);
+        StockLedgerForm form;
+        QVERIFY(form.viewJg(category, name, grade));
+        const FlexGrid& g = *form.grid();
+        const QString path = env.path(QStringLiteral("导出.xlsx"));
+        exportTo(path, [&] { press(&form, QStringLiteral("数据导出")); });
+        const QStringList counted{"序号", "数量", "吨位", "总量", "盘点前数量", "盘点数量", "归还数量"};
+        const auto subtotal = [&g](int r) { return g.textMatrix(r, 1) == QStringLiteral("合计："); };
+        const auto captionRow = [&g](int r) {
+            while (r > 0 && g.textMatrix(r, 0) != QStringLiteral("序号"))
+                --r;
+            return r;
+        };
+        const ExportCheck read = checkExport(path, g, [&](int r, int c) {
+            return subtotal(r) || (c > 0 && counted.contains(g.textMatrix(captionRow(r - 1), c))) || c == 0;
+        });
+        QCOMPARE(read.wrong, QStringList());
+        int sums = 0;
+        for (int r = 1, first = 1; r < g.rows(); ++r) {
+            if (g.textMatrix(r, 0) == QStringLiteral("序号") ||
+                g.textMatrix(r, 1).endsWith(QStringLiteral("明细")))
+                first = r + 1;
+            if (!subtotal(r)) continue;
+            int c = g.cols() - 1;
+            while (c > 0 && g.textMatrix(r, c).isEmpty())
+                --c;
+            Num::Decimal inBook;
+            for (int d = first; d < r; ++d)
+                inBook += Num::Decimal::parse(read.book[d].value(c).text);
+            QCOMPARE(inBook, Num::Decimal::parse(g.textMatrix(r, c)));
+            QCOMPARE(read.book[r].value(c).kind, SpreadsheetReader::Cell::Number);
+            ++sums;
+        }
+        QVERIFY(sums >= 4);
     }
 
     // A workbook that cannot be written is told with its reason.

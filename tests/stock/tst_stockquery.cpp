@@ -1,3 +1,4 @@
+#include "ExportCheck.h"
 #include "StockFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
@@ -172,6 +173,33 @@ private slots:
         QCOMPARE(env.prompts.last(), QStringLiteral("数据导出成功！"));
         QCOMPARE(normalised(rows), normalised(gridCells(form.grid())));
         QVERIFY(rows.size() > 2);
+    }
+
+    // Stock rows "规格/数量/单价" exported: the counts, quantities, prices and values numbers,
+    // the values adding up to what the grid shows, a code-like grade text as shown.
+    void exportTypesEachCell_data() {
+        QTest::addColumn<QStringList>("stock");
+        QTest::newRow("amounts") << QStringList{"00010/1000.004/2.5", "0020/0.1/0.1", "A-3/48800/1",
+                                                "00040/-3.25/12.345"};
+        QTest::newRow("none in stock") << QStringList{"00010/0/0"};
+    }
+    void exportTypesEachCell() {
+        QFETCH(QStringList, stock);
+        TestEnv env;
+        for (const QString& row : stock) {
+            const QStringList p = row.split(QLatin1Char('/'));
+            setStock(QStringLiteral("试验砖"), p[0], p[1].toDouble(), p[2].toDouble());
+        }
+        StockQueryForm form;
+        cmb(&form, 1)->setEditText(QStringLiteral("试验砖"));
+        press(&form, QStringLiteral("查询"));
+        const FlexGrid& grid = *form.grid();
+        QCOMPARE(grid.rows(), int(stock.size()) + 1);
+        const QString path = env.path(QStringLiteral("导出.xlsx"));
+        exportTo(path, [&] { press(&form, QStringLiteral("数据导出")); });
+        const ExportCheck read = expectExport(
+            path, grid, {"序号", "编号", "库存数量", "单位平均价格", "库存金额"}, {"库存数量", "库存金额"});
+        QCOMPARE(read.text(1, gridColumn(grid, QStringLiteral("材料规格"))), QStringLiteral("00010"));
     }
 
     // The menu item opens the form with its caption, for a user who holds its right only.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportCheck.h"
 #include "FormDriver.h"
 #include "TestEnv.h"
 
@@ -98,6 +99,25 @@ template <class Form> struct RegisterDriver : FormDriver<Form> {
         this->press(QStringLiteral("查找"));
     }
     void clickRow(int r) { clickCell(list(), r, 1); }
+    // A new list of nails typed record by record ("规格/数量", the grade 00010 in stock too), then
+    // exported through 导出 before it is saved and read back against the list: its 序号 and 数量
+    // numbers adding up to the list's, its codes and dates text as the list shows them.
+    void exportReadsBack(const QStringList& records) {
+        setStock(QStringLiteral("铁钉"), QStringLiteral("00010"), 100000, 2, QStringLiteral("公斤"), kSundry);
+        const QString path = this->env.path(QStringLiteral("导出.xlsx"));
+        this->press(QStringLiteral("添加"));
+        for (int i = 0; i < records.size(); ++i) {
+            const QStringList p = records.at(i).split(QLatin1Char('/'));
+            enter(QStringLiteral("铁钉"), p[0], p[1]);
+            confirm(i + 1 < records.size());
+        }
+        exportTo(path, [this] { click(w(QStringLiteral("Cmd(5)"))); });
+        const FlexGrid& shown = *list();
+        QCOMPARE(shown.rows(), int(records.size()) + 1);
+        const ExportCheck read = expectExport(path, shown, {"序号", "数量"}, {"数量"});
+        QCOMPARE(read.text(1, gridColumn(shown, QStringLiteral("规格"))), QStringLiteral("00010"));
+        QCOMPARE(read.text(1, gridColumn(shown, QStringLiteral("日期"))), QStringLiteral("2014-07-01"));
+    }
 };
 
 } // namespace SundryRegisters

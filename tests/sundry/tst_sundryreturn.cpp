@@ -1,9 +1,12 @@
+#include "ExportCheck.h"
 #include "RegisterDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/Excel.h"
 #include "common/PrintGate.h"
 #include "dialogs/FieldAccess.h"
+#include "sundry/SundryIssueRegisterForm.h"
 #include "sundry/SundryReturnForm.h"
 
 #include <QComboBox>
@@ -260,6 +263,26 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("LT140701001")) < second);
         QVERIFY(text.indexOf(QStringLiteral("LT140701002")) > second);
         QCOMPARE(text.count(QStringLiteral("合计（共 1 项）")), 2);
+    }
+
+    // Either register's 导出 writes its quantities as numbers that add up to the list's and keeps
+    // its codes and dates as the list shows them.
+    void exportReadsBack_data() {
+        QTest::addColumn<bool>("issue");
+        QTest::addColumn<QStringList>("records");
+        const QStringList records{"00010/1000.004", "00010/0.1", "00010/48800", "50mm/3.25"};
+        QTest::newRow("return") << false << records;
+        QTest::newRow("older issue register") << true << records;
+    }
+    void exportReadsBack() {
+        QFETCH(bool, issue);
+        QFETCH(QStringList, records);
+        TestEnv env;
+        prepare();
+        if (issue)
+            RegisterDriver<SundryIssueRegisterForm>(env).exportReadsBack(records);
+        else
+            ReturnDriver(env).exportReadsBack(records);
     }
 
     void openedFromTheMenu() {

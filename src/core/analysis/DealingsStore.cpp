@@ -175,6 +175,7 @@ Listing contractDossier(const QString& contractNo) {
     const QString no = contractNo.trimmed();
     bool ok = false;
     QString why;
+    // 付款限额 is the per cent of the contract amount that may be paid: a number, never money.
     const QList<Shown> shown = {
         {"编号", ""},          {"工程名称", ""},      {"合同名称", ""},         {"分包项目", ""},
         {"总量", "", kNumber}, {"单价", "", kNumber}, {"合同金额", "", kMoney}, {"质保金", "", kMoney},

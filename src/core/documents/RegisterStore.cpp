@@ -12,9 +12,13 @@
 #include <QSqlRecord>
 
 QString RegisterSpec::label(const QString& column) const {
+    return fieldLabel(field(column), column);
+}
+
+const DocField* RegisterSpec::field(const QString& column) const {
     for (const DocField& f : columns)
-        if (f.column == column) return fieldLabel(&f, column);
-    return column;
+        if (f.column == column) return &f;
+    return nullptr;
 }
 
 namespace {

@@ -49,6 +49,7 @@ struct RegisterSpec {
     bool ledgerWhenYes = false;
 
     QString label(const QString& column) const;
+    const DocField* field(const QString& column) const; // nullptr when it declares none
     bool counterKey() const { return key != number; }
 };
 

@@ -60,10 +60,8 @@ RegisterSpec makeSpec(Kind k) {
     };
     s.columns = {text(QStringLiteral("编号")),
                  {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},
-                 // The expense's 费用 is money too, but printed as it was entered.
-                 {c.amount, FieldType::Number,
-                  k == Kind::Expense ? QStringLiteral("支出金额") : QStringLiteral("收款金额"), -1,
-                  k == Kind::Expense ? ValueKind::Number : ValueKind::Money},
+                 DocField::money(c.amount, k == Kind::Expense ? QStringLiteral("支出金额")
+                                                              : QStringLiteral("收款金额")),
                  text(c.note, QStringLiteral("备注")),
                  text(QStringLiteral("工地名称")),
                  text(QStringLiteral("项目"),

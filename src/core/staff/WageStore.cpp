@@ -140,10 +140,10 @@ const RegisterSpec& paymentSpec() {
                      {QStringLiteral("工地名称"), T::Text, {}},
                      {QStringLiteral("应付年份"), T::Text, {}},
                      {QStringLiteral("应付月份"), T::Text, {}},
-                     {QStringLiteral("借款归还"), T::Number, {}},
-                     {QStringLiteral("基本工资"), T::Number, {}},
-                     {QStringLiteral("奖金"), T::Number, {}},
-                     {QStringLiteral("扣款"), T::Number, {}},
+                     DocField::money(QStringLiteral("借款归还")),
+                     DocField::money(QStringLiteral("基本工资")),
+                     DocField::money(QStringLiteral("奖金")),
+                     DocField::money(QStringLiteral("扣款")),
                      {QStringLiteral("天数"), T::Number, {}}};
         return r;
     }();
@@ -251,10 +251,10 @@ const RegisterSpec& settlementSpec() {
         r.kind = DocKind::WageSettlement;
         r.columns = {{QStringLiteral("编号"), T::Text, {}},       {QStringLiteral("工地名称"), T::Text, {}},
                      {QStringLiteral("部门"), T::Text, {}},       {QStringLiteral("姓名"), T::Text, {}},
-                     {QStringLiteral("基本工资"), T::Number, {}}, DocField::money(QStringLiteral("欠款金额")),
+                     DocField::money(QStringLiteral("基本工资")), DocField::money(QStringLiteral("欠款金额")),
                      {QStringLiteral("出勤天数"), T::Number, {}}, DocField::money(QStringLiteral("应付金额")),
-                     DocField::money(QStringLiteral("已付金额")), {QStringLiteral("结算扣款"), T::Number, {}},
-                     {QStringLiteral("结算奖励"), T::Number, {}}, DocField::money(QStringLiteral("结算金额")),
+                     DocField::money(QStringLiteral("已付金额")), DocField::money(QStringLiteral("结算扣款")),
+                     DocField::money(QStringLiteral("结算奖励")), DocField::money(QStringLiteral("结算金额")),
                      {QStringLiteral("大写"), T::Text, {}},       {QStringLiteral("付款方式"), T::Text, {}},
                      {QStringLiteral("银行"), T::Text, {}},       {QStringLiteral("银行帐号"), T::Text, {}},
                      {QStringLiteral("票据号码"), T::Text, {}},   {QStringLiteral("备注"), T::Text, {}},
