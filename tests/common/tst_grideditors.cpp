@@ -4,6 +4,7 @@
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FlexGridEditors.h"
+#include "common/InputFilters.h"
 #include "core/common/Clock.h"
 
 #include <QApplication>
@@ -166,6 +167,23 @@ private slots:
         QVERIFY(f.name->isVisible());
         QCOMPARE(f.editors->editRow(), 2);
         QCOMPARE(f.editors->editCol(), 0);
+    }
+
+    // A number cell holds the number as it reads: digits typed after the 0 a cell showed do not
+    // keep that 0 in front of them.
+    void numberCellDropsZerosInFront() {
+        TestEnv env;
+        LineForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        InputFilters::NumKeyOnly(f.qty, InputFilters::Sign::Allowed, InputFilters::Message::Plain);
+        f.grid->setTextMatrix(1, 1, QStringLiteral("0"));
+        QVERIFY(f.editors->open(1, 1));
+        f.qty->end(false);
+        QTest::keyClicks(f.qty, QStringLiteral("4047.059"));
+        QCOMPARE(f.qty->text(), QStringLiteral("04047.059"));
+        QTest::keyClick(f.qty, Qt::Key_Return);
+        QCOMPARE(f.grid->textMatrix(1, 1), QStringLiteral("4047.059"));
+        QVERIFY(env.prompts.shown.isEmpty());
     }
 
     // Tab takes the cell and leaves the focus in the grid: the typing that follows never lands

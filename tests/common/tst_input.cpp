@@ -271,6 +271,10 @@ private slots:
         QTest::newRow("plain") << " 12.50 " << false << "12.50";
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("full-width") << "１２３" << false << "123";
+        QTest::newRow("typed after a 0") << "04047.059" << false << "4047.059";
+        QTest::newRow("zeros before a sign's digits") << "-007" << false << "-7";
+        QTest::newRow("a zero before the point") << "0.50" << false << "0.50";
+        QTest::newRow("zero alone") << "000" << false << "0";
         QTest::newRow("thousands") << "1,000" << true << "";
         QTest::newRow("NaN") << "NaN" << true << "";
         QTest::newRow("exponent") << "1e-9" << true << "";

@@ -168,9 +168,18 @@ QString halfWidth(const QString& text) {
 }
 
 std::optional<QString> plainNumber(const QString& text) {
-    const QString t = halfWidth(text).trimmed();
-    if (t.isEmpty() || isNumber(t) || t == kOverflowText) return t;
-    return std::nullopt;
+    QString t = halfWidth(text).trimmed();
+    if (t.isEmpty() || t == kOverflowText) return t;
+    if (!isNumber(t)) return std::nullopt;
+    // Zeros in front of the whole part say nothing ("04047.059" typed after a cell's 0, "007"):
+    // the number is kept as it reads, its places as typed.
+    const qsizetype first = (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+')) ? 1 : 0;
+    qsizetype zeros = 0;
+    while (first + zeros + 1 < t.size() && t.at(first + zeros) == QLatin1Char('0') &&
+           t.at(first + zeros + 1).isDigit())
+        ++zeros;
+    if (zeros > 0) t.remove(first, zeros);
+    return t;
 }
 
 QString notNumberMessage(const QString& field, const QString& text) {

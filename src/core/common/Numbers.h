@@ -31,6 +31,7 @@ bool isNumber(const QString& text);
 // forms, as an input method types them.
 QString halfWidth(const QString& text);
 // The plain number a box's text holds (halfWidth, blanks around it dropped): "１２３" -> "123";
+// zeros in front of the whole part dropped ("04047.059" -> "4047.059", "-007" -> "-7", "0.5" stays);
 // nullopt for a text that is no plain number ("1,000", "NaN", "1e-9"). Empty stays empty, and
 // kOverflowText (a figure worked out past the range, refused by its range check) stays as it is.
 std::optional<QString> plainNumber(const QString& text);
