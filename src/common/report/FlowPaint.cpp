@@ -27,8 +27,11 @@ void Flow::paint(QPainter& p, int page, int pageNo, int pageCount) const {
         p.drawRects(rects.constData(), int(rects.size()));
     }
     p.setPen(Qt::black);
-    for (const auto& [layout, at] : rows.texts)
-        layout->draw(&p, at);
+    for (const auto& [text, at] : rows.texts) {
+        if (text.layout) text.layout->draw(&p, at);
+        for (const QGlyphRun& run : text.glyphs)
+            p.drawGlyphRun(at, run);
+    }
     for (const auto& part : rows.partTexts)
         for (int line : part.lines)
             part.layout->lineAt(line).draw(&p, part.at);
@@ -54,7 +57,8 @@ void Flow::text(int page, int pageNo, int pageCount, std::vector<TextItem>& item
                 partText(table, at, pageNo, pageCount, items);
                 continue;
             }
-            const QList<CellBox> boxes = measureCells(table, g, pageNo, pageCount);
+            const QList<CellBox> boxes =
+                measureCells(table, g, pageNo, pageCount, nullptr, keeping(at.piece));
             for (int c = 0; c < shape.cells.size(); ++c) {
                 const CellShape& cell = shape.cells[c];
                 double y = at.y + contentTop(cell, boxes[c]);
@@ -99,8 +103,10 @@ bool inPart(const Placed& at, double top, double bottom) {
 void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const {
     const RowGroup& g = table.groups[size_t(at.index)];
     const RowShape& shape = table.shapes[g.shape];
-    std::vector<std::unique_ptr<QTextLayout>> laid;
-    const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
+    std::vector<LaidText> laid;
+    // A part of a group taller than a page is drawn line by line, from its texts' layouts.
+    const QList<CellBox> boxes =
+        measureCells(table, g, page, pages, &laid, at.part() ? Keeping() : keeping(at.piece));
     const QPen pen(table.borderBrush, table.border);
     // A part of a group taller than a page: the group stands above the page's top, seen through
     // the part's window.
@@ -123,12 +129,13 @@ void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at
         for (int k = 0; k < cell.paras.size(); ++k, ++next) {
             const QPointF origin(cell.paras[k].x, y + top);
             top += box.heights[k];
-            if (!laid[next]) continue;
             if (!at.part()) {
-                out.texts.emplace_back(std::move(laid[next]), origin);
+                if (laid[next].layout || !laid[next].glyphs.isEmpty())
+                    out.texts.emplace_back(std::move(laid[next]), origin);
                 continue;
             }
-            RowsDrawing::Lines part{std::move(laid[next]), origin, {}};
+            if (!laid[next].layout) continue;
+            RowsDrawing::Lines part{std::move(laid[next].layout), origin, {}};
             for (int i = 0; i < part.layout->lineCount(); ++i) {
                 const QTextLine line = part.layout->lineAt(i);
                 const double lineTop = origin.y() - y + line.y();
@@ -143,13 +150,13 @@ void Flow::partText(const TablePiece& table, const Placed& at, int page, int pag
                     std::vector<TextItem>& items) const {
     const RowGroup& g = table.groups[size_t(at.index)];
     const RowShape& shape = table.shapes[g.shape];
-    std::vector<std::unique_ptr<QTextLayout>> laid;
+    std::vector<LaidText> laid;
     const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
     size_t next = 0;
     for (int c = 0; c < shape.cells.size(); ++c) {
         double top = contentTop(shape.cells[c], boxes[c]);
         for (int k = 0; k < shape.cells[c].paras.size(); ++k, ++next) {
-            if (const QTextLayout* l = laid[next].get())
+            if (const QTextLayout* l = laid[next].layout.get())
                 for (int i = 0; i < l->lineCount(); ++i) {
                     const QTextLine line = l->lineAt(i);
                     const double lineTop = top + line.y();

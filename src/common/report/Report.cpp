@@ -24,6 +24,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <set>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // The facade over the engine's parts: a template loaded, its data, the header, body and footer
 // filled and laid out, the pages read, painted and written; and OpenReport's preview.
@@ -391,8 +394,28 @@ void Report::paintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
+namespace {
+
+// Qt's PDF writer (a PDF file, and a print job through CUPS) compresses each page through two
+// buffers of 10 MB. glibc hands blocks that large back to the system when they are freed and maps
+// them in again for the next page, which took longer than drawing the page; kept in the heap,
+// they are reused. Set once for the process, before its first page.
+void keepPageBuffers() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
+
+} // namespace
+
 bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
     if (!d->started) return false;
+    keepPageBuffers();
     // What is not laid out yet is laid out in steps that leave the progress its turn.
     while (!d->body.done()) {
         d->layOut(50);

@@ -356,18 +356,31 @@ QList<int> sampleOf(const QList<ParsedGroup>& parsed) {
 }
 
 QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages,
-                            std::vector<std::unique_ptr<QTextLayout>>* laid) {
+                            std::vector<LaidText>* laid, const Keeping& keep) {
     const RowShape& shape = table.shapes[g.shape];
     QList<CellBox> boxes;
     boxes.reserve(shape.cells.size());
-    for (const CellShape& cell : shape.cells) {
+    for (int c = 0; c < shape.cells.size(); ++c) {
+        const CellShape& cell = shape.cells[c];
         CellBox box;
-        for (const ParaShape& para : cell.paras) {
+        for (int k = 0; k < cell.paras.size(); ++k) {
+            const ParaShape& para = cell.paras[k];
             box.texts << assemble(para, g.runs, page, pages);
-            if (laid)
-                laid->push_back(box.texts.back().text.isEmpty() ? nullptr
-                                                                : laidOutPara(para, box.texts.back()));
-            box.heights << paraHeight(para, box.texts.back(), laid ? laid->back().get() : nullptr);
+            const ParaText& t = box.texts.back();
+            const quint64 place = keep.table << 48 | quint64(g.shape) << 28 | quint64(c) << 12 | quint64(k);
+            const KeptTexts::Kept* kept =
+                keep.texts && !t.text.isEmpty() ? keep.texts->find(para, t, place) : nullptr;
+            if (laid) {
+                laid->emplace_back();
+                if (kept)
+                    laid->back().glyphs = kept->glyphs;
+                else if (!t.text.isEmpty())
+                    laid->back().layout = laidOutPara(para, t);
+            }
+            if (kept)
+                box.heights << (laid ? kept->laidHeight : kept->height);
+            else
+                box.heights << paraHeight(para, t, laid ? laid->back().layout.get() : nullptr);
             box.contentHeight += box.heights.back();
         }
         boxes << box;
@@ -387,9 +400,9 @@ QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page
     return boxes;
 }
 
-void measure(const TablePiece& table, RowGroup& g) {
+void measure(const TablePiece& table, RowGroup& g, const Keeping& keep) {
     const RowShape& shape = table.shapes[g.shape];
-    const QList<CellBox> boxes = measureCells(table, g, 1, 1);
+    const QList<CellBox> boxes = measureCells(table, g, 1, 1, nullptr, keep);
     g.rowHeights = QList<double>(shape.rows, 0.0);
     for (int c = 0; c < shape.cells.size(); ++c) {
         const CellShape& cell = shape.cells[c];
