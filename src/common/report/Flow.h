@@ -133,6 +133,7 @@ private:
     static constexpr size_t kDrawingsKept = 8;
 
     const RowsDrawing& rowsDrawing(int page, int pageNo, int pageCount) const;
+    static void joinGlyphs(RowsDrawing& d);
 
     void drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const;
 

@@ -83,9 +83,45 @@ const Flow::RowsDrawing& Flow::rowsDrawing(int page, int pageNo, int pageCount) 
     d.pageCount = pageCount;
     for (const Placed& at : m_pages[size_t(page)])
         if (at.kind == Placed::Kind::Rows) drawGroup(d, m_tables[size_t(at.piece)], at, pageNo, pageCount);
+    joinGlyphs(d);
     m_drawn.push_front(std::move(d));
     if (m_drawn.size() > kDrawingsKept) m_drawn.pop_back();
     return m_drawn.front();
+}
+
+// Texts drawn one after the other in one font are drawn as one run of glyphs: a PDF writes the
+// font, the colour and the text's frame once for the run, not once for each cell.
+void Flow::joinGlyphs(RowsDrawing& d) {
+    std::vector<std::pair<LaidText, QPointF>> joined;
+    joined.reserve(d.texts.size());
+    // The run being joined, its glyphs placed from the page's origin.
+    QGlyphRun run;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    auto flush = [&] {
+        if (indexes.isEmpty()) return;
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        run.setBoundingRect(QRectF());
+        joined.emplace_back(LaidText{nullptr, {run}}, QPointF());
+        indexes.clear();
+        positions.clear();
+    };
+    for (auto& [text, at] : d.texts) {
+        if (text.layout || text.glyphs.size() != 1) {
+            flush();
+            joined.emplace_back(std::move(text), at);
+            continue;
+        }
+        const QGlyphRun& from = text.glyphs.front();
+        if (!indexes.isEmpty() && (run.rawFont() != from.rawFont() || run.flags() != from.flags())) flush();
+        if (indexes.isEmpty()) run = from;
+        indexes << from.glyphIndexes();
+        for (const QPointF& p : from.positions())
+            positions << p + at;
+    }
+    flush();
+    d.texts = std::move(joined);
 }
 
 namespace {
