@@ -23,7 +23,7 @@ namespace {
 std::function<QString(const QString&)> g_pdfChooser;
 // A step of the layout between two turns of the event loop, and the steps that lay out the first
 // page, which end as soon as it is complete.
-constexpr int kLayoutStepMs = 15;
+constexpr int kLayoutStepMs = 12;
 constexpr int kFirstPageStepMs = 5;
 constexpr int kPageGap = 16;
 } // namespace
@@ -42,6 +42,7 @@ public:
 
     int pages() const { return m_pages; }
     void setPages(int pages) {
+        if (pages == m_pages) return;
         m_pages = pages;
         resizeSheets();
     }
