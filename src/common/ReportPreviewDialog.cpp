@@ -21,8 +21,10 @@
 
 namespace {
 std::function<QString(const QString&)> g_pdfChooser;
-// A step of the layout between two turns of the event loop.
-constexpr int kLayoutStepMs = 40;
+// A step of the layout between two turns of the event loop, and the steps that lay out the first
+// page, which end as soon as it is complete.
+constexpr int kLayoutStepMs = 12;
+constexpr int kFirstPageStepMs = 5;
 constexpr int kPageGap = 16;
 } // namespace
 
@@ -40,6 +42,7 @@ public:
 
     int pages() const { return m_pages; }
     void setPages(int pages) {
+        if (pages == m_pages) return;
         m_pages = pages;
         resizeSheets();
     }
@@ -173,16 +176,27 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
+    // A status line under the pages: what the layout did to keep every figure whole ("…字号缩小为
+    // 80%"), once it has done it; a toolbar could put so long a text out of sight.
+    m_notes = new QLabel(this);
+    m_notes->setObjectName(QStringLiteral("LayoutNotes"));
+    m_notes->setContentsMargins(8, 4, 8, 4);
+    m_notes->setWordWrap(true);
+    m_notes->hide();
+    layout->addWidget(m_notes);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreviewDialog::showPage);
 
     // The first page now, the rest in steps that leave the window answering.
     m_layout.setInterval(0);
     connect(&m_layout, &QTimer::timeout, this, &ReportPreviewDialog::layOutMore);
     while (!m_report.laidOut() && m_report.pagesReady() < 1)
-        m_report.layOut(kLayoutStepMs);
+        m_report.layOut(kFirstPageStepMs);
     m_view->setPages(m_report.pagesReady());
-    if (!m_report.laidOut()) m_layout.start();
-    QTimer::singleShot(0, this, [this] { m_view->showContent(); });
+    // The window is shown and painted in turns of their own before the layout takes its steps.
+    QTimer::singleShot(0, this, [this] {
+        m_view->showContent();
+        if (!m_report.laidOut()) m_layout.start();
+    });
     showPage();
 }
 
@@ -212,6 +226,11 @@ void ReportPreviewDialog::showPage() {
     const QString count =
         m_report.laidOut() ? QString::number(std::max(1, m_report.pagesReady())) : QStringLiteral("…");
     m_page->setText(QStringLiteral("第 %1 页 共 %2 页").arg(m_view->currentPage()).arg(count));
+    const QString notes = m_report.layoutNotes().join(QStringLiteral("；"));
+    if (notes != m_notes->text()) {
+        m_notes->setText(notes);
+        m_notes->setVisible(!notes.isEmpty());
+    }
 }
 
 bool ReportPreviewDialog::printOnPaper() {

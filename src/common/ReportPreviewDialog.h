@@ -14,8 +14,10 @@ class ReportPageView;
 // out the rest in short steps from the event loop, the page count filled in once known. Its
 // toolbar pages and zooms, prints on paper ("打印": needs an installed printer, else the print
 // gate's message) and saves the pages as a PDF file ("保存为PDF": always, printer or not), both
-// with a progress that can be cancelled. Its objectName is the template's name ("rkdBig(zs)"), so
-// a test can see which layout was shown, and report() gives it the pages.
+// with a progress that can be cancelled; its status line ("LayoutNotes", shown only then) tells
+// where the layout made the type smaller to keep every figure whole. Its objectName is the
+// template's name ("rkdBig(zs)"), so a test can see which layout was shown, and report() gives it
+// the pages.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -48,5 +50,6 @@ private:
     QPrinter m_printer;
     ReportPageView* m_view = nullptr;
     QLabel* m_page = nullptr;
+    QLabel* m_notes = nullptr;
     QTimer m_layout;
 };

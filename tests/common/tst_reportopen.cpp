@@ -214,6 +214,53 @@ private slots:
         QVERIFY(!after.contains(QStringLiteral("…")));
     }
 
+    // A table whose accounts cannot all stand whole in the page's width is set in a smaller type,
+    // and the preview says so in the layout's words; a table that fits says nothing.
+    void previewTellsTheSmallerType_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("fits") << 2 << false;
+        QTest::newRow("too wide") << 12 << true;
+    }
+    void previewTellsTheSmallerType() {
+        QFETCH(int, columns);
+        QFETCH(bool, smaller);
+        TestEnv env;
+        TemplateFolder folder(env);
+        QString cells;
+        QVariantMap row;
+        for (int c = 1; c <= columns; ++c) {
+            const QString name = QStringLiteral("账号%1").arg(c);
+            cells += QStringLiteral("<td>{{%1}}</td>").arg(name);
+            row.insert(name, QStringLiteral("6222021202001234567"));
+        }
+        folder.write(QStringLiteral("accounts"),
+                     QStringLiteral("<table border=\"1\">{{#rows}}<tr>%1</tr>{{/rows}}</table>").arg(cells));
+        QStringList notes;
+        QString shown;
+        bool visible = !smaller;
+        env.dialogs.then([&](QDialog* d) {
+            auto* p = qobject_cast<ReportPreviewDialog*>(d);
+            if (!QTest::qWaitFor([p] { return p->report().laidOut(); }, 10000)) return int(QDialog::Rejected);
+            notes = p->report().layoutNotes();
+            const QLabel* label = p->findChild<QLabel*>(QStringLiteral("LayoutNotes"));
+            shown = label->text();
+            visible = label->isVisible();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(OpenReport(QStringLiteral("accounts"), {}, ReportOptions().rows({row, row, row})));
+        QCOMPARE(visible, smaller);
+        if (!smaller) {
+            QCOMPARE(notes, QStringList());
+            QCOMPARE(shown, QString());
+            return;
+        }
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(QRegularExpression(QStringLiteral("字号缩小为\\d+%$"))),
+                 qPrintable(notes[0]));
+        QCOMPARE(shown, notes[0]);
+    }
+
     // Saving a PDF from the preview and cancelling its progress leaves no file and says nothing.
     void cancelledPdfFromThePreview() {
         TestEnv env;

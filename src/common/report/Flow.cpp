@@ -193,7 +193,7 @@ void Flow::openTable(TableReader reader) {
                        .arg(int(std::floor(table.scale * 100)));
     for (int i = 0; i < int(table.groups.size()); ++i)
         if (table.groups[size_t(i)].head) {
-            measure(table, table.groups[size_t(i)]);
+            measure(table, table.groups[size_t(i)], keeping(int(m_tables.size()) - 1));
             table.headGroups << i;
             table.headHeight += table.groups[size_t(i)].height;
         }
@@ -239,7 +239,7 @@ void Flow::placeNextGroup() {
         return;
     }
     RowGroup& g = table.groups[m_nextGroup];
-    measure(table, g);
+    measure(table, g, keeping(m_table));
     if (!m_segmentOpen) takeBreak();
     const double need = g.height + (m_segmentOpen ? 0 : table.topGap + table.headHeight);
     if (!fits(need) && !pageEmpty()) {
@@ -264,14 +264,14 @@ void Flow::placeNextGroup() {
 
 double Flow::cutBetweenLines(const TablePiece& table, const RowGroup& g, double from, double limit) const {
     const RowShape& shape = table.shapes[g.shape];
-    std::vector<std::unique_ptr<QTextLayout>> laid;
+    std::vector<LaidText> laid;
     const QList<CellBox> boxes = measureCells(table, g, 1, 1, &laid);
     std::vector<std::pair<double, double>> lines; // top and bottom
     size_t next = 0;
     for (int c = 0; c < shape.cells.size(); ++c) {
         double top = contentTop(shape.cells[c], boxes[c]);
         for (int k = 0; k < shape.cells[c].paras.size(); ++k, ++next) {
-            if (const QTextLayout* l = laid[next].get())
+            if (const QTextLayout* l = laid[next].layout.get())
                 for (int i = 0; i < l->lineCount(); ++i)
                     lines.emplace_back(top + l->lineAt(i).y(),
                                        top + l->lineAt(i).y() + l->lineAt(i).height());

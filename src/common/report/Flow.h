@@ -120,7 +120,8 @@ private:
         int page = 0, pageNo = 0, pageCount = 0;
         std::vector<std::pair<QRectF, QBrush>> fills;
         std::vector<std::pair<QPen, QList<QRectF>>> borders; // runs of one pen
-        std::vector<std::pair<std::unique_ptr<QTextLayout>, QPointF>> texts;
+        // In the order they are drawn, which is the order a PDF's text reads in.
+        std::vector<std::pair<LaidText, QPointF>> texts;
         // The lines of a part of a row group taller than a page that fall on this page.
         struct Lines {
             std::unique_ptr<QTextLayout> layout;
@@ -132,6 +133,7 @@ private:
     static constexpr size_t kDrawingsKept = 8;
 
     const RowsDrawing& rowsDrawing(int page, int pageNo, int pageCount) const;
+    static void joinGlyphs(RowsDrawing& d);
 
     void drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const;
 
@@ -155,7 +157,10 @@ private:
     int m_table = -1; // the table being placed
     size_t m_nextGroup = 0;
     bool m_segmentOpen = false;
-    mutable std::list<RowsDrawing> m_drawn;      // the latest first
+    Keeping keeping(int table) const { return {&m_kept, quint64(table)}; }
+
+    mutable std::list<RowsDrawing> m_drawn; // the latest first
+    mutable KeptTexts m_kept;
     QHash<QString, QList<ParsedGroup>> m_widest; // by the table's opening tag
     QStringList m_notes;
 };

@@ -27,8 +27,11 @@ void Flow::paint(QPainter& p, int page, int pageNo, int pageCount) const {
         p.drawRects(rects.constData(), int(rects.size()));
     }
     p.setPen(Qt::black);
-    for (const auto& [layout, at] : rows.texts)
-        layout->draw(&p, at);
+    for (const auto& [text, at] : rows.texts) {
+        if (text.layout) text.layout->draw(&p, at);
+        for (const QGlyphRun& run : text.glyphs)
+            p.drawGlyphRun(at, run);
+    }
     for (const auto& part : rows.partTexts)
         for (int line : part.lines)
             part.layout->lineAt(line).draw(&p, part.at);
@@ -54,7 +57,8 @@ void Flow::text(int page, int pageNo, int pageCount, std::vector<TextItem>& item
                 partText(table, at, pageNo, pageCount, items);
                 continue;
             }
-            const QList<CellBox> boxes = measureCells(table, g, pageNo, pageCount);
+            const QList<CellBox> boxes =
+                measureCells(table, g, pageNo, pageCount, nullptr, keeping(at.piece));
             for (int c = 0; c < shape.cells.size(); ++c) {
                 const CellShape& cell = shape.cells[c];
                 double y = at.y + contentTop(cell, boxes[c]);
@@ -79,9 +83,45 @@ const Flow::RowsDrawing& Flow::rowsDrawing(int page, int pageNo, int pageCount) 
     d.pageCount = pageCount;
     for (const Placed& at : m_pages[size_t(page)])
         if (at.kind == Placed::Kind::Rows) drawGroup(d, m_tables[size_t(at.piece)], at, pageNo, pageCount);
+    joinGlyphs(d);
     m_drawn.push_front(std::move(d));
     if (m_drawn.size() > kDrawingsKept) m_drawn.pop_back();
     return m_drawn.front();
+}
+
+// Texts drawn one after the other in one font are drawn as one run of glyphs: a PDF writes the
+// font, the colour and the text's frame once for the run, not once for each cell.
+void Flow::joinGlyphs(RowsDrawing& d) {
+    std::vector<std::pair<LaidText, QPointF>> joined;
+    joined.reserve(d.texts.size());
+    // The run being joined, its glyphs placed from the page's origin.
+    QGlyphRun run;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    auto flush = [&] {
+        if (indexes.isEmpty()) return;
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        run.setBoundingRect(QRectF());
+        joined.emplace_back(LaidText{nullptr, {run}}, QPointF());
+        indexes.clear();
+        positions.clear();
+    };
+    for (auto& [text, at] : d.texts) {
+        if (text.layout || text.glyphs.size() != 1) {
+            flush();
+            joined.emplace_back(std::move(text), at);
+            continue;
+        }
+        const QGlyphRun& from = text.glyphs.front();
+        if (!indexes.isEmpty() && (run.rawFont() != from.rawFont() || run.flags() != from.flags())) flush();
+        if (indexes.isEmpty()) run = from;
+        indexes << from.glyphIndexes();
+        for (const QPointF& p : from.positions())
+            positions << p + at;
+    }
+    flush();
+    d.texts = std::move(joined);
 }
 
 namespace {
@@ -99,8 +139,10 @@ bool inPart(const Placed& at, double top, double bottom) {
 void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at, int page, int pages) const {
     const RowGroup& g = table.groups[size_t(at.index)];
     const RowShape& shape = table.shapes[g.shape];
-    std::vector<std::unique_ptr<QTextLayout>> laid;
-    const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
+    std::vector<LaidText> laid;
+    // A part of a group taller than a page is drawn line by line, from its texts' layouts.
+    const QList<CellBox> boxes =
+        measureCells(table, g, page, pages, &laid, at.part() ? Keeping() : keeping(at.piece));
     const QPen pen(table.borderBrush, table.border);
     // A part of a group taller than a page: the group stands above the page's top, seen through
     // the part's window.
@@ -123,12 +165,13 @@ void Flow::drawGroup(RowsDrawing& out, const TablePiece& table, const Placed& at
         for (int k = 0; k < cell.paras.size(); ++k, ++next) {
             const QPointF origin(cell.paras[k].x, y + top);
             top += box.heights[k];
-            if (!laid[next]) continue;
             if (!at.part()) {
-                out.texts.emplace_back(std::move(laid[next]), origin);
+                if (laid[next].layout || !laid[next].glyphs.isEmpty())
+                    out.texts.emplace_back(std::move(laid[next]), origin);
                 continue;
             }
-            RowsDrawing::Lines part{std::move(laid[next]), origin, {}};
+            if (!laid[next].layout) continue;
+            RowsDrawing::Lines part{std::move(laid[next].layout), origin, {}};
             for (int i = 0; i < part.layout->lineCount(); ++i) {
                 const QTextLine line = part.layout->lineAt(i);
                 const double lineTop = origin.y() - y + line.y();
@@ -143,13 +186,13 @@ void Flow::partText(const TablePiece& table, const Placed& at, int page, int pag
                     std::vector<TextItem>& items) const {
     const RowGroup& g = table.groups[size_t(at.index)];
     const RowShape& shape = table.shapes[g.shape];
-    std::vector<std::unique_ptr<QTextLayout>> laid;
+    std::vector<LaidText> laid;
     const QList<CellBox> boxes = measureCells(table, g, page, pages, &laid);
     size_t next = 0;
     for (int c = 0; c < shape.cells.size(); ++c) {
         double top = contentTop(shape.cells[c], boxes[c]);
         for (int k = 0; k < shape.cells[c].paras.size(); ++k, ++next) {
-            if (const QTextLayout* l = laid[next].get())
+            if (const QTextLayout* l = laid[next].layout.get())
                 for (int i = 0; i < l->lineCount(); ++i) {
                     const QTextLine line = l->lineAt(i);
                     const double lineTop = top + line.y();

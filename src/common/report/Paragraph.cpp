@@ -154,6 +154,23 @@ double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid
     return laidOutPara(s, t)->boundingRect().height() + s.margins;
 }
 
+const KeptTexts::Kept* KeptTexts::find(const ParaShape& s, const ParaText& t, quint64 place) {
+    if (!s.plain || s.font.underline() || s.font.overline() || s.font.strikeOut()) return nullptr;
+    Key key{place, t.text};
+    auto it = m_kept.find(key);
+    if (it == m_kept.end()) {
+        if (m_kept.size() >= kKept) m_kept.clear();
+        const std::unique_ptr<QTextLayout> l = laidOutPara(s, t);
+        // A text in more than one font (a sign the font lacks) comes as a run per font, which
+        // would put its glyphs in another order than the layout draws them: it keeps its layout.
+        QList<QGlyphRun> runs = l->glyphRuns();
+        if (runs.size() > 1) runs.clear();
+        Kept kept{std::move(runs), paraHeight(s, t), paraHeight(s, t, l.get())};
+        it = m_kept.emplace(std::move(key), std::move(kept)).first;
+    }
+    return it->second.glyphs.isEmpty() ? nullptr : &it->second;
+}
+
 QStringList linesOf(std::vector<TextItem>& items) {
     std::stable_sort(items.begin(), items.end(),
                      [](const TextItem& a, const TextItem& b) { return a.y < b.y; });

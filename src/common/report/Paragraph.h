@@ -4,12 +4,15 @@
 // text for one row and page, its layout and height; and a page's text read line by line.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ReportEngine {
@@ -57,6 +60,34 @@ std::unique_ptr<QTextLayout> laidOutPara(const ParaShape& s, const ParaText& t);
 // A line that fits stands at the font's line height; a wrapped text as laid out (by `laid`, when
 // the caller has laid it out already).
 double paraHeight(const ParaShape& s, const ParaText& t, const QTextLayout* laid = nullptr);
+
+// The texts of a table's paragraphs laid out once and kept as their glyphs and heights, for every
+// row and page that shows the same text in the same paragraph: most cells of a long report repeat
+// a name, a unit or a figure. Bounded: a report of ever new texts starts it again.
+class KeptTexts {
+public:
+    struct Kept {
+        QList<QGlyphRun> glyphs;
+        // paraHeight() measured without the layout (as the page flow measures) and with it (as
+        // painting does): the font's advance and the laid-out line may differ by a rounding.
+        double height = 0, laidHeight = 0;
+    };
+    // `place` tells the paragraph apart from every other of the report. Null where the text needs
+    // a layout of its own: formats beyond a font, lines under or through it, several fonts.
+    const Kept* find(const ParaShape& s, const ParaText& t, quint64 place);
+
+private:
+    struct Key {
+        quint64 place;
+        QString text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.place, k.text); }
+    };
+    static constexpr size_t kKept = 20000;
+    std::unordered_map<Key, Kept, KeyHash> m_kept;
+};
 
 // Text of a laid-out page: one item per paragraph, joined into lines by their height.
 struct TextItem {

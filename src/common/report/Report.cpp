@@ -1,5 +1,7 @@
 #include "common/Report.h"
 
+#include "common/report/ReportPrivate.h"
+
 #include "common/Prompt.h"
 #include "common/report/Basics.h"
 #include "common/report/FillTree.h"
@@ -12,140 +14,84 @@
 #include "core/app/AppPaths.h"
 #include "core/common/Clock.h"
 #include "core/common/DateUtil.h"
-#include "core/common/FileCommit.h"
 #include "core/reports/ReportTableStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <set>
 
 // The facade over the engine's parts: a template loaded, its data, the header, body and footer
-// filled and laid out, the pages read, painted and written; and OpenReport's preview.
+// filled and laid out (its pages read, painted and written in ReportPages.cpp).
 
 using namespace ReportEngine;
 
-struct Report::Private {
-    Template tpl;
-    bool loaded = false;
-    QStringList columns;
-    QList<QStringList> rows;            // texts, in the order of columns
-    QHash<QString, DeclaredKind> kinds; // what the writer of the rows declared of their columns
-    ReportFormulas formulas;
-
-    QString errorMessage, errorReason;
-    QString title;
-
-    // Laid out: the header and footer once, the body in steps.
-    bool started = false;
-    Flow header, body, footer;
-    std::unique_ptr<Filler> bodyFill; // the body's text not yet handed to the layout
-    double contentWidth = 0, bodyHeight = 0, headerHeight = 0, footerHeight = 0;
-
-    // The pages known so far; every page once the layout is done.
-    int pages() const { return body.done() ? std::max(1, body.pages()) : body.pages(); }
-    // Lays out the body for about `msecs` (to the end when negative); true once it is all laid out.
-    bool layOut(int msecs) {
-        if (!started) return false;
-        QElapsedTimer clock;
-        clock.start();
-        return body.step(clock, msecs);
+std::shared_ptr<const FillData> Report::Private::fillData() const {
+    auto data = std::make_shared<FillData>();
+    data->columns = columns;
+    for (int c = 0; c < columns.size(); ++c)
+        data->columnIndex.insert(columns[c], c);
+    data->rows = rows;
+    if (!kinds.isEmpty())
+        for (const QString& c : columns)
+            data->kinds.push_back(kinds.value(c));
+    data->formulas = formulas.items();
+    for (const QStringList& level : tpl.groups) {
+        QList<int> cols;
+        for (const QString& col : level)
+            cols << int(columns.indexOf(col));
+        data->groupColumns << cols;
     }
-    void finish() { layOut(-1); }
+    for (const QString& name : tpl.totalColumns)
+        if (columns.contains(name)) data->totalColumns << name;
+    data->today = DateUtil::shortDate(Clock::today());
+    return data;
+}
 
-    bool fail(const QString& message, const QString& reason) {
-        errorMessage = message;
-        errorReason = reason;
-        return false;
+QString Report::Private::titleOf(const std::shared_ptr<const FillData>& data) {
+    static const QRegularExpression re(
+        QStringLiteral("<(\\w+)[^>]*\\bclass\\s*=\\s*\"[^\"]*\\btitle\\b[^\"]*\"[^>]*>(.*?)</\\1\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QString* part : {&tpl.header, &tpl.body}) {
+        const auto m = re.match(*part);
+        if (!m.hasMatch()) continue;
+        std::set<QString> missing;
+        const QString saved = errorMessage, savedReason = errorReason;
+        auto f = filler(m.captured(2), data, true, missing);
+        errorMessage = saved;
+        errorReason = savedReason;
+        if (!f || !missing.empty()) continue;
+        QString html;
+        f->fill(html, -1);
+        html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        html.remove(QChar(kPageMark));
+        html.remove(QChar(kPagesMark));
+        const QString text = decodeRun(html).simplified();
+        if (!text.isEmpty()) return text;
     }
-    bool templateError(const QString& reason) {
-        return fail(QStringLiteral("报表模板“%1”有错误，不能显示报表！").arg(tpl.fileName), reason);
-    }
+    return {};
+}
 
-    QSizeF paperMm() const {
-        switch (tpl.paper) {
-        case Paper::A4Landscape:
-            return {297, 210};
-        case Paper::Continuous241:
-            return {241, 93.1};
-        case Paper::A4Portrait:
-            break;
-        }
-        return {210, 297};
+std::unique_ptr<Filler> Report::Private::filler(const QString& part,
+                                                const std::shared_ptr<const FillData>& data, bool pageMarks,
+                                                std::set<QString>& missing) {
+    std::vector<FillNode> nodes;
+    QString error;
+    if (!compileFill(part, *data, nodes, &error)) {
+        templateError(error);
+        return nullptr;
     }
-
-    // The data the parts are filled over: the rows shared, each summed column read once.
-    std::shared_ptr<const FillData> fillData() const {
-        auto data = std::make_shared<FillData>();
-        data->columns = columns;
-        for (int c = 0; c < columns.size(); ++c)
-            data->columnIndex.insert(columns[c], c);
-        data->rows = rows;
-        if (!kinds.isEmpty())
-            for (const QString& c : columns)
-                data->kinds.push_back(kinds.value(c));
-        data->formulas = formulas.items();
-        for (const QStringList& level : tpl.groups) {
-            QList<int> cols;
-            for (const QString& col : level)
-                cols << int(columns.indexOf(col));
-            data->groupColumns << cols;
-        }
-        for (const QString& name : tpl.totalColumns)
-            if (columns.contains(name)) data->totalColumns << name;
-        data->today = DateUtil::shortDate(Clock::today());
-        return data;
+    auto f = std::make_unique<Filler>(data, std::move(nodes), pageMarks);
+    QString misused;
+    f->check(missing, &misused);
+    if (!misused.isEmpty()) {
+        templateError(QStringLiteral("格式“%1”只能包住字段：{{#%1}}…{{/%1}}").arg(misused));
+        return nullptr;
     }
-
-    // The report's own name, as its title prints it (the first element of class "title").
-    QString titleOf(const std::shared_ptr<const FillData>& data) {
-        static const QRegularExpression re(
-            QStringLiteral("<(\\w+)[^>]*\\bclass\\s*=\\s*\"[^\"]*\\btitle\\b[^\"]*\"[^>]*>(.*?)</\\1\\s*>"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        for (const QString* part : {&tpl.header, &tpl.body}) {
-            const auto m = re.match(*part);
-            if (!m.hasMatch()) continue;
-            std::set<QString> missing;
-            const QString saved = errorMessage, savedReason = errorReason;
-            auto f = filler(m.captured(2), data, true, missing);
-            errorMessage = saved;
-            errorReason = savedReason;
-            if (!f || !missing.empty()) continue;
-            QString html;
-            f->fill(html, -1);
-            html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-            html.remove(QChar(kPageMark));
-            html.remove(QChar(kPagesMark));
-            const QString text = decodeRun(html).simplified();
-            if (!text.isEmpty()) return text;
-        }
-        return {};
-    }
-
-    // Reads a part into a filler over the data; a tag error or a field nothing answers fails.
-    std::unique_ptr<Filler> filler(const QString& part, const std::shared_ptr<const FillData>& data,
-                                   bool pageMarks, std::set<QString>& missing) {
-        std::vector<FillNode> nodes;
-        QString error;
-        if (!compileFill(part, *data, nodes, &error)) {
-            templateError(error);
-            return nullptr;
-        }
-        auto f = std::make_unique<Filler>(data, std::move(nodes), pageMarks);
-        QString misused;
-        f->check(missing, &misused);
-        if (!misused.isEmpty()) {
-            templateError(QStringLiteral("格式“%1”只能包住字段：{{#%1}}…{{/%1}}").arg(misused));
-            return nullptr;
-        }
-        return f;
-    }
-};
+    return f;
+}
 
 Report::Report() : d(std::make_unique<Private>()) {}
 Report::~Report() = default;
@@ -333,126 +279,4 @@ Report::Paper Report::paper() const {
 int Report::pageCount() const {
     d->finish();
     return d->started ? d->pages() : 0;
-}
-
-QSizeF Report::pageSizePx() const {
-    const QSizeF mm = d->paperMm();
-    return {mmToPx(mm.width()), mmToPx(mm.height())};
-}
-
-QPageLayout Report::pageLayout() const {
-    const QSizeF mm = d->paperMm();
-    if (d->tpl.paper == Paper::Continuous241)
-        return QPageLayout(QPageSize(mm, QPageSize::Millimeter, QStringLiteral("241 x 93.1 mm")),
-                           QPageLayout::Portrait, QMarginsF());
-    return QPageLayout(QPageSize(QPageSize::A4),
-                       d->tpl.paper == Paper::A4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF());
-}
-
-QString Report::pageText(int page) const {
-    const int pages = pageCount();
-    if (page < 0 || page >= pages) return {};
-    QStringList lines;
-    std::vector<TextItem> items;
-    if (d->headerHeight > 0) {
-        d->header.text(0, page + 1, pages, items);
-        lines << linesOf(items);
-    }
-    items.clear();
-    d->body.text(page, page + 1, pages, items);
-    lines << linesOf(items);
-    if (d->footerHeight > 0) {
-        items.clear();
-        d->footer.text(0, page + 1, pages, items);
-        lines << linesOf(items);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString Report::text() const {
-    QStringList pages;
-    for (int p = 0; p < pageCount(); ++p)
-        pages << pageText(p);
-    return pages.join(QStringLiteral("\n\f\n"));
-}
-
-void Report::paintPage(QPainter& painter, int page) const {
-    if (!d->started || page < 0 || page >= d->pages()) return;
-    // While the layout goes on the count is not known yet: the footer shows it once it is.
-    const int pages = laidOut() ? d->pages() : 0;
-    const QMarginsF m = d->tpl.margins;
-    const double left = mmToPx(m.left()), top = mmToPx(m.top());
-    painter.save();
-    painter.translate(left, top);
-    if (d->headerHeight > 0) d->header.paint(painter, 0, page + 1, pages);
-    painter.save();
-    painter.translate(0, d->headerHeight);
-    painter.setClipRect(QRectF(0, 0, d->contentWidth, d->bodyHeight), Qt::IntersectClip);
-    d->body.paint(painter, page, page + 1, pages);
-    painter.restore();
-    if (d->footerHeight > 0) {
-        painter.translate(0, mmToPx(d->paperMm().height()) - top - mmToPx(m.bottom()) - d->footer.height());
-        d->footer.paint(painter, 0, page + 1, pages);
-    }
-    painter.restore();
-}
-
-bool Report::paint(QPagedPaintDevice* device, const Progress& progress) const {
-    if (!d->started) return false;
-    // What is not laid out yet is laid out in steps that leave the progress its turn.
-    while (!d->body.done()) {
-        d->layOut(50);
-        if (progress && !progress(0, 0)) return false;
-    }
-    QPainter painter(device);
-    if (!painter.isActive()) return false;
-    const double sx = device->logicalDpiX() / kLayoutDpi;
-    const double sy = device->logicalDpiY() / kLayoutDpi;
-    const int pages = d->pages();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0) device->newPage();
-        painter.save();
-        painter.scale(sx, sy);
-        paintPage(painter, p);
-        painter.restore();
-        if (progress && !progress(p + 1, pages)) {
-            painter.end();
-            return false;
-        }
-    }
-    return painter.end();
-}
-
-bool Report::writePdf(const QString& path, const Progress& progress) {
-    const QString failed = QStringLiteral("报表“%1”无法保存为PDF文件！").arg(d->tpl.fileName);
-    // Written beside the chosen name and moved into place when complete: a cancelled or failed
-    // PDF leaves nothing under that name, and an earlier file of it stays as it was.
-    const QString partial = FileCommit::partialPath(path);
-    QFile::remove(partial);
-    QString why;
-    if (!AppPaths::makeOwnerOnly(partial, &why)) return d->fail(failed, why + QStringLiteral("：") + path);
-    bool cancelled = false;
-    bool painted = false;
-    {
-        QPdfWriter writer(partial);
-        writer.setPageLayout(pageLayout());
-        writer.setResolution(300);
-        writer.setTitle(title());
-        writer.setCreator(QStringLiteral("Corvane"));
-        painted = paint(&writer, [&](int page, int pages) {
-            cancelled = progress && !progress(page, pages);
-            return !cancelled;
-        });
-    }
-    if (cancelled || !painted || QFileInfo(partial).size() == 0) {
-        QFile::remove(partial);
-        if (!cancelled) return d->fail(failed, path);
-        d->errorMessage.clear();
-        d->errorReason.clear();
-        return false;
-    }
-    if (!FileCommit::moveIntoPlace(partial, path, &why))
-        return d->fail(failed, why + QStringLiteral("：") + path);
-    return true;
 }

@@ -7,6 +7,7 @@
 #include "common/report/TableReader.h"
 
 #include <QBrush>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -80,13 +81,26 @@ QList<int> sampleOf(const QList<ParsedGroup>& parsed);
 void addGroups(TablePiece& table, const QList<ParsedGroup>& parsed, const QString& css, double width,
                const QList<ParsedGroup>& widest = {});
 
+// A text of a cell ready to paint: laid out, or the glyphs kept for it; neither for an empty one.
+struct LaidText {
+    std::unique_ptr<QTextLayout> layout;
+    QList<QGlyphRun> glyphs;
+};
+
+// Where the texts measured are kept (null: each laid out anew), and the table's number among the
+// report's, which tells its paragraphs from another table's.
+struct Keeping {
+    KeptTexts* texts = nullptr;
+    quint64 table = 0;
+};
+
 // The cells' texts and heights, and the rows' heights when the group has none yet; with `laid`,
-// each text laid out for painting as well, cell by cell (null for an empty one).
+// each text ready to paint as well, cell by cell.
 QList<CellBox> measureCells(const TablePiece& table, const RowGroup& g, int page, int pages,
-                            std::vector<std::unique_ptr<QTextLayout>>* laid = nullptr);
+                            std::vector<LaidText>* laid = nullptr, const Keeping& keep = {});
 
 // A row group's rows' heights and its height.
-void measure(const TablePiece& table, RowGroup& g);
+void measure(const TablePiece& table, RowGroup& g, const Keeping& keep = {});
 
 // Where a cell's text begins, from the top of its row group.
 double contentTop(const CellShape& cell, const CellBox& box);
