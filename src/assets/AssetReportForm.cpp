@@ -1,6 +1,7 @@
 #include "assets/AssetReportForm.h"
 
 #include "common/FormQueries.h"
+#include "common/InputFilters.h"
 #include "core/assets/AssetStore.h"
 #include "dialogs/ReportConditions.h"
 
@@ -12,6 +13,7 @@ using namespace ReportConditions;
 
 AssetReportForm::AssetReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("固定资产报表"));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(QStringLiteral("固定资产明细报表"));
     auto* g = new QGridLayout(this);
     m_supplier = box(g, QStringLiteral("Cmbgys"), QStringLiteral("供应商名称"), 0);

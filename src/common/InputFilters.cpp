@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QInputMethodEvent>
@@ -595,6 +596,37 @@ bool DateTextCheck(QLineEdit* box) {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
+}
+
+namespace {
+
+// Swallows an Escape that would close the dialog while one of its boxes holds text. A list or an
+// editor that is open takes its Escape before the dialog sees it.
+class EscapeKeepsTyping : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        const auto* dialog = static_cast<QWidget*>(watched);
+        const auto boxes = dialog->findChildren<QLineEdit*>();
+        const bool typed = std::any_of(boxes.cbegin(), boxes.cend(),
+                                       [](const QLineEdit* box) { return !box->text().trimmed().isEmpty(); });
+        const auto lists = dialog->findChildren<QComboBox*>();
+        const bool picked = std::any_of(lists.cbegin(), lists.cend(), [](const QComboBox* list) {
+            return !list->isEditable() && !list->currentText().trimmed().isEmpty();
+        });
+        return typed || picked;
+    }
+};
+
+} // namespace
+
+void escapeKeepsTyping(QDialog* dialog) {
+    if (dialog) dialog->installEventFilter(new EscapeKeepsTyping(dialog));
 }
 
 void focusColour(QWidget* input) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDateEdit;
+class QDialog;
 class QEvent;
 class QLayout;
 class QLineEdit;
@@ -104,6 +105,10 @@ bool checkTypedDates(QWidget* form);
 QLocale calendarLocale();
 // A date box (a line edit): a date typed at the end of a whole date replaces it, never follows it.
 void dateBox(QLineEdit* box);
+
+// Escape closes an open list or editor of the dialog, never the dialog while one of its boxes holds
+// text (a condition typed or picked stays; its 退出 closes it). An empty dialog closes as before.
+void escapeKeepsTyping(QDialog* dialog);
 
 // Light grey (239, 239, 239) while the input has the focus, white when it leaves.
 void focusColour(QWidget* input);

@@ -21,6 +21,7 @@
 
 ContractReportForm::ContractReportForm(int kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setObjectName(QStringLiteral("合同报表"));
+    InputFilters::escapeKeepsTyping(this);
     const auto k = ContractStore::reportKind(m_kind);
     setWindowTitle(k ? k->caption : QStringLiteral("合同报表"));
     auto* g = new QGridLayout(this);

@@ -457,6 +457,7 @@ void SearchView::reset() {
 
 SearchDialog::SearchDialog(SearchDesc desc, QWidget* parent) : QDialog(parent) {
     setObjectName(desc.name);
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(desc.caption);
     const bool closes = desc.closes;
     m_view = new SearchView(std::move(desc), this);

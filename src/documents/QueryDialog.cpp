@@ -8,12 +8,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
 
 QueryDialog::QueryDialog(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
+    InputFilters::escapeKeepsTyping(this);
 }
 
 QToolBar* QueryDialog::toolbar(const QStringList& captions, QList<QAction*>* actions,
@@ -50,17 +50,6 @@ bool QueryDialog::eventFilter(QObject* watched, QEvent* e) {
         box && criteria.contains(box) && InputFilters::enteredNotFromList(e))
         entered(box);
     return QDialog::eventFilter(watched, e);
-}
-
-void QueryDialog::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        for (QComboBox* box : std::as_const(criteria))
-            if (!box->currentText().trimmed().isEmpty()) {
-                e->accept();
-                return;
-            }
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void QueryDialog::showEvent(QShowEvent* e) {

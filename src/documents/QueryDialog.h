@@ -30,14 +30,13 @@ protected:
     // `items` reads when the box is made.
     HeaderField criterion(int index, HeaderField f, std::function<QStringList()> items = {});
     QLabel* label(const QString& text);
-    // The criteria boxes whose text keeps Escape from closing the form.
+    // The criteria boxes (each told by `entered` when the user comes into it).
     QList<QComboBox*> criteria;
 
     // A criteria box entered by the user (not by a return from its own list).
     virtual void entered(QComboBox*) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

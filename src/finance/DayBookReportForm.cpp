@@ -37,6 +37,7 @@ QString DayBookReportForm::nameOf(Kind k) {
 
 DayBookReportForm::DayBookReportForm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setObjectName(nameOf(kind));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(nameOf(kind));
     auto* g = new QGridLayout(this);
     int row = 0;

@@ -55,6 +55,7 @@ void RentalReportForm::registerAll(FormRegistry& registry) {
 
 RentalReportForm::RentalReportForm(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setObjectName(nameOf(kind));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(kind == Kind::Detail ? QStringLiteral("租赁材料报表明细") : nameOf(kind));
     auto* g = new QGridLayout(this);
     const auto combo = [](const QString& name, const QString& label, const QStringList& items, int row) {

@@ -18,6 +18,7 @@
 
 StaffReportForm::StaffReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmTy"));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(QStringLiteral("员工报表"));
     using K = HeaderField::Kind;
     const auto day = [](const char* name, const char* label, int row, const char* button) {

@@ -26,6 +26,7 @@ using namespace ReportConditions;
 
 SettlementReportForm::SettlementReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("供应商结算明细报表"));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(QStringLiteral("供应商结算明细报表"));
     auto* g = new QGridLayout(this);
     m_supplier = box(g, QStringLiteral("Cmbgys"), QStringLiteral("供应商名称"), 0);
@@ -47,6 +48,7 @@ void SettlementReportForm::run() {
 
 PaymentRecordsForm::PaymentRecordsForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("付款记录报表"));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(QStringLiteral("付款报表"));
     auto* g = new QGridLayout(this);
     m_staff = new QRadioButton(QStringLiteral("员工"), this);

@@ -22,6 +22,7 @@
 
 TripReportForm::TripReportForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("运力明细报表"));
+    InputFilters::escapeKeepsTyping(this);
     setWindowTitle(QStringLiteral("运力明细报表"));
     auto* g = new QGridLayout(this);
     const auto chooser = [](ChooserMode mode, const QString& caption) {

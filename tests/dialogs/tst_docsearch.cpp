@@ -52,6 +52,12 @@ bool searchInto(DocSearchKind kind, CallerForm* form) {
 QComboBox* boxOf(QDialog* dlg, int i) {
     return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
 }
+// Two receipts of one day, DR140701001 and DR140701002, and no other.
+void twoReceipts() {
+    clearTables({QStringLiteral("材料入库表")});
+    insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
+               {{"DR140701001", "2014-07-01"}, {"DR140701002", "2014-07-01"}});
+}
 QLineEdit* dateOf(QDialog* dlg, int i) {
     return dlg->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
 }
@@ -390,9 +396,7 @@ private slots:
         QFETCH(bool, listShown);
         QFETCH(QStringList, found);
         TestEnv env;
-        clearTables({QStringLiteral("材料入库表")});
-        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
-                   {{"DR140701001", "2014-07-01"}, {"DR140701002", "2014-07-01"}});
+        twoReceipts();
         bool shown = !listShown, closed = false;
         int result = -1;
         env.dialogs.then([&](QDialog* dlg) {
@@ -428,9 +432,7 @@ private slots:
     // closes the list and searches, which here finds no document of that number.
     void oneClickOnOkWithTheListOpen() {
         TestEnv env;
-        clearTables({QStringLiteral("材料入库表")});
-        insertRows(QStringLiteral("材料入库表"), {QStringLiteral("编号"), QStringLiteral("日期")},
-                   {{"DR140701001", "2014-07-01"}, {"DR140701002", "2014-07-01"}});
+        twoReceipts();
         bool shown = false, closed = false;
         QStringList messages;
         env.dialogs.then([&](QDialog* dlg) {
@@ -451,6 +453,40 @@ private slots:
         QVERIFY(shown);
         QVERIFY(closed);
         QCOMPARE(messages, QStringList{QStringLiteral("对不起，没有您要查询的结果！")});
+    }
+
+    // Escape closes the number's offer list, and then leaves the dialog open with the number typed
+    // in it; a dialog holding nothing closes on Escape as before.
+    void escapeKeepsATypedCondition_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("a number typed") << "DR1407010" << true;
+        QTest::newRow("nothing typed") << "" << false;
+    }
+    void escapeKeepsATypedCondition() {
+        QFETCH(QString, typed);
+        QFETCH(bool, stays);
+        TestEnv env;
+        twoReceipts();
+        bool open = false;
+        QString kept;
+        env.dialogs.then([&](QDialog* dlg) {
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
+            QComboBox* box = boxOf(dlg, 0);
+            box->setFocus();
+            QTest::keyClicks(box->lineEdit(), typed);
+            if (box->completer()->popup()->isVisible())
+                QTest::keyClick(box->completer()->popup(), Qt::Key_Escape);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+            open = dlg->isVisible();
+            kept = box->currentText();
+            return int(QDialog::Rejected);
+        });
+        auto form = documentForm();
+        QVERIFY(!searchInto(DocSearchKind::BulkReceipt, form.get()));
+        QCOMPARE(open, stays);
+        QCOMPARE(kept, typed);
     }
 
     // A long result comes in pages: the first at once, each after it from the event loop, every
