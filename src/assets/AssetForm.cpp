@@ -53,12 +53,24 @@ Purchases::Column purchaseColumn(const QString& column, int width) {
         {.column = A::grade, .caption = QStringLiteral("^规格型号"), .member = member(&P::grade)},
         {.column = A::supplier, .caption = QStringLiteral("^供应商名称"), .member = member(&P::supplier)},
         {.column = A::unit, .caption = QStringLiteral("^单位"), .member = member(&P::unit)},
-        {.column = A::quantity, .caption = QStringLiteral("^数量"), .member = member(&P::quantity)},
-        {.column = A::price, .caption = QStringLiteral("^单价"), .member = member(&P::price)},
-        {.column = A::amount, .caption = QStringLiteral("^金额"), .member = member(&P::amount)},
+        {.column = A::quantity,
+         .caption = QStringLiteral("^数量"),
+         .member = member(&P::quantity),
+         .kind = ColumnKind::Number},
+        {.column = A::price,
+         .caption = QStringLiteral("^单价"),
+         .member = member(&P::price),
+         .kind = ColumnKind::Number},
+        {.column = A::amount,
+         .caption = QStringLiteral("^金额"),
+         .member = member(&P::amount),
+         .kind = ColumnKind::Money},
         {.column = A::paid, .caption = QStringLiteral("^付款标志"), .member = member(&P::paid)},
         {.column = A::method, .caption = QStringLiteral("^付款方式"), .member = member(&P::method)},
-        {.column = A::depreciated, .caption = QStringLiteral("^已提折旧"), .member = member(&P::depreciated)},
+        {.column = A::depreciated,
+         .caption = QStringLiteral("^已提折旧"),
+         .member = member(&P::depreciated),
+         .kind = ColumnKind::Money},
         {.column = A::remark, .caption = QStringLiteral("^备注"), .member = member(&P::remark)},
         {.column = A::state, .caption = QStringLiteral("^状态"), .member = member(&P::state)},
         {.column = A::bank, .caption = QStringLiteral("^银行"), .member = member(&P::bank)},
@@ -133,8 +145,7 @@ AssetForm::AssetForm(QWidget* parent) : EntryDialog(parent) {
         {QStringLiteral("查询"), QStringLiteral("退出")});
     m_tabs = frame.tabs;
     frame.panel->addWidget(new QLabel(QStringLiteral("固定资产列表："), this));
-    m_left = grid(this, QStringLiteral("MSF"), leftList().format(), leftList().widths(), false);
-    m_left->setColKind(leftList().listColumn(A::depreciated), ColumnKind::Money);
+    m_left = grid(this, QStringLiteral("MSF"), leftList().listColumns(), false);
     frame.panel->addWidget(m_left, 1);
     connect(m_left, &FlexGrid::cellClicked, this, [this](int r, int) { leftListClicked(r); });
 
@@ -168,7 +179,6 @@ QWidget* AssetForm::buildPurchases() {
     v->addWidget(
         new QLabel(QStringLiteral("固定资产列表：(列表中红色表示该固定资产已经使用不能进行删除操作)"), page));
     auto* list = grid(page, QStringLiteral("MSFZC"), purchaseList().format(), purchaseList().widths(), false);
-    list->setColKind(purchaseList().listColumn(A::depreciated), ColumnKind::Money);
     v->addWidget(list, 1);
 
     using K = HeaderField::Kind;
@@ -249,8 +259,7 @@ QWidget* AssetForm::buildPurchases() {
                 account,
                 site,
                 remark};
-    s.format = purchaseList().format();
-    s.widths = purchaseList().widths();
+    s.columns(purchaseList().listColumns());
     s.trimCells = true;
     s.focusOnAddColumn = QStringLiteral("票据号码");
     s.adding = [this] {
@@ -307,7 +316,7 @@ void AssetForm::fillAssetLists() {
     const QList<S::Purchase> records = S::purchases();
     m_purchases->load(purchaseList().rows(records));
     markInUse(m_purchases->grid());
-    fill(m_left, leftList().format(), leftList().widths(), leftList().rows(records));
+    fill(m_left, leftList().listColumns(), leftList().rows(records));
     markInUse(m_left);
 }
 

@@ -33,33 +33,48 @@ using UseLines = RecordColumns<Stats::UseLine>;
 const AssetLines& assetColumns() {
     using L = Stats::AssetLine;
     static const AssetLines c{
-        {.caption = QStringLiteral("^序号"), .width = 800},
+        {.caption = QStringLiteral("^序号"), .width = 800, .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^资产编号"), .width = 1400, .member = member(&L::no)},
         {.caption = QStringLiteral("^购置日期"), .width = 1300, .member = member(&L::date)},
         {.caption = QStringLiteral("^资产名称"), .width = 1500, .member = member(&L::name)},
         {.caption = QStringLiteral("^规格型号"), .width = 1300, .member = member(&L::grade)},
         {.caption = QStringLiteral("^单位"), .width = 800, .member = member(&L::unit)},
-        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
-        {.caption = QStringLiteral("^采购金额"), .width = 1500, .member = member(&L::amount)},
-        {.caption = QStringLiteral("^累计折旧额"), .width = 1500, .member = member(&L::depreciation)}};
+        {.caption = QStringLiteral("^数量"),
+         .width = 800,
+         .member = member(&L::quantity),
+         .kind = ColumnKind::Number},
+        {.caption = QStringLiteral("^采购金额"),
+         .width = 1500,
+         .member = member(&L::amount),
+         .kind = ColumnKind::Money},
+        {.caption = QStringLiteral("^累计折旧额"),
+         .width = 1500,
+         .member = member(&L::depreciation),
+         .kind = ColumnKind::Money}};
     return c;
 }
 const UseLines& useColumns() {
     using L = Stats::UseLine;
     static const UseLines c{
-        {.caption = QStringLiteral("^序号"), .width = 700},
+        {.caption = QStringLiteral("^序号"), .width = 700, .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^折旧编号"), .width = 1300, .member = member(&L::no)},
         {.caption = QStringLiteral("^工地名称"), .width = 1300, .member = member(&L::site)},
         {.caption = QStringLiteral("^资产编号"), .width = 1100, .member = member(&L::asset)},
         {.caption = QStringLiteral("^资产名称"), .width = 1200, .member = member(&L::name)},
         {.caption = QStringLiteral("^进场日期"), .width = 1200, .member = member(&L::arrived)},
         {.caption = QStringLiteral("^出场日期"), .width = 1200, .member = member(&L::left)},
-        {.caption = QStringLiteral("^数量"), .width = 800, .member = member(&L::quantity)},
+        {.caption = QStringLiteral("^数量"),
+         .width = 800,
+         .member = member(&L::quantity),
+         .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^日折旧额"),
          .width = 900,
          .member = member(&L::daily),
          .kind = ColumnKind::Number},
-        {.caption = QStringLiteral("^折旧额"), .width = 1500, .member = member(&L::depreciation)}};
+        {.caption = QStringLiteral("^折旧额"),
+         .width = 1500,
+         .member = member(&L::depreciation),
+         .kind = ColumnKind::Money}};
     return c;
 }
 
@@ -139,11 +154,10 @@ AssetStatsTab::AssetStatsTab(QWidget* parent) : QWidget(parent) {
     v->addWidget(frame);
     v->addWidget(new QLabel(QStringLiteral("固定资产统计明细"), this));
     v->addWidget(new QLabel(QStringLiteral("固定资产明细"), this));
-    m_grids[0] =
-        grid(this, QStringLiteral("MSFMX(1)"), assetColumns().format(), assetColumns().widths(), false);
+    m_grids[0] = grid(this, QStringLiteral("MSFMX(1)"), assetColumns().listColumns(), false);
     v->addWidget(m_grids[0], 1);
     v->addWidget(new QLabel(QStringLiteral("固定资产折旧明细"), this));
-    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), useColumns().format(), useColumns().widths(), false);
+    m_grids[1] = grid(this, QStringLiteral("MSFMX(2)"), useColumns().listColumns(), false);
     v->addWidget(m_grids[1], 1);
 }
 

@@ -61,7 +61,8 @@ const RecordColumns<S::Use>& useList() {
         {.column = U::quantity,
          .caption = QStringLiteral("^数量"),
          .width = 1000,
-         .member = member(&S::Use::quantity)},
+         .member = member(&S::Use::quantity),
+         .kind = ColumnKind::Number},
         {.column = U::daily,
          .caption = QStringLiteral("^日折旧额"),
          .width = 1200,
@@ -78,7 +79,8 @@ const RecordColumns<S::Use>& useList() {
         {.column = U::depreciation,
          .caption = QStringLiteral("^折旧额"),
          .width = 2000,
-         .member = member(&S::Use::depreciation)},
+         .member = member(&S::Use::depreciation),
+         .kind = ColumnKind::Money},
         {.column = U::remark,
          .caption = QStringLiteral("^备注"),
          .width = 2000,
@@ -160,8 +162,7 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
         depreciation,
         remark};
     s.panel = g->parentWidget();
-    s.format = useList().format();
-    s.widths = useList().widths();
+    s.columns(useList().listColumns());
     s.trimCells = true;
     s.focusOnAddColumn = U::site;
     s.adding = [this] {

@@ -62,7 +62,7 @@ const RecordColumns<Listing>& listColumns() {
 }
 
 void showContracts(FlexGrid* list, const QList<Listing>& contracts) {
-    fill(list, listColumns().format(), listColumns().widths(), listColumns().rows(contracts));
+    fill(list, listColumns().listColumns(), listColumns().rows(contracts));
 }
 const QString kFillContract = QStringLiteral("请把合同信息填写完整！");
 const QString kContractNo = QStringLiteral("编号");
@@ -261,7 +261,7 @@ void ContractForm::buildListPane(QWidget* pane) {
     g->addWidget(partyButton, 2, 2);
     g->addWidget(find, 3, 1);
     v->addWidget(filters);
-    m_list = grid(pane, QStringLiteral("MSF"), listColumns().format(), listColumns().widths(), false);
+    m_list = grid(pane, QStringLiteral("MSF"), listColumns().listColumns(), false);
     v->addWidget(m_list, 1);
 
     connect(no, &QLineEdit::textChanged, this,

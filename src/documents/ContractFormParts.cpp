@@ -138,14 +138,14 @@ FlexGrid* grid(QWidget* page, const QString& name, const QString& format, const 
 
 namespace {
 void fillWith(FlexGrid* g, const QString& format, const std::vector<int>& widths,
-              const QList<QStringList>& rows, const QList<ListColumn>& kinds) {
+              const QList<QStringList>& rows, const QList<ListColumn>* kinds) {
     g->clear();
     g->setRows(1);
     g->setFormatString(format);
     for (size_t c = 0; c < widths.size(); ++c)
         g->setColWidth(int(c), widths[c]);
-    // What the columns hold before their cells are written, which shows them.
-    setListKinds(g, kinds);
+    // What the declared columns hold before their cells are written, which shows them.
+    if (kinds) declareListKinds(g, *kinds);
     for (const QStringList& r : rows)
         g->addRow(r);
     g->setRow(0);
@@ -154,15 +154,17 @@ void fillWith(FlexGrid* g, const QString& format, const std::vector<int>& widths
 
 void fill(FlexGrid* g, const QString& format, const std::vector<int>& widths,
           const QList<QStringList>& rows) {
-    fillWith(g, format, widths, rows, {});
+    fillWith(g, format, widths, rows, nullptr);
 }
 
 FlexGrid* grid(QWidget* page, const QString& name, const QList<ListColumn>& columns, bool fixedFirstColumn) {
-    return grid(page, name, listFormat(columns), listTwips(columns), fixedFirstColumn);
+    FlexGrid* g = grid(page, name, listFormat(columns), listTwips(columns), fixedFirstColumn);
+    declareListKinds(g, columns);
+    return g;
 }
 
 void fill(FlexGrid* g, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
-    fillWith(g, listFormat(columns), listTwips(columns), rows, columns);
+    fillWith(g, listFormat(columns), listTwips(columns), rows, &columns);
 }
 
 MasterRegisterList* registerList(FlexGrid* grid, MasterRegisterList::Setup s, QObject* form) {

@@ -373,9 +373,8 @@ void DocEntryForm::resetLines() {
 
 void DocEntryForm::resetList() {
     FormParts::resetList(m_found.list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->key,
-                         m_setup.listNoColumn);
-    declareListKinds(m_found.list, m_setup.list,
-                     [this](const QString& column) { return m_setup.docSpec->field(column); });
+                         m_setup.listNoColumn,
+                         [this](const QString& column) { return m_setup.docSpec->field(column); });
 }
 
 void DocEntryForm::clearDocument() {

@@ -346,12 +346,12 @@ void fitColumn(QWidget* field, const QString& table, const QString& column) {
 }
 
 void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& table, const QString& key,
-               int keyColumn) {
+               int keyColumn, const ListFieldOf& fieldOf) {
     list->clear();
     list->setRows(1);
     list->setFixedRows(1);
     list->setFixedCols(0);
-    setListColumns(list, columns);
+    setListColumns(list, columns, fieldOf);
     if (keyColumn >= 0 && keyColumn < columns.size() && columns.at(keyColumn).width != ListColumn::kOwnWidth)
         list->setColWidthForFont(keyColumn, columns.at(keyColumn).width, widestNumber(table, key));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/DocStore.h"
+#include "documents/ListColumn.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <initializer_list>
 
 class FlexGrid;
-struct ListColumn;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -125,10 +125,10 @@ QString widestNumber(const QString& table, const QString& key);
 inline constexpr char kFieldLabel[] = "fieldLabel";
 inline constexpr char kFittedColumn[] = "fittedColumn";
 void fitColumn(QWidget* field, const QString& table, const QString& column);
-// The list of found records emptied, with its titles and widths; the key column as wide as
-// the widest document number.
+// The list of found records emptied, with its titles, widths and kinds (setListColumns); the key
+// column as wide as the widest document number.
 void resetList(FlexGrid* list, const QList<ListColumn>& columns, const QString& table, const QString& key,
-               int keyColumn);
+               int keyColumn, const ListFieldOf& fieldOf = {});
 // An editable combo box of a form, nothing typed being inserted into its list.
 QComboBox* comboBox(const QString& name, QWidget* parent, const QStringList& items = {});
 // A date box's text as stored ("2014-6-1" → "2014-06-01"); empty stays empty.

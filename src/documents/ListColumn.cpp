@@ -26,7 +26,7 @@ QStringList listStoredColumns(const QList<ListColumn>& columns) {
     return stored;
 }
 
-void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns) {
+void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
     // The format string would size an uncaptioned column to no caption: those of the grid's own
     // width past the last caption are added after it at the grid's default.
     qsizetype formatted = columns.size();
@@ -37,7 +37,10 @@ void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns) {
     if (formatted < columns.size()) grid->setCols(int(columns.size()));
     for (int c = 0; c < columns.size(); ++c)
         if (columns.at(c).width != ListColumn::kOwnWidth) grid->setColWidthForFont(c, columns.at(c).width);
-    setListKinds(grid, columns);
+    if (fieldOf)
+        declareListKinds(grid, columns, fieldOf);
+    else
+        setListKinds(grid, columns);
 }
 
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
@@ -71,8 +74,7 @@ ColumnKind gridKind(const DocField& field) {
     return ColumnKind::Text;
 }
 
-QList<ColumnKind> listKinds(const QList<ListColumn>& columns,
-                            const std::function<const DocField*(const QString& column)>& fieldOf) {
+QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
     QList<ColumnKind> kinds;
     for (const ListColumn& c : columns) {
         const DocField* f = c.kind || c.column.isEmpty() || !fieldOf ? nullptr : fieldOf(c.column);
@@ -81,7 +83,6 @@ QList<ColumnKind> listKinds(const QList<ListColumn>& columns,
     return kinds;
 }
 
-void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns,
-                      const std::function<const DocField*(const QString& column)>& fieldOf) {
+void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
     grid->declareColKinds(listKinds(columns, fieldOf));
 }

@@ -34,9 +34,13 @@ QString listFormat(const QList<ListColumn>& columns);
 // keeping the grid's own.
 std::vector<int> listTwips(const QList<ListColumn>& columns);
 QStringList listStoredColumns(const QList<ListColumn>& columns);
+// The field declared for a stored column of a list, or null.
+using ListFieldOf = std::function<const DocField*(const QString& column)>;
 // A grid's titles and widths set from its columns, each width fitted to the font; a column of
-// kOwnWidth keeps the grid's own, the grid's default where no caption follows it.
-void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns);
+// kOwnWidth keeps the grid's own, the grid's default where no caption follows it. Given the
+// fields the columns show (`fieldOf`), every column's kind is declared (listKinds); else the
+// columns that give none keep what their captions say.
+void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The same for the columns a store declares, each given the kind it declares: no caption is read
 // for what a column holds.
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns);
@@ -45,10 +49,8 @@ void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);
 
 // What each column of a list holds, read off its declaration: the kind the column gives, else
 // what the field declared for its stored column holds (`fieldOf`), else text. No caption is read.
-QList<ColumnKind> listKinds(const QList<ListColumn>& columns,
-                            const std::function<const DocField*(const QString& column)>& fieldOf = {});
+QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The grid told every column's kind so: none is guessed from its caption.
-void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns,
-                      const std::function<const DocField*(const QString& column)>& fieldOf = {});
+void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The grid's kind of a declared field: money, a number, else text (a code, a date, a name).
 ColumnKind gridKind(const DocField& field);

@@ -371,11 +371,13 @@ public:
             out << f;
         return out;
     }
-    // The declaration in a list's setup: its format, columns, widths and inputs.
+    // What each listed column holds, as it declares it (one that gives no kind is text).
+    QList<ColumnKind> kinds() const { return listKinds(listColumns()); }
+    // The declaration in a list's setup: its format, columns, widths, kinds and inputs; no
+    // caption is read for what a column holds.
     void declare(MasterRegisterList::Setup& s) const {
-        s.format = format();
+        s.columns(listColumns());
         s.cols = listed();
-        s.widths = widths();
         s.fields = fields();
     }
 

@@ -110,6 +110,7 @@ RecordColumns<BankStore::Account> accountColumns() {
              .caption = QStringLiteral("^期初帐户余额"),
              .width = 2500,
              .member = member(&BankStore::Account::balance),
+             .kind = ColumnKind::Money,
              .field = balance}};
 }
 
@@ -164,7 +165,7 @@ RecordColumns<BankStore::Movement> movementColumns(std::function<void(QWidget*)>
     day.buttonText = QStringLiteral("...");
     day.rowName = QStringLiteral("DateRow");
     day.role = HeaderField::Role::Date;
-    return {{.caption = QStringLiteral("^序号"), .width = 800},
+    return {{.caption = QStringLiteral("^序号"), .width = 800, .kind = ColumnKind::Number},
             {.column = kBankNo,
              .caption = QStringLiteral("^编号"),
              .width = 2500,
@@ -181,6 +182,7 @@ RecordColumns<BankStore::Movement> movementColumns(std::function<void(QWidget*)>
              .caption = QStringLiteral("^金额"),
              .width = 2000,
              .member = member(&BankStore::Movement::amount),
+             .kind = ColumnKind::Money,
              .field = amount,
              .entry = 1},
             {.column = kMoveDate,

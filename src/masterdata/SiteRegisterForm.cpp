@@ -126,6 +126,7 @@ const RecordColumns<Site>& siteColumns() {
              .caption = QStringLiteral("建筑面积"),
              .width = 1500,
              .member = area,
+             .kind = ColumnKind::Number,
              .field = siteFigure(8, "工作量", 3, 0, 25),
              .entry = 4},
             {.column = C::address,
@@ -150,26 +151,31 @@ const RecordColumns<Site>& siteColumns() {
              .caption = QStringLiteral("预算金额"),
              .width = 1500,
              .member = member(&Site::budget),
+             .kind = ColumnKind::Money,
              .field = siteFigure(10, "总预算金额", 7, 0, 25),
              .entry = 6},
             {.column = C::materialBudget,
              .caption = QStringLiteral("材料费预算"),
              .member = member(&Site::materialBudget),
+             .kind = ColumnKind::Money,
              .field = siteFigure(13, "工地材料总预算", 0, 2, 10),
              .entry = 7},
             {.column = C::labourBudget,
              .caption = QStringLiteral("人工费预算"),
              .member = member(&Site::labourBudget),
+             .kind = ColumnKind::Money,
              .field = siteFigure(14, "工地人工费总预算", 1, 2, 10),
              .entry = 8},
             {.column = C::machineBudget,
              .caption = QStringLiteral("机械费预算"),
              .member = member(&Site::machineBudget),
+             .kind = ColumnKind::Money,
              .field = siteFigure(15, "工地机械费总预算", 2, 2, 10),
              .entry = 9},
             {.column = C::otherBudget,
              .caption = QStringLiteral("其它费预算"),
              .member = member(&Site::otherBudget),
+             .kind = ColumnKind::Money,
              .field = siteFigure(16, "工地其它直接和间接费总预算", 3, 2, 10),
              .entry = 10},
             {.column = C::floors, .member = member(&Site::floors), .field = floors, .entry = 2}};
@@ -334,10 +340,6 @@ void SiteRegisterForm::declareLists(const std::array<FlexGrid*, 4>& grid) {
     site.afterSave = kSavedOff;
     withButtons(Sites, site);
     m_lists[Sites] = new MasterRegisterList(grid[0], std::move(site), this);
-    // The budgets beside 预算金额 are amounts as well.
-    namespace C = Col::Site;
-    for (const ColumnName& c : {C::materialBudget, C::labourBudget, C::machineBudget, C::otherBudget})
-        grid[0]->setColKind(siteColumns().listColumn(c), ColumnKind::Money);
 
     // The three lists under a site, each from the store by the chosen site.
     auto pair = [&](List l) {

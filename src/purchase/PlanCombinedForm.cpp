@@ -20,12 +20,18 @@ PlanViewForm::Setup combinedSetup() {
     s.buttons = {QStringLiteral("查询"), QStringLiteral("保存"), QStringLiteral("计划合并"),
                  QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"),
                  QStringLiteral("退出")};
-    s.lines = {{QStringLiteral("^序号"), 700},          {QStringLiteral("^品名"), 1400},
-               {QStringLiteral("^规格"), 1500},         {QStringLiteral("^单位"), 900},
-               {QStringLiteral("^计划数量"), 1300},     {QStringLiteral("^计划单价(元)"), 1450},
-               {QStringLiteral("^计划金额(元)"), 1450}, {QStringLiteral("^到货数量"), 1300},
-               {QStringLiteral("^到货平均单价"), 1400}, {QStringLiteral("^到货金额"), 1300},
-               {QStringLiteral("^未到货数量"), 1300}};
+    using K = ColumnKind;
+    s.lines = {{QStringLiteral("^序号"), 700, {}, K::Number},
+               {QStringLiteral("^品名"), 1400},
+               {QStringLiteral("^规格"), 1500},
+               {QStringLiteral("^单位"), 900},
+               {QStringLiteral("^计划数量"), 1300, {}, K::Number},
+               {QStringLiteral("^计划单价(元)"), 1450, {}, K::Number},
+               {QStringLiteral("^计划金额(元)"), 1450, {}, K::Money},
+               {QStringLiteral("^到货数量"), 1300, {}, K::Number},
+               {QStringLiteral("^到货平均单价"), 1400, {}, K::Number},
+               {QStringLiteral("^到货金额"), 1300, {}, K::Money},
+               {QStringLiteral("^未到货数量"), 1300, {}, K::Number}};
     s.lineRows = 200;
     s.listNotes = {QStringLiteral("注意：首先选择工具条上的查找功能，查询出符合需要的采购计划再进行操作。"),
                    QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细")};

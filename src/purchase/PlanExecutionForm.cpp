@@ -14,11 +14,16 @@ PlanViewForm::Setup executionSetup() {
     s.heading = QStringLiteral("采购计划执行明细");
     s.buttons = {QStringLiteral("查找"), QStringLiteral("保存"),   QStringLiteral("打印"),
                  QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")};
-    s.lines = {{QStringLiteral("^序号"), 700},       {QStringLiteral("^品名"), 1700},
-               {QStringLiteral("^规格"), 1700},      {QStringLiteral("^单位"), 900},
-               {QStringLiteral("^计划数量"), 1300},  {QStringLiteral("^单价(元)"), 1500},
-               {QStringLiteral("^金额(元)"), 1650},  {QStringLiteral("^已到货数量"), 1400},
-               {QStringLiteral("^未到货数量"), 1400}};
+    using K = ColumnKind;
+    s.lines = {{QStringLiteral("^序号"), 700, {}, K::Number},
+               {QStringLiteral("^品名"), 1700},
+               {QStringLiteral("^规格"), 1700},
+               {QStringLiteral("^单位"), 900},
+               {QStringLiteral("^计划数量"), 1300, {}, K::Number},
+               {QStringLiteral("^单价(元)"), 1500, {}, K::Number},
+               {QStringLiteral("^金额(元)"), 1650, {}, K::Money},
+               {QStringLiteral("^已到货数量"), 1400, {}, K::Number},
+               {QStringLiteral("^未到货数量"), 1400, {}, K::Number}};
     s.lineRows = 50;
     s.listNotes = {QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细")};
     s.searchKind = DocSearchKind::PlanExecution;

@@ -20,10 +20,14 @@
 namespace {
 
 // The list of found plans, alike in both views.
-const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000},     {QStringLiteral("^计划编号"), 2000},
-                                     {QStringLiteral("^工地名称"), 2500}, {QStringLiteral("^计划名称"), 2500},
-                                     {QStringLiteral("^物资类别"), 1500}, {QStringLiteral("^计划日期"), 2000},
-                                     {QStringLiteral("^计划人"), 1800},   {QStringLiteral("备注"), 3000}};
+const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
+                                     {QStringLiteral("^计划编号"), 2000},
+                                     {QStringLiteral("^工地名称"), 2500},
+                                     {QStringLiteral("^计划名称"), 2500},
+                                     {QStringLiteral("^物资类别"), 1500},
+                                     {QStringLiteral("^计划日期"), 2000},
+                                     {QStringLiteral("^计划人"), 1800},
+                                     {QStringLiteral("备注"), 3000}};
 
 // The header as the list shows a plan: field, list column, label.
 struct HeaderCell {
@@ -124,11 +128,13 @@ void PlanViewForm::resetView() {
     m_lines->setFixedRows(1);
     m_lines->setFixedCols(0);
     setListColumns(m_lines, m_setup.lines);
+    declareListKinds(m_lines, m_setup.lines);
     m_lines->setRows(m_setup.lineRows + 1);
     for (int r = 1; r < m_lines->rows(); ++r)
         m_lines->setTextMatrix(r, 0, QString::number(r));
     SetGridColor(m_lines);
     FormParts::resetList(m_found.list, kPlanList, QStringLiteral("采购计划表"), QStringLiteral("编号"), 1);
+    declareListKinds(m_found.list, kPlanList);
     m_panel->setEnabled(false);
     m_found.panel->hide();
     m_found.toolbar2->hide();

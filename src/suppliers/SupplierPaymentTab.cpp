@@ -113,6 +113,7 @@ const RecordColumns<Payment>& paymentColumns() {
              .caption = QStringLiteral("^支取金额"),
              .width = 1800,
              .member = member(&Payment::amount),
+             .kind = ColumnKind::Money,
              .field = amount,
              .entry = 5},
             {.column = P::words,

@@ -407,6 +407,44 @@ private slots:
         QCOMPARE(registered->textMatrix(1, 1), QStringLiteral("4500.00"));
     }
 
+    // Given the fields its columns show, a list declares every column: one that gives no kind
+    // holds what its field holds, whatever its caption names, and one with no field is text.
+    void aListWithItsFieldsDeclaresEveryColumn() {
+        DocSpec spec;
+        const auto field = [](const char* column, FieldType type = FieldType::Text) {
+            DocField f;
+            f.column = QString::fromUtf8(column);
+            f.type = type;
+            return f;
+        };
+        spec.lines = {field("编号"), DocField::money(QStringLiteral("结余")),
+                      field("总量", FieldType::Number), field("支取金额")};
+        const ListFieldOf fieldOf = [&spec](const QString& column) { return spec.field(column); };
+        const QList<ListColumn> columns = {{QStringLiteral("^编号"), 800, QStringLiteral("编号")},
+                                           {QStringLiteral("^结余"), 1200, QStringLiteral("结余")},
+                                           {QStringLiteral("^总量"), 1200, QStringLiteral("总量")},
+                                           {QStringLiteral("^支取金额"), 1200, QStringLiteral("支取金额")},
+                                           {QStringLiteral("^余额"), 1200},
+                                           {QStringLiteral("^序号"), 600, {}, ColumnKind::Number}};
+        const QList<ColumnKind> kinds = {ColumnKind::Text, ColumnKind::Money, ColumnKind::Number,
+                                         ColumnKind::Text, ColumnKind::Text,  ColumnKind::Number};
+        const auto check = [&kinds](const FlexGrid& g) {
+            for (int c = 0; c < kinds.size(); ++c)
+                QCOMPARE(g.colKind(c), kinds.at(c));
+        };
+        FlexGrid laidOut;
+        setListColumns(&laidOut, columns, fieldOf);
+        check(laidOut);
+        FlexGrid found;
+        FormParts::resetList(&found, columns, QStringLiteral("借用表"), QStringLiteral("编号"), 0, fieldOf);
+        check(found);
+        found.setRows(2);
+        found.setTextMatrix(1, 1, QStringLiteral("4500"));
+        found.setTextMatrix(1, 4, QStringLiteral("4500"));
+        QCOMPARE(found.textMatrix(1, 1), QStringLiteral("4500.00"));
+        QCOMPARE(found.textMatrix(1, 4), QStringLiteral("4500"));
+    }
+
     // A page's grid made and refilled from its columns: titles, each width as given, the rows.
     void aPageGridIsMadeAndFilledFromItsColumns() {
         QWidget page;
