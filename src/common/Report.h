@@ -61,11 +61,14 @@
 //                          {{#rows}}, {{totals.x}}, {{count}} and {{#groups}} of the next level
 //   {{page}} {{pages}}     page number and page count: only in <header> and <footer>
 //   {{today}}              the printing date, yyyy-mm-dd
-// A column whose writer declared what it holds (a document's print copy, StoreRows::startPrintCopy)
-// prints as declared with no format: money to the cent (its totals the sum of the lines as shown),
-// a price or quantity as held (with its places where the declaration gives them), codes and
-// dates as they are. {{#money}} stays for what a template works out itself or for rows nobody
-// declared (a report's query); a format around a field reads the value as held.
+// A column whose writer declared what it holds prints as declared with no format: money to the
+// cent (its totals the sum of the lines as shown), a price or quantity as held (with its places
+// where the declaration gives them), codes and dates as they are. The writers declare from the
+// fields of the table the rows come from: a document's print copy (StoreRows::startPrintCopy),
+// a report over a source's rows (MaterialReports::Mode::kinds, the day books, the wage
+// payments; DeclareScratchKinds). A template names such a field bare ({{金额}}); {{#money}}
+// stays for what a template works out itself, a price it prints to the cent, or rows nobody
+// declared (setRows); a format around a field reads the value as held.
 // Formatting, around any field:
 //   {{#money}}{{金额}}{{/money}}     two decimals            1234.5 -> 1234.50
 //   {{#amount}}{{金额}}{{/amount}}   thousands, two decimals 1234.5 -> 1,234.50

@@ -1,5 +1,7 @@
 #include "finance/FinanceReports.h"
 
+#include "core/documents/RegisterStore.h"
+#include "core/finance/MoneyRecordStore.h"
 #include "documents/FormRegistry.h"
 #include "documents/MaterialReportForm.h"
 
@@ -30,6 +32,9 @@ Definition moneyReport(bool income) {
                 QString(),
                 QStringLiteral("日期"),
                 {{QString(), income ? QStringLiteral("rzMx") : QStringLiteral("qtzcMx")}}}};
+    d.modes[0].kinds = printedKinds(
+        MoneyRecords::registerSpec(income ? MoneyRecords::Kind::Income : MoneyRecords::Kind::Expense)
+            .columns);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "machines/MachineReport.h"
 
+#include "core/machines/MachineRentalStore.h"
 #include "documents/FormRegistry.h"
 #include "documents/MaterialReportForm.h"
 
@@ -40,6 +41,7 @@ const Definition& definition() {
                     QString(),
                     QStringLiteral("日期, 编号, ID"),
                     {{QString(), QStringLiteral("zlsbmx")}}}};
+        d.modes[0].kinds = MachineRentalStore::docSpec().printedKinds();
         return d;
     }();
     return d;

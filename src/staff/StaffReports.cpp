@@ -1,6 +1,8 @@
 #include "staff/StaffReports.h"
 
+#include "core/documents/RegisterStore.h"
 #include "core/staff/FineStore.h"
+#include "core/staff/WageStore.h"
 #include "documents/FormRegistry.h"
 #include "documents/MaterialReportForm.h"
 
@@ -35,6 +37,7 @@ Definition fineReport() {
                 QString(),
                 QStringLiteral("工地名称, 姓名, 日期, 编号"),
                 {{QString(), QStringLiteral("FakMx")}}}};
+    d.modes[0].kinds = FineStore::docSpec().printedKinds();
     return d;
 }
 
@@ -52,6 +55,7 @@ Definition settlementReport() {
            QStringLiteral("工地名称, 部门, 姓名, 结算日期, 编号"),
            {{QString(), QStringLiteral("yggzjsmx")}}};
     m.dateColumn = QStringLiteral("结算日期");
+    m.kinds = printedKinds(WageStore::settlementSpec().columns);
     d.modes = {m};
     return d;
 }

@@ -4,6 +4,7 @@
 #include "core/db/ScratchTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ReportsFixture;
@@ -177,6 +178,48 @@ private slots:
         for (const char* outside : {"2014-05-", "2014-07-0", "JC005", "CK005", "TK004", "LR004", "ZJ005"})
             QVERIFY2(!text.split(QStringLiteral("打印日期")).first().contains(QString::fromUtf8(outside)),
                      qPrintable(text));
+    }
+
+    // A report prints its source's money as the source declares it, with no format in the
+    // template: each amount to the cent and each total the sum of the amounts printed above it.
+    // Every source of a report declares what its columns hold.
+    void declaredMoneyPrintsToTheCent_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("view");
+        QTest::newRow("bulk receipts by date") << "建材入库明细报表" << 0 << 0;
+        QTest::newRow("bulk receipts by supplier") << "建材入库明细报表" << 0 << 1;
+        QTest::newRow("bulk receipt totals") << "建材入库统计报表" << 0 << 0;
+        QTest::newRow("bulk issue totals") << "建材出库统计报表" << 0 << 0;
+        QTest::newRow("sundry issues") << "零星材料出入库明细报表" << 1 << 1;
+        QTest::newRow("bulk direct deliveries") << "大材直进直出明细报表" << 0 << 1;
+        QTest::newRow("sundry direct totals") << "零星材料直进直出统计报表" << 0 << 0;
+    }
+    void declaredMoneyPrintsToTheCent() {
+        QFETCH(QString, form);
+        QFETCH(int, mode);
+        QFETCH(int, view);
+        for (const auto& d : MaterialReports::all())
+            for (const auto& m : d.modes)
+                QVERIFY2(!m.kinds.isEmpty(), qPrintable(d.formName + QLatin1Char(' ') + m.source));
+        const Outcome o = MaterialReportStore::run(request(form, mode, view));
+        QCOMPARE(statusName(o.status), QStringLiteral("Ready"));
+        // Amounts past the cent, as a price times a quantity leaves them, in the first and last rows.
+        const QString t = QuotedTableName(o.table);
+        QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET 金额 = 0").arg(t)));
+        QVERIFY(Sql::exec(
+            QStringLiteral("UPDATE %1 SET 金额 = 48800.004 WHERE rowid = (SELECT min(rowid) FROM %1)")
+                .arg(t)));
+        QVERIFY(Sql::exec(
+            QStringLiteral("UPDATE %1 SET 金额 = 2033.3335 WHERE rowid = (SELECT max(rowid) FROM %1)")
+                .arg(t)));
+        const QString text = renderText(o);
+        for (const char* shown : {"\t48800\\.00(\t|$)", "\t2033\\.33(\t|$)", "合计.*\t50833\\.33(\t|$)"})
+            QVERIFY2(text.contains(
+                         QRegularExpression(QString::fromUtf8(shown), QRegularExpression::MultilineOption)),
+                     qPrintable(QString::fromUtf8(shown) + QStringLiteral(" missing in:\n") + text));
+        for (const char* raw : {"48800.004", "2033.3335", "50833.34"})
+            QVERIFY2(!text.contains(QString::fromUtf8(raw)), qPrintable(text));
     }
 
     // Every condition box of every report selects on its own column, its value trimmed: the

@@ -488,6 +488,7 @@ int fillReport(const QString& supplier, const QString& site, const QString& name
                                           "工地名称 FROM 固定资产管理表") +
                            c.where() + QStringLiteral(" ORDER BY 日期, 编号");
     if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return -1;
+    StoreRows::declarePrinted(slipFields());
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);

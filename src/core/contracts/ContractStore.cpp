@@ -74,6 +74,70 @@ StoreOutcome openContract(const QString& no) {
     return StoreOutcome::success();
 }
 
+// What the columns of a contract's lists hold, declared once: the statement shows each list so,
+// and the reports and vouchers over its table print it so (a claim's item from 项目表).
+struct Shown {
+    QString column;
+    ColumnKind kind;
+};
+const QList<Shown>& changeColumns() {
+    using K = ColumnKind;
+    static const QList<Shown> c{
+        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("变更内容"), K::Text},
+        {QStringLiteral("数量"), K::Number},     {QStringLiteral("单位"), K::Text},
+        {QStringLiteral("单价"), K::Number},     {QStringLiteral("金额"), K::Money},
+        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
+    return c;
+}
+const QList<Shown>& claimColumns() {
+    using K = ColumnKind;
+    static const QList<Shown> c{
+        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("项目名称"), K::Text},
+        {QStringLiteral("计量单位"), K::Text},   {QStringLiteral("成本单价"), K::Number},
+        {QStringLiteral("数量"), K::Number},     {QStringLiteral("金额"), K::Money},
+        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
+    return c;
+}
+const QList<Shown>& rewardColumns() {
+    using K = ColumnKind;
+    static const QList<Shown> c{
+        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("奖励原因"), K::Text},
+        {QStringLiteral("金额"), K::Money},      {QStringLiteral("项目经理"), K::Text},
+        {QStringLiteral("登记日期"), K::Text},   {QStringLiteral("备注"), K::Text}};
+    return c;
+}
+const QList<Shown>& paymentColumns() {
+    using K = ColumnKind;
+    static const QList<Shown> c{
+        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("姓名"), K::Text},
+        {QStringLiteral("付款方式"), K::Text},   {QStringLiteral("金额"), K::Money},
+        {QStringLiteral("票据编号"), K::Text},   {QStringLiteral("发生日期"), K::Text},
+        {QStringLiteral("备注"), K::Text},       {QStringLiteral("备注"), K::Text}};
+    return c;
+}
+// A settlement's figures, each kept to the cent.
+const QList<Shown>& settlementColumns() {
+    namespace C = Col::ContractSettlement;
+    using K = ColumnKind;
+    static const QList<Shown> c{{C::amount, K::Money},    {C::retention, K::Money}, {C::increases, K::Money},
+                                {C::decreases, K::Money}, {C::claims, K::Money},    {C::rewards, K::Money},
+                                {C::payments, K::Money},  {C::settled, K::Money}};
+    return c;
+}
+
+// Declares what the rows of `table` just made in the user's scratch table hold, for their print.
+void declarePrinted(const QString& table) {
+    const QList<Shown>& shown = table == kVariations ? changeColumns()
+                                : table == kClaims   ? claimColumns()
+                                : table == kRewards  ? rewardColumns()
+                                : table == kPayments ? paymentColumns()
+                                                     : settlementColumns();
+    QHash<QString, DeclaredKind> kinds;
+    for (const Shown& c : shown)
+        kinds.insert(c.column, declaredKind(c.kind));
+    DeclareScratchKinds(FindTable(), kinds);
+}
+
 // The saved row copied into the user's scratch table, for its voucher.
 StoreOutcome copyToScratch(const QString& table, const QString& where, const QVariantList& key) {
     return exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3")
@@ -104,6 +168,7 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
     if (op != Delete)
         if (StoreOutcome r = check(w.table, w.cols, w.vals); !r) return r;
     CreateFindTable(w.table);
+    declarePrinted(w.table);
     return inTransaction([&](Transaction& tx) {
         if (StoreOutcome r = openContract(contractNo); !r) return r;
         if (op == Insert) {
@@ -942,6 +1007,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             return StoreOutcome::refuse(m);
     const QString site = siteOf(no);
     CreateFindTable(kSettlements);
+    declarePrinted(kSettlements);
     return inTransaction([&](Transaction& tx) {
         const std::optional<Contract> c = contract(no);
         if (!c) return StoreOutcome::refuse(kNoContract);
@@ -1018,10 +1084,6 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
 
     // A section's rows show its columns under its eight heads, the cells past them empty; its
     // total adds its amounts as they show, each to the cent.
-    struct Shown {
-        QString column;
-        K kind;
-    };
     struct Section {
         QString title;
         QStringList heads;
@@ -1030,11 +1092,6 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
         QString sum;
         QString label;
     };
-    const QList<Shown> changeColumns{
-        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("变更内容"), K::Text},
-        {QStringLiteral("数量"), K::Number},     {QStringLiteral("单位"), K::Text},
-        {QStringLiteral("单价"), K::Number},     {QStringLiteral("金额"), K::Money},
-        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
     const QStringList changeHeads{QStringLiteral("序号"),     QStringLiteral("变更项目名称"),
                                   QStringLiteral("变更数量"), QStringLiteral("单位"),
                                   QStringLiteral("成本单价"), QStringLiteral("金额"),
@@ -1045,10 +1102,10 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
     const QString changeSum =
         QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = '%1'");
     const Section sections[] = {
-        {QStringLiteral("合同变更增项明细"), changeHeads, changes.arg(QStringLiteral("增加")), changeColumns,
-         changeSum.arg(QStringLiteral("增加")), QStringLiteral("变更金额合计:")},
-        {QStringLiteral("合同变更减项明细"), changeHeads, changes.arg(QStringLiteral("减少")), changeColumns,
-         changeSum.arg(QStringLiteral("减少")), QStringLiteral("变更金额合计:")},
+        {QStringLiteral("合同变更增项明细"), changeHeads, changes.arg(QStringLiteral("增加")),
+         changeColumns(), changeSum.arg(QStringLiteral("增加")), QStringLiteral("变更金额合计:")},
+        {QStringLiteral("合同变更减项明细"), changeHeads, changes.arg(QStringLiteral("减少")),
+         changeColumns(), changeSum.arg(QStringLiteral("减少")), QStringLiteral("变更金额合计:")},
         {QStringLiteral("合同索赔明细"),
          {QStringLiteral("序号"), QStringLiteral("索赔项目名称"), QStringLiteral("计量单位"),
           QStringLiteral("成本单价"), QStringLiteral("数量"), QStringLiteral("金额"),
@@ -1057,14 +1114,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
              "SELECT s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.项目经理, s.登记日期 "
              "FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 WHERE s.合同编号 = ? ORDER BY "
              "s.机器编号"),
-         {{QStringLiteral("机器编号"), K::Number},
-          {QStringLiteral("项目名称"), K::Text},
-          {QStringLiteral("计量单位"), K::Text},
-          {QStringLiteral("成本单价"), K::Number},
-          {QStringLiteral("数量"), K::Number},
-          {QStringLiteral("金额"), K::Money},
-          {QStringLiteral("项目经理"), K::Text},
-          {QStringLiteral("登记日期"), K::Text}},
+         claimColumns(),
          QStringLiteral("SELECT 金额 FROM 合同索赔表 WHERE 合同编号 = ?"),
          QStringLiteral("索赔金额合计:")},
         {QStringLiteral("合同奖励明细"),
@@ -1073,12 +1123,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
           QString()},
          QStringLiteral("SELECT 机器编号, 奖励原因, 金额, 项目经理, 登记日期, 备注 FROM 合同奖励表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         {{QStringLiteral("机器编号"), K::Number},
-          {QStringLiteral("奖励原因"), K::Text},
-          {QStringLiteral("金额"), K::Money},
-          {QStringLiteral("项目经理"), K::Text},
-          {QStringLiteral("登记日期"), K::Text},
-          {QStringLiteral("备注"), K::Text}},
+         rewardColumns(),
          QStringLiteral("SELECT 金额 FROM 合同奖励表 WHERE 合同编号 = ?"),
          QStringLiteral("奖励金额合计:")},
         {QStringLiteral("合同付款明细"),
@@ -1087,14 +1132,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
           QStringLiteral("备注"), QStringLiteral("备注")},
          QStringLiteral("SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注 FROM 合同付款表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
-         {{QStringLiteral("机器编号"), K::Number},
-          {QStringLiteral("姓名"), K::Text},
-          {QStringLiteral("付款方式"), K::Text},
-          {QStringLiteral("金额"), K::Money},
-          {QStringLiteral("票据编号"), K::Text},
-          {QStringLiteral("发生日期"), K::Text},
-          {QStringLiteral("备注"), K::Text},
-          {QStringLiteral("备注"), K::Text}},
+         paymentColumns(),
          QStringLiteral("SELECT 金额 FROM 合同付款表 WHERE 合同编号 = ?"),
          QStringLiteral("付款金额合计:")},
     };
@@ -1130,26 +1168,32 @@ QString fillDetail(int which, const QString& contractNo, QString* error) {
         QString sql;
         QVariantList params;
         QString report;
+        QString table;
     };
     const Detail details[] = {
-        {changes, {no, QStringLiteral("增加")}, QStringLiteral("htbgzxmx")},
-        {changes, {no, QStringLiteral("减少")}, QStringLiteral("htbgjxmx")},
+        {changes, {no, QStringLiteral("增加")}, QStringLiteral("htbgzxmx"), kVariations},
+        {changes, {no, QStringLiteral("减少")}, QStringLiteral("htbgjxmx"), kVariations},
         {QStringLiteral(
              "SELECT s.合同编号, s.机器编号, x.项目名称, x.计量单位, x.成本单价, s.数量, s.金额, s.登记日期, "
              "s.项目经理, s.备注 FROM 合同索赔表 s JOIN 项目表 x ON x.编号 = s.项目编号 "
              "WHERE s.合同编号 = ? ORDER BY s.机器编号"),
          {no},
-         QStringLiteral("htspmx")},
+         QStringLiteral("htspmx"),
+         kClaims},
         {QStringLiteral("SELECT * FROM 合同奖励表 WHERE 合同编号 = ? ORDER BY 机器编号"),
          {no},
-         QStringLiteral("htjlmx")},
+         QStringLiteral("htjlmx"),
+         kRewards},
         {QStringLiteral("SELECT * FROM 合同付款表 WHERE 合同编号 = ? ORDER BY 机器编号"),
          {no},
-         QStringLiteral("htfkmx")},
+         QStringLiteral("htfkmx"),
+         kPayments},
     };
     if (which < 0 || which > 4) return {};
     const Detail& d = details[which];
-    return CreateFindTableAs(d.sql, d.params, FindTable(), error) ? d.report : QString();
+    if (!CreateFindTableAs(d.sql, d.params, FindTable(), error)) return {};
+    declarePrinted(d.table);
+    return d.report;
 }
 
 bool addClaimItemColumns(QString* error) {
@@ -1167,6 +1211,7 @@ bool addClaimItemColumns(QString* error) {
 
 bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
     if (!CreateFindTable(kPayments, FindTable(), error)) return false;
+    declarePrinted(kPayments);
     const ColumnValues row =
         paymentRow(p, p.amount.toDouble(), AmountInWords(p.amount.rounded(Decimal::kMoney)), site);
     return StoreRows::insert(FindTable(), row.columns, row.values, error);
@@ -1222,6 +1267,7 @@ int fillReport(int kind, const QString& site, const QString& contractNo, const Q
                  kind == 1 ? QStringLiteral(" ORDER BY 变更性质, 合同编号, 机器编号") : QString());
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
     if (kind == 3 && !addClaimItemColumns(error)) return -1;
+    declarePrinted(k->table);
     bool ok = false;
     const int n = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {},
                               &ok, error)

@@ -52,6 +52,9 @@ struct DocField {
 
 // The field's name in messages: its label, or its column when it has none (or is unknown).
 QString fieldLabel(const DocField* f, const QString& column);
+// What a print shows of each field's column, by column: its kind with its places (the print
+// copy's declaration, and a report's over the fields' table).
+QHash<QString, DeclaredKind> printedKinds(const QList<DocField>& fields);
 // A text typed for a field as the store takes it: numbers as exact decimals (Decimal::toVariant),
 // dates "yyyy-MM-dd" when they read as one, texts as they are.
 QVariant fieldValue(FieldType type, const QString& text);
@@ -167,6 +170,8 @@ struct DocSpec {
 
     const DocField* field(const QString& column) const;
     QString label(const QString& column) const;
+    // What a print of the document's rows shows of each column (printedKinds of its fields).
+    QHash<QString, DeclaredKind> printedKinds() const { return ::printedKinds(header + lines); }
 };
 
 // One document in the store's terms: the number, the header values and one map per line,

@@ -37,6 +37,13 @@ QString fieldLabel(const DocField* f, const QString& column) {
     return f && !f->label.isEmpty() ? f->label : column;
 }
 
+QHash<QString, DeclaredKind> printedKinds(const QList<DocField>& fields) {
+    QHash<QString, DeclaredKind> kinds;
+    for (const DocField& f : fields)
+        kinds.insert(f.column, f.printedKind());
+    return kinds;
+}
+
 ValueKind DocField::kind() const {
     if (declaredKind) return *declaredKind;
     return type == FieldType::Number ? ValueKind::Number

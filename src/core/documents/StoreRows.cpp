@@ -31,10 +31,7 @@ bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString
 }
 
 void declarePrinted(const QList<DocField>& fields) {
-    QHash<QString, DeclaredKind> kinds;
-    for (const DocField& f : fields)
-        kinds.insert(f.column, f.printedKind());
-    DeclareScratchKinds(FindTable(), kinds);
+    DeclareScratchKinds(FindTable(), printedKinds(fields));
 }
 
 int placesOf(const QString& table, const QString& column) {

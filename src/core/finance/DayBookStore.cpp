@@ -5,6 +5,7 @@
 #include "core/db/QueryHelpers.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 
@@ -159,6 +160,21 @@ std::optional<Statistics> statistics(const Key& k, int year, int month, QString*
     return s;
 }
 
+namespace {
+
+// What the book's printed lists hold: money in, money out and the balance are money, so each
+// prints to the cent and its totals add the lines as printed.
+const QList<DocField>& printedFields() {
+    namespace L = Col::Ledger;
+    static const QList<DocField> fields{{L::date, FieldType::Date, {}},
+                                        DocField::money(L::debit),
+                                        DocField::money(L::credit),
+                                        DocField::money(QStringLiteral("余额"))};
+    return fields;
+}
+
+} // namespace
+
 int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
                      const QString& to, QString* error) {
     QStringList where{book == Book::Cash ? QStringLiteral("交易方式 = '现金'")
@@ -178,6 +194,7 @@ int fillDetailReport(Book book, const QString& site, const QString& account, con
                        "FROM 资金流水表 WHERE %1 ORDER BY 日期, rowid")
             .arg(where.join(QStringLiteral(" AND ")));
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
+    StoreRows::declarePrinted(printedFields());
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
@@ -192,6 +209,7 @@ bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error)
             : QStringLiteral(
                   "SELECT 0 AS 序号, '' AS 日期, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额 LIMIT 0");
     bool ok = CreateFindTableAs(layout, {}, FindTable(), error);
+    if (ok) StoreRows::declarePrinted(printedFields());
     const QString insert =
         QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?%2)")
             .arg(QuotedTableName(FindTable()), entries ? QStringLiteral(", ?") : QString());

@@ -1,5 +1,15 @@
 #include "core/reports/MaterialReportDefs.h"
 
+#include "core/documents/RegisterStore.h"
+#include "core/materials/BulkIssueStore.h"
+#include "core/materials/BulkReceiptStore.h"
+#include "core/materials/BulkReturnStore.h"
+#include "core/materials/DirectDeliveryStore.h"
+#include "core/sundry/SundryDirectStore.h"
+#include "core/sundry/SundryIssueStore.h"
+#include "core/sundry/SundryReceiptStore.h"
+#include "core/sundry/SundryRegisterStore.h"
+
 #include <QCoreApplication>
 
 namespace MaterialReports {
@@ -46,7 +56,9 @@ View totals(const char* caption, const char* tpl, const char* cols, const char* 
 
 Mode mode(const char* source, QList<Box> boxes, const char* columns, const char* groupBy, const char* orderBy,
           QList<View> views, const char* caption = "") {
-    return {s(caption), s(source), std::move(boxes), s(columns), s(groupBy), s(orderBy), std::move(views)};
+    Mode m{s(caption), s(source), std::move(boxes), s(columns), s(groupBy), s(orderBy), std::move(views)};
+    m.kinds = fieldKinds(m.source);
+    return m;
 }
 
 // Sums of a group, rounded so that no binary residue reaches the totals.
@@ -325,6 +337,24 @@ QList<Definition> build() {
 #undef AVG
 
 } // namespace
+
+QHash<QString, DeclaredKind> fieldKinds(const QString& table) {
+    static const QHash<QString, QHash<QString, DeclaredKind>> byTable = [] {
+        const auto reg = [](const RegisterSpec& r) { return printedKinds(r.columns); };
+        // Only the declaration is read: nothing is saved through these.
+        const DirectDeliveryStore::AskCreate never = [](const QString&) { return false; };
+        return QHash<QString, QHash<QString, DeclaredKind>>{
+            {BulkReceiptStore::kTable, BulkReceiptStore::docSpec().printedKinds()},
+            {DirectDeliveryStore::kTable, DirectDeliveryStore::docSpec(never).printedKinds()},
+            {BulkIssueStore::kTable, BulkIssueStore::docSpec().printedKinds()},
+            {BulkReturnStore::kTable, reg(BulkReturnStore::docSpec())},
+            {SundryReceiptStore::kTable, SundryReceiptStore::docSpec().printedKinds()},
+            {SundryIssueStore::kTable, SundryIssueStore::docSpec().printedKinds()},
+            {SundryDirectStore::kTable, SundryDirectStore::docSpec(never).printedKinds()},
+            {SundryRegisterStore::returnSpec().table, reg(SundryRegisterStore::returnSpec())}};
+    }();
+    return byTable.value(table);
+}
 
 Box makeBox(const QString& name, const QString& label, const QString& column, ListSource list, Role role) {
     Box b;

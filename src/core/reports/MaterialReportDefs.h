@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/ValueKind.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,6 +78,10 @@ struct Mode {
     QString orderBy{};
     QList<View> views;
     QString dateColumn = QStringLiteral("日期"); // the column the date range selects on
+    // What the columns hold, as the source's own fields declare it (fieldKinds); the scratch
+    // table and its totals keep the source's column names, so the report prints money to the
+    // cent and a figure as its column holds it without a format. Empty: nothing declared.
+    QHash<QString, DeclaredKind> kinds{};
 };
 
 struct Definition {
@@ -108,6 +115,9 @@ const QList<Definition>& all();
 // The frame of a report over one table outside the material reports (money, staff): its names,
 // the date boxes Txt(0) and Txt(1), the no-record message, failures under the program's title.
 Definition periodReport(const QString& name, const QString& caption, int functionId);
+// What the fields of the document or register keeping `table` declare of its columns, by column
+// (the material movements' tables); empty for a table this knows no declaration of.
+QHash<QString, DeclaredKind> fieldKinds(const QString& table);
 // The definition of a form name; nullptr for none.
 const Definition* find(const QString& formName);
 

@@ -207,6 +207,7 @@ Outcome run(const Request& r) {
     if (d.priceFill != PriceFill::None &&
         !fillMissingPrices(d.priceFill, scratch, d.warnUnpriced ? &o.unpriced : nullptr, &error))
         return failed(error);
+    DeclareScratchKinds(scratch, m.kinds);
     o.table = scratch;
     if (!v.totalsColumns.isEmpty()) {
         o.table = FindTotalsTable();
@@ -214,6 +215,7 @@ Outcome run(const Request& r) {
                 select(v.totalsColumns, QuotedTableName(scratch), {}, v.totalsGroupBy, v.totalsOrderBy), {},
                 o.table, &error))
             return failed(error);
+        DeclareScratchKinds(o.table, m.kinds);
     }
     o.status = Outcome::Status::Ready;
     o.templateName = v.templateName;

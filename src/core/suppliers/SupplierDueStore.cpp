@@ -253,11 +253,9 @@ Settled settle(const Settlement& s) {
         for (const auto& m : marks)
             if (StoreOutcome r = exec(QString::fromUtf8(m.sql), m.params); !r) return r;
 
-        const QStringList cols = {
-            QStringLiteral("编号"),     QStringLiteral("工地名称"),       QStringLiteral("类别"),
-            QStringLiteral("姓名"),     QStringLiteral("入库未付款金额"), QStringLiteral("已付款金额"),
-            QStringLiteral("结算金额"), QStringLiteral("付款方式"),       QStringLiteral("银行"),
-            QStringLiteral("银行帐号"), QStringLiteral("备注"),           QStringLiteral("结算日期")};
+        QStringList cols;
+        for (const DocField& f : settlementFields())
+            cols << f.column;
         const QVariantList vals = {out.no,
                                    site,
                                    t(s.kind),
@@ -274,6 +272,7 @@ Settled settle(const Settlement& s) {
         QString e;
         if (!StoreRows::insert(QStringLiteral("供应商结算表"), cols, vals, &e)) return StoreOutcome::fail(e);
         if (!StoreRows::insert(FindTable(), cols, vals, &e)) return StoreOutcome::fail(e);
+        StoreRows::declarePrinted(settlementFields());
 
         MoneyLedger::Entry entry;
         entry.date = s.date;
@@ -400,8 +399,29 @@ QList<StoredSettlement> settlements(const QString& site, const QString& supplier
 }
 
 bool writeSheet(const QString& no, QString* error) {
-    return CreateFindTableAs(QStringLiteral("SELECT * FROM 供应商结算表 WHERE 编号 = ?"), {t(no)},
-                             FindTable(), error);
+    if (!CreateFindTableAs(QStringLiteral("SELECT * FROM 供应商结算表 WHERE 编号 = ?"), {t(no)}, FindTable(),
+                           error))
+        return false;
+    StoreRows::declarePrinted(settlementFields());
+    return true;
+}
+
+const QList<DocField>& settlementFields() {
+    namespace C = Col::SupplierSettlement;
+    const auto text = [](const QString& column) { return DocField{column, FieldType::Text, {}}; };
+    static const QList<DocField> fields{text(C::no),
+                                        text(C::site),
+                                        text(C::kind),
+                                        text(C::supplier),
+                                        DocField::money(C::unpaid),
+                                        DocField::money(C::paid),
+                                        DocField::money(C::amount),
+                                        text(C::method),
+                                        text(C::bank),
+                                        text(C::account),
+                                        text(C::note),
+                                        {C::date, FieldType::Date, {}}};
+    return fields;
 }
 
 } // namespace SupplierDue

@@ -2,6 +2,7 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
+#include "core/documents/DocSpec.h"
 
 #include <QList>
 #include <QString>
@@ -70,6 +71,9 @@ QList<StoredSettlement> settlements(const QString& site, const QString& supplier
                                     const QString& to, bool* ok);
 // The settlement sheet of a stored settlement, into the scratch table: the row as saved.
 bool writeSheet(const QString& no, QString* error);
+// The columns of 供应商结算表 a settlement writes, in its order: what is owed, what was paid
+// before and what the settlement pays are money. Its sheet and report read the same.
+const QList<DocField>& settlementFields();
 
 inline const QString kPaidUp = QStringLiteral("该供应商付款完毕，不能额外付款！");
 inline const QString kNoSite = QStringLiteral("请选择工地名称！");

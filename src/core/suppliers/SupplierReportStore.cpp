@@ -2,6 +2,9 @@
 
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/RegisterStore.h"
+#include "core/staff/WageStore.h"
+#include "core/suppliers/SupplierDueStore.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -23,8 +26,11 @@ struct Conditions {
     }
 };
 
-int fill(const QString& select, const Conditions& c, QString* error) {
+// Copies the rows; `kinds`: what the columns hold as their register declares it, for the print.
+int fill(const QString& select, const Conditions& c, QString* error,
+         const QHash<QString, DeclaredKind>& kinds = {}) {
     if (!CreateFindTableAs(select + c.text(), c.params, FindTable(), error)) return -1;
+    DeclareScratchKinds(FindTable(), kinds);
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
@@ -44,7 +50,7 @@ int fillSettlements(const QString& supplier, const QString& site, const QString&
         QStringLiteral(
             "SELECT 编号, 姓名, 入库未付款金额, 已付款金额, 结算金额, 付款方式, 银行, 银行帐号, 结算日期, "
             "工地名称 FROM 供应商结算表"),
-        c, error);
+        c, error, printedKinds(SupplierDue::settlementFields()));
 }
 
 int fillPayments(bool staff, const QString& name, const QString& department, const QString& site,
@@ -62,7 +68,7 @@ int fillPayments(bool staff, const QString& name, const QString& department, con
               : QStringLiteral(
                     "SELECT 工资编号, 姓名, 类别, 付款类别, 银行, 银行帐号, 日期, 支取金额, 工地名称 FROM "
                     "供应商帐目明细"),
-        c, error);
+        c, error, staff ? printedKinds(WageStore::paymentSpec().columns) : QHash<QString, DeclaredKind>());
 }
 
 } // namespace SupplierReportStore
