@@ -52,6 +52,16 @@ bool searchInto(DocSearchKind kind, CallerForm* form) {
 QComboBox* boxOf(QDialog* dlg, int i) {
     return dlg->findChild<QComboBox*>(QStringLiteral("Cmb(%1)").arg(i));
 }
+// The dialog shown with `typed` keyed into its document number box; null when it never showed.
+QComboBox* typedNumber(QDialog* dlg, const QString& typed) {
+    dlg->show();
+    if (!QTest::qWaitForWindowExposed(dlg)) return nullptr;
+    QComboBox* box = boxOf(dlg, 0);
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), typed);
+    return box;
+}
+
 // Two receipts of one day, DR140701001 and DR140701002, and no other.
 void twoReceipts() {
     clearTables({QStringLiteral("材料入库表")});
@@ -400,11 +410,8 @@ private slots:
         bool shown = !listShown, closed = false;
         int result = -1;
         env.dialogs.then([&](QDialog* dlg) {
-            dlg->show();
-            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
-            QComboBox* box = boxOf(dlg, 0);
-            box->setFocus();
-            QTest::keyClicks(box->lineEdit(), typed);
+            QComboBox* box = typedNumber(dlg, typed);
+            if (!box) return int(QDialog::Rejected);
             shown = box->completer()->popup()->isVisible();
             auto* ok = dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"));
             // Through the window, as a real click comes: an open list sees it first.
@@ -436,11 +443,8 @@ private slots:
         bool shown = false, closed = false;
         QStringList messages;
         env.dialogs.then([&](QDialog* dlg) {
-            dlg->show();
-            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
-            QComboBox* box = boxOf(dlg, 0);
-            box->setFocus();
-            QTest::keyClicks(box->lineEdit(), QStringLiteral("DR1407010"));
+            QComboBox* box = typedNumber(dlg, QStringLiteral("DR1407010"));
+            if (!box) return int(QDialog::Rejected);
             shown = box->completer()->popup()->isVisible();
             auto* ok = dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd(0)"));
             QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dlg, ok->rect().center()));
@@ -471,11 +475,8 @@ private slots:
         bool open = false;
         QString kept;
         env.dialogs.then([&](QDialog* dlg) {
-            dlg->show();
-            if (!QTest::qWaitForWindowExposed(dlg)) return int(QDialog::Rejected);
-            QComboBox* box = boxOf(dlg, 0);
-            box->setFocus();
-            QTest::keyClicks(box->lineEdit(), typed);
+            QComboBox* box = typedNumber(dlg, typed);
+            if (!box) return int(QDialog::Rejected);
             if (box->completer()->popup()->isVisible())
                 QTest::keyClick(box->completer()->popup(), Qt::Key_Escape);
             QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
