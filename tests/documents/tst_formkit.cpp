@@ -410,16 +410,16 @@ private slots:
     // Given the fields its columns show, a list declares every column: one that gives no kind
     // holds what its field holds, whatever its caption names, and one with no field is text.
     void aListWithItsFieldsDeclaresEveryColumn() {
-        DocSpec spec;
+        DocSpec doc;
         const auto field = [](const char* column, FieldType type = FieldType::Text) {
             DocField f;
             f.column = QString::fromUtf8(column);
             f.type = type;
             return f;
         };
-        spec.lines = {field("编号"), DocField::money(QStringLiteral("结余")),
-                      field("总量", FieldType::Number), field("支取金额")};
-        const ListFieldOf fieldOf = [&spec](const QString& column) { return spec.field(column); };
+        doc.lines = {field("编号"), DocField::money(QStringLiteral("结余")), field("总量", FieldType::Number),
+                     field("支取金额")};
+        const ListFieldOf fieldOf = [&doc](const QString& column) { return doc.field(column); };
         const QList<ListColumn> columns = {{QStringLiteral("^编号"), 800, QStringLiteral("编号")},
                                            {QStringLiteral("^结余"), 1200, QStringLiteral("结余")},
                                            {QStringLiteral("^总量"), 1200, QStringLiteral("总量")},

@@ -34,12 +34,12 @@ const QString kAmount = QStringLiteral("60705.885"); // 15 × 4047.059, as the l
 
 enum Source { Document, Register, Asset };
 
-const DocSpec& directSpec() {
+const DocSpec& directDocument() {
     static const DocSpec s = DirectDeliveryStore::docSpec([](const QString&) { return true; });
     return s;
 }
 
-const DocSpec& sundryDirectSpec() {
+const DocSpec& sundryDirectDocument() {
     static const DocSpec s = SundryDirectStore::docSpec([](const QString&) { return true; });
     return s;
 }
@@ -55,13 +55,13 @@ QVariantMap line(const QString& quantityColumn) {
 }
 
 // The scratch table holds the voucher's print copy as its store writes it.
-bool writeCopy(int source, const QString& spec, const QString& quantityColumn, QString* error) {
+bool writeCopy(int source, const QString& document, const QString& quantityColumn, QString* error) {
     switch (source) {
     case Document: {
-        const DocSpec& s = spec == QLatin1String("bulk")     ? BulkReceiptStore::docSpec()
-                           : spec == QLatin1String("sundry") ? SundryReceiptStore::docSpec()
-                           : spec == QLatin1String("direct") ? directSpec()
-                                                             : sundryDirectSpec();
+        const DocSpec& s = document == QLatin1String("bulk")     ? BulkReceiptStore::docSpec()
+                           : document == QLatin1String("sundry") ? SundryReceiptStore::docSpec()
+                           : document == QLatin1String("direct") ? directDocument()
+                                                                 : sundryDirectDocument();
         DocRecord doc;
         doc.no = QStringLiteral("RK261217001");
         doc.header = {{QStringLiteral("编号"), doc.no},
@@ -107,13 +107,13 @@ private slots:
     void priceAsHeldBesideItsAmount_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("source");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<bool>("words");
         const struct {
             const char* name;
             int source;
-            const char* spec;
+            const char* document;
             const char* quantity;
             bool words;
         } cases[] = {
@@ -126,7 +126,7 @@ private slots:
         for (const auto& c : cases)
             for (const QString& paper : {QString(), QStringLiteral("(zs)")}) {
                 const QString name = QString::fromUtf8(c.name) + paper;
-                QTest::newRow(qPrintable(name)) << name << c.source << QString::fromUtf8(c.spec)
+                QTest::newRow(qPrintable(name)) << name << c.source << QString::fromUtf8(c.document)
                                                 << QString::fromUtf8(c.quantity) << c.words;
             }
         QTest::newRow("gdzcdj(zs)") << QStringLiteral("gdzcdj(zs)") << int(Asset) << QString()
@@ -135,12 +135,12 @@ private slots:
     void priceAsHeldBesideItsAmount() {
         QFETCH(QString, name);
         QFETCH(int, source);
-        QFETCH(QString, spec);
+        QFETCH(QString, document);
         QFETCH(QString, quantity);
         QFETCH(bool, words);
         TestEnv env;
         QString err;
-        QVERIFY2(writeCopy(source, spec, quantity, &err), qPrintable(err));
+        QVERIFY2(writeCopy(source, document, quantity, &err), qPrintable(err));
 
         Report r;
         QVERIFY(r.load(name));
