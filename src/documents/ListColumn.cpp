@@ -61,17 +61,7 @@ void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {
 }
 
 ColumnKind gridKind(const DocField& field) {
-    switch (field.kind()) {
-    case ValueKind::Money:
-        return ColumnKind::Money;
-    case ValueKind::Number:
-        return ColumnKind::Number;
-    case ValueKind::Text:
-    case ValueKind::Code:
-    case ValueKind::Date:
-        break;
-    }
-    return ColumnKind::Text;
+    return columnKind(field.kind());
 }
 
 QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
