@@ -317,11 +317,7 @@ public:
     bool take() {
         if (!m_typing) return true;
         m_typing = false;
-        QString typed = m_typed.trimmed();
-        // Eight digits are a date too: 20140301.
-        if (typed.size() == 8 && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }))
-            typed = typed.left(4) + QLatin1Char('-') + typed.mid(4, 2) + QLatin1Char('-') + typed.mid(6);
-        const std::optional<QDate> day = DateUtil::parseDate(typed);
+        const std::optional<QDate> day = DateUtil::parseDate(m_typed);
         if (day && *day >= m_edit->minimumDate() && *day <= m_edit->maximumDate()) {
             m_edit->setDate(*day);
             if (m_taken) m_taken();

@@ -45,6 +45,12 @@ private:
     bool m_filled = false;
 };
 
+// The line a field's text is typed into: a text box's own, an editable box's.
+QLineEdit* textOf(QWidget* w) {
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
 } // namespace
 
 void FieldSet::build(QWidget* panel, QGridLayout* grid, const QList<HeaderField>& fields) {
@@ -101,14 +107,13 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         w->setProperty(FormParts::kFieldLabel, f.label);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.shownOnly) FormParts::readOnlyBox(e);
         if (f.locked) w->setEnabled(false);
-        if (f.length > 0 || !f.table.isEmpty()) {
-            auto* e = qobject_cast<QLineEdit*>(w);
-            if (auto* c = qobject_cast<QComboBox*>(w); !e && c) e = c->lineEdit();
-            if (e && f.length > 0)
-                e->setMaxLength(f.length);
-            else if (e)
-                FormParts::fitColumn(e, f.table, f.column);
-        }
+        // A number is never cut to a width: what it may be is its range, refused whole and by the
+        // field's name when saved. A text stops at its width (a code of digits at its text column's).
+        const bool number = f.numeric || f.money;
+        if (auto* e = textOf(w); e && f.length > 0 && !number)
+            e->setMaxLength(f.length);
+        else if (e && !f.table.isEmpty())
+            FormParts::fitColumn(e, f.table, f.column);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.kind == Kind::Date) InputFilters::dateBox(qobject_cast<QLineEdit*>(w));

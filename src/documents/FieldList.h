@@ -57,9 +57,11 @@ struct HeaderField {
     bool clearedOnCancel = false;
     std::optional<MaterialValue> picked{}; // the picker's value it takes (single codes)
     // In a master-data register's entry (MasterRegisterList):
-    int listColumn = -1;  // the list's column a chosen row shows in it; -1: none
-    int length = 0;       // most characters typed; 0: the length of `column` in `table`
-    QString table{};      // whose `column` sets the length; empty: no limit
+    int listColumn = -1; // the list's column a chosen row shows in it; -1: none
+    // Most characters typed into a text; 0: the length of `column` in `table`. A number box
+    // (numeric, money) takes no width: its number is bounded by its range when it is saved.
+    int length = 0;
+    QString table{};      // whose text `column` sets the length; empty: no limit
     bool numeric = false; // number keys only (no sign)
     bool money = false;   // an amount: a number the form writes into it shows to the cent
     InputFilters::Message numericSays = InputFilters::Message::Plain; // a refused key's message

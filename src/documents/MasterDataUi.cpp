@@ -10,9 +10,11 @@
 namespace MasterDataUi {
 
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit) {
-    if (limit <= 0)
-        if (const TableDef* t = Schema::table(table))
-            if (const ColumnDef* c = t->column(column)) limit = c->size;
+    const TableDef* t = Schema::table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    // A number column's bound is its range, checked when saved: a width would cut a longer number.
+    if (c && c->type != ColType::Text && c->type != ColType::Memo && c->type != ColType::DateTime) return;
+    if (limit <= 0 && c) limit = c->size;
     if (limit > 0) box->setMaxLength(limit);
 }
 

@@ -18,7 +18,8 @@ inline const QString kSaveFailed = QStringLiteral("保存信息出现错误！")
 inline const QString kDeleteFailed = QStringLiteral("删除信息出现错误！");
 inline const QString kContinue = QStringLiteral("保存成功，是否继续添加下一条记录?");
 
-// A text box that shows one column: its maxLength is `limit`, or the column's size.
+// A text box that shows one column: its maxLength is `limit`, or the column's size. A box of a
+// number column gets none: its number is refused by its range when saved, never cut.
 void limitTo(QLineEdit* box, const QString& table, const QString& column, int limit = 0);
 
 // The title over an area of a form, set off from the field labels under it.

@@ -87,6 +87,46 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("ZC003")));
     }
 
+    // A period typed as eight digits is the days they spell, in the rows and in the printed period;
+    // eight digits that are no day are refused before anything is copied.
+    void eightDigitDates_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("period"); // empty: refused
+        QTest::newRow("June") << "20140601"
+                              << "20140630"
+                              << "统计日期：2014-06-01至2014-06-30";
+        QTest::newRow("from June on") << "20140601"
+                                      << ""
+                                      << "统计日期：2014-06-01起";
+        QTest::newRow("a 13th month") << "20140601"
+                                      << "20141301"
+                                      << "";
+    }
+    void eightDigitDates() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, period);
+        TestEnv env;
+        purchases();
+        PrintGate::ScopedPrinterCount printers(1);
+        ReportDriver d(env);
+        typeInto(d.date(1), from);
+        typeInto(d.date(2), to);
+        if (period.isEmpty()) {
+            click(d.w(QStringLiteral("cmd(0)")));
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
+            QCOMPARE(env.dialogs.shownNames, QStringList());
+            return;
+        }
+        const QString text = d.run();
+        QVERIFY2(text.contains(period), qPrintable(text));
+        QCOMPARE(
+            queryRows(QStringLiteral("SELECT 编号 FROM %1 ORDER BY 编号").arg(QuotedTableName(FindTable()))),
+            to.isEmpty() ? (QStringList{"ZC001", "ZC002", "ZC003"}) : (QStringList{"ZC001", "ZC002"}));
+    }
+
     void conditions_data() {
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("site");

@@ -313,6 +313,7 @@ private slots:
         QTest::newRow("full-width") << "２０１４－３－１" << QDate(2014, 3, 1);
         QTest::newRow("no month 13") << "2026-13-01" << QDate();
         QTest::newRow("a part of a date") << "12-03" << QDate();
+        QTest::newRow("eight digits, no month 13") << "20261301" << QDate();
     }
     void typedDateIntoAPicker() {
         QFETCH(QString, typed);
@@ -368,6 +369,8 @@ private slots:
         QTest::newRow("30 February") << "2014-02-30" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("words") << "昨天" << false;
+        QTest::newRow("eight digits") << "20140305" << true;
+        QTest::newRow("eight digits, 13th month") << "20141301" << false;
     }
     void dateTextCheck() {
         QFETCH(QString, text);

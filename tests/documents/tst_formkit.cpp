@@ -5,9 +5,11 @@
 #include "documents/ContractFormParts.h"
 #include "documents/FieldList.h"
 #include "documents/FormParts.h"
+#include "documents/MasterDataUi.h"
 #include "documents/MasterRegister.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -134,6 +136,89 @@ private slots:
                  shown.isEmpty());
         QCOMPARE(promptsShown(env.prompts), shown.isEmpty() ? QStringList{} : QStringList{shown});
         if (!shown.isEmpty()) QCOMPARE(QApplication::focusWidget(), fields.line(QStringLiteral("Name")));
+    }
+
+    // A text stops at its width, a code of digits at its text column's; a number box takes what is
+    // typed or pasted whole, however long, so that its save refuses a number past its range by name
+    // instead of keeping one cut to fit.
+    void aBoxIsBoundAsItsFieldHolds_data() {
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("kept"); // of "123456789012"
+        QTest::newRow("text of ten") << false << false << 10 << ""
+                                     << ""
+                                     << "1234567890";
+        QTest::newRow("number of ten") << true << false << 10 << ""
+                                       << ""
+                                       << "123456789012";
+        QTest::newRow("amount of ten") << false << true << 10 << ""
+                                       << ""
+                                       << "123456789012";
+        QTest::newRow("number of a number column") << true << false << 0 << "工地名称"
+                                                   << "材料费预算"
+                                                   << "123456789012";
+        QTest::newRow("code of a text column") << true << false << 0 << "员工表"
+                                               << "编号"
+                                               << "12345678901";
+        QTest::newRow("text of a text column") << false << false << 0 << "员工表"
+                                               << "编号"
+                                               << "12345678901";
+    }
+    void aBoxIsBoundAsItsFieldHolds() {
+        QFETCH(bool, numeric);
+        QFETCH(bool, money);
+        QFETCH(int, length);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, kept);
+        TestEnv env;
+        QWidget panel;
+        FieldSet fields;
+        fields.build(&panel, new QGridLayout(&panel),
+                     {{.column = column,
+                       .name = QStringLiteral("Box"),
+                       .label = QStringLiteral("预算"),
+                       .length = length,
+                       .table = table,
+                       .numeric = numeric,
+                       .money = money}});
+        panel.show();
+        QLineEdit* box = fields.line(QStringLiteral("Box"));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("123456789012"));
+        QCOMPARE(box->text(), kept);
+        box->clear();
+        QApplication::clipboard()->setText(QStringLiteral("123456789012"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(env.prompts.texts(), QStringList());
+    }
+
+    // A box limited to a column takes the text column's width, or the one given; a number
+    // column's box none.
+    void aBoxIsLimitedToItsColumn_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("the column's width") << "工地名称"
+                                            << "工地名称" << 0 << 50;
+        QTest::newRow("a width given") << "员工表"
+                                       << "电话" << 20 << 20;
+        QTest::newRow("a number column") << "工地名称"
+                                         << "材料费预算" << 10 << QLineEdit().maxLength();
+    }
+    void aBoxIsLimitedToItsColumn() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, limit);
+        QFETCH(int, maxLength);
+        QLineEdit box;
+        MasterDataUi::limitTo(&box, table, column, limit);
+        QCOMPARE(box.maxLength(), maxLength);
     }
 
     // Each field sits beside its label where it is declared; the field columns share the grid's

@@ -10,6 +10,8 @@
 #include "documents/UnsavedWork.h"
 #include "masterdata/SiteRegisterForm.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +40,13 @@ struct SiteDriver {
         type(date(1), end);
         env.prompts.no();
         press(1);
+    }
+    // 添加 and a site's name and dates typed, so that 保存 would store it.
+    void startSite() {
+        press(0);
+        type(text(1), QStringLiteral("A区"));
+        type(date(0), QStringLiteral("2014-07-01"));
+        type(date(1), QStringLiteral("2015-01-01"));
     }
     // 添加 and 保存 in one of the three lists under a site, answering No.
     void addUnder(TestEnv& env, int addButton, int nameBox, const QString& name) {
@@ -655,10 +664,7 @@ private slots:
         QFETCH(QString, message);
         TestEnv env;
         SiteDriver d;
-        d.press(0);
-        type(d.text(1), QStringLiteral("A区"));
-        type(d.date(0), QStringLiteral("2014-07-01"));
-        type(d.date(1), QStringLiteral("2015-01-01"));
+        d.startSite();
         type(d.text(box), typed);
         env.prompts.no();
         d.press(1);
@@ -668,6 +674,55 @@ private slots:
             return;
         }
         QCOMPARE(env.prompts.texts().value(0), message);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 0);
+    }
+
+    // A budget box takes the number typed or pasted whole, past ten characters: one within what an
+    // amount holds is stored as it was typed, one past it is refused by the box's name and no site
+    // is stored; never a number cut to fit the box.
+    void aBudgetIsTakenWhole_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("eleven digits typed") << 13 << "材料费预算" << false << "12345678901"
+                                             << "";
+        QTest::newRow("eleven digits and a fraction pasted") << 14 << "人工费预算" << true << "12345678901.5"
+                                                             << "";
+        QTest::newRow("past the range, typed") << 15 << "机械费预算" << false << "1000000000000"
+                                               << "工地机械费总预算超出范围，最大为999999999999.99！";
+        QTest::newRow("past the range, pasted")
+            << 16 << "其它费预算" << true << "1000000000000"
+            << "工地其它直接和间接费总预算超出范围，最大为999999999999.99！";
+    }
+    void aBudgetIsTakenWhole() {
+        QFETCH(int, box);
+        QFETCH(QString, column);
+        QFETCH(bool, pasted);
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        TestEnv env;
+        SiteDriver d;
+        d.startSite();
+        QLineEdit* budget = d.text(box);
+        budget->setFocus();
+        if (pasted) {
+            QApplication::clipboard()->setText(number);
+            QTest::keyClick(budget, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(budget, number);
+        }
+        QCOMPARE(budget->text(), number);
+        QCOMPARE(env.prompts.texts(), QStringList());
+        env.prompts.no();
+        d.press(1);
+        if (message.isEmpty()) {
+            QCOMPARE(rows(QStringLiteral("SELECT %1 FROM 工地名称").arg(column)), QStringList{number});
+            return;
+        }
+        QCOMPARE(env.prompts.texts().value(0), message);
+        QCOMPARE(budget->text(), number);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 工地名称")), 0);
     }
 

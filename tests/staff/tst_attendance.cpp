@@ -509,6 +509,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a date") << QStringList{"六月", "2014", "6", "6", "一号楼", "木工", "乙"}
                                     << "日期“六月”不是日期";
+        QTest::newRow("eight digits")
+            << QStringList{"20140606", "2014", "6", "6", "一号楼", "木工", "乙"} << "日期“20140606”不是日期";
         QTest::newRow("no year") << QStringList{"2014-06-06", "", "6", "6", "一号楼", "木工", "乙"}
                                  << "年“”不是整数";
         QTest::newRow("a long date that does not exist")

@@ -324,6 +324,10 @@ private slots:
             << QStringList{"YG002", "赵六", "", "木工"} << "员工编号YG002在表中重复";
         QTest::newRow("not a day") << QStringList{"YG009", "赵六", "", "木工", "", "", "明天"}
                                    << "输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD";
+        // Eight digits in a sheet are a number, not the day a box would take them for.
+        QTest::newRow("a day as eight digits")
+            << QStringList{"YG009", "赵六", "", "木工", "", "", "20140301"}
+            << "输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD";
         QTest::newRow("wage not a number")
             << QStringList{"YG009", "赵六", "", "木工", "", "", "", "日工资", "很多"}
             << "基本工资“很多”不是数字";

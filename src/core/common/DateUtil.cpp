@@ -24,23 +24,39 @@ QString yymmdd(const QDate& d) {
     return d.toString(QStringLiteral("yyMMdd"));
 }
 
-std::optional<QDate> parseDate(const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    const auto m = re.match(text.trimmed());
+namespace {
+
+// The day that the three captures of a match name: year, month, day; nullopt for no match or no
+// such day.
+std::optional<QDate> matchedDay(const QRegularExpression& re, const QString& trimmed) {
+    const auto m = re.match(trimmed);
     if (!m.hasMatch()) return std::nullopt;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!d.isValid()) return std::nullopt;
     return d;
 }
 
+// The forms with the date's parts set apart, as typed, stored or written in a workbook.
+std::optional<QDate> writtenDate(const QString& trimmed) {
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
+    return matchedDay(re, trimmed);
+}
+
+} // namespace
+
+std::optional<QDate> parseDate(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    const QString t = text.trimmed();
+    if (const auto d = matchedDay(digits, t)) return d;
+    return writtenDate(t);
+}
+
 std::optional<QDate> readDate(const QString& text) {
     static const QRegularExpression longForm(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$"));
-    const auto m = longForm.match(text.trimmed());
-    if (!m.hasMatch()) return parseDate(text);
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
+    const QString t = text.trimmed();
+    if (const auto d = matchedDay(longForm, t)) return d;
+    return writtenDate(t);
 }
 
 bool isDate(const QString& text) {

@@ -21,10 +21,12 @@ QString dateTimeText(const QDateTime& dt); // 2014-03-01 09:05:00
 QString yymmdd(const QDate& d);            // 140301, the date part of document numbers
 
 // Reads a date typed by a user or stored in the database: "2014-3-1", "2014-03-01",
-// "2014/3/1", "2014.3.1", or a stored "2014-03-01 00:00:00". Blanks around it are ignored.
+// "2014/3/1", "2014.3.1", eight digits "20140301", or a stored "2014-03-01 00:00:00". Blanks
+// around it are ignored. Every date box, picker and store reads a typed date by this one rule.
 std::optional<QDate> parseDate(const QString& text);
 bool isDate(const QString& text);
-// The same forms and the program's long form "2014年7月1日" (as a workbook to import may hold it).
+// A date as a cell of a workbook to import holds it: the written forms above and the program's
+// long form "2014年7月1日", but never eight bare digits, which in a sheet are a number or a code.
 std::optional<QDate> readDate(const QString& text);
 
 // The stored form of a typed date ("2014-3-1" -> "2014-03-01"); empty when it is not a date.

@@ -259,7 +259,7 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
         r.where = SpreadsheetReader::rowPlace(kSheet, i + 2);
         const auto fail = [&](const QString& why) { return StoreOutcome::fail(r.where + why); };
         auto date = DateUtil::readDate(t.at(0));
-        if (!date) date = DateUtil::parseDate(t.at(0).left(10)); // a date with its time
+        if (!date) date = DateUtil::readDate(t.at(0).left(10)); // a date with its time
         if (!date) return fail(QStringLiteral("日期“%1”不是日期").arg(t.at(0)));
         r.date = DateUtil::shortDate(*date);
         int* parts[] = {&r.y, &r.m, &r.d};

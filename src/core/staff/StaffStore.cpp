@@ -20,6 +20,7 @@ namespace {
 
 namespace C = Col::Staff;
 const QString kTable = C::table;
+const QString kBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 
 const QStringList& columns() {
     static const QStringList c = {C::no,        C::name,     C::idCard,   C::trade, C::phone, C::address,
@@ -54,8 +55,7 @@ QVariantList values(const Staff& s) {
 QString refusal(const Staff& s) {
     if (s.no.trimmed().isEmpty()) return QStringLiteral("员工编号不能为空！");
     if (s.name.trimmed().isEmpty()) return QStringLiteral("员工姓名不能为空！");
-    if (!s.startDate.isEmpty() && !DateUtil::isDate(s.startDate))
-        return QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
+    if (!s.startDate.isEmpty() && !DateUtil::isDate(s.startDate)) return kBadDate;
     QVariantList v = values(s);
     v[6] = QString(); // the date has no length of its own
     return Schema::checkLengths(kTable, columns(), v, labels());
@@ -223,6 +223,9 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
             s.startDate.truncate(10);
         else if (const auto day = DateUtil::readDate(s.startDate); day && !DateUtil::isDate(s.startDate))
             s.startDate = DateUtil::shortDate(*day); // the long form "2014年7月1日"
+        // Eight bare digits in a sheet are a number, not the day they would be when typed.
+        if (!s.startDate.isEmpty() && !DateUtil::readDate(s.startDate))
+            return StoreOutcome::fail(where + kBadDate);
         if (const QString bad = refusal(s); !bad.isEmpty()) return StoreOutcome::fail(where + bad);
         if (numbers.contains(s.no.toCaseFolded()))
             return StoreOutcome::fail(where + QStringLiteral("员工编号%1在表中重复").arg(s.no));

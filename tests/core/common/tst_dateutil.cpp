@@ -30,11 +30,24 @@ private slots:
                                << "";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("eight digits") << "20140301"
+                                      << "2014-03-01";
+        QTest::newRow("eight digits, blanks") << " 20121231 "
+                                              << "2012-12-31";
+        QTest::newRow("eight digits, month 13") << "20141301"
+                                                << "";
+        QTest::newRow("eight digits, 30 February") << "20140230"
+                                                   << "";
+        QTest::newRow("seven digits") << "2014031"
+                                      << "";
+        QTest::newRow("nine digits") << "201403011"
+                                     << "";
     }
     void parse() {
         QFETCH(QString, text);
         QFETCH(QString, stored);
         QCOMPARE(DateUtil::toDbDate(text), stored);
+        QCOMPARE(DateUtil::isDate(text), !stored.isEmpty());
     }
     // An imported cell may hold the program's long form; the other forms read as parseDate reads.
     void readDate_data() {
@@ -48,6 +61,8 @@ private slots:
         QTest::newRow("short form") << QStringLiteral("2014-7-1") << QDate(2014, 7, 1);
         QTest::newRow("with time") << QStringLiteral("2014-07-01 09:00:00") << QDate(2014, 7, 1);
         QTest::newRow("words") << QStringLiteral("七月一日") << QDate();
+        // In a sheet eight digits are a number or a code, whatever they would be typed into a box.
+        QTest::newRow("eight digits") << QStringLiteral("20140701") << QDate();
     }
     void readDate() {
         QFETCH(QString, text);
