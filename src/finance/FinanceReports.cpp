@@ -1,6 +1,7 @@
 #include "finance/FinanceReports.h"
 
 #include "core/documents/RegisterStore.h"
+#include "core/finance/LoanStore.h"
 #include "core/finance/MoneyRecordStore.h"
 #include "documents/FormRegistry.h"
 #include "documents/MaterialReportForm.h"
@@ -55,6 +56,8 @@ Definition loanReport() {
              QString(),
              QStringLiteral("日期, 编号"),
              {{QString(), loan ? QStringLiteral("jkmx") : QStringLiteral("hkmx")}}});
+        d.modes.last().kinds =
+            printedKinds(Loans::fields(loan ? Loans::DocKind::Loan : Loans::DocKind::Repayment));
     }
     return d;
 }

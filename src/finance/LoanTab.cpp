@@ -8,6 +8,7 @@
 #include "core/app/AppContext.h"
 #include "core/common/ChineseAmount.h"
 #include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
 #include "core/documents/ListStore.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
@@ -293,7 +294,7 @@ void LoanTab::print(const Loans::Record& saved) {
                           {QStringLiteral("工地名称"), stored->site},
                           {QStringLiteral("备注"), stored->note}};
     OpenReport(loan() ? QStringLiteral("jkd") : QStringLiteral("hkd"), {},
-               ReportOptions().rows({row}).askPaper().parent(this));
+               ReportOptions().rows({row}, {}, printedKinds(Loans::fields(m_kind))).askPaper().parent(this));
 }
 
 void LoanTab::showRow(int row) {

@@ -4,6 +4,15 @@
 
 #include "common/Report.h"
 #include "common/ReportFonts.h"
+#include "core/contracts/ContractStore.h"
+#include "core/finance/BankStore.h"
+#include "core/finance/LoanStore.h"
+#include "core/finance/MoneyRecordStore.h"
+#include "core/reports/MaterialReportDefs.h"
+#include "core/staff/FineStore.h"
+#include "core/staff/StaffStore.h"
+#include "core/staff/WageStore.h"
+#include "core/transport/TripStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,13 +145,16 @@ struct Use {
 struct Fields {
     QStringList columns; // in order of first appearance
     QHash<QString, Kind> kinds;
+    QHash<QString, DeclaredKind> declared; // what the template's source declares of its columns
     QList<Use> uses;
     QStringList groupColumns;
     bool printsKey = false;
 };
 
-Fields readFields(const QString& html) {
+// A field the source declares money prints as {{#money}} would print it: it counts as money.
+Fields readFields(const QString& html, const QHash<QString, DeclaredKind>& declared = {}) {
     Fields f;
+    f.declared = declared;
     auto addColumn = [&f](const QString& c, Kind k) {
         if (!f.columns.contains(c)) f.columns << c;
         const Kind old = f.kinds.value(c, Kind::Text);
@@ -179,6 +191,8 @@ Fields readFields(const QString& html) {
         use.column = use.total ? name.mid(7) : name;
         for (const QString& s : stack)
             if (kFormats.contains(s)) use.format = s;
+        if (use.format.isEmpty() && declared.value(use.column).kind == ValueKind::Money)
+            use.format = QStringLiteral("money");
         use.perRow = use.total
                          ? stack.contains(QStringLiteral("groups"))
                          : stack.contains(QStringLiteral("rows")) || stack.contains(QStringLiteral("groups"));
@@ -193,6 +207,42 @@ Fields readFields(const QString& html) {
         f.uses << use;
     }
     return f;
+}
+
+// What the source of a template declares its columns to hold, by template, read from the
+// source's own declaration (the one the report is handed): a template prints a declared money
+// column bare, so the checks take the column's kind from here. One template a line.
+QHash<QString, QHash<QString, DeclaredKind>> declaredKinds() {
+    using Loans::DocKind;
+    using MoneyRecords::Kind;
+    QHash<QString, QHash<QString, DeclaredKind>> kinds{
+        {QStringLiteral("jkmx"), printedKinds(Loans::fields(DocKind::Loan))},
+        {QStringLiteral("jkd"), printedKinds(Loans::fields(DocKind::Loan))},
+        {QStringLiteral("jkd(zs)"), printedKinds(Loans::fields(DocKind::Loan))},
+        {QStringLiteral("hkmx"), printedKinds(Loans::fields(DocKind::Repayment))},
+        {QStringLiteral("hkd"), printedKinds(Loans::fields(DocKind::Repayment))},
+        {QStringLiteral("hkd(zs)"), printedKinds(Loans::fields(DocKind::Repayment))},
+        {QStringLiteral("rzMx"), printedKinds(MoneyRecords::registerSpec(Kind::Income).columns)},
+        {QStringLiteral("qtzcMx"), printedKinds(MoneyRecords::registerSpec(Kind::Expense).columns)},
+        {QStringLiteral("BankBB"), printedKinds(BankStore::movementFields())},
+        {QStringLiteral("YGmx"), printedKinds(StaffStore::fields())},
+        {QStringLiteral("ygjs"), printedKinds(WageStore::settlementSpec().columns)},
+        {QStringLiteral("yggzjsmx"), printedKinds(WageStore::settlementSpec().columns)},
+        {QStringLiteral("FakMx"), FineStore::docSpec().printedKinds()},
+        {QStringLiteral("rptHtJs"), ContractStore::printedKindsOf(QStringLiteral("合同结算表"))},
+        {QStringLiteral("ylmx"), printedKinds(TripStore::registerSpec().columns)},
+    };
+    // The material reports: each view's template as its mode's source declares it.
+    for (const MaterialReports::Definition& d : MaterialReports::all())
+        for (const MaterialReports::Mode& m : d.modes)
+            for (const MaterialReports::View& v : m.views)
+                kinds.insert(v.templateName, m.kinds);
+    return kinds;
+}
+
+// A template's fields, with what its source declares.
+Fields templateFields(const QString& name) {
+    return readFields(expandedTemplate(name), declaredKinds().value(name));
 }
 
 constexpr int kRows = 2;
@@ -320,10 +370,10 @@ QList<QVariantMap> filledRows(const Fields& fields) {
 
 // A report over rows written to a PDF file; empty when it could not be.
 QString reportPdf(const TestEnv& env, const QString& name, const QList<QVariantMap>& rows,
-                  const QStringList& columns) {
+                  const Fields& fields) {
     Report r;
     if (!r.load(name)) return QString();
-    r.setRows(rows, columns);
+    r.setRows(rows, fields.columns, fields.declared);
     const QString pdf = env.path(QStringLiteral("report.pdf"));
     if (!r.render() || !r.writePdf(pdf)) {
         qWarning().noquote() << r.errorMessage() << r.errorReason();
@@ -530,9 +580,9 @@ private slots:
     void everyTemplateReadsBack() {
         QFETCH(QString, name);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         const QList<QVariantMap> rows = filledRows(fields);
-        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        const QString pdf = reportPdf(env, name, rows, fields);
         QVERIFY(!pdf.isEmpty());
         const QString back = pdfText(pdf, true);
         QVERIFY(!back.isEmpty());
@@ -594,10 +644,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, atLimit);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QStringList whole;
         const QList<QVariantMap> rows = realisticRows(fields, atLimit, whole);
-        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        const QString pdf = reportPdf(env, name, rows, fields);
         QVERIFY(!pdf.isEmpty());
         const QStringList lines = rawLines(pdf);
         QStringList broken;
@@ -614,13 +664,13 @@ private slots:
     // The bank report prints what was deposited and what was withdrawn apart, and the net.
     void bankReportTotalsDepositsAndWithdrawalsApart() {
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(QStringLiteral("BankBB")));
+        const Fields fields = templateFields(QStringLiteral("BankBB"));
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][QStringLiteral("类别")] = QStringLiteral("存款");
         rows[0][QStringLiteral("金额")] = QStringLiteral("50000");
         rows[1][QStringLiteral("类别")] = QStringLiteral("取款");
         rows[1][QStringLiteral("金额")] = QStringLiteral("20000");
-        const QString pdf = reportPdf(env, QStringLiteral("BankBB"), rows, fields.columns);
+        const QString pdf = reportPdf(env, QStringLiteral("BankBB"), rows, fields);
         QVERIFY(!pdf.isEmpty());
         const QString back = pdfText(pdf, true);
         const QRegularExpression deposits(QStringLiteral("存款合计\\s+50000\\.00")),
@@ -704,7 +754,7 @@ private slots:
         for (const QString& file : templateFiles()) {
             if (file.startsWith(QLatin1Char('_'))) continue;
             const QString name = file.chopped(5);
-            const Fields fields = readFields(expandedTemplate(name));
+            const Fields fields = templateFields(name);
             for (const Use& total : fields.uses) {
                 if (!total.total || total.format != QLatin1String("money")) continue;
                 // Captured as texts: a lambda holding a Use would be a type of this file only.
@@ -724,11 +774,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, column);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][column] = QStringLiteral("48800.004");
         rows[1][column] = QStringLiteral("2033.3335");
-        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        const QString pdf = reportPdf(env, name, rows, fields);
         QVERIFY(!pdf.isEmpty());
         const QString back = pdfText(pdf, true);
         for (const QString& shown :
@@ -754,11 +804,11 @@ private slots:
     void truckCountRightAligned() {
         QFETCH(QString, name);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][QStringLiteral("数量")] = QStringLiteral("71");
         rows[1][QStringLiteral("数量")] = QStringLiteral("8642.5");
-        const QString pdf = reportPdf(env, name, rows, fields.columns);
+        const QString pdf = reportPdf(env, name, rows, fields);
         QVERIFY(!pdf.isEmpty());
         // The group subtotals print the same counts in the same column.
         QList<double> rights;

@@ -191,6 +191,8 @@ private slots:
         QVERIFY2(text.contains(tab + QStringLiteral("140701001")) &&
                      text.contains(QStringLiteral("陆拾陆元整")),
                  qPrintable(text));
+        // The amount prints to the cent as its column is declared, with no format in the template.
+        QVERIFY2(text.contains(QStringLiteral("66.00")), qPrintable(text));
     }
 
     // The words follow the amount up to the save; a cheque needs its bank and account.

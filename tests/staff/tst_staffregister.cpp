@@ -444,6 +444,8 @@ private slots:
         QVERIFY(form.run());
         QVERIFY(text.indexOf(QStringLiteral("赵六")) < text.indexOf(QStringLiteral("李四")));
         QVERIFY(text.indexOf(QStringLiteral("李四")) < text.indexOf(QStringLiteral("张三")));
+        // 基本工资 and 欠款金额 print to the cent, as the register declares them.
+        QVERIFY2(text.contains(QStringLiteral("日工资\t90.00\t0.00")), qPrintable(text));
 
         auto* dept = form.findChild<QComboBox*>(QStringLiteral("Cmb(0)"));
         auto* last = form.findChild<QLineEdit*>(QStringLiteral("Txt(3)"));

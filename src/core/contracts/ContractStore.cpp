@@ -127,15 +127,7 @@ const QList<Shown>& settlementColumns() {
 
 // Declares what the rows of `table` just made in the user's scratch table hold, for their print.
 void declarePrinted(const QString& table) {
-    const QList<Shown>& shown = table == kVariations ? changeColumns()
-                                : table == kClaims   ? claimColumns()
-                                : table == kRewards  ? rewardColumns()
-                                : table == kPayments ? paymentColumns()
-                                                     : settlementColumns();
-    QHash<QString, DeclaredKind> kinds;
-    for (const Shown& c : shown)
-        kinds.insert(c.column, declaredKind(c.kind));
-    DeclareScratchKinds(FindTable(), kinds);
+    DeclareScratchKinds(FindTable(), printedKindsOf(table));
 }
 
 // The saved row copied into the user's scratch table, for its voucher.
@@ -1337,6 +1329,18 @@ bool makeDocument(const QVariantMap& record, QString* error) {
 
 void removeDocument(const QString& no) {
     if (isUsableNo(no)) QFile::remove(documentPath(no));
+}
+
+QHash<QString, DeclaredKind> printedKindsOf(const QString& table) {
+    const QList<Shown>& shown = table == kVariations ? changeColumns()
+                                : table == kClaims   ? claimColumns()
+                                : table == kRewards  ? rewardColumns()
+                                : table == kPayments ? paymentColumns()
+                                                     : settlementColumns();
+    QHash<QString, DeclaredKind> kinds;
+    for (const Shown& c : shown)
+        kinds.insert(c.column, declaredKind(c.kind));
+    return kinds;
 }
 
 } // namespace ContractStore

@@ -4,6 +4,7 @@
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -246,6 +247,9 @@ std::optional<ReportKind> reportKind(int kind);
 // and cost; how many rows, or -1 with the reason.
 int fillReport(int kind, const QString& site, const QString& contractNo, const QString& from,
                const QString& to, QString* error);
+// What the columns of a transaction table (合同变更表 … 合同结算表) hold, as its reports and
+// vouchers print them: the lists' declaration, by column.
+QHash<QString, DeclaredKind> printedKindsOf(const QString& table);
 
 // ---- the contract's document ------------------------------------------------------------------
 

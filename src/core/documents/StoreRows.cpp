@@ -34,6 +34,20 @@ void declarePrinted(const QList<DocField>& fields) {
     DeclareScratchKinds(FindTable(), printedKinds(fields));
 }
 
+QStringList columns(const QList<DocField>& fields) {
+    QStringList out;
+    for (const DocField& f : fields)
+        out << f.column;
+    return out;
+}
+
+QStringList labels(const QList<DocField>& fields) {
+    QStringList out;
+    for (const DocField& f : fields)
+        out << fieldLabel(&f, f.column);
+    return out;
+}
+
 int placesOf(const QString& table, const QString& column) {
     static QHash<QString, int> known;
     const QString key = table + QLatin1Char('\n') + column;

@@ -27,6 +27,11 @@ bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString
 // fields say (a print copy made by a select of its own).
 void declarePrinted(const QList<DocField>& fields);
 
+// The fields' columns in order, and their names in messages (fieldLabel), for a statement and
+// its length checks written over the same fields.
+QStringList columns(const QList<DocField>& fields);
+QStringList labels(const QList<DocField>& fields);
+
 // The places a number column of `table` keeps: four for money (a currency column), else six.
 int placesOf(const QString& table, const QString& column);
 // The values with every number field rounded, half away from zero, to its column's places:

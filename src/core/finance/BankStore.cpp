@@ -7,6 +7,7 @@
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
+#include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 
@@ -67,10 +68,7 @@ QVariantList movementValues(const Movement& m) {
 }
 
 const QStringList& movementColumns() {
-    static const QStringList c{
-        QStringLiteral("编号"),  QStringLiteral("类别"),     QStringLiteral("金额"),
-        QStringLiteral("日期"),  QStringLiteral("银行帐号"), QStringLiteral("银行名称"),
-        QStringLiteral("备注1"), QStringLiteral("备注"),     QStringLiteral("工地名称")};
+    static const QStringList c = StoreRows::columns(movementFields());
     return c;
 }
 
@@ -80,11 +78,8 @@ StoreOutcome checkMovement(const Movement& m) {
         return StoreOutcome::refuse(QStringLiteral("类别只能是存款或取款！"));
     // Its bank row belongs to the account's book.
     if (t(m.account).isEmpty()) return StoreOutcome::refuse(QStringLiteral("填写项目不能为空！"));
-    const QString m1 = Schema::checkLengths(
-        kMovements, movementColumns(), movementValues(m),
-        {QStringLiteral("编号"), QStringLiteral("类别"), QStringLiteral("金额"), QStringLiteral("发生日期"),
-         QStringLiteral("银行帐号"), QStringLiteral("银行名称"), QStringLiteral("用途"),
-         QStringLiteral("备注"), QStringLiteral("工地名称")});
+    const QString m1 = Schema::checkLengths(kMovements, movementColumns(), movementValues(m),
+                                            StoreRows::labels(movementFields()));
     if (!m1.isEmpty()) return StoreOutcome::refuse(m1);
     for (const MoneyLedger::Entry& e : ledgerRows(m))
         if (const QString m2 = MoneyLedger::tooLong(e); !m2.isEmpty()) return StoreOutcome::refuse(m2);
@@ -102,6 +97,20 @@ bool removeLedger(const QString& no, QString* error) {
 }
 
 } // namespace
+
+const QList<DocField>& movementFields() {
+    using T = FieldType;
+    static const QList<DocField> f{{QStringLiteral("编号"), T::Text, {}},
+                                   {QStringLiteral("类别"), T::Text, {}},
+                                   DocField::money(QStringLiteral("金额")),
+                                   {QStringLiteral("日期"), T::Date, QStringLiteral("发生日期")},
+                                   {QStringLiteral("银行帐号"), T::Text, {}},
+                                   {QStringLiteral("银行名称"), T::Text, {}},
+                                   {QStringLiteral("备注1"), T::Text, QStringLiteral("用途")},
+                                   {QStringLiteral("备注"), T::Text, {}},
+                                   {QStringLiteral("工地名称"), T::Text, {}}};
+    return f;
+}
 
 QList<Account> accounts(bool* ok, QString* error) {
     namespace B = Col::BankAccount;
@@ -290,6 +299,7 @@ int fillReport(const QString& site, int kind, const QString& account, const QStr
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
+    StoreRows::declarePrinted(movementFields());
     return countOf(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, error);
 }
 

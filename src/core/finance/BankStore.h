@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+struct DocField;
+
 // The bank accounts (银行帐户) and the cash paid into or taken out of them (银行存款表), each
 // movement with its two rows of the money ledger: one in the site's cash book, one in the
 // account's bank book.
@@ -46,6 +48,10 @@ struct Movement {
     QString note; // 备注
     QString site;
 };
+
+// The columns of 银行存款表 a movement is kept in, in order, with their names in messages and what
+// each holds (金额 is money: the report prints it to the cent, its totals the sums of the lines).
+const QList<DocField>& movementFields();
 
 QList<Movement> movements(bool* ok = nullptr, QString* error = nullptr);
 // The movement's two ledger rows: the cash row (单据编号 = 编号), then the bank row (编号 + ":").

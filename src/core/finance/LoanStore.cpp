@@ -84,24 +84,40 @@ Record trimmed(Record r) {
 // The first text too long for its column (the record's or its ledger row's), as the message
 // naming the field; empty when all fit.
 QString tooLong(DocKind d, const Record& r) {
-    const bool loan = d == DocKind::Loan;
-    const auto field = [](const QString& c) { return DocField{c, FieldType::Text, c}; };
-    const QString p = loan ? QStringLiteral("借款") : QStringLiteral("还款");
-    const QList<DocField> fields{field(QStringLiteral("编号")),     field(p + QStringLiteral("类别")),
-                                 field(p + QStringLiteral("人")),   field(QStringLiteral("大写")),
-                                 field(p + QStringLiteral("方式")), field(QStringLiteral("经办人")),
-                                 field(QStringLiteral("工地名称")), field(QStringLiteral("备注")),
-                                 field(QStringLiteral("银行")),     field(QStringLiteral("银行帐号"))};
-    const QStringList values{r.no,      r.kind, r.person, r.words, r.method,
-                             r.handler, r.site, r.note,   r.bank,  r.account};
-    QVariantMap row;
-    for (int i = 0; i < fields.size(); ++i)
-        row.insert(fields.at(i).column, values.at(i));
-    const QString m = StoreRows::tooLong(table(d), fields, row, [](const QString& c) { return c; });
+    const RecordColumns& c = columnsOf(d);
+    const QVariantMap row{{c.no, r.no},          {c.kind, r.kind},     {c.person, r.person},
+                          {c.words, r.words},    {c.method, r.method}, {c.handler, r.handler},
+                          {c.site, r.site},      {c.note, r.note},     {c.bank, r.bank},
+                          {c.account, r.account}};
+    QList<DocField> texts;
+    for (const DocField& f : fields(d))
+        if (f.type == FieldType::Text) texts << f;
+    const QString m = StoreRows::tooLong(table(d), texts, row, [](const QString& c) { return c; });
     return m.isEmpty() ? MoneyLedger::tooLong(ledgerEntry(d, r)) : m;
 }
 
 } // namespace
+
+const QList<DocField>& fields(DocKind d) {
+    const auto make = [](const RecordColumns& c) {
+        const auto text = [](const QString& column) { return DocField{column, FieldType::Text, {}}; };
+        return QList<DocField>{text(c.no),
+                               {c.date, FieldType::Date, {}},
+                               text(c.kind),
+                               text(c.person),
+                               DocField::money(c.amount),
+                               text(c.words),
+                               text(c.method),
+                               text(c.handler),
+                               text(c.site),
+                               text(c.note),
+                               text(c.bank),
+                               text(c.account)};
+    };
+    static const QList<DocField> loan = make(columnsOf(DocKind::Loan)),
+                                 repayment = make(columnsOf(DocKind::Repayment));
+    return d == DocKind::Loan ? loan : repayment;
+}
 
 QString table(DocKind d) {
     return d == DocKind::Loan ? QStringLiteral("借款表") : QStringLiteral("还款表");

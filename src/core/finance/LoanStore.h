@@ -2,11 +2,14 @@
 
 #include "core/common/Numbers.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
 #include <vector>
+
+struct DocField;
 
 // Loans given and taken (借款表) and repayments (还款表). A loan lent out (借出) raises the
 // borrower's running debt 员工表.欠款金额, a repayment received (收入) lowers it; every record
@@ -32,6 +35,10 @@ struct Record {
 
 QString table(DocKind d);
 QString prefix(DocKind d);
+// The record's columns of the kind's table, in Record's order, with what each holds: the amount
+// is money, the date a date, the rest text. A print of records and the checks of a record's
+// lengths read them from here.
+const QList<DocField>& fields(DocKind d);
 
 // The next number of the day ("JK"+YYMMDD+"001" first); nullopt on a failure.
 std::optional<QString> newNo(DocKind d, QString* error = nullptr);

@@ -9,6 +9,7 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/StoreRows.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QSet>
@@ -23,17 +24,12 @@ const QString kTable = C::table;
 const QString kBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 
 const QStringList& columns() {
-    static const QStringList c = {C::no,        C::name,     C::idCard,   C::trade, C::phone, C::address,
-                                  C::startDate, C::wageType, C::baseWage, C::debt,  C::note};
+    static const QStringList c = StoreRows::columns(fields());
     return c;
 }
 
 const QStringList& labels() {
-    static const QStringList l = {
-        QStringLiteral("员工编号"), QStringLiteral("姓名"),     QStringLiteral("身份证号码"),
-        QStringLiteral("部门"),     QStringLiteral("电话"),     QStringLiteral("住址"),
-        QStringLiteral("到岗日期"), QStringLiteral("工资类型"), QStringLiteral("基本工资"),
-        QStringLiteral("欠款金额"), QStringLiteral("备注")};
+    static const QStringList l = StoreRows::labels(fields());
     return l;
 }
 
@@ -90,6 +86,22 @@ QString insertSql() {
 }
 
 } // namespace
+
+const QList<DocField>& fields() {
+    using T = FieldType;
+    static const QList<DocField> f{{C::no, T::Text, QStringLiteral("员工编号")},
+                                   {C::name, T::Text, QStringLiteral("姓名")},
+                                   {C::idCard, T::Text, QStringLiteral("身份证号码")},
+                                   {C::trade, T::Text, QStringLiteral("部门")},
+                                   {C::phone, T::Text, QStringLiteral("电话")},
+                                   {C::address, T::Text, QStringLiteral("住址")},
+                                   {C::startDate, T::Date, QStringLiteral("到岗日期")},
+                                   {C::wageType, T::Text, QStringLiteral("工资类型")},
+                                   DocField::money(C::baseWage, QStringLiteral("基本工资")),
+                                   DocField::money(C::debt, QStringLiteral("欠款金额")),
+                                   {C::note, T::Text, QStringLiteral("备注")}};
+    return f;
+}
 
 QList<Staff> staff(bool* ok, QString* error) {
     return Records(QStringLiteral("SELECT * FROM 员工表 ORDER BY 编号"), {}, staffOfRow, ok, error);
@@ -175,6 +187,7 @@ std::optional<int> makeReportTable(const QString& trade, const QString& wageType
         QStringLiteral("SELECT * FROM 员工表%1 ORDER BY 到岗日期, 编号")
             .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(u" AND "));
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
+    StoreRows::declarePrinted(fields());
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);

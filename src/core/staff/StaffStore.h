@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <optional>
 
+struct DocField;
+
 // The staff register 员工表: one row per member of staff, found by every other staff table
 // through the name alone. The register writes every column of one row at a time; the running
 // debt 欠款金额 it writes is the figure typed (loans, fines and settlements add to it elsewhere).
@@ -26,6 +28,10 @@ struct Staff {
 
 inline const QString kSheet = QStringLiteral("员工表");
 inline const QString kImportFailed = QStringLiteral("数据导入失败，没有导入任何数据！");
+
+// The register's columns in order, each with its label in messages and what it holds: 基本工资
+// and 欠款金额 are money, 到岗日期 a date, the rest text (the report of the register prints them so).
+const QList<DocField>& fields();
 
 // Everyone in the register by 编号; a person by the register's columns (Col::Staff).
 QList<Staff> staff(bool* ok = nullptr, QString* error = nullptr);

@@ -7,6 +7,7 @@
 #include "core/dialogs/SearchCondition.h"
 #include "core/dialogs/SearchStore.h"
 #include "core/documents/RegisterStore.h"
+#include "core/documents/StoreRows.h"
 
 namespace TripStore {
 
@@ -128,6 +129,7 @@ int fillReport(const QString& site, const QString& carrier, const QString& from,
                                QStringLiteral(" ORDER BY 工地名称, 姓名, 日期, 编号"),
                            c.params(), FindTable(), error))
         return -1;
+    StoreRows::declarePrinted(registerSpec().columns);
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);

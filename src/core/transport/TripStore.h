@@ -42,8 +42,9 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
                                      QString* error = nullptr);
 
 // The detail report's rows: the trips of the site, the carrier and the period (each empty for
-// any) copied with every column into the user's scratch table, ordered by site and carrier.
-// The number of rows copied; -1 on a failure.
+// any) copied with every column into the user's scratch table, ordered by site and carrier,
+// each column printing as the register declares it (金额 to the cent). The number of rows copied; -1 on a
+// failure.
 int fillReport(const QString& site, const QString& carrier, const QString& from, const QString& to,
                QString* error = nullptr);
 
