@@ -66,9 +66,10 @@
 // where the declaration gives them), codes and dates as they are. The writers declare from the
 // fields of the table the rows come from: a document's print copy (StoreRows::startPrintCopy),
 // a report over a source's rows (MaterialReports::Mode::kinds, the day books, the wage
-// payments; DeclareScratchKinds). A template names such a field bare ({{金额}}); {{#money}}
-// stays for what a template works out itself, a price it prints to the cent, or rows nobody
-// declared (setRows); a format around a field reads the value as held.
+// payments; DeclareScratchKinds), rows handed over with their source's kinds (setRows). A
+// template names such a field bare ({{金额}}); {{#money}} stays for what a template works out
+// itself, a price it prints to the cent, or rows nobody declared; a format around a field reads
+// the value as held.
 // Formatting, around any field:
 //   {{#money}}{{金额}}{{/money}}     two decimals            1234.5 -> 1234.50
 //   {{#amount}}{{金额}}{{/amount}}   thousands, two decimals 1234.5 -> 1,234.50
@@ -93,6 +94,9 @@
 // Blanks collapse as in HTML (the ideographic blank "　" too): line things up with table cells,
 // or write &nbsp;.
 
+#include "core/common/ValueKind.h"
+
+#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -149,9 +153,11 @@ public:
     // Reads report/NAME.html; the name may carry the original ".rpt" ("rkdBig(zs).rpt").
     bool load(const QString& templateName);
     // The data: the rows of a table of the database (checked against the database's own tables),
-    // or rows given directly (columns: the names a template may use even when no row has them).
+    // or rows given directly (columns: the names a template may use even when no row has them;
+    // kinds: what the columns hold as their source declares it, none when it declares nothing).
     bool setTable(const QString& table);
-    void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {});
+    void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {},
+                 const QHash<QString, DeclaredKind>& kinds = {});
     void setFormulas(const ReportFormulas& formulas);
     // Fills the template and lays out the pages: start(), then layOut() until it is done.
     bool render();
@@ -208,6 +214,7 @@ private:
 // How OpenReport finds its data and what it asks first:
 //   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
 //   ReportOptions().rows(rows, columns)                  rows handed over directly
+//   ReportOptions().rows(rows, columns, kinds)           with what their columns hold
 //   ReportOptions().askPaper()                           a two-layout document: the paper dialog
 //                                                        first; "(zs)" when PaperType is 1
 class ReportOptions {
@@ -216,9 +223,11 @@ public:
         m_table = name;
         return *this;
     }
-    ReportOptions& rows(const QList<QVariantMap>& rows, const QStringList& columns = {}) {
+    ReportOptions& rows(const QList<QVariantMap>& rows, const QStringList& columns = {},
+                        const QHash<QString, DeclaredKind>& kinds = {}) {
         m_rows = rows;
         m_columns = columns;
+        m_kinds = kinds;
         return *this;
     }
     ReportOptions& askPaper() {
@@ -234,6 +243,7 @@ public:
     const QString& tableName() const { return m_table; }
     const std::optional<QList<QVariantMap>>& givenRows() const { return m_rows; }
     const QStringList& columns() const { return m_columns; }
+    const QHash<QString, DeclaredKind>& kinds() const { return m_kinds; }
     bool asksPaper() const { return m_askPaper; }
     QWidget* parentWidget() const { return m_parent; }
 
@@ -241,6 +251,7 @@ private:
     QString m_table;
     std::optional<QList<QVariantMap>> m_rows;
     QStringList m_columns;
+    QHash<QString, DeclaredKind> m_kinds;
     bool m_askPaper = false;
     QWidget* m_parent = nullptr;
 };

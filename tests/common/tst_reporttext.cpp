@@ -4,6 +4,12 @@
 
 #include "common/Report.h"
 #include "common/ReportFonts.h"
+#include "core/purchase/PlanQueryStore.h"
+#include "core/purchase/PlanStore.h"
+#include "core/rental/RentStore.h"
+#include "core/stock/SiteSummaryStore.h"
+#include "core/suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +201,42 @@ Fields readFields(const QString& html) {
     return f;
 }
 
+// What the source of a template declares its columns hold, from the source's own declaration:
+// a column its source declares money prints to the cent with no format in the template.
+QHash<QString, QHash<QString, DeclaredKind>> declaredKindsOf() {
+    const auto payments = printedKinds(SupplierStore::paymentFields());
+    const auto plans = printedKinds(PlanQueryStore::printFields());
+    return {
+        {QStringLiteral("gysfkmx"), payments},
+        {QStringLiteral("gysfkmx01"), payments},
+        {QStringLiteral("fkd"), payments},
+        {QStringLiteral("fkd(zs)"), payments},
+        {QStringLiteral("gysjsmx"), printedKinds(SupplierDue::settlementFields())},
+        {QStringLiteral("Gysjs"), printedKinds(SupplierDue::settlementFields())},
+        {QStringLiteral("dcgysrkmx"), printedKinds(SupplierDue::unpaidFields())},
+        {QStringLiteral("jh"), PlanStore::docSpec().printedKinds()},
+        {QStringLiteral("jhFind"), plans},
+        {QStringLiteral("jhZh"), plans},
+        {QStringLiteral("jhhb"), plans},
+        {QStringLiteral("GdClZh"), printedKinds(SiteSummaryStore::reportFields())},
+        {QStringLiteral("zlclmx"), printedKinds(RentStore::tableFields())},
+        {QStringLiteral("zlcltj"), printedKinds(RentStore::tableFields(QStringLiteral("zl")))},
+    };
+}
+
+// A template's fields as it prints them over its source's rows: a column the source declares
+// money and the template names bare prints as {{#money}} prints it.
+Fields templateFields(const QString& name) {
+    Fields f = readFields(expandedTemplate(name));
+    const QHash<QString, DeclaredKind> declared = declaredKindsOf().value(name);
+    for (Use& u : f.uses)
+        if (u.format.isEmpty() && declared.value(u.column).kind == ValueKind::Money) {
+            u.format = QStringLiteral("money");
+            f.kinds[u.column] = Kind::Number;
+        }
+    return f;
+}
+
 constexpr int kRows = 2;
 
 // Distinctive values: codes of letters and digits, short Chinese names, a long identity number.
@@ -323,7 +365,7 @@ QString reportPdf(const TestEnv& env, const QString& name, const QList<QVariantM
                   const QStringList& columns) {
     Report r;
     if (!r.load(name)) return QString();
-    r.setRows(rows, columns);
+    r.setRows(rows, columns, declaredKindsOf().value(name));
     const QString pdf = env.path(QStringLiteral("report.pdf"));
     if (!r.render() || !r.writePdf(pdf)) {
         qWarning().noquote() << r.errorMessage() << r.errorReason();
@@ -530,7 +572,7 @@ private slots:
     void everyTemplateReadsBack() {
         QFETCH(QString, name);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         const QList<QVariantMap> rows = filledRows(fields);
         const QString pdf = reportPdf(env, name, rows, fields.columns);
         QVERIFY(!pdf.isEmpty());
@@ -594,7 +636,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, atLimit);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QStringList whole;
         const QList<QVariantMap> rows = realisticRows(fields, atLimit, whole);
         const QString pdf = reportPdf(env, name, rows, fields.columns);
@@ -614,7 +656,7 @@ private slots:
     // The bank report prints what was deposited and what was withdrawn apart, and the net.
     void bankReportTotalsDepositsAndWithdrawalsApart() {
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(QStringLiteral("BankBB")));
+        const Fields fields = templateFields(QStringLiteral("BankBB"));
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][QStringLiteral("类别")] = QStringLiteral("存款");
         rows[0][QStringLiteral("金额")] = QStringLiteral("50000");
@@ -704,7 +746,7 @@ private slots:
         for (const QString& file : templateFiles()) {
             if (file.startsWith(QLatin1Char('_'))) continue;
             const QString name = file.chopped(5);
-            const Fields fields = readFields(expandedTemplate(name));
+            const Fields fields = templateFields(name);
             for (const Use& total : fields.uses) {
                 if (!total.total || total.format != QLatin1String("money")) continue;
                 // Captured as texts: a lambda holding a Use would be a type of this file only.
@@ -724,7 +766,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, column);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][column] = QStringLiteral("48800.004");
         rows[1][column] = QStringLiteral("2033.3335");
@@ -754,7 +796,7 @@ private slots:
     void truckCountRightAligned() {
         QFETCH(QString, name);
         TestEnv env;
-        const Fields fields = readFields(expandedTemplate(name));
+        const Fields fields = templateFields(name);
         QList<QVariantMap> rows = filledRows(fields);
         rows[0][QStringLiteral("数量")] = QStringLiteral("71");
         rows[1][QStringLiteral("数量")] = QStringLiteral("8642.5");

@@ -27,7 +27,7 @@ bool OpenReport(const QString& templateName, const ReportFormulas& formulas, con
     bool ok = report.load(name);
     if (ok) {
         if (options.givenRows())
-            report.setRows(*options.givenRows(), options.columns());
+            report.setRows(*options.givenRows(), options.columns(), options.kinds());
         else
             ok = report.setTable(options.tableName().isEmpty() ? app().findTable : options.tableName());
     }

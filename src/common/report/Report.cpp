@@ -137,9 +137,10 @@ bool Report::setTable(const QString& table) {
     return true;
 }
 
-void Report::setRows(const QList<QVariantMap>& rows, const QStringList& columns) {
+void Report::setRows(const QList<QVariantMap>& rows, const QStringList& columns,
+                     const QHash<QString, DeclaredKind>& kinds) {
     d->columns = columns;
-    d->kinds.clear();
+    d->kinds = kinds;
     for (const QVariantMap& r : rows)
         for (auto it = r.cbegin(); it != r.cend(); ++it)
             if (!d->columns.contains(it.key())) d->columns << it.key();
