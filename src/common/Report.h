@@ -66,10 +66,10 @@
 // where the declaration gives them), codes and dates as they are. The writers declare from the
 // fields of the table the rows come from: a document's print copy (StoreRows::startPrintCopy),
 // a report over a source's rows (MaterialReports::Mode::kinds, the day books, the wage
-// payments; DeclareScratchKinds), or rows handed over with their kinds (setRows, a document
-// printed from its stored record). A template names such a field bare ({{金额}}); {{#money}}
-// stays for what a template works out itself, a price it prints to the cent, or rows nobody
-// declared; a format around a field reads the value as held.
+// payments; DeclareScratchKinds), rows handed over with their source's kinds (setRows). A
+// template names such a field bare ({{金额}}); {{#money}} stays for what a template works out
+// itself, a price it prints to the cent, or rows nobody declared; a format around a field reads
+// the value as held.
 // Formatting, around any field:
 //   {{#money}}{{金额}}{{/money}}     two decimals            1234.5 -> 1234.50
 //   {{#amount}}{{金额}}{{/amount}}   thousands, two decimals 1234.5 -> 1,234.50
@@ -154,7 +154,7 @@ public:
     bool load(const QString& templateName);
     // The data: the rows of a table of the database (checked against the database's own tables),
     // or rows given directly (columns: the names a template may use even when no row has them;
-    // kinds: what the rows' writer declared of their columns, as a print copy's table carries it).
+    // kinds: what the columns hold as their source declares it, none when it declares nothing).
     bool setTable(const QString& table);
     void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {},
                  const QHash<QString, DeclaredKind>& kinds = {});
@@ -214,7 +214,7 @@ private:
 // How OpenReport finds its data and what it asks first:
 //   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
 //   ReportOptions().rows(rows, columns)                  rows handed over directly
-//   ReportOptions().rows(rows, {}, kinds)                with what their columns hold
+//   ReportOptions().rows(rows, columns, kinds)           with what their columns hold
 //   ReportOptions().askPaper()                           a two-layout document: the paper dialog
 //                                                        first; "(zs)" when PaperType is 1
 class ReportOptions {

@@ -185,7 +185,8 @@ bool RentalReportForm::runRent() {
     f.add(QStringLiteral("jsrq"), detail ? QStringLiteral("结算日期段：") + shownDate(r.start) +
                                                QStringLiteral("至") + DateUtil::shortDate(r.end)
                                          : DateUtil::shortDate(r.end) + QLatin1Char(' '));
-    f.add(QStringLiteral("jsje"), rent.balance.text());
+    // The balance the lines printed above it add up to.
+    f.add(QStringLiteral("jsje"), rent.printedBalance().text());
     if (detail) {
         const struct {
             const char* item;

@@ -211,7 +211,8 @@ void SiteSummaryForm::print() {
     }
     OpenReport(QStringLiteral("GdClZh"), {},
                ReportOptions()
-                   .rows(SiteSummaryStore::reportRows(m_result), SiteSummaryStore::reportColumns())
+                   .rows(SiteSummaryStore::reportRows(m_result), SiteSummaryStore::reportColumns(),
+                         printedKinds(SiteSummaryStore::reportFields()))
                    .parent(this));
 }
 

@@ -8,10 +8,16 @@
 #include "core/finance/BankStore.h"
 #include "core/finance/LoanStore.h"
 #include "core/finance/MoneyRecordStore.h"
+#include "core/purchase/PlanQueryStore.h"
+#include "core/purchase/PlanStore.h"
+#include "core/rental/RentStore.h"
 #include "core/reports/MaterialReportDefs.h"
 #include "core/staff/FineStore.h"
 #include "core/staff/StaffStore.h"
 #include "core/staff/WageStore.h"
+#include "core/stock/SiteSummaryStore.h"
+#include "core/suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierStore.h"
 #include "core/transport/TripStore.h"
 
 #include <QDir>
@@ -231,6 +237,20 @@ QHash<QString, QHash<QString, DeclaredKind>> declaredKinds() {
         {QStringLiteral("FakMx"), FineStore::docSpec().printedKinds()},
         {QStringLiteral("rptHtJs"), ContractStore::printedKindsOf(QStringLiteral("合同结算表"))},
         {QStringLiteral("ylmx"), printedKinds(TripStore::registerSpec().columns)},
+        {QStringLiteral("gysfkmx"), printedKinds(SupplierStore::paymentFields())},
+        {QStringLiteral("gysfkmx01"), printedKinds(SupplierStore::paymentFields())},
+        {QStringLiteral("fkd"), printedKinds(SupplierStore::paymentFields())},
+        {QStringLiteral("fkd(zs)"), printedKinds(SupplierStore::paymentFields())},
+        {QStringLiteral("gysjsmx"), printedKinds(SupplierDue::settlementFields())},
+        {QStringLiteral("Gysjs"), printedKinds(SupplierDue::settlementFields())},
+        {QStringLiteral("dcgysrkmx"), printedKinds(SupplierDue::unpaidFields())},
+        {QStringLiteral("jh"), PlanStore::docSpec().printedKinds()},
+        {QStringLiteral("jhFind"), printedKinds(PlanQueryStore::printFields())},
+        {QStringLiteral("jhZh"), printedKinds(PlanQueryStore::printFields())},
+        {QStringLiteral("jhhb"), printedKinds(PlanQueryStore::printFields())},
+        {QStringLiteral("GdClZh"), printedKinds(SiteSummaryStore::reportFields())},
+        {QStringLiteral("zlclmx"), printedKinds(RentStore::tableFields())},
+        {QStringLiteral("zlcltj"), printedKinds(RentStore::tableFields(QStringLiteral("zl")))},
     };
     // The material reports: each view's template as its mode's source declares it.
     for (const MaterialReports::Definition& d : MaterialReports::all())

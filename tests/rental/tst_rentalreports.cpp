@@ -9,6 +9,7 @@
 #include "rental/RentalReportForm.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace FormSteps;
 using namespace RentalFixture;
@@ -17,13 +18,24 @@ namespace {
 
 using Kind = RentalReportForm::Kind;
 
-void reportWorkedExample() {
+// A movement of the firm at the site: its number, day, 业务类型, 品名, 规格, quantity and daily rent.
+struct Move {
+    QString no, date, type, name, grade;
+    double quantity, rent;
+};
+
+void firmWith(const QList<Move>& moves) {
     addFirm(1, kFirm);
     addSite(1, kSite);
-    addMovement(QStringLiteral("ZL140220001"), QStringLiteral("2014-02-20"), QStringLiteral("租"), kFirm,
-                kSite, kTube, QStringLiteral("6m"), 600, 0.5);
-    addMovement(QStringLiteral("ZL140306001"), QStringLiteral("2014-03-06"), QStringLiteral("还"), kFirm,
-                kSite, kTube, QStringLiteral("6m"), 200, 0.5);
+    for (const Move& m : moves)
+        addMovement(m.no, m.date, m.type, kFirm, kSite, m.name, m.grade, m.quantity, m.rent);
+}
+
+void reportWorkedExample() {
+    firmWith({{QStringLiteral("ZL140220001"), QStringLiteral("2014-02-20"), QStringLiteral("租"), kTube,
+               QStringLiteral("6m"), 600, 0.5},
+              {QStringLiteral("ZL140306001"), QStringLiteral("2014-03-06"), QStringLiteral("还"), kTube,
+               QStringLiteral("6m"), 200, 0.5}});
 }
 
 // The form of the kind shown, its boxes set ("" leaves one as it is), 确定 pressed; the
@@ -107,6 +119,32 @@ private slots:
                  (QStringList{"2014-02-20|租|钢管|700|0.5|29|10150", "2014-03-06|还|钢管|200|0.5|20|2000"}));
         QVERIFY2(r.text.contains(QStringLiteral("8150.00")), qPrintable(r.text));
         QVERIFY(r.text.contains(QStringLiteral("结算日期：2014-03-31")));
+    }
+
+    // Rents past the cent (12 × 4066.667 and 0.5 × 4066.667 for a day) print 48800.00 and 2033.33,
+    // and the balance under them is the sum of the two as printed: 50833.33, not the 50833.34 of
+    // the raw 50833.3375.
+    void rentPrintsToTheCentAndAddsUpAsPrinted_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("detail") << true;
+        QTest::newRow("statistics") << false;
+    }
+    void rentPrintsToTheCentAndAddsUpAsPrinted() {
+        QFETCH(bool, detail);
+        TestEnv env;
+        firmWith({{QStringLiteral("ZL140330001"), QStringLiteral("2014-03-30"), QStringLiteral("租"), kTube,
+                   QStringLiteral("6m"), 12, 4066.667},
+                  {QStringLiteral("ZL140330002"), QStringLiteral("2014-03-30"), QStringLiteral("租"),
+                   kCoupler, QStringLiteral("直角"), 0.5, 4066.667}});
+        const Run r =
+            run(env, detail ? Kind::Detail : Kind::Statistics, {detail ? "" : "-", "2014-03-31", "", ""});
+        QCOMPARE(r.messages, QStringList());
+        for (const char* shown : {"\t48800\\.00(\t|$)", "\t2033\\.33(\t|$)", "\t50833\\.33(\t|$)"})
+            QVERIFY2(r.text.contains(
+                         QRegularExpression(QString::fromUtf8(shown), QRegularExpression::MultilineOption)),
+                     qPrintable(QString::fromUtf8(shown) + QStringLiteral(" missing in:\n") + r.text));
+        for (const char* raw : {"48800.004", "2033.333", "50833.34"})
+            QVERIFY2(!r.text.contains(QString::fromUtf8(raw)), qPrintable(r.text));
     }
 
     // The checks before a rent is computed, each stopping it with its message.

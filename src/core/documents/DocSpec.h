@@ -55,6 +55,8 @@ QString fieldLabel(const DocField* f, const QString& column);
 // What a print shows of each field's column, by column: its kind with its places (the print
 // copy's declaration, and a report's over the fields' table).
 QHash<QString, DeclaredKind> printedKinds(const QList<DocField>& fields);
+// The fields' columns, in their order.
+QStringList columnsOf(const QList<DocField>& fields);
 // A text typed for a field as the store takes it: numbers as exact decimals (Decimal::toVariant),
 // dates "yyyy-MM-dd" when they read as one, texts as they are.
 QVariant fieldValue(FieldType type, const QString& text);

@@ -44,6 +44,13 @@ QHash<QString, DeclaredKind> printedKinds(const QList<DocField>& fields) {
     return kinds;
 }
 
+QStringList columnsOf(const QList<DocField>& fields) {
+    QStringList columns;
+    for (const DocField& f : fields)
+        columns << f.column;
+    return columns;
+}
+
 ValueKind DocField::kind() const {
     if (declaredKind) return *declaredKind;
     return type == FieldType::Number ? ValueKind::Number

@@ -3,11 +3,13 @@
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
+#include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
 #include "core/documents/StoreRows.h"
 #include "core/materials/PlanReceiving.h"
+#include "core/purchase/PlanStore.h"
 
 #include <QSqlQuery>
 
@@ -97,6 +99,19 @@ std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString
     return out;
 }
 
+const QList<DocField>& arrivalFields() {
+    namespace C = Col::Plan;
+    static const QList<DocField> fields{{C::arrived, FieldType::Number, {}},
+                                        {C::pending, FieldType::Number, {}},
+                                        {QStringLiteral("到货平均单价"), FieldType::Number, {}},
+                                        DocField::money(QStringLiteral("到货金额"))};
+    return fields;
+}
+
+QList<DocField> printFields() {
+    return PlanStore::docSpec().header + PlanStore::docSpec().lines + arrivalFields();
+}
+
 bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error) {
     bool made = false;
     if (layout == PrintLayout::Merged)
@@ -107,12 +122,15 @@ bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* err
     else
         made = CreateFindTable(QStringLiteral("采购计划表"), FindTable(), error);
     if (!made) return false;
+    const TableDef* plans = Schema::table(PlanStore::docSpec().table);
     if (layout != PrintLayout::Execution)
-        for (const char* column : {"到货平均单价", "到货金额"})
-            if (!Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL")
-                               .arg(QuotedTableName(FindTable()), QString::fromUtf8(column)),
+        for (const DocField& f : arrivalFields())
+            if (plans && !plans->column(f.column) &&
+                !Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL")
+                               .arg(QuotedTableName(FindTable()), QuotedTableName(f.column)),
                            {}, error))
                 return false;
+    StoreRows::declarePrinted(printFields());
     if (rows.isEmpty()) return true;
     Transaction tx;
     if (!tx.ok()) return false;

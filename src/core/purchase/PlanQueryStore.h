@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +38,15 @@ std::optional<QList<PlanArrival>> planLines(const QString& planNo, const QString
 std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString& category,
                                               QString* error = nullptr);
 
-// The print table of a view, re-created and filled with `rows` (values by column):
+// What has arrived against a line as a view's print holds it beside the plan's own columns
+// (what the plan's fields declare): the quantities arrived and outstanding, the average price
+// paid and the amount paid, which is money.
+const QList<DocField>& arrivalFields();
+// The columns of a view's print: the plan's fields and arrivalFields().
+QList<DocField> printFields();
+
+// The print table of a view, re-created and filled with `rows` (values by column), its columns
+// declared as printFields() says:
 //   Execution  the columns of 采购计划表 (jhFind)
 //   Single     those and 到货平均单价, 到货金额 (jhZh)
 //   Merged     工地名称, 物资类别, 序号, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 到货数量, 未到货数量,

@@ -128,18 +128,41 @@ Result compute(const Request& r) {
     return out;
 }
 
-bool writeTable(const QList<Movement>& rows, bool numbered, QString* error) {
-    QString columns =
-        QStringLiteral("日期 TEXT, 业务类型 TEXT COLLATE NOCASE, 品名 TEXT COLLATE NOCASE, 总量 REAL, "
-                       "日租金 REAL, 天数 INTEGER, 总额 REAL");
-    if (numbered) columns += QStringLiteral(", ID INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (!CreateFindTableWith(columns, FindTable(), error)) return false;
+Decimal Result::printedBalance() const {
+    Decimal sum;
+    for (const Movement& m : rows) {
+        const Decimal shown = m.amount.rounded(Num::kCent);
+        if (m.type == kRent) sum += shown;
+        if (m.type == kReturn) sum -= shown;
+    }
+    return sum;
+}
+
+QList<DocField> tableFields(const QString& quantity) {
+    return {{QStringLiteral("日期"), FieldType::Date, {}},
+            {QStringLiteral("业务类型"), FieldType::Text, {}},
+            {QStringLiteral("品名"), FieldType::Text, {}},
+            {quantity, FieldType::Number, {}},
+            {QStringLiteral("日租金"), FieldType::Number, {}},
+            {QStringLiteral("天数"), FieldType::Number, {}, 0},
+            DocField::money(QStringLiteral("总额"))};
+}
+
+bool writeTable(const QList<Movement>& rows, bool numbered, QString* error, const QString& quantity) {
+    const QList<DocField> fields = tableFields(quantity);
+    QStringList defined;
+    // Texts match without case, as the rows they come from do; a date is its text.
+    for (const DocField& f : fields)
+        defined << f.column + (f.type == FieldType::Date   ? QStringLiteral(" TEXT")
+                               : f.type == FieldType::Text ? QStringLiteral(" TEXT COLLATE NOCASE")
+                               : f.places == 0             ? QStringLiteral(" INTEGER")
+                                                           : QStringLiteral(" REAL"));
+    if (numbered) defined << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (!CreateFindTableWith(defined.join(QStringLiteral(", ")), FindTable(), error)) return false;
+    StoreRows::declarePrinted(fields);
     Transaction tx;
     if (!tx.ok()) return false;
-    StoreRows::Inserter rowsIn(FindTable(),
-                               {QStringLiteral("日期"), QStringLiteral("业务类型"), QStringLiteral("品名"),
-                                QStringLiteral("总量"), QStringLiteral("日租金"), QStringLiteral("天数"),
-                                QStringLiteral("总额")});
+    StoreRows::Inserter rowsIn(FindTable(), columnsOf(fields));
     for (const Movement& m : rows)
         if (!rowsIn.insert({DateUtil::shortDate(m.date), m.type, m.name, m.quantity.toDouble(),
                             m.dailyRent.toDouble(), m.days, m.amount.toDouble()},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
 
 #include <QDate>
 #include <QHash>
@@ -83,12 +84,19 @@ struct Result {
     QHash<QString, ItemTotals> items; // Σ总量 by 品名 (trimmed), carried rows included
 
     ItemTotals item(const QString& name) const { return items.value(name); }
+    // The balance as the rows print: each 总额 to the cent, the rentals' less the returns'.
+    Num::Decimal printedBalance() const;
 };
 
 Result compute(const Request& r);
 
-// The rent scratch table of a report (the user's scratch table, made anew): 日期, 业务类型, 品名,
-// 总量, 日租金, 天数, 总额, and with `numbered` the counter ID after them, in the order of the rows.
-bool writeTable(const QList<Movement>& rows, bool numbered, QString* error = nullptr);
+// The columns of the rent scratch table, in its order: 日期, 业务类型, 品名, the quantity (its
+// column named `quantity`), 日租金 (a rate, as held), 天数 (whole days) and 总额 (money).
+QList<DocField> tableFields(const QString& quantity = QStringLiteral("总量"));
+
+// The rent scratch table of a report (the user's scratch table, made anew, its columns declared
+// as tableFields() says), with `numbered` the counter ID after them, in the order of the rows.
+bool writeTable(const QList<Movement>& rows, bool numbered, QString* error = nullptr,
+                const QString& quantity = QStringLiteral("总量"));
 
 } // namespace RentStore

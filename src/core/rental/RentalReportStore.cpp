@@ -51,26 +51,7 @@ RentStore::Result fillStatistics(RentStore::Request r) {
         lines << m;
     }
     out.rows = lines;
-    if (!createScratch(
-            QStringLiteral("日期 TEXT, 业务类型 TEXT COLLATE NOCASE, 品名 TEXT COLLATE NOCASE, zl REAL, "
-                           "日租金 REAL, 天数 INTEGER, 总额 REAL"),
-            &out.error)) {
-        out.ok = false;
-        return out;
-    }
-    Transaction tx;
-    StoreRows::Inserter in(FindTable(),
-                           {QStringLiteral("日期"), QStringLiteral("业务类型"), QStringLiteral("品名"),
-                            QStringLiteral("zl"), QStringLiteral("日租金"), QStringLiteral("天数"),
-                            QStringLiteral("总额")});
-    for (const RentStore::Movement& m : lines)
-        if (!in.insert({DateUtil::shortDate(m.date), m.type, m.name, m.quantity.toDouble(),
-                        m.dailyRent.toDouble(), m.days, m.amount.toDouble()},
-                       &out.error)) {
-            out.ok = false;
-            return out;
-        }
-    out.ok = tx.commit(&out.error);
+    out.ok = RentStore::writeTable(lines, false, &out.error, QStringLiteral("zl"));
     return out;
 }
 

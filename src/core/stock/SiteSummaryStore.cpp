@@ -259,11 +259,35 @@ QStringList totals(const std::vector<Row>& rows) {
     return t;
 }
 
+const QList<DocField>& reportFields() {
+    const auto text = [](const char* column) {
+        return DocField{QString::fromUtf8(column), FieldType::Text, {}};
+    };
+    const auto number = [](const char* column) {
+        return DocField{QString::fromUtf8(column), FieldType::Number, {}};
+    };
+    const auto money = [](const char* column) { return DocField::money(QString::fromUtf8(column)); };
+    static const QList<DocField> fields{{QStringLiteral("ID"), FieldType::Number, {}, 0},
+                                        text("工地名称"),
+                                        text("类别"),
+                                        text("品名"),
+                                        text("规格"),
+                                        text("单位"),
+                                        number("入库单价"),
+                                        number("入库总量"),
+                                        money("入库金额"),
+                                        number("出库总量"),
+                                        number("出库单价"),
+                                        money("出库金额"),
+                                        number("退库总量"),
+                                        number("退库单价"),
+                                        money("退库金额"),
+                                        text("类别2")};
+    return fields;
+}
+
 QStringList reportColumns() {
-    return QString::fromUtf8(
-               "ID|工地名称|类别|品名|规格|单位|入库单价|入库总量|入库金额|出库总量|出库单价|出库金额|"
-               "退库总量|退库单价|退库金额|类别2")
-        .split(QLatin1Char('|'));
+    return columnsOf(reportFields());
 }
 
 QList<QVariantMap> reportRows(const std::vector<Row>& rows) {

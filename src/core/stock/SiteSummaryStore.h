@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
 
 #include <QDate>
 #include <QList>
@@ -44,7 +45,9 @@ QStringList cells(const Row& r);
 // The totals row: "合计：" and the sums of the amounts as shown, in columns 7, 10 and 13.
 QStringList totals(const std::vector<Row>& rows);
 
-// The rows as the template "GdClZh" reads them, and its columns.
+// The rows as the template "GdClZh" reads them, its columns and what each holds: the amounts
+// are money, the quantities and prices numbers as held.
+const QList<DocField>& reportFields();
 QStringList reportColumns();
 QList<QVariantMap> reportRows(const std::vector<Row>& rows);
 

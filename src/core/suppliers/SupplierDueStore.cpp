@@ -12,6 +12,7 @@
 #include "core/documents/StoreRows.h"
 #include "core/masterdata/MasterDataStore.h"
 #include "core/rental/RentStore.h"
+#include "core/suppliers/SupplierStore.h"
 
 #include <QSqlQuery>
 
@@ -253,9 +254,7 @@ Settled settle(const Settlement& s) {
         for (const auto& m : marks)
             if (StoreOutcome r = exec(QString::fromUtf8(m.sql), m.params); !r) return r;
 
-        QStringList cols;
-        for (const DocField& f : settlementFields())
-            cols << f.column;
+        const QStringList cols = columnsOf(settlementFields());
         const QVariantList vals = {out.no,
                                    site,
                                    t(s.kind),
@@ -289,6 +288,20 @@ Settled settle(const Settlement& s) {
     return out;
 }
 
+const QList<DocField>& unpaidFields() {
+    const auto text = [](const char* column) {
+        return DocField{QString::fromUtf8(column), FieldType::Text, {}};
+    };
+    const auto number = [](const char* column) {
+        return DocField{QString::fromUtf8(column), FieldType::Number, {}};
+    };
+    static const QList<DocField> fields{
+        text("供应商名称"), text("编号"),   {QStringLiteral("日期"), FieldType::Date, {}},
+        text("品名"),       text("规格"),   text("单位"),
+        number("单价"),     number("数量"), DocField::money(QStringLiteral("金额"))};
+    return fields;
+}
+
 bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QString* error) {
     const QString supplier = t(supplierText), site = t(siteText);
     const QString price = QStringLiteral(
@@ -318,13 +331,17 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
     QVariantList params;
     for (int i = 0; i < parts.size(); ++i)
         params << supplier << site;
-    if (!CreateFindTableAs(
-            QStringLiteral("SELECT * FROM (SELECT '' AS 供应商名称, '' AS 编号, '' AS 日期, '' AS 品名, "
-                           "'' AS 规格, '' AS 单位, 0.0 AS 单价, 0.0 AS 数量, 0.0 AS 金额 WHERE 0 "
-                           "UNION ALL ") +
-                parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
-            params, FindTable(), error))
+    // An empty row first names the columns and gives them their types.
+    QStringList head;
+    for (const DocField& f : unpaidFields())
+        head << (f.type == FieldType::Number ? QStringLiteral("0.0 AS ") : QStringLiteral("'' AS ")) +
+                    f.column;
+    if (!CreateFindTableAs(QStringLiteral("SELECT * FROM (SELECT %1 WHERE 0 UNION ALL ")
+                                   .arg(head.join(QStringLiteral(", "))) +
+                               parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
+                           params, FindTable(), error))
         return false;
+    StoreRows::declarePrinted(unpaidFields());
     // The rented materials with the rent the total counts, a return's taken off.
     const RentStore::Result due = rentDue(supplier, site);
     if (!due.ok) {
@@ -332,10 +349,7 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
         return false;
     }
     Transaction tx;
-    StoreRows::Inserter rows(FindTable(),
-                             {QStringLiteral("供应商名称"), QStringLiteral("编号"), QStringLiteral("日期"),
-                              QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位"),
-                              QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额")});
+    StoreRows::Inserter rows(FindTable(), columnsOf(unpaidFields()));
     for (const RentStore::Movement& m : due.rows)
         if (!rows.insert({m.firm, m.no, DateUtil::shortDate(m.storedDate), m.name, m.grade, m.unit,
                           m.dailyRent.toDouble(), m.quantity.toDouble(),
@@ -346,10 +360,13 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
 }
 
 bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error) {
-    return CreateFindTableAs(
-        QStringLiteral("SELECT * FROM 供应商帐目明细 WHERE 姓名 = ? AND 结算标志 = 0 AND 工地名称 = ? "
-                       "ORDER BY 工资编号"),
-        {t(supplier), t(site)}, FindTable(), error);
+    if (!CreateFindTableAs(
+            QStringLiteral("SELECT * FROM 供应商帐目明细 WHERE 姓名 = ? AND 结算标志 = 0 AND 工地名称 = ? "
+                           "ORDER BY 工资编号"),
+            {t(supplier), t(site)}, FindTable(), error))
+        return false;
+    StoreRows::declarePrinted(SupplierStore::paymentFields());
+    return true;
 }
 
 QList<StoredSettlement> settlements(const QString& site, const QString& supplier, const QString& from,

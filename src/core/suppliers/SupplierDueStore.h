@@ -57,6 +57,9 @@ Settled settle(const Settlement& s);
 // without an amount priced, rented materials with their rent), and the unsettled payments.
 bool fillUnpaidDetail(const QString& supplier, const QString& site, QString* error);
 bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error);
+// The columns of the unpaid detail, in its order: each delivery's price and quantity as it holds
+// them, its amount money.
+const QList<DocField>& unpaidFields();
 
 // A settlement as it was stored.
 struct StoredSettlement {

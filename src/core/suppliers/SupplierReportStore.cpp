@@ -5,6 +5,7 @@
 #include "core/documents/RegisterStore.h"
 #include "core/staff/WageStore.h"
 #include "core/suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierStore.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -68,7 +69,7 @@ int fillPayments(bool staff, const QString& name, const QString& department, con
               : QStringLiteral(
                     "SELECT 工资编号, 姓名, 类别, 付款类别, 银行, 银行帐号, 日期, 支取金额, 工地名称 FROM "
                     "供应商帐目明细"),
-        c, error, staff ? printedKinds(WageStore::paymentSpec().columns) : QHash<QString, DeclaredKind>());
+        c, error, printedKinds(staff ? WageStore::paymentSpec().columns : SupplierStore::paymentFields()));
 }
 
 } // namespace SupplierReportStore

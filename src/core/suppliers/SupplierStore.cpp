@@ -484,19 +484,6 @@ bool isSettled(int paymentNo) {
 
 namespace {
 
-const QStringList kPaymentColumns = {
-    QStringLiteral("工资编号"), QStringLiteral("姓名"),       QStringLiteral("日期"),
-    QStringLiteral("支取金额"), QStringLiteral("类别"),       QStringLiteral("备注"),
-    QStringLiteral("大写"),     QStringLiteral("银行"),       QStringLiteral("银行帐号"),
-    QStringLiteral("票据号码"), QStringLiteral("供应商类别"), QStringLiteral("工地名称"),
-    QStringLiteral("付款类别")};
-const QStringList kPaymentLabels = {
-    QStringLiteral("编号"),     QStringLiteral("供应商名称"), QStringLiteral("发生日期"),
-    QStringLiteral("支取金额"), QStringLiteral("付款方式"),   QStringLiteral("备注"),
-    QStringLiteral("大写"),     QStringLiteral("银行"),       QStringLiteral("银行帐号"),
-    QStringLiteral("票据编号"), QStringLiteral("供应商类别"), QStringLiteral("工地名称"),
-    QStringLiteral("付款类别")};
-
 QVariantList paymentValues(const Payment& p, const QString& kind) {
     const double amount = p.amount.rounded(Decimal::kMoney).toDouble();
     return {p.no,
@@ -530,7 +517,11 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
         return StoreOutcome::refuse(m);
     const std::optional<Supplier> sup = supplierNamed(p.supplier);
     const QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
-    if (StoreOutcome r = lengths(kPayments, kPaymentColumns, vals, kPaymentLabels); !r) return r;
+    const QStringList columns = columnsOf(paymentFields());
+    QStringList labels;
+    for (const DocField& f : paymentFields())
+        labels << fieldLabel(&f, f.column);
+    if (StoreOutcome r = lengths(kPayments, columns, vals, labels); !r) return r;
     MoneyLedger::Entry e;
     e.date = p.date;
     e.summary = summary(t(p.supplier), t(p.kind), t(p.method));
@@ -542,7 +533,7 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
     if (const QString m = MoneyLedger::tooLong(e); !m.isEmpty()) return StoreOutcome::refuse(m);
 
     QString err;
-    if (!CreateFindTable(kPayments, FindTable(), &err)) return StoreOutcome::fail(err);
+    if (!StoreRows::startPrintCopy(kPayments, paymentFields(), &err)) return StoreOutcome::fail(err);
     return inTransaction([&](Transaction& tx) {
         if (!adding && isSettled(p.no)) return StoreOutcome::refuse(kSettledPayment);
         if (t(p.kind) == QStringLiteral("应付")) {
@@ -556,11 +547,11 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
         if (adding) {
             if (RecordExists(QStringLiteral("SELECT 1 FROM 供应商帐目明细 WHERE 工资编号 = ?"), {p.no}))
                 return StoreOutcome::refuse(QStringLiteral("该编号已经存在，请重新添加！"));
-            if (!StoreRows::insert(kPayments, kPaymentColumns, vals, &err)) return StoreOutcome::fail(err);
+            if (!StoreRows::insert(kPayments, columns, vals, &err)) return StoreOutcome::fail(err);
         } else {
             QStringList sets;
-            for (int i = 1; i < kPaymentColumns.size(); ++i)
-                sets << kPaymentColumns[i] + QStringLiteral(" = ?");
+            for (int i = 1; i < columns.size(); ++i)
+                sets << columns[i] + QStringLiteral(" = ?");
             if (StoreOutcome r = exec(QStringLiteral("UPDATE 供应商帐目明细 SET %1 WHERE 工资编号 = ?")
                                           .arg(sets.join(QStringLiteral(", "))),
                                       vals.mid(1) + QVariantList{p.no});
@@ -593,11 +584,32 @@ StoreOutcome removePayment(int no) {
     });
 }
 
+const QList<DocField>& paymentFields() {
+    namespace C = Col::SupplierPayment;
+    const auto text = [](const QString& column, const QString& label) {
+        return DocField{column, FieldType::Text, label};
+    };
+    static const QList<DocField> fields{{C::no, FieldType::Number, QStringLiteral("编号"), 0},
+                                        text(C::supplier, QStringLiteral("供应商名称")),
+                                        {C::date, FieldType::Date, QStringLiteral("发生日期")},
+                                        DocField::money(C::amount),
+                                        text(C::method, QStringLiteral("付款方式")),
+                                        text(C::note, {}),
+                                        text(C::words, {}),
+                                        text(C::bank, {}),
+                                        text(C::account, {}),
+                                        text(C::bill, QStringLiteral("票据编号")),
+                                        text(C::supplierKind, {}),
+                                        text(C::site, {}),
+                                        text(C::kind, {})};
+    return fields;
+}
+
 bool writeVoucher(const Payment& p, QString* error) {
-    if (!CreateFindTable(kPayments, FindTable(), error)) return false;
+    if (!StoreRows::startPrintCopy(kPayments, paymentFields(), error)) return false;
     const std::optional<Supplier> sup = supplierNamed(p.supplier);
     QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
-    return StoreRows::insert(FindTable(), kPaymentColumns, vals, error);
+    return StoreRows::insert(FindTable(), columnsOf(paymentFields()), vals, error);
 }
 
 } // namespace SupplierStore

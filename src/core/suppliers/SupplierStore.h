@@ -2,6 +2,7 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
+#include "core/documents/DocSpec.h"
 
 #include <QList>
 #include <QString>
@@ -121,6 +122,9 @@ StoreOutcome savePayment(const Payment& p, bool adding);
 StoreOutcome removePayment(int no);
 // The voucher row of the payment as shown, into a fresh scratch table.
 bool writeVoucher(const Payment& p, QString* error);
+// The columns of 供应商帐目明细 a payment writes, in its order, each with its name in messages:
+// 支取金额 is money, 日期 a date. Its voucher and the payment reports read the same.
+const QList<DocField>& paymentFields();
 
 inline const QString kSupplierExists = QStringLiteral("您添加或修改的供应商已经存在，请核实");
 inline const QString kNoSupplier = QStringLiteral("你没有登记该供应商信息或该供应商信息已经被删除！");

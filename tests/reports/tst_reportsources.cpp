@@ -1,0 +1,156 @@
+#include "TestEnv.h"
+#include "TestRegistry.h"
+#include "TestRows.h"
+
+#include "common/Report.h"
+#include "core/db/ScratchTable.h"
+#include "core/purchase/PlanQueryStore.h"
+#include "core/suppliers/SupplierDueStore.h"
+#include "core/suppliers/SupplierReportStore.h"
+#include "core/suppliers/SupplierStore.h"
+
+#include <QTest>
+
+// The supplier payment and purchase plan reports print the money their sources write as the
+// sources declare it: the templates name it bare, and only the declaration takes it to the cent.
+
+namespace {
+
+using TestRows::exec;
+
+const QString kSupplier = QStringLiteral("宏达建材");
+const QString kSite = QStringLiteral("一号工地");
+// Two amounts past the cent, as a price times a quantity leaves them (12 × 4066.667 and
+// 0.5 × 4066.667): printed 48800.00 and 2033.33, they add up to 50833.33, not the raw 50833.34.
+const QStringList kAmounts = {QStringLiteral("48800.004"), QStringLiteral("2033.3335")};
+
+void addPayments() {
+    for (int i = 0; i < kAmounts.size(); ++i)
+        exec(QStringLiteral(
+                 "INSERT INTO 供应商帐目明细 (工资编号, 姓名, 日期, 支取金额, 类别, 工地名称, 付款类别, "
+                 "结算标志) VALUES (?, ?, '2014-06-03', ?, '现金', ?, '应付', 0)"),
+             {i + 1, kSupplier, kAmounts[i].toDouble(), kSite});
+}
+
+// A plan's lines as a view prints them, each amount of the plan and of its arrivals past the cent.
+QList<QVariantMap> planLines() {
+    QList<QVariantMap> rows;
+    const QStringList quantities = {QStringLiteral("12"), QStringLiteral("0.5")};
+    for (int i = 0; i < kAmounts.size(); ++i) {
+        const double amount = kAmounts[i].toDouble(), quantity = quantities[i].toDouble();
+        rows << QVariantMap{{QStringLiteral("工地名称"), kSite},
+                            {QStringLiteral("物资类别"), QStringLiteral("大材")},
+                            {QStringLiteral("序号"), i + 1},
+                            {QStringLiteral("品名"), QStringLiteral("钢筋%1").arg(i + 1)},
+                            {QStringLiteral("规格"), QStringLiteral("HRB400")},
+                            {QStringLiteral("单位"), QStringLiteral("吨")},
+                            {QStringLiteral("数量"), quantity},
+                            {QStringLiteral("计划单价"), 4066.667},
+                            {QStringLiteral("计划金额"), amount},
+                            {QStringLiteral("到货数量"), quantity},
+                            {QStringLiteral("到货平均单价"), 4066.667},
+                            {QStringLiteral("到货金额"), amount},
+                            {QStringLiteral("未到货数量"), 0}};
+    }
+    return rows;
+}
+
+// The source named writes its rows into the scratch table; false after a failure.
+bool fillFrom(const QString& source) {
+    QString err;
+    bool ok = false;
+    if (source == QLatin1String("supplier payments")) {
+        addPayments();
+        ok = SupplierReportStore::fillPayments(false, {}, {}, {}, {}, {}, &err) == kAmounts.size();
+    } else if (source == QLatin1String("unsettled payments")) {
+        addPayments();
+        ok = SupplierDue::fillPaymentDetail(kSupplier, kSite, &err);
+    } else if (source == QLatin1String("payment voucher")) {
+        SupplierStore::Payment p;
+        p.no = 1;
+        p.date = QStringLiteral("2014-06-03");
+        p.supplier = kSupplier;
+        p.method = QStringLiteral("现金");
+        p.amount = Num::Decimal::parse(kAmounts[0]);
+        p.site = kSite;
+        ok = SupplierStore::writeVoucher(p, &err);
+    } else if (source == QLatin1String("unpaid deliveries")) {
+        for (int i = 0; i < kAmounts.size(); ++i)
+            exec(QStringLiteral(
+                     "INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 规格, 单位, 单价, 总量, 金额, "
+                     "付款标志, 工地名称) VALUES (?, ?, '2014-06-03', '钢筋', 'HRB400', '吨', "
+                     "4066.667, ?, ?, '未付', ?)"),
+                 {QStringLiteral("JC00%1").arg(i + 1), kSupplier, i == 0 ? 12 : 0.5, kAmounts[i].toDouble(),
+                  kSite});
+        ok = SupplierDue::fillUnpaidDetail(kSupplier, kSite, &err);
+    } else if (source == QLatin1String("plan execution")) {
+        // The execution view has no arrived amount.
+        QList<QVariantMap> rows = planLines();
+        for (QVariantMap& r : rows) {
+            r.remove(QStringLiteral("到货平均单价"));
+            r.remove(QStringLiteral("到货金额"));
+        }
+        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Execution, rows, &err);
+    } else if (source == QLatin1String("plan with arrivals")) {
+        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Single, planLines(), &err);
+    } else if (source == QLatin1String("merged plans")) {
+        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Merged, planLines(), &err);
+    }
+    if (!err.isEmpty()) qWarning().noquote() << err;
+    return ok;
+}
+
+} // namespace
+
+class TstReportSources : public QObject {
+    Q_OBJECT
+private slots:
+    // Each amount to the cent and each total the sum of the amounts printed above it, the raw
+    // figures nowhere.
+    void sourcesPrintTheirMoneyToTheCent_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("totalled");
+        QTest::newRow("supplier payments") << "supplier payments"
+                                           << "gysfkmx01" << 2 << true;
+        QTest::newRow("unsettled payments") << "unsettled payments"
+                                            << "gysfkmx" << 2 << true;
+        QTest::newRow("payment voucher") << "payment voucher"
+                                         << "fkd" << 1 << false;
+        QTest::newRow("unpaid deliveries") << "unpaid deliveries"
+                                           << "dcgysrkmx" << 2 << true;
+        QTest::newRow("plan execution") << "plan execution"
+                                        << "jhFind" << 2 << false;
+        QTest::newRow("plan with arrivals") << "plan with arrivals"
+                                            << "jhZh" << 2 << true;
+        QTest::newRow("merged plans") << "merged plans"
+                                      << "jhhb" << 2 << true;
+    }
+    void sourcesPrintTheirMoneyToTheCent() {
+        QFETCH(QString, source);
+        QFETCH(QString, templateName);
+        QFETCH(int, lines);
+        QFETCH(bool, totalled);
+        TestEnv env;
+        QVERIFY(fillFrom(source));
+        Report r;
+        QVERIFY(r.load(templateName));
+        QVERIFY(r.setTable(FindTable()));
+        QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
+        const QString text = r.text();
+        QStringList shown = QStringList{QStringLiteral("48800.00"), QStringLiteral("2033.33")}.mid(0, lines);
+        QStringList raw = kAmounts.mid(0, lines);
+        if (totalled) {
+            shown << QStringLiteral("50833.33");
+            raw << QStringLiteral("50833.34");
+        }
+        for (const QString& s : shown)
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
+        for (const QString& s : raw)
+            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
+    }
+};
+
+CORVANE_TEST(TstReportSources)
+#include "tst_reportsources.moc"
