@@ -11,6 +11,8 @@
 // The bank accounts (银行帐户) and the cash paid into or taken out of them (银行存款表), each
 // movement with its two rows of the money ledger: one in the site's cash book, one in the
 // account's bank book.
+struct DocField;
+
 namespace BankStore {
 
 inline const QString kDeposit = QStringLiteral("存款");
@@ -22,6 +24,11 @@ struct Account {
     QString bank;         // 开户行
     Num::Decimal balance; // 帐户余额: the opening balance
 };
+
+// What the accounts' and the movements' columns hold: the opening balance and a movement's
+// amount are money, the rest text.
+const QList<DocField>& accountFields();
+const QList<DocField>& movementFields();
 
 QList<Account> accounts(bool* ok = nullptr, QString* error = nullptr);
 // The account numbers (帐户) in the order the accounts were entered; none when they cannot be read.

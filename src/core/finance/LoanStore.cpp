@@ -103,6 +103,12 @@ QString tooLong(DocKind d, const Record& r) {
 
 } // namespace
 
+const QList<DocField>& fields() {
+    static const QList<DocField> declared{DocField::money(QStringLiteral("借款金额")),
+                                          DocField::money(QStringLiteral("还款金额"))};
+    return declared;
+}
+
 QString table(DocKind d) {
     return d == DocKind::Loan ? QStringLiteral("借款表") : QStringLiteral("还款表");
 }

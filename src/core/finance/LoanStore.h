@@ -11,6 +11,8 @@
 // Loans given and taken (借款表) and repayments (还款表). A loan lent out (借出) raises the
 // borrower's running debt 员工表.欠款金额, a repayment received (收入) lowers it; every record
 // has its one row in the money ledger, keyed by its number.
+struct DocField;
+
 namespace Loans {
 
 enum class DocKind { Loan, Repayment };
@@ -32,6 +34,8 @@ struct Record {
 
 QString table(DocKind d);
 QString prefix(DocKind d);
+// What the loans' and repayments' columns hold: 借款金额 and 还款金额 are money.
+const QList<DocField>& fields();
 
 // The next number of the day ("JK"+YYMMDD+"001" first); nullopt on a failure.
 std::optional<QString> newNo(DocKind d, QString* error = nullptr);

@@ -9,12 +9,19 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/DocSpec.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QSet>
 #include <QSqlQuery>
 
 namespace StaffStore {
+
+const QList<DocField>& fields() {
+    static const QList<DocField> declared{DocField::money(Col::Staff::baseWage),
+                                          DocField::money(Col::Staff::debt)};
+    return declared;
+}
 
 namespace {
 

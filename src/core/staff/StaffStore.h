@@ -13,6 +13,8 @@
 // The staff register 员工表: one row per member of staff, found by every other staff table
 // through the name alone. The register writes every column of one row at a time; the running
 // debt 欠款金额 it writes is the figure typed (loans, fines and settlements add to it elsewhere).
+struct DocField;
+
 namespace StaffStore {
 
 struct Staff {
@@ -26,6 +28,9 @@ struct Staff {
 
 inline const QString kSheet = QStringLiteral("员工表");
 inline const QString kImportFailed = QStringLiteral("数据导入失败，没有导入任何数据！");
+
+// What the register's figures hold: 基本工资 and 欠款金额 are money.
+const QList<DocField>& fields();
 
 // Everyone in the register by 编号; a person by the register's columns (Col::Staff).
 QList<Staff> staff(bool* ok = nullptr, QString* error = nullptr);

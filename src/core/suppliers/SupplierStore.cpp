@@ -469,6 +469,11 @@ QList<Payment> payments(const QString& supplier) {
     return Records(sql + QStringLiteral(" ORDER BY 工地名称, 工资编号"), {}, paymentOf);
 }
 
+const QList<DocField>& paymentFields() {
+    static const QList<DocField> fields{DocField::money(Col::SupplierPayment::amount)};
+    return fields;
+}
+
 int nextPaymentNo() {
     return GetMaxNo(QStringLiteral("SELECT max(工资编号) FROM 供应商帐目明细")) + 1;
 }

@@ -14,6 +14,8 @@
 //
 //   SupplierStore::Supplier s{.no = SupplierStore::nextSupplierNo(), .name = "宏达建材", .flags = "10000"};
 //   if (const StoreOutcome r = SupplierStore::addSupplier(s); !r) ...
+struct DocField;
+
 namespace SupplierStore {
 
 // ---- suppliers ---------------------------------------------------------------------------------
@@ -107,6 +109,8 @@ struct Payment {
     QString words; // 大写: the amount's words, as stored; a save writes them from the amount
 };
 
+// What a payment's figures hold: its 支取金额 is money.
+const QList<DocField>& paymentFields();
 // All payments by site and number, or those to the named supplier by number.
 QList<Payment> payments(const QString& supplier = {});
 int nextPaymentNo();
