@@ -127,6 +127,10 @@ private slots:
             {"采购计划执行情况查询", "MSH", "计划数量", K::Number},
             {"采购计划执行情况查询", "MSH", "序号", K::Number},
             {"采购计划综合查询", "MSF", "计划日期", K::Text},
+            {"员工考勤管理", "MSH", "出勤", K::Number},
+            {"员工考勤管理", "MSH", "加班", K::Number},
+            {"员工考勤管理", "MSH", "姓名", K::Text},
+            {"供应商管理", "MSF", "编号", K::Text},
         };
         for (const auto& c : columns)
             QTest::addRow("%s %s", c.form, c.caption)
