@@ -45,7 +45,7 @@ using Purchases = RecordColumns<S::Purchase>;
 // A purchase's column as the lists show it, `width` twips wide.
 Purchases::Column purchaseColumn(const QString& column, int width) {
     using P = S::Purchase;
-    static const QList<Purchases::Column> all{
+    static const Purchases all = Purchases{
         {.column = A::no, .caption = QStringLiteral("^编号"), .member = member(&P::no)},
         {.column = A::date, .caption = QStringLiteral("^购置日期"), .member = member(&P::date)},
         {.column = A::invoice, .caption = QStringLiteral("^票据号码"), .member = member(&P::invoice)},
@@ -53,30 +53,20 @@ Purchases::Column purchaseColumn(const QString& column, int width) {
         {.column = A::grade, .caption = QStringLiteral("^规格型号"), .member = member(&P::grade)},
         {.column = A::supplier, .caption = QStringLiteral("^供应商名称"), .member = member(&P::supplier)},
         {.column = A::unit, .caption = QStringLiteral("^单位"), .member = member(&P::unit)},
-        {.column = A::quantity,
-         .caption = QStringLiteral("^数量"),
-         .member = member(&P::quantity),
-         .kind = ColumnKind::Number},
-        {.column = A::price,
-         .caption = QStringLiteral("^单价"),
-         .member = member(&P::price),
-         .kind = ColumnKind::Number},
-        {.column = A::amount,
-         .caption = QStringLiteral("^金额"),
-         .member = member(&P::amount),
-         .kind = ColumnKind::Money},
+        {.column = A::quantity, .caption = QStringLiteral("^数量"), .member = member(&P::quantity)},
+        {.column = A::price, .caption = QStringLiteral("^单价"), .member = member(&P::price)},
+        {.column = A::amount, .caption = QStringLiteral("^金额"), .member = member(&P::amount)},
         {.column = A::paid, .caption = QStringLiteral("^付款标志"), .member = member(&P::paid)},
         {.column = A::method, .caption = QStringLiteral("^付款方式"), .member = member(&P::method)},
-        {.column = A::depreciated,
-         .caption = QStringLiteral("^已提折旧"),
-         .member = member(&P::depreciated),
-         .kind = ColumnKind::Money},
+        {.column = A::depreciated, .caption = QStringLiteral("^已提折旧"), .member = member(&P::depreciated)},
         {.column = A::remark, .caption = QStringLiteral("^备注"), .member = member(&P::remark)},
         {.column = A::state, .caption = QStringLiteral("^状态"), .member = member(&P::state)},
         {.column = A::bank, .caption = QStringLiteral("^银行"), .member = member(&P::bank)},
         {.column = A::account, .caption = QStringLiteral("^银行帐号"), .member = member(&P::account)},
-        {.column = A::site, .caption = QStringLiteral("^工地名称"), .member = member(&P::site)}};
-    for (Purchases::Column c : all)
+        {.column = A::site,
+         .caption = QStringLiteral("^工地名称"),
+         .member = member(&P::site)}}.declaredBy(fieldsOf(S::fields()));
+    for (Purchases::Column c : all.columns())
         if (c.column == column) {
             c.width = width;
             return c;

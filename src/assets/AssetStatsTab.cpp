@@ -29,33 +29,35 @@ using MasterRegister::member;
 using AssetLines = RecordColumns<Stats::AssetLine>;
 using UseLines = RecordColumns<Stats::UseLine>;
 
-// Both lists number their lines in the first column and close with their total in the last.
+// Both lists number their lines in the first column and close with their total in the last; a
+// figure holds what the asset's field it sums declares (the line number is the list's own).
 const AssetLines& assetColumns() {
     using L = Stats::AssetLine;
-    static const AssetLines c{
+    static const AssetLines c = AssetLines{
         {.caption = QStringLiteral("^序号"), .width = 800, .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^资产编号"), .width = 1400, .member = member(&L::no)},
         {.caption = QStringLiteral("^购置日期"), .width = 1300, .member = member(&L::date)},
         {.caption = QStringLiteral("^资产名称"), .width = 1500, .member = member(&L::name)},
         {.caption = QStringLiteral("^规格型号"), .width = 1300, .member = member(&L::grade)},
         {.caption = QStringLiteral("^单位"), .width = 800, .member = member(&L::unit)},
-        {.caption = QStringLiteral("^数量"),
+        {.column = Col::Asset::quantity,
+         .caption = QStringLiteral("^数量"),
          .width = 800,
-         .member = member(&L::quantity),
-         .kind = ColumnKind::Number},
-        {.caption = QStringLiteral("^采购金额"),
+         .member = member(&L::quantity)},
+        {.column = Col::Asset::amount,
+         .caption = QStringLiteral("^采购金额"),
          .width = 1500,
-         .member = member(&L::amount),
-         .kind = ColumnKind::Money},
-        {.caption = QStringLiteral("^累计折旧额"),
+         .member = member(&L::amount)},
+        {.column = Col::AssetUse::depreciation,
+         .caption = QStringLiteral("^累计折旧额"),
          .width = 1500,
-         .member = member(&L::depreciation),
-         .kind = ColumnKind::Money}};
+         .member = member(
+             &L::depreciation)}}.declaredBy(fieldsOf(AssetStore::fields()));
     return c;
 }
 const UseLines& useColumns() {
     using L = Stats::UseLine;
-    static const UseLines c{
+    static const UseLines c = UseLines{
         {.caption = QStringLiteral("^序号"), .width = 700, .kind = ColumnKind::Number},
         {.caption = QStringLiteral("^折旧编号"), .width = 1300, .member = member(&L::no)},
         {.caption = QStringLiteral("^工地名称"), .width = 1300, .member = member(&L::site)},
@@ -63,18 +65,19 @@ const UseLines& useColumns() {
         {.caption = QStringLiteral("^资产名称"), .width = 1200, .member = member(&L::name)},
         {.caption = QStringLiteral("^进场日期"), .width = 1200, .member = member(&L::arrived)},
         {.caption = QStringLiteral("^出场日期"), .width = 1200, .member = member(&L::left)},
-        {.caption = QStringLiteral("^数量"),
+        {.column = Col::AssetUse::quantity,
+         .caption = QStringLiteral("^数量"),
          .width = 800,
-         .member = member(&L::quantity),
-         .kind = ColumnKind::Number},
-        {.caption = QStringLiteral("^日折旧额"),
+         .member = member(&L::quantity)},
+        {.column = Col::AssetUse::daily,
+         .caption = QStringLiteral("^日折旧额"),
          .width = 900,
-         .member = member(&L::daily),
-         .kind = ColumnKind::Number},
-        {.caption = QStringLiteral("^折旧额"),
+         .member = member(&L::daily)},
+        {.column = Col::AssetUse::depreciation,
+         .caption = QStringLiteral("^折旧额"),
          .width = 1500,
-         .member = member(&L::depreciation),
-         .kind = ColumnKind::Money}};
+         .member = member(
+             &L::depreciation)}}.declaredBy(fieldsOf(AssetStore::fields()));
     return c;
 }
 

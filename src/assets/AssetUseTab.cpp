@@ -36,7 +36,7 @@ namespace {
 namespace U = Col::AssetUse;
 
 const RecordColumns<S::Use>& useList() {
-    static const RecordColumns<S::Use> c{
+    static const RecordColumns<S::Use> c = RecordColumns<S::Use>{
         {.column = U::no, .caption = QStringLiteral("^编号"), .width = 1500, .member = member(&S::Use::no)},
         {.column = U::site,
          .caption = QStringLiteral("^工地名称"),
@@ -61,13 +61,11 @@ const RecordColumns<S::Use>& useList() {
         {.column = U::quantity,
          .caption = QStringLiteral("^数量"),
          .width = 1000,
-         .member = member(&S::Use::quantity),
-         .kind = ColumnKind::Number},
+         .member = member(&S::Use::quantity)},
         {.column = U::daily,
          .caption = QStringLiteral("^日折旧额"),
          .width = 1200,
-         .member = member(&S::Use::daily),
-         .kind = ColumnKind::Number},
+         .member = member(&S::Use::daily)},
         {.column = U::arrived,
          .caption = QStringLiteral("^进场日期"),
          .width = 2000,
@@ -79,12 +77,11 @@ const RecordColumns<S::Use>& useList() {
         {.column = U::depreciation,
          .caption = QStringLiteral("^折旧额"),
          .width = 2000,
-         .member = member(&S::Use::depreciation),
-         .kind = ColumnKind::Money},
+         .member = member(&S::Use::depreciation)},
         {.column = U::remark,
          .caption = QStringLiteral("^备注"),
          .width = 2000,
-         .member = member(&S::Use::remark)}};
+         .member = member(&S::Use::remark)}}.declaredBy(fieldsOf(S::fields()));
     return c;
 }
 const QString kEmpty = QStringLiteral(" 所填项目不能为空！");

@@ -907,6 +907,10 @@ void FlexGrid::declareColKinds(const QList<ColumnKind>& kinds) {
     m_model->setKindsDeclared(true);
 }
 
+bool FlexGrid::kindsDeclared() const {
+    return m_model->kindsDeclared();
+}
+
 void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
     for (int c : cols)
         m_numberCols.insert(c);

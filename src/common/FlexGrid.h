@@ -144,6 +144,8 @@ public:
     void setColKind(int c, ColumnKind kind);
     // Every column's kind, those past the list text: no caption is read for what they hold.
     void declareColKinds(const QList<ColumnKind>& kinds);
+    // Whether the columns' kinds were declared (else a caption may still tell an amount).
+    bool kindsDeclared() const;
     void setNumberCols(std::initializer_list<int> cols);
     void setMoneyCols(std::initializer_list<int> cols);
 

@@ -97,10 +97,10 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           {QStringLiteral("^序号"), 800},
           {QStringLiteral("^变更性质"), 1500},
           {QStringLiteral("^变更项目"), 3000},
-          {QStringLiteral("^变更数量"), 1500},
+          {QStringLiteral("^变更数量"), 1500, kQuantity},
           {QStringLiteral("^单位"), 800},
-          {QStringLiteral("^单价"), 1500},
-          {QStringLiteral("^金额"), 2000, {}, ColumnKind::Money},
+          {QStringLiteral("^单价"), 1500, QStringLiteral("单价")},
+          {QStringLiteral("^金额"), 2000, kAmount},
           {QStringLiteral("^项目经理"), 1500},
           {QStringLiteral("^登记日期"), 1500},
           {QStringLiteral("^备注"), 1800},
@@ -140,9 +140,9 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           {QStringLiteral("^序号"), 800},
           {QStringLiteral("^索赔项目名称"), 2000},
           {QStringLiteral("^计量单位"), 1000},
-          {QStringLiteral("^成本单价"), 1800},
-          {QStringLiteral("^索赔数量"), 1500},
-          {QStringLiteral("^索赔金额"), 2000, {}, ColumnKind::Money},
+          {QStringLiteral("^成本单价"), 1800, QStringLiteral("成本单价")},
+          {QStringLiteral("^索赔数量"), 1500, kQuantity},
+          {QStringLiteral("^索赔金额"), 2000, kAmount},
           {QStringLiteral("^项目经理"), 1500},
           {QStringLiteral("^登记日期"), 1500},
           {QStringLiteral("^备注"), 1800},
@@ -176,7 +176,7 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
          QStringLiteral("TobarJY"),
          {{QStringLiteral("合同编号"), 1000},
           {QStringLiteral("^序号"), 1000},
-          {QStringLiteral("^奖励金额"), 2000, {}, ColumnKind::Money},
+          {QStringLiteral("^奖励金额"), 2000, kAmount},
           {QStringLiteral("^奖励原因"), 3000},
           {QStringLiteral("^项目经理"), 1800},
           {QStringLiteral("^登记日期"), 2000},
@@ -209,7 +209,7 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
           {QStringLiteral("^序号"), 1000},
           {QStringLiteral("^分包商"), 2000},
           {QStringLiteral("^付款方式"), 1000},
-          {QStringLiteral("^支取金额"), 2500, {}, ColumnKind::Money},
+          {QStringLiteral("^支取金额"), 2500, kAmount},
           {QStringLiteral("^大写"), 3000},
           {QStringLiteral("^银行"), 3000},
           {QStringLiteral("^银行帐号"), 2000},
@@ -302,7 +302,9 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
                                     }});
     auto* inputs = new QWidget(this);
     auto* g = new QGridLayout(inputs);
-    auto* grid = ContractParts::grid(this, s.gridName, s.list);
+    // Each figure holds what the table it lists declares for its column.
+    const QList<ListColumn> list = withFieldKinds(s.list, fieldsOf(ContractStore::dealFields()));
+    auto* grid = ContractParts::grid(this, s.gridName, list);
 
     MasterRegisterList::Setup r;
     r.fields = dealFields(s);
@@ -324,7 +326,7 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
             };
         }
     }
-    r.columns(s.list);
+    r.columns(list);
     r.trimCells = true;
     r.askContinue = false;
     r.check = [this] {

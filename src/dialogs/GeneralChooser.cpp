@@ -140,6 +140,8 @@ void GeneralChooserDialog::rebuild(bool filtered) {
     const RecordColumns<Choice> columns = columnsOf(m_mode);
     m_grid->setFormatString(columns.format());
     m_grid->setColWidthsForFont(columns.widths());
+    // Codes and names, as the chooser's records hold them: none is read off a caption.
+    m_grid->declareColKinds(columns.kinds());
     m_grid->setCurrentCell(0, 0);
 
     QList<Choice> found;

@@ -60,6 +60,10 @@ void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {
         if (const std::optional<ColumnKind> kind = columns.at(c).kind) grid->setColKind(c, *kind);
 }
 
+ListFieldOf fieldsOf(const QList<DocField>& fields) {
+    return [&fields](const QString& column) { return fieldIn(fields, column); };
+}
+
 ColumnKind gridKind(const DocField& field) {
     return columnKind(field.kind());
 }
@@ -71,6 +75,13 @@ QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf&
         kinds << (c.kind ? *c.kind : f ? gridKind(*f) : ColumnKind::Text);
     }
     return kinds;
+}
+
+QList<ListColumn> withFieldKinds(QList<ListColumn> columns, const ListFieldOf& fieldOf) {
+    const QList<ColumnKind> kinds = listKinds(columns, fieldOf);
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        columns[c].kind = kinds.at(c);
+    return columns;
 }
 
 void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {

@@ -36,6 +36,8 @@ std::vector<int> listTwips(const QList<ListColumn>& columns);
 QStringList listStoredColumns(const QList<ListColumn>& columns);
 // The field declared for a stored column of a list, or null.
 using ListFieldOf = std::function<const DocField*(const QString& column)>;
+// The look-up of the fields a store declares; the list outlives it (a store's declaration is static).
+ListFieldOf fieldsOf(const QList<DocField>& fields);
 // A grid's titles and widths set from its columns, each width fitted to the font; a column of
 // kOwnWidth keeps the grid's own, the grid's default where no caption follows it. Given the
 // fields the columns show (`fieldOf`), every column's kind is declared (listKinds); else the
@@ -50,6 +52,8 @@ void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);
 // What each column of a list holds, read off its declaration: the kind the column gives, else
 // what the field declared for its stored column holds (`fieldOf`), else text. No caption is read.
 QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
+// The columns with each one's kind said as listKinds reads it, for whatever lays them out.
+QList<ListColumn> withFieldKinds(QList<ListColumn> columns, const ListFieldOf& fieldOf);
 // The grid told every column's kind so: none is guessed from its caption.
 void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The grid's kind of a declared field: money, a number, else text (a code, a date, a name).

@@ -87,12 +87,13 @@ void MasterRegisterList::Setup::bindBar(const QList<QAction*>& bar) {
             if (a->objectName() == QString::fromUtf8(caption)) buttons[role] = a;
 }
 
-void MasterRegisterList::Setup::columns(const QList<ListColumn>& list) {
+void MasterRegisterList::Setup::columns(const QList<ListColumn>& list, const ListFieldOf& fieldOf) {
     format = listFormat(list);
     widths = listTwips(list);
     kinds.clear();
-    for (const ListColumn& c : list)
-        kinds.push_back(c.kind);
+    const QList<ColumnKind> declared = listKinds(list, fieldOf);
+    for (const ColumnKind k : declared)
+        kinds.push_back(k);
     kindsDeclared = true;
 }
 

@@ -103,8 +103,9 @@ public:
         // Set by columns(): every column's kind is declared (one that gives none is text), so
         // no caption is read for it.
         bool kindsDeclared = false;
-        // The format, widths and kinds read off the list's columns, each declared once.
-        void columns(const QList<ListColumn>& list);
+        // The format, widths and kinds read off the list's columns, each declared once; given
+        // the fields its store declares (`fieldOf`), a column that gives no kind holds its field's.
+        void columns(const QList<ListColumn>& list, const ListFieldOf& fieldOf = {});
         // The inputs a chosen row fills, by the list column they show; trimmed when told.
         std::vector<std::pair<int, QWidget*>> cells;
         bool trimCells = false;
@@ -324,6 +325,15 @@ public:
     RecordColumns(std::initializer_list<Column> columns) : m_columns(columns) {}
 
     const QList<Column>& columns() const { return m_columns; }
+    // The same columns over a store's record: one that gives no kind holds what the store
+    // declares for its stored column (`fieldOf`), so the form never says it a second time.
+    RecordColumns declaredBy(const ListFieldOf& fieldOf) const {
+        RecordColumns out = *this;
+        for (Column& c : out.m_columns)
+            if (!c.kind && !c.column.isEmpty())
+                if (const DocField* f = fieldOf(c.column)) c.kind = gridKind(*f);
+        return out;
+    }
 
     // The listed columns as a list's columns: a width of 0 after the last one given is the grid's own.
     QList<ListColumn> listColumns() const {

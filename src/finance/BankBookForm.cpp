@@ -110,7 +110,6 @@ RecordColumns<BankStore::Account> accountColumns() {
              .caption = QStringLiteral("^期初帐户余额"),
              .width = 2500,
              .member = member(&BankStore::Account::balance),
-             .kind = ColumnKind::Money,
              .field = balance}};
 }
 
@@ -182,7 +181,6 @@ RecordColumns<BankStore::Movement> movementColumns(std::function<void(QWidget*)>
              .caption = QStringLiteral("^金额"),
              .width = 2000,
              .member = member(&BankStore::Movement::amount),
-             .kind = ColumnKind::Money,
              .field = amount,
              .entry = 1},
             {.column = kMoveDate,
@@ -262,7 +260,7 @@ QWidget* BankBookForm::buildAccounts() {
     v->addWidget(grid, 1);
 
     MasterRegisterList::Setup s;
-    accountColumns().declare(s);
+    accountColumns().declaredBy(fieldsOf(BankStore::accountFields())).declare(s);
     s.panel = panel;
     s.focusOnAddColumn = kAccount;
     s.nextText = [] { return newNo(DocKind::BankAccount); };
@@ -303,7 +301,9 @@ QWidget* BankBookForm::buildMovements() {
                 m_movements->setText(kMoveBank, p.name);
             },
             {.showAdd = false}, this);
-    }).declare(s);
+    })
+        .declaredBy(fieldsOf(BankStore::movementFields()))
+        .declare(s);
     s.panel = panel;
     s.focusOnAddColumn = kMoveSite;
     s.check = [this] { return InputFilters::DateTextCheck(m_movements->line(kMoveDate)); };

@@ -74,8 +74,9 @@ QWidget* CashBookForm::buildOpenings() {
 
     MasterRegisterList::Setup s;
     s.columns({{QStringLiteral("^序号"), 1000},
-               {QStringLiteral("^工地名称"), 2500},
-               {QStringLiteral("^现金期初余额"), 2500, {}, ColumnKind::Money}});
+               {QStringLiteral("^工地名称"), 2500, QStringLiteral("工地名称")},
+               {QStringLiteral("^现金期初余额"), 2500, QStringLiteral("现金余额")}},
+              fieldsOf(CashStore::fields()));
     s.cells = {{1, m_site}, {2, m_amount}};
     s.focusOnAdd = m_site;
     s.clearOnAdd = {m_site, m_amount};

@@ -5,8 +5,10 @@
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "core/app/AppContext.h"
+#include "core/db/Columns.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/finance/DayBookStore.h"
 #include "dialogs/GeneralChooser.h"
 #include "documents/DayBookFrame.h"
 #include "documents/ListColumn.h"
@@ -35,21 +37,21 @@ const GridCode kGrids[3] = {
     {"MonthTj",
      {{QStringLiteral("^序号"), 1000},
       {QStringLiteral("^月份"), 1500},
-      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money}}},
+      {QStringLiteral("^借方金额"), 2000, Col::Ledger::debit},
+      {QStringLiteral("^贷方金额"), 2000, Col::Ledger::credit},
+      {QStringLiteral("^余额"), 2000, DayBook::kBalance}}},
     {"DateTj",
      {{QStringLiteral("^序号"), 1000},
       {QStringLiteral("^日期"), 2000},
-      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money}}},
+      {QStringLiteral("^借方金额"), 2000, Col::Ledger::debit},
+      {QStringLiteral("^贷方金额"), 2000, Col::Ledger::credit},
+      {QStringLiteral("^余额"), 2000, DayBook::kBalance}}},
     {"DateMx",
      {{QStringLiteral("^序号"), 800},
       {QStringLiteral("^摘要"), 4000},
-      {QStringLiteral("^借方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^贷方金额"), 2000, {}, ColumnKind::Money},
-      {QStringLiteral("^余额"), 2000, {}, ColumnKind::Money},
+      {QStringLiteral("^借方金额"), 2000, Col::Ledger::debit},
+      {QStringLiteral("^贷方金额"), 2000, Col::Ledger::credit},
+      {QStringLiteral("^余额"), 2000, DayBook::kBalance},
       {QStringLiteral("^单据号码"), 2000}}},
 };
 
@@ -157,8 +159,7 @@ void DayBookPanel::resetGrid(const QString& code) {
         const QSignalBlocker quiet(g);
         g->clear();
         g->setRows(1);
-        setListColumns(g, kGrids[i].columns);
-        declareListKinds(g, kGrids[i].columns);
+        setListColumns(g, kGrids[i].columns, fieldsOf(DayBook::fields()));
     }
 }
 

@@ -46,18 +46,19 @@ const QString kLoanAccount = QStringLiteral("银行帐号");
 QList<ListColumn> loanColumns(LoanKind d, const QString& word) {
     const bool loan = d == LoanKind::Loan;
     const QString w = QStringLiteral("^") + word;
-    return {{QStringLiteral("^编号"), 1500},
-            {w + QStringLiteral("日期"), 2000},
-            {w + QStringLiteral("类别"), 1800},
-            {w + QStringLiteral("人"), loan ? 2000 : 2500},
-            {w + QStringLiteral("金额"), loan ? 2500 : 1500, {}, ColumnKind::Money},
-            {QStringLiteral("^大写"), loan ? 1500 : 1800},
-            {w + QStringLiteral("方式"), loan ? 1800 : 1500},
-            {QStringLiteral("^经办人"), 1800},
-            {QStringLiteral("^工地名称"), 1800},
-            {QStringLiteral("^备注"), 2000},
-            {QStringLiteral("^银行"), 1800},
-            {QStringLiteral("^银行帐号"), 2000}};
+    return withFieldKinds({{QStringLiteral("^编号"), 1500},
+                           {w + QStringLiteral("日期"), 2000},
+                           {w + QStringLiteral("类别"), 1800},
+                           {w + QStringLiteral("人"), loan ? 2000 : 2500},
+                           {w + QStringLiteral("金额"), loan ? 2500 : 1500, word + QStringLiteral("金额")},
+                           {QStringLiteral("^大写"), loan ? 1500 : 1800},
+                           {w + QStringLiteral("方式"), loan ? 1800 : 1500},
+                           {QStringLiteral("^经办人"), 1800},
+                           {QStringLiteral("^工地名称"), 1800},
+                           {QStringLiteral("^备注"), 2000},
+                           {QStringLiteral("^银行"), 1800},
+                           {QStringLiteral("^银行帐号"), 2000}},
+                          fieldsOf(Loans::fields(d)));
 }
 
 // The tab's fields in Tab's order, each with the list column it shows; all emptied on 添加.

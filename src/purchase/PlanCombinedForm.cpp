@@ -21,13 +21,14 @@ PlanViewForm::Setup combinedSetup() {
                  QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"),
                  QStringLiteral("退出")};
     using K = ColumnKind;
-    s.lines = {{QStringLiteral("^序号"), 700, {}, K::Number},
-               {QStringLiteral("^品名"), 1400},
-               {QStringLiteral("^规格"), 1500},
-               {QStringLiteral("^单位"), 900},
-               {QStringLiteral("^计划数量"), 1300, {}, K::Number},
-               {QStringLiteral("^计划单价(元)"), 1450, {}, K::Number},
-               {QStringLiteral("^计划金额(元)"), 1450, {}, K::Money},
+    // The plan's own columns hold what the plan declares; the arrivals are counted here.
+    s.lines = {{QStringLiteral("^序号"), 700, QStringLiteral("序号")},
+               {QStringLiteral("^品名"), 1400, QStringLiteral("品名")},
+               {QStringLiteral("^规格"), 1500, QStringLiteral("规格")},
+               {QStringLiteral("^单位"), 900, QStringLiteral("单位")},
+               {QStringLiteral("^计划数量"), 1300, QStringLiteral("数量")},
+               {QStringLiteral("^计划单价(元)"), 1450, QStringLiteral("计划单价")},
+               {QStringLiteral("^计划金额(元)"), 1450, QStringLiteral("计划金额")},
                {QStringLiteral("^到货数量"), 1300, {}, K::Number},
                {QStringLiteral("^到货平均单价"), 1400, {}, K::Number},
                {QStringLiteral("^到货金额"), 1300, {}, K::Money},

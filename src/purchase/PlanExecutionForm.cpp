@@ -15,13 +15,14 @@ PlanViewForm::Setup executionSetup() {
     s.buttons = {QStringLiteral("查找"), QStringLiteral("保存"),   QStringLiteral("打印"),
                  QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")};
     using K = ColumnKind;
-    s.lines = {{QStringLiteral("^序号"), 700, {}, K::Number},
-               {QStringLiteral("^品名"), 1700},
-               {QStringLiteral("^规格"), 1700},
-               {QStringLiteral("^单位"), 900},
-               {QStringLiteral("^计划数量"), 1300, {}, K::Number},
-               {QStringLiteral("^单价(元)"), 1500, {}, K::Number},
-               {QStringLiteral("^金额(元)"), 1650, {}, K::Money},
+    // The plan's own columns hold what the plan declares; the arrivals are counted here.
+    s.lines = {{QStringLiteral("^序号"), 700, QStringLiteral("序号")},
+               {QStringLiteral("^品名"), 1700, QStringLiteral("品名")},
+               {QStringLiteral("^规格"), 1700, QStringLiteral("规格")},
+               {QStringLiteral("^单位"), 900, QStringLiteral("单位")},
+               {QStringLiteral("^计划数量"), 1300, QStringLiteral("数量")},
+               {QStringLiteral("^单价(元)"), 1500, QStringLiteral("计划单价")},
+               {QStringLiteral("^金额(元)"), 1650, QStringLiteral("计划金额")},
                {QStringLiteral("^已到货数量"), 1400, {}, K::Number},
                {QStringLiteral("^未到货数量"), 1400, {}, K::Number}};
     s.lineRows = 50;

@@ -6,6 +6,8 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
+#include "core/documents/DocSpec.h"
+#include "core/purchase/PlanStore.h"
 #include "dialogs/FieldAccess.h"
 
 #include <QAction>
@@ -19,15 +21,20 @@
 
 namespace {
 
-// The list of found plans, alike in both views.
+// The list of found plans, alike in both views; its 序号 counts the list's rows.
 const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
-                                     {QStringLiteral("^计划编号"), 2000},
-                                     {QStringLiteral("^工地名称"), 2500},
-                                     {QStringLiteral("^计划名称"), 2500},
-                                     {QStringLiteral("^物资类别"), 1500},
-                                     {QStringLiteral("^计划日期"), 2000},
-                                     {QStringLiteral("^计划人"), 1800},
-                                     {QStringLiteral("备注"), 3000}};
+                                     {QStringLiteral("^计划编号"), 2000, QStringLiteral("编号")},
+                                     {QStringLiteral("^工地名称"), 2500, QStringLiteral("工地名称")},
+                                     {QStringLiteral("^计划名称"), 2500, QStringLiteral("计划名称")},
+                                     {QStringLiteral("^物资类别"), 1500, QStringLiteral("物资类别")},
+                                     {QStringLiteral("^计划日期"), 2000, QStringLiteral("日期")},
+                                     {QStringLiteral("^计划人"), 1800, QStringLiteral("计划人")},
+                                     {QStringLiteral("备注"), 3000, QStringLiteral("备注")}};
+
+// A column of the plan's own holds what the plan declares for it.
+const DocField* planField(const QString& column) {
+    return PlanStore::docSpec().field(column);
+}
 
 // The header as the list shows a plan: field, list column, label.
 struct HeaderCell {
@@ -127,14 +134,13 @@ void PlanViewForm::resetView() {
     m_lines->setRows(1);
     m_lines->setFixedRows(1);
     m_lines->setFixedCols(0);
-    setListColumns(m_lines, m_setup.lines);
-    declareListKinds(m_lines, m_setup.lines);
+    setListColumns(m_lines, m_setup.lines, planField);
     m_lines->setRows(m_setup.lineRows + 1);
     for (int r = 1; r < m_lines->rows(); ++r)
         m_lines->setTextMatrix(r, 0, QString::number(r));
     SetGridColor(m_lines);
-    FormParts::resetList(m_found.list, kPlanList, QStringLiteral("采购计划表"), QStringLiteral("编号"), 1);
-    declareListKinds(m_found.list, kPlanList);
+    FormParts::resetList(m_found.list, kPlanList, QStringLiteral("采购计划表"), QStringLiteral("编号"), 1,
+                         planField);
     m_panel->setEnabled(false);
     m_found.panel->hide();
     m_found.toolbar2->hide();

@@ -10,6 +10,7 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 #include "core/documents/ListStore.h"
+#include "core/staff/AttendanceStore.h"
 #include "dialogs/PersonPicker.h"
 #include "documents/FormParts.h"
 #include "documents/MasterDataUi.h"
@@ -37,9 +38,12 @@ using namespace AttendanceParts;
 
 namespace {
 
-const QList<ListColumn> kEntryColumns = {
-    {QStringLiteral("^部门名称"), 2000}, {QStringLiteral("^姓名"), 2200}, {QStringLiteral("^出勤"), 1200},
-    {QStringLiteral("^事假"), 1200},     {QStringLiteral("^病假"), 1200}, {QStringLiteral("^加班"), 1200}};
+const QList<ListColumn> kEntryColumns = {{QStringLiteral("^部门名称"), 2000, QStringLiteral("部门")},
+                                         {QStringLiteral("^姓名"), 2200, QStringLiteral("姓名")},
+                                         {QStringLiteral("^出勤"), 1200, QStringLiteral("出勤")},
+                                         {QStringLiteral("^事假"), 1200, QStringLiteral("事假")},
+                                         {QStringLiteral("^病假"), 1200, QStringLiteral("病假")},
+                                         {QStringLiteral("^加班"), 1200, QStringLiteral("加班")}};
 const QString kNoDate = QStringLiteral("考勤日期不能为空！,请选择考勤日期！");
 const QString kDate = QStringLiteral("日期");
 
@@ -227,7 +231,7 @@ void AttendanceForm::resetEntryGrid() {
     m_editors->hideAll();
     m_grid->setRows(1);
     m_grid->setFixedRows(1);
-    setListColumns(m_grid, kEntryColumns);
+    setListColumns(m_grid, kEntryColumns, fieldsOf(AttendanceStore::fields()));
 }
 
 void AttendanceForm::reject() {

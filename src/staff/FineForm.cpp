@@ -27,7 +27,7 @@ DocEntryForm::Setup fineSetup() {
               {QStringLiteral("^部门"), 1500},
               {QStringLiteral("^姓名"), 1500},
               {QStringLiteral("^备注"), 1500},
-              {QStringLiteral("^罚款金额"), 3500, {}, ColumnKind::Money},
+              {QStringLiteral("^罚款金额"), 3500, QStringLiteral("金额")},
               {QStringLiteral("^大写"), 2500},
               {QStringLiteral("^付款方式"), 2000},
               {QStringLiteral("^日期"), 2000},

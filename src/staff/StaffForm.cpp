@@ -7,6 +7,7 @@
 #include "common/ImportProgressDialog.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "core/documents/ListStore.h"
 #include "core/staff/StaffStore.h"
 #include "documents/FormParts.h"
@@ -118,9 +119,10 @@ StaffForm::StaffForm(QWidget* parent) : QDialog(parent) {
                {QStringLiteral("^住址"), 1800},
                {QStringLiteral("^到岗日期"), 1800},
                {QStringLiteral("^工资类型"), 1200},
-               {QStringLiteral("^基本工资"), 1500, {}, ColumnKind::Money},
-               {QStringLiteral("^欠款金额"), 1800, {}, ColumnKind::Money},
-               {QStringLiteral("^备注"), 2000}});
+               {QStringLiteral("^基本工资"), 1500, Col::Staff::baseWage},
+               {QStringLiteral("^欠款金额"), 1800, Col::Staff::debt},
+               {QStringLiteral("^备注"), 2000}},
+              fieldsOf(StaffStore::fields()));
     s.trimCells = true;
     s.trimRequired = true;
     s.badDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");

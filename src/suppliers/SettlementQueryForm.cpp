@@ -64,7 +64,7 @@ HeaderField shown(const char* name, const char* label, int row) {
 }
 
 // The list of settlements, numbered, and the panel's fields showing the chosen one.
-const RecordColumns<Stored> kSettlements{
+const RecordColumns<Stored> kSettlements = RecordColumns<Stored>{
     {.caption = QStringLiteral("^序号"), .width = 600, .kind = ColumnKind::Number},
     {.column = C::no,
      .caption = QStringLiteral("^编号"),
@@ -88,21 +88,18 @@ const RecordColumns<Stored> kSettlements{
      .caption = QStringLiteral("^入库未付款金额"),
      .width = 1500,
      .member = member(&Stored::unpaid),
-     .kind = ColumnKind::Money,
      .field = shown("TxtJS(0)", "结算时入库未付货款总金额", 4),
      .entry = 4},
     {.column = C::paid,
      .caption = QStringLiteral("^已付款金额"),
      .width = 1500,
      .member = member(&Stored::paid),
-     .kind = ColumnKind::Money,
      .field = shown("TxtJS(1)", "结算时已付款金额(包括预付)", 5),
      .entry = 5},
     {.column = C::amount,
      .caption = QStringLiteral("^结算金额"),
      .width = 1500,
      .member = member(&Stored::amount),
-     .kind = ColumnKind::Money,
      .field = shown("TxtJS(3)", "结算金额(应付款)", 6),
      .entry = 6},
     {.column = C::method,
@@ -134,7 +131,7 @@ const RecordColumns<Stored> kSettlements{
      .width = 1200,
      .member = member(&Stored::date),
      .field = shown("TxtJS(5)", "结算日期：", 2),
-     .entry = 2}};
+     .entry = 2}}.declaredBy(fieldsOf(SupplierDue::settlementFields()));
 
 } // namespace
 

@@ -184,7 +184,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { nodeClicked(i); });
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
-    m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kSideList.format(), kSideList.widths(), false);
+    m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kSideList.listColumns(), false);
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });
@@ -241,7 +241,7 @@ bool SupplierForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void SupplierForm::loadSupplierList() {
-    fill(m_list, kSideList.format(), kSideList.widths(), kSideList.rows(S::suppliers()));
+    fill(m_list, kSideList.listColumns(), kSideList.rows(S::suppliers()));
 }
 
 void SupplierForm::supplierChosen(int row) {

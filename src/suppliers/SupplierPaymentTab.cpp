@@ -113,7 +113,6 @@ const RecordColumns<Payment>& paymentColumns() {
              .caption = QStringLiteral("^支取金额"),
              .width = 1800,
              .member = member(&Payment::amount),
-             .kind = ColumnKind::Money,
              .field = amount,
              .entry = 5},
             {.column = P::words,
@@ -164,7 +163,8 @@ const RecordColumns<Payment>& paymentColumns() {
                                   .row = 7,
                                   .hidden = true,
                                   .clearedForNext = true},
-             .entry = 12}};
+             .entry = 12}}
+            .declaredBy(fieldsOf(S::paymentFields()));
     }();
     return columns;
 }

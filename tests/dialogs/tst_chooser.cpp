@@ -108,9 +108,13 @@ private slots:
         form.setText(QStringLiteral("TxtBankNo"), QStringLiteral("旧号"));
         QStringList shown;
         QString shownCaption, note;
-        bool addShown = true;
+        bool addShown = true, declared = false;
+        QList<ColumnKind> kinds;
         env.dialogs.then([&](QDialog* dlg) {
             FlexGrid* g = gridOf(dlg);
+            declared = g->kindsDeclared();
+            for (int c = 0; c < g->cols(); ++c)
+                kinds << g->colKind(c);
             shownCaption = dlg->windowTitle();
             note = dlg->findChild<QLabel*>(QStringLiteral("Label1(1)"))->text();
             addShown = !dlg->findChild<QWidget*>(QStringLiteral("CmdAdd"))->isHidden();
@@ -138,6 +142,11 @@ private slots:
                                  QStringLiteral("，点击确定按钮即可。")),
                  qPrintable(note));
         QCOMPARE(shown, rows);
+        // Its numbers and names are codes and texts as the list declares them (a bank account's
+        // number exported as text), none guessed from a caption.
+        QVERIFY(declared);
+        QVERIFY(!kinds.isEmpty());
+        QCOMPARE(kinds.count(ColumnKind::Text), kinds.size());
         // A list with no register of its own still shows 添加, which lists the rows again.
         const QString addForm = GeneralChooserDialog::addForm(ChooserMode(mode));
         QCOMPARE(addShown, addForm.isEmpty() || RegisteredForms::mayOpen(addForm));

@@ -93,6 +93,44 @@ private slots:
             {"供应商管理", "MSFFK", "支取金额", K::Money},
             {"供应商管理", "MSFFK", "编号", K::Text},
             {"分包合同管理", "MSF", "合同编号", K::Text},
+            // The grids whose stores declare what their columns hold, the form saying it no more.
+            {"固定资产管理", "MSFZJ", "数量", K::Number},
+            {"固定资产管理", "MSFMX(1)", "累计折旧额", K::Money},
+            {"固定资产管理", "MSFMX(1)", "数量", K::Number},
+            {"现金管理", "MSFQc", "现金期初余额", K::Money},
+            {"现金管理", "MSFQc", "工地名称", K::Text},
+            {"现金管理", "MSFMX(3)", "借方金额", K::Money},
+            {"现金管理", "MSFMX(3)", "余额", K::Money},
+            {"现金管理", "MSFMX(3)", "单据号码", K::Text},
+            {"银行帐管理", "MSFMX(1)", "贷方金额", K::Money},
+            {"银行帐管理", "MSFMX(1)", "月份", K::Text},
+            {"银行帐管理", "MSFCQK", "序号", K::Number},
+            {"借款还款管理", "MSFJK", "借款金额", K::Money},
+            {"借款还款管理", "MSFJK", "编号", K::Text},
+            {"借款还款管理", "MSFHK", "还款金额", K::Money},
+            {"罚款单", "MSF", "罚款金额", K::Money},
+            {"罚款单", "MSF", "编号", K::Text},
+            {"员工登记", "MSF", "基本工资", K::Money},
+            {"员工登记", "MSF", "欠款金额", K::Money},
+            {"员工登记", "MSF", "员工编号", K::Text},
+            {"建筑工地参数设置", "Fgd1(0)", "人工费预算", K::Money},
+            {"建筑工地参数设置", "Fgd1(0)", "其它费预算", K::Money},
+            {"结算查询", "MSF", "已付款金额", K::Money},
+            {"分包合同管理", "MSFBG", "金额", K::Money},
+            {"分包合同管理", "MSFBG", "单价", K::Number},
+            {"分包合同管理", "MSFBG", "变更数量", K::Number},
+            {"分包合同管理", "MSFSp", "索赔金额", K::Money},
+            {"分包合同管理", "MSFSp", "成本单价", K::Number},
+            {"分包合同管理", "MSFJY", "奖励金额", K::Money},
+            {"分包合同管理", "MSFFK", "支取金额", K::Money},
+            {"分包合同管理", "MSFFK", "合同编号", K::Text},
+            {"采购计划执行情况查询", "MSH", "计划数量", K::Number},
+            {"采购计划执行情况查询", "MSH", "序号", K::Number},
+            {"采购计划综合查询", "MSF", "计划日期", K::Text},
+            {"员工考勤管理", "MSH", "出勤", K::Number},
+            {"员工考勤管理", "MSH", "加班", K::Number},
+            {"员工考勤管理", "MSH", "姓名", K::Text},
+            {"供应商管理", "MSF", "编号", K::Text},
         };
         for (const auto& c : columns)
             QTest::addRow("%s %s", c.form, c.caption)
@@ -114,6 +152,8 @@ private slots:
             ++c;
         QVERIFY2(c < g->cols(), qPrintable(caption));
         QCOMPARE(g->colKind(c), kind);
+        // Said by the declaration, not guessed from a caption.
+        QVERIFY(g->kindsDeclared());
     }
 };
 

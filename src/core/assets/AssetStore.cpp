@@ -18,6 +18,14 @@ using Num::Decimal;
 
 namespace AssetStore {
 
+const QList<DocField>& fields() {
+    static const QList<DocField> declared = {
+        {Col::Asset::quantity, FieldType::Number, {}}, {Col::Asset::price, FieldType::Number, {}},
+        DocField::money(Col::Asset::amount),           DocField::money(Col::Asset::depreciated),
+        {Col::AssetUse::daily, FieldType::Number, {}}, DocField::money(Col::AssetUse::depreciation)};
+    return declared;
+}
+
 namespace {
 
 const QStringList kAssetLabels = {"资产编号", "购置日期", "发票号码", "资产名称", "规格",     "供应商",
@@ -66,19 +74,9 @@ bool writeRow(const QString& table, const QStringList& cols, const QVariantList&
     return false;
 }
 
-// What the slips print of money and rates: an amount to the cent, a price or a day's rate as held.
-const QList<DocField>& slipFields() {
-    static const QList<DocField> fields = {
-        {Col::Asset::quantity, FieldType::Number, {}}, {Col::Asset::price, FieldType::Number, {}},
-        DocField::money(Col::Asset::amount),           DocField::money(Col::Asset::depreciated),
-        {Col::AssetUse::daily, FieldType::Number, {}}, DocField::money(Col::AssetUse::depreciation)};
-    return fields;
-}
-
 // The slip copy: the user's scratch table holds the one row just saved.
 bool slipCopy(const QString& table, const QStringList& cols, const QVariantList& vals, QString* err) {
-    return StoreRows::startPrintCopy(table, slipFields(), err) &&
-           StoreRows::insert(FindTable(), cols, vals, err);
+    return StoreRows::startPrintCopy(table, fields(), err) && StoreRows::insert(FindTable(), cols, vals, err);
 }
 
 std::optional<bool> taken(const QString& table, const QString& no, QString* err) {
@@ -488,7 +486,7 @@ int fillReport(const QString& supplier, const QString& site, const QString& name
                                           "工地名称 FROM 固定资产管理表") +
                            c.where() + QStringLiteral(" ORDER BY 日期, 编号");
     if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return -1;
-    StoreRows::declarePrinted(slipFields());
+    StoreRows::declarePrinted(fields());
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);

@@ -16,6 +16,8 @@
 // out again from all the asset's uses. Every write is one transaction; texts are stored trimmed.
 //
 //   const Num::Decimal d = AssetStore::siteDepreciation(QStringLiteral("一号工地"), Clock::today());
+struct DocField;
+
 namespace AssetStore {
 
 inline const QString kAssets = QStringLiteral("固定资产管理表");
@@ -23,6 +25,10 @@ inline const QString kUses = QStringLiteral("固定资产折旧表");
 inline const QString kPaid = QStringLiteral("已付");
 inline const QString kUnpaid = QStringLiteral("未付");
 inline const QString kAllInUse = QStringLiteral("该固定资产已经全部用于它处，请查实！");
+
+// What the purchases' and uses' numbers hold, as every list, slip and report of them reads it:
+// an amount or a depreciation money, a quantity, a price or a day's rate a number as held.
+const QList<DocField>& fields();
 
 // ---- purchases ---------------------------------------------------------------------------------
 

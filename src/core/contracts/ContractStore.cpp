@@ -23,6 +23,14 @@ namespace ContractStore {
 using namespace StoreSteps;
 using Num::Decimal;
 
+const QList<DocField>& dealFields() {
+    static const QList<DocField> fields{{QStringLiteral("数量"), FieldType::Number, {}},
+                                        {QStringLiteral("单价"), FieldType::Number, {}},
+                                        {QStringLiteral("成本单价"), FieldType::Number, {}},
+                                        DocField::money(QStringLiteral("金额"))};
+    return fields;
+}
+
 namespace {
 
 const QString kVariations = QStringLiteral("合同变更表");

@@ -20,6 +20,8 @@
 //   ContractStore::Payment p{.contract = "HT001", .serial = 1, .name = "宏达劳务", .method = "现金",
 //                            .amount = Num::Decimal::parse("5000"), .date = "2014-07-01"};
 //   if (const StoreOutcome r = ContractStore::savePayment(p, ContractStore::Insert); !r) ...
+struct DocField;
+
 namespace ContractStore {
 
 enum Op { Insert = 1, Update = 2, Delete = 3 };
@@ -111,6 +113,9 @@ std::optional<SiteFacts> siteFacts(const QString& site);
 StoreOutcome removeContract(const QString& no);
 
 // ---- variations, claims, rewards, payments ---------------------------------------------------
+
+// What the four tables' figures hold: 金额 is money, a quantity or a price a number as held.
+const QList<DocField>& dealFields();
 
 // The next 机器编号 of the contract in one of the four tables.
 int nextSerial(const QString& table, const QString& contractNo);

@@ -50,6 +50,8 @@ struct DocField {
     }
 };
 
+// The field declared for a column among `fields`, or null when none is.
+const DocField* fieldIn(const QList<DocField>& fields, const QString& column);
 // The field's name in messages: its label, or its column when it has none (or is unknown).
 QString fieldLabel(const DocField* f, const QString& column);
 // What a print shows of each field's column, by column: its kind with its places (the print

@@ -21,12 +21,15 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-const DocField* DocSpec::field(const QString& column) const {
-    for (const DocField& f : header)
-        if (f.column == column) return &f;
-    for (const DocField& f : lines)
+const DocField* fieldIn(const QList<DocField>& fields, const QString& column) {
+    for (const DocField& f : fields)
         if (f.column == column) return &f;
     return nullptr;
+}
+
+const DocField* DocSpec::field(const QString& column) const {
+    const DocField* f = fieldIn(header, column);
+    return f ? f : fieldIn(lines, column);
 }
 
 QString DocSpec::label(const QString& column) const {

@@ -16,9 +16,7 @@ QString RegisterSpec::label(const QString& column) const {
 }
 
 const DocField* RegisterSpec::field(const QString& column) const {
-    for (const DocField& f : columns)
-        if (f.column == column) return &f;
-    return nullptr;
+    return fieldIn(columns, column);
 }
 
 namespace {

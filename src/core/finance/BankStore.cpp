@@ -7,11 +7,18 @@
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
+#include "core/documents/DocSpec.h"
 #include "core/documents/StoreRows.h"
 
 #include <QSqlQuery>
 
 namespace BankStore {
+
+const QList<DocField>& accountFields() {
+    static const QList<DocField> fields{DocField::money(QStringLiteral("帐户余额"))};
+    return fields;
+}
+
 namespace {
 
 const QString kAccounts = QStringLiteral("银行帐户");

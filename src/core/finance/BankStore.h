@@ -13,6 +13,8 @@ struct DocField;
 // The bank accounts (银行帐户) and the cash paid into or taken out of them (银行存款表), each
 // movement with its two rows of the money ledger: one in the site's cash book, one in the
 // account's bank book.
+struct DocField;
+
 namespace BankStore {
 
 inline const QString kDeposit = QStringLiteral("存款");
@@ -24,6 +26,9 @@ struct Account {
     QString bank;         // 开户行
     Num::Decimal balance; // 帐户余额: the opening balance
 };
+
+// What the accounts' columns hold: the opening balance is money, the rest text.
+const QList<DocField>& accountFields();
 
 QList<Account> accounts(bool* ok = nullptr, QString* error = nullptr);
 // The account numbers (帐户) in the order the accounts were entered; none when they cannot be read.

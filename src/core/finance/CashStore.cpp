@@ -5,10 +5,17 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
+#include "core/documents/DocSpec.h"
 
 #include <QSqlQuery>
 
 namespace CashStore {
+
+const QList<DocField>& fields() {
+    static const QList<DocField> declared{DocField::money(QStringLiteral("现金余额"))};
+    return declared;
+}
+
 namespace {
 
 const QString kMissing = QStringLiteral("该工地的现金期初余额不存在！");

@@ -7,6 +7,8 @@
 #include <QString>
 
 // The opening cash balance of each site (期初金额表): where a site's cash book starts.
+struct DocField;
+
 namespace CashStore {
 
 inline const QString kExists = QStringLiteral("您添加工地期初金额已经存在，请核实");
@@ -15,6 +17,9 @@ struct Opening {
     QString site;        // 工地名称
     Num::Decimal amount; // 现金余额
 };
+
+// What an opening's columns hold: its 现金余额 is money.
+const QList<DocField>& fields();
 
 // Every row in table order; *ok false (with the reason) when the table cannot be read.
 QList<Opening> openings(bool* ok = nullptr, QString* error = nullptr);

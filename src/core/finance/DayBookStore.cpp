@@ -169,11 +169,15 @@ const QList<DocField>& printedFields() {
     static const QList<DocField> fields{{L::date, FieldType::Date, {}},
                                         DocField::money(L::debit),
                                         DocField::money(L::credit),
-                                        DocField::money(QStringLiteral("余额"))};
+                                        DocField::money(kBalance)};
     return fields;
 }
 
 } // namespace
+
+const QList<DocField>& fields() {
+    return printedFields();
+}
 
 int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
                      const QString& to, QString* error) {

@@ -14,9 +14,17 @@
 // A book's balance before a day is its opening balance (期初金额表 for a site, 银行帐户 for an
 // account) plus what came in less what went out before that day. Sums and balances are exact
 // decimals; every row is matched on its date alone. A row without a 交易方式 is in neither book.
+struct DocField;
+
 namespace DayBook {
 
 enum class Book { Cash, Bank };
+
+// The balance column of the books' lists and prints.
+inline const QString kBalance = QStringLiteral("余额");
+// What the books' columns hold, for their lists and prints alike: money in, money out and the
+// balance are money, the date a date.
+const QList<DocField>& fields();
 
 struct Key {
     Book book = Book::Cash;

@@ -7,6 +7,7 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
+#include "core/documents/DocSpec.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
@@ -14,6 +15,15 @@
 namespace SiteStore {
 
 using namespace StoreSteps;
+
+const QList<DocField>& fields() {
+    namespace C = Col::Site;
+    static const QList<DocField> declared{
+        {C::area, FieldType::Number, {}},   DocField::money(C::budget),
+        DocField::money(C::materialBudget), DocField::money(C::labourBudget),
+        DocField::money(C::machineBudget),  DocField::money(C::otherBudget)};
+    return declared;
+}
 
 namespace {
 

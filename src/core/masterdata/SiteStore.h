@@ -14,6 +14,8 @@
 //
 //   if (const StoreOutcome r = SiteStore::addContractor(site, SiteStore::nextContractorNo(site), name); !r)
 //   ...
+struct DocField;
+
 namespace SiteStore {
 
 struct Site {
@@ -40,6 +42,9 @@ struct Named {
 
 // All sites by 工地编号, or those whose name begins with `prefix`; dates as shortDate shows them
 // (a stored text no date helper reads as it is), budgets of a stored NULL 0.
+// What a site's figures hold: its budgets are money, its 建筑面积 a number as held.
+const QList<DocField>& fields();
+
 QList<Site> sites(bool* ok = nullptr, QString* error = nullptr);
 QList<Site> sitesNamed(const QString& prefix, bool* ok = nullptr, QString* error = nullptr);
 // Contractors by number, pick-up persons in table order, stages by number.

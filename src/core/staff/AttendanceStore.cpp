@@ -8,6 +8,7 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/DocSpec.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QDate>
@@ -74,6 +75,13 @@ struct Where {
 };
 
 } // namespace
+
+const QList<DocField>& fields() {
+    const auto days = [](const QString& column) { return DocField{column, FieldType::Number, {}}; };
+    static const QList<DocField> declared{days(QStringLiteral("出勤")), days(QStringLiteral("事假")),
+                                          days(QStringLiteral("病假")), days(QStringLiteral("加班"))};
+    return declared;
+}
 
 QList<Line> staffOf(const QString& trade, QString* error) {
     QList<Line> out;

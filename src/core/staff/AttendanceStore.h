@@ -12,6 +12,8 @@
 // Attendance 员工考勤表: one row per person, department, site and day with the days worked
 // (出勤), of personal and sick leave (事假, 病假) and the overtime (加班, in days). The wage
 // forms pay 出勤 + 加班; leave is never paid.
+struct DocField;
+
 namespace AttendanceStore {
 
 struct Line {
@@ -19,6 +21,9 @@ struct Line {
     QString name;
     Num::Decimal present = Num::Decimal::of(1.0), leave{}, sick{}, overtime{};
 };
+
+// What a day's line holds: 出勤, 事假, 病假 and 加班 are numbers of days.
+const QList<DocField>& fields();
 
 // The staff of a department (every member when it is empty), each with 出勤 1 and the rest 0.
 QList<Line> staffOf(const QString& trade, QString* error = nullptr);

@@ -9,6 +9,7 @@
 #include "core/db/SchemaDef.h"
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
+#include "core/documents/DocSpec.h"
 #include "core/documents/StoreRows.h"
 #include "core/masterdata/MasterDataStore.h"
 

@@ -15,6 +15,8 @@
 //
 //   SupplierStore::Supplier s{.no = SupplierStore::nextSupplierNo(), .name = "宏达建材", .flags = "10000"};
 //   if (const StoreOutcome r = SupplierStore::addSupplier(s); !r) ...
+struct DocField;
+
 namespace SupplierStore {
 
 // ---- suppliers ---------------------------------------------------------------------------------
