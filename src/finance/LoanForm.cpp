@@ -39,18 +39,18 @@ const QString kRepayWord = QStringLiteral("还款");
 // The columns of a query grid, titled by its word.
 QList<ListColumn> loanQueryColumns(const QString& word) {
     const QString w = QStringLiteral("^") + word;
-    return withFieldKinds({{QStringLiteral("^序号"), 1500, {}, ColumnKind::Number},
-                           {QStringLiteral("^编号"), 2000},
-                           {w + QStringLiteral("日期"), 1800},
-                           {w + QStringLiteral("类别"), 2500},
-                           {w + QStringLiteral("人"), 1500},
-                           {w + QStringLiteral("金额"), 1800, word + QStringLiteral("金额")},
-                           {w + QStringLiteral("方式"), 1500},
-                           {QStringLiteral("^经办人"), 1800},
-                           {QStringLiteral("^工地名称"), 1800},
-                           {QStringLiteral("^备注"), 2000}},
-                          fieldsOf(Loans::fields(word == kLoanWord ? Loans::DocKind::Loan
-                                                                   : Loans::DocKind::Repayment)));
+    return withFieldKinds(
+        {{QStringLiteral("^序号"), 1500, {}, ColumnKind::Number},
+         {QStringLiteral("^编号"), 2000},
+         {w + QStringLiteral("日期"), 1800},
+         {w + QStringLiteral("类别"), 2500},
+         {w + QStringLiteral("人"), 1500},
+         {w + QStringLiteral("金额"), 1800, word + QStringLiteral("金额")},
+         {w + QStringLiteral("方式"), 1500},
+         {QStringLiteral("^经办人"), 1800},
+         {QStringLiteral("^工地名称"), 1800},
+         {QStringLiteral("^备注"), 2000}},
+        fieldsOf(Loans::fields(word == kLoanWord ? Loans::DocKind::Loan : Loans::DocKind::Repayment)));
 }
 
 HeaderField conditionBox(int i, const QString& label, int row, int col, const QStringList& items = {}) {

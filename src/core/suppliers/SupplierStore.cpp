@@ -589,19 +589,20 @@ const QList<DocField>& paymentFields() {
     const auto text = [](const QString& column, const QString& label) {
         return DocField{column, FieldType::Text, label};
     };
-    static const QList<DocField> fields{{C::no, FieldType::Number, QStringLiteral("编号"), 0},
-                                        text(C::supplier, QStringLiteral("供应商名称")),
-                                        {C::date, FieldType::Date, QStringLiteral("发生日期")},
-                                        DocField::money(C::amount),
-                                        text(C::method, QStringLiteral("付款方式")),
-                                        text(C::note, {}),
-                                        text(C::words, {}),
-                                        text(C::bank, {}),
-                                        text(C::account, {}),
-                                        text(C::bill, QStringLiteral("票据编号")),
-                                        text(C::supplierKind, {}),
-                                        text(C::site, {}),
-                                        text(C::kind, {})};
+    static const QList<DocField> fields{
+        {C::no, FieldType::Number, QStringLiteral("编号"), 0, ValueKind::Code},
+        text(C::supplier, QStringLiteral("供应商名称")),
+        {C::date, FieldType::Date, QStringLiteral("发生日期")},
+        DocField::money(C::amount),
+        text(C::method, QStringLiteral("付款方式")),
+        text(C::note, {}),
+        text(C::words, {}),
+        text(C::bank, {}),
+        text(C::account, {}),
+        text(C::bill, QStringLiteral("票据编号")),
+        text(C::supplierKind, {}),
+        text(C::site, {}),
+        text(C::kind, {})};
     return fields;
 }
 
