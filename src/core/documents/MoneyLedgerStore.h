@@ -7,7 +7,9 @@
 #include <QVariantList>
 
 // The money ledger 资金流水表: one row per paying or receiving record, keyed by the record's
-// number. Every form that pays or receives money writes and removes its rows through here.
+// number. Every form that pays or receives money writes and removes its rows through here. A row
+// books its amounts to the cent, as the record prints them (an amount typed past the cent, such
+// as a loan of 48800.004, is booked 48800.00, so the books add up to the figures they show).
 namespace MoneyLedger {
 
 struct Entry {

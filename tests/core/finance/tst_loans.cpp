@@ -63,6 +63,28 @@ private slots:
         QVERIFY(loanLedger(QStringLiteral("JK1")).isEmpty());
     }
 
+    // An amount typed past the cent is booked as it prints: the ledger row holds the cent, so the
+    // cash and bank books add up to the figures they show.
+    void ledgerBooksToTheCent_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("down") << QStringLiteral("48800.004") << QStringLiteral("48800");
+        QTest::newRow("half up") << QStringLiteral("2033.335") << QStringLiteral("2033.34");
+        QTest::newRow("at the cent") << QStringLiteral("0.45") << QStringLiteral("0.45");
+    }
+    void ledgerBooksToTheCent() {
+        QFETCH(QString, typed);
+        QFETCH(QString, booked);
+        CoreEnv env;
+        prepare();
+        QString err;
+        QVERIFY2(Loans::save(DocKind::Loan, loan(QStringLiteral("JK1"), QStringLiteral("借出"), typed), true,
+                             &err),
+                 qPrintable(err));
+        QCOMPARE(loanLedger(QStringLiteral("JK1")),
+                 QStringList{QStringLiteral("李四借款(现金)|0|%1|一号工地").arg(booked)});
+    }
+
     // 借出 changed to 借入: the debt loses the loan, the ledger row turns from paid out to received.
     void lentChangedToBorrowed() {
         CoreEnv env;
