@@ -127,9 +127,7 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     if (!CreateFindTable(kTable, FindTable(), &err)) return DocOutcome::fail(err);
-    QStringList slipColumns;
-    for (const DocField& f : lending.columns)
-        slipColumns << f.column;
+    const QStringList slipColumns = columnsOf(lending.columns);
     StoreRows::Inserter inserts(kTable, slipColumns + QStringList{L::returnedQuantity});
     StoreRows::Inserter copies(FindTable(), slipColumns);
     for (int i = 0; i < rows.size(); ++i) {
