@@ -91,6 +91,15 @@ const RegisterSpec& lendingSpec() {
     return s;
 }
 
+const QList<DocField>& loanFields() {
+    static const QList<DocField> fields =
+        lendingSpec().columns +
+        QList<DocField>{{L::returnedQuantity, FieldType::Number, QStringLiteral("已还数量")},
+                        {L::returnedBy, FieldType::Text, QStringLiteral("归还人")},
+                        {L::returnedOn, FieldType::Date, QStringLiteral("归还日期")}};
+    return fields;
+}
+
 std::optional<Decimal> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
                                  int exceptRow, bool listStored) {
     return RegisterStore::available(lendingSpec(), name, grade, list, exceptRow, listStored);
