@@ -5,9 +5,11 @@
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
 #include "common/Prompt.h"
+#include "core/db/Columns.h"
 #include "core/dialogs/SearchStore.h"
 #include "core/documents/ListStore.h"
 #include "core/lending/LendingQueryStore.h"
+#include "core/lending/LendingStore.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/ListColumn.h"
 #include "documents/MasterRegister.h"
@@ -27,19 +29,20 @@ const QString kLentSite = QStringLiteral("工地名称"), kLentDepartment = QStr
 
 // The list's columns; the form opens with 序号 wider and 编号 narrower than a reset leaves them.
 QList<ListColumn> lendingColumns(bool opening) {
+    namespace L = Col::ToolLoan;
     return {{QStringLiteral("^序号"), opening ? 1500 : 1000, {}, ColumnKind::Number},
-            {QStringLiteral("^编号"), opening ? 1300 : 2000},
-            {QStringLiteral("^借用日期"), 2400},
-            {QStringLiteral("^品名"), 2000},
-            {QStringLiteral("^规格"), 2500},
-            {QStringLiteral("^借用数量"), 2000, {}, ColumnKind::Number},
-            {QStringLiteral("^已还数量"), 1300, {}, ColumnKind::Number},
-            {QStringLiteral("^借用人"), 2500},
-            {QStringLiteral("^最终归还人"), 2000},
-            {QStringLiteral("^归还标志"), 1500},
-            {QStringLiteral("^工地名称"), 2000},
-            {QStringLiteral("^借(领)用部门"), 2000},
-            {QStringLiteral("^制单人"), 1500}};
+            {QStringLiteral("^编号"), opening ? 1300 : 2000, L::no},
+            {QStringLiteral("^借用日期"), 2400, L::date},
+            {QStringLiteral("^品名"), 2000, L::name},
+            {QStringLiteral("^规格"), 2500, L::grade},
+            {QStringLiteral("^借用数量"), 2000, L::quantity},
+            {QStringLiteral("^已还数量"), 1300, L::returnedQuantity},
+            {QStringLiteral("^借用人"), 2500, L::handler},
+            {QStringLiteral("^最终归还人"), 2000, L::returnedBy},
+            {QStringLiteral("^归还标志"), 1500, L::returnedFlag},
+            {QStringLiteral("^工地名称"), 2000, L::site},
+            {QStringLiteral("^借(领)用部门"), 2000, L::contractor},
+            {QStringLiteral("^制单人"), 1500, L::maker}};
 }
 } // namespace
 
@@ -124,8 +127,7 @@ RecordColumns<LendingQueryStore::Criteria> LendingQueryForm::declaredCriteria() 
 void LendingQueryForm::resetGrid(bool opening) {
     m_grid->clear();
     m_grid->setRows(1);
-    setListColumns(m_grid, lendingColumns(opening));
-    declareListKinds(m_grid, lendingColumns(opening));
+    setListColumns(m_grid, lendingColumns(opening), fieldsOf(LendingStore::loanFields()));
 }
 
 void LendingQueryForm::clearConditions() {

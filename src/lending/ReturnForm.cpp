@@ -23,21 +23,23 @@
 
 namespace {
 
+// The open loans' columns, each held as its loan's (数量: what is still out of it); 序号 counts
+// the list's rows.
 const QList<ListColumn> kReturnList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
-                                       {QStringLiteral("^编号"), 1300},
-                                       {QStringLiteral("^日期"), 1400},
-                                       {QStringLiteral("^品名"), 1000},
-                                       {QStringLiteral("^规格"), 1000},
-                                       {QStringLiteral(">数量"), 1400, {}, ColumnKind::Number},
-                                       {QStringLiteral("^借用人"), 1400},
-                                       {QStringLiteral("^制单人"), 1300},
-                                       {QStringLiteral("^归还标志"), 1300},
-                                       {QStringLiteral("^备注"), 1300},
-                                       {QStringLiteral("^工地名称"), 1500},
-                                       {QStringLiteral("^借(领)用部门"), 2000},
-                                       {QStringLiteral("^归还人"), 1500},
-                                       {QStringLiteral("^归还日期"), 2000},
-                                       {QStringLiteral("^单位"), 1500}};
+                                       {QStringLiteral("^编号"), 1300, Col::ToolLoan::no},
+                                       {QStringLiteral("^日期"), 1400, Col::ToolLoan::date},
+                                       {QStringLiteral("^品名"), 1000, Col::ToolLoan::name},
+                                       {QStringLiteral("^规格"), 1000, Col::ToolLoan::grade},
+                                       {QStringLiteral(">数量"), 1400, Col::ToolLoan::quantity},
+                                       {QStringLiteral("^借用人"), 1400, Col::ToolLoan::handler},
+                                       {QStringLiteral("^制单人"), 1300, Col::ToolLoan::maker},
+                                       {QStringLiteral("^归还标志"), 1300, Col::ToolLoan::returnedFlag},
+                                       {QStringLiteral("^备注"), 1300, Col::ToolLoan::remark},
+                                       {QStringLiteral("^工地名称"), 1500, Col::ToolLoan::site},
+                                       {QStringLiteral("^借(领)用部门"), 2000, Col::ToolLoan::contractor},
+                                       {QStringLiteral("^归还人"), 1500, Col::ToolLoan::returnedBy},
+                                       {QStringLiteral("^归还日期"), 2000, Col::ToolLoan::returnedOn},
+                                       {QStringLiteral("^单位"), 1500, Col::ToolLoan::unit}};
 const QString kFilled = QStringLiteral("填写项目不能为空！");
 const QString kReturnLoans = QStringLiteral("借用表");
 
@@ -179,8 +181,8 @@ void ReturnForm::arrangeTabOrder() {
 }
 
 void ReturnForm::resetList() {
-    FormParts::resetList(m_list, kReturnList, QStringLiteral("借用表"), QStringLiteral("编号"), 1);
-    declareListKinds(m_list, kReturnList);
+    FormParts::resetList(m_list, kReturnList, QStringLiteral("借用表"), QStringLiteral("编号"), 1,
+                         fieldsOf(LendingStore::loanFields()));
 }
 
 void ReturnForm::setUp() {

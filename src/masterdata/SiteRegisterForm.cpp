@@ -63,9 +63,9 @@ HeaderField siteText(int index, const char* label, int row, int col, int length)
                        .clearedForNext = true,
                        .length = length};
 }
-// A site's figure: number keys only.
-HeaderField siteFigure(int index, const char* label, int row, int col, int length) {
-    HeaderField f = siteText(index, label, row, col, length);
+// A site's figure: number keys only, its number bounded by its range rather than a length.
+HeaderField siteFigure(int index, const char* label, int row, int col) {
+    HeaderField f = siteText(index, label, row, col, 0);
     f.numeric = true;
     return f;
 }
@@ -95,7 +95,7 @@ const RecordColumns<Site>& siteColumns() {
         name.locked = name.openWhenRefused = true;
         HeaderField address = siteText(9, "项目地址", 4, 0, 25);
         address.span = 3; // the longest text of a site
-        HeaderField floors = siteFigure(5, "", 8, 0, 25);
+        HeaderField floors = siteFigure(5, "", 8, 0);
         floors.hidden = true;
         const Member<Site> area{[](const Site& s) { return s.area ? s.area->text() : QString(); },
                                 [](Site& s, const QString& t) {
@@ -126,7 +126,7 @@ const RecordColumns<Site>& siteColumns() {
              .caption = QStringLiteral("建筑面积"),
              .width = 1500,
              .member = area,
-             .field = siteFigure(8, "工作量", 3, 0, 25),
+             .field = siteFigure(8, "工作量", 3, 0),
              .entry = 4},
             {.column = C::address,
              .caption = QStringLiteral("项目地址"),
@@ -150,27 +150,27 @@ const RecordColumns<Site>& siteColumns() {
              .caption = QStringLiteral("预算金额"),
              .width = 1500,
              .member = member(&Site::budget),
-             .field = siteFigure(10, "总预算金额", 7, 0, 25),
+             .field = siteFigure(10, "总预算金额", 7, 0),
              .entry = 6},
             {.column = C::materialBudget,
              .caption = QStringLiteral("材料费预算"),
              .member = member(&Site::materialBudget),
-             .field = siteFigure(13, "工地材料总预算", 0, 2, 10),
+             .field = siteFigure(13, "工地材料总预算", 0, 2),
              .entry = 7},
             {.column = C::labourBudget,
              .caption = QStringLiteral("人工费预算"),
              .member = member(&Site::labourBudget),
-             .field = siteFigure(14, "工地人工费总预算", 1, 2, 10),
+             .field = siteFigure(14, "工地人工费总预算", 1, 2),
              .entry = 8},
             {.column = C::machineBudget,
              .caption = QStringLiteral("机械费预算"),
              .member = member(&Site::machineBudget),
-             .field = siteFigure(15, "工地机械费总预算", 2, 2, 10),
+             .field = siteFigure(15, "工地机械费总预算", 2, 2),
              .entry = 9},
             {.column = C::otherBudget,
              .caption = QStringLiteral("其它费预算"),
              .member = member(&Site::otherBudget),
-             .field = siteFigure(16, "工地其它直接和间接费总预算", 3, 2, 10),
+             .field = siteFigure(16, "工地其它直接和间接费总预算", 3, 2),
              .entry = 10},
             {.column = C::floors, .member = member(&Site::floors), .field = floors, .entry = 2}}
             .declaredBy(fieldsOf(SiteStore::fields()));

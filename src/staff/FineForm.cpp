@@ -89,8 +89,7 @@ SearchDesc fineSearch() {
     }
     SearchDesc d;
     d.table = doc.table;
-    for (const DocField& f : doc.header)
-        d.columns << f.column;
+    d.columns = columnsOf(doc.header);
     d.dateColumns = dateColumnsOf(doc.header);
     d.numberColumns = numberColumnsOf(doc.header);
     d.order = QStringLiteral("日期, rowid");

@@ -38,13 +38,19 @@ using namespace MasterRegister;
 
 namespace {
 
-const QList<ListColumn> kLossColumns = {
-    {QStringLiteral("^报损编号"), 1500}, {QStringLiteral("^报损日期"), 1500},
-    {QStringLiteral("^工地名称"), 1600}, {QStringLiteral("^材料类别"), 1500},
-    {QStringLiteral("^品名"), 1500},     {QStringLiteral("^规格"), 2000},
-    {QStringLiteral("^单位"), 2000},     {QStringLiteral("^报损数量"), 800},
-    {QStringLiteral("^报损单价"), 2000}, {QStringLiteral("^报损金额"), 1000, {}, ColumnKind::Money},
-    {QStringLiteral("^报损人"), 2000},   {QStringLiteral("^备注"), 1000}};
+// The list shows every column of a loss in the store's order; what each holds is the store's.
+const QList<ListColumn> kLossColumns = {{QStringLiteral("^报损编号"), 1500, Col::Loss::no},
+                                        {QStringLiteral("^报损日期"), 1500, Col::Loss::date},
+                                        {QStringLiteral("^工地名称"), 1600, Col::Loss::site},
+                                        {QStringLiteral("^材料类别"), 1500, Col::Loss::category},
+                                        {QStringLiteral("^品名"), 1500, Col::Loss::name},
+                                        {QStringLiteral("^规格"), 2000, Col::Loss::grade},
+                                        {QStringLiteral("^单位"), 2000, Col::Loss::unit},
+                                        {QStringLiteral("^报损数量"), 800, Col::Loss::quantity},
+                                        {QStringLiteral("^报损单价"), 2000, Col::Loss::price},
+                                        {QStringLiteral("^报损金额"), 1000, Col::Loss::amount},
+                                        {QStringLiteral("^报损人"), 2000, Col::Loss::reportedBy},
+                                        {QStringLiteral("^备注"), 1000, Col::Loss::remark}};
 const QStringList kCategories = {QStringLiteral("大材"), QStringLiteral("零星材料"),
                                  QStringLiteral("租赁材料")};
 const QString kNeedCategory = QStringLiteral("请选择材料类别！");
@@ -363,7 +369,7 @@ void LossForm::wireEntryList(QWidget* panel) {
     // Each text takes what its column holds.
     for (HeaderField& f : s.fields)
         f.table = LossStore::kTable;
-    s.columns(kLossColumns);
+    s.columns(kLossColumns, fieldsOf(LossStore::docSpec().columns));
     s.trimCells = true;
     s.focusOnAddColumn = kLossSite;
     // Whether the shown loss is stored decides between a new one and an edit, not the mode.

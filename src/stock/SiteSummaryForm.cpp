@@ -29,24 +29,23 @@
 #include <QVBoxLayout>
 
 namespace {
-// The list's columns under their first header row; the second row names each figure.
-// Its figures are numbers that keep the summary's own formats ("###.00" in the rows, plain in
-// the totals row), the amounts too.
-constexpr ColumnKind kFigure = ColumnKind::Number;
-const QList<ListColumn> kSummaryColumns = {{QStringLiteral("^序号"), 800, {}, kFigure},
-                                           {QStringLiteral("^类别"), 1000},
-                                           {QStringLiteral("^品名"), 1500},
-                                           {QStringLiteral("^规格"), 1200},
-                                           {QStringLiteral("^单位"), 800},
-                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^入库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^出库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^退库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^退库汇总"), 1000, {}, kFigure},
-                                           {QStringLiteral("^退库汇总"), 1200, {}, kFigure}};
+// The list's columns under their first header row; the second row names each figure. Each
+// holds what the summary's rows declare for its column: the quantities and prices numbers, the
+// amounts money (shown to the cent as the rows and the totals row give them).
+const QList<ListColumn> kSummaryColumns = {{QStringLiteral("^序号"), 800, QStringLiteral("ID")},
+                                           {QStringLiteral("^类别"), 1000, QStringLiteral("类别")},
+                                           {QStringLiteral("^品名"), 1500, QStringLiteral("品名")},
+                                           {QStringLiteral("^规格"), 1200, QStringLiteral("规格")},
+                                           {QStringLiteral("^单位"), 800, QStringLiteral("单位")},
+                                           {QStringLiteral("^入库汇总"), 1000, QStringLiteral("入库总量")},
+                                           {QStringLiteral("^入库汇总"), 1000, QStringLiteral("入库单价")},
+                                           {QStringLiteral("^入库汇总"), 1000, QStringLiteral("入库金额")},
+                                           {QStringLiteral("^出库汇总"), 1000, QStringLiteral("出库总量")},
+                                           {QStringLiteral("^出库汇总"), 1000, QStringLiteral("出库单价")},
+                                           {QStringLiteral("^出库汇总"), 1000, QStringLiteral("出库金额")},
+                                           {QStringLiteral("^退库汇总"), 1000, QStringLiteral("退库总量")},
+                                           {QStringLiteral("^退库汇总"), 1000, QStringLiteral("退库单价")},
+                                           {QStringLiteral("^退库汇总"), 1200, QStringLiteral("退库金额")}};
 // The last answer of the signed-in user's query on the open database, kept as the report table
 // is while the program runs, so that 打印 in a form opened again prints it.
 std::vector<SiteSummaryStore::Row>& lastAnswer() {
@@ -151,8 +150,7 @@ QComboBox* SiteSummaryForm::box(int index) const {
 void SiteSummaryForm::resetGrid(int rows) {
     m_grid->clear();
     m_grid->setRows(rows);
-    setListColumns(m_grid, kSummaryColumns);
-    declareListKinds(m_grid, kSummaryColumns);
+    setListColumns(m_grid, kSummaryColumns, fieldsOf(SiteSummaryStore::reportFields()));
     m_grid->gridModel()->setRowTexts(1, kHead1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(ColumnKind)
@@ -51,7 +52,7 @@ private slots:
             {"借用登记", "MSH", "数量", K::Number},
             {"借用登记", "MSH", "规格", K::Text},
             {"材料报损管理", "MSFBS", "报损金额", K::Money},
-            {"材料报损管理", "MSFBS", "报损单价", K::Text},
+            {"材料报损管理", "MSFBS", "报损单价", K::Number},
             // The registers and views that lay out their own grids: an amount is money, a price,
             // a rate or a count a number as held, a code or a name text.
             {"固定资产管理", "MSFZC", "编号", K::Text},
@@ -131,6 +132,30 @@ private slots:
             {"员工考勤管理", "MSH", "加班", K::Number},
             {"员工考勤管理", "MSH", "姓名", K::Text},
             {"供应商管理", "MSF", "编号", K::Text},
+            // A loss's columns as its store declares them, in the entry's list and the found one.
+            {"材料报损管理", "MSFBS", "报损数量", K::Number},
+            {"材料报损管理", "MSFBS", "报损日期", K::Text},
+            {"材料报损管理", "MSFMX", "报损单价", K::Number},
+            {"材料报损管理", "MSFMX", "报损金额", K::Money},
+            {"材料报损管理", "MSFMX", "报损编号", K::Text},
+            // The loans' lists read their quantities from the loan's declaration; 序号 counts rows.
+            {"归还登记", "MSH", "数量", K::Number},
+            {"归还登记", "MSH", "序号", K::Number},
+            {"归还登记", "MSH", "编号", K::Text},
+            {"归还登记", "MSH", "归还日期", K::Text},
+            {"借用查询", "MSF", "借用数量", K::Number},
+            {"借用查询", "MSF", "已还数量", K::Number},
+            {"借用查询", "MSF", "序号", K::Number},
+            {"借用查询", "MSF", "最终归还人", K::Text},
+            // The summary's figures, named in its second header row, as its rows declare them.
+            {"工地材料综合查询", "MSF", "入库总量", K::Number},
+            {"工地材料综合查询", "MSF", "入库单价", K::Number},
+            {"工地材料综合查询", "MSF", "入库金额", K::Money},
+            {"工地材料综合查询", "MSF", "出库金额", K::Money},
+            {"工地材料综合查询", "MSF", "退库单价", K::Number},
+            {"工地材料综合查询", "MSF", "退库金额", K::Money},
+            {"工地材料综合查询", "MSF", "序号", K::Number},
+            {"工地材料综合查询", "MSF", "品名", K::Text},
         };
         for (const auto& c : columns)
             QTest::addRow("%s %s", c.form, c.caption)
@@ -147,10 +172,12 @@ private slots:
         QVERIFY(dialog);
         auto* g = dialog->findChild<FlexGrid*>(grid);
         QVERIFY2(g, qPrintable(grid));
-        int c = 0;
-        while (c < g->cols() && g->textMatrix(0, c) != caption)
-            ++c;
-        QVERIFY2(c < g->cols(), qPrintable(caption));
+        // The caption in any header row: a figure under a group's caption is named in the next.
+        int c = -1;
+        for (int r = 0; r < std::max(g->fixedRows(), 1) && c < 0; ++r)
+            for (int k = 0; k < g->cols() && c < 0; ++k)
+                if (g->textMatrix(r, k) == caption) c = k;
+        QVERIFY2(c >= 0, qPrintable(caption));
         QCOMPARE(g->colKind(c), kind);
         // Said by the declaration, not guessed from a caption.
         QVERIFY(g->kindsDeclared());

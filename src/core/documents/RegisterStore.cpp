@@ -50,10 +50,9 @@ QVariantList valuesOf(const RegisterSpec& docSpec, const QVariantMap& row, bool 
     return values;
 }
 
-QStringList columnsOf(const RegisterSpec& docSpec) {
-    QStringList cols;
-    for (const DocField& f : docSpec.columns)
-        if (written(docSpec, f)) cols << f.column;
+QStringList writtenColumns(const RegisterSpec& docSpec) {
+    QStringList cols = columnsOf(docSpec.columns);
+    if (docSpec.counterKey()) cols.removeAll(docSpec.key);
     return cols;
 }
 
@@ -137,7 +136,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
     }
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
-    const QStringList cols = columnsOf(docSpec);
+    const QStringList cols = writtenColumns(docSpec);
     QStringList sets;
     for (const QString& c : cols)
         sets << quotedIdent(c) + QStringLiteral(" = ?");
@@ -287,7 +286,7 @@ bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
     if (!StoreRows::startPrintCopy(docSpec.table, docSpec.columns, error)) return false;
     Transaction tx;
     if (!tx.ok()) return false;
-    StoreRows::Inserter copies(FindTable(), columnsOf(docSpec));
+    StoreRows::Inserter copies(FindTable(), writtenColumns(docSpec));
     for (QVariantMap row : rows) {
         storeYesNo(docSpec, &row);
         if (!copies.insert(valuesOf(docSpec, row, true), error)) return false;

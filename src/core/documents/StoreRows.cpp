@@ -35,10 +35,7 @@ void declarePrinted(const QList<DocField>& fields) {
 }
 
 QStringList columns(const QList<DocField>& fields) {
-    QStringList out;
-    for (const DocField& f : fields)
-        out << f.column;
-    return out;
+    return columnsOf(fields);
 }
 
 QStringList labels(const QList<DocField>& fields) {

@@ -75,7 +75,7 @@ QVariantList movementValues(const Movement& m) {
 }
 
 const QStringList& movementColumns() {
-    static const QStringList c = StoreRows::columns(movementFields());
+    static const QStringList c = columnsOf(movementFields());
     return c;
 }
 

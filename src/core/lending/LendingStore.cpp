@@ -91,6 +91,15 @@ const RegisterSpec& lendingSpec() {
     return s;
 }
 
+const QList<DocField>& loanFields() {
+    static const QList<DocField> fields =
+        lendingSpec().columns +
+        QList<DocField>{{L::returnedQuantity, FieldType::Number, QStringLiteral("已还数量")},
+                        {L::returnedBy, FieldType::Text, QStringLiteral("归还人")},
+                        {L::returnedOn, FieldType::Date, QStringLiteral("归还日期")}};
+    return fields;
+}
+
 std::optional<Decimal> available(const QString& name, const QString& grade, const QList<QVariantMap>& list,
                                  int exceptRow, bool listStored) {
     return RegisterStore::available(lendingSpec(), name, grade, list, exceptRow, listStored);
@@ -127,9 +136,7 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
     if (!CreateFindTable(kTable, FindTable(), &err)) return DocOutcome::fail(err);
-    QStringList slipColumns;
-    for (const DocField& f : lending.columns)
-        slipColumns << f.column;
+    const QStringList slipColumns = columnsOf(lending.columns);
     StoreRows::Inserter inserts(kTable, slipColumns + QStringList{L::returnedQuantity});
     StoreRows::Inserter copies(FindTable(), slipColumns);
     for (int i = 0; i < rows.size(); ++i) {

@@ -21,6 +21,9 @@ inline const QString kOpen = QStringLiteral("未还");
 // The lending register's rows: 编号, 日期, 品名, 规格, 数量, 经手人 (the borrower), 制单人,
 // 归还标志, 备注, 工地名称, 承包商名称 (the department), 单位.
 const RegisterSpec& lendingSpec();
+// Every column of 借用表 a list shows, as it is held: a lending's own and what its returns write
+// (已还数量, 归还人, 归还日期).
+const QList<DocField>& loanFields();
 
 // What a lending of the material may take at most with the list as it stands: its sundry
 // stock, plus what the list's stored lendings of it took, less the list's other rows.

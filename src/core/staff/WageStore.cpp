@@ -35,13 +35,6 @@ QString given(const QString& t) {
     return t == QStringLiteral("无") ? QString() : t;
 }
 
-QStringList columnsOf(const RegisterSpec& desc) {
-    QStringList c;
-    for (const DocField& f : desc.columns)
-        c << f.column;
-    return c;
-}
-
 QVariantList valuesOf(const RegisterSpec& desc, const QVariantMap& row) {
     QVariantList v;
     for (const DocField& f : desc.columns)
@@ -61,7 +54,7 @@ QString refusal(const RegisterSpec& desc, const QVariantMap& row) {
 
 // Inserts the row, or rewrites the stored row of its number.
 StoreOutcome writeRow(const RegisterSpec& desc, const QVariantMap& row, const QVariant& key, bool isNew) {
-    const QStringList cols = columnsOf(desc);
+    const QStringList cols = columnsOf(desc.columns);
     QVariantList values = valuesOf(desc, row);
     QString err;
     if (isNew) {

@@ -46,10 +46,7 @@ std::optional<QStringList> numbers(const QString& site) {
 }
 
 QStringList columns() {
-    QStringList out;
-    for (const DocField& f : docSpec().columns)
-        out << f.column;
-    return out;
+    return columnsOf(docSpec().columns);
 }
 
 DocOutcome save(const QVariantMap& row, const StockQuestion& ask) {
