@@ -20,8 +20,7 @@ PlanViewForm::Setup combinedSetup() {
     s.buttons = {QStringLiteral("查询"), QStringLiteral("保存"), QStringLiteral("计划合并"),
                  QStringLiteral("打印"), QStringLiteral("重置"), QStringLiteral("计算器"),
                  QStringLiteral("退出")};
-    using K = ColumnKind;
-    // The plan's own columns hold what the plan declares; the arrivals are counted here.
+    // Each column holds what the plan or the views' arrivals declare for it.
     s.lines = {{QStringLiteral("^序号"), 700, QStringLiteral("序号")},
                {QStringLiteral("^品名"), 1400, QStringLiteral("品名")},
                {QStringLiteral("^规格"), 1500, QStringLiteral("规格")},
@@ -29,10 +28,10 @@ PlanViewForm::Setup combinedSetup() {
                {QStringLiteral("^计划数量"), 1300, QStringLiteral("数量")},
                {QStringLiteral("^计划单价(元)"), 1450, QStringLiteral("计划单价")},
                {QStringLiteral("^计划金额(元)"), 1450, QStringLiteral("计划金额")},
-               {QStringLiteral("^到货数量"), 1300, {}, K::Number},
-               {QStringLiteral("^到货平均单价"), 1400, {}, K::Number},
-               {QStringLiteral("^到货金额"), 1300, {}, K::Money},
-               {QStringLiteral("^未到货数量"), 1300, {}, K::Number}};
+               {QStringLiteral("^到货数量"), 1300, QStringLiteral("到货数量")},
+               {QStringLiteral("^到货平均单价"), 1400, QStringLiteral("到货平均单价")},
+               {QStringLiteral("^到货金额"), 1300, QStringLiteral("到货金额")},
+               {QStringLiteral("^未到货数量"), 1300, QStringLiteral("未到货数量")}};
     s.lineRows = 200;
     s.listNotes = {QStringLiteral("注意：首先选择工具条上的查找功能，查询出符合需要的采购计划再进行操作。"),
                    QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细")};

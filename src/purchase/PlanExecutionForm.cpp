@@ -14,8 +14,7 @@ PlanViewForm::Setup executionSetup() {
     s.heading = QStringLiteral("采购计划执行明细");
     s.buttons = {QStringLiteral("查找"), QStringLiteral("保存"),   QStringLiteral("打印"),
                  QStringLiteral("重置"), QStringLiteral("计算器"), QStringLiteral("退出")};
-    using K = ColumnKind;
-    // The plan's own columns hold what the plan declares; the arrivals are counted here.
+    // Each column holds what the plan or the views' arrivals declare for it.
     s.lines = {{QStringLiteral("^序号"), 700, QStringLiteral("序号")},
                {QStringLiteral("^品名"), 1700, QStringLiteral("品名")},
                {QStringLiteral("^规格"), 1700, QStringLiteral("规格")},
@@ -23,8 +22,8 @@ PlanViewForm::Setup executionSetup() {
                {QStringLiteral("^计划数量"), 1300, QStringLiteral("数量")},
                {QStringLiteral("^单价(元)"), 1500, QStringLiteral("计划单价")},
                {QStringLiteral("^金额(元)"), 1650, QStringLiteral("计划金额")},
-               {QStringLiteral("^已到货数量"), 1400, {}, K::Number},
-               {QStringLiteral("^未到货数量"), 1400, {}, K::Number}};
+               {QStringLiteral("^已到货数量"), 1400, QStringLiteral("到货数量")},
+               {QStringLiteral("^未到货数量"), 1400, QStringLiteral("未到货数量")}};
     s.lineRows = 50;
     s.listNotes = {QStringLiteral("注意：用鼠标双击想要查看的计划单，系统将自动显示该计划单的明细")};
     s.searchKind = DocSearchKind::PlanExecution;

@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
 #include "core/documents/DocSpec.h"
+#include "core/purchase/PlanQueryStore.h"
 #include "core/purchase/PlanStore.h"
 #include "dialogs/FieldAccess.h"
 
@@ -31,9 +32,11 @@ const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000, {}, Colum
                                      {QStringLiteral("^计划人"), 1800, QStringLiteral("计划人")},
                                      {QStringLiteral("备注"), 3000, QStringLiteral("备注")}};
 
-// A column of the plan's own holds what the plan declares for it.
+// A column of the plan's own holds what the plan declares for it, an arrival column what the
+// views declare of their arrivals.
 const DocField* planField(const QString& column) {
-    return PlanStore::docSpec().field(column);
+    static const QList<DocField> fields = PlanQueryStore::printFields();
+    return fieldIn(fields, column);
 }
 
 // The header as the list shows a plan: field, list column, label.
