@@ -186,7 +186,7 @@ bool RentalReportForm::runRent() {
                                                QStringLiteral("至") + DateUtil::shortDate(r.end)
                                          : DateUtil::shortDate(r.end) + QLatin1Char(' '));
     // The balance the lines printed above it add up to.
-    f.add(QStringLiteral("jsje"), rent.printedBalance().text());
+    f.add(QStringLiteral("jsje"), rent.balance.text());
     if (detail) {
         const struct {
             const char* item;

@@ -1,4 +1,5 @@
 #include "CostFixture.h"
+#include "RentalFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -103,6 +104,25 @@ private slots:
                  "结算日期) VALUES ('ZL5', '2014-06-21', '租', '钢管', 2, 1, ?, 1, '2014-06-26')"),
              {kSite});
         QCOMPARE(shown(CostStore::rentalCost(kSite, Clock::today())), QStringLiteral("20.00"));
+    }
+
+    // The site's rent is the rental report's balance, each rental's rent to the cent as printed
+    // and added up (48800.00 + 2033.33), not the raw 50833.3375 shown as 50833.34.
+    void rentAsTheRentalReportPrintsIt_data() { RentalFixture::rentsPastTheCent_data(); }
+    void rentAsTheRentalReportPrintsIt() {
+        QFETCH(QList<double>, quantities);
+        QFETCH(double, dailyRent);
+        QFETCH(QString, balance);
+        TestEnv env;
+        addSite(1, kSite);
+        for (double q : quantities)
+            exec(QStringLiteral("INSERT INTO 租赁明细表 (编号, 日期, 业务类型, 品名, 总量, 日租金, 工地名称) "
+                                "VALUES ('ZL', '2014-06-30', '租', '钢管', ?, ?, ?)"),
+                 {q, dailyRent, kSite});
+        const Figure f = CostStore::rentalCost(kSite, Clock::today());
+        QVERIFY2(f, qPrintable(f.error));
+        QCOMPARE(f.value.text(), balance);
+        QCOMPARE(shown(f), balance);
     }
 
     // An asset that left the site stops at its 出场日期; one still there counts to today.

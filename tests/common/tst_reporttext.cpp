@@ -4,10 +4,15 @@
 
 #include "common/Report.h"
 #include "common/ReportFonts.h"
+#include "core/assets/AssetStore.h"
 #include "core/contracts/ContractStore.h"
 #include "core/finance/BankStore.h"
+#include "core/finance/DayBookStore.h"
 #include "core/finance/LoanStore.h"
 #include "core/finance/MoneyRecordStore.h"
+#include "core/materials/BulkIssueStore.h"
+#include "core/materials/BulkReceiptStore.h"
+#include "core/materials/BulkReturnStore.h"
 #include "core/purchase/PlanQueryStore.h"
 #include "core/purchase/PlanStore.h"
 #include "core/rental/RentStore.h"
@@ -15,7 +20,12 @@
 #include "core/staff/FineStore.h"
 #include "core/staff/StaffStore.h"
 #include "core/staff/WageStore.h"
+#include "core/stock/LossStore.h"
 #include "core/stock/SiteSummaryStore.h"
+#include "core/stock/StocktakeStore.h"
+#include "core/sundry/SundryIssueStore.h"
+#include "core/sundry/SundryReceiptStore.h"
+#include "core/sundry/SundryRegisterStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "core/suppliers/SupplierStore.h"
 #include "core/transport/TripStore.h"
@@ -251,7 +261,35 @@ QHash<QString, QHash<QString, DeclaredKind>> declaredKinds() {
         {QStringLiteral("GdClZh"), printedKinds(SiteSummaryStore::reportFields())},
         {QStringLiteral("zlclmx"), printedKinds(RentStore::tableFields())},
         {QStringLiteral("zlcltj"), printedKinds(RentStore::tableFields(QStringLiteral("zl")))},
+        {QStringLiteral("gzmx"), printedKinds(WageStore::paymentSpec().columns)},
+        {QStringLiteral("fkdgz"), printedKinds(WageStore::paymentSpec().columns)},
+        {QStringLiteral("fkdgz(zs)"), printedKinds(WageStore::paymentSpec().columns)},
+        {QStringLiteral("rkdBig"), BulkReceiptStore::docSpec().printedKinds()},
+        {QStringLiteral("rkdBig(zs)"), BulkReceiptStore::docSpec().printedKinds()},
+        {QStringLiteral("DcCkdBig"), BulkIssueStore::docSpec().printedKinds()},
+        {QStringLiteral("DcCkdBig(zs)"), BulkIssueStore::docSpec().printedKinds()},
+        {QStringLiteral("LxrkBig"), SundryReceiptStore::docSpec().printedKinds()},
+        {QStringLiteral("LxrkBig(zs)"), SundryReceiptStore::docSpec().printedKinds()},
+        {QStringLiteral("LxCkdBig"), SundryIssueStore::docSpec().printedKinds()},
+        {QStringLiteral("LxCkdBig(zs)"), SundryIssueStore::docSpec().printedKinds()},
+        {QStringLiteral("PDD"), StocktakeStore::docSpec().printedKinds()},
+        {QStringLiteral("BSD"), printedKinds(LossStore::docSpec().columns)},
+        {QStringLiteral("BSD(zs)"), printedKinds(LossStore::docSpec().columns)},
+        {QStringLiteral("BSMX"), printedKinds(LossStore::docSpec().columns)},
+        {QStringLiteral("tkd"), printedKinds(BulkReturnStore::docSpec().columns)},
+        {QStringLiteral("tkd(zs)"), printedKinds(BulkReturnStore::docSpec().columns)},
+        {QStringLiteral("Lxtk"), printedKinds(SundryRegisterStore::returnSpec().columns)},
+        {QStringLiteral("Lxtk(zs)"), printedKinds(SundryRegisterStore::returnSpec().columns)},
+        {QStringLiteral("Lxck"), printedKinds(SundryRegisterStore::issueSpec().columns)},
+        {QStringLiteral("Lxck(zs)"), printedKinds(SundryRegisterStore::issueSpec().columns)},
+        {QStringLiteral("YShDj"), printedKinds(TripStore::registerSpec().columns)},
+        {QStringLiteral("YShDj(zs)"), printedKinds(TripStore::registerSpec().columns)},
+        {QStringLiteral("gdzcdj(zs)"), printedKinds(AssetStore::fields())},
+        {QStringLiteral("Zjdj(zs)"), printedKinds(AssetStore::fields())},
     };
+    // The day books: every list of a book prints its money columns as the book declares them.
+    for (const char* book : {"xjrtj", "xjrtjMx", "Bankrtj", "BankrtjMx", "XjrjzMx", "YhrjzMx"})
+        kinds.insert(QString::fromLatin1(book), printedKinds(DayBook::fields()));
     // The material reports: each view's template as its mode's source declares it.
     for (const MaterialReports::Definition& d : MaterialReports::all())
         for (const MaterialReports::Mode& m : d.modes)

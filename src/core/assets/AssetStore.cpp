@@ -207,7 +207,7 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
                            {C::account, account},
                            {C::site, site}};
     const QStringList& kAssetColumns = row.columns;
-    const QVariantList& vals = row.values;
+    const QVariantList vals = StoreRows::normalised(kAssets, fields(), row.columns, row.values);
     if (const QString m = Schema::checkLengths(kAssets, kAssetColumns, vals, kAssetLabels); !m.isEmpty())
         return StoreOutcome::refuse(m);
     if (paid)
@@ -346,7 +346,7 @@ StoreOutcome saveUse(const Use& u, bool isNew) {
                            {C::depreciation, number(u.depreciation)},
                            {C::remark, u.remark.trimmed()}};
     const QStringList& kUseColumns = row.columns;
-    const QVariantList& vals = row.values;
+    const QVariantList vals = StoreRows::normalised(kUses, fields(), row.columns, row.values);
     if (const QString m = Schema::checkLengths(kUses, kUseColumns, vals); !m.isEmpty())
         return StoreOutcome::refuse(m);
 

@@ -56,12 +56,31 @@ int placesOf(const QString& table, const QString& column) {
     return places;
 }
 
+int placesOf(const QString& table, const DocField& f) {
+    if (f.places >= 0) return f.places;
+    return f.isMoney() ? Num::Decimal::kMoney : placesOf(table, f.column);
+}
+
+namespace {
+
+QVariant roundedTo(const QString& table, const DocField& f, const QVariant& v) {
+    return Num::Decimal::of(v).rounded(placesOf(table, f)).toVariant();
+}
+
+} // namespace
+
 QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values) {
     for (const DocField& f : fields)
         if (f.type == FieldType::Number && values.contains(f.column))
-            values.insert(f.column, Num::Decimal::of(values.value(f.column))
-                                        .rounded(f.places >= 0 ? f.places : placesOf(table, f.column))
-                                        .toVariant());
+            values.insert(f.column, roundedTo(table, f, values.value(f.column)));
+    return values;
+}
+
+QVariantList normalised(const QString& table, const QList<DocField>& fields, const QStringList& columns,
+                        QVariantList values) {
+    for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i)
+        if (const DocField* f = fieldIn(fields, columns.at(i)); f && f->type == FieldType::Number)
+            values[i] = roundedTo(table, *f, values.at(i));
     return values;
 }
 

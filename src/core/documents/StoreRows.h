@@ -34,10 +34,16 @@ QStringList labels(const QList<DocField>& fields);
 
 // The places a number column of `table` keeps: four for money (a currency column), else six.
 int placesOf(const QString& table, const QString& column);
-// The values with every number field rounded, half away from zero, to its column's places:
+// The places a number field of `table` keeps: its own when declared, money's (four, whatever
+// column holds it) for a field declared money, else its column's.
+int placesOf(const QString& table, const DocField& f);
+// The values with every number field rounded, half away from zero, to its places (above):
 // the one rounding an entered value gets, done once as a save starts, so that its rows, its
 // stock and its ledger row all see the same numbers.
 QVariantMap normalised(const QString& table, const QList<DocField>& fields, QVariantMap values);
+// The same for a row of values of `columns` (a column no field declares keeps its value).
+QVariantList normalised(const QString& table, const QList<DocField>& fields, const QStringList& columns,
+                        QVariantList values);
 
 bool insert(const QString& table, const QStringList& columns, const QVariantList& values, QString* error);
 

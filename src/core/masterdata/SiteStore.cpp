@@ -8,6 +8,7 @@
 #include "core/db/Sql.h"
 #include "core/db/Transaction.h"
 #include "core/documents/DocSpec.h"
+#include "core/documents/StoreRows.h"
 #include "core/masterdata/MasterDataStore.h"
 
 #include <QSqlQuery>
@@ -93,13 +94,18 @@ StoreOutcome checkSite(const Site& s) {
                     QStringLiteral("工地其它直接和间接费总预算")});
 }
 
+// The row after its number, each figure rounded as its field declares.
 QVariantList siteValues(const Site& s) {
-    return {s.name.trimmed(),          s.floors,
-            s.structure.trimmed(),     s.area.value_or(Num::Decimal()).toDouble(),
-            s.address.trimmed(),       dbDate(s.startDate),
-            dbDate(s.endDate),         s.materialBudget.toDouble(),
-            s.labourBudget.toDouble(), s.machineBudget.toDouble(),
-            s.otherBudget.toDouble(),  s.budget.toDouble()};
+    namespace C = Col::Site;
+    static const QStringList columns{C::name,         C::floors,        C::structure,   C::area,
+                                     C::address,      C::startDate,     C::endDate,     C::materialBudget,
+                                     C::labourBudget, C::machineBudget, C::otherBudget, C::budget};
+    return StoreRows::normalised(C::table, fields(), columns,
+                                 {s.name.trimmed(), s.floors, s.structure.trimmed(),
+                                  s.area.value_or(Num::Decimal()).toVariant(), s.address.trimmed(),
+                                  dbDate(s.startDate), dbDate(s.endDate), s.materialBudget.toVariant(),
+                                  s.labourBudget.toVariant(), s.machineBudget.toVariant(),
+                                  s.otherBudget.toVariant(), s.budget.toVariant()});
 }
 
 StoreOutcome needSite(int siteNo) {

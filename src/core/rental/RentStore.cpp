@@ -116,19 +116,17 @@ Result compute(const Request& r) {
     for (Movement& m : out.rows) {
         charge(m, r.end, out.window);
         ItemTotals& item = out.items[m.name.trimmed()];
-        if (m.type == kRent) {
-            out.balance += m.amount;
+        if (m.type == kRent)
             item.rented += m.quantity;
-        } else if (m.type == kReturn) {
-            out.balance -= m.amount;
+        else if (m.type == kReturn)
             item.returned += m.quantity;
-        }
     }
+    out.balance = balanceOf(out.rows);
     out.ok = true;
     return out;
 }
 
-Decimal Result::printedBalance() const {
+Decimal balanceOf(const QList<Movement>& rows) {
     Decimal sum;
     for (const Movement& m : rows) {
         const Decimal shown = m.amount.rounded(Num::kCent);

@@ -20,7 +20,7 @@
 //   r.site = QStringLiteral("一号楼");
 //   r.end = QDate(2014, 3, 31);
 //   const RentStore::Result rent = RentStore::compute(r);
-//   if (rent.ok) use(rent.balance);               // the rent owed, exact at six places
+//   if (rent.ok) use(rent.balance);               // the rent owed, as the rows print it
 //
 // With a settlement start S the movements up to S are carried forward as one row per 业务类型,
 // 品名 and 日租金, dated S. Rent the supplier settlement has paid is not charged again: a movement
@@ -79,14 +79,17 @@ struct Result {
     bool ok = false;
     QString error; // why the movements could not be read
     QList<Movement> rows;
-    Num::Decimal balance; // Σ总额 of the rentals − Σ总额 of the returns
+    // Σ总额 of the rentals − Σ总额 of the returns, each 总额 to the cent as its row prints: the
+    // one figure the rental report, the supplier settlement and the cost analysis all show.
+    Num::Decimal balance;
     std::optional<Window> window;
     QHash<QString, ItemTotals> items; // Σ总量 by 品名 (trimmed), carried rows included
 
     ItemTotals item(const QString& name) const { return items.value(name); }
-    // The balance as the rows print: each 总额 to the cent, the rentals' less the returns'.
-    Num::Decimal printedBalance() const;
 };
+
+// The balance of `rows` as they print: each 总额 to the cent, the rentals' less the returns'.
+Num::Decimal balanceOf(const QList<Movement>& rows);
 
 Result compute(const Request& r);
 

@@ -38,7 +38,6 @@ RentStore::Result fillStatistics(RentStore::Request r) {
     for (const RentStore::Movement& m : out.rows)
         groups[{m.date, m.type, m.name, m.dailyRent.units()}] += m.quantity;
     QList<RentStore::Movement> lines;
-    out.balance = Decimal();
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         RentStore::Movement m;
         std::tie(m.date, m.type, m.name, std::ignore) = it.key();
@@ -46,11 +45,10 @@ RentStore::Result fillStatistics(RentStore::Request r) {
         m.quantity = it.value();
         m.days = RentStore::chargedDays(m.date, r.end, out.window);
         m.amount = m.quantity.times(m.dailyRent).times(Decimal::of(double(m.days)));
-        if (m.type == QStringLiteral("租")) out.balance += m.amount;
-        if (m.type == QStringLiteral("还")) out.balance -= m.amount;
         lines << m;
     }
     out.rows = lines;
+    out.balance = RentStore::balanceOf(lines);
     out.ok = RentStore::writeTable(lines, false, &out.error, QStringLiteral("zl"));
     return out;
 }

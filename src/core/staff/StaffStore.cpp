@@ -34,18 +34,13 @@ const QStringList& labels() {
     return l;
 }
 
+// The row in the fields' order, every number rounded as its field declares.
 QVariantList values(const Staff& s) {
-    return {s.no.trimmed(),
-            s.name.trimmed(),
-            s.idCard.trimmed(),
-            s.trade.trimmed(),
-            s.phone.trimmed(),
-            s.address.trimmed(),
-            s.startDate.isEmpty() ? QVariant() : QVariant(DateUtil::toDbDate(s.startDate)),
-            s.wageType.trimmed(),
-            s.baseWage.toDouble(),
-            s.debt.rounded(Num::Decimal::kMoney).toDouble(),
-            s.note.trimmed()};
+    return StoreRows::normalised(
+        kTable, fields(), columns(),
+        {s.no.trimmed(), s.name.trimmed(), s.idCard.trimmed(), s.trade.trimmed(), s.phone.trimmed(),
+         s.address.trimmed(), s.startDate.isEmpty() ? QVariant() : QVariant(DateUtil::toDbDate(s.startDate)),
+         s.wageType.trimmed(), s.baseWage.toVariant(), s.debt.toVariant(), s.note.trimmed()});
 }
 
 // Why the row cannot be stored, or empty.

@@ -55,7 +55,7 @@ QString refusal(const RegisterSpec& desc, const QVariantMap& row) {
 // Inserts the row, or rewrites the stored row of its number.
 StoreOutcome writeRow(const RegisterSpec& desc, const QVariantMap& row, const QVariant& key, bool isNew) {
     const QStringList cols = columnsOf(desc.columns);
-    QVariantList values = valuesOf(desc, row);
+    QVariantList values = valuesOf(desc, StoreRows::normalised(desc.table, desc.columns, row));
     QString err;
     if (isNew) {
         if (!StoreRows::insert(desc.table, cols, values, &err)) return StoreOutcome::fail(err);
@@ -169,6 +169,8 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
     QList<QVariantMap> rows;
     QVariantList keys;
     for (QVariantMap row : input) {
+        // Rounded once as the save starts: the row, its words, the debt and the ledger agree.
+        row = StoreRows::normalised(desc.table, desc.columns, row);
         const qint64 no = std::llround(number(row, desc.key));
         if (no <= 0) return StoreOutcome::refuse(kNoNumber);
         row.insert(desc.key, double(no));
@@ -338,6 +340,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
     QVariantList keys;
     const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
         for (QVariantMap row : input) {
+            row = StoreRows::normalised(desc.table, desc.columns, row);
             const QString no = text(row, desc.key);
             const QString site = row.value(QStringLiteral("工地名称")).toString();
             const QString name = text(row, QStringLiteral("姓名"));

@@ -1,4 +1,5 @@
 #include "CoreEnv.h"
+#include "RentalFixture.h"
 #include "SupplierRows.h"
 #include "TestRegistry.h"
 
@@ -237,6 +238,22 @@ private slots:
         QCOMPARE(D::unpaidTotal(QStringLiteral("租赁站"), kSite).total.text(), QStringLiteral("150"));
         QCOMPARE(D::unpaidTotal(QStringLiteral("运达"), kSite).total.text(), QStringLiteral("0"));
         Clock::set(QDate(2014, 7, 1));
+    }
+
+    // The rent owed is the rental report's balance: each rental's rent to the cent as the report
+    // prints it, added up (12 × 4066.667 and 0.5 × 4066.667 for a day: 48800.00 + 2033.33), not
+    // the raw sum rounded (50833.3375 would show 50833.34).
+    void rentIsTheRentalReportsBalance_data() { RentalFixture::rentsPastTheCent_data(); }
+    void rentIsTheRentalReportsBalance() {
+        QFETCH(QList<double>, quantities);
+        QFETCH(double, dailyRent);
+        QFETCH(QString, balance);
+        CoreEnv env;
+        addSupplier(1, QStringLiteral("租赁站"), QStringLiteral("00010"));
+        for (double q : quantities)
+            addRental(QStringLiteral("租赁站"), kSite, QStringLiteral("2014-06-30"), QStringLiteral("租"), q,
+                      dailyRent);
+        QCOMPARE(D::unpaidTotal(QStringLiteral("租赁站"), kSite).total.text(), balance);
     }
 
     // The print behind the first amount lists every row it counts: a delivery saved without an

@@ -7,6 +7,8 @@
 
 #include "core/common/Numbers.h"
 
+#include <QTest>
+
 namespace RentalFixture {
 
 using namespace TestRows;
@@ -59,6 +61,18 @@ inline void addMovement(const QString& no, const QString& date, const QString& t
              "INSERT INTO 租赁明细表 (编号, 日期, 业务类型, 姓名, 工地名称, 品名, 规格, 单位, 数量, 总量, "
              "日租金) VALUES (?, ?, ?, ?, ?, ?, ?, '米', ?, ?, ?)"),
          {no, date, type, firm, site, name, grade, qty, qty, rent});
+}
+
+// Rentals of a day whose rents run past the cent, as a test's data (quantities, dailyRent, and
+// the balance as the rental report prints it): 12 and 0.5 at 4066.667 print 48800.00 and 2033.33,
+// 50833.33 in all, where the raw 50833.3375 would show 50833.34; three at 0.005 print 0.01 each,
+// 0.03 in all, where the raw 0.015 would show 0.02.
+inline void rentsPastTheCent_data() {
+    QTest::addColumn<QList<double>>("quantities");
+    QTest::addColumn<double>("dailyRent");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("rounded down") << QList<double>{12, 0.5} << 4066.667 << "50833.33";
+    QTest::newRow("each rounded up") << QList<double>{1, 1, 1} << 0.005 << "0.03";
 }
 
 } // namespace RentalFixture
