@@ -19,10 +19,11 @@ using Num::Decimal;
 namespace AssetStore {
 
 const QList<DocField>& fields() {
+    using F = DocField;
     static const QList<DocField> declared = {
-        {Col::Asset::quantity, FieldType::Number, {}}, {Col::Asset::price, FieldType::Number, {}},
-        DocField::money(Col::Asset::amount),           DocField::money(Col::Asset::depreciated),
-        {Col::AssetUse::daily, FieldType::Number, {}}, DocField::money(Col::AssetUse::depreciation)};
+        F::number(Col::Asset::quantity), F::number(Col::Asset::price),
+        F::money(Col::Asset::amount),    F::money(Col::Asset::depreciated),
+        F::number(Col::AssetUse::daily), F::money(Col::AssetUse::depreciation)};
     return declared;
 }
 

@@ -10,14 +10,14 @@
 #include <QVariantMap>
 #include <optional>
 
+struct DocField;
+
 // The fixed assets: purchases (固定资产管理表, one row per asset bought, a paid one with its
 // money-ledger row keyed by the asset's 编号) and their uses on sites (固定资产折旧表). An
 // asset's 状态 and 已提折旧 are never written by hand: every save or delete of a use works them
 // out again from all the asset's uses. Every write is one transaction; texts are stored trimmed.
 //
 //   const Num::Decimal d = AssetStore::siteDepreciation(QStringLiteral("一号工地"), Clock::today());
-struct DocField;
-
 namespace AssetStore {
 
 inline const QString kAssets = QStringLiteral("固定资产管理表");

@@ -24,10 +24,10 @@ using namespace StoreSteps;
 using Num::Decimal;
 
 const QList<DocField>& dealFields() {
-    static const QList<DocField> fields{{QStringLiteral("数量"), FieldType::Number, {}},
-                                        {QStringLiteral("单价"), FieldType::Number, {}},
-                                        {QStringLiteral("成本单价"), FieldType::Number, {}},
-                                        DocField::money(QStringLiteral("金额"))};
+    using F = DocField;
+    static const QList<DocField> fields{F::number(QStringLiteral("数量")), F::number(QStringLiteral("单价")),
+                                        F::number(QStringLiteral("成本单价")),
+                                        F::money(QStringLiteral("金额"))};
     return fields;
 }
 

@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <optional>
 
+struct DocField;
+
 // The subcontracts: their parties (分包商), the claim items (项目表), the contracts (合同表) and
 // what is recorded against a contract (变更, 索赔, 奖励, 付款) up to its settlement. Every write
 // is one transaction; a payment and a settlement also keep their money-ledger row; each saved
@@ -20,8 +22,6 @@
 //   ContractStore::Payment p{.contract = "HT001", .serial = 1, .name = "宏达劳务", .method = "现金",
 //                            .amount = Num::Decimal::parse("5000"), .date = "2014-07-01"};
 //   if (const StoreOutcome r = ContractStore::savePayment(p, ContractStore::Insert); !r) ...
-struct DocField;
-
 namespace ContractStore {
 
 enum Op { Insert = 1, Update = 2, Delete = 3 };

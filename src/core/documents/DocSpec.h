@@ -45,6 +45,12 @@ struct DocField {
     // What a print of the field shows: its kind with its places.
     DeclaredKind printedKind() const { return {kind(), places}; }
 
+    static DocField text(const QString& column, const QString& label = {}) {
+        return {column, FieldType::Text, label};
+    }
+    static DocField number(const QString& column, const QString& label = {}, int places = -1) {
+        return {column, FieldType::Number, label, places};
+    }
     static DocField money(const QString& column, const QString& label = {}, int places = -1) {
         return {column, FieldType::Number, label, places, ValueKind::Money};
     }

@@ -34,10 +34,6 @@ void declarePrinted(const QList<DocField>& fields) {
     DeclareScratchKinds(FindTable(), printedKinds(fields));
 }
 
-QStringList columns(const QList<DocField>& fields) {
-    return columnsOf(fields);
-}
-
 QStringList labels(const QList<DocField>& fields) {
     QStringList out;
     for (const DocField& f : fields)

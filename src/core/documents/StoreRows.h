@@ -27,9 +27,8 @@ bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString
 // fields say (a print copy made by a select of its own).
 void declarePrinted(const QList<DocField>& fields);
 
-// The fields' columns in order, and their names in messages (fieldLabel), for a statement and
-// its length checks written over the same fields.
-QStringList columns(const QList<DocField>& fields);
+// The fields' names in messages (fieldLabel), in order, for the length checks of a statement
+// written over their columns (columnsOf).
 QStringList labels(const QList<DocField>& fields);
 
 // The places a number column of `table` keeps: four for money (a currency column), else six.

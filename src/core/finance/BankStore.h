@@ -13,8 +13,6 @@ struct DocField;
 // The bank accounts (银行帐户) and the cash paid into or taken out of them (银行存款表), each
 // movement with its two rows of the money ledger: one in the site's cash book, one in the
 // account's bank book.
-struct DocField;
-
 namespace BankStore {
 
 inline const QString kDeposit = QStringLiteral("存款");

@@ -6,9 +6,9 @@
 #include <QList>
 #include <QString>
 
-// The opening cash balance of each site (期初金额表): where a site's cash book starts.
 struct DocField;
 
+// The opening cash balance of each site (期初金额表): where a site's cash book starts.
 namespace CashStore {
 
 inline const QString kExists = QStringLiteral("您添加工地期初金额已经存在，请核实");

@@ -160,23 +160,13 @@ std::optional<Statistics> statistics(const Key& k, int year, int month, QString*
     return s;
 }
 
-namespace {
-
-// What the book's printed lists hold: money in, money out and the balance are money, so each
-// prints to the cent and its totals add the lines as printed.
-const QList<DocField>& printedFields() {
+const QList<DocField>& fields() {
     namespace L = Col::Ledger;
     static const QList<DocField> fields{{L::date, FieldType::Date, {}},
                                         DocField::money(L::debit),
                                         DocField::money(L::credit),
                                         DocField::money(kBalance)};
     return fields;
-}
-
-} // namespace
-
-const QList<DocField>& fields() {
-    return printedFields();
 }
 
 int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
@@ -198,7 +188,7 @@ int fillDetailReport(Book book, const QString& site, const QString& account, con
                        "FROM 资金流水表 WHERE %1 ORDER BY 日期, rowid")
             .arg(where.join(QStringLiteral(" AND ")));
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
-    StoreRows::declarePrinted(printedFields());
+    StoreRows::declarePrinted(fields());
     bool ok = false;
     const QVariant n = Sql::scalar(
         QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
@@ -213,7 +203,7 @@ bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error)
             : QStringLiteral(
                   "SELECT 0 AS 序号, '' AS 日期, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额 LIMIT 0");
     bool ok = CreateFindTableAs(layout, {}, FindTable(), error);
-    if (ok) StoreRows::declarePrinted(printedFields());
+    if (ok) StoreRows::declarePrinted(fields());
     const QString insert =
         QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?%2)")
             .arg(QuotedTableName(FindTable()), entries ? QStringLiteral(", ?") : QString());

@@ -8,14 +8,14 @@
 #include <QStringList>
 #include <optional>
 
+struct DocField;
+
 // The day books read from the money ledger 资金流水表: the cash book of a site (its rows paid
 // in cash) and the bank book of an account (its rows paid any other way, of any site). Money
 // in (借方金额) raises a book's balance, money out (贷方金额) lowers it; an empty amount is 0.
 // A book's balance before a day is its opening balance (期初金额表 for a site, 银行帐户 for an
 // account) plus what came in less what went out before that day. Sums and balances are exact
 // decimals; every row is matched on its date alone. A row without a 交易方式 is in neither book.
-struct DocField;
-
 namespace DayBook {
 
 enum class Book { Cash, Bank };

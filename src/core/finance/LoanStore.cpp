@@ -100,19 +100,13 @@ QString tooLong(DocKind d, const Record& r) {
 
 const QList<DocField>& fields(DocKind d) {
     const auto make = [](const RecordColumns& c) {
-        const auto text = [](const QString& column) { return DocField{column, FieldType::Text, {}}; };
-        return QList<DocField>{text(c.no),
-                               {c.date, FieldType::Date, {}},
-                               text(c.kind),
-                               text(c.person),
-                               DocField::money(c.amount),
-                               text(c.words),
-                               text(c.method),
-                               text(c.handler),
-                               text(c.site),
-                               text(c.note),
-                               text(c.bank),
-                               text(c.account)};
+        using F = DocField;
+        return QList<DocField>{F::text(c.no),      {c.date, FieldType::Date, {}},
+                               F::text(c.kind),    F::text(c.person),
+                               F::money(c.amount), F::text(c.words),
+                               F::text(c.method),  F::text(c.handler),
+                               F::text(c.site),    F::text(c.note),
+                               F::text(c.bank),    F::text(c.account)};
     };
     static const QList<DocField> loan = make(columnsOf(DocKind::Loan)),
                                  repayment = make(columnsOf(DocKind::Repayment));

@@ -14,8 +14,6 @@ struct DocField;
 // Loans given and taken (借款表) and repayments (还款表). A loan lent out (借出) raises the
 // borrower's running debt 员工表.欠款金额, a repayment received (收入) lowers it; every record
 // has its one row in the money ledger, keyed by its number.
-struct DocField;
-
 namespace Loans {
 
 enum class DocKind { Loan, Repayment };

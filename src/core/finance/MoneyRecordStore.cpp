@@ -56,7 +56,7 @@ RegisterSpec makeSpec(Kind k) {
     s.table = table(k);
     s.wholeNumbers = true;
     const auto text = [](const QString& column, const QString& label = {}) {
-        return DocField{column, FieldType::Text, label};
+        return DocField::text(column, label);
     };
     s.columns = {text(QStringLiteral("编号")),
                  {QStringLiteral("日期"), FieldType::Date, QStringLiteral("发生日期")},

@@ -19,10 +19,10 @@ using namespace StoreSteps;
 
 const QList<DocField>& fields() {
     namespace C = Col::Site;
-    static const QList<DocField> declared{
-        {C::area, FieldType::Number, {}},   DocField::money(C::budget),
-        DocField::money(C::materialBudget), DocField::money(C::labourBudget),
-        DocField::money(C::machineBudget),  DocField::money(C::otherBudget)};
+    using F = DocField;
+    static const QList<DocField> declared{F::number(C::area),          F::money(C::budget),
+                                          F::money(C::materialBudget), F::money(C::labourBudget),
+                                          F::money(C::machineBudget),  F::money(C::otherBudget)};
     return declared;
 }
 

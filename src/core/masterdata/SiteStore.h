@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+struct DocField;
+
 // The four site tables: 工地名称 (the sites with their budgets), 承包商 (each site's
 // contractors), 提货人 (each contractor's pick-up persons) and 工程进度表 (each site's
 // progress stages). Only these tables hold the numbers; every other table names a site,
@@ -14,8 +16,6 @@
 //
 //   if (const StoreOutcome r = SiteStore::addContractor(site, SiteStore::nextContractorNo(site), name); !r)
 //   ...
-struct DocField;
-
 namespace SiteStore {
 
 struct Site {
@@ -40,11 +40,11 @@ struct Named {
     QString name;
 };
 
-// All sites by 工地编号, or those whose name begins with `prefix`; dates as shortDate shows them
-// (a stored text no date helper reads as it is), budgets of a stored NULL 0.
 // What a site's figures hold: its budgets are money, its 建筑面积 a number as held.
 const QList<DocField>& fields();
 
+// All sites by 工地编号, or those whose name begins with `prefix`; dates as shortDate shows them
+// (a stored text no date helper reads as it is), budgets of a stored NULL 0.
 QList<Site> sites(bool* ok = nullptr, QString* error = nullptr);
 QList<Site> sitesNamed(const QString& prefix, bool* ok = nullptr, QString* error = nullptr);
 // Contractors by number, pick-up persons in table order, stages by number.

@@ -101,10 +101,10 @@ std::optional<QList<PlanArrival>> mergedLines(const QString& site, const QString
 
 const QList<DocField>& arrivalFields() {
     namespace C = Col::Plan;
-    static const QList<DocField> fields{{C::arrived, FieldType::Number, {}},
-                                        {C::pending, FieldType::Number, {}},
-                                        {QStringLiteral("到货平均单价"), FieldType::Number, {}},
-                                        DocField::money(QStringLiteral("到货金额"))};
+    using F = DocField;
+    static const QList<DocField> fields{F::number(C::arrived), F::number(C::pending),
+                                        F::number(QStringLiteral("到货平均单价")),
+                                        F::money(QStringLiteral("到货金额"))};
     return fields;
 }
 

@@ -77,9 +77,10 @@ struct Where {
 } // namespace
 
 const QList<DocField>& fields() {
-    const auto days = [](const QString& column) { return DocField{column, FieldType::Number, {}}; };
-    static const QList<DocField> declared{days(QStringLiteral("出勤")), days(QStringLiteral("事假")),
-                                          days(QStringLiteral("病假")), days(QStringLiteral("加班"))};
+    using F = DocField;
+    static const QList<DocField> declared{
+        F::number(QStringLiteral("出勤")), F::number(QStringLiteral("事假")),
+        F::number(QStringLiteral("病假")), F::number(QStringLiteral("加班"))};
     return declared;
 }
 

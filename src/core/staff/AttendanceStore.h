@@ -9,11 +9,11 @@
 #include <QStringList>
 #include <optional>
 
+struct DocField;
+
 // Attendance 员工考勤表: one row per person, department, site and day with the days worked
 // (出勤), of personal and sick leave (事假, 病假) and the overtime (加班, in days). The wage
 // forms pay 出勤 + 加班; leave is never paid.
-struct DocField;
-
 namespace AttendanceStore {
 
 struct Line {

@@ -25,7 +25,7 @@ const QString kTable = C::table;
 const QString kBadDate = QStringLiteral("输入的日期格式不合法，请重新输入！正确的格式应为：YYYY-MM-DD");
 
 const QStringList& columns() {
-    static const QStringList c = StoreRows::columns(fields());
+    static const QStringList c = columnsOf(fields());
     return c;
 }
 

@@ -15,8 +15,6 @@ struct DocField;
 // The staff register 员工表: one row per member of staff, found by every other staff table
 // through the name alone. The register writes every column of one row at a time; the running
 // debt 欠款金额 it writes is the figure typed (loans, fines and settlements add to it elsewhere).
-struct DocField;
-
 namespace StaffStore {
 
 struct Staff {

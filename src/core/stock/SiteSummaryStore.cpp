@@ -260,12 +260,8 @@ QStringList totals(const std::vector<Row>& rows) {
 }
 
 const QList<DocField>& reportFields() {
-    const auto text = [](const char* column) {
-        return DocField{QString::fromUtf8(column), FieldType::Text, {}};
-    };
-    const auto number = [](const char* column) {
-        return DocField{QString::fromUtf8(column), FieldType::Number, {}};
-    };
+    const auto text = [](const char* column) { return DocField::text(QString::fromUtf8(column)); };
+    const auto number = [](const char* column) { return DocField::number(QString::fromUtf8(column)); };
     const auto money = [](const char* column) { return DocField::money(QString::fromUtf8(column)); };
     static const QList<DocField> fields{{QStringLiteral("ID"), FieldType::Number, {}, 0},
                                         text("工地名称"),

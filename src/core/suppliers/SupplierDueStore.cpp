@@ -289,12 +289,8 @@ Settled settle(const Settlement& s) {
 }
 
 const QList<DocField>& unpaidFields() {
-    const auto text = [](const char* column) {
-        return DocField{QString::fromUtf8(column), FieldType::Text, {}};
-    };
-    const auto number = [](const char* column) {
-        return DocField{QString::fromUtf8(column), FieldType::Number, {}};
-    };
+    const auto text = [](const char* column) { return DocField::text(QString::fromUtf8(column)); };
+    const auto number = [](const char* column) { return DocField::number(QString::fromUtf8(column)); };
     static const QList<DocField> fields{
         text("供应商名称"), text("编号"),   {QStringLiteral("日期"), FieldType::Date, {}},
         text("品名"),       text("规格"),   text("单位"),
@@ -425,19 +421,11 @@ bool writeSheet(const QString& no, QString* error) {
 
 const QList<DocField>& settlementFields() {
     namespace C = Col::SupplierSettlement;
-    const auto text = [](const QString& column) { return DocField{column, FieldType::Text, {}}; };
-    static const QList<DocField> fields{text(C::no),
-                                        text(C::site),
-                                        text(C::kind),
-                                        text(C::supplier),
-                                        DocField::money(C::unpaid),
-                                        DocField::money(C::paid),
-                                        DocField::money(C::amount),
-                                        text(C::method),
-                                        text(C::bank),
-                                        text(C::account),
-                                        text(C::note),
-                                        {C::date, FieldType::Date, {}}};
+    using F = DocField;
+    static const QList<DocField> fields{
+        F::text(C::no),      F::text(C::site),    F::text(C::kind),    F::text(C::supplier),
+        F::money(C::unpaid), F::money(C::paid),   F::money(C::amount), F::text(C::method),
+        F::text(C::bank),    F::text(C::account), F::text(C::note),    {C::date, FieldType::Date, {}}};
     return fields;
 }
 

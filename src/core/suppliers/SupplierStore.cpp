@@ -518,10 +518,7 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
     const std::optional<Supplier> sup = supplierNamed(p.supplier);
     const QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
     const QStringList columns = columnsOf(paymentFields());
-    QStringList labels;
-    for (const DocField& f : paymentFields())
-        labels << fieldLabel(&f, f.column);
-    if (StoreOutcome r = lengths(kPayments, columns, vals, labels); !r) return r;
+    if (StoreOutcome r = lengths(kPayments, columns, vals, StoreRows::labels(paymentFields())); !r) return r;
     MoneyLedger::Entry e;
     e.date = p.date;
     e.summary = summary(t(p.supplier), t(p.kind), t(p.method));
@@ -586,23 +583,21 @@ StoreOutcome removePayment(int no) {
 
 const QList<DocField>& paymentFields() {
     namespace C = Col::SupplierPayment;
-    const auto text = [](const QString& column, const QString& label) {
-        return DocField{column, FieldType::Text, label};
-    };
+    using F = DocField;
     static const QList<DocField> fields{
         {C::no, FieldType::Number, QStringLiteral("编号"), 0, ValueKind::Code},
-        text(C::supplier, QStringLiteral("供应商名称")),
+        F::text(C::supplier, QStringLiteral("供应商名称")),
         {C::date, FieldType::Date, QStringLiteral("发生日期")},
         DocField::money(C::amount),
-        text(C::method, QStringLiteral("付款方式")),
-        text(C::note, {}),
-        text(C::words, {}),
-        text(C::bank, {}),
-        text(C::account, {}),
-        text(C::bill, QStringLiteral("票据编号")),
-        text(C::supplierKind, {}),
-        text(C::site, {}),
-        text(C::kind, {})};
+        F::text(C::method, QStringLiteral("付款方式")),
+        F::text(C::note),
+        F::text(C::words),
+        F::text(C::bank),
+        F::text(C::account),
+        F::text(C::bill, QStringLiteral("票据编号")),
+        F::text(C::supplierKind),
+        F::text(C::site),
+        F::text(C::kind)};
     return fields;
 }
 
