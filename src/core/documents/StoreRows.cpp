@@ -114,13 +114,19 @@ bool Inserter::insert(const QVariantList& values, QString* error) {
 
 QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,
                 const std::function<QString(const QString&)>& label) {
-    QStringList cols, labels;
+    QStringList cols;
     QVariantList vals;
+    cols.reserve(fields.size());
+    vals.reserve(fields.size());
     for (const DocField& f : fields) {
         cols << f.column;
-        labels << label(f.column);
         vals << stored(f, values.value(f.column));
     }
+    // The labels only for the message: most documents have no value too long.
+    if (Schema::checkLengths(table, cols, vals, {}).isEmpty()) return {};
+    QStringList labels;
+    for (const DocField& f : fields)
+        labels << label(f.column);
     return Schema::checkLengths(table, cols, vals, labels);
 }
 
