@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
             return report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")));
         });
         const BenchRounds::Run bare = [&] {
-            return bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf")));
+            return bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf"))) * 1000;
         };
         const std::vector<BenchRounds::Compared> c =
             BenchRounds::compareEach(rounds, {{preview, idle}, {written, bare}}, BenchRounds::Repeat::Once);

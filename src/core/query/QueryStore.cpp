@@ -812,11 +812,16 @@ struct Results::Reader {
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-                const QByteArray bytes = QByteArray::fromRawData(text, sqlite3_column_bytes(s, 1));
-                if (const auto it = textKey.constFind(bytes); it != textKey.cend())
+                const int size = sqlite3_column_bytes(s, 1);
+                if (const auto it = textKey.constFind(QByteArray::fromRawData(text, size));
+                    it != textKey.cend()) {
                     k.key = *it;
-                else if ((k.key = made()) != kTooMany)
-                    textKey.insert(QByteArray(bytes.constData(), bytes.size()), k.key);
+                } else {
+                    // Copied before the key is made: reading the value as a QString converts the
+                    // column, which lets go of the text read here.
+                    const QByteArray bytes(text, size);
+                    if ((k.key = made()) != kTooMany) textKey.insert(bytes, k.key);
+                }
             }
             }
             if (k.key == kTooMany) return false;
