@@ -124,11 +124,15 @@ std::optional<QString> pricedReport(const QString& source) {
         if (o.status != MaterialReportStore::Outcome::Status::Ready || !r.load(o.templateName) ||
             !r.setTable(o.table))
             return std::nullopt;
+        ReportFormulas formulas;
+        for (const auto& [name, value] : o.formulas)
+            formulas.add(name, value);
+        r.setFormulas(formulas);
     } else if (source == QLatin1String("transport detail")) {
         exec(QStringLiteral(
             "INSERT INTO 运力明细表 (编号, 姓名, 日期, 始发地, 目的地, 数量, 运力工具, 工地名称, 单价, "
             "金额, 付款标志) VALUES ('YS001', '顺达运输', '2014-06-03', '料场', '一号工地', 2, "
-            "'货车', '一号工地', 650.125, 1300.25, '已付')"));
+            "'货车', '一号工地', 650.125, 1300.25, 1)"));
         if (TripStore::fillReport({}, {}, {}, {}, &err) != 1 || !r.load(QStringLiteral("ylmx")) ||
             !r.setTable(FindTable()))
             return std::nullopt;
@@ -147,7 +151,10 @@ std::optional<QString> pricedReport(const QString& source) {
         r.setRows(SiteSummaryStore::reportRows(*rows), SiteSummaryStore::reportColumns(),
                   printedKinds(SiteSummaryStore::reportFields()));
     }
-    if (!r.render()) return std::nullopt;
+    if (!r.render()) {
+        qWarning().noquote() << r.errorMessage() << r.errorReason();
+        return std::nullopt;
+    }
     return r.text();
 }
 

@@ -43,7 +43,7 @@ struct Group {
 Decimal priceOf(const std::optional<Decimal>& one, Decimal amount, Decimal qty) {
     return one ? *one : quotient(amount, qty, 2);
 }
-// A row's price after a group of `g`'s price was added to it: the price both carry, else the average.
+// A row's price once a group carrying `one` is added to it: the price both carry, else the average.
 Decimal mergedPrice(Decimal before, const std::optional<Decimal>& one, Decimal amount, Decimal qty) {
     return one && *one == before ? before : quotient(amount, qty, 2);
 }
