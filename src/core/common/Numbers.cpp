@@ -494,7 +494,7 @@ Decimal moneyOf(const QString& text) {
 QString moneyText(Decimal v) {
     if (v.overflowed()) return v.text();
     // Written from the count of cents: whole yuan, then both places.
-    const qint64 units = v.rounded(kCent).units();
+    const qint64 units = v.rounded(Decimal::kMoney).units();
     // Written from the last place back into one buffer: a list of amounts makes many.
     quint64 cents = quint64(units < 0 ? -units : units) / 10'000;
     char16_t buf[32];
@@ -505,6 +505,13 @@ QString moneyText(Decimal v) {
     at = digitsBack(buf, at, cents / 100);
     if (units < 0) buf[--at] = u'-';
     return QString(reinterpret_cast<const QChar*>(buf + at), 32 - at);
+}
+
+QString priceText(Decimal v) {
+    if (v.overflowed()) return v.text();
+    const QString held = v.text();
+    const qsizetype dot = held.indexOf(QLatin1Char('.'));
+    return dot >= 0 && held.size() - dot - 1 > Decimal::kMoney ? held : moneyText(v);
 }
 
 QString moneyShown(const QString& text) {
