@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -119,6 +122,15 @@ void fitOnScreen(QWidget* form, QSize preferred) {
         size = size.boundedTo(free.size() - QSize(2 * kBorder, kTitleBar + kBorder));
     form->resize(size);
     centre(form);
+}
+
+void holdWhole(QLineEdit* box, const QString& widest) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    const QRect room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    // The box's frame and margins around the room its text has, and the caret's two pixels each side.
+    const int chrome = box->width() - room.width() + 2 * 2;
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + chrome + 1);
 }
 
 ScreenForTests::ScreenForTests(const QRect& screen) {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 // The forms give their sizes for the 9-point font they were drawn with; a larger font makes them
@@ -27,6 +28,9 @@ void centre(QWidget* form);
 void place(QWidget* form, double across, double down);
 // Moves a form's top left corner to `at`, or as near as keeps it, title bar included, on its screen.
 void moveOnScreen(QWidget* form, QPoint at);
+
+// A box never narrower than shows `widest` whole (a whole account or document number).
+void holdWhole(QLineEdit* box, const QString& widest);
 
 // Tests only: while it lives, forms are fitted and centred on a screen of this geometry.
 class ScreenForTests {
