@@ -307,6 +307,7 @@ private slots:
             QVERIFY(c >= 0);
             QCOMPARE(ShownWhole::column(entries, c, true), QStringList());
         }
+        QVERIFY(f.form.width() + 4 <= 1366);
     }
 };
 

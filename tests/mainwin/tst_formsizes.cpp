@@ -1,3 +1,4 @@
+#include "ContractFixture.h"
 #include "ShownWhole.h"
 #include "SupplierRows.h"
 #include "TestEnv.h"
@@ -23,10 +24,12 @@ const int kLeastUsableHeight = 728;
 const QSize kFrame(4, 34);
 
 // Records whose names and numbers are as long as a clerk's get: a supplier of every kind, a
-// site, a person, a 19-digit account.
+// site, a person, a 19-digit account; and a subcontract with its dealings.
 void longKeys() {
+    ContractFixture::world();
+    ContractFixture::dealings();
     SupplierRows::addSupplier(1, QStringLiteral("杭州宏达建筑材料有限公司"), QStringLiteral("11111"));
-    TestRows::addSite(1, QStringLiteral("城南经济开发区二期安置房工地"));
+    TestRows::addSite(2, QStringLiteral("城南经济开发区二期安置房工地"));
     TestRows::addStaff(1, QStringLiteral("欧阳建国"));
     registerAccount(QStringLiteral("2001209001234567890"), QStringLiteral("中国建设银行城东支行"));
 }
