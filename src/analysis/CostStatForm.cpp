@@ -90,6 +90,7 @@ const Share kShares[] = {{Key::BulkMaterial, "大材支出:"},  {Key::SundryMate
 
 // The statement's columns past the costs, and the boxes they print.
 const std::pair<const char*, Key> kStatementColumns[] = {{"成本合计", Key::CostTotal},
+                                                         {"预付款金额", Key::AdvancePayment},
                                                          {"工程结算金额", Key::ProjectAmount},
                                                          {"工程毛利润", Key::Profit},
                                                          {"制表人", Key::Maker}};
@@ -209,6 +210,7 @@ void CostStatForm::siteChosen() {
     // A new site empties every figure of the last one.
     m_boxes.clear(Key::Maker);
     m_choice.method->setCurrentIndex(-1);
+    drawChart();
 }
 
 void CostStatForm::compute() {
@@ -245,12 +247,22 @@ void CostStatForm::updateProfit() {
 void CostStatForm::drawChart() {
     const QString totalText = m_boxes[Key::CostTotal]->text();
     const double total = Num::val(totalText);
-    if (total == 0) return;
-    m_rowAxis->setCategories({m_boxes[Key::Site]->text() + QStringLiteral("成本分析")});
     const QList<QBarSet*> sets = m_series->barSets();
+    // The chart never shows shares the statement beside it no longer holds.
+    bool drawable = total != 0 && Num::isNumber(totalText);
+    for (qsizetype i = 0; i < sets.size() && drawable; ++i)
+        drawable = Num::isNumber(m_boxes[kShares[i].key]->text());
+    if (!drawable) {
+        m_rowAxis->clear();
+        for (qsizetype i = 0; i < sets.size(); ++i) {
+            sets.at(i)->remove(0, sets.at(i)->count());
+            sets.at(i)->setLabel(QString::fromUtf8(kShares[i].label));
+        }
+        return;
+    }
+    m_rowAxis->setCategories({m_boxes[Key::Site]->text() + QStringLiteral("成本分析")});
     for (qsizetype i = 0; i < sets.size(); ++i) {
         const QString text = m_boxes[kShares[i].key]->text();
-        if (!Num::isNumber(text) || !Num::isNumber(totalText)) return;
         const double share = Num::val(text) / total;
         QBarSet* set = sets.at(i);
         set->setLabel(QString::fromUtf8(kShares[i].label) + Num::format(share * 100, QStringLiteral("0.00")) +

@@ -1,13 +1,12 @@
 #include "app/ProgressForm.h"
 
 #include "common/DialogRunner.h"
+#include "common/FormSize.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimeLine>
 #include <QVBoxLayout>
 
@@ -50,11 +49,7 @@ ProgressForm::ProgressForm(QWidget* parent) : QDialog(parent) {
         accept();
     });
 
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect free = s->availableGeometry();
-        move(free.left() + int((free.width() - width()) * 0.5),
-             free.top() + int((free.height() - height()) * 0.38));
-    }
+    FormSize::place(this, 0.5, 0.38);
 }
 
 void ProgressForm::showEvent(QShowEvent* e) {

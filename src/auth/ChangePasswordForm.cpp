@@ -1,5 +1,6 @@
 #include "auth/ChangePasswordForm.h"
 
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/auth/CUserModule.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,11 +70,7 @@ ChangePasswordForm::ChangePasswordForm(QWidget* parent) : QDialog(parent) {
     InputFilters::enterAsTab(this);
     InputFilters::escapeKeepsForm(this);
     adjustSize();
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.left() + int((area.width() - width()) * 0.92),
-             area.top() + int((area.height() - height()) * 0.88));
-    }
+    FormSize::place(this, 0.92, 0.88);
 }
 
 void ChangePasswordForm::confirm() {

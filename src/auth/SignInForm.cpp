@@ -2,6 +2,7 @@
 
 #include "auth/ChangePasswordForm.h"
 #include "common/DialogRunner.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/app/AppContext.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,11 +114,7 @@ void SignInForm::setCover(const QImage& cover) {
 
 void SignInForm::placeNearCorner() {
     adjustSize();
-    const QScreen* s = screen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    move(area.left() + int((area.width() - width()) * 0.98),
-         area.top() + int((area.height() - height()) * 0.98));
+    FormSize::place(this, 0.98, 0.98);
 }
 
 void SignInForm::enter() {

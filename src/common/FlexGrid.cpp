@@ -342,6 +342,7 @@ void FlexGrid::setColWidth(int c, int twips) {
     for (QTableView* v : allViews())
         if (c < v->horizontalHeader()->count()) v->horizontalHeader()->resizeSection(c, toPx(twips));
     layoutFrozen();
+    if (!m_keyColumns.empty() && c <= *m_keyColumns.rbegin()) keepKeyColumnInView();
 }
 
 void FlexGrid::setColWidthForFont(int c, int twips, const QString& widest) {
@@ -360,6 +361,19 @@ void FlexGrid::fitWidthToColumns() {
     int px = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < cols(); ++c)
         px += colWidth(c) / kTwipsPerPixel + 1;
+    setMinimumWidth(px);
+}
+
+void FlexGrid::setKeyColumns(const std::set<int>& columns) {
+    m_keyColumns = columns;
+    keepKeyColumnInView();
+}
+
+void FlexGrid::keepKeyColumnInView() {
+    if (m_keyColumns.empty()) return;
+    int px = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c <= *m_keyColumns.rbegin() && c < cols(); ++c)
+        px += toPx(colWidth(c));
     setMinimumWidth(px);
 }
 
@@ -668,8 +682,8 @@ bool isCode(QStringView t) {
 
 } // namespace
 
-// A number or a code is never shown cut: a column whose shown rows hold one wider than it widens
-// to the widest of them. Other texts stay cut, with the whole text as a tooltip.
+// A number, a code or a key column's text is never shown cut: a column whose shown rows hold one
+// wider than it widens to the widest of them. Other texts stay cut, with the whole text as a tooltip.
 void FlexGrid::widenCutNumbers() {
     const int first = std::max(rowAt(0), fixedRows());
     if (rowAt(0) < 0 || first >= rows()) return;
@@ -685,7 +699,7 @@ void FlexGrid::widenCutNumbers() {
             QString bare = t;
             if (bare.endsWith(QStringLiteral("元"))) bare.chop(1);
             bare.remove(QLatin1Char(','));
-            if (Num::isNumber(bare) || isCode(QStringView(t).trimmed()))
+            if (m_keyColumns.count(c) || Num::isNumber(bare) || isCode(QStringView(t).trimmed()))
                 need = std::max(need, fm.horizontalAdvance(t));
         }
         if (need > 0 && need + kCellPaddingPx > columnWidth(c))

@@ -74,6 +74,11 @@ public:
     void setColWidthsForFont(const std::vector<int>& twips); // columns 0, 1 … in turn
     // The grid no narrower than its columns with a vertical scroll bar beside them.
     void fitWidthToColumns();
+    // The columns that say what a row is (the names of a side list, a day book's summary and
+    // document number): their texts are never cut, and the grid is never narrower than the
+    // columns up to the last of them, so that they show without scrolling.
+    void setKeyColumns(const std::set<int>& columns);
+    const std::set<int>& keyColumns() const { return m_keyColumns; }
     int rowHeightTwips(int r) const;
     void setRowHeightTwips(int r, int twips);
 
@@ -196,6 +201,7 @@ private:
     void layoutFrozen();
     void updateSpans();
     void widenCutNumbers();
+    void keepKeyColumnInView();
     void mirrorCurrent();
     int fixedWidthPx() const;
     int fixedHeightPx() const;
@@ -227,6 +233,7 @@ private:
     bool m_spansDirty = false;
     std::vector<QRect> m_spans; // merged rectangles, x = column, y = row
     std::set<int> m_numberCols;
+    std::set<int> m_keyColumns;
 };
 
 // Paints the non-fixed cells: rows counted from 0, odd rows white, even rows the button

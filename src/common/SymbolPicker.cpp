@@ -1,13 +1,11 @@
 #include "common/SymbolPicker.h"
 
 #include "common/DialogRunner.h"
+#include "common/FormSize.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
@@ -55,13 +53,7 @@ SymbolPickerDialog::SymbolPickerDialog(QLineEdit* target, QWidget* parent)
     }
     // Its place on the screen, kept inside the screen whatever its size.
     adjustSize();
-    QPoint at(kLeftTwips / 15, kTopTwips / 15);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(at);
+    FormSize::moveOnScreen(this, QPoint(kLeftTwips / 15, kTopTwips / 15));
 }
 
 void SymbolPickerDialog::pick(int i) {

@@ -2,6 +2,7 @@
 
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
+#include "common/FormSize.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "core/app/AppContext.h"
@@ -76,6 +77,7 @@ DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book
     } else {
         m_bankNo = new QLineEdit(frm);
         m_bankNo->setObjectName(QStringLiteral("TxtBankNo"));
+        FormSize::holdWhole(m_bankNo, QString(19, u'0'));
         m_bankName = new QLineEdit(frm);
         m_bankName->setObjectName(QStringLiteral("TxtBankName"));
         auto* pick = new QToolButton(frm);
@@ -124,6 +126,8 @@ DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book
         auto* g = new FlexGrid(this);
         g->setObjectName(QStringLiteral("MSFMX(%1)").arg(i));
         m_grids[size_t(i - 1)] = g;
+        // A day's rows say what each is by its summary and document number.
+        if (i == 3) g->setKeyColumns({1, 5});
         // The opening row and the 合计 rows stay where they are when the cash grids sort.
         g->setSortOnHeaderClick(cash);
         g->setSortKeeps([g](int r) {

@@ -234,6 +234,7 @@ SiteRegisterForm::SiteRegisterForm(QWidget* parent) : QDialog(parent) {
         }
 
     declareLists(grids);
+    grids[0]->setKeyColumns({siteColumns().listColumn(Col::Site::name)});
     // Room for a ten-digit budget or a date, whatever the font.
     const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
     for (MasterRegisterList* list : m_lists)

@@ -185,6 +185,7 @@ SupplierForm::SupplierForm(QWidget* parent) : EntryDialog(parent) {
     v->addWidget(tree);
     v->addWidget(new QLabel(QStringLiteral("供应商列表："), pane));
     m_list = ContractParts::grid(pane, QStringLiteral("MSF"), kSideList.listColumns(), false);
+    m_list->setKeyColumns({kSideList.listColumn(Col::Supplier::name)});
     v->addWidget(m_list, 1);
     connect(m_list, &FlexGrid::cellClicked, this, [this](int r, int) { supplierChosen(r); });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int r, int) { supplierChosen(r); });

@@ -1,4 +1,5 @@
 #include "CostFixture.h"
+#include "PdfText.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -10,6 +11,7 @@
 #include "common/ReportPreviewDialog.h"
 #include "mainwin/FormOpener.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -76,6 +78,14 @@ int overlapping(QWidget* form, QWidget* w) {
 }
 
 // Boxes 1..13 of the month by issue: the eight costs, total, budget, profit, maker, advance, depreciation.
+// The chart's bars: each label, and its share when it has one.
+QString chartShown(const CostStatForm& form) {
+    QStringList out;
+    for (QBarSet* s : form.chartSeries()->barSets())
+        out << s->label() + (s->count() ? QStringLiteral("=") + QString::number(s->at(0)) : QString());
+    return out.join(QLatin1Char('|'));
+}
+
 const QString kByIssue = QStringLiteral(
     "252.00|120.00|92.50|50.00|80.50|95000.00|420.00|96200.00|100000.00|3800.00|vorel|5000.00|185.00");
 
@@ -215,6 +225,37 @@ private slots:
         QVERIFY(!d.form.chartPanel()->isHidden());
     }
 
+    // The chart shows the statement beside it: another site chosen empties both, a sheet without
+    // costs draws no shares, and the next site's computation draws its own.
+    void chartFollowsTheStatement() {
+        TestEnv env;
+        monthOfCosts();
+        siteWithoutIssues();
+        addSite(3, QStringLiteral("三号工地"));
+        CostSheet d(env);
+        const QString empty =
+            QStringLiteral("大材支出:|零星材料支出:|租赁材料支出:|固定资产折旧支出:|运力支出:|"
+                           "其它支出:|分包商支出:|员工工资支出");
+        d.pick(kSite, QStringLiteral("按出库"));
+        QVERIFY(chartShown(d.form).contains(QStringLiteral("分包商支出:98.75%")));
+        chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), kSite2);
+        QCOMPARE(d.boxes(), QStringLiteral("||||||||||vorel||"));
+        QCOMPARE(chartShown(d.form), empty);
+        QVERIFY(qobject_cast<QBarCategoryAxis*>(d.form.chartSeries()->attachedAxes().at(0))
+                    ->categories()
+                    .isEmpty());
+        d.pick({}, QStringLiteral("按入库"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("100.00"));
+        QCOMPARE(chartShown(d.form),
+                 QStringLiteral("大材支出:100.00%=1|零星材料支出:0.00%=0|租赁材料支出:0.00%=0|"
+                                "固定资产折旧支出:0.00%=0|运力支出:0.00%=0|其它支出:0.00%=0|"
+                                "分包商支出:0.00%=0|员工工资支出0.00%=0"));
+        chooseItem(d.w<QComboBox>(QStringLiteral("Cmb")), QStringLiteral("三号工地"));
+        d.pick({}, QStringLiteral("按出库"));
+        QCOMPARE(d.txt(8)->text(), QStringLiteral("0.00"));
+        QCOMPARE(chartShown(d.form), empty);
+    }
+
     // On a 1366×768 screen the chart shows every label of its legend whole beside a plot a figure
     // can be read in, and the form fits the screen.
     void chartReadableOnTheSmallScreen() {
@@ -271,9 +312,10 @@ private slots:
         QCOMPARE(d.txt(4)->placeholderText(), CostBoxes::kFailed);
         QCOMPARE(d.txt(8)->text(), QStringLiteral("96150.00"));
         QCOMPARE(d.txt(8)->toolTip(), CostBoxes::kIncomplete);
-        // The chart stops at the box it cannot read and is not shown.
+        // A box it cannot read leaves the chart empty, and it is not shown.
         QVERIFY(d.form.chartPanel()->isHidden());
-        QCOMPARE(d.form.chartSeries()->barSets().at(3)->label(), QStringLiteral("固定资产折旧支出:0.19%"));
+        QCOMPARE(d.form.chartSeries()->barSets().at(3)->label(), QStringLiteral("固定资产折旧支出:"));
+        QCOMPARE(d.form.chartSeries()->barSets().at(3)->count(), 0);
         QCOMPARE(d.form.chartSeries()->barSets().at(4)->label(), QStringLiteral("运力支出:"));
         // The next site's computation takes the mark away.
         exec(QStringLiteral("CREATE TABLE 运力明细表 (工地名称 TEXT, 金额 REAL)"));
@@ -297,7 +339,8 @@ private slots:
         QCOMPARE(d.txt(8)->text(), QStringLiteral("96200.00"));
     }
 
-    // The statement prints the boxes as they stand; a text too long for its column is refused.
+    // The statement prints the boxes as they stand, its PDF every row the screen shows with its
+    // figure on the caption's line; a text too long for its column is refused.
     void printStatement() {
         TestEnv env;
         monthOfCosts();
@@ -313,6 +356,20 @@ private slots:
              {kSite, QStringLiteral("95000.00"), QStringLiteral("96200"), QStringLiteral("3800"),
               QStringLiteral("制表日期：2014-07-01"), QStringLiteral("制表人：vorel")})
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" in ") + text));
+        if (havePdfToText()) {
+            env.dialogs.then(previewPdfRead(env.path(QStringLiteral("szph.pdf")), &name, &text));
+            press(&d.form, QStringLiteral("打印"));
+            const std::pair<const char*, int> rows[] = {
+                {"成本总合计", 8}, {"预付款金额", 12}, {"工程预算金额", 9}, {"工程毛利润", 10}};
+            for (const auto& [caption, box] : rows) {
+                const QRegularExpression line(QString::fromUtf8(caption) + QStringLiteral("\\s+") +
+                                              QRegularExpression::escape(d.txt(box)->text()) +
+                                              QStringLiteral("\\s*\\n"));
+                QVERIFY2(text.contains(line), qPrintable(line.pattern() + QStringLiteral(" in ") + text));
+            }
+            QCOMPARE(d.txt(12)->text(), QStringLiteral("5000.00"));
+            env.prompts.clear();
+        }
         d.txt(11)->setText(QString(21, QLatin1Char('x')));
         press(&d.form, QStringLiteral("打印"));
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("报表打印出错，请检查！")});

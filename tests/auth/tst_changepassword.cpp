@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace AuthFixture;
@@ -61,6 +62,32 @@ private slots:
         QCOMPARE(d.box("Text3")->text(), QStringLiteral(" new1 "));
         QVERIFY(signsIn(QStringLiteral("010002"), QStringLiteral("new1")));
         QVERIFY(!signsIn(QStringLiteral("010002"), QStringLiteral("old")));
+    }
+
+    // The README's first sign-in says what the password change's 用 户 名 takes: typed as it says,
+    // the administrator's first password is changed; his number is no name.
+    void theReadmeSaysWhatToType() {
+        TestEnv env;
+        ensureAll();
+        QFile readme(sourceDir() + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const QString firstSignIn =
+            text.section(QStringLiteral("## The first sign-in"), 1).section(QStringLiteral("\n## "), 0, 0);
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("用 户 名[^`]*`([^`]+)`")).match(firstSignIn);
+        QVERIFY2(named.hasMatch(), qPrintable(firstSignIn));
+        QCOMPARE(named.captured(1), settings().adminUserName);
+        ChangeDriver d;
+        d.fill(QStringLiteral("010001"), settings().adminPassword, QStringLiteral("n1"),
+               QStringLiteral("n1"));
+        d.confirm();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("此密码不存在，请重新输入！")});
+        env.prompts.clear();
+        d.fill(named.captured(1), settings().adminPassword, QStringLiteral("n1"), QStringLiteral("n1"));
+        d.confirm();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("密码修改成功！")});
+        QVERIFY(signsIn(QStringLiteral("010001"), QStringLiteral("n1")));
     }
 
     void differingNewEntriesAreCheckedFirst_data() {

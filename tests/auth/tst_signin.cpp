@@ -3,17 +3,21 @@
 #include "TestRegistry.h"
 #include "Typing.h"
 
+#include "auth/ChangePasswordForm.h"
 #include "auth/SignInForm.h"
+#include "common/FormSize.h"
 #include "core/app/AppContext.h"
 #include "core/common/PasswordHash.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using namespace AuthFixture;
 
@@ -246,6 +250,41 @@ private slots:
         QCOMPARE(d.calls, 1);
         QCOMPARE(d.rights, rightsWith({5}));
         QCOMPARE(app().currentUser.personId, QStringLiteral("020001"));
+    }
+
+    // On a 1366×768 screen the sign-in, the unlock and the password change stand wholly on it,
+    // title bar and border included, near the corner each is placed by.
+    void standsWhollyOnTheScreen_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("sign-in") << 0;
+        QTest::newRow("unlock") << 1;
+        QTest::newRow("password change") << 2;
+    }
+    void standsWhollyOnTheScreen() {
+        QFETCH(int, which);
+        TestEnv env;
+        ensureAll();
+        const QRect screen(0, 0, 1366, 768);
+        FormSize::ScreenForTests onScreen(screen);
+        std::unique_ptr<QDialog> form;
+        if (which < 2) {
+            auto* signIn = new SignInForm(which == 0 ? SignInForm::Mode::Startup : SignInForm::Mode::Unlock);
+            QImage cover(1366, 768, QImage::Format_RGB32);
+            cover.fill(Qt::darkBlue);
+            signIn->setCover(cover);
+            form.reset(signIn);
+        } else {
+            form = std::make_unique<ChangePasswordForm>();
+        }
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect frame = form->geometry().adjusted(-2, -32, 2, 2);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        QVERIFY(frame.right() > screen.width() * 3 / 4 && frame.bottom() > screen.height() * 3 / 4);
     }
 
     void enterMovesToTheNextField() {

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "tst_reportsupport.h"
@@ -49,17 +50,6 @@ namespace {
 
 QString pdftotext() {
     return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-}
-
-// The text layer of a PDF file; -layout keeps a table's row on one line.
-QString pdfText(const QString& pdf, bool layout) {
-    QProcess p;
-    QStringList args;
-    if (layout) args << QStringLiteral("-layout");
-    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdf << QStringLiteral("-");
-    p.start(pdftotext(), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString withoutBlanks(QString s) {

@@ -59,6 +59,21 @@ struct Driver {
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
+    // HT001's settlement statement exported from 预览 and read back; empty when unreadable.
+    SpreadsheetReader::CellRows exportedStatement() {
+        form.tabs()->setCurrentIndex(7);
+        combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
+        choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
+        const QString book = env.path(QStringLiteral("结算单.xlsx"));
+        Excel::setExportPathChooser([book](QWidget*) { return book; });
+        press(QStringLiteral("TobarJS"), u"预览");
+        Excel::setExportPathChooser({});
+        keepForReading(book, QStringLiteral("合同结算单"));
+        SpreadsheetReader read;
+        SpreadsheetReader::CellRows cells;
+        if (!read.open(book) || !read.readCells(QStringLiteral("结果"), &cells)) return {};
+        return cells;
+    }
     // The site chooser answered with its first site.
     void pickFirstSite() {
         env.dialogs.then([](QDialog* d) {
@@ -513,6 +528,31 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT 结算标志 FROM 合同表")), QStringList{QStringLiteral("1")});
     }
 
+    // The payment block of the statement's export heads its remark once and holds it once.
+    void statementExportHeadsTheRemarkOnce() {
+        TestEnv env;
+        world();
+        ContractStore::Payment paid = payment(1, 3000);
+        paid.note = QStringLiteral("首付款");
+        QVERIFY(ContractStore::savePayment(paid, ContractStore::Insert));
+        Driver d(env);
+        const SpreadsheetReader::CellRows cells = d.exportedStatement();
+        const auto texts = [&cells](qsizetype r) {
+            QStringList out;
+            for (const SpreadsheetReader::Cell& c : cells.value(r))
+                out << c.text;
+            out.resize(8);
+            return out;
+        };
+        qsizetype head = 0;
+        while (head < cells.size() && cells[head].value(0).text != QStringLiteral("合同付款明细"))
+            ++head;
+        QVERIFY(head + 2 < cells.size());
+        QCOMPARE(texts(head + 1),
+                 (QStringList{"序号", "分包商", "付款方式", "金额", "票据号码", "发生日期 ", "备注", ""}));
+        QCOMPARE(texts(head + 2).mid(6), (QStringList{"首付款", ""}));
+    }
+
     // The statement's export: each change's amount a number as the statement shows it, its
     // number a number and its date text, and the section's total a number equal to the change
     // amounts added up in the workbook.
@@ -529,18 +569,8 @@ private slots:
             QVERIFY(ContractStore::saveVariation(
                 variation(i + 1, QStringLiteral("增加"), amounts.at(i).toDouble()), ContractStore::Insert));
         Driver d(env);
-        d.form.tabs()->setCurrentIndex(7);
-        d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
-        d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
+        const SpreadsheetReader::CellRows cells = d.exportedStatement();
         auto* statement = d.w<FlexGrid>(QStringLiteral("MSFJS"));
-        const QString book = env.path(QStringLiteral("结算单.xlsx"));
-        Excel::setExportPathChooser([book](QWidget*) { return book; });
-        d.press(QStringLiteral("TobarJS"), u"预览");
-        Excel::setExportPathChooser({});
-        keepForReading(book, QStringLiteral("合同结算单"));
-        SpreadsheetReader read;
-        SpreadsheetReader::CellRows cells;
-        QVERIFY(read.open(book) && read.readCells(QStringLiteral("结果"), &cells));
         QCOMPARE(statement->textMatrix(4, 0), QStringLiteral("合同变更增项明细"));
         const int first = 6, total = first + int(amounts.size());
         QCOMPARE(statement->textMatrix(total, 0), QStringLiteral("变更金额合计:"));

@@ -1,4 +1,5 @@
 #include "ContractFixture.h"
+#include "PdfText.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace ContractFixture;
 using namespace ContractStore;
@@ -95,6 +97,32 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("统计日期：全部")));
         QVERIFY(!text.contains(QStringLiteral("统计日期：至")));
         QVERIFY(text.contains(QStringLiteral("制表人：vorel")));
+    }
+
+    // The variation report sets its decreases against its increases: each 变更性质 has its
+    // subtotal and the report ends with the net change, as its PDF reads.
+    void variationsNetTheirDecreases() {
+        if (!havePdfToText()) QSKIP("pdftotext is not installed");
+        TestEnv env;
+        world();
+        QVERIFY(saveVariation(variation(1, QStringLiteral("增加"), 15210), Insert));
+        QVERIFY(saveVariation(variation(2, QStringLiteral("减少"), 2340), Insert));
+        ContractReportForm form(1);
+        QString name, text;
+        env.dialogs.then(previewPdfRead(env.path(QStringLiteral("rptHtBg.pdf")), &name, &text));
+        PrintGate::ScopedPrinterCount printers(1);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(name, QStringLiteral("rptHtBg"));
+        const auto line = [&text](const QString& caption, const QString& amount) {
+            return text.contains(
+                QRegularExpression(QRegularExpression::escape(caption) + QStringLiteral("\\s+") +
+                                   QRegularExpression::escape(amount) + QStringLiteral("\\s*\\n")));
+        };
+        QVERIFY2(line(QStringLiteral("增加 小计（1 笔）"), QStringLiteral("15210.00")), qPrintable(text));
+        QVERIFY2(line(QStringLiteral("减少 小计（1 笔）"), QStringLiteral("2340.00")), qPrintable(text));
+        QVERIFY2(line(QStringLiteral("变更净额（增加 − 减少，共 2 笔）"), QStringLiteral("12870.00")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("17550.00")));
     }
 
     // The period bounds both count; a period without rows shows no report.

@@ -1,4 +1,5 @@
 #include "AssetFixture.h"
+#include "PdfText.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
@@ -17,9 +18,7 @@
 #include "core/sundry/SundryReceiptStore.h"
 #include "core/transport/TripStore.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 // The receipt-side vouchers print a price held to three places as it is held, beside its
@@ -85,23 +84,13 @@ bool writeCopy(int source, const QString& document, const QString& quantityColum
     return false;
 }
 
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-             QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TstVoucherPrices : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed");
+        if (!havePdfToText()) QSKIP("pdftotext is not installed");
     }
 
     void priceAsHeldBesideItsAmount_data() {

@@ -3,6 +3,8 @@
 #include "Typing.h"
 
 #include "CashBookFixture.h"
+#include "ShownWhole.h"
+#include "common/FormSize.h"
 #include "common/InputFilters.h"
 #include "finance/BankBookForm.h"
 #include "finance/DayBookPanel.h"
@@ -272,6 +274,40 @@ private slots:
         FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdClear")));
         QCOMPARE(f.w<QLineEdit>(QStringLiteral("TxtBankNo"))->text(), QStringLiteral(" 1001 "));
         QCOMPARE(months->rows(), 1);
+    }
+
+    // On a 1366×768 screen the bank book shows a whole 19-digit account in its box, and a day's
+    // rows their summary and document number whole, in view.
+    void bankBookShowsWhatARowIs() {
+        TestEnv env;
+        const QString account = QStringLiteral("2001209001234567890");
+        FormSize::ScreenForTests screen(QRect(0, 0, 1366, 768));
+        registerAccount(account, QStringLiteral("中国建设银行城东支行"));
+        FormSteps::addSite(1, QStringLiteral("一号工地"));
+        BankStore::Movement m = movement(QStringLiteral("CK261217001"), BankStore::kWithdrawal, 500,
+                                         QStringLiteral("2026-12-17"));
+        m.account = account;
+        m.bank = QStringLiteral("中国建设银行城东支行");
+        QVERIFY(BankStore::addMovement(m));
+        BankForm f(env);
+        f.form.tabs()->setCurrentIndex(2);
+        auto* box = f.w<QLineEdit>(QStringLiteral("TxtBankNo"));
+        box->setText(account);
+        f.w<QComboBox>(QStringLiteral("CmbTj(0)"))->setEditText(QStringLiteral("2026"));
+        FormSteps::click(f.w<QPushButton>(QStringLiteral("CmdTj")));
+        FormSteps::clickCell(f.w<FlexGrid>(QStringLiteral("MSFMX(1)")), 2, 1);
+        FormSteps::clickCell(f.w<FlexGrid>(QStringLiteral("MSFMX(2)")), 1, 1);
+        FlexGrid* entries = f.w<FlexGrid>(QStringLiteral("MSFMX(3)"));
+        QCOMPARE(entries->textMatrix(1, 5), QStringLiteral("CK261217001:"));
+        box->setCursorPosition(0);
+        ShownWhole::paint(&f.form);
+        QCOMPARE(ShownWhole::box(box), QString());
+        for (const char* caption : {"摘要", "单据号码"}) {
+            const int c = ShownWhole::columnHeaded(entries, QString::fromUtf8(caption));
+            QVERIFY(c >= 0);
+            QCOMPARE(ShownWhole::column(entries, c, true), QStringList());
+        }
+        QVERIFY(f.form.width() + 4 <= 1366);
     }
 };
 

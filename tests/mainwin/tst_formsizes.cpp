@@ -1,10 +1,16 @@
+#include "ContractFixture.h"
+#include "ShownWhole.h"
+#include "SupplierRows.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "TestRows.h"
 
 #include "common/FormSize.h"
 #include "documents/FormRegistry.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -16,6 +22,42 @@ const QRect kScreen(0, 0, 1366, 768);
 const QSize kUsable(1366, 736);
 const int kLeastUsableHeight = 728;
 const QSize kFrame(4, 34);
+
+// Records whose names and numbers are as long as a clerk's get: a supplier of every kind, a
+// site, a person, a 19-digit account; and a subcontract with its dealings.
+void longKeys() {
+    ContractFixture::world();
+    ContractFixture::dealings();
+    SupplierRows::addSupplier(1, QStringLiteral("杭州宏达建筑材料有限公司"), QStringLiteral("11111"));
+    TestRows::addSite(2, QStringLiteral("城南经济开发区二期安置房工地"));
+    TestRows::addStaff(1, QStringLiteral("欧阳建国"));
+    registerAccount(QStringLiteral("2001209001234567890"), QStringLiteral("中国建设银行城东支行"));
+}
+
+// What a row is: the captions of the columns that name it or number it.
+const QStringList kKeyCaptions{"编号",       "单据编号", "单据号码", "合同编号", "供应商名称", "分包商名称",
+                               "承包商名称", "工地名称", "姓名",     "帐号",     "银行帐号",   "帐户"};
+
+// The key texts a form shows cut: in its grids' key columns and in its boxes.
+QStringList cutKeys(QWidget* form) {
+    ShownWhole::paint(form);
+    QStringList cut;
+    for (FlexGrid* g : form->findChildren<FlexGrid*>()) {
+        if (!g->isVisibleTo(form)) continue;
+        int shown = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            shown += g->isColumnHidden(c) ? 0 : 1;
+        // A short list (a side list) shows every key column in view; a longer one those it says are.
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c) && kKeyCaptions.contains(g->textMatrix(0, c).trimmed()))
+                cut << ShownWhole::column(g, c, shown <= 4 || g->keyColumns().count(c) > 0);
+    }
+    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (box->isVisibleTo(form) && box->echoMode() == QLineEdit::Normal && !box->text().isEmpty() &&
+            !box->parentWidget()->inherits("QAbstractSpinBox") && !box->parentWidget()->inherits("QComboBox"))
+            if (const QString c = ShownWhole::box(box); !c.isEmpty()) cut << c;
+    return cut;
+}
 
 } // namespace
 
@@ -45,6 +87,34 @@ private slots:
         QVERIFY2(form->width() >= need.width() && form->height() >= need.height() &&
                      need.height() + kFrame.height() <= kLeastUsableHeight,
                  qPrintable(QStringLiteral("needs %1x%2").arg(need.width()).arg(need.height())));
+    }
+
+    // Every form, on a 1366×768 screen over records with long names and numbers, shows what its
+    // rows and boxes are whole: each list's names, numbers and accounts in its columns (the
+    // columns that say what a row is in view), and every box its text, as it opens and after 添加.
+    void keyTextsShowWhole_data() {
+        QTest::addColumn<QString>("name");
+        QStringList names = FormRegistry::instance().names();
+        names.sort();
+        for (const QString& name : names)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void keyTextsShowWhole() {
+        QFETCH(QString, name);
+        TestEnv env;
+        FormSize::ScreenForTests screen(kScreen);
+        longKeys();
+        std::unique_ptr<QDialog> form(FormRegistry::instance().create(name, nullptr));
+        QVERIFY(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList cut = cutKeys(form.get());
+        if (QAction* add = form->findChild<QAction*>(QStringLiteral("添加")); add && add->isEnabled()) {
+            add->trigger();
+            cut << cutKeys(form.get());
+        }
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
 

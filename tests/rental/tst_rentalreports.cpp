@@ -178,7 +178,8 @@ private slots:
     }
 
     // The balance list: per site, firm, 品名 and 规格 what was rented, returned and is still out
-    // in the range; a group with returns only is still out by minus its returns.
+    // in the range; a group with returns only has nothing rented in it, and a rented quantity
+    // with no return is still out as it was rented.
     void balanceList() {
         TestEnv env;
         reportWorkedExample();
@@ -194,15 +195,39 @@ private slots:
         QCOMPARE(r.messages, QStringList());
         QCOMPARE(r.report, QStringLiteral("zljyqd"));
         QCOMPARE(scratchRows(),
-                 (QStringList{"一号楼|甲租赁|十字扣件|标准|0|12.3456|12.346", "一号楼|甲租赁|钢管|3m|5|0|-5",
+                 (QStringList{"一号楼|甲租赁|十字扣件|标准|0|12.3456|12.3456", "一号楼|甲租赁|钢管|3m|5||",
                               "一号楼|甲租赁|钢管|6m|230.25|600|369.75"}));
         QVERIFY(r.text.contains(QStringLiteral("统计日期：至2014-03-31")));
-        QVERIFY(r.text.contains(QStringLiteral("钢管\t6m\t600.000\t230.250\t369.750")));
+        QVERIFY2(r.text.contains(QStringLiteral("钢管\t6m\t600\t230.25\t369.75")), qPrintable(r.text));
+        QVERIFY2(r.text.contains(QStringLiteral("十字扣件\t标准\t12.3456\t0\t12.3456")), qPrintable(r.text));
+        QVERIFY2(r.text.contains(QStringLiteral("钢管\t3m\t\t5\t\n")), qPrintable(r.text));
 
         // From a day after everything: an empty list, still shown.
         const Run none = run(env, Kind::Balance, {"2014-05-01", "2014-05-31"});
         QCOMPARE(none.report, QStringLiteral("zljyqd"));
         QCOMPARE(scratchRows(), QStringList());
+    }
+
+    // Rentals before the range are no rentals in it: a group that only brings back in the range
+    // lists its returns, with nothing rented and nothing said to be still out; a balance taken
+    // from returns keeps three places.
+    void balanceListOfARange() {
+        TestEnv env;
+        firmWith({{QStringLiteral("ZL140202001"), QStringLiteral("2014-02-02"), QStringLiteral("租"), kTube,
+                   QStringLiteral("6m"), 10, 0.5},
+                  {QStringLiteral("ZL140305001"), QStringLiteral("2014-03-05"), QStringLiteral("还"), kTube,
+                   QStringLiteral("6m"), 4, 0.5},
+                  {QStringLiteral("ZL140306001"), QStringLiteral("2014-03-06"), QStringLiteral("租"),
+                   kCoupler, QStringLiteral("标准"), 12.3456, 0.01},
+                  {QStringLiteral("ZL140307001"), QStringLiteral("2014-03-07"), QStringLiteral("还"),
+                   kCoupler, QStringLiteral("标准"), 1, 0.01}});
+        const Run r = run(env, Kind::Balance, {"2014-03-01", "2014-03-31"});
+        QCOMPARE(r.report, QStringLiteral("zljyqd"));
+        QCOMPARE(scratchRows(),
+                 (QStringList{"一号楼|甲租赁|十字扣件|标准|1|12.3456|11.346", "一号楼|甲租赁|钢管|6m|4||"}));
+        QVERIFY2(r.text.contains(QStringLiteral("十字扣件\t标准\t12.3456\t1\t11.346")), qPrintable(r.text));
+        QVERIFY2(r.text.contains(QStringLiteral("钢管\t6m\t\t4\t\n")), qPrintable(r.text));
+        QVERIFY(!r.text.contains(QStringLiteral("-4")));
     }
 
     // The menu opens the three reports by name.

@@ -151,19 +151,26 @@ private slots:
         QCOMPARE(scratch(QStringLiteral("编号")), QStringList{QStringLiteral("GzJ140615001")});
     }
 
-    // The rental register's slip reads the columns of 租赁明细表.
+    // The rental register's slip reads the columns of 租赁明细表 and sets what came back against
+    // what went out.
     void theRentalSlipTemplateRenders() {
         TestEnv env;
         Report r;
         QVERIFY(r.load(QStringLiteral("gzzld")));
         r.setRows({{{QStringLiteral("编号"), QStringLiteral("ZL140701001")},
                     {QStringLiteral("业务类型"), QStringLiteral("租")},
-                    {QStringLiteral("总量"), 600.5}}},
+                    {QStringLiteral("总量"), 600.5}},
+                   {{QStringLiteral("编号"), QStringLiteral("ZL140702001")},
+                    {QStringLiteral("业务类型"), QStringLiteral("还")},
+                    {QStringLiteral("总量"), 200}}},
                   {QStringLiteral("日期"), QStringLiteral("姓名"), QStringLiteral("类别2"),
                    QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位"),
                    QStringLiteral("数量"), QStringLiteral("日租金"), QStringLiteral("工地名称")});
         QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
-        QVERIFY2(r.text().contains(QStringLiteral("600.500")), qPrintable(r.text()));
+        const QString text = r.text();
+        for (const char* line : {"租合计\t600.500", "还合计\t200.000", "未还（租 − 还，共 2 笔）\t400.500"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("800.500")));
     }
 };
 

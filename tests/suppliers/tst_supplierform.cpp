@@ -1,8 +1,10 @@
 #include "ReceiptFormDriver.h"
+#include "ShownWhole.h"
 #include "SupplierFixture.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 
+#include "common/FormSize.h"
 #include "common/PrintGate.h"
 #include "core/app/AppContext.h"
 #include "dialogs/GeneralChooser.h"
@@ -11,9 +13,51 @@
 #include "mainwin/Rights.h"
 #include "materials/BulkReceiptForm.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace SupplierFixture;
+
+namespace {
+
+// What a check box shows as painted: its indicator compared with the same box's ticked and
+// unticked looks.
+Qt::CheckState shownTick(QCheckBox* box) {
+    QApplication::processEvents();
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+    const auto look = [box, mark](bool ticked) {
+        const bool was = box->isChecked();
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+        const QImage shot = box->grab(mark).toImage().convertToFormat(QImage::Format_RGB32);
+        box->setChecked(was);
+        return shot;
+    };
+    // What the screen holds, not a fresh painting: a box left unrepainted shows its old look.
+    const QPoint at = box->mapTo(box->window(), mark.topLeft());
+    const QImage shown = box->screen()
+                             ->grabWindow(box->window()->winId(), at.x(), at.y(), mark.width(), mark.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    // The screen's look is the nearer of the two, pixel by pixel.
+    const auto apart = [&shown](const QImage& other) {
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += qGray(shown.pixel(x, y)) / 64 != qGray(other.pixel(x, y)) / 64;
+        return n;
+    };
+    const int ticked = apart(look(true)), unticked = apart(look(false));
+    return ticked == unticked ? Qt::PartiallyChecked : ticked < unticked ? Qt::Checked : Qt::Unchecked;
+}
+
+} // namespace
 
 class TstSupplierForm : public QObject {
     Q_OBJECT
@@ -108,6 +152,62 @@ private slots:
             QCOMPARE(count(QStringLiteral("SELECT count(*) FROM 原材料供应商")), 0);
             QCOMPARE(d.line(QStringLiteral("Txt(1)"))->text(), QStringLiteral("甲")); // kept
         }
+    }
+
+    // On a 1366×768 screen the side list shows each supplier's name whole, in view, beside its
+    // number and kinds.
+    void sideListShowsTheNames() {
+        TestEnv env;
+        FormSize::ScreenForTests screen(QRect(0, 0, 1366, 768));
+        addSupplier(1, QStringLiteral("杭州宏达建筑材料有限公司"), QStringLiteral("11011"));
+        addSupplier(2, QStringLiteral("五金店"), QStringLiteral("01000"));
+        SupplierDriver d(env);
+        FlexGrid* list = d.grid(QStringLiteral("MSF"));
+        ShownWhole::paint(&d.form);
+        const int name = ShownWhole::columnHeaded(list, QStringLiteral("供应商名称"));
+        QCOMPARE(list->textMatrix(1, name), QStringLiteral("杭州宏达建筑材料有限公司"));
+        QCOMPARE(ShownWhole::column(list, name, true), QStringList());
+        QVERIFY(d.form.width() + 4 <= 1366);
+    }
+
+    // 添加 ticks 参与成本核算 where the clerk sees it, as the save then stores it: on a new form,
+    // after a supplier not counted was shown, and when the save goes on to the next; the first
+    // click unticks it and the save stores that.
+    void addingTicksCosting_data() {
+        QTest::addColumn<int>("before");
+        QTest::newRow("new form") << 0;
+        QTest::newRow("after a supplier not counted") << 1;
+        QTest::newRow("saved, going on") << 2;
+    }
+    void addingTicksCosting() {
+        QFETCH(int, before);
+        TestEnv env;
+        addSupplier(1, QStringLiteral("乙"), QStringLiteral("10000"));
+        exec(QStringLiteral("UPDATE 原材料供应商 SET 核算标志 = 0"));
+        SupplierDriver d(env);
+        auto* costed = d.w<QCheckBox>(QStringLiteral("Check"));
+        if (before == 1) FormSteps::clickCell(d.grid(QStringLiteral("MSFGYSH")), 1, 2);
+        if (before == 1) QVERIFY(!costed->isChecked());
+        if (before == 2) {
+            d.press(QStringLiteral("TobarGYSH"), u"添加");
+            d.type(QStringLiteral("Txt(1)"), QStringLiteral("丙"));
+            d.tick(QStringLiteral("10000"));
+            env.prompts.yes();
+            d.press(QStringLiteral("TobarGYSH"), u"保存");
+        } else {
+            d.press(QStringLiteral("TobarGYSH"), u"添加");
+        }
+        QCOMPARE(shownTick(costed), Qt::Checked);
+        QVERIFY(costed->isChecked());
+        QTest::mouseClick(costed, Qt::LeftButton, {}, QPoint(8, costed->height() / 2));
+        QVERIFY(!costed->isChecked());
+        QCOMPARE(shownTick(costed), Qt::Unchecked);
+        d.type(QStringLiteral("Txt(1)"), QStringLiteral("甲"));
+        d.tick(QStringLiteral("10000"));
+        env.prompts.no();
+        d.press(QStringLiteral("TobarGYSH"), u"保存");
+        QCOMPARE(queryRows(QStringLiteral("SELECT 核算标志 FROM 原材料供应商 WHERE 供应商名称 = '甲'")),
+                 QStringList{QStringLiteral("0")});
     }
 
     // A loaded supplier is changed in place; its name cannot be typed over; a duplicate name is

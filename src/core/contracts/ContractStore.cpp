@@ -120,7 +120,7 @@ const QList<Shown>& paymentColumns() {
         {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("姓名"), K::Text},
         {QStringLiteral("付款方式"), K::Text},   {QStringLiteral("金额"), K::Money},
         {QStringLiteral("票据编号"), K::Text},   {QStringLiteral("发生日期"), K::Text},
-        {QStringLiteral("备注"), K::Text},       {QStringLiteral("备注"), K::Text}};
+        {QStringLiteral("备注"), K::Text}};
     return c;
 }
 // A settlement's figures, each kept to the cent.
@@ -1129,7 +1129,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
         {QStringLiteral("合同付款明细"),
          {QStringLiteral("序号"), QStringLiteral("分包商"), QStringLiteral("付款方式"),
           QStringLiteral("金额"), QStringLiteral("票据号码"), QStringLiteral("发生日期 "),
-          QStringLiteral("备注"), QStringLiteral("备注")},
+          QStringLiteral("备注"), QString()},
          QStringLiteral("SELECT 机器编号, 姓名, 付款方式, 金额, 票据编号, 发生日期, 备注 FROM 合同付款表 "
                         "WHERE 合同编号 = ? ORDER BY 机器编号"),
          paymentColumns(),

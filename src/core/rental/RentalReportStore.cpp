@@ -75,6 +75,7 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
     if (!ok) return -1;
     struct Sums {
         Decimal returned, rented;
+        bool anyReturned = false, anyRented = false;
     };
     QMap<QStringList, Sums> groups;
     namespace R = Col::RentalLine;
@@ -83,7 +84,9 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
         if (type != QStringLiteral("租") && type != QStringLiteral("还")) continue;
         Sums& s = groups[{Sql::text(q.value(R::site)), Sql::text(q.value(R::firm)),
                           Sql::text(q.value(R::name)), Sql::text(q.value(R::grade))}];
-        (type == QStringLiteral("租") ? s.rented : s.returned) += Decimal::of(q.value(R::total));
+        const bool rental = type == QStringLiteral("租");
+        (rental ? s.rented : s.returned) += Decimal::of(q.value(R::total));
+        (rental ? s.anyRented : s.anyReturned) = true;
     }
     if (!createScratch(
             QStringLiteral("工地名称 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 品名 TEXT COLLATE "
@@ -97,10 +100,13 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
                             QStringLiteral("剩余数量")});
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         const QStringList& k = it.key();
-        if (!in.insert({k[0], k[1], k[2], k[3], it->returned.toDouble(), it->rented.toDouble(),
-                        (it->rented - it->returned).rounded(3).toDouble()},
-                       error))
-            return -1;
+        // Rentals before the range leave nothing rented in it, not a negative balance; a balance
+        // taken from returns is rounded to three places, a rented quantity alone kept as it is.
+        const QVariant rented = it->anyRented ? QVariant(it->rented.toDouble()) : QVariant();
+        const QVariant left = !it->anyRented    ? QVariant()
+                              : it->anyReturned ? QVariant((it->rented - it->returned).rounded(3).toDouble())
+                                                : rented;
+        if (!in.insert({k[0], k[1], k[2], k[3], it->returned.toDouble(), rented, left}, error)) return -1;
     }
     return tx.commit(error) ? int(groups.size()) : -1;
 }
