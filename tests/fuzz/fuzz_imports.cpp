@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -431,9 +433,11 @@ int main(int argc, char** argv) {
     for (const char* kind : {"catalogue", "staff", "attendance", "plan"})
         for (const char* ext : {".xls", ".xlsx"})
             seeds.append({QString::fromLatin1(kind),
-                          data + QStringLiteral("imports/") + QLatin1String(kind) + QLatin1String(ext)});
-    seeds.append({QStringLiteral("catalogue"), data + QStringLiteral("import.xls")});
-    seeds.append({QStringLiteral("plan"), data + QStringLiteral("formulas.xls")});
+                          data + QStringLiteral("imports/") + QLatin1String(kind) + QLatin1String(ext),
+                          {},
+                          {}});
+    seeds.append({QStringLiteral("catalogue"), data + QStringLiteral("import.xls"), {}, {}});
+    seeds.append({QStringLiteral("plan"), data + QStringLiteral("formulas.xls"), {}, {}});
     for (Seed& s : seeds) {
         QFile f(s.path);
         if (!f.open(QIODevice::ReadOnly)) {
