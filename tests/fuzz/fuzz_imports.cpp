@@ -8,6 +8,8 @@
 //
 //   fuzz_imports SECONDS [SEED] [FINDINGS]
 //   fuzz_imports --hostile FOLDER   (writes the hostile cases the issue names and times each import)
+//   fuzz_imports --time KIND FILE…  (times the import KIND — catalogue, staff, attendance, plan — of each
+//   file)
 #include "CoreEnv.h"
 #include "FuzzZip.h"
 #include "XlsFile.h"
@@ -422,6 +424,16 @@ int main(int argc, char** argv) {
         CoreEnv env;
         return timeHostileCases(QString::fromLocal8Bit(argv[2]),
                                 QStringLiteral(CORVANE_SOURCE_DIR "/tests/common/data/"));
+    }
+    if (argc > 3 && qstrcmp(argv[1], "--time") == 0) {
+        CoreEnv env;
+        for (int i = 3; i < argc; ++i) {
+            QElapsedTimer t;
+            t.start();
+            runImport(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[i]));
+            std::printf("%s %lld ms\n", argv[i], t.elapsed());
+        }
+        return 0;
     }
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     rng.seed(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20140701);
