@@ -1,11 +1,12 @@
 // Fills a FlexGrid with 100,000 rows × 12 columns of document-list texts, sorts it by a
 // number column and by a text column, and compares time and memory with the bare cost of
-// building the same strings in a std::vector (and of sorting that vector the grid's way). Times
-// are the best of three turns taken in alternation, so a busy machine shows in both sides.
+// building the same strings in a std::vector (and of sorting that vector the grid's way), in
+// alternating rounds (bench/support/Rounds.h).
 //
-//   build/bench/bench_grid [rows]
+//   build/bench/bench_grid [rows] [rounds]
 
 #include "../support/Memory.h"
+#include "../support/Rounds.h"
 #include "common/FlexGrid.h"
 #include "core/db/TextOrder.h"
 
@@ -63,58 +64,60 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int rounds = BenchRounds::roundsArg(argc, argv, 2, BenchRounds::kLeastRounds);
 
     FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     QApplication::processEvents();
 
-    // The bare cost: the same strings in a std::vector.
+    // The bare cost: the same strings in a std::vector; the heap each takes, of its last round.
     size_t payload = 0;
-    double bareMs = 1e300, fillMs = 1e300;
     size_t bareBytes = 0, gridBytes = 0;
     std::vector<std::vector<QString>> bareRows;
-    for (int turn = 0; turn < 3; ++turn) {
-        {
-            bareRows.clear();
-            bareRows.shrink_to_fit();
-            malloc_trim(0);
-            const size_t before = heapInUse();
-            QElapsedTimer t;
-            t.start();
-            bareRows.reserve(size_t(n));
-            for (int i = 0; i < n; ++i) {
-                const QStringList texts = rowTexts(i);
-                bareRows.emplace_back(texts.begin(), texts.end());
-            }
-            bareMs = std::min(bareMs, double(t.nsecsElapsed()) / 1e6);
-            bareBytes = heapInUse() - before;
+    const BenchRounds::Run bareFill = [&] {
+        bareRows.clear();
+        bareRows.shrink_to_fit();
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        QElapsedTimer t;
+        t.start();
+        bareRows.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const QStringList texts = rowTexts(i);
+            bareRows.emplace_back(texts.begin(), texts.end());
         }
-        {
-            grid.setRows(1);
-            grid.sync();
-            QApplication::processEvents();
-            malloc_trim(0);
-            const size_t before = heapInUse();
-            QElapsedTimer t;
-            t.start();
-            grid.setRows(1);
-            grid.setFixedRows(1);
-            grid.setFormatString(QStringLiteral(
-                "^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
-            grid.setRows(n + 1);
-            for (int i = 0; i < n; ++i) {
-                const QStringList texts = rowTexts(i);
-                for (int c = 0; c < kCols; ++c)
-                    grid.setTextMatrix(i + 1, c, texts.at(c));
-            }
-            SetGridColor(&grid);
-            grid.sync();
-            QApplication::processEvents();
-            fillMs = std::min(fillMs, double(t.nsecsElapsed()) / 1e6);
-            gridBytes = heapInUse() - before;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        bareBytes = heapInUse() - before;
+        return ms;
+    };
+    const BenchRounds::Run gridFill = [&] {
+        grid.setRows(1);
+        grid.sync();
+        QApplication::processEvents();
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        QElapsedTimer t;
+        t.start();
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.setFormatString(QStringLiteral(
+            "^序号|^入库单号|^供应商名称|^入库日期|^品名|^规格|>数量|^单位|>单价|>金额|^工地名称|备注"));
+        grid.setRows(n + 1);
+        for (int i = 0; i < n; ++i) {
+            const QStringList texts = rowTexts(i);
+            for (int c = 0; c < kCols; ++c)
+                grid.setTextMatrix(i + 1, c, texts.at(c));
         }
-    }
+        SetGridColor(&grid);
+        grid.sync();
+        QApplication::processEvents();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        gridBytes = heapInUse() - before;
+        return ms;
+    };
+    const BenchRounds::Compared fill = BenchRounds::compare(rounds, gridFill, bareFill);
+    const double bareMs = fill.bare.median(), fillMs = fill.program.median();
     for (const auto& r : bareRows)
         for (const QString& s : r)
             payload += size_t(s.size()) * sizeof(QChar);
@@ -148,18 +151,20 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         return double(s.nsecsElapsed()) / 1e6;
     };
-    double sortNumberMs = 1e300, sortTextMs = 1e300, sortBackMs = 1e300;
-    double bareNumberMs = 1e300, bareTextMs = 1e300, bareBackMs = 1e300;
-    for (int turn = 0; turn < 3; ++turn) {
-        bareNumberMs = std::min(bareNumberMs, bareSort(9, true));
-        sortNumberMs = std::min(sortNumberMs, timeSort(9, true));
-        bareTextMs = std::min(bareTextMs, bareSort(2, true));
-        sortTextMs = std::min(sortTextMs, timeSort(2, true));
-        bareBackMs = std::min(bareBackMs, bareSort(2, false));
-        sortBackMs = std::min(sortBackMs, timeSort(2, false));
-        bareSort(0, true);
-        timeSort(0, true);
-    }
+    // Each sort against the bare one in turns; the order each starts from is the last sort's on
+    // both sides.
+    const auto sortRun = [&](auto sort, int col, bool ascending) -> BenchRounds::Run {
+        return [sort, col, ascending] { return sort(col, ascending); };
+    };
+    const std::vector<BenchRounds::Compared> sorts =
+        BenchRounds::compareEach(rounds,
+                                 {{sortRun(timeSort, 9, true), sortRun(bareSort, 9, true)},
+                                  {sortRun(timeSort, 2, true), sortRun(bareSort, 2, true)},
+                                  {sortRun(timeSort, 2, false), sortRun(bareSort, 2, false)}},
+                                 BenchRounds::Repeat::Once);
+    const double sortNumberMs = sorts[0].program.median(), bareNumberMs = sorts[0].bare.median();
+    const double sortTextMs = sorts[1].program.median(), bareTextMs = sorts[1].bare.median();
+    const double sortBackMs = sorts[2].program.median(), bareBackMs = sorts[2].bare.median();
     const bool numberOk = [&] {
         timeSort(9, true);
         return grid.textMatrix(1, 9).toDouble() <= grid.textMatrix(n, 9).toDouble();
@@ -199,17 +204,19 @@ int main(int argc, char** argv) {
                 "the characters)\n",
                 fillMs, mb(gridBytes), fillMs / bareMs, double(gridBytes) / double(bareBytes),
                 double(gridBytes) / double(payload));
+    std::printf("              fill against the bare vector: %s\n", fill.spread().c_str());
     std::printf("FlexGrid:     addItem fill %8.1f ms (%.2fx the bare time, tab texts joined and split)\n",
                 addItemMs, addItemMs / bareMs);
     std::printf("FlexGrid:     row-by-row fill %5.1f ms (%.2fx the bare time, Rows + 1 and the current row "
                 "per row)\n",
                 growMs, growMs / bareMs);
-    std::printf("sort by 金额 (numbers)   %8.1f ms (%.2fx the bare vector's %.1f ms) %s\n", sortNumberMs,
-                sortNumberMs / bareNumberMs, bareNumberMs, numberOk ? "" : "(WRONG ORDER)");
-    std::printf("sort by 供应商 (text)    %8.1f ms (%.2fx the bare vector's %.1f ms)\n", sortTextMs,
-                sortTextMs / bareTextMs, bareTextMs);
-    std::printf("sort by 供应商, reversed %8.1f ms (%.2fx the bare vector's %.1f ms)\n", sortBackMs,
-                sortBackMs / bareBackMs, bareBackMs);
+    std::printf("sort by 金额 (numbers)   %8.1f ms (%.2fx the bare vector's %.1f ms) %s (%s)\n", sortNumberMs,
+                sortNumberMs / bareNumberMs, bareNumberMs, numberOk ? "" : "(WRONG ORDER)",
+                sorts[0].spread().c_str());
+    std::printf("sort by 供应商 (text)    %8.1f ms (%.2fx the bare vector's %.1f ms) (%s)\n", sortTextMs,
+                sortTextMs / bareTextMs, bareTextMs, sorts[1].spread().c_str());
+    std::printf("sort by 供应商, reversed %8.1f ms (%.2fx the bare vector's %.1f ms) (%s)\n", sortBackMs,
+                sortBackMs / bareBackMs, bareBackMs, sorts[2].spread().c_str());
     std::printf("peak resident (VmHWM) %.1f MB\n", double(vmHwmKb()) / 1024.0);
     return numberOk ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 // the memory the rows take; against the same statement, totals and export run bare (every value
 // read, nothing shown) in the same run. Each aim's figure is printed with its ratio or aim.
 //
-//   build/bench/bench_query [rows …]
+//   build/bench/bench_query [rows …] [--rounds n]
 
 #include "../support/BigDatabase.h"
 #include "common/Excel.h"
@@ -18,6 +18,7 @@
 #include "mainwin/QueryPanelView.h"
 
 #include "../support/Memory.h"
+#include "../support/Rounds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,10 +190,10 @@ double median(std::vector<double> v) {
 
 struct Result {
     int rows = 0;
-    double coldFirstMs = 0, firstMs = 0, totalsMs = 0, fullMs = 0, bareMs = 0, bareTotalsMs = 0;
-    double panelTotalsMs = 0, runPauseMs = 0, lastRowMs = 0, sortNumberMs = 0, sortTextMs = 0,
-           sortPauseMs = 0, idlePauseMs = 0;
-    double sortNumberFirstMs = 0, sortTextFirstMs = 0, bareNumberMs = 0, bareTextMs = 0;
+    double coldFirstMs = 0, firstMs = 0, fullMs = 0, bareMs = 0;
+    double runPauseMs = 0, lastRowMs = 0, sortPauseMs = 0, idlePauseMs = 0;
+    double sortNumberFirstMs = 0, sortTextFirstMs = 0;
+    BenchRounds::Compared totals, summed, sortNumber, sortText;
     double exportMs = 0, bareExportMs = 0;
     double heapMb = 0, exportHeapMb = 0;
     long hwmMb = 0;
@@ -238,7 +239,7 @@ struct Watch {
     }
 };
 
-Result measure(int matching) {
+Result measure(int matching, int rounds) {
     Result r;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
@@ -273,15 +274,28 @@ Result measure(int matching) {
         r.coldFirstMs = double(cold.clock.nsecsElapsed()) / 1e6;
         cold.untilIdle();
 
-        Watch run(view);
-        run.clock.start();
-        view->RunQuery();
-        QCoreApplication::processEvents(); // the first page painted
-        r.firstMs = double(run.clock.nsecsElapsed()) / 1e6;
-        r.fullMs = run.untilIdle();
-        r.totalsMs = run.totalsMs;
-        r.runPauseMs = run.maxPauseMs;
-        r.rows = view->grid()->rows() - 1;
+        Query::Values v;
+        v[Query::Field::Site] = QStringLiteral("一号工地");
+        const Query::Built built = Query::buildStatement(*Query::item(3), v);
+        // 查询 against the totals' statement bare, in turns; the first rows, every row in order
+        // and the pauses from the same runs.
+        std::vector<double> first, full, pause;
+        const BenchRounds::Run query = [&] {
+            Watch run(view);
+            run.clock.start();
+            view->RunQuery();
+            QCoreApplication::processEvents(); // the first page painted
+            first.push_back(double(run.clock.nsecsElapsed()) / 1e6);
+            full.push_back(run.untilIdle());
+            pause.push_back(run.maxPauseMs);
+            r.rows = view->grid()->rows() - 1;
+            return run.totalsMs > 0 ? run.totalsMs : -1.0;
+        };
+        const BenchRounds::Run bareSums = [&] { return bareTotals(*built.statement); };
+        r.totals = BenchRounds::compare(rounds, query, bareSums, BenchRounds::Repeat::Once);
+        r.firstMs = median(first);
+        r.fullMs = median(full);
+        r.runPauseMs = median(pause);
 
         // The scroll bar dragged to the end: the last row painted.
         QElapsedTimer end;
@@ -315,23 +329,29 @@ Result measure(int matching) {
             *firstMs = w.firstRowsMs > 0 ? w.firstRowsMs : took;
             return took;
         };
-        // The panel's sorts and the bare ORDER BY of the same keys in turn, medians of three.
-        std::vector<double> number, text, numberFirst, textFirst, bareNumber, bareText;
-        for (int turn = 0; turn < 3; ++turn) {
-            double first = 0;
-            bareNumber.push_back(bareOrderBy(db, QStringLiteral("金额")));
-            number.push_back(sortBy(11, &first));
-            numberFirst.push_back(first);
-            bareText.push_back(bareOrderBy(db, QStringLiteral("姓名")));
-            text.push_back(sortBy(2, &first));
-            textFirst.push_back(first);
-        }
-        r.sortNumberMs = median(number);
-        r.sortTextMs = median(text);
+        // The panel's sorts and the bare ORDER BY of the same keys in turn; each click on another
+        // column than the last, so every sort is ascending.
+        std::vector<double> numberFirst, textFirst;
+        const auto sortRun = [&](int col, std::vector<double>* firsts) -> BenchRounds::Run {
+            return [&sortBy, col, firsts] {
+                double first = 0;
+                const double took = sortBy(col, &first);
+                firsts->push_back(first);
+                return took;
+            };
+        };
+        const auto bareRun = [&db](const QString& key) -> BenchRounds::Run {
+            return [&db, key] { return bareOrderBy(db, key); };
+        };
+        const std::vector<BenchRounds::Compared> sorts =
+            BenchRounds::compareEach(rounds,
+                                     {{sortRun(11, &numberFirst), bareRun(QStringLiteral("金额"))},
+                                      {sortRun(2, &textFirst), bareRun(QStringLiteral("姓名"))}},
+                                     BenchRounds::Repeat::Once);
+        r.sortNumber = sorts[0];
+        r.sortText = sorts[1];
         r.sortNumberFirstMs = median(numberFirst);
         r.sortTextFirstMs = median(textFirst);
-        r.bareNumberMs = median(bareNumber);
-        r.bareTextMs = median(bareText);
         {
             // An idle event loop as long as a sort, for the pauses the machine's load makes alone.
             Watch idle(view);
@@ -345,7 +365,7 @@ Result measure(int matching) {
                 const qint64 now = idle.clock.nsecsElapsed();
                 idle.maxPauseMs = std::max(idle.maxPauseMs, double(now - last) / 1e6);
                 last = now;
-                if (double(now) / 1e6 > r.sortTextMs) loop.quit();
+                if (double(now) / 1e6 > r.sortText.program.median()) loop.quit();
             });
             tick.start();
             loop.exec();
@@ -362,13 +382,10 @@ Result measure(int matching) {
         r.exportHeapMb = mb(heapInUse() - std::min(heapInUse(), heapBeforeExport));
         Excel::setExportPathChooser({});
 
-        Query::Values v;
-        v[Query::Field::Site] = QStringLiteral("一号工地");
-        const Query::Built built = Query::buildStatement(*Query::item(3), v);
         int bareRows = 0;
         r.bareMs = bare(*built.statement, &bareRows);
-        r.bareTotalsMs = std::min(bareTotals(*built.statement), bareTotals(*built.statement));
-        r.panelTotalsMs = std::min(panelTotals(*built.statement), panelTotals(*built.statement));
+        r.summed = BenchRounds::compare(
+            rounds, [&] { return panelTotals(*built.statement); }, bareSums, BenchRounds::Repeat::Once);
         r.bareExportMs = bareExport(*built.statement, dir.filePath(QStringLiteral("bare.xlsx")));
         if (bareRows != r.rows) std::fprintf(stderr, "rows differ: %d shown, %d bare\n", r.rows, bareRows);
     }
@@ -386,12 +403,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unexpected message: %s\n", qPrintable(r.text));
         return Prompt::Answer{QMessageBox::No, {}};
     });
+    // Sizes, then the rounds after "--rounds".
     std::vector<int> sizes;
+    int rounds = BenchRounds::kLeastRounds;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::max(1, atoi(argv[i])));
+        if (qstrcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = BenchRounds::roundsArg(argc, argv, ++i, rounds);
+        else
+            sizes.push_back(std::max(1, atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 100000, 500000};
     for (int n : sizes) {
-        const Result r = measure(n);
+        const Result r = measure(n, rounds);
         auto line = [](const char* what, double value, const char* unit, const char* aim) {
             std::printf("  %-44s %10.1f %-3s %s\n", what, value, unit, aim);
         };
@@ -399,18 +421,23 @@ int main(int argc, char** argv) {
             std::printf("  %-44s %10.1f ms  bare %.1f ms: %.2fx  %s\n", what, value, bareValue,
                         value / bareValue, aim);
         };
+        // A figure of the rounds: medians, their ratio and the rounds' spread.
+        auto compared = [](const char* what, const BenchRounds::Compared& c, const char* aim) {
+            std::printf("  %-44s %10.1f ms  bare %.1f ms: %.2fx  %s (%s)\n", what, c.program.median(),
+                        c.bare.median(), c.ratio(), aim, c.spread().c_str());
+        };
         std::printf("%d rows\n", r.rows);
         line("first rows shown (first run of the process)", r.coldFirstMs, "ms", "");
         line("first rows shown", r.firstMs, "ms", "aim 50 ms");
-        ratio("totals summed by the reader", r.panelTotalsMs, r.bareTotalsMs, "aim 1.2x");
-        ratio("totals shown (from 查询)", r.totalsMs, r.bareTotalsMs, "");
+        compared("totals summed by the reader", r.summed, "aim 1.2x");
+        compared("totals shown (from 查询)", r.totals, "aim 1.1x");
         ratio("every row in order (from 查询)", r.fullMs, r.bareMs, "");
         line("longest pause of the event loop, run", r.runPauseMs, "ms", "aim 50 ms");
         line("last row after dragging to the end", r.lastRowMs, "ms", "aim 200 ms");
-        ratio("header sort by 金额, every row in order", r.sortNumberMs, r.bareNumberMs, "aim 1.5x");
-        ratio("header sort by 姓名, every row in order", r.sortTextMs, r.bareTextMs, "aim 1.5x");
-        ratio("header sort by 金额, first page shown", r.sortNumberFirstMs, r.bareNumberMs, "");
-        ratio("header sort by 姓名, first page shown", r.sortTextFirstMs, r.bareTextMs, "");
+        compared("header sort by 金额, every row in order", r.sortNumber, "aim 1.2x");
+        compared("header sort by 姓名, every row in order", r.sortText, "aim 1.2x");
+        ratio("header sort by 金额, first page shown", r.sortNumberFirstMs, r.sortNumber.bare.median(), "");
+        ratio("header sort by 姓名, first page shown", r.sortTextFirstMs, r.sortText.bare.median(), "");
         line("longest pause of the event loop, sorts", r.sortPauseMs, "ms", "aim 50 ms");
         line("longest pause of an idle event loop", r.idlePauseMs, "ms", "(the load alone)");
         ratio("export of every row", r.exportMs, r.bareExportMs, "aim near bare");

@@ -6,6 +6,7 @@
 //   build/bench/bench_receipt [receipt lines] [stock items] [rounds]
 
 #include "../support/BigDatabase.h"
+#include "../support/Rounds.h"
 #include "common/Prompt.h"
 #include "core/app/AppContext.h"
 #include "core/db/Database.h"
@@ -18,8 +19,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -165,6 +168,7 @@ bool byHand(const DocRecord& d, bool again) {
             return false;
     }
     for (const QVariantMap& l : d.lines) {
+        QVariant rowId;
         for (QSqlQuery* q : {&row, &copy}) {
             q->addBindValue(d.no);
             for (const char* c : {"日期", "姓名", "备注", "付款标志", "工地名称", "采购人"})
@@ -176,8 +180,9 @@ bool byHand(const DocRecord& d, bool again) {
                  {"品名", "规格", "数量", "车牌号", "吨位", "总量", "单位", "单价", "金额", "类别2"})
                 q->addBindValue(l.value(QString::fromUtf8(c)));
             if (!q->exec()) return false;
+            // The connection's last row id is the copy's once the copy is written.
+            if (q == &row) rowId = row.lastInsertId();
         }
-        const QVariant rowId = row.lastInsertId();
         double q = 0, p = 0;
         const int no = stockRow(l.value(QStringLiteral("品名")).toString(),
                                 l.value(QStringLiteral("规格")).toString(), &q, &p);
@@ -202,9 +207,59 @@ bool byHand(const DocRecord& d, bool again) {
     return tx.commit();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+// What a save leaves behind: the receipt's rows, its print copy, the averages before, the stock of
+// every material and the ledger row, as texts.
+QStringList stored(const QString& no) {
+    QStringList out;
+    for (const QString& sql :
+         {QStringLiteral(
+              "SELECT 编号, 日期, 姓名, 品名, 规格, 数量, 车牌号, 吨位, 总量, 单位, 单价, 金额, 类别2, "
+              "付款标志, 制单人 FROM 材料入库表 WHERE 编号 = ? ORDER BY ID"),
+          QStringLiteral(
+              "SELECT a.均价 FROM 入库前均价 a JOIN 材料入库表 r ON r.ID = a.行ID WHERE r.编号 = ? "
+              "ORDER BY r.ID"),
+          QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE ? <> '' ORDER BY 编号"),
+          QStringLiteral(
+              "SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式 FROM 资金流水表 WHERE 单据编号 = ?")}) {
+        QSqlQuery q = Sql::query(sql, {no});
+        out << sql.left(30);
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// The store's save and the one by hand leave the same rows and stock; false with what differs.
+bool sameAsByHand(const std::function<bool()>& store, const std::function<bool()>& hand, const QString& no,
+                  const std::function<bool()>& undo) {
+    if (!store()) return false;
+    const QStringList a = stored(no);
+    if (!undo() || !hand()) return false;
+    const QStringList b = stored(no);
+    if (!undo()) return false;
+    // The store keeps an average to its places, the hand its double.
+    const auto same = [](const QString& x, const QString& y) {
+        const QStringList p = x.split(QLatin1Char('|')), q = y.split(QLatin1Char('|'));
+        if (p.size() != q.size()) return false;
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            bool n1 = false, n2 = false;
+            const double u = p[i].toDouble(&n1), v = q[i].toDouble(&n2);
+            if (p[i] != q[i] && !(n1 && n2 && std::abs(u - v) <= 1e-4 * std::max(1.0, std::abs(u))))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (!same(a.value(i), b.value(i))) {
+            std::fprintf(stderr, "the store left %s, by hand %s\n", qPrintable(a.value(i)),
+                         qPrintable(b.value(i)));
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -213,7 +268,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(kLines, atoi(argv[1])) : 200000;
     const int items = argc > 2 ? std::max(kLines, atoi(argv[2])) : 5000;
-    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 15;
+    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 15);
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
@@ -244,29 +299,25 @@ int main(int argc, char** argv) {
         l.insert(QStringLiteral("金额"), 37.5 * price);
     }
     const DocSpec& docSpec = BulkReceiptStore::docSpec();
-    std::vector<double> storeNew, storeAgain, handNew, handAgain;
-    QElapsedTimer each;
-    const auto timed = [&each](std::vector<double>* ms, const std::function<bool()>& f) {
-        each.restart();
-        const bool ok = f();
-        ms->push_back(each.nsecsElapsed() / 1e6);
-        return ok;
-    };
-    const auto throughStore = [&] {
-        return timed(&storeNew, [&] { return bool(DocStore::save(docSpec, doc, true)); }) &&
-               timed(&storeAgain, [&] { return bool(DocStore::save(docSpec, edited, false)); }) &&
-               DocStore::remove(docSpec, doc.no);
-    };
-    const auto written = [&] {
-        return timed(&handNew, [&] { return byHand(doc, false); }) &&
-               timed(&handAgain, [&] { return byHand(edited, true); }) && DocStore::remove(docSpec, doc.no);
-    };
-    // Each side first every other round, so that a machine growing busier weighs on both alike.
-    for (int r = 0; r < rounds; ++r)
-        if (!(r % 2 == 0 ? throughStore() && written() : written() && throughStore())) return 1;
-    const double sn = median(storeNew), sa = median(storeAgain), hn = median(handNew), ha = median(handAgain);
+    const auto removed = [&] { return bool(DocStore::remove(docSpec, doc.no)); };
+    const auto saved = [&] { return bool(DocStore::save(docSpec, doc, true)); };
+    const auto storeAgain = [&] { return saved() && DocStore::save(docSpec, edited, false); };
+    const auto handAgain = [&] { return saved() && byHand(edited, true); };
+    if (!sameAsByHand(
+            saved, [&] { return byHand(doc, false); }, doc.no, removed) ||
+        !sameAsByHand(storeAgain, handAgain, doc.no, removed))
+        return 1;
+    const BenchRounds::Compared fresh =
+        BenchRounds::compare(rounds, BenchRounds::timed(saved, removed),
+                             BenchRounds::timed([&] { return byHand(doc, false); }, removed));
+    const BenchRounds::Compared again = BenchRounds::compare(
+        rounds,
+        BenchRounds::timed([&] { return bool(DocStore::save(docSpec, edited, false)); }, removed, saved),
+        BenchRounds::timed([&] { return byHand(edited, true); }, removed, saved));
     std::printf("median of %d rounds      store      by hand    ratio\n", rounds);
-    std::printf("new receipt, 50 lines  %7.2f ms  %7.2f ms  %5.2f\n", sn, hn, sn / hn);
-    std::printf("saved again            %7.2f ms  %7.2f ms  %5.2f\n", sa, ha, sa / ha);
+    std::printf("new receipt, 50 lines  %7.2f ms  %7.2f ms  %5.2f  (%s)\n", fresh.program.median(),
+                fresh.bare.median(), fresh.ratio(), fresh.spread().c_str());
+    std::printf("saved again            %7.2f ms  %7.2f ms  %5.2f  (%s)\n", again.program.median(),
+                again.bare.median(), again.ratio(), again.spread().c_str());
     return 0;
 }

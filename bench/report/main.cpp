@@ -5,8 +5,9 @@
 // the time to the first page; the longest layOut(40) step; the longest pause of the event loop
 // while a preview lays the pages out and while the PDF is written; the peak resident memory.
 //
-//   build/bench/bench_report [rows …]
+//   build/bench/bench_report [rows …] [--rounds n]
 
+#include "../support/Rounds.h"
 #include "common/PrintProgressDialog.h"
 #include "common/Report.h"
 #include "common/ReportPreviewDialog.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -93,7 +95,9 @@ double bareDrawing(const QList<QVariantMap>& rows, const QString& path) {
     return seconds(t);
 }
 
-// The longest time the event loop went without a turn, seen by a timer of 1 ms.
+// The longest time the event loop went without a turn, seen by a timer of 1 ms; and the most
+// processor time the window's thread spent between two turns, which a loaded machine does not
+// stretch as it stretches the time on the clock.
 class PauseWatch {
 public:
     PauseWatch() {
@@ -101,19 +105,28 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_clock.start();
         m_last = 0;
+        m_lastCpu = cpuNs();
         m_timer.start();
     }
     void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 now = m_clock.nsecsElapsed(), cpu = cpuNs();
         m_longest = std::max(m_longest, now - m_last);
+        m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
         m_last = now;
+        m_lastCpu = cpu;
     }
     double longestMs() const { return double(m_longest) / 1e6; }
+    double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
 
 private:
+    static qint64 cpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
-    qint64 m_last = 0, m_longest = 0;
+    qint64 m_last = 0, m_longest = 0, m_lastCpu = 0, m_longestCpu = 0;
 };
 
 double peakMb() {
@@ -127,9 +140,14 @@ double peakMb() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Sizes, then the rounds after "--rounds".
     QList<int> sizes;
+    int rounds = BenchRounds::kLeastRounds;
     for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+        if (qstrcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = BenchRounds::roundsArg(argc, argv, ++i, rounds);
+        else
+            sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty()) sizes = {1000, 5000, 20000};
     QTemporaryDir dir;
     // The templates beside the program, as the build copies them.
@@ -140,32 +158,63 @@ int main(int argc, char** argv) {
                 "bare s", "ratio", "start s", "1st page s", "step ms", "preview ms", "pdf ms", "peak MB");
     for (int n : sizes) {
         const QList<QVariantMap> rows = receiptRows(n);
-        // The preview: its first page, then the rest laid out from the event loop.
-        double filled = 0, firstPage = 0, longestPreview = 0;
-        {
+        // The preview: its first page, then the rest laid out from the event loop; against an idle
+        // event loop as long, the pauses the machine's load makes alone.
+        std::vector<double> filled, firstPage, previewMs, previewCpu;
+        const BenchRounds::Run preview = [&] {
             Report shown;
             if (!prepared(shown, rows)) {
                 std::printf("%s\n",
                             qPrintable(shown.errorMessage() + QLatin1Char(' ') + shown.errorReason()));
-                return 1;
+                return -1.0;
             }
             QElapsedTimer t;
             t.start();
             shown.start();
-            filled = seconds(t);
+            filled.push_back(seconds(t));
             PauseWatch watch;
-            ReportPreviewDialog preview(std::move(shown));
-            firstPage = seconds(t);
-            preview.show();
-            while (!preview.report().laidOut())
+            ReportPreviewDialog dialog(std::move(shown));
+            firstPage.push_back(seconds(t));
+            dialog.show();
+            while (!dialog.report().laidOut())
                 QCoreApplication::processEvents();
-            longestPreview = watch.longestMs();
-        }
-        // The longest step of the layout, as the preview takes them.
-        double longestStep = 0;
+            previewMs.push_back(seconds(t) * 1000);
+            previewCpu.push_back(watch.longestCpuMs());
+            return watch.longestMs();
+        };
+        const BenchRounds::Run idle = [&] {
+            PauseWatch watch;
+            QElapsedTimer t;
+            t.start();
+            while (seconds(t) * 1000 < previewMs.back())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            return watch.longestMs();
+        };
+        // The layout and the PDF, against the bare drawing.
+        int pages = 0;
+        const BenchRounds::Run written = BenchRounds::timed([&] {
+            Report report;
+            prepared(report, rows);
+            if (!report.render()) {
+                std::printf("%s\n", qPrintable(report.errorReason()));
+                return false;
+            }
+            pages = report.pageCount();
+            return report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")));
+        });
+        const BenchRounds::Run bare = [&] {
+            return bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf"))) * 1000;
+        };
+        const std::vector<BenchRounds::Compared> c =
+            BenchRounds::compareEach(rounds, {{preview, idle}, {written, bare}}, BenchRounds::Repeat::Once);
+        const BenchRounds::Compared &paused = c[0], &whole = c[1];
+        // The longest step of the layout, as the preview takes them, and the layout apart from the PDF.
+        double longestStep = 0, layout = 0;
         {
             Report stepped;
             prepared(stepped, rows);
+            QElapsedTimer all;
+            all.start();
             stepped.start();
             for (bool done = false; !done;) {
                 QElapsedTimer t;
@@ -173,33 +222,32 @@ int main(int argc, char** argv) {
                 done = stepped.layOut(40);
                 longestStep = std::max(longestStep, seconds(t) * 1000);
             }
+            layout = seconds(all);
         }
-        // The layout and the PDF, then the PDF again with its progress, as the preview writes it.
-        double layout = 0, pdf = 0, longestPdf = 0;
-        int pages = 0;
+        // The PDF with its progress, as the preview writes it.
+        double longestPdf = 0;
         {
             Report report;
             prepared(report, rows);
-            QElapsedTimer t;
-            t.start();
-            if (!report.render()) {
-                std::printf("%s\n", qPrintable(report.errorReason()));
-                return 1;
-            }
-            layout = seconds(t);
-            t.restart();
-            if (!report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")))) return 1;
-            pdf = seconds(t);
-            pages = report.pageCount();
+            report.render();
             PauseWatch watch;
             PrintProgressDialog progress(nullptr, QStringLiteral("正在保存PDF文件，请稍候……"));
             report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")), progress.step());
             longestPdf = watch.longestMs();
         }
-        const double bare = bareDrawing(rows, dir.filePath(QStringLiteral("bare.pdf")));
-        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.1fx %9.3f %11.3f %9.1f %12.1f %10.1f %9.0f\n", n, pages,
-                    layout, pdf, bare, (layout + pdf) / bare, filled, firstPage, longestStep, longestPreview,
-                    longestPdf, peakMb());
+        const auto median = [](std::vector<double> v) {
+            BenchRounds::Spread s{std::move(v)};
+            std::sort(s.ms.begin(), s.ms.end());
+            return s.median();
+        };
+        const double total = whole.program.median() / 1000;
+        std::printf("%8d %6d %9.2f %9.2f %9.2f %6.2fx %9.3f %11.3f %9.1f %12.1f %10.1f %9.0f\n", n, pages,
+                    layout, total - layout, whole.bare.median() / 1000, whole.ratio(), median(filled),
+                    median(firstPage), longestStep, paused.program.median(), longestPdf, peakMb());
+        std::printf("%8s layout and PDF against the bare drawing: %s; preview pause %.1f ms (processor time "
+                    "%.1f ms) against an idle event loop's %.1f ms: %s\n",
+                    "", whole.spread().c_str(), paused.program.median(), median(previewCpu),
+                    paused.bare.median(), paused.spread().c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_search [receipt lines] [rounds]
 
 #include "../support/BigDatabase.h"
+#include "../support/Rounds.h"
 #include "common/DialogRunner.h"
 #include "common/Prompt.h"
 #include "core/db/Database.h"
@@ -67,7 +68,7 @@ double timed(const std::function<void()>& f) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(100, atoi(argv[1])) : 1000000;
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int rounds = BenchRounds::roundsArg(argc, argv, 2, BenchRounds::kLeastRounds);
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     std::printf("database: %d receipt lines, %d receipts (filled in %.0f ms)\n", lines, lines / 4, fill);
 
     // 查找 to the dialog shown: the dialog built, its lists read, shown, then closed.
-    std::vector<double> open, listAll, typed, typedBare, site, siteBare;
+    std::vector<double> open, listAll;
     QElapsedTimer clock;
     DialogRunner::setHandler([&](QDialog* d) {
         open.push_back(clock.nsecsElapsed() / 1e6);
@@ -104,35 +105,43 @@ int main(int argc, char** argv) {
         // What the box read before: every number once.
         listAll.push_back(
             timed([] { SearchStore::list(QStringLiteral("SELECT DISTINCT 编号 FROM 材料入库表")); }));
-        typed.push_back(timed([] {
+    }
+    // The numbers begun as typed and one site's search, as the dialog runs them, against the
+    // statements run bare, in alternating rounds.
+    const BenchRounds::Compared typed = BenchRounds::compare(
+        rounds, BenchRounds::timed([] {
             SearchStore::numbersStarting(QStringLiteral("材料入库表"), QStringLiteral("DR1307"), 100);
-        }));
-        typedBare.push_back(timed([] {
+            return true;
+        }),
+        BenchRounds::timed([] {
             QSqlQuery q(Sql::cnn());
             q.exec(QStringLiteral(
                 "SELECT DISTINCT 编号 FROM 材料入库表 WHERE 编号 >= 'DR1307' AND 编号 < 'DR1308' "
                 "ORDER BY 编号 DESC LIMIT 100"));
             while (q.next()) {
             }
+            return true;
         }));
-        // One site's search, as the dialog runs it, beside the statement run bare.
-        const SearchDesc desc = DocSearch::describe(DocSearchKind::BulkReceipt);
-        const QString sql =
-            QStringLiteral("SELECT DISTINCT %1 FROM 材料入库表 WHERE 工地名称 = ? ORDER BY 日期")
-                .arg(desc.columns.join(QStringLiteral(", ")));
-        std::vector<QStringList> rows;
-        QString why;
-        site.push_back(timed([&] { SearchStore::rows(sql, {QStringLiteral("1号工地")}, &rows, &why); }));
-        siteBare.push_back(timed([&] {
+    const SearchDesc siteDesc = DocSearch::describe(DocSearchKind::BulkReceipt);
+    const QString siteSql =
+        QStringLiteral("SELECT DISTINCT %1 FROM 材料入库表 WHERE 工地名称 = ? ORDER BY 日期")
+            .arg(siteDesc.columns.join(QStringLiteral(", ")));
+    std::vector<QStringList> siteRows;
+    const BenchRounds::Compared site = BenchRounds::compare(
+        rounds, BenchRounds::timed([&] {
+            QString why;
+            return SearchStore::rows(siteSql, {QStringLiteral("1号工地")}, &siteRows, &why);
+        }),
+        BenchRounds::timed([&] {
             QSqlQuery q(Sql::cnn());
-            q.prepare(sql);
+            q.prepare(siteSql);
             q.addBindValue(QStringLiteral("1号工地"));
             q.exec();
             while (q.next()) {
             }
+            return true;
         }));
-        if (r == 0) std::printf("one site's search finds %zu receipts\n", rows.size());
-    }
+    std::printf("one site's search finds %zu receipts\n", siteRows.size());
     {
         const SearchDesc desc = DocSearch::describe(DocSearchKind::BulkReceipt);
         const QString sql =
@@ -165,9 +174,9 @@ int main(int argc, char** argv) {
     std::printf("median of %d rounds:\n", rounds);
     std::printf("  查找 to the dialog shown:            %8.1f ms\n", median(open));
     std::printf("  every number listed (as before):    %8.1f ms\n", median(listAll));
-    std::printf("  numbers begun \"DR1307\" (100):       %8.2f ms (bare range: %.2f ms)\n", median(typed),
-                median(typedBare));
-    std::printf("  one site's search:                  %8.1f ms (bare statement: %.1f ms)\n", median(site),
-                median(siteBare));
+    std::printf("  numbers begun \"DR1307\" (100):       %8.2f ms (bare range: %.2f ms) (%s)\n",
+                typed.program.median(), typed.bare.median(), typed.spread().c_str());
+    std::printf("  one site's search:                  %8.1f ms (bare statement: %.1f ms) (%s)\n",
+                site.program.median(), site.bare.median(), site.spread().c_str());
     return 0;
 }

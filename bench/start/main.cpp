@@ -9,6 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_start [receipt lines] [rounds]
 
 #include "../support/BigDatabase.h"
+#include "../support/Rounds.h"
 #include "app/ProgressForm.h"
 #include "app/Startup.h"
 #include "common/DialogRunner.h"
@@ -127,7 +128,7 @@ double timedPragma(const char* pragma) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int rounds = BenchRounds::roundsArg(argc, argv, 2, BenchRounds::kLeastRounds);
     QTemporaryDir data;
     // Resources beside the program as the build lays them out; the data in a folder of its own.
     const QString program =
@@ -162,7 +163,7 @@ int main(int argc, char* argv[]) {
 
     const QString dbPath = QDir(data.path()).filePath(QStringLiteral("Corvane.db"));
     const auto startIn = [&] { return timedStart(); };
-    std::vector<double> clean, unclean, shownCheck, told, bareCheck, ourCheck;
+    std::vector<double> clean, unclean, shownCheck, told;
     for (int r = 0; r < rounds; ++r) {
         clean.push_back(startIn());
         std::printf(
@@ -176,19 +177,20 @@ int main(int argc, char* argv[]) {
             "  after an unclean end: the check's progress form shown %.0f ms, its first progress %.0f "
             "ms, sign-in shown %.0f ms\n",
             g_split.checkShown, g_split.checkTold, unclean.back());
-        // The check alone, the program's and the bare pragma in turn, the first of them alternating.
-        int steps = 0;
-        if (r % 2) {
-            bareCheck.push_back(bareIntegrityCheck(dbPath));
-            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
-        } else {
-            ourCheck.push_back(ourIntegrityCheck(dbPath, &steps));
-            bareCheck.push_back(bareIntegrityCheck(dbPath));
-        }
-        std::printf("  full check: the program's %.0f ms (progress told %d times, at the last %.0f %% of the "
-                    "reads expected), bare integrity_check %.0f ms\n",
-                    ourCheck.back(), steps, g_readShare * 100, bareCheck.back());
     }
+    // The check alone, the program's against the bare pragma in turns.
+    const BenchRounds::Compared check = BenchRounds::compare(
+        rounds,
+        [&] {
+            int steps = 0;
+            const double ms = ourIntegrityCheck(dbPath, &steps);
+            std::printf(
+                "  full check: the program's %.0f ms (progress told %d times, at the last %.0f %% of the "
+                "reads expected)\n",
+                ms, steps, g_readShare * 100);
+            return ms;
+        },
+        [&] { return bareIntegrityCheck(dbPath); }, BenchRounds::Repeat::Once);
     std::printf(
         "start to sign-in window shown, median of %d: after a clean close %.0f ms, after a run that did "
         "not end cleanly %.0f ms\n",
@@ -196,8 +198,8 @@ int main(int argc, char* argv[]) {
     std::printf("after an unclean end, the check's progress form shown: median %.0f ms, longest %.0f ms; its "
                 "first progress: median %.0f ms (aim 500 ms)\n",
                 median(shownCheck), *std::max_element(shownCheck.begin(), shownCheck.end()), median(told));
-    std::printf(
-        "full check, median of %d: %.0f ms against the bare integrity_check's %.0f ms: %.2fx (aim 1.1x)\n",
-        rounds, median(ourCheck), median(bareCheck), median(ourCheck) / median(bareCheck));
+    std::printf("full check, median of %d: %.0f ms against the bare integrity_check's %.0f ms: %.2fx (aim "
+                "1.1x) (%s)\n",
+                rounds, check.program.median(), check.bare.median(), check.ratio(), check.spread().c_str());
     return 0;
 }

@@ -6,6 +6,7 @@
 //   build/bench/bench_stock [document lines] [materials] [rounds]
 
 #include "../support/BigDatabase.h"
+#include "../support/Rounds.h"
 #include "app/DatabaseStart.h"
 #include "common/FlexGrid.h"
 #include "common/Prompt.h"
@@ -25,6 +26,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -105,30 +107,13 @@ bool bare(const QString& sql, const QVariantList& params = {}) {
     return ok && sink >= 0;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The store's run and the bare one taken in turns, each first every other round, so that a
-// machine that grows busier or quieter meanwhile weighs on both alike: the median of each.
+// The store's run against the bare one in alternating rounds.
 void compare(const char* what, int rounds, const std::function<bool()>& store,
-             const std::function<bool()>& bareRun) {
-    std::vector<double> ms[2];
-    QElapsedTimer t;
-    const std::function<bool()>* runs[2] = {&store, &bareRun};
-    for (int r = 0; r < rounds; ++r)
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (r + turn) % 2;
-            t.restart();
-            if (!(*runs[which])()) {
-                std::fprintf(stderr, "a run failed after %d rounds\n", r);
-                std::exit(1);
-            }
-            ms[which].push_back(t.nsecsElapsed() / 1e6);
-        }
-    const double s = median(ms[0]), b = median(ms[1]);
-    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx\n", what, s, b, s / b);
+             const std::function<bool()>& bareRun, const std::function<bool()>& after = {}) {
+    const BenchRounds::Compared c =
+        BenchRounds::compare(rounds, BenchRounds::timed(store, after), BenchRounds::timed(bareRun));
+    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx  (%s)\n", what, c.program.median(), c.bare.median(),
+                c.ratio(), c.spread().c_str());
 }
 
 } // namespace
@@ -138,7 +123,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1000, atoi(argv[1])) : 500000;
     const int items = argc > 2 ? std::max(100, atoi(argv[2])) : 5000;
-    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
+    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 9);
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));
@@ -161,15 +146,39 @@ int main(int argc, char** argv) {
                 items, t.nsecsElapsed() / 1e6);
     std::printf("median of %d rounds           store       bare SQL  ratio\n", rounds);
 
-    std::vector<StockQueryStore::Row> stock;
+    // Each query into a list of its own, as the form's is; the list before is let go after the
+    // timing, as the form lets its go after the grid is filled.
+    std::vector<StockQueryStore::Row> stock, next;
     compare(
-        "stock query, all rows", rounds, [&] { return StockQueryStore::query({}, &stock); },
+        "stock query, all rows", rounds, [&] { return StockQueryStore::query({}, &next); },
         [] {
             return bare(QStringLiteral(
                 "SELECT s.编号, s.类别, s.品名, s.规格, s.数量, s.单位, w.名称, s.单位平均价格 FROM "
                 "材料规格表 s LEFT JOIN 库房信息表 w ON w.编号 = s.库房编号 AND s.库房编号 <> 0 "
                 "ORDER BY s.品名, s.编号"));
+        },
+        [&] {
+            stock.swap(next);
+            next.clear();
+            return true;
         });
+
+    {
+        // The store's rows are the statement's, in its order, each amount its quantity times its price.
+        QSqlQuery q = Sql::query(QStringLiteral(
+            "SELECT s.编号, s.数量 * s.单位平均价格 FROM 材料规格表 s ORDER BY s.品名, s.编号"));
+        size_t i = 0;
+        for (; q.next(); ++i)
+            if (i >= stock.size() || stock[i].at(1) != q.value(0).toString() ||
+                std::abs(stock[i].at(9).toDouble() - q.value(1).toDouble()) > 0.005) {
+                std::fprintf(stderr, "stock row %zu differs from the statement's\n", i + 1);
+                return 1;
+            }
+        if (i != stock.size()) {
+            std::fprintf(stderr, "the store listed %zu rows, the statement %zu\n", stock.size(), i);
+            return 1;
+        }
+    }
 
     const QString n = name(1), g = grade(1);
     LedgerStore::Ledger ledger;
@@ -223,37 +232,36 @@ int main(int argc, char** argv) {
     std::printf("(ledger: %zu rows; summary: %zu materials)\n", ledger.rows.size(), summary.size());
 
     // The grid of the stock query against the same strings in a bare vector.
-    // One after the other, as this comparison has always been measured.
-    const auto timed = [rounds](const std::function<void()>& f) {
-        std::vector<double> ms;
-        QElapsedTimer t;
-        for (int r = 0; r < rounds; ++r) {
-            t.restart();
-            f();
-            ms.push_back(t.nsecsElapsed() / 1e6);
-        }
-        return median(ms);
-    };
-    const double bareFill = timed([&] {
-        std::vector<QStringList> copy;
+    std::vector<QStringList> copy;
+    const auto bareFill = [&] {
+        copy.clear();
         copy.reserve(stock.size());
         for (const auto& r : stock)
             copy.push_back(QStringList(r.begin(), r.end()));
-    });
+        return true;
+    };
     FlexGrid grid;
     grid.resize(1000, 700);
     // The stock query form's grid: the columns its store declares.
     grid.setRows(1);
     setGridColumns(&grid, StockQueryStore::columns());
     grid.show();
-    const double gridFill = timed([&] {
+    const auto gridFill = [&] {
         grid.setRows(1);
         grid.setRows(1 + int(stock.size()));
         for (int i = 0; i < int(stock.size()); ++i)
             grid.gridModel()->setRowTexts(i + 1, stock[size_t(i)]);
         grid.sync();
-    });
-    std::printf("%-26s %9.2f ms %9.2f ms  %5.2fx\n", "stock grid fill", gridFill, bareFill,
-                gridFill / bareFill);
+        return true;
+    };
+    compare("stock grid fill", rounds, gridFill, bareFill);
+    // The grid shows what the bare copy holds, the money to the cent as the store wrote it.
+    for (int i = 0; i < int(copy.size()); ++i)
+        for (int c = 0; c < int(copy[size_t(i)].size()); ++c)
+            if (grid.textMatrix(i + 1, c) != copy[size_t(i)].at(c)) {
+                std::fprintf(stderr, "row %d column %d shows %s, not %s\n", i + 1, c,
+                             qPrintable(grid.textMatrix(i + 1, c)), qPrintable(copy[size_t(i)].at(c)));
+                return 1;
+            }
     return 0;
 }

@@ -291,12 +291,24 @@ void FlexGridModel::setMoneyCol(int c, bool money) {
 
 namespace {
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 // To the cent with both places; a number that shows both already keeps its look (".50", as the
 // pattern "###.00" writes it).
 QString moneyCell(const QString& s) {
+    // Most cells come as the money lists write them, digits and both places: read in one pass.
+    if (const qsizetype n = s.size();
+        n >= 3 && s.at(n - 3) == u'.' && isAsciiDigit(s.at(n - 2)) && isAsciiDigit(s.at(n - 1))) {
+        qsizetype i = s.at(0) == u'-' || s.at(0) == u'+' ? 1 : 0;
+        while (i < n - 3 && isAsciiDigit(s.at(i)))
+            ++i;
+        if (i == n - 3) return s;
+    }
     const QString t = s.trimmed();
     const qsizetype dot = t.indexOf(u'.');
-    if (dot >= 0 && dot == t.size() - 1 - Num::kCent && Num::isNumber(t)) return s;
+    if (dot >= 0 && dot == t.size() - 1 - Num::Decimal::kMoney && Num::isNumber(t)) return s;
     return Num::moneyShown(s);
 }
 
@@ -321,7 +333,8 @@ QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
     QStringList out = texts;
     for (int c = 0; c < texts.size() && c < m_cols; ++c) {
         const QString& s = texts.at(c);
-        if (s.isEmpty() || !isMoneyCol(c)) continue;
+        // The kind of each column is known once per fill (moneyShown), not asked per cell.
+        if (s.isEmpty() || !moneyShown(c)) continue;
         QString cell = moneyCell(s);
         if (!cell.isSharedWith(s)) out[c] = std::move(cell);
     }

@@ -41,10 +41,12 @@ public:
     }
 
     int pages() const { return m_pages; }
+    // More pages laid out: the sheets grow below, and only what comes into sight is painted (the
+    // page in sight was painted again after every step of the layout, which cost more than the step).
     void setPages(int pages) {
         if (pages == m_pages) return;
         m_pages = pages;
-        resizeSheets();
+        resizeSheets(false);
     }
     void refresh() { m_sheets->update(); }
     // The sheets are shown blank until then: the first page's texts are painted in a turn of the
@@ -84,7 +86,10 @@ public:
 private:
     class Sheets : public QWidget {
     public:
-        explicit Sheets(ReportPageView* view) : QWidget(view), m_view(view) {}
+        explicit Sheets(ReportPageView* view) : QWidget(view), m_view(view) {
+            // The pages stand from the top: a resize paints only the part newly in sight.
+            setAttribute(Qt::WA_StaticContents);
+        }
 
     protected:
         void paintEvent(QPaintEvent* e) override {
@@ -114,11 +119,12 @@ private:
     // Layout pixels to the screen's at zoom 1: the sheet at its real size.
     double screenScale() const { return logicalDpiX() / 96.0; }
     QSizeF sheetSize() const { return m_report.pageSizePx() * (m_zoom * screenScale()); }
-    void resizeSheets() {
+    // The sheets' size for the pages at the zoom; `repaint` when what is in sight changes with it.
+    void resizeSheets(bool repaint = true) {
         const QSizeF s = sheetSize();
         m_sheets->resize(int(s.width()) + 2 * kPageGap,
                          int(std::max(1, m_pages) * (s.height() + kPageGap)) + kPageGap);
-        m_sheets->update();
+        if (repaint) m_sheets->update();
     }
 
     const Report& m_report;

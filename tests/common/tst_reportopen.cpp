@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,16 @@ DialogScript::Step choosePaper(bool continuous, bool confirm) {
 }
 
 } // namespace
+
+// Counts the paints of the widget it watches.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 class TstReportOpen : public QObject {
     Q_OBJECT
@@ -187,6 +198,35 @@ private slots:
         QCOMPARE(env.prompts.shown[1].text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("报表“rkdBig.html”无法保存为PDF文件！"));
         QVERIFY(!QFileInfo::exists(env.path("missing")));
+    }
+
+    // The preview lays the rest of a long report out below the page in sight without painting that
+    // page again after each step: only what comes into sight is painted.
+    void previewLayoutLeavesThePageInSight() {
+        TestEnv env;
+        TemplateFolder folder(env);
+        folder.write(QStringLiteral("long"), numberedListTemplate());
+        const QList<QVariantMap> rows = materialRows(20000);
+        int paints = -1, pages = 0;
+        env.dialogs.then([&](QDialog* d) {
+            auto* p = qobject_cast<ReportPreviewDialog*>(d);
+            auto* view = p->findChild<QScrollArea*>(QStringLiteral("Preview"));
+            PaintCount count;
+            view->widget()->installEventFilter(&count);
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d)) return int(QDialog::Rejected);
+            // The first page painted, its texts in a turn of their own.
+            QTest::qWait(50);
+            count.paints = 0;
+            if (!QTest::qWaitFor([p] { return p->report().laidOut(); }, 60000)) return int(QDialog::Rejected);
+            paints = count.paints;
+            pages = p->report().pagesReady();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        QVERIFY(pages > 50);
+        // The next page coming into sight, and the page count once known.
+        QVERIFY2(paints >= 0 && paints <= 4, qPrintable(QString::number(paints)));
     }
 
     // A long report: the preview shows its first page at once and lays out the rest from the event

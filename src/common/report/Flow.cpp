@@ -39,13 +39,14 @@ void Flow::start(QString html, const QString& css, double width, double pageHeig
 }
 
 bool Flow::step(const QElapsedTimer& clock, qint64 deadline) {
-    int n = 0;
+    // The clock read after every piece: one piece (a slice of rows read and measured) costs far
+    // more than the read, and eight of them could run a step past its deadline several times over.
     while (!m_done) {
         if (m_table >= 0)
             placeNextGroup();
         else
             cutNext();
-        if ((++n & 7) == 0 && deadline >= 0 && clock.elapsed() >= deadline) break;
+        if (deadline >= 0 && clock.elapsed() >= deadline) break;
     }
     return m_done;
 }

@@ -51,6 +51,15 @@ Digits fromDouble(double v) {
     return d;
 }
 
+// Writes the digits of m into buf back from `at`, the last first; where they begin.
+int digitsBack(char16_t* buf, int at, quint64 m) {
+    do {
+        buf[--at] = char16_t(u'0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    return at;
+}
+
 // Most values are a short decimal: v is the double nearest to n / 10^k for some k ≤ 6 with |v| < 1e9.
 // Such a v shows exactly that decimal at 15 digits, so it is read without printing it.
 bool shortDecimal(double v, qint64* n, int* k) {
@@ -275,10 +284,7 @@ QString text15(double v) {
         for (int i = 0; i < k; ++i, m /= 10)
             buf[--at] = char16_t(u'0' + m % 10);
         if (k > 0) buf[--at] = u'.';
-        do {
-            buf[--at] = char16_t(u'0' + m % 10);
-            m /= 10;
-        } while (m != 0);
+        at = digitsBack(buf, at, m);
         if (n < 0) buf[--at] = u'-';
         return QString(reinterpret_cast<const QChar*>(buf + at), 24 - at);
     }
@@ -488,14 +494,24 @@ Decimal moneyOf(const QString& text) {
 QString moneyText(Decimal v) {
     if (v.overflowed()) return v.text();
     // Written from the count of cents: whole yuan, then both places.
-    const qint64 units = v.rounded(kCent).units();
-    const qint64 cents = (units < 0 ? -units : units) / 10'000;
-    QString out = QString::number(cents / 100);
-    out.reserve(out.size() + 4);
-    out += QLatin1Char('.');
-    out += QLatin1Char(char('0' + cents % 100 / 10));
-    out += QLatin1Char(char('0' + cents % 10));
-    return units < 0 ? QLatin1Char('-') + out : out;
+    const qint64 units = v.rounded(Decimal::kMoney).units();
+    // Written from the last place back into one buffer: a list of amounts makes many.
+    quint64 cents = quint64(units < 0 ? -units : units) / 10'000;
+    char16_t buf[32];
+    int at = 32;
+    buf[--at] = char16_t(u'0' + cents % 10);
+    buf[--at] = char16_t(u'0' + cents / 10 % 10);
+    buf[--at] = u'.';
+    at = digitsBack(buf, at, cents / 100);
+    if (units < 0) buf[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + at), 32 - at);
+}
+
+QString priceText(Decimal v) {
+    if (v.overflowed()) return v.text();
+    const QString held = v.text();
+    const qsizetype dot = held.indexOf(QLatin1Char('.'));
+    return dot >= 0 && held.size() - dot - 1 > Decimal::kMoney ? held : moneyText(v);
 }
 
 QString moneyShown(const QString& text) {

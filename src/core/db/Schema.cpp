@@ -3,6 +3,9 @@
 #include "core/common/Numbers.h"
 
 const ColumnDef* TableDef::column(const QString& n) const {
+    // The name as declared, most callers' spelling, before the fold of every name's case.
+    for (const auto& c : columns)
+        if (c.name == n) return &c;
     for (const auto& c : columns)
         if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
@@ -182,10 +185,11 @@ QString checkLengths(const QString& tableName, const QStringList& columns, const
         const QString label = i < labels.size() && !labels.at(i).isEmpty() ? labels.at(i) : c->name;
         if (c->type == ColType::Double || c->type == ColType::Currency || c->type == ColType::Integer) {
             // A typed text is stored only when it is a plain number: "1,000" is never kept as 1.
-            if (const QString t = values.at(i).toString().trimmed();
-                values.at(i).typeId() == QMetaType::QString && !t.isEmpty() && !Num::isNumber(t) &&
-                t != Num::kOverflowText)
-                return Num::notNumberMessage(label, t);
+            // Only a text needs reading as one: a number is checked by its range alone.
+            if (values.at(i).typeId() == QMetaType::QString)
+                if (const QString t = values.at(i).toString().trimmed();
+                    !t.isEmpty() && !Num::isNumber(t) && t != Num::kOverflowText)
+                    return Num::notNumberMessage(label, t);
             if (const Num::Decimal n = Num::Decimal::of(values.at(i)); !n.inRange())
                 return n.overflowed() ? Num::rangeMessage(label, Num::val(values.at(i).toString()))
                                       : Num::rangeMessage(label, n);

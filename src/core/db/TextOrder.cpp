@@ -84,26 +84,7 @@ QVariant valueOf(sqlite3_value* v) {
     }
 }
 
-// What grid_key answers for a value.
-struct Made {
-    int kind = 0; // as Key
-    double number = 0;
-    QByteArray blob; // a text's: its script mark, then the collator's key
-};
-
-Made make(const QString& text) {
-    const Key k = keyOf(text);
-    Made m;
-    m.kind = k.kind;
-    m.number = k.number;
-    if (k.kind == 2) {
-        m.blob = QByteArray(1, char(k.script ? kHanMark : kLatinMark));
-        collator().appendKey(text, &m.blob);
-    }
-    return m;
-}
-
-void answer(sqlite3_context* ctx, const Made& m) {
+void answer(sqlite3_context* ctx, const SortKey& m) {
     if (m.kind == 0)
         sqlite3_result_null(ctx);
     else if (m.kind == 1)
@@ -119,17 +100,17 @@ void gridKey(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto cellText = reinterpret_cast<CellText>(sqlite3_user_data(ctx));
     const int render = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        answer(ctx, make(cellText(valueOf(argv[0]), render)));
+        answer(ctx, sortKeyOf(cellText(valueOf(argv[0]), render)));
         return;
     }
-    thread_local QHash<QByteArray, Made> known[4];
-    QHash<QByteArray, Made>& memo = known[size_t(render) & 3];
+    thread_local QHash<QByteArray, SortKey> known[4];
+    QHash<QByteArray, SortKey>& memo = known[size_t(render) & 3];
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
     auto it = memo.constFind(QByteArray::fromRawData(p, n));
     if (it == memo.constEnd()) {
         if (memo.size() >= 50000) memo.clear();
-        it = memo.insert(QByteArray(p, n), make(cellText(valueOf(argv[0]), render)));
+        it = memo.insert(QByteArray(p, n), sortKeyOf(cellText(valueOf(argv[0]), render)));
     }
     answer(ctx, *it);
 }
@@ -152,6 +133,24 @@ Key keyOf(QStringView s) {
     k.kind = 2;
     k.script = t.at(0).script() == QChar::Script_Han ? 1 : 0;
     return k;
+}
+
+SortKey sortKeyOf(const QString& text) {
+    const Key k = keyOf(text);
+    SortKey m;
+    m.kind = k.kind;
+    m.number = k.number;
+    if (k.kind == 2) {
+        m.blob = QByteArray(1, char(k.script ? kHanMark : kLatinMark));
+        collator().appendKey(text, &m.blob);
+    }
+    return m;
+}
+
+bool less(const SortKey& a, const SortKey& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.kind == 1) return a.number < b.number;
+    return a.kind == 2 && a.blob < b.blob;
 }
 
 int compareTexts(const Key& a, const Key& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QStringView>
 
@@ -29,6 +30,17 @@ Key keyOf(QStringView s);
 bool less(const Key& a, const Key& b);
 // Two texts of kind 2 (script first, then collation): negative, 0 or positive.
 int compareTexts(const Key& a, const Key& b);
+
+// What grid_key answers for a cell text, for an order made outside SQL: kind as Key's, a number's
+// value, a text's blob (its script mark, then the collator's key). SQLite orders them NULL, numbers,
+// blobs byte by byte; so does less().
+struct SortKey {
+    int kind = 0;
+    double number = 0;
+    QByteArray blob;
+};
+SortKey sortKeyOf(const QString& cellText);
+bool less(const SortKey& a, const SortKey& b);
 
 // The cell text of a value as the query shows it, for grid_key (set by the query's store).
 using CellText = QString (*)(const QVariant& value, int render);

@@ -77,13 +77,6 @@ Num::Decimal DocRecord::total(const QString& column) const {
     return sum;
 }
 
-Num::Decimal DocRecord::printedTotal(const QString& column) const {
-    Num::Decimal sum;
-    for (const QVariantMap& line : lines)
-        sum += Num::Decimal::of(line.value(column)).rounded(Num::kCent);
-    return sum;
-}
-
 namespace {
 
 QString quoted(const QString& name) {
@@ -95,14 +88,17 @@ struct Row {
     QVariantList values;
 };
 
+// A field's value as its row holds it: stored, or on the print copy as printed.
+QVariant cellOf(const DocSpec& docSpec, const DocField& f, const QVariant& v, bool forPrint) {
+    if (forPrint && docSpec.notPrinted.contains(f.column)) return QVariant(QStringLiteral(""));
+    return forPrint ? StoreRows::printed(f, v) : StoreRows::stored(f, v);
+}
+
 Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line, bool forPrint) {
     Row r;
     auto add = [&](const DocField& f, const QVariant& v) {
         r.columns << f.column;
-        if (forPrint && docSpec.notPrinted.contains(f.column))
-            r.values << QVariant(QStringLiteral(""));
-        else
-            r.values << (forPrint ? StoreRows::printed(f, v) : StoreRows::stored(f, v));
+        r.values << cellOf(docSpec, f, v, forPrint);
     };
     for (const DocField& f : docSpec.header)
         add(f, f.column == docSpec.key ? QVariant(doc.no) : doc.header.value(f.column));
@@ -115,6 +111,28 @@ Row rowOf(const DocSpec& docSpec, const DocRecord& doc, const QVariantMap& line,
         }
     return r;
 }
+
+// The values of each line's row, in rowOf's order: the header's made once for the document, the
+// line's own in their places (a save made them again for every line, twice).
+class LineRows {
+public:
+    LineRows(const DocSpec& docSpec, const DocRecord& doc, bool forPrint)
+        : m_spec(docSpec), m_print(forPrint), m_base(rowOf(docSpec, doc, {}, forPrint).values) {}
+    QVariantList of(const QVariantMap& line) const {
+        QVariantList v = m_base;
+        const qsizetype at = m_spec.header.size();
+        for (qsizetype i = 0; i < m_spec.lines.size(); ++i) {
+            const DocField& f = m_spec.lines.at(i);
+            v[at + i] = cellOf(m_spec, f, line.value(f.column), m_print);
+        }
+        return v;
+    }
+
+private:
+    const DocSpec& m_spec;
+    bool m_print;
+    QVariantList m_base;
+};
 
 // The first value longer than its column allows; a line's with "第n行：" before it.
 QString tooLong(const DocSpec& docSpec, const DocRecord& doc) {
@@ -145,7 +163,7 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, boo
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    (l.credit ? e.credit : e.debit) = doc.printedTotal(l.amount);
+    (l.credit ? e.credit : e.debit) = doc.total(l.amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);
@@ -529,11 +547,12 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
     const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
     StoreRows::Inserter rows(docSpec.table, cols), copies(FindTable(), cols);
+    const LineRows stored(docSpec, doc, false), printed(docSpec, doc, true);
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
-        if (!rows.insert(rowOf(docSpec, doc, line, false).values, &err)) return DocOutcome::fail(err);
+        if (!rows.insert(stored.of(line), &err)) return DocOutcome::fail(err);
         const QVariant rowId = keepsBefore ? rows.lastId() : QVariant();
-        if (!copies.insert(rowOf(docSpec, doc, line, true).values, &err)) return DocOutcome::fail(err);
+        if (!copies.insert(printed.of(line), &err)) return DocOutcome::fail(err);
         const bool moves = movesStock && (!changed || changed->contains(StoreRows::materialOf(stock.at(i))));
         const bool keeps = keepsBefore && stock.at(i).direction == StockDirection::Receipt;
         // The average a receipt line weighed in comes from the stock row its move reads.
@@ -577,8 +596,9 @@ bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error
     Transaction tx;
     if (!tx.ok()) return false;
     StoreRows::Inserter copies(FindTable(), rowOf(docSpec, doc, {}, true).columns);
+    const LineRows printed(docSpec, doc, true);
     for (const QVariantMap& line : doc.lines)
-        if (!copies.insert(rowOf(docSpec, doc, line, true).values, error)) return false;
+        if (!copies.insert(printed.of(line), error)) return false;
     return tx.commit(error);
 }
 

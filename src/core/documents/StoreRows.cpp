@@ -21,7 +21,7 @@ QVariant stored(const DocField& f, const QVariant& v) {
 }
 
 QVariant printed(const DocField& f, const QVariant& v) {
-    return f.isMoney() ? Num::Decimal::of(v).rounded(Num::kCent).toVariant() : stored(f, v);
+    return f.isMoney() ? Num::Decimal::of(v).rounded(Num::Decimal::kMoney).toVariant() : stored(f, v);
 }
 
 bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error) {
@@ -41,13 +41,19 @@ QStringList labels(const QList<DocField>& fields) {
     return out;
 }
 
+namespace {
+// What the schema's currency columns keep, as the database rounds them: they hold prices as well
+// as amounts, and an amount is declared money (to the cent) by its field.
+constexpr int kCurrencyColumnPlaces = 4;
+} // namespace
+
 int placesOf(const QString& table, const QString& column) {
     static QHash<QString, int> known;
     const QString key = table + QLatin1Char('\n') + column;
     if (const auto it = known.constFind(key); it != known.cend()) return *it;
     const TableDef* t = Schema::table(table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
-    const int places = c && c->type == ColType::Currency ? Num::Decimal::kMoney : Num::Decimal::kScale;
+    const int places = c && c->type == ColType::Currency ? kCurrencyColumnPlaces : Num::Decimal::kScale;
     known.insert(key, places);
     return places;
 }
@@ -114,13 +120,19 @@ bool Inserter::insert(const QVariantList& values, QString* error) {
 
 QString tooLong(const QString& table, const QList<DocField>& fields, const QVariantMap& values,
                 const std::function<QString(const QString&)>& label) {
-    QStringList cols, labels;
+    QStringList cols;
     QVariantList vals;
+    cols.reserve(fields.size());
+    vals.reserve(fields.size());
     for (const DocField& f : fields) {
         cols << f.column;
-        labels << label(f.column);
         vals << stored(f, values.value(f.column));
     }
+    // The labels only for the message: most documents have no value too long.
+    if (Schema::checkLengths(table, cols, vals, {}).isEmpty()) return {};
+    QStringList labels;
+    for (const DocField& f : fields)
+        labels << label(f.column);
     return Schema::checkLengths(table, cols, vals, labels);
 }
 

@@ -14,12 +14,14 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -357,6 +359,8 @@ QString whereWith(const QString& where, const QString& extra) {
 // Statements over the row id ranges of a table, each sized to take about this long: the longest
 // a save waits for the reader.
 constexpr int kSliceMs = 15;
+// The most distinct texts a header sort keeps keys of in memory (about 100 bytes each).
+constexpr size_t kMostDistinct = 200000;
 
 } // namespace
 
@@ -586,6 +590,9 @@ struct Results::Reader {
     QString collation; // of the key
     bool descending = false;
     bool sort = false;               // a header sort (else the run's order)
+    QString shown;                   // a header sort's column as the grid shows it
+    int render = 0;                  // how the grid shows it (a Render)
+    bool plainNumbers = false;       // a stored number is its own key
     bool byBase = false;             // ordered by the place in the statement's order
     std::vector<qint64> shownRowids; // the rows of the run as shown now, with their places
     std::vector<qint32> shownBase;
@@ -746,6 +753,119 @@ struct Results::Reader {
         return true;
     }
 
+    // A header sort made here: the rows' values read in the statement's own order, the key of each
+    // distinct value made once, and the rows ordered by key and row id in memory. SQLite's ORDER BY
+    // would copy every row's key into its sorter's records (calling grid_key for each text) and
+    // merge them; here a row costs a look-up of its value. Gives up (false) on more distinct texts
+    // than kMostDistinct, whose keys would take more memory than the rows; nullopt on a failure.
+    std::optional<bool> sortHere(sqlite3* db, std::vector<qint64>* ids, std::vector<qint32>* places,
+                                 QString* why) {
+        const PlaceOf placeOf(shownRowids, shownBase);
+        ReaderStatement q(db, QStringLiteral("select rowid, %1 from %2%3").arg(shown, table, where), binds);
+        sqlite3_stmt* s = q.raw();
+        // The distinct values met that need a key made (texts, and numbers a render shows otherwise).
+        std::vector<TextOrder::SortKey> keys;
+        QHash<QByteArray, qint32> textKey;
+        std::unordered_map<qint64, qint32> intKey, realKey;
+        constexpr qint32 kNumber = -1, kTooMany = -2;
+        qint32 nullKey = kTooMany;
+        // The key of the row's value, made when the value is met first.
+        const auto made = [&] {
+            if (keys.size() >= kMostDistinct) return kTooMany;
+            keys.push_back(TextOrder::sortKeyOf(cellTextByCode(q.value(1), render)));
+            return qint32(keys.size() - 1);
+        };
+        const auto keyOf = [&](auto& memo, qint64 value) {
+            if (const auto it = memo.find(value); it != memo.end()) return it->second;
+            const qint32 k = made();
+            if (k != kTooMany) memo.emplace(value, k);
+            return k;
+        };
+        // Each row with its key: a number, or a distinct value's (its rank once they are ordered).
+        struct Keyed {
+            double value;
+            qint64 id;
+            qint32 place;
+            qint32 key; // in keys, or kNumber; once ranked, the group
+        };
+        std::vector<Keyed> rows;
+        rows.reserve(shownRowids.size());
+        while (q.next()) {
+            Keyed k{0, sqlite3_column_int64(s, 0), 0, kNumber};
+            if ((k.place = placeOf(k.id)) < 0) continue;
+            switch (sqlite3_column_type(s, 1)) {
+            case SQLITE_NULL:
+                if (nullKey == kTooMany) nullKey = made();
+                k.key = nullKey;
+                break;
+            case SQLITE_INTEGER:
+                if (plainNumbers)
+                    k.value = double(sqlite3_column_int64(s, 1));
+                else
+                    k.key = keyOf(intKey, sqlite3_column_int64(s, 1));
+                break;
+            case SQLITE_FLOAT:
+                if (plainNumbers)
+                    k.value = sqlite3_column_double(s, 1);
+                else
+                    k.key = keyOf(realKey, qint64(std::bit_cast<quint64>(sqlite3_column_double(s, 1))));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                const int size = sqlite3_column_bytes(s, 1);
+                if (const auto it = textKey.constFind(QByteArray::fromRawData(text, size));
+                    it != textKey.cend()) {
+                    k.key = *it;
+                } else {
+                    // Copied before the key is made: reading the value as a QString converts the
+                    // column, which lets go of the text read here.
+                    const QByteArray bytes(text, size);
+                    if ((k.key = made()) != kTooMany) textKey.insert(bytes, k.key);
+                }
+            }
+            }
+            if (k.key == kTooMany) return false;
+            rows.push_back(k);
+        }
+        if (q.failed()) {
+            *why = q.error();
+            return std::nullopt;
+        }
+        // SQLite's order of the keys: NULL (a blank's), numbers by value, blobs byte by byte. A row's
+        // key becomes its group and, within it, its number or its blob's rank.
+        std::vector<qint32> byKey(keys.size());
+        for (size_t i = 0; i < byKey.size(); ++i)
+            byKey[i] = qint32(i);
+        std::sort(byKey.begin(), byKey.end(),
+                  [&](qint32 a, qint32 b) { return TextOrder::less(keys[size_t(a)], keys[size_t(b)]); });
+        std::vector<double> rank(keys.size());
+        for (size_t i = 0, r = 0; i < byKey.size(); ++i) {
+            if (i > 0 && TextOrder::less(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])])) ++r;
+            rank[size_t(byKey[i])] = double(r);
+        }
+        for (Keyed& k : rows) {
+            if (k.key < 0) continue;
+            const TextOrder::SortKey& made = keys[size_t(k.key)];
+            k.value = made.kind == 1 ? made.number : made.kind == 2 ? rank[size_t(k.key)] : 0;
+            k.key = made.kind; // the group: 0 blank, 1 number, 2 text
+        }
+        // The key descending or ascending, ties by row id in both directions.
+        const int sign = descending ? -1 : 1;
+        std::sort(rows.begin(), rows.end(), [sign](const Keyed& a, const Keyed& b) {
+            const int ga = a.key < 0 ? 1 : a.key, gb = b.key < 0 ? 1 : b.key;
+            if (ga != gb) return sign * (ga - gb) < 0;
+            if (a.value != b.value) return sign > 0 ? a.value < b.value : a.value > b.value;
+            return a.id < b.id;
+        });
+        ids->resize(rows.size());
+        places->resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            (*ids)[i] = rows[i].id;
+            (*places)[i] = rows[i].place;
+        }
+        return true;
+    }
+
     // A header sort: one statement orders the rows by the key and the row id alone, as fast as
     // SQLite sorts; the rows of the run keep their places in the statement's order (a row stored
     // since waits for the next run, one deleted since drops out).
@@ -784,7 +904,11 @@ struct Results::Reader {
                 ids.push_back(id);
                 places.push_back(place);
             }
-        } else {
+        } else if (const std::optional<bool> sorted = sortHere(db, &ids, &places, why); !sorted) {
+            return false;
+        } else if (!*sorted) {
+            ids.clear();
+            places.clear();
             const PlaceOf placeOf(shownRowids, shownBase);
             ReaderStatement q(db,
                               QStringLiteral("select rowid from %1%2 order by %3%4, rowid")
@@ -896,6 +1020,9 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
                                   : QStringLiteral("coalesce(%1, %2)").arg(column.field, column.ifNull);
         const QString made = QStringLiteral("grid_key(%1, %2)").arg(shown).arg(int(column.render));
         const bool plain = column.render == Render::Plain || column.render == Render::Trimmed;
+        r->shown = shown;
+        r->render = int(column.render);
+        r->plainNumbers = plain;
         if (!r->byBase)
             r->key = plain ? QStringLiteral("case when typeof(%1) in ('integer', 'real') then %1 else %2 end")
                                  .arg(shown, made)

@@ -12,9 +12,9 @@ namespace StockQueryStore {
 
 namespace {
 
-// Whole quantities and prices, the most of them, without the general conversion.
+// Quantities, prices and the running number as the query lists them: text15 writes whole numbers
+// and short decimals straight into one buffer.
 QString numberText(double v) {
-    if (v == double(qint64(v)) && v > -1e15 && v < 1e15) return QString::number(qint64(v));
     return Num::text15(v);
 }
 
@@ -68,8 +68,8 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
         const double qty = r.value(quantity).toDouble();
         const double avg = r.value(price).toDouble();
         rows->push_back(
-            {QString::number(++serial), r.text(no), r.text(kind), r.text(name), r.text(grade),
-             numberText(qty), r.text(unit), r.text(warehouse), numberText(avg),
+            {numberText(++serial), r.text(no), r.text(kind), r.text(name), r.text(grade), numberText(qty),
+             r.text(unit), r.text(warehouse), numberText(avg),
              Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(avg), Num::Decimal::kMoney))});
     }
     return true;
