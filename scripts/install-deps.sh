@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache clang-format lld
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libicu-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev
+  libsqlite3-dev libicu-dev libsodium-dev libxlsxwriter-dev libzip-dev
   fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei qt6-translations-l10n poppler-utils
 )
 

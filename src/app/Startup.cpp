@@ -8,6 +8,7 @@
 #include "core/app/InstallSettings.h"
 #include "core/db/CleanClose.h"
 #include "core/db/Database.h"
+#include "core/db/Recovery.h"
 #include "core/db/Sql.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,8 @@ bool start() {
     // Every page is read only when the file may have been hurt since this program last closed it
     // (a run that did not end cleanly, a change by another program); the schema every time.
     if (!OpenDatabaseAtStart(db, !made && !CleanClose::isAsLeft(db))) return false;
+    // The database is sound: the copies a restore or repair killed on its way made are waste now.
+    Recovery::removeUnfinishedCopies(db);
     CleanClose::markOpen(db);
     g_openDb = db;
     // A failed seed is tried again at the next start: the function table is still empty.

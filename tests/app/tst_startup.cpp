@@ -484,6 +484,38 @@ private slots:
         QVERIFY(Startup::cover());
     }
 
+    // A restore or a repair killed part-way leaves its copies beside a database that is whole:
+    // the next start removes them, and only them; beside a damaged one it touches nothing.
+    void unfinishedCopiesGoAtTheNextStart_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("beside a sound database") << false;
+        QTest::newRow("beside a damaged database") << true;
+    }
+    void unfinishedCopiesGoAtTheNextStart() {
+        QFETCH(bool, damaged);
+        TestEnv env(TestEnv::Options{true, false});
+        const QString db = usedDatabase(env);
+        QVERIFY(!db.isEmpty());
+        const QString restore = FileCommit::partialPath(db + QStringLiteral("-restore"));
+        const QString repair = FileCommit::partialPath(db);
+        const QStringList left = {restore, restore + QStringLiteral("-journal"), repair,
+                                  repair + QStringLiteral("-journal")};
+        for (const QString& f : left)
+            QVERIFY(writeFileBytes(f, "part"));
+        const QString other = env.path(QStringLiteral(".结果.xlsx.part"));
+        QVERIFY(writeFileBytes(other, "part"));
+        CleanClose::markOpen(db); // as a kill leaves it
+        if (damaged)
+            QVERIFY(DamagedFiles::swapIndexes(db, QStringLiteral("材料入库表_编号"),
+                                              QStringLiteral("材料入库表_日期")));
+        const bool started = Startup::start();
+        QCOMPARE(started, !damaged);
+        for (const QString& f : left)
+            QVERIFY2(QFile::exists(f) == damaged, qPrintable(f));
+        QVERIFY(QFile::exists(other));
+        if (started) QVERIFY(Startup::cover());
+    }
+
     void damagedDatabaseWithoutBackupIsLeftAlone() {
         TestEnv env(TestEnv::Options{true, false});
         const QString db = usedDatabase(env);

@@ -1,14 +1,21 @@
 #include "ProgressWatch.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
+#include "TestRows.h"
+#include "XlsFile.h"
 
 #include "common/Excel.h"
 #include "common/FlexGrid.h"
 #include "core/common/SpreadsheetReader.h"
 #include "core/common/ZipArchive.h"
+#include "core/masterdata/CatalogueImport.h"
+#include "core/purchase/PlanStore.h"
+#include "core/staff/AttendanceStore.h"
+#include "core/staff/StaffStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -97,8 +104,95 @@ QByteArray declaringSize(QByteArray zip, const QByteArray& name, quint32 size) {
     return zip;
 }
 
+// A workbook of the imports' fixtures (written by LibreOffice) with one cell changed as a
+// writer other than Excel leaves it: "novalue" a formula saved without a value (xlwt's result
+// bytes 03 00 00 00 00 00 ff ff; an .xlsx <f> without <v>), "error" the error #N/A.
+void writeChanged(const QString& from, const QString& to, int row, int col, const QString& change) {
+    const QByteArray book = readFile(from);
+    if (change.isEmpty()) {
+        writeFile(to, book);
+        return;
+    }
+    if (from.endsWith(QLatin1String(".xls"))) {
+        QList<XlsFile::Record> r = XlsFile::records(XlsFile::workbookStream(book));
+        const qsizetype at = XlsFile::cell(r, 0, row, col);
+        QVERIFY(at >= 0);
+        QByteArray place = r.at(at).data.left(6);
+        if (change == QLatin1String("novalue")) {
+            r[at] = {XlsFile::kFormula,
+                     place + QByteArray::fromHex("030000000000ffff") + QByteArray(8, '\0')};
+        } else {
+            r[at] = {XlsFile::kBoolErr, place + QByteArray::fromHex("2a01")};
+        }
+        // A text formula's STRING record goes with it.
+        if (at + 1 < r.size() && r.at(at + 1).type == XlsFile::kString) r.removeAt(at + 1);
+        writeFile(to, XlsFile::write(r));
+        return;
+    }
+    QList<QPair<QString, QByteArray>> parts;
+    {
+        ZipArchive in;
+        QVERIFY(in.open(from));
+        for (const QString& n : in.names()) {
+            QByteArray data;
+            QVERIFY(in.read(n, &data));
+            parts.append({n, data});
+        }
+    }
+    QString ref = QChar(u'A' + col) + QString::number(row + 1);
+    const QRegularExpression cell(QStringLiteral("<c r=\"%1\"[^>]*?(/>|>.*?</c>)").arg(ref));
+    const QString cellXml = change == QLatin1String("novalue")
+                                ? QStringLiteral("<c r=\"%1\"><f>1+1</f></c>").arg(ref)
+                                : QStringLiteral("<c r=\"%1\" t=\"e\"><f>NA()</f><v>#N/A</v></c>").arg(ref);
+    bool changed = false;
+    for (auto& [name, data] : parts)
+        if (name == QLatin1String("xl/worksheets/sheet1.xml")) {
+            QString xml = QString::fromUtf8(data);
+            const QRegularExpressionMatch m = cell.match(xml);
+            QVERIFY2(m.hasMatch(), qPrintable(ref));
+            xml.replace(m.capturedStart(), m.capturedLength(), cellXml);
+            data = xml.toUtf8();
+            changed = true;
+        }
+    QVERIFY(changed);
+    ZipArchive out;
+    QVERIFY(out.open(to, ZipArchive::Create));
+    for (const auto& [name, data] : parts)
+        out.write(name, data);
+    QVERIFY(out.commit());
+}
+
+// Runs the import its fixture is made for; its message, or what it stored when it succeeded.
+QString runImport(const QString& path, QString* stored) {
+    const QString name = QFileInfo(path).completeBaseName();
+    StoreOutcome outcome = StoreOutcome::success();
+    QList<PlanStore::PlanSheetLine> lines;
+    if (name == QLatin1String("catalogue"))
+        outcome = CatalogueImport::importWorkbook(path);
+    else if (name == QLatin1String("staff"))
+        outcome = StaffStore::importWorkbook(path);
+    else if (name == QLatin1String("attendance"))
+        outcome = AttendanceStore::importWorkbook(path);
+    else
+        outcome = PlanStore::readPlanSheet(path, {}, &lines);
+    if (!outcome.ok) return outcome.message;
+    QStringList rows;
+    if (name == QLatin1String("catalogue"))
+        rows = TestRows::queryRows(
+            QStringLiteral("SELECT 编号, 类别, 品名, 规格, 数量, 单位平均价格 FROM 材料规格表 "
+                           "WHERE 编号 > 100 AND 品名 <> '' ORDER BY 编号"));
+    else if (name == QLatin1String("staff"))
+        rows = TestRows::queryRows(
+            QStringLiteral("SELECT 编号, 姓名, 到岗日期, 基本工资 FROM 员工表 ORDER BY 编号"));
+    for (const PlanStore::PlanSheetLine& l : lines)
+        rows << QStringList{l.subCategory, l.name, l.grade, l.quantity.text(), l.amount.text()}.join(
+            QLatin1Char('|'));
+    *stored = rows.join(QLatin1Char('\n'));
+    return {};
+}
+
 QStringList kindsOf(const QList<SpreadsheetReader::Cell>& row) {
-    static const char* names[] = {"empty", "text", "number", "boolean", "date", "error"};
+    static const char* names[] = {"empty", "text", "number", "boolean", "date", "error", "no value"};
     QStringList out;
     for (const auto& c : row)
         out << QString::fromLatin1(names[c.kind]);
@@ -610,6 +704,173 @@ private slots:
             QCOMPARE(sheet.rows.value(1).cells, second);
     }
 
+    // Each import reads a cell as the sheet shows it: a formula by the value it was saved with (a
+    // date as a date), full-width digits in a number column as digits, a merged range in every row.
+    // A formula saved without a value is refused wherever a value is needed, an error cell in every
+    // column, each by its place, in .xls and .xlsx alike.
+    void importsReadCellsAsTheSheetShows_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("row"); // of the cell changed, from 0
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        const QString catalogue = QStringLiteral(
+            "101|钢材|螺纹钢|Φ12|10.5|4200.125\n102|水泥|硅酸盐水泥|42.5|12.5|0.5\n103|木材|松木||12|1.5\n"
+            "104|木材|杉木||1|800");
+        const QString staff = QStringLiteral("YG001|张三|2014-07-01|12.5\nYG002|李四|2014-05-01|120");
+        const QString plan = QStringLiteral("地材|黄砂|中砂|300|25500\n地材|碎石|5-25|4880.004|488000.4\n"
+                                            "钢材|螺纹钢|Φ16|1|4150");
+        for (const char* ext : {"xls", "xlsx"}) {
+            const QString x = QString::fromLatin1(ext);
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(x + QLatin1Char(' ') + QLatin1String(name)));
+            };
+            row("catalogue as saved") << "catalogue." + x << 0 << 0 << ""
+                                      << "" << catalogue;
+            row("staff with a date formula") << "staff." + x << 0 << 0 << ""
+                                             << "" << staff;
+            row("plan with formulas and a merged range") << "plan." + x << 0 << 0 << ""
+                                                         << "" << plan;
+            row("catalogue name without a value") << "catalogue." + x << 2 << 3 << "novalue"
+                                                  << "第3行第4列是公式，请转换为数值后再导入"
+                                                  << "";
+            row("catalogue stock without a value") << "catalogue." + x << 2 << 6 << "novalue"
+                                                   << "第3行第7列是公式，请转换为数值后再导入"
+                                                   << "";
+            row("staff wage without a value") << "staff." + x << 1 << 8 << "novalue"
+                                              << "第2行第9列是公式，请转换为数值后再导入"
+                                              << "";
+            row("staff start date without a value") << "staff." + x << 1 << 6 << "novalue"
+                                                    << "第2行第7列是公式，请转换为数值后再导入"
+                                                    << "";
+            row("attendance date without a value") << "attendance." + x << 2 << 0 << "novalue"
+                                                   << "第3行第1列是公式，请转换为数值后再导入"
+                                                   << "";
+            row("plan amount without a value") << "plan." + x << 2 << 7 << "novalue"
+                                               << "第3行第8列是公式，请转换为数值后再导入"
+                                               << "";
+            row("#N/A as a catalogue name") << "catalogue." + x << 2 << 3 << "error"
+                                            << "第3行第4列是错误值“#N/A”，请改正后再导入"
+                                            << "";
+            row("#N/A as a staff name") << "staff." + x << 1 << 1 << "error"
+                                        << "第2行第2列是错误值“#N/A”，请改正后再导入"
+                                        << "";
+            row("#N/A as an attendance trade") << "attendance." + x << 1 << 5 << "error"
+                                               << "第2行第6列是错误值“#N/A”，请改正后再导入"
+                                               << "";
+            row("#N/A as a plan grade") << "plan." + x << 1 << 3 << "error"
+                                        << "第2行第4列是错误值“#N/A”，请改正后再导入"
+                                        << "";
+            row("#N/A as a plan amount") << "plan." + x << 3 << 7 << "error"
+                                         << "第4行第8列是错误值“#N/A”，请改正后再导入"
+                                         << "";
+        }
+        // An .xls cannot tell a formula saved without a value from one that shows an empty text:
+        // in an optional text column it stays empty.
+        QTest::newRow("xls catalogue grade without a value")
+            << "catalogue.xls" << 2 << 4 << "novalue"
+            << ""
+            << QString(catalogue).replace(QStringLiteral("|硅酸盐水泥|42.5|"),
+                                          QStringLiteral("|硅酸盐水泥||"));
+    }
+    void importsReadCellsAsTheSheetShows() {
+        QFETCH(QString, file);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        TestEnv env;
+        const QString path = env.path(file);
+        writeChanged(fixture(QStringLiteral("imports/") + file), path, row, col, change);
+        QString got;
+        QCOMPARE(runImport(path, &got), message);
+        QCOMPARE(got, stored);
+    }
+
+    // Shared strings and merged ranges that lie: each is refused or read, never read past its
+    // record, and overlapping ranges cost the area they cover once.
+    void lyingXlsRecords_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString damagedStrings = QStringLiteral("Excel文件已损坏，无法读取：%1（共享字符串）");
+        QTest::newRow("a shared string saying far-east data follows") << "farEast" << damagedStrings;
+        QTest::newRow("a shared string saying rich-text runs follow") << "richText" << damagedStrings;
+        QTest::newRow("shared strings split without their flags bytes")
+            << "splitWithoutFlags" << damagedStrings;
+        QTest::newRow("shared strings split as Excel splits them") << "split"
+                                                                   << "";
+        QTest::newRow("64 records of 1,024 overlapping merged ranges")
+            << "overlappingMerges"
+            << "工作表“材料库表”第3行：编号101在表中重复";
+    }
+    void lyingXlsRecords() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        TestEnv env;
+        QList<XlsFile::Record> r =
+            XlsFile::records(XlsFile::workbookStream(readFile(fixture("imports/catalogue.xls"))));
+        const qsizetype sst = std::find_if(r.begin(), r.end(),
+                                           [](const XlsFile::Record& x) { return x.type == XlsFile::kSst; }) -
+                              r.begin();
+        QVERIFY(sst < r.size());
+        // The strings' places in the table: a count, a flags byte, maybe a count of rich-text runs,
+        // the characters and the runs.
+        struct Place {
+            qsizetype flags, chars;
+            int count;
+            bool wide;
+        };
+        QList<Place> strings;
+        const QByteArray& d = r.at(sst).data;
+        const auto u16 = [&](qsizetype at) { return int(uchar(d[at]) | uchar(d[at + 1]) << 8); };
+        for (qsizetype at = 8; at + 3 <= d.size();) {
+            const char f = d[at + 2];
+            const bool rich = f & 0x08, wide = f & 0x01;
+            const Place p{at + 2, at + 3 + (rich ? 2 : 0), u16(at), wide};
+            strings << p;
+            at = p.chars + p.count * (wide ? 2 : 1) + (rich ? 4 * u16(at + 3) : 0);
+        }
+        QVERIFY(strings.size() > 8);
+        if (kind == QLatin1String("farEast") || kind == QLatin1String("richText")) {
+            r[sst].data[strings.at(3).flags] = kind == QLatin1String("farEast") ? '\x04' : '\x08';
+        } else if (kind.startsWith(QLatin1String("split"))) {
+            // Cut into pieces inside the characters of every string of more than one, CONTINUE
+            // records after it; Excel starts each piece with a flags byte.
+            QByteArray rest = r.at(sst).data;
+            QList<XlsFile::Record> pieces;
+            for (qsizetype k = strings.size() - 1; k > 0; --k) {
+                const Place& p = strings.at(k);
+                if (p.count < 2) continue;
+                const qsizetype cut = p.chars + (p.wide ? 2 : 1);
+                const QByteArray flag =
+                    kind == QLatin1String("split") ? QByteArray(1, p.wide ? '\x01' : '\x00') : QByteArray();
+                pieces.prepend({XlsFile::kContinue, flag + rest.mid(cut)});
+                rest.truncate(cut);
+            }
+            r[sst].data = rest;
+            for (qsizetype k = 0; k < pieces.size(); ++k)
+                r.insert(sst + 1 + k, pieces.at(k));
+        } else {
+            // A2:H64000 and the like, over and over: column A is filled once.
+            QByteArray ranges = QByteArray::fromHex("0004");
+            for (int k = 0; k < 1024; ++k)
+                ranges += QByteArray::fromHex("0100") + QByteArray::fromHex("00fa") +
+                          QByteArray(1, char(k % 3)) + QByteArray(1, '\0') + QByteArray::fromHex("0700");
+            qsizetype eof = r.size() - 1;
+            while (r.at(eof).type != XlsFile::kEof)
+                --eof;
+            for (int n = 0; n < 64; ++n)
+                r.insert(eof, {XlsFile::kMergedCells, ranges});
+        }
+        const QString path = env.path("catalogue.xls");
+        writeFile(path, XlsFile::write(r));
+        QString got;
+        QCOMPARE(runImport(path, &got), message.arg(QDir::toNativeSeparators(path)));
+        if (message.isEmpty()) QVERIFY(got.startsWith(QStringLiteral("101|钢材|螺纹钢|Φ12|10.5|4200.125")));
+    }
+
     // A code typed as a number of more than 15 digits has lost its last digits in the sheet: it is
     // refused by its place and column; a long number elsewhere, or a short code, is read.
     void longNumbersInCodeColumns_data() {
@@ -645,7 +906,8 @@ private slots:
                      {}, {});
         Sheet sheet;
         QString why;
-        QCOMPARE(SpreadsheetReader::readImportRows(path, QStringLiteral("计划表"), 1, &sheet, &why),
+        QCOMPARE(SpreadsheetReader::readImportRows(path, QStringLiteral("计划表"),
+                                                   {SpreadsheetReader::ImportColumn::Text}, &sheet, &why),
                  error.isEmpty());
         QCOMPARE(why, error);
     }

@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("a header naming no text encoding") << "noEncoding" << true;
         QTest::newRow("another text encoding") << "utf16" << true;
         QTest::newRow("another schema format") << "format" << true;
+        QTest::newRow("copied while it was being written") << "hotJournal" << true;
         QTest::newRow("second question answered No") << "no" << false;
         QTest::newRow("finder closed without a choice") << "none" << false;
     }
@@ -235,6 +236,10 @@ private slots:
             QVERIFY(patchHeader(candidate, 56, QByteArray("\0\0\0\x02", 4)));
         } else if (kind == QLatin1String("format")) {
             QVERIFY(patchHeader(candidate, 44, QByteArray("\0\0\0\x01", 4)));
+        } else if (kind == QLatin1String("hotJournal")) {
+            // The journal of a change under way, copied with the file.
+            QVERIFY(writeFileBytes(candidate + QStringLiteral("-journal"),
+                                   QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0')));
         } else if (extraObjects().contains(kind)) {
             QVERIFY(DamagedFiles::runOnFile(candidate, extraObjects().value(kind)));
         } else if (kind != QLatin1String("no") && kind != QLatin1String("none")) {
@@ -276,14 +281,20 @@ private slots:
         if (QStringList{"dropColumn", "replaceTable", "reorder", "view"}.contains(kind))
             QVERIFY2(env.prompts.last().contains(QStringLiteral("综合项目表")),
                      qPrintable(env.prompts.last()));
-        const QMap<QString, QString> named{
-            {"trigger", "zz"},          {"ownTrigger", "租赁明细表_whole_insert"},
-            {"noView", "大材入库视图"}, {"otherView", "大材出库视图"},
-            {"index", "zz_index"},      {"table", "zz_table"},
-            {"default", "综合项目表"},  {"noEncoding", "文本编码"},
-            {"utf16", "文本编码"},      {"format", "结构格式"}};
+        const QMap<QString, QString> named{{"trigger", "zz"},
+                                           {"ownTrigger", "租赁明细表_whole_insert"},
+                                           {"noView", "大材入库视图"},
+                                           {"otherView", "大材出库视图"},
+                                           {"index", "zz_index"},
+                                           {"table", "zz_table"},
+                                           {"default", "综合项目表"},
+                                           {"noEncoding", "文本编码"},
+                                           {"utf16", "文本编码"},
+                                           {"format", "结构格式"},
+                                           {"hotJournal", "写入数据的过程中复制的"}};
         if (named.contains(kind))
             QVERIFY2(env.prompts.last().contains(named.value(kind)), qPrintable(env.prompts.last()));
+        QVERIFY2(!env.prompts.last().contains(QStringLiteral("只读")), qPrintable(env.prompts.last()));
         // Nothing of the refused file came in: the ledger still takes rows and keeps them.
         QVERIFY(Sql::exec(
             QStringLiteral("INSERT INTO 资金流水表 (单据编号, 日期) VALUES ('RK1', '2014-07-01')")));

@@ -130,6 +130,8 @@ QString NumToChinese(const QString& number) {
 }
 
 QString AmountInWords(Num::Decimal amount) {
+    // An amount no record may hold has no words: its save refuses it by the range.
+    if (!amount.inRange()) return {};
     ensureWords();
     const Words& w = words();
     const qint64 units = amount.rounded(2).units();

@@ -24,5 +24,6 @@ QString NumToChinese(const QString& number);
 // away from zero): the yuan with their place units and 元, then 角 and 分; "整" when there are
 // neither; a 零 for a run of zeros inside the yuan and for a missing 角 before the 分
 // (1409.50 -> 壹仟肆佰零玖元伍角, 16409.02 -> 壹万陆仟肆佰零玖元零贰分, 0.5 -> 伍角,
-// -25 -> 负贰拾伍元整). Every form and store writes its words through this one function.
+// -25 -> 负贰拾伍元整); an amount past ±999999999999.99 (or overflowed) has none: the empty
+// text. Every form and store writes its words through this one function.
 QString AmountInWords(Num::Decimal amount);

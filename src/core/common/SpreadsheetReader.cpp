@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <freexl.h>
+#include <map>
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
     explicit SheetCells(CellRows& rows) : m_rows(rows) {}
 
     bool place(int row, int col, Cell cell) {
-        if (cell.kind == Cell::Empty || cell.text.isEmpty()) return true;
+        if (cell.kind == Cell::Empty || (cell.text.isEmpty() && cell.kind != Cell::NoValue)) return true;
         const qint64 height = std::max<qint64>(m_rows.size(), qint64(row) + 1);
         const qint64 width = std::max<qint64>(m_width, qint64(col) + 1);
         if (height * width > kMaxCells) return false;
@@ -85,12 +85,33 @@ public:
     }
 
     // A merged range's value stands in each row it spans (the sheet shows it beside every one).
+    // Each cell is filled once, by the first range over it: ranges that overlap (which Excel never
+    // writes) cost no more than the area they cover together.
     bool fillMerged(const QList<XlsRecords::Range>& ranges) {
+        QHash<int, std::map<int, int>> filled; // per column: first row -> last row, apart
         for (const XlsRecords::Range& m : ranges) {
             if (m.firstRow >= m_rows.size() || m.firstCol >= m_rows.at(m.firstRow).size()) continue;
             const Cell top = m_rows.at(m.firstRow).at(m.firstCol);
-            for (int r = m.firstRow + 1; r <= std::min(m.lastRow, kMaxRows - 1); ++r)
+            if (top.kind == Cell::Empty) continue;
+            int from = m.firstRow + 1;
+            const int to = std::min(m.lastRow, kMaxRows - 1);
+            if (from > to) continue;
+            std::map<int, int>& runs = filled[m.firstCol];
+            // The runs already filled that touch [from, to] are joined into one, the gaps filled.
+            auto it = runs.upper_bound(from);
+            if (it != runs.begin() && std::prev(it)->second >= from - 1) --it;
+            int first = from, last = to;
+            while (it != runs.end() && it->first <= to + 1) {
+                for (int r = from; r < it->first && r <= to; ++r)
+                    if (!place(r, m.firstCol, top)) return false;
+                from = std::max(from, it->second + 1);
+                first = std::min(first, it->first);
+                last = std::max(last, it->second);
+                it = runs.erase(it);
+            }
+            for (int r = from; r <= to; ++r)
                 if (!place(r, m.firstCol, top)) return false;
+            runs[first] = last;
         }
         return true;
     }
@@ -156,171 +177,6 @@ private:
 };
 
 namespace {
-
-class XlsSource : public SpreadsheetReader::Source {
-public:
-    using Source::Source;
-    ~XlsSource() override {
-        if (m_handle) freexl_close(m_handle);
-    }
-
-    bool open(const QString& path, QString* error) {
-        m_path = path;
-        if (QFileInfo(path).size() > SpreadsheetReader::kXlsBytes) {
-            *error = tooLarge(path, QStringLiteral("文件超过%1MB").arg(SpreadsheetReader::kXlsBytes >> 20));
-            return false;
-        }
-        // FreeXL makes room for every sheet's cells as it opens a file: the sizes are checked
-        // first on a reading of the file's structure only.
-        if (!checkSizes(path, error)) return false;
-        const void* handle = nullptr;
-        const int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
-        m_handle = handle;
-        if (rc != FREEXL_OK) {
-            *error = damaged(path, QStringLiteral("FreeXL %1").arg(rc));
-            return false;
-        }
-        unsigned int count = 0;
-        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-            *error = damaged(path, {});
-            return false;
-        }
-        // FreeXL gives neither a formula's value nor the merged ranges: the file's records do.
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) m_records.read(file.readAll());
-        for (unsigned int i = 0; i < count; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK ||
-                !name) {
-                *error = damaged(path, {});
-                return false;
-            }
-            m_names << QString::fromUtf8(name);
-        }
-        return true;
-    }
-
-    QStringList sheetNames() const override { return m_names; }
-
-    bool readCells(int sheet, CellRows* rows, QString* error) override {
-        unsigned int nRows = 0;
-        unsigned short nCols = 0;
-        if (freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(m_handle, &nRows, &nCols) != FREEXL_OK) {
-            *error = QStringLiteral("无法读取工作表：") + m_names.value(sheet);
-            return false;
-        }
-        if (nRows > unsigned(kMaxRows) || nCols > kMaxColumns || qint64(nRows) * nCols > kMaxCells) {
-            *error = tooLarge(m_path, cellsLimit());
-            return false;
-        }
-        SheetCells cells(*rows);
-        const XlsRecords::SheetExtras* extras = m_records.sheet(m_names.value(sheet));
-        for (unsigned int r = 0; r < nRows; ++r) {
-            if (!going(r, nRows)) return cancelled(error);
-            for (unsigned short c = 0; c < nCols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(m_handle, r, c, &v) != FREEXL_OK) {
-                    *error = QStringLiteral("无法读取工作表：") + m_names.value(sheet);
-                    return false;
-                }
-                Cell one = cell(v);
-                if (v.type == FREEXL_CELL_NULL && extras)
-                    if (const auto f = extras->formulas.constFind(XlsRecords::key(int(r), c));
-                        f != extras->formulas.cend())
-                        one = formulaCell(*f);
-                if (one.text.size() > kMaxTextChars) {
-                    *error = tooLarge(m_path, textLimit());
-                    return false;
-                }
-                if (!cells.place(int(r), int(c), std::move(one))) {
-                    *error = tooLarge(m_path, cellsLimit());
-                    return false;
-                }
-            }
-        }
-        if (extras && !cells.fillMerged(extras->merged)) {
-            *error = tooLarge(m_path, cellsLimit());
-            return false;
-        }
-        cells.squareUp();
-        return true;
-    }
-
-private:
-    // A formula cell as the sheet showed it when it was saved.
-    static Cell formulaCell(const XlsRecords::Formula& f) {
-        switch (f.kind) {
-        case XlsRecords::Formula::Number:
-            return std::isfinite(f.number) ? Cell{Cell::Number, Num::text15(f.number)} : Cell{};
-        case XlsRecords::Formula::Text:
-            return {Cell::Text, f.text};
-        case XlsRecords::Formula::Boolean:
-            return {Cell::Boolean, f.text};
-        case XlsRecords::Formula::Error:
-            return {Cell::Error, f.text};
-        case XlsRecords::Formula::Empty:
-            break;
-        }
-        return {};
-    }
-
-    // The sheets' dimensions and the count of shared strings, from a reading without cells.
-    bool checkSizes(const QString& path, QString* error) {
-        const void* info = nullptr;
-        const int rc = freexl_open_info(QFile::encodeName(path).constData(), &info);
-        bool ok = rc == FREEXL_OK;
-        if (!ok) *error = damaged(path, QStringLiteral("FreeXL %1").arg(rc));
-        unsigned int count = 0, strings = 0;
-        if (ok && (freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK ||
-                   freexl_get_info(info, FREEXL_BIFF_STRING_COUNT, &strings) != FREEXL_OK)) {
-            *error = damaged(path, {});
-            ok = false;
-        }
-        if (ok && strings > unsigned(SpreadsheetReader::kMaxSharedStrings)) {
-            *error = tooLarge(path,
-                              QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings));
-            ok = false;
-        }
-        for (unsigned int i = 0; ok && i < count; ++i) {
-            unsigned int nRows = 0;
-            unsigned short nCols = 0;
-            if (freexl_select_active_worksheet(info, static_cast<unsigned short>(i)) != FREEXL_OK ||
-                freexl_worksheet_dimensions(info, &nRows, &nCols) != FREEXL_OK) {
-                *error = damaged(path, {});
-                ok = false;
-            } else if (qint64(nRows) * nCols > kMaxCells) {
-                *error = tooLarge(path, cellsLimit());
-                ok = false;
-            }
-        }
-        if (info) freexl_close(info);
-        return ok;
-    }
-
-    static Cell cell(const FreeXL_CellValue& v) {
-        switch (v.type) {
-        case FREEXL_CELL_INT:
-            return {Cell::Number, QString::number(v.value.int_value)};
-        case FREEXL_CELL_DOUBLE:
-            return {Cell::Number, Num::text15(v.value.double_value)};
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            return {Cell::Text, QString::fromUtf8(v.value.text_value)};
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return {Cell::Date, QString::fromUtf8(v.value.text_value)};
-        default:
-            return {};
-        }
-    }
-
-    const void* m_handle = nullptr;
-    QString m_path;
-    QStringList m_names;
-    XlsRecords m_records;
-};
 
 // OOXML escapes characters XML cannot hold as _xHHHH_.
 QString unescapeOoxml(const QString& s) {
@@ -452,6 +308,111 @@ QString resolveTarget(const QString& baseDir, const QString& target) {
     if (target.startsWith(QLatin1Char('/'))) return QDir::cleanPath(target.mid(1));
     return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
 }
+
+// An .xls read by the program's own record reader: one reader sees the whole file, and every
+// length it reads is checked against its record.
+class XlsSource : public SpreadsheetReader::Source {
+public:
+    using Source::Source;
+
+    bool open(const QString& path, QString* error) {
+        m_path = path;
+        QFile file(path);
+        if (file.size() > SpreadsheetReader::kXlsBytes) {
+            *error = tooLarge(path, QStringLiteral("文件超过%1MB").arg(SpreadsheetReader::kXlsBytes >> 20));
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("无法打开文件：") + QDir::toNativeSeparators(path);
+            return false;
+        }
+        if (!m_book.open(file.readAll(), SpreadsheetReader::kMaxSharedStrings)) {
+            switch (m_book.problem()) {
+            case XlsRecords::Problem::OldVersion:
+                *error = QStringLiteral("Excel文件的版本太旧，无法读取：") + QDir::toNativeSeparators(path) +
+                         QStringLiteral("（请在Excel中另存为Excel 97-2003工作簿或.xlsx后再导入）");
+                break;
+            case XlsRecords::Problem::Encrypted:
+                *error = QStringLiteral("Excel文件设有打开密码，无法读取：") + QDir::toNativeSeparators(path);
+                break;
+            case XlsRecords::Problem::TooManyStrings:
+                *error = tooLarge(
+                    path, QStringLiteral("共享字符串超过%1个").arg(SpreadsheetReader::kMaxSharedStrings));
+                break;
+            default:
+                *error = damaged(path, m_book.detail());
+                break;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    QStringList sheetNames() const override { return m_book.sheetNames(); }
+
+    bool readCells(int sheet, CellRows* rows, QString* error) override {
+        SheetCells cells(*rows);
+        QList<XlsRecords::Range> merged;
+        XlsRecords::Size size;
+        QString stop;
+        qint64 seen = 0;
+        const auto refuse = [&](const QString& why) {
+            stop = why;
+            return false;
+        };
+        const bool read = m_book.readSheet(
+            sheet,
+            [&](const XlsRecords::Cell& c) {
+                if (size.rows * size.columns > kMaxCells) return refuse(tooLarge(m_path, cellsLimit()));
+                if ((++seen & kTickMask) == 0 && !going(c.row, size.rows))
+                    return refuse(SpreadsheetReader::cancelledMessage());
+                if (c.col >= kMaxColumns) return refuse(damaged(m_path, QStringLiteral("列号")));
+                Cell one = cellOf(c);
+                if (one.text.size() > kMaxTextChars) return refuse(tooLarge(m_path, textLimit()));
+                if (!cells.place(c.row, c.col, std::move(one))) return refuse(tooLarge(m_path, cellsLimit()));
+                return true;
+            },
+            &merged, &size);
+        if (!read) {
+            *error = stop.isEmpty() ? damaged(m_path, m_book.detail()) : stop;
+            return false;
+        }
+        // A sheet that says it is larger than the limits is refused, whatever it holds.
+        if (size.rows * size.columns > kMaxCells || !cells.fillMerged(merged)) {
+            *error = tooLarge(m_path, cellsLimit());
+            return false;
+        }
+        cells.squareUp();
+        return true;
+    }
+
+private:
+    Cell cellOf(const XlsRecords::Cell& c) const {
+        switch (c.kind) {
+        case XlsRecords::Cell::Number: {
+            int builtin = 0;
+            const QString code = m_book.formatCode(c.xf, &builtin);
+            const int kind = code.isEmpty() ? builtinDateKind(builtin) : dateFormatKind(code);
+            if (kind != 0 && c.number >= 0 && c.number < 2958466)
+                return {Cell::Date, serialText(c.number, m_book.date1904(), kind == 2)};
+            if (!std::isfinite(c.number)) return {Cell::Error, QStringLiteral("#NUM!")};
+            return {Cell::Number, Num::text15(c.number)};
+        }
+        case XlsRecords::Cell::Text:
+            return {Cell::Text, c.text};
+        case XlsRecords::Cell::Boolean:
+            return {Cell::Boolean, c.text};
+        case XlsRecords::Cell::Error:
+            return {Cell::Error, c.text};
+        case XlsRecords::Cell::NoValue:
+            break;
+        }
+        return {Cell::NoValue, QString()};
+    }
+
+    QString m_path;
+    XlsRecords m_book;
+};
 
 class XlsxSource : public SpreadsheetReader::Source {
 public:
@@ -803,6 +764,30 @@ QString lostCode(const CellRows& cells) {
     return {};
 }
 
+QString errorValue(int row, int col, const QString& text) {
+    return QStringLiteral("第%1行第%2列是错误值“%3”，请改正后再导入").arg(row + 1).arg(col + 1).arg(text);
+}
+
+// The first cell of an import's rows that it cannot take: an error, or a formula that kept no
+// value where the column needs one. A row of nothing but such formulas is a blank row.
+QString importRefusal(const CellRows& cells, const SpreadsheetReader::ImportColumns& columns) {
+    for (qsizetype r = 1; r < cells.size(); ++r) {
+        const QList<Cell>& row = cells.at(r);
+        const qsizetype width = std::min(row.size(), columns.size());
+        bool holds = false;
+        for (qsizetype c = 0; c < width && !holds; ++c)
+            holds = row.at(c).kind == Cell::Error || !row.at(c).text.trimmed().isEmpty();
+        if (!holds) continue;
+        for (qsizetype c = 0; c < width; ++c) {
+            const Cell& cell = row.at(c);
+            if (cell.kind == Cell::Error) return errorValue(int(r), int(c), cell.text);
+            if (cell.kind == Cell::NoValue && columns.at(c) != SpreadsheetReader::ImportColumn::Text)
+                return formulaWithoutValue(int(r), int(c));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 SpreadsheetReader::SpreadsheetReader() : m_meter(std::make_unique<Meter>()) {}
@@ -923,7 +908,7 @@ bool SpreadsheetReader::readCells(const QString& sheet, CellRows* rows) {
     return true;
 }
 
-bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out) {
+bool SpreadsheetReader::readTexts(const QString& sheet, const ImportColumns* columns, Sheet* out) {
     *out = {};
     const int index = sheetIndex(sheet);
     if (index < 0) return false;
@@ -931,15 +916,18 @@ bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out)
     const bool ok = run([&](QString* error) {
         CellRows cells;
         if (!m_source->readCells(index, &cells, error)) return false;
-        const auto textsOf = [columns](QList<Cell>&& r) {
-            const qsizetype width = columns < 0 ? r.size() : columns;
+        const qsizetype width = columns ? columns->size() : -1;
+        const auto textsOf = [&](QList<Cell>&& r) {
+            const qsizetype n = width < 0 ? r.size() : width;
             QStringList texts;
-            texts.reserve(width);
-            for (qsizetype c = 0; c < width; ++c)
-                texts << (c < r.size() ? r.at(c).text : QString());
-            if (columns >= 0)
-                for (QString& t : texts)
-                    if (t.isNull()) t = QStringLiteral(""); // an empty cell is the empty text
+            texts.reserve(n);
+            for (qsizetype c = 0; c < n; ++c) {
+                QString t = c < r.size() ? r.at(c).text : QString();
+                if (width >= 0 && columns->at(c) == ImportColumn::Number) t = Num::halfWidth(t);
+                // An empty cell is the empty text in an import's row.
+                if (width >= 0 && t.isNull()) t = QStringLiteral("");
+                texts << t;
+            }
             return texts;
         };
         if (cells.isEmpty()) return true;
@@ -947,6 +935,11 @@ bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out)
             *error = lost;
             return false;
         }
+        if (columns)
+            if (const QString bad = importRefusal(cells, *columns); !bad.isEmpty()) {
+                *error = bad;
+                return false;
+            }
         out->header = textsOf(std::move(cells[0]));
         out->rows.reserve(cells.size() - 1);
         for (qsizetype i = 1; i < cells.size(); ++i)
@@ -958,11 +951,12 @@ bool SpreadsheetReader::readTexts(const QString& sheet, int columns, Sheet* out)
 }
 
 bool SpreadsheetReader::readSheet(const QString& sheet, Sheet* out) {
-    return readTexts(sheet, -1, out);
+    return readTexts(sheet, nullptr, out);
 }
 
-bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet, int columns, Sheet* out,
-                                       QString* error, const Progress& progress) {
+bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet,
+                                       const ImportColumns& columns, Sheet* out, QString* error,
+                                       const Progress& progress) {
     *out = {};
     if (path.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("没有选择要导入的文件");
@@ -970,7 +964,7 @@ bool SpreadsheetReader::readImportRows(const QString& path, const QString& sheet
     }
     SpreadsheetReader book;
     book.setProgress(progress);
-    if (!book.open(path) || !book.readTexts(sheet, columns, out)) {
+    if (!book.open(path) || !book.readTexts(sheet, &columns, out)) {
         if (error) *error = book.error();
         return false;
     }

@@ -44,15 +44,18 @@ struct Sheet {
 // cells as empty texts.
 // Numbers come back as plain decimal texts (10.5, 007 only when the sheet holds it as text),
 // dates as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", times as "HH:mm:ss", booleans as
-// "TRUE"/"FALSE" (.xls gives them as 1/0). Trailing empty rows and columns are dropped.
-// A formula reads as the value the sheet showed when it was saved; one saved without a value is
-// refused ("第N行第M列是公式，请转换为数值后再导入"). A merged range's value stands in every row
-// it spans. A sheet read as texts refuses a code column (身份证, 电话, 帐号, 编号) holding a
-// number of more than 15 digits, which the spreadsheet has already changed.
+// "TRUE"/"FALSE" (a boolean typed into an .xls as 1/0). Trailing empty rows and columns are dropped.
+// A formula reads as the value the sheet showed when it was saved, a date as a date; an .xlsx
+// formula saved without a value is refused ("第N行第M列是公式，请转换为数值后再导入"), and an .xls
+// one, which a file cannot tell from an empty text, is a NoValue cell that an import refuses
+// where it needs a value (readImportRows). A merged range's value stands in every row it spans.
+// A sheet read as texts refuses a code column (身份证, 电话, 帐号, 编号) holding a number of more
+// than 15 digits, which the spreadsheet has already changed.
 //
 // A workbook past the limits below is refused while it is read, before it can fill the
 // memory or hold the program up: a part that declares more than kPartBytes is refused before it
-// is unpacked, and any other hostile file costs at most the reading of kPartBytes. With a
+// is unpacked, and any other hostile file costs at most the reading of kPartBytes (an .xls, of
+// kXlsBytes), every length in it checked against what holds it. With a
 // progress set, the reading runs on a worker thread while the progress is told on the caller's,
 // so that the caller's interface keeps answering and can cancel.
 //
@@ -63,7 +66,8 @@ struct Sheet {
 class SpreadsheetReader {
 public:
     struct Cell {
-        enum Kind { Empty, Text, Number, Boolean, Date, Error };
+        // NoValue: an .xls formula saved without a value (or with an empty text), read as empty.
+        enum Kind { Empty, Text, Number, Boolean, Date, Error, NoValue };
         Kind kind = Empty;
         QString text;
     };
@@ -104,11 +108,18 @@ public:
     bool readCells(const QString& sheet, CellRows* rows);
     QString error() const { return m_error; }
 
-    // An import's sheet: its titles and the rows after them, each cut or padded to `columns`
-    // texts (an empty cell the empty text); false with *error for no path, a bad file or a
-    // missing sheet.
-    static bool readImportRows(const QString& path, const QString& sheet, int columns, Sheet* out,
-                               QString* error, const Progress& progress = {});
+    // What an import reads a column as. In a row that holds anything, an error cell (#N/A) is
+    // refused in every column, and a formula that kept no value wherever a value is needed: in
+    // all but an optional text, where it stays empty. A number column reads full-width digits,
+    // point and signs as a number box does.
+    enum class ImportColumn { Text, Required, Number, Date };
+    using ImportColumns = QList<ImportColumn>;
+
+    // An import's sheet: its titles and the rows after them, each cut or padded to one text per
+    // column (an empty cell the empty text); false with *error for no path, a bad file, a missing
+    // sheet or a cell refused as above, named by its place.
+    static bool readImportRows(const QString& path, const QString& sheet, const ImportColumns& columns,
+                               Sheet* out, QString* error, const Progress& progress = {});
     // What an import says of a sheet without a row to import: 工作表“计划表”中没有计划明细
     static QString nothingToImport(const QString& sheet, const QString& what);
     // How an import names a row of the sheet in its messages: 工作表“员工表”第3行：
@@ -127,9 +138,9 @@ private:
     bool run(const std::function<bool(QString*)>& step);
     // The sheet's index, -1 with error() when there is none.
     int sheetIndex(const QString& sheet);
-    // The sheet's rows as texts; with columns >= 0 each cut or padded to that many, an empty
-    // cell the empty text.
-    bool readTexts(const QString& sheet, int columns, Sheet* out);
+    // The sheet's rows as texts; with import columns each cut or padded to that many, an empty
+    // cell the empty text, its cells refused as readImportRows says.
+    bool readTexts(const QString& sheet, const ImportColumns* columns, Sheet* out);
 
     std::unique_ptr<Meter> m_meter;
     std::unique_ptr<Source> m_source;

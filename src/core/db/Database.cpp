@@ -579,9 +579,22 @@ bool copyPages(sqlite3* to, sqlite3* from, QString* error) {
     return false;
 }
 
+// A journal SQLite would play back into the file (it starts with the journal's magic): the
+// file was copied while a change was being written, and holds that change half made.
+bool hotJournalBeside(const QString& path, QString* error) {
+    const QString journal = path + QStringLiteral("-journal");
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly) || f.read(8) != QByteArray::fromHex("d9d505f920a163d7")) return false;
+    *error = QStringLiteral("所选文件旁留有它写到一半的日志文件“%1”：这个文件是在写入数据的过程中复制的，"
+                            "不是一份完整的数据库")
+                 .arg(QDir::toNativeSeparators(journal));
+    return true;
+}
+
 } // namespace
 
 bool CheckDatabaseFile(const QString& path, QString* error) {
+    if (hotJournalBeside(path, error)) return false;
     return withFile(path, false, error, [&](QSqlDatabase& db) { return checkCandidate(db, error); });
 }
 
@@ -602,6 +615,7 @@ bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* er
         *error = QStringLiteral("数据库没有打开");
         return false;
     }
+    if (hotJournalBeside(path, error)) return false;
     // The chosen file stays as it is: what is checked, tried and copied is a copy of it.
     const QString work = FileCommit::partialPath(live.databaseName() + QStringLiteral("-restore"));
     const auto dropWork = [&] {

@@ -65,6 +65,15 @@ QStringList leftoversOf(const QString& dbPath) {
     return out;
 }
 
+void removeUnfinishedCopies(const QString& dbPath) {
+    for (const QString& copy :
+         {FileCommit::partialPath(dbPath + QStringLiteral("-restore")), FileCommit::partialPath(dbPath)}) {
+        QFile::remove(copy);
+        for (const char* suffix : kJournalSuffixes)
+            QFile::remove(copy + QLatin1String(suffix));
+    }
+}
+
 QString keepAside(const QString& dbPath, QString* error) {
     const QFileInfo fi(dbPath);
     const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));

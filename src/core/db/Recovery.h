@@ -17,6 +17,12 @@ QString latestSoundBackup(const QString& folder);
 // kept aside ("Corvane.damaged-….db"), newest first.
 QStringList leftoversOf(const QString& dbPath);
 
+// Removes what a restore or a repair killed part-way left beside the database, which must be
+// present and have passed the start's checks: the restore's copy of the chosen file
+// (".Corvane.db-restore.part") and the repair's copy (".Corvane.db.part"), with their journals.
+// Neither is then the only copy of anything: the chosen file and the database itself remain.
+void removeUnfinishedCopies(const QString& dbPath);
+
 // Gives the file, with the journal files SQLite keeps beside it, a second name of its own
 // beside it ("Corvane.damaged-20140701-090000.db") by a hard link (or a copy where the disk has
 // no links), never renaming or deleting anything; answers that name, or an empty text with the

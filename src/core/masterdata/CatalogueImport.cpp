@@ -106,7 +106,11 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     if (imported) *imported = 0;
     Sheet sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, ColCount, &sheet, &why, progress))
+    using K = SpreadsheetReader::ImportColumn;
+    // A material is known by its 类别 and 品名; its 编号, stock, 库房编号 and price are numbers.
+    const SpreadsheetReader::ImportColumns columns = {K::Number, K::Required, K::Text,   K::Required, K::Text,
+                                                      K::Text,   K::Number,   K::Number, K::Number};
+    if (!SpreadsheetReader::readImportRows(path, kSheet, columns, &sheet, &why, progress))
         return StoreOutcome::fail(why);
 
     QList<Row> rows;

@@ -113,7 +113,11 @@ StoreOutcome readPlanSheet(const QString& path, const QList<PlanMaterial>& prese
     lines->clear();
     Sheet sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, 8, &sheet, &why, progress))
+    using K = SpreadsheetReader::ImportColumn;
+    // 品名 is needed; 计划数量, 单价 and 金额 are numbers.
+    const SpreadsheetReader::ImportColumns columns = {K::Text, K::Text,   K::Required, K::Text,
+                                                      K::Text, K::Number, K::Number,   K::Number};
+    if (!SpreadsheetReader::readImportRows(path, kSheet, columns, &sheet, &why, progress))
         return StoreOutcome::fail(why);
     QSet<QString> seen;
     for (const PlanMaterial& p : present)

@@ -247,7 +247,12 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     if (imported) *imported = 0;
     Sheet sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
+    using K = SpreadsheetReader::ImportColumn;
+    // 日期, 年月日, 工地 and 姓名 are needed; the days are numbers.
+    const SpreadsheetReader::ImportColumns columns = {K::Date,     K::Number, K::Number,   K::Number,
+                                                      K::Required, K::Text,   K::Required, K::Number,
+                                                      K::Number,   K::Number, K::Number};
+    if (!SpreadsheetReader::readImportRows(path, kSheet, columns, &sheet, &why, progress))
         return StoreOutcome::fail(why);
 
     struct Row {

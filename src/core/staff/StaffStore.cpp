@@ -195,7 +195,12 @@ StoreOutcome importWorkbook(const QString& path, int* imported, const Spreadshee
     if (imported) *imported = 0;
     Sheet sheet;
     QString why;
-    if (!SpreadsheetReader::readImportRows(path, kSheet, 11, &sheet, &why, progress))
+    using K = SpreadsheetReader::ImportColumn;
+    // 编号 and 姓名 are needed, 到岗日期 a date, 基本工资 and 欠款 numbers.
+    const SpreadsheetReader::ImportColumns columns = {K::Required, K::Required, K::Text, K::Text,
+                                                      K::Text,     K::Text,     K::Date, K::Text,
+                                                      K::Number,   K::Number,   K::Text};
+    if (!SpreadsheetReader::readImportRows(path, kSheet, columns, &sheet, &why, progress))
         return StoreOutcome::fail(why);
 
     struct Row {

@@ -104,6 +104,12 @@ private slots:
         row("negative half a cent away from zero", "-0.005", "负壹分");
         row("tiny negative is zero", "-0.004", "零元整");
         row("cents carry into 元", "9.995", "壹拾元整");
+        row("the largest amount", "999999999999.99",
+            "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
+        row("past the largest amount", "1000000000000", "");
+        row("past the largest negative amount", "-999999999999.995", "");
+        row("past what a decimal holds", "9223372036854.78", "");
+        row("an overflow", "超出范围", "");
     }
     void amountInWords() {
         QFETCH(QString, amount);
