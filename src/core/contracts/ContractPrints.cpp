@@ -138,7 +138,7 @@ QHash<QString, DeclaredKind> printedKindsOf(const QString& table) {
                                                      : settlementColumns();
     QHash<QString, DeclaredKind> kinds;
     for (const Shown& c : shown)
-        kinds.insert(c.column, declaredKind(c.kind));
+        kinds.insert(c.column, DeclaredKind{c.kind});
     return kinds;
 }
 

@@ -155,6 +155,14 @@ StoreOutcome removeItem(const QString& no) {
 
 // ---- contracts --------------------------------------------------------------------------------
 
+const QList<DocField>& contractFields() {
+    namespace C = Col::Contract;
+    using F = DocField;
+    static const QList<DocField> fields{F::number(C::quantity), F::number(C::price), F::money(C::amount),
+                                        F::money(C::retention)};
+    return fields;
+}
+
 bool isUsableNo(const QString& no) {
     return WordDocument::isSafeName(no) && no == no.trimmed();
 }

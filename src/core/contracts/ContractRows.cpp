@@ -53,7 +53,7 @@ QString rowKey() {
 } // namespace
 
 const QList<Shown>& changeColumns() {
-    using K = ColumnKind;
+    using K = ValueKind;
     static const QList<Shown> c{
         {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("变更内容"), K::Text},
         {QStringLiteral("数量"), K::Number},     {QStringLiteral("单位"), K::Text},
@@ -62,7 +62,7 @@ const QList<Shown>& changeColumns() {
     return c;
 }
 const QList<Shown>& claimColumns() {
-    using K = ColumnKind;
+    using K = ValueKind;
     static const QList<Shown> c{
         {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("项目名称"), K::Text},
         {QStringLiteral("计量单位"), K::Text},   {QStringLiteral("成本单价"), K::Number},
@@ -71,7 +71,7 @@ const QList<Shown>& claimColumns() {
     return c;
 }
 const QList<Shown>& rewardColumns() {
-    using K = ColumnKind;
+    using K = ValueKind;
     static const QList<Shown> c{
         {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("奖励原因"), K::Text},
         {QStringLiteral("金额"), K::Money},      {QStringLiteral("项目经理"), K::Text},
@@ -79,7 +79,7 @@ const QList<Shown>& rewardColumns() {
     return c;
 }
 const QList<Shown>& paymentColumns() {
-    using K = ColumnKind;
+    using K = ValueKind;
     static const QList<Shown> c{
         {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("姓名"), K::Text},
         {QStringLiteral("付款方式"), K::Text},   {QStringLiteral("金额"), K::Money},
@@ -90,7 +90,7 @@ const QList<Shown>& paymentColumns() {
 // A settlement's figures, each kept to the cent.
 const QList<Shown>& settlementColumns() {
     namespace C = Col::ContractSettlement;
-    using K = ColumnKind;
+    using K = ValueKind;
     static const QList<Shown> c{{C::amount, K::Money},    {C::retention, K::Money}, {C::increases, K::Money},
                                 {C::decreases, K::Money}, {C::claims, K::Money},    {C::rewards, K::Money},
                                 {C::payments, K::Money},  {C::settled, K::Money}};
@@ -104,9 +104,9 @@ void declarePrinted(const QString& table) {
 
 // The saved row copied into the user's scratch table, for its voucher.
 StoreOutcome copyToScratch(const QString& table, const QString& where, const QVariantList& key) {
-    return exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3")
-                    .arg(QuotedTableName(FindTable()), table, where),
-                key);
+    QString err;
+    return CopyIntoFindTable(table, where, key, FindTable(), &err) ? StoreOutcome::success()
+                                                                   : StoreOutcome::fail(err);
 }
 
 StoreOutcome writeRow(const RowWrite& w, Op op) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
 #include "core/common/Numbers.h"
+#include "core/common/ValueKind.h"
 #include "core/contracts/ContractStore.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/StoreOutcome.h"
@@ -43,7 +43,7 @@ StoreOutcome check(const QString& table, const QStringList& cols, const QVariant
 // and the reports and vouchers over its table print it so (a claim's item from 项目表).
 struct Shown {
     QString column;
-    ColumnKind kind;
+    ValueKind kind;
 };
 const QList<Shown>& changeColumns();
 const QList<Shown>& claimColumns();

@@ -190,7 +190,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
 
 QList<StatementRow> statement(const QString& contractNo, const QString& name, const QString& amount,
                               const QString& retention, const QString& settled) {
-    using K = ColumnKind;
+    using K = ValueKind;
     const QString no = t(contractNo);
     auto pair = [](const QString& a, const QString& b) { return QStringList{a, a, b, b}; };
     const QList<K> text8(8, K::Text);
