@@ -54,9 +54,10 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
             out.append(DocLines::Column{});
             continue;
         }
+        // A cell holds what the save keeps: money to the cent.
         DocField typed = *f;
         typed.column = lc.column;
-        if (typed.places < 0) typed.places = StoreRows::placesOf(setup.docSpec->table, lc.column);
+        typed.places = StoreRows::placesOf(setup.docSpec->table, *f);
         out.append(typed);
     }
     return out;

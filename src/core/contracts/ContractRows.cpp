@@ -21,7 +21,7 @@ double money(Decimal v) {
 Decimal centSumOf(const QString& sql, const QVariantList& params) {
     Decimal sum;
     for (const Decimal& d : Records(sql, params, [](const RowReader& r) {
-             return r.number(QStringLiteral("金额")).rounded(Num::kCent);
+             return r.number(QStringLiteral("金额")).rounded(Num::Decimal::kMoney);
          }))
         sum += d;
     return sum;

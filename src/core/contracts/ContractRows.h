@@ -33,7 +33,7 @@ inline QString t(const QString& s) {
     return s.trimmed();
 }
 
-// Amounts as a currency column keeps them.
+// Amounts as they are stored: to the cent.
 double money(Num::Decimal v);
 // The sum as the rows show it: each amount to the cent, then added.
 Num::Decimal centSumOf(const QString& sql, const QVariantList& params);

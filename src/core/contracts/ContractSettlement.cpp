@@ -24,8 +24,8 @@ Figures figures(const QString& contractNo) {
     Figures f;
     const std::optional<Contract> c = contract(no);
     // Each figure as the statement shows it, to the cent, and the settlement the sum of those.
-    const Decimal amount = c ? c->amount.rounded(Num::kCent) : Decimal();
-    const Decimal retention = c ? c->retention.rounded(Num::kCent) : Decimal();
+    const Decimal amount = c ? c->amount.rounded(Num::Decimal::kMoney) : Decimal();
+    const Decimal retention = c ? c->retention.rounded(Num::Decimal::kMoney) : Decimal();
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
     const Decimal inc = centSumOf(kinds, {no, QStringLiteral("增加")});
     const Decimal dec = centSumOf(kinds, {no, QStringLiteral("减少")});

@@ -155,7 +155,7 @@ Decimal payable(const QString& contractNo, int exceptSerial) {
                   {no, exceptSerial});
     const Decimal share = c->amount.times(Decimal::fromUnits(qint64(c->limit) * 10000));
     const Decimal left = share - f.retention - paid - f.decreases - f.claims + f.increases + f.rewards;
-    return left.rounded(Num::kCent);
+    return left.rounded(Num::Decimal::kMoney);
 }
 
 QList<Variation> variations(const QString& contractNo) {
