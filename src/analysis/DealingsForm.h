@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 #include "documents/QueryDialog.h"
 
 #include <QHash>
@@ -36,5 +36,5 @@ private:
     FlexGrid* m_grid;
     QPushButton* m_status;
     // The grid rows whose cells hold what their own section says (a record under its headings).
-    QHash<int, QList<ColumnKind>> m_rowKinds;
+    QHash<int, QList<ValueKind>> m_rowKinds;
 };

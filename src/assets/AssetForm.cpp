@@ -197,7 +197,7 @@ QWidget* AssetForm::buildPurchases() {
         registerField(kBuyPrice, QStringLiteral("TxtZC(4)"), QStringLiteral("单价："), 2, 4, 8, K::Text);
     HeaderField amount =
         registerField(kBuyAmount, QStringLiteral("TxtZC(5)"), QStringLiteral("金额："), 3, 0, 9, K::Text);
-    amount.money = true;
+    amount = declaredBy(amount, AssetStore::fields());
     for (HeaderField* f : {&qty, &price, &amount}) {
         f->numeric = true;
         f->numericSays = InputFilters::Message::Exclaim;

@@ -34,7 +34,7 @@ using UseLines = RecordColumns<Stats::UseLine>;
 const AssetLines& assetColumns() {
     using L = Stats::AssetLine;
     static const AssetLines c = AssetLines{
-        {.caption = QStringLiteral("^序号"), .width = 800, .kind = ColumnKind::Number},
+        {.caption = QStringLiteral("^序号"), .width = 800, .kind = ValueKind::Number},
         {.caption = QStringLiteral("^资产编号"), .width = 1400, .member = member(&L::no)},
         {.caption = QStringLiteral("^购置日期"), .width = 1300, .member = member(&L::date)},
         {.caption = QStringLiteral("^资产名称"), .width = 1500, .member = member(&L::name)},
@@ -58,7 +58,7 @@ const AssetLines& assetColumns() {
 const UseLines& useColumns() {
     using L = Stats::UseLine;
     static const UseLines c = UseLines{
-        {.caption = QStringLiteral("^序号"), .width = 700, .kind = ColumnKind::Number},
+        {.caption = QStringLiteral("^序号"), .width = 700, .kind = ValueKind::Number},
         {.caption = QStringLiteral("^折旧编号"), .width = 1300, .member = member(&L::no)},
         {.caption = QStringLiteral("^工地名称"), .width = 1300, .member = member(&L::site)},
         {.caption = QStringLiteral("^资产编号"), .width = 1100, .member = member(&L::asset)},

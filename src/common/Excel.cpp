@@ -171,7 +171,7 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
                    open.end());
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         const auto own = layout.rowKinds.constFind(r);
-        const QList<ColumnKind>* kinds = own == layout.rowKinds.cend() ? &layout.kinds : &*own;
+        const QList<ValueKind>* kinds = own == layout.rowKinds.cend() ? &layout.kinds : &*own;
         for (qsizetype c = 0; c < row.size() && reason.isEmpty(); ++c) {
             bool merged = false, covered = false;
             for (const QRect& m : open)
@@ -183,14 +183,13 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             // A caption goes in without the blanks its grid format pads it with (" 序号", "工地名称 ").
             const QString text = excelLineBreaks(r < layout.headerRows ? row.at(c).trimmed() : row.at(c));
             if (text.isEmpty()) continue;
-            const bool numberColumn =
-                r >= layout.headerRows && kinds->value(c, ColumnKind::Text) != ColumnKind::Text;
+            const bool numberColumn = r >= layout.headerRows && isFigure(kinds->value(c, ValueKind::Text));
             double value = 0;
             int decimals = 0;
             lxw_error e;
             if (numberColumn && Excel::numberCell(text, &value, &decimals)) {
                 // Money goes in to the cent, both places shown, whatever the text showed.
-                if (kinds->value(c) == ColumnKind::Money) {
+                if (kinds->value(c) == ValueKind::Money) {
                     value = Num::Decimal::of(value).rounded(Num::Decimal::kMoney).toDouble();
                     decimals = Num::Decimal::kMoney;
                 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 
 #include <QHash>
 #include <QList>
@@ -25,11 +25,11 @@ struct Layout {
     // Each column's kind; a column past the end is text. In a number column a text that is a
     // plain decimal number, a unit after it or not ("150元", "12.5吨"), goes in as that number
     // with the decimals it shows; any other text (a title, "合计") stays text.
-    QList<ColumnKind> kinds;
+    QList<ValueKind> kinds;
     int headerRows = 0;  // rows written as text whatever their columns (the grid's fixed rows)
     QList<QRect> merged; // ranges written as one merged cell (x column, y row)
     // Rows whose cells have kinds of their own (a section under captions of its own).
-    QHash<int, QList<ColumnKind>> rowKinds;
+    QHash<int, QList<ValueKind>> rowKinds;
 };
 } // namespace Excel
 

@@ -898,31 +898,35 @@ std::vector<QRect> FlexGrid::mergedRanges() {
     return m_spans;
 }
 
-ColumnKind FlexGrid::colKind(int c) const {
-    if (m_model->isMoneyCol(c)) return ColumnKind::Money;
-    return m_numberCols.count(c) ? ColumnKind::Number : ColumnKind::Text;
+ValueKind FlexGrid::colKind(int c) const {
+    if (m_model->isMoneyCol(c)) return ValueKind::Money;
+    return m_numberCols.count(c) ? ValueKind::Number : ValueKind::Text;
 }
 
-void FlexGrid::setColKind(int c, ColumnKind kind) {
-    if (kind == ColumnKind::Text)
+void FlexGrid::setColKind(int c, ValueKind kind) {
+    if (!isFigure(kind))
         m_numberCols.erase(c);
     else
         m_numberCols.insert(c);
-    // Said once, it holds whatever its caption says: a rate whose caption names 折旧额 is no amount.
-    m_model->setMoneyCol(c, kind == ColumnKind::Money);
+    // What the form says it holds, whatever its caption names.
+    m_model->setMoneyCol(c, kind == ValueKind::Money);
 }
 
-void FlexGrid::declareColKinds(const QList<ColumnKind>& kinds) {
+void FlexGrid::declareColKinds(const QList<ValueKind>& kinds) {
     for (int c = 0; c < std::max(cols(), int(kinds.size())); ++c) {
-        const ColumnKind kind = kinds.value(c, ColumnKind::Text);
+        const ValueKind kind = kinds.value(c, ValueKind::Text);
         setColKind(c, kind);
-        m_model->setMoneyCol(c, kind == ColumnKind::Money);
     }
-    m_model->setKindsDeclared(true);
 }
 
 bool FlexGrid::kindsDeclared() const {
-    return m_model->kindsDeclared();
+    for (int c = 0; c < cols(); ++c)
+        if (!m_model->kindDeclared(c)) return false;
+    return true;
+}
+
+bool FlexGrid::colKindDeclared(int c) const {
+    return m_model->kindDeclared(c);
 }
 
 void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
@@ -932,7 +936,7 @@ void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
 
 void FlexGrid::setMoneyCols(std::initializer_list<int> cols) {
     for (int c : cols)
-        setColKind(c, ColumnKind::Money);
+        setColKind(c, ValueKind::Money);
 }
 
 // ---- helpers ----------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FlexGridModel.h"
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 
 #include <QList>
 #include <QTableView>
@@ -141,16 +141,16 @@ public:
     // Every merged rectangle (x column, y row, at least two cells each), as shown now.
     std::vector<QRect> mergedRanges();
 
-    // What a column holds, for the export: Text unless a form says otherwise, or, in a grid that
-    // declares nothing, Money where a caption names an amount (FlexGridModel::isMoneyCol). A money
-    // column shows its numbers to the cent with both places as they are written; set it before
-    // the rows are filled.
-    ColumnKind colKind(int c) const;
-    void setColKind(int c, ColumnKind kind);
-    // Every column's kind, those past the list text: no caption is read for what they hold.
-    void declareColKinds(const QList<ColumnKind>& kinds);
-    // Whether the columns' kinds were declared (else a caption may still tell an amount).
+    // What a column holds, for the screen and the export: Text unless the form declares otherwise;
+    // no caption is read for it. A money column shows its numbers to the cent with both places as
+    // they are written; set it before the rows are filled.
+    ValueKind colKind(int c) const;
+    void setColKind(int c, ValueKind kind);
+    // Every column's kind, those past the list text.
+    void declareColKinds(const QList<ValueKind>& kinds);
+    // Whether the form declared what every column holds, and one column.
     bool kindsDeclared() const;
+    bool colKindDeclared(int c) const;
     void setNumberCols(std::initializer_list<int> cols);
     void setMoneyCols(std::initializer_list<int> cols);
 

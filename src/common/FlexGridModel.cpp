@@ -270,16 +270,11 @@ QString FlexGridModel::text(int r, int c) const {
 }
 
 bool FlexGridModel::isMoneyCol(int c) const {
-    if (c < 0 || c >= m_cols) return false;
-    if (size_t(c) < m_money.size() && m_money[size_t(c)] >= 0) return m_money[size_t(c)] > 0;
-    if (m_kindsDeclared) return false;
-    for (int r = 0; r < m_fixedRows && r < int(m_rows.size()); ++r) {
-        const QStringView caption = cell(r, c);
-        if ((caption.contains(u"金额") || caption.contains(u"余额") || caption.contains(u"折旧额")) &&
-            !caption.contains(u"单价"))
-            return true;
-    }
-    return false;
+    return c >= 0 && c < m_cols && size_t(c) < m_money.size() && m_money[size_t(c)] > 0;
+}
+
+bool FlexGridModel::kindDeclared(int c) const {
+    return c >= 0 && size_t(c) < m_money.size() && m_money[size_t(c)] >= 0;
 }
 
 void FlexGridModel::setMoneyCol(int c, bool money) {

@@ -73,18 +73,12 @@ public:
     // The source has more rows, or its rows changed (reordered: `reordered`).
     void sourceChanged(bool reordered);
 
-    // Money columns: set by the form, or (unset, in a grid whose kinds are not declared) a column
-    // whose caption in a fixed row names an amount ("金额", "支取金额", "金额合计", "期初帐户余额",
-    // "累计折旧额"; never a "单价"). What was written before stays as it is.
+    // Money columns, as the form declares them: no caption is read for what a column holds. What
+    // was written before stays as it is.
     bool isMoneyCol(int c) const;
     void setMoneyCol(int c, bool money);
-    // A grid whose columns say what they hold: a column not set as money is none, whatever its
-    // caption says.
-    void setKindsDeclared(bool declared) {
-        m_kindsDeclared = declared;
-        forgetMoneyShown();
-    }
-    bool kindsDeclared() const { return m_kindsDeclared; }
+    // Whether the form said what the column holds (money or not).
+    bool kindDeclared(int c) const;
 
     Align colAlignment(int c) const;
     void setColAlignment(int c, Align a);
@@ -201,8 +195,7 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::vector<Align> m_colAlign;
-    std::vector<signed char> m_money; // -1: by the caption, unless the kinds are declared
-    bool m_kindsDeclared = false;
+    std::vector<signed char> m_money; // -1: not declared, so no money
     // isMoneyCol of each column while the captions and the settings stay (a fill asks per cell).
     mutable std::vector<signed char> m_moneyShown;
     std::vector<int> m_fixedAlign; // -1: follows the column

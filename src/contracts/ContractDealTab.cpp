@@ -46,12 +46,12 @@ const QString kNote = QStringLiteral("备注");
 const QString kMethod = QStringLiteral("付款方式");
 const QString kWords = QStringLiteral("大写");
 
-enum DealFlag { DealPlain = 0, DealShown = 1, DealDigits = 2, DealBox = 4, DealFixedBox = 8, DealMoney = 16 };
+enum DealFlag { DealPlain = 0, DealShown = 1, DealDigits = 2, DealBox = 4, DealFixedBox = 8 };
 
-// One input of a tab: a text box unless a flag says a combo; the list column a history row
-// gives it; `required` said when it is left empty; emptied with the tab.
-HeaderField deal(const QString& column, const char* name, const char* label, int listColumn,
-                 const QString& required = {}, int flags = DealPlain, const QStringList& items = {}) {
+// One input of a tab: a text box unless a flag says a combo; `required` said when it is left
+// empty; emptied with the tab. A history row gives it the list's column of its own column.
+HeaderField deal(const QString& column, const char* name, const char* label, const QString& required = {},
+                 int flags = DealPlain, const QStringList& items = {}) {
     return {.column = column,
             .name = QString::fromLatin1(name),
             .kind = flags & DealFixedBox ? FieldKind::List
@@ -61,11 +61,13 @@ HeaderField deal(const QString& column, const char* name, const char* label, int
             .required = required,
             .items = items,
             .clearedForNext = true,
-            .listColumn = listColumn,
             .numeric = (flags & DealDigits) != 0,
-            .money = (flags & DealMoney) != 0,
             .readOnly = (flags & DealShown) != 0};
 }
+
+// What a save says before it asks about the voucher: nothing, its words under "砚澄提示", or
+// under the application's title.
+enum class SavedSay { Nothing, Plain, UnderTitle };
 
 // What the four tabs differ in.
 struct TabLayout {
@@ -75,7 +77,7 @@ struct TabLayout {
     QString siteName, dateColumn, dateName, dateLabel;
     int siteIndex, label;
     QString voucher, question, deleted, deleteFailed, emptyContract;
-    int savedBox; // 0 none, 1 "砚澄提示", 2 the application's title
+    SavedSay savedBox;
 };
 
 const TabLayout& layoutOf(ContractDealTab::Kind k) {
@@ -88,168 +90,167 @@ const TabLayout& layoutOf(ContractDealTab::Kind k) {
     static const QString bgFail = QStringLiteral("删除合同变更失败！");
     static const QString registered = QStringLiteral("登记日期");
     static const TabLayout layouts[] = {
-        {QStringLiteral("合同变更表"),
-         QStringLiteral("合同变更登记"),
-         QStringLiteral("MSFBG"),
-         QStringLiteral("变更历史记录："),
-         QStringLiteral("TobarBG"),
-         {{QStringLiteral("合同编号"), 1000},
-          {QStringLiteral("^序号"), 800},
-          {QStringLiteral("^变更性质"), 1500},
-          {QStringLiteral("^变更项目"), 3000},
-          {QStringLiteral("^变更数量"), 1500, kQuantity},
-          {QStringLiteral("^单位"), 800},
-          {QStringLiteral("^单价"), 1500, QStringLiteral("单价")},
-          {QStringLiteral("^金额"), 2000, kAmount},
-          {QStringLiteral("^项目经理"), 1500},
-          {QStringLiteral("^登记日期"), 1500},
-          {QStringLiteral("^备注"), 1800},
-          {QStringLiteral("^工地名称"), 1800}},
-         {deal(kContract, "cmbBG(0)", "合同编号：", 0, bgFill, DealBox),
-          deal(QStringLiteral("变更性质"), "cmbBG(1)", "变更性质：", 2, bgFill, DealBox,
-               {QStringLiteral("增加"), QStringLiteral("减少")}),
-          deal(QStringLiteral("单位"), "cmbBG(2)", "单位：", 5, bgFill, DealBox,
-               {QStringLiteral("平方米"), QStringLiteral("立方米"), QStringLiteral("公里数"),
-                QStringLiteral("间")}),
-          deal(kManager, "cmbBG(3)", "项目经理：", 8, bgFill, DealBox),
-          deal(kParty, "TxtBG(0)", "乙方：", -1, {}, DealShown),
-          deal(kSerial, "TxtBG(1)", "流水号：", 1, {}, DealShown),
-          deal(QStringLiteral("变更内容"), "TxtBG(2)", "变更项目或内容：", 3, bgFill),
-          deal(kQuantity, "TxtBG(3)", "变更数量或体量：", 4, {}, DealDigits),
-          deal(QStringLiteral("单价"), "TxtBG(4)", "单价：", 6, {}, DealDigits),
-          deal(kAmount, "TxtBG(5)", "金额：", 7, bgFill, DealDigits | DealMoney),
-          deal(kNote, "TxtBG(6)", "备注：", 10)},
-         QStringLiteral("CmbbgGd"),
-         registered,
-         QStringLiteral("DTPBG"),
-         QStringLiteral("登记日期："),
-         0,
-         2,
-         QStringLiteral("fbhtbg"),
-         QStringLiteral("您已成功保存该数据！是否打印变更单"),
-         bgDone,
-         bgFail,
-         QStringLiteral("请选择合同号"),
-         0},
-        {QStringLiteral("合同索赔表"),
-         QStringLiteral("合同索赔登记"),
-         QStringLiteral("MSFSp"),
-         QStringLiteral("索赔历史记录："),
-         QStringLiteral("TobarSP"),
-         {{QStringLiteral("合同编号"), 1000},
-          {QStringLiteral("^序号"), 800},
-          {QStringLiteral("^索赔项目名称"), 2000},
-          {QStringLiteral("^计量单位"), 1000},
-          {QStringLiteral("^成本单价"), 1800, QStringLiteral("成本单价")},
-          {QStringLiteral("^索赔数量"), 1500, kQuantity},
-          {QStringLiteral("^索赔金额"), 2000, kAmount},
-          {QStringLiteral("^项目经理"), 1500},
-          {QStringLiteral("^登记日期"), 1500},
-          {QStringLiteral("^备注"), 1800},
-          {QStringLiteral("^工地名称"), 1800}},
-         {deal(kContract, "CmbSp(0)", "合同编号：", 0, spFill, DealBox),
-          deal(QStringLiteral("项目名称"), "CmbSp(1)", "索赔(或罚款)项目：", 2, spFill, DealBox),
-          deal(kManager, "CmbSp(2)", "项目经理：", 7, spFill, DealBox),
-          deal(kParty, "TxtSp(0)", "乙方：", -1, spFill, DealShown),
-          deal(kSerial, "TxtSp(1)", "流水号：", 1, spFill, DealShown),
-          deal(QStringLiteral("计量单位"), "TxtSp(2)", "计量单位：", 3, spFill),
-          deal(QStringLiteral("成本单价"), "TxtSp(3)", "成本单价：", 4, spFill, DealDigits),
-          deal(kQuantity, "TxtSp(4)", "索赔(或罚款)数量：", 5, spFill, DealDigits),
-          deal(kAmount, "TxtSp(5)", "索赔(或罚款)金额：", 6, spFill, DealDigits | DealMoney),
-          deal(kNote, "TxtSp(6)", "备注：", 9)},
-         QStringLiteral("CmbSpGd"),
-         registered,
-         QStringLiteral("DTPSp"),
-         QStringLiteral("登记日期："),
-         1,
-         3,
-         QStringLiteral("fbhtsp"),
-         QStringLiteral("您已成功保存该数据！是否打印索赔单"),
-         bgDone,
-         bgFail,
-         QStringLiteral("请选择合同号"),
-         1},
-        {QStringLiteral("合同奖励表"),
-         QStringLiteral("合同奖励登记"),
-         QStringLiteral("MSFJY"),
-         QStringLiteral("合同奖励历史记录"),
-         QStringLiteral("TobarJY"),
-         {{QStringLiteral("合同编号"), 1000},
-          {QStringLiteral("^序号"), 1000},
-          {QStringLiteral("^奖励金额"), 2000, kAmount},
-          {QStringLiteral("^奖励原因"), 3000},
-          {QStringLiteral("^项目经理"), 1800},
-          {QStringLiteral("^登记日期"), 2000},
-          {QStringLiteral("^备注"), 1800},
-          {QStringLiteral("^工地名称"), 1800}},
-         {deal(kContract, "CmbJY(0)", "合同编号：", 0, jyFill, DealBox),
-          deal(kManager, "CmbJY(1)", "项目经理：", 4, jyFill, DealBox),
-          deal(kParty, "TxtJY(0)", "乙方：", -1, jyFill, DealShown),
-          deal(kSerial, "TxtJY(1)", "流水号：", 1, jyFill, DealShown),
-          deal(QStringLiteral("奖励原因"), "TxtJY(2)", "奖励原因：", 3, jyFill),
-          deal(kAmount, "TxtJY(3)", "奖励金额：", 2, {}, DealMoney), deal(kNote, "TxtJY(4)", "备注：", 6)},
-         QStringLiteral("CmbJlGd"),
-         registered,
-         QStringLiteral("DTPJY"),
-         QStringLiteral("登记日期："),
-         2,
-         4,
-         QStringLiteral("fbhtjl"),
-         QStringLiteral("您已成功保存该数据！是否打印奖励单"),
-         QStringLiteral("您已成功删除该合同奖励！"),
-         QStringLiteral("删除合同奖励失败！"),
-         QStringLiteral("请选择合同编号!"),
-         2},
-        {QStringLiteral("合同付款表"),
-         QStringLiteral("合同付款登记"),
-         QStringLiteral("MSFFK"),
-         QStringLiteral("合同付款历史记录"),
-         QStringLiteral("TobarFK"),
-         {{QStringLiteral("^合同编号"), 1000},
-          {QStringLiteral("^序号"), 1000},
-          {QStringLiteral("^分包商"), 2000},
-          {QStringLiteral("^付款方式"), 1000},
-          {QStringLiteral("^支取金额"), 2500, kAmount},
-          {QStringLiteral("^大写"), 3000},
-          {QStringLiteral("^银行"), 3000},
-          {QStringLiteral("^银行帐号"), 2000},
-          {QStringLiteral("^票据编号"), 2000},
-          {QStringLiteral("^发生日期"), 2500},
-          {QStringLiteral("^备注"), 1800},
-          {QStringLiteral("^工地名称"), 1800}},
-         {deal(kContract, "CmbFK(0)", "合同编号：", 0, fkFill, DealBox),
-          deal(kMethod, "CmbFK(1)", "付款方式：", 3, fkFill, DealFixedBox,
-               {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
-                QStringLiteral("网银")}),
-          deal(kParty, "TxtFK(0)", "分包商：", 2, fkPay, DealShown),
-          deal(kSerial, "TxtFK(1)", "机器编号：", 1, fkPay, DealShown),
-          deal(kAmount, "TxtFK(2)", "支取金额：", 4, fkPay, DealMoney),
-          deal(kWords, "TxtFK(3)", "大写：", 5, fkPay),
-          deal(QStringLiteral("银行"), "TxtFK(4)", "银行名称：", 6),
-          deal(QStringLiteral("银行帐号"), "TxtFK(5)", "银行帐号：", 7),
-          deal(QStringLiteral("票据编号"), "TxtFK(6)", "票据编号：", 8),
-          deal(kNote, "TxtFK(7)", "备注：", 10)},
-         QStringLiteral("CmbFkGd"),
-         QStringLiteral("发生日期"),
-         QStringLiteral("DTPFK"),
-         QStringLiteral("发生日期："),
-         3,
-         5,
-         QStringLiteral("fbhtfkd"),
-         QStringLiteral("您已成功保存该数据！是否打印付款单"),
-         bgDone,
-         bgFail,
-         QStringLiteral("请选择合同号"),
-         0},
+        {.table = QStringLiteral("合同变更表"),
+         .heading = QStringLiteral("合同变更登记"),
+         .gridName = QStringLiteral("MSFBG"),
+         .gridTitle = QStringLiteral("变更历史记录："),
+         .bar = QStringLiteral("TobarBG"),
+         .list = {{QStringLiteral("合同编号"), 1000, kContract},
+                  {QStringLiteral("^序号"), 800, kSerial},
+                  {QStringLiteral("^变更性质"), 1500, QStringLiteral("变更性质")},
+                  {QStringLiteral("^变更项目"), 3000, QStringLiteral("变更内容")},
+                  {QStringLiteral("^变更数量"), 1500, kQuantity},
+                  {QStringLiteral("^单位"), 800, QStringLiteral("单位")},
+                  {QStringLiteral("^单价"), 1500, QStringLiteral("单价")},
+                  {QStringLiteral("^金额"), 2000, kAmount},
+                  {QStringLiteral("^项目经理"), 1500, kManager},
+                  {QStringLiteral("^登记日期"), 1500, QStringLiteral("登记日期")},
+                  {QStringLiteral("^备注"), 1800, kNote},
+                  {QStringLiteral("^工地名称"), 1800, kSite}},
+         .fields = {deal(kContract, "cmbBG(0)", "合同编号：", bgFill, DealBox),
+                    deal(QStringLiteral("变更性质"), "cmbBG(1)", "变更性质：", bgFill, DealBox,
+                         {QStringLiteral("增加"), QStringLiteral("减少")}),
+                    deal(QStringLiteral("单位"), "cmbBG(2)", "单位：", bgFill, DealBox,
+                         {QStringLiteral("平方米"), QStringLiteral("立方米"), QStringLiteral("公里数"),
+                          QStringLiteral("间")}),
+                    deal(kManager, "cmbBG(3)", "项目经理：", bgFill, DealBox),
+                    deal(kParty, "TxtBG(0)", "乙方：", {}, DealShown),
+                    deal(kSerial, "TxtBG(1)", "流水号：", {}, DealShown),
+                    deal(QStringLiteral("变更内容"), "TxtBG(2)", "变更项目或内容：", bgFill),
+                    deal(kQuantity, "TxtBG(3)", "变更数量或体量：", {}, DealDigits),
+                    deal(QStringLiteral("单价"), "TxtBG(4)", "单价：", {}, DealDigits),
+                    deal(kAmount, "TxtBG(5)", "金额：", bgFill, DealDigits),
+                    deal(kNote, "TxtBG(6)", "备注：")},
+         .siteName = QStringLiteral("CmbbgGd"),
+         .dateColumn = registered,
+         .dateName = QStringLiteral("DTPBG"),
+         .dateLabel = QStringLiteral("登记日期："),
+         .siteIndex = 0,
+         .label = 2,
+         .voucher = QStringLiteral("fbhtbg"),
+         .question = QStringLiteral("您已成功保存该数据！是否打印变更单"),
+         .deleted = bgDone,
+         .deleteFailed = bgFail,
+         .emptyContract = QStringLiteral("请选择合同号"),
+         .savedBox = SavedSay::Nothing},
+        {.table = QStringLiteral("合同索赔表"),
+         .heading = QStringLiteral("合同索赔登记"),
+         .gridName = QStringLiteral("MSFSp"),
+         .gridTitle = QStringLiteral("索赔历史记录："),
+         .bar = QStringLiteral("TobarSP"),
+         .list = {{QStringLiteral("合同编号"), 1000, kContract},
+                  {QStringLiteral("^序号"), 800, kSerial},
+                  {QStringLiteral("^索赔项目名称"), 2000, QStringLiteral("项目名称")},
+                  {QStringLiteral("^计量单位"), 1000, QStringLiteral("计量单位")},
+                  {QStringLiteral("^成本单价"), 1800, QStringLiteral("成本单价")},
+                  {QStringLiteral("^索赔数量"), 1500, kQuantity},
+                  {QStringLiteral("^索赔金额"), 2000, kAmount},
+                  {QStringLiteral("^项目经理"), 1500, kManager},
+                  {QStringLiteral("^登记日期"), 1500, QStringLiteral("登记日期")},
+                  {QStringLiteral("^备注"), 1800, kNote},
+                  {QStringLiteral("^工地名称"), 1800, kSite}},
+         .fields = {deal(kContract, "CmbSp(0)", "合同编号：", spFill, DealBox),
+                    deal(QStringLiteral("项目名称"), "CmbSp(1)", "索赔(或罚款)项目：", spFill, DealBox),
+                    deal(kManager, "CmbSp(2)", "项目经理：", spFill, DealBox),
+                    deal(kParty, "TxtSp(0)", "乙方：", spFill, DealShown),
+                    deal(kSerial, "TxtSp(1)", "流水号：", spFill, DealShown),
+                    deal(QStringLiteral("计量单位"), "TxtSp(2)", "计量单位：", spFill),
+                    deal(QStringLiteral("成本单价"), "TxtSp(3)", "成本单价：", spFill, DealDigits),
+                    deal(kQuantity, "TxtSp(4)", "索赔(或罚款)数量：", spFill, DealDigits),
+                    deal(kAmount, "TxtSp(5)", "索赔(或罚款)金额：", spFill, DealDigits),
+                    deal(kNote, "TxtSp(6)", "备注：")},
+         .siteName = QStringLiteral("CmbSpGd"),
+         .dateColumn = registered,
+         .dateName = QStringLiteral("DTPSp"),
+         .dateLabel = QStringLiteral("登记日期："),
+         .siteIndex = 1,
+         .label = 3,
+         .voucher = QStringLiteral("fbhtsp"),
+         .question = QStringLiteral("您已成功保存该数据！是否打印索赔单"),
+         .deleted = bgDone,
+         .deleteFailed = bgFail,
+         .emptyContract = QStringLiteral("请选择合同号"),
+         .savedBox = SavedSay::Plain},
+        {.table = QStringLiteral("合同奖励表"),
+         .heading = QStringLiteral("合同奖励登记"),
+         .gridName = QStringLiteral("MSFJY"),
+         .gridTitle = QStringLiteral("合同奖励历史记录"),
+         .bar = QStringLiteral("TobarJY"),
+         .list = {{QStringLiteral("合同编号"), 1000, kContract},
+                  {QStringLiteral("^序号"), 1000, kSerial},
+                  {QStringLiteral("^奖励金额"), 2000, kAmount},
+                  {QStringLiteral("^奖励原因"), 3000, QStringLiteral("奖励原因")},
+                  {QStringLiteral("^项目经理"), 1800, kManager},
+                  {QStringLiteral("^登记日期"), 2000, QStringLiteral("登记日期")},
+                  {QStringLiteral("^备注"), 1800, kNote},
+                  {QStringLiteral("^工地名称"), 1800, kSite}},
+         .fields = {deal(kContract, "CmbJY(0)", "合同编号：", jyFill, DealBox),
+                    deal(kManager, "CmbJY(1)", "项目经理：", jyFill, DealBox),
+                    deal(kParty, "TxtJY(0)", "乙方：", jyFill, DealShown),
+                    deal(kSerial, "TxtJY(1)", "流水号：", jyFill, DealShown),
+                    deal(QStringLiteral("奖励原因"), "TxtJY(2)", "奖励原因：", jyFill),
+                    deal(kAmount, "TxtJY(3)", "奖励金额："), deal(kNote, "TxtJY(4)", "备注：")},
+         .siteName = QStringLiteral("CmbJlGd"),
+         .dateColumn = registered,
+         .dateName = QStringLiteral("DTPJY"),
+         .dateLabel = QStringLiteral("登记日期："),
+         .siteIndex = 2,
+         .label = 4,
+         .voucher = QStringLiteral("fbhtjl"),
+         .question = QStringLiteral("您已成功保存该数据！是否打印奖励单"),
+         .deleted = QStringLiteral("您已成功删除该合同奖励！"),
+         .deleteFailed = QStringLiteral("删除合同奖励失败！"),
+         .emptyContract = QStringLiteral("请选择合同编号!"),
+         .savedBox = SavedSay::UnderTitle},
+        {.table = QStringLiteral("合同付款表"),
+         .heading = QStringLiteral("合同付款登记"),
+         .gridName = QStringLiteral("MSFFK"),
+         .gridTitle = QStringLiteral("合同付款历史记录"),
+         .bar = QStringLiteral("TobarFK"),
+         .list = {{QStringLiteral("^合同编号"), 1000, kContract},
+                  {QStringLiteral("^序号"), 1000, kSerial},
+                  {QStringLiteral("^分包商"), 2000, kParty},
+                  {QStringLiteral("^付款方式"), 1000, kMethod},
+                  {QStringLiteral("^支取金额"), 2500, kAmount},
+                  {QStringLiteral("^大写"), 3000, kWords},
+                  {QStringLiteral("^银行"), 3000, QStringLiteral("银行")},
+                  {QStringLiteral("^银行帐号"), 2000, QStringLiteral("银行帐号")},
+                  {QStringLiteral("^票据编号"), 2000, QStringLiteral("票据编号")},
+                  {QStringLiteral("^发生日期"), 2500, QStringLiteral("发生日期")},
+                  {QStringLiteral("^备注"), 1800, kNote},
+                  {QStringLiteral("^工地名称"), 1800, kSite}},
+         .fields = {deal(kContract, "CmbFK(0)", "合同编号：", fkFill, DealBox),
+                    deal(kMethod, "CmbFK(1)", "付款方式：", fkFill, DealFixedBox,
+                         {QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"),
+                          QStringLiteral("网银")}),
+                    deal(kParty, "TxtFK(0)", "分包商：", fkPay, DealShown),
+                    deal(kSerial, "TxtFK(1)", "机器编号：", fkPay, DealShown),
+                    deal(kAmount, "TxtFK(2)", "支取金额：", fkPay), deal(kWords, "TxtFK(3)", "大写：", fkPay),
+                    deal(QStringLiteral("银行"), "TxtFK(4)", "银行名称："),
+                    deal(QStringLiteral("银行帐号"), "TxtFK(5)", "银行帐号："),
+                    deal(QStringLiteral("票据编号"), "TxtFK(6)", "票据编号："),
+                    deal(kNote, "TxtFK(7)", "备注：")},
+         .siteName = QStringLiteral("CmbFkGd"),
+         .dateColumn = QStringLiteral("发生日期"),
+         .dateName = QStringLiteral("DTPFK"),
+         .dateLabel = QStringLiteral("发生日期："),
+         .siteIndex = 3,
+         .label = 5,
+         .voucher = QStringLiteral("fbhtfkd"),
+         .question = QStringLiteral("您已成功保存该数据！是否打印付款单"),
+         .deleted = bgDone,
+         .deleteFailed = bgFail,
+         .emptyContract = QStringLiteral("请选择合同号"),
+         .savedBox = SavedSay::Nothing},
     };
     return layouts[k];
 }
 
 // The site over the tab's fields, the combos and then the texts two to a row, the date under
-// them. The history ends with the date, the note and the site.
+// them; each input shows the history's column of its own column (none when it is not listed).
 QList<HeaderField> dealFields(const TabLayout& s) {
-    const int siteColumn = int(s.list.size()) - 1;
-    QList<HeaderField> out{deal(kSite, "", "工地名称：", siteColumn, {}, DealBox)};
+    const QStringList listed = listStoredColumns(s.list);
+    QList<HeaderField> out{deal(kSite, "", "工地名称：", {}, DealBox)};
     out[0].name = s.siteName;
     out[0].button = QStringLiteral("cmdLoadgd(%1)").arg(s.siteIndex);
     int row = 1, col = 0;
@@ -265,12 +266,16 @@ QList<HeaderField> dealFields(const TabLayout& s) {
         col = col > 0 ? 0 : 2;
         out << f;
     }
-    HeaderField day = deal(s.dateColumn, "", "", siteColumn - 2);
+    HeaderField day = deal(s.dateColumn, "", "");
     day.name = s.dateName;
     day.label = s.dateLabel;
     day.row = col > 0 ? row + 1 : row;
     day.make = [](QWidget* panel) -> QWidget* { return new ContractDateBox(panel); };
     out << day;
+    for (HeaderField& f : out) {
+        f.listColumn = int(listed.indexOf(f.column));
+        f = declaredBy(f, ContractStore::dealFields());
+    }
     return out;
 }
 
@@ -609,8 +614,8 @@ void ContractDealTab::save() {
 
 void ContractDealTab::savedSteps() {
     const TabLayout& s = layoutOf(m_kind);
-    if (s.savedBox == 1) Prompt::message(QStringLiteral("您已成功保存该数据！"));
-    if (s.savedBox == 2)
+    if (s.savedBox == SavedSay::Plain) Prompt::message(QStringLiteral("您已成功保存该数据！"));
+    if (s.savedBox == SavedSay::UnderTitle)
         Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
     if (Prompt::question(s.question)) {
         QString err;

@@ -84,8 +84,7 @@ HeaderField contractInput(const char* column, const char* name, const char* labe
 }
 
 HeaderField moneyInput(HeaderField f) {
-    f.money = true;
-    return f;
+    return declaredBy(f, ContractStore::contractFields());
 }
 
 HeaderField contractRequired(HeaderField f, const QString& message) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 #include "documents/FieldList.h"
 
 #include <QHash>
@@ -59,5 +59,5 @@ private:
     QToolBar* m_bar = nullptr;
     QWidget* m_panel = nullptr;
     FlexGrid* m_statement = nullptr;
-    QHash<int, QList<ColumnKind>> m_statementKinds; // what each of its rows' cells holds
+    QHash<int, QList<ValueKind>> m_statementKinds; // what each of its rows' cells holds
 };

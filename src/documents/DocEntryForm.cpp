@@ -55,8 +55,10 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
             continue;
         }
         // A cell holds what the save keeps: money to the cent.
-        out.append(DocLines::Column{lc.column, f->type, StoreRows::placesOf(setup.docSpec->table, *f),
-                                    f->isMoney()});
+        DocField typed = *f;
+        typed.column = lc.column;
+        typed.places = StoreRows::placesOf(setup.docSpec->table, *f);
+        out.append(typed);
     }
     return out;
 }
@@ -339,8 +341,8 @@ void DocEntryForm::repaintLines() {
     SetGridColor(m_lines);
 }
 
-void DocEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    FormParts::switchEntryButtons(m_buttons, find, add, del, save, print);
+void DocEntryForm::setButtons(const FormParts::EntryButtons& state) {
+    FormParts::switchEntryButtons(m_buttons, state);
 }
 
 void DocEntryForm::resetLines() {
@@ -359,12 +361,12 @@ void DocEntryForm::resetLines() {
     m_lines->setFormatString(titles.join(QLatin1Char('|')));
     // Each line column holds what its field declares (an amount shows to the cent however it
     // comes in, typed as well); a cell of the form's own is text.
-    QList<ColumnKind> kinds;
+    QList<ValueKind> kinds;
     for (int c = 0; c < m_setup.lineColumns.size(); ++c) {
         const LineColumn& lc = m_setup.lineColumns.at(c);
         m_lines->setColWidthForFont(c, lc.width);
         const DocField* f = declared(*m_setup.docSpec, lc);
-        kinds << (f ? gridKind(*f) : ColumnKind::Text);
+        kinds << (f ? gridKind(*f) : ValueKind::Text);
     }
     m_lines->declareColKinds(kinds);
     m_lines->setRows(m_setup.lineRows + 1);
@@ -394,7 +396,7 @@ void DocEntryForm::clearDocument() {
 
 void DocEntryForm::resetForm() {
     clearDocument();
-    setButtons(1, 1, 0, 0, 0);
+    setButtons({.find = true, .add = true, .del = false, .save = false, .print = false});
     resetLines();
     resetList();
     m_new = false;
@@ -467,13 +469,13 @@ void DocEntryForm::showRecord(const DocRecord& doc) {
 
 void DocEntryForm::applyOwnerRule(const QString& maker) {
     const bool may = !m_setup.savedOnce && DocStore::mayChange(maker);
-    setButtons(-1, -1, may, may, -1);
+    setButtons({.del = may, .save = may});
 }
 
 void DocEntryForm::findDocuments() {
     m_found.previous->hide();
     m_found.next->hide();
-    setButtons(-1, 0, -1, -1, 1);
+    setButtons({.add = false, .print = true});
     search();
 }
 
@@ -487,7 +489,7 @@ void DocEntryForm::showListPanel() {
 void DocEntryForm::failedLoad() {
     // A half-loaded document must never be saved back.
     clearDocument();
-    setButtons(-1, -1, 0, 0, -1);
+    setButtons({.del = false, .save = false});
     m_work->markClean();
 }
 
@@ -559,7 +561,7 @@ bool DocEntryForm::addDocument() {
     clearDocument();
     m_found.previous->hide();
     m_found.next->hide();
-    setButtons(0, 0, 0, 1, 0);
+    setButtons({.find = false, .add = false, .del = false, .save = true, .print = false});
     if (m_number) m_number->setText(*no);
     if (m_date) m_date->setText(DateUtil::shortDate(Clock::today()));
     if (m_maker) m_maker->setText(app().currentUser.personName);
@@ -589,7 +591,7 @@ bool DocEntryForm::saveDocument() {
     m_new = false;
     if (!m_setup.printQuestion.isEmpty() && Prompt::question(m_setup.printQuestion))
         OpenReport(m_setup.printTemplate, {}, printOptions());
-    setButtons(1, 1, 0, 0, 1);
+    setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
     clearDocument();
     m_work->markClean();
     return true;
@@ -633,7 +635,7 @@ bool DocEntryForm::deleteDocument() {
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     clearDocument();
-    setButtons(1, 1, 0, 0, 1);
+    setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
     m_work->markClean();
     return true;
 }

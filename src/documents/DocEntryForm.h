@@ -250,7 +250,7 @@ private:
     bool checkDeclared();
     void resetLines();
     void resetList();
-    void setButtons(int find, int add, int del, int save, int print); // 1 on, 0 off, -1 unchanged
+    void setButtons(const FormParts::EntryButtons& state);
     void applyOwnerRule(const QString& maker);
     void showRecord(const DocRecord& doc);
     void failedLoad();

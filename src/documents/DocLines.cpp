@@ -10,6 +10,8 @@ QString shownMoney(Num::Decimal v) {
 }
 
 DocLines::DocLines(FlexGridModel* grid, QList<Column> columns) : m_grid(grid), m_columns(std::move(columns)) {
+    for (Column& c : m_columns)
+        if (c.places < 0) c.places = Num::Decimal::kScale;
     readAll();
     m_grid->textChanged = [this](const FlexGridModel::TextChange& c) { follow(int(c.kind), c.row, c.col); };
 }
@@ -126,7 +128,7 @@ Num::Decimal DocLines::total(int col, int first, int last) const {
     const Column* column = columnOf(col);
     for (int r = first; r <= last; ++r) {
         const Num::Decimal v = number(r, col).value_or(Num::Decimal());
-        sum += column && column->money ? v.rounded(Num::Decimal::kMoney) : v;
+        sum += column && column->isMoney() ? v.rounded(Num::Decimal::kMoney) : v;
     }
     return sum;
 }
@@ -142,7 +144,7 @@ void DocLines::setNumber(int row, int col, std::optional<Num::Decimal> value, co
         // An overflowed value shows as such under any pattern, and the save refuses it.
         shown = value->overflowed()  ? value->text()
                 : !pattern.isEmpty() ? Num::format(value->toDouble(), pattern)
-                : column->money      ? shownMoney(*value)
+                : column->isMoney()  ? shownMoney(*value)
                                      : value->text();
         // What the cell shows is what it holds: a pattern with fewer places rounds the value.
         c.filled = true;
@@ -163,7 +165,7 @@ void DocLines::put(int row, int col, const QVariant& stored, const QString& show
         c.number = Num::Decimal::of(stored).rounded(column->places);
     m_rows[size_t(row)][size_t(col)] = c;
     m_writing = true;
-    m_grid->setText(row, col, column->money && c.filled ? shownMoney(c.number) : shown);
+    m_grid->setText(row, col, column->isMoney() && c.filled ? shownMoney(c.number) : shown);
     m_writing = false;
 }
 

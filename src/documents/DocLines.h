@@ -23,19 +23,16 @@ QString shownMoney(Num::Decimal v);
 // out) is followed at once; a typed write holds the value itself and shows it. What a save
 // stores is read from here, so totals and rules never parse the grid's texts again.
 //
-//   DocLines lines(grid->gridModel(), {{"品名"}, {"总量", FieldType::Number, 6}});
+//   DocLines lines(grid->gridModel(), {DocField::text("品名"), DocField::number("总量", {}, 6)});
 //   lines.setNumber(1, 1, Num::Decimal::parse("0.1"));
 //   lines.total(1, 3);   // the sum of column 1 over rows 1..3, exact
 class DocLines {
 public:
-    struct Column {
-        QString column; // the stored column; empty: a cell the store never takes
-        FieldType type = FieldType::Text;
-        int places = Num::Decimal::kScale;
-        // Money (an amount, not a price): held at `places` as it is stored, shown to the cent
-        // and totalled as shown.
-        bool money = false;
-    };
+    // A column as its field declares it: the stored column (empty: a cell the store never
+    // takes), its type, its places (the decimal's scale where it gives none) and whether it is
+    // money (an amount, not a price: held at its places as it is stored, shown to the cent and
+    // totalled as shown).
+    using Column = DocField;
 
     DocLines(FlexGridModel* grid, QList<Column> columns);
     ~DocLines();

@@ -109,7 +109,8 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (f.locked) w->setEnabled(false);
         // A number is never cut to a width: what it may be is its range, refused whole and by the
         // field's name when saved. A text stops at its width (a code of digits at its text column's).
-        const bool number = f.numeric || f.money;
+        const bool money = f.declared && f.declared->isMoney();
+        const bool number = f.numeric || money;
         if (auto* e = textOf(w); e && f.length > 0 && !number)
             e->setMaxLength(f.length);
         else if (e && !f.table.isEmpty())
@@ -118,7 +119,7 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.kind == Kind::Date) InputFilters::dateBox(qobject_cast<QLineEdit*>(w));
         if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.money) InputFilters::moneyBox(e);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && money) InputFilters::moneyBox(e);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);
         if (f.left) InputFilters::onLeave(w, f.left);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/InputFilters.h"
+#include "core/documents/DocSpec.h"
 #include "dialogs/PickedMaterial.h"
 #include "documents/ListColumn.h"
 
@@ -63,7 +64,9 @@ struct HeaderField {
     int length = 0;
     QString table{};      // whose text `column` sets the length; empty: no limit
     bool numeric = false; // number keys only (no sign)
-    bool money = false;   // an amount: a number the form writes into it shows to the cent
+    // What it holds, as its store declares its column (declaredBy): a number the form writes into
+    // a money field shows to the cent.
+    std::optional<DocField> declared{};
     InputFilters::Message numericSays = InputFilters::Message::Plain; // a refused key's message
     bool openWhenRefused = false; // a refused field that is off is switched on for the entry
     // Its list refilled from a store's names each time the user enters it, and when it first
@@ -127,6 +130,12 @@ inline HeaderField registerField(const QString& column, const QString& name, con
             .clearedForNext = true,
             .listColumn = listColumn,
             .table = table};
+}
+
+// The field with its store's declaration of its column, when `fields` declare it.
+inline HeaderField declaredBy(HeaderField f, const QList<DocField>& fields) {
+    if (const DocField* d = fieldIn(fields, f.column)) f.declared = *d;
+    return f;
 }
 
 // What is said when a required field is left empty: its `required`, and when that is the general

@@ -289,12 +289,15 @@ void switchButtons(const QList<QAction*>& bar, const QList<QStringView>& on, con
         if (QAction* a = button(bar, c)) a->setEnabled(false);
 }
 
-void switchEntryButtons(const QList<QAction*>& bar, int find, int add, int del, int save, int print) {
-    const std::pair<QStringView, int> states[] = {
-        {u"查找", find}, {u"添加", add}, {u"删除", del}, {u"保存", save}, {u"打印", print}};
+void switchEntryButtons(const QList<QAction*>& bar, const EntryButtons& state) {
+    const std::pair<QStringView, std::optional<bool>> states[] = {{u"查找", state.find},
+                                                                  {u"添加", state.add},
+                                                                  {u"删除", state.del},
+                                                                  {u"保存", state.save},
+                                                                  {u"打印", state.print}};
     QList<QStringView> on, off;
-    for (const auto& [caption, state] : states)
-        if (state >= 0) (state == 1 ? on : off) << caption;
+    for (const auto& [caption, shown] : states)
+        if (shown) (*shown ? on : off) << caption;
     switchButtons(bar, on, off);
 }
 

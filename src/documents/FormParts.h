@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -141,8 +142,11 @@ QAction* button(const QToolBar* bar, QStringView caption);
 // A bar's buttons switched by caption: those in `on` enabled, those in `off` disabled, the rest as they are.
 void switchButtons(const QList<QAction*>& bar, const QList<QStringView>& on,
                    const QList<QStringView>& off = {});
-// The entry toolbar's 查找, 添加, 删除, 保存 and 打印 switched: 1 on, 0 off, -1 as it is.
-void switchEntryButtons(const QList<QAction*>& bar, int find, int add, int del, int save, int print);
+// The entry toolbar's 查找, 添加, 删除, 保存 and 打印 by name: on, off, or left as they are.
+struct EntryButtons {
+    std::optional<bool> find{}, add{}, del{}, save{}, print{};
+};
+void switchEntryButtons(const QList<QAction*>& bar, const EntryButtons& state);
 // Tells why a save is refused (information) and puts the focus on the field to mend, if any; false.
 bool refuse(const QString& message, QWidget* focus = nullptr);
 // How a form tells a store's answer. A refusal is told in its own words, in a warning

@@ -46,7 +46,7 @@ void setListColumns(FlexGrid* grid, const QList<ListColumn>& columns, const List
 void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
     static_assert(GridColumn::kGridWidth == ListColumn::kOwnWidth);
     QList<ListColumn> list;
-    QList<ColumnKind> kinds;
+    QList<ValueKind> kinds;
     for (const GridColumn& c : columns) {
         list.append({c.caption, c.width, {}, c.kind});
         kinds << c.kind;
@@ -57,28 +57,28 @@ void setGridColumns(FlexGrid* grid, const QList<GridColumn>& columns) {
 
 void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns) {
     for (int c = 0; c < columns.size(); ++c)
-        if (const std::optional<ColumnKind> kind = columns.at(c).kind) grid->setColKind(c, *kind);
+        if (const std::optional<ValueKind> kind = columns.at(c).kind) grid->setColKind(c, *kind);
 }
 
 ListFieldOf fieldsOf(const QList<DocField>& fields) {
     return [&fields](const QString& column) { return fieldIn(fields, column); };
 }
 
-ColumnKind gridKind(const DocField& field) {
-    return columnKind(field.kind());
+ValueKind gridKind(const DocField& field) {
+    return shownKind(field.kind());
 }
 
-QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
-    QList<ColumnKind> kinds;
+QList<ValueKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf) {
+    QList<ValueKind> kinds;
     for (const ListColumn& c : columns) {
         const DocField* f = c.kind || c.column.isEmpty() || !fieldOf ? nullptr : fieldOf(c.column);
-        kinds << (c.kind ? *c.kind : f ? gridKind(*f) : ColumnKind::Text);
+        kinds << (c.kind ? *c.kind : f ? gridKind(*f) : ValueKind::Text);
     }
     return kinds;
 }
 
 QList<ListColumn> withFieldKinds(QList<ListColumn> columns, const ListFieldOf& fieldOf) {
-    const QList<ColumnKind> kinds = listKinds(columns, fieldOf);
+    const QList<ValueKind> kinds = listKinds(columns, fieldOf);
     for (qsizetype c = 0; c < columns.size(); ++c)
         columns[c].kind = kinds.at(c);
     return columns;

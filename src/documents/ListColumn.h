@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
 #include "core/common/GridColumn.h"
+#include "core/common/ValueKind.h"
 
 #include <QList>
 #include <QString>
@@ -19,13 +19,13 @@ struct DocField;
 // does not tell, what it holds (an amount whose caption names no 金额 is marked Money).
 //
 //   {QStringLiteral("^编号"), 1300, Col::ToolLoan::no}
-//   {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money}
+//   {QStringLiteral("^基本工资"), 1200, {}, ValueKind::Money}
 struct ListColumn {
     static constexpr int kOwnWidth = -1;
     QString caption;
     int width = 1000;
     QString column{};
-    std::optional<ColumnKind> kind{};
+    std::optional<ValueKind> kind{};
 };
 
 // The list's FormatString, its widths and its stored columns, each read off its one list.
@@ -51,10 +51,10 @@ void setListKinds(FlexGrid* grid, const QList<ListColumn>& columns);
 
 // What each column of a list holds, read off its declaration: the kind the column gives, else
 // what the field declared for its stored column holds (`fieldOf`), else text. No caption is read.
-QList<ColumnKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
+QList<ValueKind> listKinds(const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The columns with each one's kind said as listKinds reads it, for whatever lays them out.
 QList<ListColumn> withFieldKinds(QList<ListColumn> columns, const ListFieldOf& fieldOf);
 // The grid told every column's kind so: none is guessed from its caption.
 void declareListKinds(FlexGrid* grid, const QList<ListColumn>& columns, const ListFieldOf& fieldOf = {});
 // The grid's kind of a declared field: money, a number, else text (a code, a date, a name).
-ColumnKind gridKind(const DocField& field);
+ValueKind gridKind(const DocField& field);

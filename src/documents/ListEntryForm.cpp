@@ -37,7 +37,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
           listKinds(setup.list, [&setup](const QString& column) { return setup.docSpec->field(column); })) {
     // The list's own columns (序号) count the rows.
     for (int c = 0; c < setup.list.size(); ++c)
-        if (setup.list.at(c).column.isEmpty() && !setup.list.at(c).kind) m_kinds[c] = ColumnKind::Number;
+        if (setup.list.at(c).column.isEmpty() && !setup.list.at(c).kind) m_kinds[c] = ValueKind::Number;
     setObjectName(setup.name);
     setWindowTitle(setup.caption);
 
@@ -199,14 +199,15 @@ int ListEntryForm::columnOf(const QString& column) const {
     return int(m_listColumns.indexOf(column));
 }
 
-void ListEntryForm::setButtons(int find, int add, int del, int save, int print) {
-    FormParts::switchEntryButtons(m_buttons, find, add, del, save,
-                                  m_setup.printTemplate.isEmpty() ? 0 : print);
+void ListEntryForm::setButtons(FormParts::EntryButtons state) {
+    if (m_setup.printTemplate.isEmpty()) state.print = false;
+    FormParts::switchEntryButtons(m_buttons, state);
 }
 
-void ListEntryForm::setRowButtons(int more, int modify, int clear, int confirm, int cancel) {
-    for (int i = 0; const int s : {more, modify, clear, confirm, cancel}) {
-        if (s >= 0) m_cmd.at(i)->setEnabled(s == 1);
+void ListEntryForm::setRowButtons(const RowButtons& state) {
+    for (int i = 0; const std::optional<bool>& on :
+                    {state.more, state.modify, state.clear, state.confirm, state.cancel}) {
+        if (on) m_cmd.at(i)->setEnabled(*on);
         ++i;
     }
 }
@@ -225,8 +226,8 @@ void ListEntryForm::resetList() {
 
 void ListEntryForm::resetForm() {
     clearFields();
-    setRowButtons(0, 0, 0, 0, 0);
-    setButtons(1, 1, 0, 0, m_setup.printAlways ? 1 : 0);
+    setRowButtons({.more = false, .modify = false, .clear = false, .confirm = false, .cancel = false});
+    setButtons({.find = true, .add = true, .del = false, .save = false, .print = m_setup.printAlways});
     resetList();
     m_mode = Idle;
     m_newList = false;
@@ -304,8 +305,8 @@ void ListEntryForm::selectRow(int row) {
     for (int c = 1; c < m_listColumns.size(); ++c)
         FieldAccess::setText(field(m_listColumns.at(c)), m_list->textMatrix(row, c));
     if (!m_newList) m_mode = Modifying;
-    setRowButtons(-1, -1, -1, 1, -1);
-    setButtons(-1, -1, 1, 1, -1);
+    setRowButtons({.confirm = true});
+    setButtons({.del = true, .save = true});
     m_work->markClean();
 }
 
@@ -337,7 +338,7 @@ bool ListEntryForm::confirmEntry() {
             m_list->setTextMatrix(m_selected, c + 1, cells.at(c));
     }
     if (m_number) m_number->setEnabled(true);
-    setRowButtons(-1, -1, 1, m_setup.confirmStaysOn ? 1 : 0, 0);
+    setRowButtons({.clear = true, .confirm = m_setup.confirmStaysOn, .cancel = false});
     m_unsaved = true;
     m_work->markClean();
     // No ends the entry: a row chosen afterwards in a new list is shown, not entered again.
@@ -353,7 +354,7 @@ void ListEntryForm::continueAdding() {
     for (const Binding& b : m_bindings)
         if (b.role.clearedForNext) FieldAccess::setText(b.widget, QString());
     if (m_number) m_number->setText(freshNumber().value_or(QString()));
-    setRowButtons(-1, -1, -1, 1, 1);
+    setRowButtons({.confirm = true, .cancel = true});
     startingEntry();
     m_work->markClean();
 }
@@ -367,7 +368,9 @@ void ListEntryForm::cancelEntry() {
         if (b.role.clearedOnCancel) FieldAccess::setText(b.widget, QString());
     // A new list goes on with its next row; a found list takes no new rows (its save only
     // rewrites stored records).
-    setRowButtons(m_newList ? 1 : -1, -1, 0, 0, 0);
+    RowButtons rows{.clear = false, .confirm = false, .cancel = false};
+    if (m_newList) rows.more = true;
+    setRowButtons(rows);
     m_work->markClean();
 }
 
@@ -386,7 +389,7 @@ void ListEntryForm::removeListRow() {
 }
 
 void ListEntryForm::findRecords() {
-    setButtons(-1, m_setup.addAfterFind ? 1 : 0, 1, 1, 1);
+    setButtons({.add = m_setup.addAfterFind, .del = true, .save = true, .print = true});
     search();
 }
 
@@ -404,8 +407,8 @@ bool ListEntryForm::addList() {
     m_mode = Adding;
     for (const Binding& b : m_bindings)
         if (!m_setup.keptByAdd.contains(b.column)) FieldAccess::setText(b.widget, QString());
-    setButtons(0, 0, 0, 1, m_setup.printAlways ? 1 : 0);
-    setRowButtons(-1, -1, 0, 1, 1);
+    setButtons({.find = false, .add = false, .del = false, .save = true, .print = m_setup.printAlways});
+    setRowButtons({.clear = false, .confirm = true, .cancel = true});
     m_cmd.at(2)->show();
     resetList();
     if (m_date) m_date->setText(DateUtil::shortDate(Clock::today()));
@@ -431,8 +434,8 @@ bool ListEntryForm::saveList() {
     m_newList = false;
     m_unsaved = false;
     if (!m_setup.printTemplate.isEmpty() && Prompt::question(m_setup.printQuestion)) print();
-    setButtons(1, 1, 0, 0, 1);
-    setRowButtons(0, 0, 0, 0, 0);
+    setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
+    setRowButtons({.more = false, .modify = false, .clear = false, .confirm = false, .cancel = false});
     if (!m_setup.keepsSavedList) {
         resetList();
         clearFields();
@@ -473,7 +476,7 @@ bool ListEntryForm::deleteRecord() {
         m_unsaved = false;
     }
     followCurrentRow();
-    setButtons(1, 1, -1, -1, -1);
+    setButtons({.find = true, .add = true});
     return true;
 }
 

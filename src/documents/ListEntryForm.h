@@ -138,8 +138,12 @@ protected:
     void arrangeTabOrder() override;
 
 private:
-    void setButtons(int find, int add, int del, int save, int print);
-    void setRowButtons(int more, int modify, int clear, int confirm, int cancel);
+    void setButtons(FormParts::EntryButtons state);
+    // The row buttons 继续增加, 修改, 清除, 确定 and 取消 by name: on, off, or left as they are.
+    struct RowButtons {
+        std::optional<bool> more{}, modify{}, clear{}, confirm{}, cancel{};
+    };
+    void setRowButtons(const RowButtons& state);
     void resetList();
     std::optional<QString> freshNumber();
     // While a row is being modified, the fields show the list's current row after rows moved.
@@ -153,7 +157,7 @@ private:
 
     Setup m_setup;
     QStringList m_listColumns; // the register column of each list column
-    QList<ColumnKind> m_kinds; // what each list column holds, from the register's fields
+    QList<ValueKind> m_kinds;  // what each list column holds, from the register's fields
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;
     QList<QPushButton*> m_cmd;       // Cmd(0) … Cmd(4), Cmd(5) when exportable

@@ -91,10 +91,8 @@ void MasterRegisterList::Setup::columns(const QList<ListColumn>& list, const Lis
     format = listFormat(list);
     widths = listTwips(list);
     kinds.clear();
-    const QList<ColumnKind> declared = listKinds(list, fieldOf);
-    for (const ColumnKind k : declared)
+    for (const ValueKind k : listKinds(list, fieldOf))
         kinds.push_back(k);
-    kindsDeclared = true;
 }
 
 MasterRegisterList::MasterRegisterList(FlexGrid* grid, Setup setup, QObject* parent)
@@ -186,15 +184,8 @@ void MasterRegisterList::reset() {
     m_grid->setRows(1);
     m_grid->setFormatString(m_setup.format);
     m_grid->setColWidthsForFont(m_setup.widths);
-    if (m_setup.kindsDeclared) {
-        QList<ColumnKind> declared;
-        for (const std::optional<ColumnKind>& k : m_setup.kinds)
-            declared << k.value_or(ColumnKind::Text);
-        m_grid->declareColKinds(declared);
-    } else {
-        for (size_t c = 0; c < m_setup.kinds.size(); ++c)
-            if (m_setup.kinds[c]) m_grid->setColKind(int(c), *m_setup.kinds[c]);
-    }
+    for (size_t c = 0; c < m_setup.kinds.size(); ++c)
+        m_grid->setColKind(int(c), m_setup.kinds[c]);
     m_currentRow = m_grid->row();
     m_filling = false;
     m_work->markClean();

@@ -96,13 +96,10 @@ public:
         QList<HeaderField> fields;
         QWidget* panel = nullptr; // where the fields are made; nullptr: the grid's parent
 
-        QString format;                               // the list's FormatString
-        std::vector<int> widths;                      // twips
-        int cols = 0;                                 // when the format does not give them all
-        std::vector<std::optional<ColumnKind>> kinds; // what a column holds, where its caption does not tell
-        // Set by columns(): every column's kind is declared (one that gives none is text), so
-        // no caption is read for it.
-        bool kindsDeclared = false;
+        QString format;               // the list's FormatString
+        std::vector<int> widths;      // twips
+        int cols = 0;                 // when the format does not give them all
+        std::vector<ValueKind> kinds; // what each column holds, as the list declares it
         // The format, widths and kinds read off the list's columns, each declared once; given
         // the fields its store declares (`fieldOf`), a column that gives no kind holds its field's.
         void columns(const QList<ListColumn>& list, const ListFieldOf& fieldOf = {});
@@ -307,7 +304,7 @@ template <class R> struct Column {
     int width = 0;     // twips; 0 after the last width given: the grid's own
     Member<R> member{};
     // What it holds, where its caption does not tell (a rate whose caption names an amount).
-    std::optional<ColumnKind> kind{};
+    std::optional<ValueKind> kind{};
     // The input showing it: it takes the stored column and the list column from here (a
     // listColumn it declares itself stays).
     std::optional<HeaderField> field{};
@@ -382,7 +379,7 @@ public:
         return out;
     }
     // What each listed column holds, as it declares it (one that gives no kind is text).
-    QList<ColumnKind> kinds() const { return listKinds(listColumns()); }
+    QList<ValueKind> kinds() const { return listKinds(listColumns()); }
     // The declaration in a list's setup: its format, columns, widths, kinds and inputs; no
     // caption is read for what a column holds.
     void declare(MasterRegisterList::Setup& s) const {

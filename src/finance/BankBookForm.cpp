@@ -164,7 +164,7 @@ RecordColumns<BankStore::Movement> movementColumns(std::function<void(QWidget*)>
     day.buttonText = QStringLiteral("...");
     day.rowName = QStringLiteral("DateRow");
     day.role = HeaderField::Role::Date;
-    return {{.caption = QStringLiteral("^序号"), .width = 800, .kind = ColumnKind::Number},
+    return {{.caption = QStringLiteral("^序号"), .width = 800, .kind = ValueKind::Number},
             {.column = kBankNo,
              .caption = QStringLiteral("^编号"),
              .width = 2500,

@@ -40,7 +40,7 @@ const QString kRepayWord = QStringLiteral("还款");
 QList<ListColumn> loanQueryColumns(const QString& word) {
     const QString w = QStringLiteral("^") + word;
     return withFieldKinds(
-        {{QStringLiteral("^序号"), 1500, {}, ColumnKind::Number},
+        {{QStringLiteral("^序号"), 1500, {}, ValueKind::Number},
          {QStringLiteral("^编号"), 2000},
          {w + QStringLiteral("日期"), 1800},
          {w + QStringLiteral("类别"), 2500},

@@ -30,7 +30,7 @@ const QString kLentSite = QStringLiteral("工地名称"), kLentDepartment = QStr
 // The list's columns; the form opens with 序号 wider and 编号 narrower than a reset leaves them.
 QList<ListColumn> lendingColumns(bool opening) {
     namespace L = Col::ToolLoan;
-    return {{QStringLiteral("^序号"), opening ? 1500 : 1000, {}, ColumnKind::Number},
+    return {{QStringLiteral("^序号"), opening ? 1500 : 1000, {}, ValueKind::Number},
             {QStringLiteral("^编号"), opening ? 1300 : 2000, L::no},
             {QStringLiteral("^借用日期"), 2400, L::date},
             {QStringLiteral("^品名"), 2000, L::name},

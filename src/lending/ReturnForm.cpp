@@ -25,7 +25,7 @@ namespace {
 
 // The open loans' columns, each held as its loan's (数量: what is still out of it); 序号 counts
 // the list's rows.
-const QList<ListColumn> kReturnList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
+const QList<ListColumn> kReturnList = {{QStringLiteral("^序号"), 1000, {}, ValueKind::Number},
                                        {QStringLiteral("^编号"), 1300, Col::ToolLoan::no},
                                        {QStringLiteral("^日期"), 1400, Col::ToolLoan::date},
                                        {QStringLiteral("^品名"), 1000, Col::ToolLoan::name},

@@ -8,6 +8,7 @@
 #include "documents/FormRegistry.h"
 #include "mainwin/FormOpener.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 using Query::Field;
@@ -332,6 +334,7 @@ void QueryPanelView::ShowQueryItems(int category) {
     const QVector<int>& shown = Query::categories().at(category).items;
     for (QPushButton* b : m_itemButtons)
         b->hide();
+    stackItemButtons(shown);
     for (int index : shown) {
         QPushButton* b = m_itemButtons.at(index);
         b->show();
@@ -342,6 +345,22 @@ void QueryPanelView::ShowQueryItems(int category) {
             b->setEnabled(available);
             b->setToolTip(available ? QString() : FormOpener::missingText());
         }
+    }
+}
+
+// The category's buttons stand in its order from the top, in the slots the item buttons take in the
+// strip: its order groups them by what they ask about, which their indexes do not.
+void QueryPanelView::stackItemButtons(const QVector<int>& shown) {
+    auto* strip = qobject_cast<QBoxLayout*>(m_frame3->layout());
+    if (!strip) return;
+    int slot = strip->count();
+    for (QPushButton* b : m_itemButtons)
+        if (const int at = strip->indexOf(b); at >= 0) slot = std::min(slot, at);
+    for (int index : shown) {
+        QPushButton* b = m_itemButtons.at(index);
+        if (strip->indexOf(b) < 0) continue;
+        strip->removeWidget(b);
+        strip->insertWidget(slot++, b);
     }
 }
 
@@ -434,7 +453,7 @@ void QueryPanelView::ChooseQueryItem(int index) {
             setList(box, list.fixed);
         }
     }
-    m_strHeads = item->formatString;
+    m_strHeads = item->formatString();
     prepareGrid(*item);
     if (item->issueFrame) m_frm->show();
 }
@@ -445,8 +464,8 @@ void QueryPanelView::prepareGrid(const Query::Item& item) {
     m_grid->setFormatString(m_strHeads);
     for (int c = 0; c <= item.centredHeads && c < m_grid->cols(); ++c)
         m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
-    for (int c = 0; c < item.widths.size(); ++c)
-        m_grid->setColWidthForFont(c, item.widths.at(c));
+    for (int c = 0; c < item.columns.size(); ++c)
+        m_grid->setColWidthForFont(c, item.columns.at(c).width);
 }
 
 // The layout the rows are shown under, set once for the whole fill.
@@ -457,14 +476,11 @@ void QueryPanelView::applyFillLayout(const Query::Item& item) {
             m_grid->setTextMatrix(0, c, QString());
     } else {
         m_grid->setFormatString(m_strHeads);
-        for (int c = 0; c < item.widths.size(); ++c)
-            m_grid->setColWidthForFont(c, item.widths.at(c));
     }
     for (int c = item.fillCentredFirst; c <= item.fillCentredLast && c < m_grid->cols(); ++c)
         m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
-    const QVector<int>& widths = item.fillWidths.isEmpty() ? item.widths : item.fillWidths;
-    for (int c = 0; c < widths.size(); ++c)
-        m_grid->setColWidthForFont(c, widths.at(c));
+    for (int c = 0; c < item.columns.size(); ++c)
+        m_grid->setColWidthForFont(c, item.columns.at(c).shownWidth());
 }
 
 void QueryPanelView::ResetFind() {
@@ -678,9 +694,9 @@ void QueryPanelView::FillGridPage() {
     markShownKinds();
     for (int k = 0; k < rows.size(); ++k)
         m_grid->addRow(rows.at(k), (m_pageStart + k) % 20 + 1);
-    for (int c = 0; c < m_shownItem->pageWidths.size(); ++c) {
+    for (int c = 0; c < m_shownItem->page.size(); ++c) {
         m_grid->setFixedAlignment(c, FlexGrid::Align::Center);
-        m_grid->setColWidthForFont(c, m_shownItem->pageWidths.at(c));
+        m_grid->setColWidthForFont(c, m_shownItem->page.at(c).width);
     }
     if (rows.size() == 20) SetGridEvenColor(m_grid);
 }
@@ -725,15 +741,15 @@ Excel::Layout QueryPanelView::exportLayout() const {
 
 // Each shown column's kind from the item's column it shows: the full layout's columns in order,
 // the page fill's by their field.
-QList<ColumnKind> QueryPanelView::shownKinds() const {
-    QList<ColumnKind> kinds;
+QList<ValueKind> QueryPanelView::shownKinds() const {
+    QList<ValueKind> kinds;
     if (!m_shownItem) return kinds;
     if (m_grid->cols() == m_shownItem->columns.size()) {
         for (const Query::Column& c : m_shownItem->columns)
             kinds << c.kind;
     } else if (m_grid->cols() == m_shownItem->page.size()) {
         for (const Query::PageColumn& p : m_shownItem->page) {
-            ColumnKind kind = ColumnKind::Text;
+            ValueKind kind = ValueKind::Text;
             for (const Query::Column& c : m_shownItem->columns)
                 if (c.field == p.field) kind = c.kind;
             kinds << kind;
@@ -744,9 +760,5 @@ QList<ColumnKind> QueryPanelView::shownKinds() const {
 
 // The item says which columns hold money, whatever their titles (and whatever the last item's were).
 void QueryPanelView::markShownKinds() {
-    const QList<ColumnKind> kinds = shownKinds();
-    if (kinds.isEmpty())
-        m_grid->gridModel()->setKindsDeclared(false);
-    else
-        m_grid->declareColKinds(kinds);
+    m_grid->declareColKinds(shownKinds());
 }

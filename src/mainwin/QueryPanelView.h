@@ -64,13 +64,14 @@ private:
     void setTotalShown(Query::Total t, bool on);
     void setList(QComboBox* box, const QStringList& entries);
     void clearConditions();
+    void stackItemButtons(const QVector<int>& shown);
     void paintItemButtons(int chosen);
     void fieldEntered(Query::Field f);
     bool refuse(Query::Field needed, const QString& message);
     void prepareGrid(const Query::Item& item);
     void applyFillLayout(const Query::Item& item);
     Excel::Layout exportLayout() const;
-    QList<ColumnKind> shownKinds() const;
+    QList<ValueKind> shownKinds() const;
     void markShownKinds();
     void startWaiting();
     void fillMore();

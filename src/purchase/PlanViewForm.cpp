@@ -23,7 +23,7 @@
 namespace {
 
 // The list of found plans, alike in both views; its 序号 counts the list's rows.
-const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000, {}, ColumnKind::Number},
+const QList<ListColumn> kPlanList = {{QStringLiteral("^序号"), 1000, {}, ValueKind::Number},
                                      {QStringLiteral("^计划编号"), 2000, QStringLiteral("编号")},
                                      {QStringLiteral("^工地名称"), 2500, QStringLiteral("工地名称")},
                                      {QStringLiteral("^计划名称"), 2500, QStringLiteral("计划名称")},

@@ -59,7 +59,7 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     };
     HeaderField number = text("工资编号", "Txt(0)", "编号：", 0, 0, true);
     HeaderField paid = text("支取金额", "Txt(2)", "付款金额", 3, 6, true);
-    paid.money = true;
+    paid = declaredBy(paid, WageStore::paymentSpec().columns);
     number.role = R::Number;
     number.clearedForNext = number.clearedOnCancel = false;
     HeaderField date = text("日期", "Txt(1)", "付款日期：", 0, 2, true);

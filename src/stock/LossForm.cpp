@@ -321,7 +321,7 @@ void LossForm::wireEntryList(QWidget* panel) {
     HeaderField amount = registerField(kLossAmount, QStringLiteral("TxtBs(4)"), QStringLiteral("报损金额："),
                                        2, 2, 9, K::Text);
     amount.shownOnly = true; // 数量 × 单价, never typed
-    amount.money = true;
+    amount = declaredBy(amount, LossStore::docSpec().columns);
     for (HeaderField* f : {&unit, &qty, &price, &amount})
         f->required = fill;
     HeaderField site =

@@ -28,5 +28,5 @@ private:
 
     FlexGrid* m_grid;
     QPushButton* m_status;
-    QHash<int, QList<ColumnKind>> m_rowKinds; // what each row's cells hold
+    QHash<int, QList<ValueKind>> m_rowKinds; // what each row's cells hold
 };

@@ -65,7 +65,7 @@ HeaderField shown(const char* name, const char* label, int row) {
 
 // The list of settlements, numbered, and the panel's fields showing the chosen one.
 const RecordColumns<Stored> kSettlements = RecordColumns<Stored>{
-    {.caption = QStringLiteral("^序号"), .width = 600, .kind = ColumnKind::Number},
+    {.caption = QStringLiteral("^序号"), .width = 600, .kind = ValueKind::Number},
     {.column = C::no,
      .caption = QStringLiteral("^编号"),
      .width = 1500,

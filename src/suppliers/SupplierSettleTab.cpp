@@ -35,11 +35,13 @@ namespace C = Col::SupplierSettlement;
 const QString kSetRest = QStringLiteral("未付款金额");
 const QString kSetAmounts[] = {C::unpaid, C::paid, kSetRest, C::amount};
 
+// Each amount as the store declares it; the unpaid rest, worked out here, is money as well.
 HeaderField amountField(int i, const char* label) {
+    const DocField* stored = fieldIn(SupplierDue::settlementFields(), kSetAmounts[i]);
     return {.name = QStringLiteral("TxtJS(%1)").arg(i),
             .label = QString::fromUtf8(label),
             .row = 5 + i,
-            .money = true};
+            .declared = stored ? *stored : DocField::money(kSetAmounts[i])};
 }
 
 // The inputs and the settlement they give; the number and the amounts are the store's, shown only.

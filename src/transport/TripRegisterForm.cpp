@@ -147,7 +147,7 @@ TripRegisterForm::TripRegisterForm(QWidget* parent) : ListEntryForm(tripRegister
          .col = 2,
          .clearedForNext = true,
          .clearedOnCancel = true,
-         .money = true},
+         .declared = *fieldIn(TripStore::registerSpec().columns, Col::Trip::amount)},
         {.column = Col::Trip::remark,
          .name = QStringLiteral("Txt(5)"),
          .label = QStringLiteral("备注："),

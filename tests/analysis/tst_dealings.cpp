@@ -195,11 +195,11 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("contract");
-        QTest::addColumn<QList<ColumnKind>>("kinds");
-        const ColumnKind t = ColumnKind::Text, m = ColumnKind::Money;
-        const QList<ColumnKind> text(14, t);
+        QTest::addColumn<QList<ValueKind>>("kinds");
+        const ValueKind t = ValueKind::Text, m = ValueKind::Money;
+        const QList<ValueKind> text(14, t);
         QTest::newRow("supplier") << QStringLiteral("供应商") << QString() << QString()
-                                  << QList<ColumnKind>{ColumnKind::Number, t, t, m, m, m};
+                                  << QList<ValueKind>{ValueKind::Number, t, t, m, m, m};
         QTest::newRow("dossier") << QStringLiteral("分包商") << kSub << QStringLiteral("HT001") << text;
         QTest::newRow("staff") << QStringLiteral("员工") << QStringLiteral("李四") << QString() << text;
     }
@@ -207,14 +207,14 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, name);
         QFETCH(QString, contract);
-        QFETCH(QList<ColumnKind>, kinds);
+        QFETCH(QList<ValueKind>, kinds);
         TestEnv env;
         dealings();
         Dealings d(env);
         d.run(type, name, {}, contract);
         QCOMPARE(env.prompts.texts(), QStringList());
         const FlexGrid* g = d.form.grid();
-        QList<ColumnKind> shown;
+        QList<ValueKind> shown;
         for (int c = 0; c < g->cols(); ++c)
             shown << g->colKind(c);
         QCOMPARE(shown, kinds);

@@ -255,7 +255,7 @@ private slots:
             {"2", "水泥 ", "-3", "01087654321", "6222021234567890", "330102198001011234", "0.5", "80.5元"},
             {"3", "多行\r\n备注", "0", "", "", "", "旧\r行", "元"},
         };
-        const auto N = ColumnKind::Number, T = ColumnKind::Text;
+        const auto N = ValueKind::Number, T = ValueKind::Text;
         const Excel::Layout layout{{N, T, N, T, T, T, T, N}, 1, {}, {}};
         const QString path = env.path("结果.xlsx");
         QString why;
@@ -306,7 +306,7 @@ private slots:
         QString why;
         const mode_t umaskBefore = ::umask(022);
         Excel::Layout layout;
-        layout.kinds = QList<ColumnKind>(6, ColumnKind::Text) << ColumnKind::Number;
+        layout.kinds = QList<ValueKind>(6, ValueKind::Text) << ValueKind::Number;
         const bool done = ExportExcel({texts}, path, layout, &why);
         ::umask(umaskBefore);
         QVERIFY2(done, qPrintable(why));
@@ -402,7 +402,7 @@ private slots:
         const QByteArray before = readFile(path);
         QString why;
         const Excel::Outcome outcome = Excel::exportWithProgress(
-            rows, {{ColumnKind::Number, ColumnKind::Text}, 0, {}, {}}, path, nullptr, &why);
+            rows, {{ValueKind::Number, ValueKind::Text}, 0, {}, {}}, path, nullptr, &why);
         QVERIFY(!elsewhere);
         QVERIFY(watch.steps >= 1);
         QCOMPARE(watch.names, QStringList{QStringLiteral("导出进度")});

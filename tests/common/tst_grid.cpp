@@ -526,7 +526,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, shown);
         auto g = listGrid(QStringLiteral("^序号|^单价|^金额|^支取金额|^余额|^工资"), {});
-        g->setColKind(5, ColumnKind::Money);
+        g->setMoneyCols({2, 3, 4, 5});
         g->addRow({written, written, written, written, written, written});
         g->addItem(QStringLiteral("\t\t") + written);
         g->setRows(4);
@@ -544,29 +544,34 @@ private slots:
     // a count under 金额 and a column left out of the declaration keep the places they are given.
     void declaredKindsReadNoCaption() {
         auto g = listGrid(QStringLiteral("^日折旧额|^金额|^累计折旧额|^支取金额"), {});
-        g->declareColKinds({ColumnKind::Number, ColumnKind::Number, ColumnKind::Money});
+        g->declareColKinds({ValueKind::Number, ValueKind::Number, ValueKind::Money});
         g->addRow({"5", "2", "825", "48800.004"});
         QStringList row;
         for (int c = 0; c < g->cols(); ++c)
             row << g->textMatrix(1, c) + QLatin1Char(':') + QString::number(int(g->colKind(c)));
         QCOMPARE(row.join(u'|'), QStringLiteral("5:1|2:1|825.00:2|48800.004:0"));
-        // A grid that declares nothing still takes its amounts from their captions.
-        auto guessed = listGrid(QStringLiteral("^日折旧额|^金额"), {});
-        guessed->setColKind(0, ColumnKind::Number);
-        guessed->addRow({"5", "2"});
-        QCOMPARE(guessed->textMatrix(1, 0), QStringLiteral("5"));
-        QCOMPARE(guessed->textMatrix(1, 1), QStringLiteral("2.00"));
+        // A column nobody declared is text whatever its caption names: no amount is guessed.
+        auto undeclared = listGrid(QStringLiteral("^日折旧额|^金额|^余额"), {});
+        undeclared->setColKind(0, ValueKind::Number);
+        undeclared->addRow({"5", "2", "0.505"});
+        QCOMPARE(undeclared->textMatrix(1, 0), QStringLiteral("5"));
+        QCOMPARE(undeclared->textMatrix(1, 1), QStringLiteral("2"));
+        QCOMPARE(undeclared->textMatrix(1, 2), QStringLiteral("0.505"));
+        QCOMPARE(undeclared->colKind(1), ValueKind::Text);
+        QVERIFY(!undeclared->colKindDeclared(1));
+        QVERIFY(!undeclared->kindsDeclared());
     }
 
     void moneyColumnKinds() {
         auto g = listGrid(QStringLiteral("^序号|^单价|^合同金额|^备注金额|^数量"), {});
-        g->setColKind(3, ColumnKind::Text); // a text column whatever its title
+        g->setColKind(3, ValueKind::Text); // a text column whatever its title
         g->setNumberCols({0, 1, 4});
-        QCOMPARE(g->colKind(0), ColumnKind::Number);
-        QCOMPARE(g->colKind(1), ColumnKind::Number);
-        QCOMPARE(g->colKind(2), ColumnKind::Money);
-        QCOMPARE(g->colKind(3), ColumnKind::Text);
-        QCOMPARE(g->colKind(4), ColumnKind::Number);
+        g->setMoneyCols({2});
+        QCOMPARE(g->colKind(0), ValueKind::Number);
+        QCOMPARE(g->colKind(1), ValueKind::Number);
+        QCOMPARE(g->colKind(2), ValueKind::Money);
+        QCOMPARE(g->colKind(3), ValueKind::Text);
+        QCOMPARE(g->colKind(4), ValueKind::Number);
         g->addRow({"1", "4066.667", "12.505", "12.505", "0.505"});
         QCOMPARE(g->gridModel()->isMoneyCol(2), true);
         QStringList row;
@@ -583,6 +588,7 @@ private slots:
             bool sort(int, bool) override { return false; }
         };
         auto m = listGrid(QStringLiteral("^序号|^金额"), {});
+        m->setMoneyCols({1});
         m->gridModel()->setRowSource(std::make_shared<Amounts>());
         QCOMPARE(m->textMatrix(1, 1), QStringLiteral("48800.00"));
         m->setTextMatrix(1, 0, QStringLiteral("x"));

@@ -109,7 +109,7 @@ private slots:
         QStringList shown;
         QString shownCaption, note;
         bool addShown = true, declared = false;
-        QList<ColumnKind> kinds;
+        QList<ValueKind> kinds;
         env.dialogs.then([&](QDialog* dlg) {
             FlexGrid* g = gridOf(dlg);
             declared = g->kindsDeclared();
@@ -146,7 +146,7 @@ private slots:
         // number exported as text), none guessed from a caption.
         QVERIFY(declared);
         QVERIFY(!kinds.isEmpty());
-        QCOMPARE(kinds.count(ColumnKind::Text), kinds.size());
+        QCOMPARE(kinds.count(ValueKind::Text), kinds.size());
         // A list with no register of its own still shows 添加, which lists the rows again.
         const QString addForm = GeneralChooserDialog::addForm(ChooserMode(mode));
         QCOMPARE(addShown, addForm.isEmpty() || RegisteredForms::mayOpen(addForm));

@@ -20,11 +20,11 @@ struct LinesGrid {
         grid.setRows(4);
         grid.setFixedRows(1);
         lines = std::make_unique<DocLines>(
-            &grid, QList<DocLines::Column>{{QStringLiteral("品名")},
-                                           {QStringLiteral("总量"), FieldType::Number, 6},
-                                           {QStringLiteral("金额"), FieldType::Number, 4},
-                                           {QStringLiteral("数量"), FieldType::Number, 0},
-                                           {QStringLiteral("日期"), FieldType::Date}});
+            &grid, QList<DocLines::Column>{DocField::text(QStringLiteral("品名")),
+                                           DocField::number(QStringLiteral("总量"), {}, 6),
+                                           DocField::number(QStringLiteral("金额"), {}, 4),
+                                           DocField::number(QStringLiteral("数量"), {}, 0),
+                                           {QStringLiteral("日期"), FieldType::Date, {}}});
     }
     QString stored(int row, LinesCol col) const {
         static const QStringList names{"品名", "总量", "金额", "数量", "日期"};

@@ -184,7 +184,7 @@ private slots:
                        .length = length,
                        .table = table,
                        .numeric = numeric,
-                       .money = money}});
+                       .declared = money ? std::optional(DocField::money(column)) : std::nullopt}});
         panel.show();
         QLineEdit* box = fields.line(QStringLiteral("Box"));
         box->setFocus();
@@ -385,9 +385,9 @@ private slots:
     // what its caption says; an uncaptioned one of the grid's width past the last caption keeps the
     // grid's default, not the width of no caption.
     void aStoresColumnsAreLaidOutAsAList() {
-        const QList<GridColumn> columns = {{QStringLiteral("^序号"), 800, ColumnKind::Number},
+        const QList<GridColumn> columns = {{QStringLiteral("^序号"), 800, ValueKind::Number},
                                            {QStringLiteral(">合同金额"), 1300},
-                                           {QString(), 1200, ColumnKind::Money},
+                                           {QString(), 1200, ValueKind::Money},
                                            {}};
         FlexGrid grid;
         setGridColumns(&grid, columns);
@@ -403,10 +403,10 @@ private slots:
         FlexGrid captionless;
         captionless.setFormatString(QStringLiteral("^序号|>合同金额||"));
         QVERIFY(grid.colWidth(3) != captionless.colWidth(3));
-        QCOMPARE(grid.colKind(0), ColumnKind::Number);
-        QCOMPARE(grid.colKind(1), ColumnKind::Text);
-        QCOMPARE(grid.colKind(2), ColumnKind::Money);
-        QCOMPARE(grid.colKind(3), ColumnKind::Text);
+        QCOMPARE(grid.colKind(0), ValueKind::Number);
+        QCOMPARE(grid.colKind(1), ValueKind::Text);
+        QCOMPARE(grid.colKind(2), ValueKind::Money);
+        QCOMPARE(grid.colKind(3), ValueKind::Text);
     }
 
     // The widths a grid takes in turn stop at the last one given; one left to the grid before it
@@ -463,16 +463,15 @@ private slots:
     }
 
     // A column declared as money is money on every way a list is laid out, whatever its caption;
-    // an undeclared one keeps what its caption says, except in a register's list, which declares
-    // every column (one that gives no kind is text).
+    // an undeclared one is text, whatever its caption names: no amount is guessed from it.
     void aDeclaredKindReachesTheGrid() {
         const QList<ListColumn> columns = {{QStringLiteral("^编号"), 800},
-                                           {QStringLiteral("^基本工资"), 1200, {}, ColumnKind::Money},
+                                           {QStringLiteral("^基本工资"), 1200, {}, ValueKind::Money},
                                            {QStringLiteral("^支取金额"), 1200}};
-        const auto check = [](const FlexGrid& g, ColumnKind undeclared = ColumnKind::Money) {
-            QCOMPARE(g.colKind(1), ColumnKind::Money);
-            QCOMPARE(g.colKind(2), undeclared);
-            QVERIFY(g.colKind(0) != ColumnKind::Money);
+        const auto check = [](const FlexGrid& g) {
+            QCOMPARE(g.colKind(1), ValueKind::Money);
+            QCOMPARE(g.colKind(2), ValueKind::Text);
+            QVERIFY(g.colKind(0) != ValueKind::Money);
         };
         FlexGrid laidOut;
         setListColumns(&laidOut, columns);
@@ -486,7 +485,7 @@ private slots:
         s.columns(columns);
         MasterRegisterList list(registered, std::move(s), &panel);
         list.reset();
-        check(*registered, ColumnKind::Text);
+        check(*registered);
         registered->setRows(2);
         registered->setTextMatrix(1, 1, QStringLiteral("4500"));
         QCOMPARE(registered->textMatrix(1, 1), QStringLiteral("4500.00"));
@@ -510,9 +509,9 @@ private slots:
                                            {QStringLiteral("^总量"), 1200, QStringLiteral("总量")},
                                            {QStringLiteral("^支取金额"), 1200, QStringLiteral("支取金额")},
                                            {QStringLiteral("^余额"), 1200},
-                                           {QStringLiteral("^序号"), 600, {}, ColumnKind::Number}};
-        const QList<ColumnKind> kinds = {ColumnKind::Text, ColumnKind::Money, ColumnKind::Number,
-                                         ColumnKind::Text, ColumnKind::Text,  ColumnKind::Number};
+                                           {QStringLiteral("^序号"), 600, {}, ValueKind::Number}};
+        const QList<ValueKind> kinds = {ValueKind::Text, ValueKind::Money, ValueKind::Number,
+                                        ValueKind::Text, ValueKind::Text,  ValueKind::Number};
         const auto check = [&kinds](const FlexGrid& g) {
             for (int c = 0; c < kinds.size(); ++c)
                 QCOMPARE(g.colKind(c), kinds.at(c));

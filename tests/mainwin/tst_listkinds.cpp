@@ -2,15 +2,16 @@
 #include "TestRegistry.h"
 
 #include "common/FlexGrid.h"
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 #include "documents/FormRegistry.h"
+#include "mainwin/MenuTable.h"
 
 #include <QDialog>
 #include <QTest>
 #include <algorithm>
 #include <memory>
 
-Q_DECLARE_METATYPE(ColumnKind)
+Q_DECLARE_METATYPE(ValueKind)
 
 // A register's or list's column holds what its declaration says, whatever its caption names: an
 // amount the register declares money shows to the cent and is exported as money, a count or a
@@ -23,8 +24,8 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<ColumnKind>("kind");
-        using K = ColumnKind;
+        QTest::addColumn<ValueKind>("kind");
+        using K = ValueKind;
         const struct {
             const char* form;
             const char* grid;
@@ -166,7 +167,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, grid);
         QFETCH(QString, caption);
-        QFETCH(ColumnKind, kind);
+        QFETCH(ValueKind, kind);
         TestEnv env;
         std::unique_ptr<QDialog> dialog(FormRegistry::instance().create(form, nullptr));
         QVERIFY(dialog);
@@ -181,6 +182,55 @@ private slots:
         QCOMPARE(g->colKind(c), kind);
         // Said by the declaration, not guessed from a caption.
         QVERIFY(g->kindsDeclared());
+    }
+
+    // Every grid of every registered form, as it opens, says what each column whose caption names
+    // an amount holds: a figure (money or a number), declared by the form, never left for its
+    // caption to tell. The forms opened by menu entries with a variant of their own are opened so too.
+    void everyAmountColumnIsDeclared() {
+        TestEnv env;
+        QList<std::pair<QString, FormVariant>> forms;
+        for (const QString& name : FormRegistry::instance().names())
+            forms.append({name, FormVariant{}});
+        for (const MenuTable::MenuEntry& e : MenuTable::menuEntries())
+            if (!e.call.form.isEmpty() &&
+                (!e.call.variant.itemKind.isEmpty() || e.call.variant.contractReportKind != 0))
+                forms.append({e.call.form, e.call.variant});
+        QStringList undeclared;
+        int grids = 0, amounts = 0;
+        for (const auto& [name, variant] : forms) {
+            std::unique_ptr<QDialog> dialog(FormRegistry::instance().create(name, nullptr, variant));
+            QVERIFY2(dialog, qPrintable(name));
+            for (FlexGrid* g : dialog->findChildren<FlexGrid*>()) {
+                ++grids;
+                for (int c = 0; c < g->cols(); ++c) {
+                    const QString caption = captionOf(g, c);
+                    const bool figure = g->colKind(c) != ValueKind::Text;
+                    if (!namesAnAmount(caption)) continue;
+                    ++amounts;
+                    if (!(g->colKindDeclared(c) && figure))
+                        undeclared << QStringLiteral("%1 %2 %3").arg(name, g->objectName(), caption);
+                }
+            }
+        }
+        QVERIFY(grids > 50 && amounts > 50);
+        undeclared.removeDuplicates();
+        QCOMPARE(undeclared, QStringList());
+    }
+
+private:
+    // The column's captions in the grid's fixed rows, one after another.
+    static QString captionOf(FlexGrid* g, int c) {
+        QStringList heads;
+        for (int r = 0; r < g->fixedRows() && r < g->rows(); ++r)
+            heads << g->textMatrix(r, c);
+        return heads.join(QLatin1Char('/'));
+    }
+    static bool namesAnAmount(const QString& caption) {
+        if (caption.contains(u"单价")) return false;
+        for (const char16_t* word : {u"金额", u"余额", u"折旧额", u"合计", u"总计"})
+            if (caption.contains(QStringView(word))) return true;
+        return false;
     }
 };
 

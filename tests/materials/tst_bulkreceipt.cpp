@@ -207,7 +207,7 @@ private slots:
         for (int c = 0; c < d.lines()->cols(); ++c)
             if (d.cell(0, c) == caption) col = c;
         QVERIFY2(col >= 0, qPrintable(caption));
-        QCOMPARE(d.lines()->colKind(col) == ColumnKind::Money, money);
+        QCOMPARE(d.lines()->colKind(col) == ValueKind::Money, money);
         if (column != QStringLiteral("总量")) d.type(1, 5, QStringLiteral("1"));
         d.type(1, col, typed);
         QCOMPARE(d.cell(1, col), shown);

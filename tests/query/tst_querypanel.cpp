@@ -1013,6 +1013,42 @@ private slots:
         QVERIFY(env.prompts.last().startsWith(Excel::kExportFailed + QLatin1Char('\n')));
     }
 
+    // A category's item buttons stand from the top in its order, grouped by what they ask about.
+    void itemButtonsStandInTheCategorysOrder_data() {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QList<int>>("fromTheTop");
+        QTest::newRow("人员查询") << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("原材料查询") << 1 << QList<int>{3, 12, 13, 6, 14, 15, 11, 18, 19};
+        QTest::newRow("支出查询") << 2 << QList<int>{4, 5, 7, 16};
+        QTest::newRow("其它查询") << 4 << QList<int>{10, 8};
+    }
+    void itemButtonsStandInTheCategorysOrder() {
+        QFETCH(int, category);
+        QFETCH(QList<int>, fromTheTop);
+        TestEnv env;
+        QueryFixture::seed();
+        MainWindow w;
+        w.completeSignIn(rightsWith({68}));
+        w.show();
+        // Another category first: its buttons leave the slots to the next one's.
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg((category + 1) % 5)),
+                          Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(category)),
+                          Qt::LeftButton);
+        auto* strip = w.findChild<QFrame*>(QStringLiteral("Frame3"));
+        strip->layout()->activate();
+        QList<std::pair<int, int>> shown; // top, index
+        for (int i = 0; i < 20; ++i)
+            if (auto* b = w.findChild<QPushButton*>(QStringLiteral("Button1(%1)").arg(i));
+                b && !b->isHidden())
+                shown << std::pair{b->mapTo(strip, QPoint()).y(), i};
+        std::sort(shown.begin(), shown.end());
+        QList<int> order;
+        for (const auto& [top, index] : shown)
+            order << index;
+        QCOMPARE(order, fromTheTop);
+    }
+
     // In the program the start page carries the panel.
     void startPageCarriesThePanel() {
         TestEnv env;

@@ -46,19 +46,19 @@ QString bare(const QString& column) {
 struct Shown {
     const char* column;
     const char* heading;
-    ColumnKind kind = ColumnKind::Text;
+    ValueKind kind = ValueKind::Text;
 };
-constexpr ColumnKind kMoney = ColumnKind::Money, kNumber = ColumnKind::Number;
+constexpr ValueKind kMoney = ValueKind::Money, kNumber = ValueKind::Number;
 
 // A value as its column shows it: an amount to the cent.
-QString shownCell(const RowReader& r, const QString& column, ColumnKind kind) {
+QString shownCell(const RowReader& r, const QString& column, ValueKind kind) {
     const QString text = r.shown(bare(column));
-    return kind == ColumnKind::Money ? Num::moneyShown(text) : text;
+    return kind == ValueKind::Money ? Num::moneyShown(text) : text;
 }
 
 // What a section's record cells hold: its number, then its columns.
-QList<ColumnKind> recordKinds(const QList<Shown>& columns) {
-    QList<ColumnKind> kinds{kNumber};
+QList<ValueKind> recordKinds(const QList<Shown>& columns) {
+    QList<ValueKind> kinds{kNumber};
     for (const Shown& c : columns)
         kinds << c.kind;
     return kinds;
@@ -93,7 +93,7 @@ bool section(Listing& l, const QString& title, bool headed, const QList<Shown>& 
     if (records.isEmpty()) return true;
     l.rows << Row{Row::Title, {title}};
     if (headed) l.rows << Row{Row::Headings, headings};
-    const QList<ColumnKind> kinds = recordKinds(columns + extra);
+    const QList<ValueKind> kinds = recordKinds(columns + extra);
     int no = 0;
     for (const QStringList& shown : records)
         l.rows << Row{Row::Record, QStringList{QString::number(++no)} + shown, kinds};
@@ -104,12 +104,12 @@ bool section(Listing& l, const QString& title, bool headed, const QList<Shown>& 
 
 Listing supplierDealings(const QString& supplier, const QString& site) {
     Listing l;
-    l.columns = {{QStringLiteral("^序号"), 800, ColumnKind::Number},
+    l.columns = {{QStringLiteral("^序号"), 800, ValueKind::Number},
                  {QStringLiteral("^单位名称"), 3000},
                  {QStringLiteral("^工地名称"), 2700},
-                 {QStringLiteral("^应付款(实际应付款,含结算未付款)"), 3000, ColumnKind::Money},
-                 {QStringLiteral("^已付(不含结算已付款,含预付)"), 3000, ColumnKind::Money},
-                 {QStringLiteral("^未付"), 1800, ColumnKind::Money}};
+                 {QStringLiteral("^应付款(实际应付款,含结算未付款)"), 3000, ValueKind::Money},
+                 {QStringLiteral("^已付(不含结算已付款,含预付)"), 3000, ValueKind::Money},
+                 {QStringLiteral("^未付"), 1800, ValueKind::Money}};
     struct Due {
         QString name, site;
         Decimal payable, paid;
@@ -204,7 +204,7 @@ Listing contractDossier(const QString& contractNo) {
         return l;
     }
     l.rows << Row{Row::Title, {QStringLiteral("合同")}}
-           << Row{Row::Record, contracts.first(), recordKinds(shown) << ColumnKind::Text};
+           << Row{Row::Record, contracts.first(), recordKinds(shown) << ValueKind::Text};
 
     // A claim whose item is gone stays listed, with its item fields empty.
     // clang-format off

@@ -19,7 +19,7 @@ struct Row {
     QStringList cells;
     // What a record's cells hold, where its section's columns differ from the grid's; empty: the
     // grid's columns'.
-    QList<ColumnKind> kinds = {};
+    QList<ValueKind> kinds = {};
 };
 
 struct Listing {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 
 #include <QString>
 
@@ -8,10 +8,10 @@
 // alignment mark ("^" centred, ">" right, none left), its width in twips (kGridWidth: the grid's
 // default) and what it holds.
 //
-//   {QStringLiteral("^应付款"), 3000, ColumnKind::Money}
+//   {QStringLiteral("^应付款"), 3000, ValueKind::Money}
 struct GridColumn {
     static constexpr int kGridWidth = -1;
     QString caption;
     int width = kGridWidth;
-    ColumnKind kind = ColumnKind::Text;
+    ValueKind kind = ValueKind::Text;
 };

@@ -7,6 +7,16 @@
 // quantity or price (Number) keeps its own places; a code is text that only looks like a number.
 enum class ValueKind { Text, Number, Money, Code, Date };
 
+// A figure (an amount, a quantity, a price, a count) is shown and exported as a number; a code, a
+// date or a text as text.
+constexpr bool isFigure(ValueKind kind) {
+    return kind == ValueKind::Number || kind == ValueKind::Money;
+}
+// What a grid and an export make of a kind: a figure as itself, anything else as text.
+constexpr ValueKind shownKind(ValueKind kind) {
+    return isFigure(kind) ? kind : ValueKind::Text;
+}
+
 // A column's kind as its declaration gives it, with the places a number keeps (-1: as held).
 struct DeclaredKind {
     ValueKind kind = ValueKind::Text;

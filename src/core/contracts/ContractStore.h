@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
 #include "core/common/Numbers.h"
+#include "core/common/ValueKind.h"
 #include "core/db/StoreOutcome.h"
 
 #include <QHash>
@@ -81,6 +81,8 @@ struct Contract {
     bool open = true; // 结算标志, read only
 };
 
+// What a contract's figures hold: 合同金额 and 质保金 are money, its quantity and price numbers.
+const QList<DocField>& contractFields();
 // A contract number that may name its document: not empty, no path separators nor "..".
 bool isUsableNo(const QString& no);
 std::optional<Contract> contract(const QString& no);
@@ -226,7 +228,7 @@ QVariantMap recordOf(const Settlement& s);
 struct StatementRow {
     QStringList cells;
     bool merged = false;
-    QList<ColumnKind> kinds = {};
+    QList<ValueKind> kinds = {};
 };
 QList<StatementRow> statement(const QString& contractNo, const QString& name, const QString& amount,
                               const QString& retention, const QString& settled);

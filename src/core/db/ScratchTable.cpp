@@ -165,6 +165,20 @@ bool CreateFindTable(const QString& source, const QString& scratch, QString* err
     return placeEmpty(scratch, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')'), error);
 }
 
+bool CopyIntoFindTable(const QString& source, const QString& where, const QVariantList& params,
+                       const QString& scratch, QString* error) {
+    if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
+    const TableDef* t = Schema::table(source);
+    if (!t) return refuse(error, QStringLiteral("未知的表：") + source);
+    QStringList cols;
+    for (const auto& c : t->columns)
+        cols << QuotedTableName(c.name);
+    const QString names = cols.join(QStringLiteral(", "));
+    return Sql::exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4")
+                         .arg(QuotedTableName(scratch), names, QuotedTableName(source), where),
+                     params, error);
+}
+
 bool CreateFindTableWith(const QString& columns, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
     forgetKinds(scratch);

@@ -18,8 +18,7 @@
 // the schema.
 //
 //   if (!CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err)) ...
-//   Sql::exec(QStringLiteral("INSERT INTO %1 SELECT * FROM 材料入库表 WHERE 编号 = ?")
-//                 .arg(QuotedTableName(FindTable())), {no});
+//   CopyIntoFindTable(QStringLiteral("材料入库表"), QStringLiteral("编号 = ?"), {no}, FindTable(), &err);
 
 // "find" + the signed-in user's PersonID (app().findTable).
 QString FindTable();
@@ -50,6 +49,11 @@ bool CreateFindTableAs(const QString& select, const QVariantList& params,
 // print layout's figures).
 bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QString& scratch = FindTable(),
                         QString* error = nullptr);
+
+// Copies the rows of a schema table that `where` selects into the scratch table CreateFindTable
+// made of it, column by column by name. False with the reason.
+bool CopyIntoFindTable(const QString& source, const QString& where, const QVariantList& params,
+                       const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Makes the scratch table empty with the columns given as in CREATE TABLE ("日期 TEXT, 总量 REAL").
 bool CreateFindTableWith(const QString& columns, const QString& scratch = FindTable(),

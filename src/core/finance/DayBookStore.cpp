@@ -205,8 +205,12 @@ bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error)
     bool ok = CreateFindTableAs(layout, {}, FindTable(), error);
     if (ok) StoreRows::declarePrinted(fields());
     const QString insert =
-        QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?%2)")
-            .arg(QuotedTableName(FindTable()), entries ? QStringLiteral(", ?") : QString());
+        entries
+            ? QStringLiteral("INSERT INTO %1 (序号, 摘要, 借方金额, 贷方金额, 余额, 单据编号) "
+                             "VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(QuotedTableName(FindTable()))
+            : QStringLiteral("INSERT INTO %1 (序号, 日期, 借方金额, 贷方金额, 余额) VALUES (?, ?, ?, ?, ?)")
+                  .arg(QuotedTableName(FindTable()));
     for (int r = 0; ok && r < lines.size(); ++r) {
         const PrintLine& l = lines.at(r);
         QVariantList v{l.serial, l.label, l.debit.toDouble(), l.credit.toDouble(), l.balance.toDouble()};

@@ -7,7 +7,7 @@ namespace {
 using F = Field;
 using T = Total;
 using R = Render;
-using K = ColumnKind;
+using K = ValueKind;
 
 const QString kSites = QStringLiteral("select 工地名称 from 工地名称");
 const QString kStaffNames = QStringLiteral("select 姓名 from 员工表");
@@ -18,17 +18,17 @@ const QString kBulkNames = QStringLiteral("select 品名 from 材料品名表 wh
 const QString kSundryNames = QStringLiteral("select 品名 from 材料品名表 where 类别='零星材料'");
 const QStringList kUnpaidPaid = {QStringLiteral("未付"), QStringLiteral("已付")};
 
-Column num() {
-    return {QString(), R::Plain, K::Number};
+Column num(const char* head, int width) {
+    return {QString::fromUtf8(head), width, QString(), R::Plain, K::Number};
 }
-Column text(const char* field, R r = R::Plain) {
-    return {QString::fromUtf8(field), r, K::Text};
+Column text(const char* head, int width, const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(head), width, QString::fromUtf8(field), r, K::Text};
 }
-Column number(const char* field, R r = R::Plain) {
-    return {QString::fromUtf8(field), r, K::Number};
+Column number(const char* head, int width, const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(head), width, QString::fromUtf8(field), r, K::Number};
 }
-Column money(const char* field, R r = R::Plain) {
-    return {QString::fromUtf8(field), r, K::Money};
+Column money(const char* head, int width, const char* field, R r = R::Plain) {
+    return {QString::fromUtf8(head), width, QString::fromUtf8(field), r, K::Money};
 }
 Condition cond(F f, const char* column, Match m = Match::Equals) {
     return {f, QString::fromUtf8(column), m};
@@ -42,13 +42,8 @@ Condition until(F f = F::EndDate, const char* column = "日期") {
 TotalSum sum(const char* column, T t, TotalRender r = TotalRender::Plain) {
     return {QString::fromUtf8(column), t, r};
 }
-QVector<PageColumn> page(std::initializer_list<const char*> fields, const QString& yuanAfter = {}) {
-    QVector<PageColumn> out;
-    for (const char* f : fields) {
-        const QString name = QString::fromUtf8(f);
-        out.push_back({name, name == yuanAfter ? QStringLiteral("元") : QString()});
-    }
-    return out;
+PageColumn at(const char* field, int width, const char* unit = "") {
+    return {QString::fromUtf8(field), width, QString::fromUtf8(unit)};
 }
 
 // The conditions of the issue and return items, from the frame Frm.
@@ -64,30 +59,74 @@ QVector<Condition> issueConditions(const char* person) {
             cond(F::IssueStage, "进度标志")};
 }
 
-QVector<Column> bulkIssueColumns(bool priced) {
-    QVector<Column> c = {
-        num(),        text("编号"),   text("日期"),   text("工地名称"), text("承包商名称"), text("品名"),
-        text("规格"), number("数量"), number("总量"), text("进度标志"), text("提货人姓名"), text("备注"),
-        text("单位")};
-    // Bulk issue and return lines keep their quantity in 总量 alone.
-    c[7].ifNull = QStringLiteral("总量");
-    if (priced) c << number("单价") << money("金额");
+// The lines of a bulk receipt or a direct delivery, as far as the two are alike.
+QVector<Column> bulkDeliveryColumns(const char* numberHead) {
+    return {num(numberHead, 1000),
+            text("^编号", 1940, "编号"),
+            text("^供应商姓名", 2540, "姓名"),
+            text("^供货日期", 2000, "日期"),
+            text("^品名", 2000, "品名"),
+            text("^规格", 1800, "规格"),
+            number(">数量", 1440, "数量"),
+            number("^吨位", 890, "吨位"),
+            number("^总量", 1500, "总量"),
+            text("^付款标志", 2000, "付款标志"),
+            number("^单价", 1800, "单价"),
+            money("^金额", 2000, "金额"),
+            text("^单位", 1000, "单位")};
+}
+
+// The lines of a sundry receipt or a direct delivery after their number, as far as the two are alike.
+QVector<Column> sundryDeliveryColumns(const Column& first) {
+    return {first,
+            text("^编号", 2000, "编号"),
+            text(">日期", 2183, "日期"),
+            text("^品名", 1783, "品名"),
+            text("^规格", 1500, "规格"),
+            number(">数量", 1683, "数量"),
+            number(">单价", 1683, "单价", R::Yuan),
+            money(">金额", 1500, "金额", R::Yuan),
+            text(">原始单号", 1300, "发票号码"),
+            text("^经办人", 1200, "经手人"),
+            text("^制单人", 1200, "制单人"),
+            text("^付款标志", 1200, "付款标志"),
+            text("^单位", 1000, "单位")};
+}
+
+// The lines of a bulk issue (priced) or return; both keep their quantity in 总量 alone.
+QVector<Column> bulkIssueColumns(bool issue) {
+    Column quantity = number("^数量", 2000, "数量");
+    quantity.ifNull = QStringLiteral("总量");
+    QVector<Column> c = {issue ? num(" 序号", 800) : num("^序号", 800).filled(1200),
+                         issue ? text("^编号", 1600, "编号") : text("^编号", 1600, "编号").filled(1200),
+                         text(">日期", 1698, "日期"),
+                         text("^工地名称", 2000, "工地名称"),
+                         text(issue ? "^领料部门" : "^退库部门", 2000, "承包商名称"),
+                         text("^品名", 1600, "品名"),
+                         text("^规格", 1600, "规格"),
+                         quantity,
+                         number("^总量", 1000, "总量"),
+                         text("^进度标志", 1500, "进度标志"),
+                         text("^领料人", 1500, "提货人姓名"),
+                         text("^备注", 2000, "备注"),
+                         text("^单位", 1000, "单位")};
+    if (issue) c << number("^单价", 1500, "单价") << money("^金额", 1500, "金额");
     return c;
 }
 
-QVector<Column> sundryIssueColumns(bool priced) {
+// The lines of a sundry issue (priced) or return.
+QVector<Column> sundryIssueColumns(bool issue) {
     QVector<Column> c = {
-        num(),          text("编号"),   text("日期"),     text("品名"), text("规格"),     number("数量"),
-        text("经手人"), text("制单人"), text("进度标志"), text("备注"), text("工地名称"), text("承包商名称"),
-        text("单位")};
-    if (priced) c << number("单价") << money("金额");
+        num("^序号", issue ? 800 : 1200),    text("^编号", issue ? 1600 : 1200, "编号"),
+        text(">日期", 1698, "日期"),         text("^品名", 2000, "品名"),
+        text("^规格", 2000, "规格"),         number("^数量", 1600, "数量"),
+        text("^领料人", 1600, "经手人"),     text("^制单人", 2000, "制单人"),
+        text("^进度标志", 1000, "进度标志"), text("^备注", 1500, "备注"),
+        text("^工地名称", 1500, "工地名称"), text(issue ? "^领料部门" : "^退库部门", 2000, "承包商名称"),
+        text("^单位", 1000, "单位")};
+    if (issue) c << number("^单价", 1500, "单价") << money("^金额", 1500, "金额");
     return c;
 }
-
-const QVector<int> kIssueWidths = {800,  1600, 1698, 2000, 2000, 1600, 1600, 2000,
-                                   1000, 1500, 1500, 2000, 1000, 1500, 1500};
-const QVector<int> kReturnFillWidths = {1200, 1200, 1698, 2000, 2000, 1600, 1600,
-                                        2000, 1000, 1500, 1500, 2000, 1000};
 
 QVector<Item> makeItems() {
     QVector<Item> v;
@@ -101,22 +140,19 @@ QVector<Item> makeItems() {
     i0.lists = {{F::Name, QStringLiteral("select distinct 姓名 from 员工表")},
                 {F::Department, QStringLiteral("select distinct(工种) from 员工表")}};
     i0.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Department, "工种")};
-    i0.formatString = QStringLiteral(
-        "^序号|^编号|^姓名|^职务|^电话|^住址|^身份证|^到岗日期|^工资类型|^基本工资|^欠款金额|^备注 ");
     i0.centredHeads = 5;
-    i0.widths = {1000, 1460, 1760, 1960, 2000, 2000, 1960, 1960, 1960, 1800, 1800, 2000};
-    i0.columns = {num(),
-                  text("编号"),
-                  text("姓名"),
-                  text("工种"),
-                  text("电话"),
-                  text("住址"),
-                  text("身份证"),
-                  text("到岗日期"),
-                  text("工资类型"),
-                  money("基本工资"),
-                  money("欠款金额"),
-                  text("备注")};
+    i0.columns = {num("^序号", 1000),
+                  text("^编号", 1460, "编号"),
+                  text("^姓名", 1760, "姓名"),
+                  text("^职务", 1960, "工种"),
+                  text("^电话", 2000, "电话"),
+                  text("^住址", 2000, "住址"),
+                  text("^身份证", 1960, "身份证"),
+                  text("^到岗日期", 1960, "到岗日期"),
+                  text("^工资类型", 1960, "工资类型"),
+                  money("^基本工资", 1800, "基本工资"),
+                  money("^欠款金额", 1800, "欠款金额"),
+                  text("^备注 ", 2000, "备注")};
     i0.fillCentredLast = 5;
     v << i0;
 
@@ -131,16 +167,20 @@ QVector<Item> makeItems() {
     i1.lists = {{F::Name, QStringLiteral("select  承包商名称 from 承包商")}, {F::Site, kSites}};
     i1.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Site, "工地名称"), from(), until()};
     i1.totalFields = {{T::Text1_2, QStringLiteral("大工合计")}, {T::Text1_3, QStringLiteral("小工合计")}};
-    i1.formatString = QStringLiteral("^序号|^编号|^姓名|^工种|>日期|>大工人数|>小工人数|工地名称 ");
     i1.centredHeads = 6;
-    i1.widths = {1200, 2000, 2000, 1690, 2500, 2000, 1900, 2000};
-    i1.columns = {num(),        number("编号"),     text("姓名"),       text("工种"),
-                  text("日期"), number("大工人数"), number("小工人数"), text("工地名称")};
+    i1.columns = {num("^序号", 1200),
+                  number("^编号", 2000, "编号"),
+                  text("^姓名", 2000, "姓名"),
+                  text("^工种", 1690, "工种"),
+                  text(">日期", 2500, "日期"),
+                  number(">大工人数", 2000, "大工人数"),
+                  number(">小工人数", 1900, "小工人数"),
+                  text("工地名称 ", 2000, "工地名称")};
     i1.fillCentredLast = 7;
     i1.sums = {sum("大工人数", T::Text1_2, TotalRender::Persons),
                sum("小工人数", T::Text1_3, TotalRender::Persons)};
-    i1.page = page({"编号", "姓名", "工种", "日期", "大工人数", "小工人数"});
-    i1.pageWidths = {2000, 2000, 1690, 2500, 2000, 1900};
+    i1.page = {at("编号", 2000), at("姓名", 2000),     at("工种", 1690),
+               at("日期", 2500), at("大工人数", 2000), at("小工人数", 1900)};
     v << i1;
 
     Item i2;
@@ -152,11 +192,15 @@ QVector<Item> makeItems() {
     i2.captions = {{F::Name, QStringLiteral("供应商名称")}};
     i2.lists = {{F::Name, QStringLiteral("select distinct(供应商名称) from 原材料供应商"), {}, true}};
     i2.conditions = {cond(F::Name, "供应商名称")};
-    i2.formatString = QStringLiteral("^序号|^编号|^供应商名称|>电话|^银行|^银行帐号|^类别|^供应商法人 ");
     i2.centredHeads = 4;
-    i2.widths = {1000, 1000, 2000, 2000, 2000, 2000, 2000, 2000};
-    i2.columns = {num(),        number("编号"),   text("供应商名称"), text("电话"),
-                  text("银行"), text("银行帐号"), text("类别"),       text("姓名")};
+    i2.columns = {num("^序号", 1000),
+                  number("^编号", 1000, "编号"),
+                  text("^供应商名称", 2000, "供应商名称"),
+                  text(">电话", 2000, "电话"),
+                  text("^银行", 2000, "银行"),
+                  text("^银行帐号", 2000, "银行帐号"),
+                  text("^类别", 2000, "类别"),
+                  text("^供应商法人 ", 2000, "姓名")};
     i2.fillCentredLast = 7;
     v << i2;
 
@@ -185,19 +229,13 @@ QVector<Item> makeItems() {
                      from(),
                      until()};
     i3.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
-    i3.formatString = QStringLiteral("^序号|^编号|^供应商姓名|^供货日期|^品名|^规格|>数量|^吨位|^总量|^"
-                                     "付款标志|^单价|^金额|^单位|^原始单号");
     i3.centredHeads = 8;
-    i3.widths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000, 1500};
-    i3.columns = {num(),          text("编号"),   text("姓名"),   text("日期"),    text("品名"),
-                  text("规格"),   number("数量"), number("吨位"), number("总量"),  text("付款标志"),
-                  number("单价"), money("金额"),  text("单位"),   text("原始单号")};
+    i3.columns = bulkDeliveryColumns("^序号") << text("^原始单号", 1500, "原始单号");
     i3.fillCentredLast = 7;
-    i3.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500, 2000, 1800, 2000, 1000};
     i3.sums = {sum("数量", T::Text1_3), sum("总量", T::Text1_4)};
     // The short layout ended with 进度标志, which receipt lines do not have.
-    i3.page = page({"编号", "姓名", "日期", "品名", "数量", "吨位", "总量"});
-    i3.pageWidths = {1440, 1940, 2440, 1440, 1440, 890, 1500};
+    i3.page = {at("编号", 1440), at("姓名", 1940), at("日期", 2440), at("品名", 1440),
+               at("数量", 1440), at("吨位", 890),  at("总量", 1500)};
     v << i3;
 
     Item i4;
@@ -211,28 +249,24 @@ QVector<Item> makeItems() {
     i4.lists = {{F::Name, kStaffNames, {}, true}, {F::Site, kSites}};
     i4.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Site, "工地名称"), from(), until()};
     i4.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
-    i4.formatString =
-        QStringLiteral("^序号|^工资编号|^姓名|^工种|>支取日期|>支取金额|^工地名称|^应付年份|^应付月份|"
-                       "^借款归还 |^基本工资 |^奖金 |^扣款 ");
     i4.centredHeads = 5;
-    i4.widths = {1200, 1000, 1836, 1536, 2636, 2736, 2000, 1000, 1000, 1600, 1600, 1600, 1600};
-    i4.columns = {num(),
-                  number("工资编号"),
-                  text("姓名"),
-                  text("类别"),
-                  text("日期"),
-                  money("支取金额", R::Yuan),
-                  text("工地名称"),
-                  text("应付年份"),
-                  text("应付月份"),
-                  money("借款归还"),
-                  money("基本工资"),
-                  money("奖金"),
-                  money("扣款")};
+    i4.columns = {num("^序号", 1200),
+                  number("^工资编号", 1000, "工资编号"),
+                  text("^姓名", 1836, "姓名"),
+                  text("^工种", 1536, "类别"),
+                  text(">支取日期", 2636, "日期"),
+                  money(">支取金额", 2736, "支取金额", R::Yuan),
+                  text("^工地名称", 2000, "工地名称"),
+                  text("^应付年份", 1000, "应付年份"),
+                  text("^应付月份", 1000, "应付月份"),
+                  money("^借款归还 ", 1600, "借款归还"),
+                  money("^基本工资 ", 1600, "基本工资"),
+                  money("^奖金 ", 1600, "奖金"),
+                  money("^扣款 ", 1600, "扣款")};
     i4.fillCentredLast = 5;
     i4.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
-    i4.page = page({"工资编号", "姓名", "类别", "日期", "支取金额"}, QStringLiteral("支取金额"));
-    i4.pageWidths = {2336, 2336, 2036, 2636, 2736};
+    i4.page = {at("工资编号", 2336), at("姓名", 2336), at("类别", 2036), at("日期", 2636),
+               at("支取金额", 2736, "元")};
     v << i4;
 
     Item i5;
@@ -247,15 +281,18 @@ QVector<Item> makeItems() {
     i5.lists = {{F::Party, kSites + QLatin1Char(' ')}, {F::Name, kAllSuppliers + QLatin1Char(' '), {}, true}};
     i5.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Party, "工地名称"), from(), until()};
     i5.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
-    i5.formatString = QStringLiteral("^序号|^编号|^姓名|^支取日期|>支取金额|>类别|^工地名称 ");
     i5.centredHeads = 5;
-    i5.widths = {1200, 1800, 1936, 2336, 2336, 1636, 2000};
-    i5.columns = {num(),        number("工资编号"), text("姓名"), text("日期"), money("支取金额", R::Yuan),
-                  text("类别"), text("工地名称")};
+    i5.columns = {num("^序号", 1200),
+                  number("^编号", 1800, "工资编号"),
+                  text("^姓名", 1936, "姓名"),
+                  text("^支取日期", 2336, "日期"),
+                  money(">支取金额", 2336, "支取金额", R::Yuan),
+                  text(">类别", 1636, "类别"),
+                  text("^工地名称 ", 2000, "工地名称")};
     i5.fillCentredLast = 5;
     i5.sums = {sum("支取金额", T::Text1_4, TotalRender::Yuan)};
-    i5.page = page({"工资编号", "姓名", "日期", "支取金额", "类别"}, QStringLiteral("支取金额"));
-    i5.pageWidths = {2036, 2236, 3036, 3136, 1636};
+    i5.page = {at("工资编号", 2036), at("姓名", 2236), at("日期", 3036), at("支取金额", 3136, "元"),
+               at("类别", 1636)};
     v << i5;
 
     Item i6;
@@ -284,35 +321,13 @@ QVector<Item> makeItems() {
                      from(),
                      until()};
     i6.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
-    i6.formatString =
-        QStringLiteral("^序号|^编号|>日期|^品名|^规格|>数量|>单价|>金额|>原始单号|^经办人|^制单人|"
-                       "^付款标志|^单位|^供应商名称 ");
     i6.centredHeads = 10;
-    i6.widths = {1200, 2000, 2183, 1783, 1500, 1683, 1683, 1500, 1300, 1200, 1200, 1200, 1000, 1500};
-    i6.columns = {num(),
-                  text("编号"),
-                  text("日期"),
-                  text("品名"),
-                  text("规格"),
-                  number("数量"),
-                  number("单价", R::Yuan),
-                  money("金额", R::Yuan),
-                  text("发票号码"),
-                  text("经手人"),
-                  text("制单人"),
-                  text("付款标志"),
-                  text("单位"),
-                  text("姓名")};
+    i6.columns = sundryDeliveryColumns(num("^序号", 1200)) << text("^供应商名称 ", 1500, "姓名");
     i6.fillCentredLast = 10;
     i6.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
     // As item 3: the short layout's last field 进度标志 is not a column of the table.
-    i6.page = {{QStringLiteral("编号"), {}},
-               {QStringLiteral("日期"), {}},
-               {QStringLiteral("品名"), {}},
-               {QStringLiteral("数量"), {}},
-               {QStringLiteral("单价"), QStringLiteral("元")},
-               {QStringLiteral("金额"), QStringLiteral("元")}};
-    i6.pageWidths = {1383, 2183, 1783, 1683, 1683, 1500};
+    i6.page = {at("编号", 1383), at("日期", 2183),       at("品名", 1783),
+               at("数量", 1683), at("单价", 1683, "元"), at("金额", 1500, "元")};
     v << i6;
 
     Item i7;
@@ -328,21 +343,18 @@ QVector<Item> makeItems() {
                 {F::Paid, QStringLiteral("select 名称 from 综合项目表 where 类别='其它支出'")}};
     i7.conditions = {cond(F::Paid, "项目"), cond(F::Site, "工地名称"), from(), until()};
     i7.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
-    i7.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^支出项目|^经办人 ");
     i7.centredHeads = 4;
-    i7.widths = {1200, 1500, 2170, 2170, 2070, 1500, 1500, 1500};
-    i7.columns = {num(),
-                  number("编号"),
-                  text("日期"),
-                  money("费用", R::Yuan),
-                  text("事由"),
-                  text("工地名称"),
-                  text("项目", R::Trimmed),
-                  text("经办人", R::Trimmed)};
+    i7.columns = {num("^序号", 1200),
+                  number("^编号", 1500, "编号"),
+                  text(">日期", 2170, "日期"),
+                  money(">金额", 2170, "费用", R::Yuan),
+                  text("^备注", 2070, "事由"),
+                  text("^工地名称", 1500, "工地名称"),
+                  text("^支出项目", 1500, "项目", R::Trimmed),
+                  text("^经办人 ", 1500, "经办人", R::Trimmed)};
     i7.fillCentredLast = 4;
     i7.sums = {sum("费用", T::Text1_4, TotalRender::Yuan)};
-    i7.page = page({"编号", "日期", "费用", "事由"}, QStringLiteral("费用"));
-    i7.pageWidths = {1670, 2670, 2670, 5070};
+    i7.page = {at("编号", 1670), at("日期", 2670), at("费用", 2670, "元"), at("事由", 5070)};
     v << i7;
 
     Item i8;
@@ -365,22 +377,18 @@ QVector<Item> makeItems() {
                 {F::Paid, QStringLiteral("select 名称 from 综合项目表 where 类别='入帐'")}};
     i9.conditions = {cond(F::Paid, "项目"), cond(F::Site, "工地名称"), from(), until()};
     i9.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
-    i9.formatString = QStringLiteral("^序号|^编号|>日期|>金额|^备注|^工地名称|^入帐项目|^经办人 ");
     i9.centredHeads = 4;
-    i9.widths = {1200, 2000, 2170, 2170, 2070, 2000, 2000, 2000};
-    i9.columns = {num(),
-                  number("编号"),
-                  text("日期"),
-                  money("金额", R::Yuan),
-                  text("备注"),
-                  text("工地名称"),
-                  text("项目", R::Trimmed),
-                  text("经办人", R::Trimmed)};
+    i9.columns = {num("^序号", 1200),
+                  number("^编号", 2000, "编号"),
+                  text(">日期", 2170, "日期").filled(2670),
+                  money(">金额", 2170, "金额", R::Yuan).filled(2670),
+                  text("^备注", 2070, "备注").filled(3070),
+                  text("^工地名称", 2000, "工地名称"),
+                  text("^入帐项目", 2000, "项目", R::Trimmed),
+                  text("^经办人 ", 2000, "经办人", R::Trimmed)};
     i9.fillCentredLast = 5;
-    i9.fillWidths = {1200, 2000, 2670, 2670, 3070, 2000, 2000, 2000};
     i9.sums = {sum("金额", T::Text1_4, TotalRender::Yuan)};
-    i9.page = page({"编号", "日期", "金额", "备注"}, QStringLiteral("金额"));
-    i9.pageWidths = {1670, 2670, 2670, 5070};
+    i9.page = {at("编号", 1670), at("日期", 2670), at("金额", 2670, "元"), at("备注", 5070)};
     v << i9;
 
     Item i10;
@@ -398,18 +406,22 @@ QVector<Item> makeItems() {
     i10.conditions = {cond(F::Name, "姓名", Match::Contains), cond(F::Paid, "付款标志", Match::PaidFlag),
                       cond(F::Site, "工地名称"), from(), until()};
     i10.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
-    i10.formatString =
-        QStringLiteral("^序号|^编号|^姓名|>日期|^始发地|^目的地|^数量|>备注|^工地名称|^付款标志|^金额 ");
     i10.centredHeads = 7;
-    i10.widths = {1200, 1000, 1383, 1683, 1783, 1783, 1683, 1383, 2000, 1000, 1000};
-    i10.columns = {
-        num(),          number("编号"), text("姓名"), text("日期"),     text("始发地"),
-        text("目的地"), number("数量"), text("备注"), text("工地名称"), text("付款标志", R::PaidWord),
-        money("金额")};
+    i10.columns = {num("^序号", 1200),
+                   number("^编号", 1000, "编号"),
+                   text("^姓名", 1383, "姓名"),
+                   text(">日期", 1683, "日期"),
+                   text("^始发地", 1783, "始发地"),
+                   text("^目的地", 1783, "目的地"),
+                   number("^数量", 1683, "数量"),
+                   text(">备注", 1383, "备注"),
+                   text("^工地名称", 2000, "工地名称"),
+                   text("^付款标志", 1000, "付款标志", R::PaidWord),
+                   money("^金额 ", 1000, "金额")};
     i10.fillCentredLast = 9;
     i10.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
-    i10.page = page({"编号", "姓名", "日期", "始发地", "目的地", "数量", "备注"});
-    i10.pageWidths = {1383, 1383, 1683, 1783, 1783, 1683, 2383};
+    i10.page = {at("编号", 1383),   at("姓名", 1383), at("日期", 1683), at("始发地", 1783),
+                at("目的地", 1783), at("数量", 1683), at("备注", 2383)};
     v << i10;
 
     Item i11;
@@ -435,19 +447,24 @@ QVector<Item> makeItems() {
                       from(),
                       until()};
     i11.totalFields = {{T::Text1_4, QStringLiteral("已租合计")}, {T::Text1_3, QStringLiteral("已还合计")}};
-    i11.formatString =
-        QStringLiteral(" 序号|^编号|>发生日期|^业务类型|^出租商|^品名|^规格|^数量|^总量|单位|^工地名称");
     i11.centredHeads = 9;
-    i11.widths = {1200, 2000, 1698, 1198, 1598, 1198, 1298, 1298, 1598, 1048, 1500};
-    i11.columns = {num(),          text("编号"), text("日期"),    text("业务类型"),
-                   text("姓名"),   text("品名"), text("规格"),    number("数量"),
-                   number("总量"), text("单位"), text("工地名称")};
+    i11.columns = {num(" 序号", 1200),
+                   text("^编号", 2000, "编号"),
+                   text(">发生日期", 1698, "日期"),
+                   text("^业务类型", 1198, "业务类型"),
+                   text("^出租商", 1598, "姓名"),
+                   text("^品名", 1198, "品名"),
+                   text("^规格", 1298, "规格"),
+                   number("^数量", 1298, "数量"),
+                   number("^总量", 1598, "总量"),
+                   text("单位", 1048, "单位"),
+                   text("^工地名称", 1500, "工地名称")};
     i11.fillCentredLast = 10;
     i11.grouped = {QStringLiteral("业务类型"),
                    QStringLiteral("总量"),
                    {{QStringLiteral("租"), T::Text1_4}, {QStringLiteral("还"), T::Text1_3}}};
-    i11.page = page({"编号", "日期", "业务类型", "姓名", "品名", "规格", "数量", "总量", "单位"});
-    i11.pageWidths = {1118, 1698, 1198, 1598, 1198, 1298, 1298, 1598, 1048};
+    i11.page = {at("编号", 1118), at("日期", 1698), at("业务类型", 1198), at("姓名", 1598), at("品名", 1198),
+                at("规格", 1298), at("数量", 1298), at("总量", 1598),     at("单位", 1048)};
     v << i11;
 
     // The issue and return items show their totals beside captions that name them.
@@ -464,10 +481,7 @@ QVector<Item> makeItems() {
     i12.lists = {{F::IssueProductName, kBulkNames, {}, true}};
     i12.conditions = issueConditions("提货人姓名");
     i12.totalFields = issueTotals;
-    i12.formatString = QStringLiteral(" 序号|^编号|>日期|^工地名称|^领料部门|^品名|^规格|^数量|^总量|^"
-                                      "进度标志|^领料人|^备注|^单位|^单价|^金额");
     i12.centredHeads = 13;
-    i12.widths = kIssueWidths;
     i12.columns = bulkIssueColumns(true);
     i12.fillCentredFirst = 1;
     i12.fillCentredLast = 11;
@@ -479,12 +493,8 @@ QVector<Item> makeItems() {
     i13.caption = QStringLiteral("大材退库");
     i13.table = QStringLiteral("材料退库表");
     i13.totalFields = {};
-    i13.formatString = QStringLiteral(
-        "^序号|^编号|>日期|^工地名称|^退库部门|^品名|^规格|^数量|^总量|^进度标志|^领料人|^备注|^单位");
     i13.centredHeads = 11;
-    i13.widths = kIssueWidths.mid(0, 13);
     i13.columns = bulkIssueColumns(false);
-    i13.fillWidths = kReturnFillWidths;
     i13.sums = {};
     v << i13;
 
@@ -497,8 +507,6 @@ QVector<Item> makeItems() {
                   {},
                   true}};
     i14.conditions = issueConditions("经手人");
-    i14.formatString = QStringLiteral("^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^"
-                                      "工地名称|^领料部门|^单位|^单价|^金额");
     i14.centredHeads = 11;
     i14.columns = sundryIssueColumns(true);
     i14.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_2, TotalRender::TwoDecimals)};
@@ -510,9 +518,6 @@ QVector<Item> makeItems() {
     i15.table = QStringLiteral("零星材料退库表");
     i15.lists = {{F::IssueProductName, kSundryNames, {}, true}};
     i15.totalFields = {};
-    i15.formatString = QStringLiteral(
-        "^序号|^编号|>日期|^品名|^规格|^数量|^领料人|^制单人|^进度标志|^备注|^工地名称|^退库部门|^单位");
-    i15.widths = kReturnFillWidths;
     i15.columns = sundryIssueColumns(false);
     i15.sums = {};
     v << i15;
@@ -531,12 +536,12 @@ QVector<Item> makeItems() {
                       cond(F::Party, "合同编号", Match::SiteOfContract), from(F::StartDate, "发生日期"),
                       until(F::EndDate, "发生日期")};
     i16.totalFields = {{T::Text1_4, QStringLiteral("金额合计")}};
-    i16.formatString = QStringLiteral(
-        "^合同编号|^序号|^分包商|^付款方式|^支取金额|^银行|^银行帐号|^票据编号|^发生日期|^备注");
     i16.centredHeads = 9;
-    i16.widths = {1200, 1200, 1698, 2000, 2000, 1600, 1600, 2000, 1500, 3000};
-    i16.columns = {text("合同编号"), number("机器编号"), text("姓名"),     text("付款方式"), money("金额"),
-                   text("银行"),     text("银行帐号"),   text("票据编号"), text("发生日期"), text("备注")};
+    i16.columns = {text("^合同编号", 1200, "合同编号"), number("^序号", 1200, "机器编号"),
+                   text("^分包商", 1698, "姓名"),       text("^付款方式", 2000, "付款方式"),
+                   money("^支取金额", 2000, "金额"),    text("^银行", 1600, "银行"),
+                   text("^银行帐号", 1600, "银行帐号"), text("^票据编号", 2000, "票据编号"),
+                   text("^发生日期", 1500, "发生日期"), text("^备注", 3000, "备注")};
     i16.fillCentredLast = 9;
     i16.sums = {sum("金额", T::Text1_4, TotalRender::Yuan)};
     v << i16;
@@ -566,19 +571,11 @@ QVector<Item> makeItems() {
                       from(),
                       until()};
     i18.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("总量合计")}};
-    i18.formatString =
-        QStringLiteral(" 序号|^编号|^供应商姓名|^供货日期|^品名|^规格|>数量|^吨位|^总量|^付款标志|^单价|"
-                       "^金额|^单位|^领料部门|^领料人|^工程进度|^原始单号");
     i18.centredHeads = 8;
-    i18.widths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890, 1500,
-                  2000, 1800, 2000, 1000, 1800, 1000, 1200, 1500};
-    i18.columns = {
-        num(),          text("编号"),     text("姓名"),   text("日期"),     text("品名"),    text("规格"),
-        number("数量"), number("吨位"),   number("总量"), text("付款标志"), number("单价"),  money("金额"),
-        text("单位"),   text("施工单位"), text("领料人"), text("进度标志"), text("原始单号")};
+    i18.columns = bulkDeliveryColumns(" 序号")
+                  << text("^领料部门", 1800, "施工单位") << text("^领料人", 1000, "领料人").filled(1500)
+                  << text("^工程进度", 1200, "进度标志").filled(1000) << text("^原始单号", 1500, "原始单号");
     i18.fillCentredLast = 7;
-    i18.fillWidths = {1000, 1940, 2540, 2000, 2000, 1800, 1440, 890,
-                      1500, 2000, 1800, 2000, 1000, 1800, 1500, 1000};
     i18.sums = {sum("数量", T::Text1_3), sum("总量", T::Text1_4)};
     v << i18;
 
@@ -600,31 +597,11 @@ QVector<Item> makeItems() {
                  {F::Name, kStaffNames}};
     i19.conditions = i6.conditions;
     i19.totalFields = {{T::Text1_3, QStringLiteral("数量合计")}, {T::Text1_4, QStringLiteral("金额合计")}};
-    i19.formatString =
-        QStringLiteral("^序号|^编号|>日期|^品名|^规格|>数量|>单价|>金额|>原始单号|^经办人|^制单人|"
-                       "^付款标志|^单位|^领料部门|^领料人|^工程进度 ");
     i19.centredHeads = 10;
-    i19.widths = {800,  2000, 2183, 1783, 1500, 1683, 1683, 1500,
-                  1300, 1200, 1200, 1200, 1000, 1800, 1000, 1200};
-    i19.columns = {num(),
-                   text("编号"),
-                   text("日期"),
-                   text("品名"),
-                   text("规格"),
-                   number("数量"),
-                   number("单价", R::Yuan),
-                   money("金额", R::Yuan),
-                   text("发票号码"),
-                   text("经手人"),
-                   text("制单人"),
-                   text("付款标志"),
-                   text("单位"),
-                   text("施工单位"),
-                   text("领料人"),
-                   text("进度标志")};
+    i19.columns = sundryDeliveryColumns(num("^序号", 800).filled(1200))
+                  << text("^领料部门", 1800, "施工单位") << text("^领料人", 1000, "领料人").filled(1500)
+                  << text("^工程进度 ", 1200, "进度标志");
     i19.fillCentredLast = 10;
-    i19.fillWidths = {1200, 2000, 2183, 1783, 1500, 1683, 1683, 1500,
-                      1300, 1200, 1200, 1200, 1000, 1800, 1500, 1200};
     i19.sums = {sum("数量", T::Text1_3), sum("金额", T::Text1_4, TotalRender::Yuan)};
     v << i19;
 
@@ -632,6 +609,13 @@ QVector<Item> makeItems() {
 }
 
 } // namespace
+
+QString Item::formatString() const {
+    QStringList heads;
+    for (const Column& c : columns)
+        heads << c.head;
+    return heads.join(QLatin1Char('|'));
+}
 
 bool isDateField(Field f) {
     return f == Field::StartDate || f == Field::EndDate || f == Field::IssueStartDate ||

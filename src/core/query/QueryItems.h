@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/ColumnKind.h"
+#include "core/common/ValueKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,11 +75,23 @@ enum class Render {
     PaidWord, // a yes/no column as "已付" / "未付"
 };
 
+// One column of the result grid, declared whole: its header, its width, the record value it shows
+// and what that value holds.
 struct Column {
+    QString head;       // its FormatString section: "^" centres it, ">" aligns it right
+    int width = 0;      // twips when the item is chosen
     QString field = {}; // empty: the running number 1, 2, 3 …
     Render render = Render::Plain;
-    ColumnKind kind = ColumnKind::Text; // how the grid shows it and the export writes it
-    QString ifNull = {};                // shown where `field` is Null (an issue line's 数量 is its 总量)
+    ValueKind kind = ValueKind::Text; // how the grid shows it and the export writes it
+    QString ifNull = {};              // shown where `field` is Null (an issue line's 数量 is its 总量)
+    int fillWidth = -1;               // twips once rows are shown; -1: as chosen
+
+    Column filled(int twips) const {
+        Column c = *this;
+        c.fillWidth = twips;
+        return c;
+    }
+    int shownWidth() const { return fillWidth < 0 ? width : fillWidth; }
 };
 
 enum class TotalRender {
@@ -116,6 +128,7 @@ struct GroupedTotal {
 // The short layout of the page fill: fields of the record, a unit text after some.
 struct PageColumn {
     QString field;
+    int width = 0; // twips
     QString unit = {};
 };
 
@@ -133,20 +146,18 @@ struct Item {
     QVector<ConditionList> lists;
     QVector<Condition> conditions; // joined with AND in this order
     QVector<TotalField> totalFields;
-    QString formatString;
     int centredHeads = -1; // header cells 0..centredHeads centred when the item is chosen
-    QVector<int> widths;   // twips, when the item is chosen
     QVector<Column> columns;
     int fillCentredFirst = 0; // header cells centred once rows are shown
     int fillCentredLast = -1;
-    QVector<int> fillWidths; // twips once rows are shown (empty: as chosen); shorter: the rest stay
     QVector<TotalSum> sums;
     GroupedTotal grouped;
     QVector<PageColumn> page; // the page fill's short layout (empty: none)
-    QVector<int> pageWidths;
 
     bool numbered() const { return !columns.isEmpty() && columns.first().field.isEmpty(); }
     bool runsQuery() const { return !table.isEmpty(); }
+    // The grid's FormatString: the columns' heads in their order.
+    QString formatString() const;
 };
 
 // The nineteen items, in the order of their index (0 to 16, 18, 19).

@@ -259,7 +259,7 @@ namespace {
 // A sum of amounts adds the rows as the grid shows them, each to the cent, and shows both places.
 bool isMoneySum(const Item& item, const TotalSum& s) {
     return std::any_of(item.columns.cbegin(), item.columns.cend(),
-                       [&s](const Column& c) { return c.field == s.column && c.kind == ColumnKind::Money; });
+                       [&s](const Column& c) { return c.field == s.column && c.kind == ValueKind::Money; });
 }
 
 QString sumExpression(const Item& item, const TotalSum& s) {
@@ -729,9 +729,10 @@ struct Results::Reader {
                   {}, why) ||
             !exec(db, QStringLiteral("delete from query_keys"), {}, why))
             return false;
-        const QString gather = QStringLiteral("insert into temp.query_keys select rowid, %1 from main.%2%3")
-                                   .arg(key.isEmpty() ? QStringLiteral("null") : key, table,
-                                        whereWith(where, QStringLiteral("rowid > ? and rowid <= ?")));
+        const QString gather =
+            QStringLiteral("insert into temp.query_keys (r, k) select rowid, %1 from main.%2%3")
+                .arg(key.isEmpty() ? QStringLiteral("null") : key, table,
+                     whereWith(where, QStringLiteral("rowid > ? and rowid <= ?")));
         if (!eachRange(from, last, [&](const QVariantList& values) { return exec(db, gather, values, why); }))
             return false;
         const QString sql = QStringLiteral("select r from query_keys order by ") +

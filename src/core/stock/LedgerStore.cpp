@@ -23,7 +23,7 @@ struct Section {
     QStringList captions; // the section's own caption row (none when empty)
     QStringList fields;
     QString summed;
-    QList<ColumnKind> kinds; // of a record's cells: 序号, then each field as the schema types it
+    QList<ValueKind> kinds; // of a record's cells: 序号, then each field as the schema types it
 
     int subtotalCol() const { return int(fields.indexOf(summed)) + 1; }
 };
@@ -43,13 +43,13 @@ QStringList split(const char* s) {
 }
 
 // A record's cells: its 序号 a number, then a field of a number column of the table a number.
-QList<ColumnKind> recordKinds(const QString& table, const QStringList& fields) {
-    QList<ColumnKind> kinds{ColumnKind::Number};
+QList<ValueKind> recordKinds(const QString& table, const QStringList& fields) {
+    QList<ValueKind> kinds{ValueKind::Number};
     const TableDef* t = Schema::table(table);
     for (const QString& f : fields) {
         const ColumnDef* c = t ? t->column(f) : nullptr;
-        kinds << (c && (c->type == ColType::Double || c->type == ColType::Currency) ? ColumnKind::Number
-                                                                                    : ColumnKind::Text);
+        kinds << (c && (c->type == ColType::Double || c->type == ColType::Currency) ? ValueKind::Number
+                                                                                    : ValueKind::Text);
     }
     return kinds;
 }
@@ -259,7 +259,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[0] = s.numeral;
         cells[1] = name + s.title;
-        rows->push_back({Row::Kind::Title, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
+        rows->push_back({Row::Kind::Title, cells, QList<ValueKind>(cols, ValueKind::Text)});
     };
     if (always) title();
     bool ok = false;
@@ -274,7 +274,7 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
                 QStringList cells = s.captions;
                 while (cells.size() < cols)
                     cells << QString();
-                rows->push_back({Row::Kind::Caption, cells, QList<ColumnKind>(cols, ColumnKind::Text)});
+                rows->push_back({Row::Kind::Caption, cells, QList<ValueKind>(cols, ValueKind::Text)});
             }
         }
         QStringList cells(cols);
@@ -287,8 +287,8 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
             else if (!f.isEmpty())
                 cells[i + 1] = cellText(q.value(read++));
         }
-        QList<ColumnKind> kinds = s.kinds;
-        kinds.resize(cols, ColumnKind::Text);
+        QList<ValueKind> kinds = s.kinds;
+        kinds.resize(cols, ValueKind::Text);
         rows->push_back({Row::Kind::Data, cells, kinds});
         // A missing quantity counts 0 rather than ending the ledger.
         total = Num::normalise15(total + q.value(read).toDouble());
@@ -297,8 +297,8 @@ bool fill(const Section& s, int cols, bool always, const QString& category, cons
         QStringList cells(cols);
         cells[1] = QStringLiteral("合计：");
         cells[s.subtotalCol()] = Num::text15(total);
-        QList<ColumnKind> kinds(cols, ColumnKind::Text);
-        kinds[s.subtotalCol()] = ColumnKind::Number;
+        QList<ValueKind> kinds(cols, ValueKind::Text);
+        kinds[s.subtotalCol()] = ValueKind::Number;
         rows->push_back({Row::Kind::Subtotal, cells, kinds});
     }
     return true;

@@ -22,7 +22,7 @@ struct Row {
     QStringList cells;
     // What each cell holds: a record's 序号 and quantities (as the schema types its columns) and
     // a subtotal are numbers, the rest text.
-    QList<ColumnKind> kinds = {};
+    QList<ValueKind> kinds = {};
 };
 
 struct Ledger {

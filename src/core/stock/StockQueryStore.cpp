@@ -21,7 +21,7 @@ QString numberText(double v) {
 } // namespace
 
 QList<GridColumn> columns() {
-    using K = ColumnKind;
+    using K = ValueKind;
     return {{QStringLiteral("^序号"), 900, K::Number},
             {QStringLiteral("^编号"), 900, K::Number},
             {QStringLiteral("^材料类别"), 2400},

@@ -559,12 +559,9 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
             if (!MoneyLedger::removeFor(e.no, &err)) return StoreOutcome::fail(err);
         }
         if (!MoneyLedger::append(e, &err)) return StoreOutcome::fail(err);
-        if (StoreOutcome r =
-                exec(QStringLiteral("INSERT INTO %1 SELECT * FROM 供应商帐目明细 WHERE 工资编号 = ?")
-                         .arg(QuotedTableName(FindTable())),
-                     {p.no});
-            !r)
-            return r;
+        if (!CopyIntoFindTable(QStringLiteral("供应商帐目明细"), QStringLiteral("工资编号 = ?"), {p.no},
+                               FindTable(), &err))
+            return StoreOutcome::fail(err);
         return commit(tx);
     });
 }

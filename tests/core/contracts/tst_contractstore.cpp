@@ -431,9 +431,9 @@ private slots:
                                      "1|500.00|2014-07-03", "索赔金额合计:|500.00|500.00",
                                      "结算金额：|94502.00|94502.00"}));
         // What each cell holds goes with it: a row's amount and its total are money, its date text.
-        QCOMPARE(st.at(6).kinds.value(5), ColumnKind::Money);
-        QCOMPARE(st.at(6).kinds.value(7), ColumnKind::Text);
-        QCOMPARE(st.last().kinds.value(1), ColumnKind::Money);
+        QCOMPARE(st.at(6).kinds.value(5), ValueKind::Money);
+        QCOMPARE(st.at(6).kinds.value(7), ValueKind::Text);
+        QCOMPARE(st.last().kinds.value(1), ValueKind::Money);
 
         // The settlement books what it shows.
         Settlement s =
