@@ -5,6 +5,7 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -419,8 +420,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* box = static_cast<QLineEdit*>(watched);
         if (e->type() == QEvent::FocusOut) {
+            // A button taking the focus runs its own step (a save checks the date, 退出 leaves it).
+            const bool toButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             const QString text = box->text().trimmed();
-            if (leftByUser(e) && !box->isReadOnly() && !text.isEmpty() && !DateUtil::isDate(text))
+            if (leftByUser(e) && !toButton && !box->isReadOnly() && !text.isEmpty() &&
+                !DateUtil::isDate(text))
                 refuseDate(box);
             return false;
         }
