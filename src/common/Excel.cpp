@@ -191,8 +191,8 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             if (numberColumn && Excel::numberCell(text, &value, &decimals)) {
                 // Money goes in to the cent, both places shown, whatever the text showed.
                 if (kinds->value(c) == ColumnKind::Money) {
-                    value = Num::Decimal::of(value).rounded(Num::kCent).toDouble();
-                    decimals = Num::kCent;
+                    value = Num::Decimal::of(value).rounded(Num::Decimal::kMoney).toDouble();
+                    decimals = Num::Decimal::kMoney;
                 }
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value,
                                            formats.get(decimals, false, merged));

@@ -296,7 +296,7 @@ namespace {
 QString moneyCell(const QString& s) {
     const QString t = s.trimmed();
     const qsizetype dot = t.indexOf(u'.');
-    if (dot >= 0 && dot == t.size() - 1 - Num::kCent && Num::isNumber(t)) return s;
+    if (dot >= 0 && dot == t.size() - 1 - Num::Decimal::kMoney && Num::isNumber(t)) return s;
     return Num::moneyShown(s);
 }
 

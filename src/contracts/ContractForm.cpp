@@ -382,7 +382,7 @@ QWidget* ContractForm::buildContract() {
         const QString q = contractText(QStringLiteral("总量")).trimmed();
         const QString p = contractText(QStringLiteral("单价")).trimmed();
         if (!q.isEmpty() && !p.isEmpty())
-            setContractText(QStringLiteral("合同金额"), Num::productText(q, p, 6));
+            setContractText(QStringLiteral("合同金额"), Num::productText(q, p, Num::Decimal::kMoney));
     });
 
     // The contract typed here is asked about while this is the tab in use.

@@ -54,9 +54,9 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
             out.append(DocLines::Column{});
             continue;
         }
-        out.append(DocLines::Column{
-            lc.column, f->type,
-            f->places >= 0 ? f->places : StoreRows::placesOf(setup.docSpec->table, lc.column), f->isMoney()});
+        // A cell holds what the save keeps: money to the cent.
+        out.append(DocLines::Column{lc.column, f->type, StoreRows::placesOf(setup.docSpec->table, *f),
+                                    f->isMoney()});
     }
     return out;
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 QString shownMoney(Num::Decimal v) {
-    return v.rounded(Num::kCent) == v ? v.text() : Num::moneyText(v);
+    return v.rounded(Num::Decimal::kMoney) == v ? v.text() : Num::moneyText(v);
 }
 
 DocLines::DocLines(FlexGridModel* grid, QList<Column> columns) : m_grid(grid), m_columns(std::move(columns)) {
@@ -126,7 +126,7 @@ Num::Decimal DocLines::total(int col, int first, int last) const {
     const Column* column = columnOf(col);
     for (int r = first; r <= last; ++r) {
         const Num::Decimal v = number(r, col).value_or(Num::Decimal());
-        sum += column && column->money ? v.rounded(Num::kCent) : v;
+        sum += column && column->money ? v.rounded(Num::Decimal::kMoney) : v;
     }
     return sum;
 }

@@ -497,9 +497,10 @@ std::optional<Num::Decimal> LossForm::shownAmount() const {
 void LossForm::recomputeAmount() {
     const auto amount = shownAmount();
     // Never past the cent; a value that needs no more places as it is.
-    m_entry->setText(kLossAmount, !amount                                  ? QString()
-                                  : amount->rounded(Num::kCent) == *amount ? amount->text()
-                                                                           : Num::moneyText(*amount));
+    m_entry->setText(kLossAmount, !amount ? QString()
+                                  : amount->rounded(Num::Decimal::kMoney) == *amount
+                                      ? amount->text()
+                                      : Num::moneyText(*amount));
 }
 
 void LossForm::selectTab(int tab) {

@@ -51,7 +51,7 @@ private:
     void reloadList();
     void resetEntry();
     void specChosen();
-    // 数量 × 单价 as money is stored (four places); nullopt while either is empty.
+    // 数量 × 单价 as money is stored (to the cent); nullopt while either is empty.
     std::optional<Num::Decimal> shownAmount() const;
     void recomputeAmount();
     QVariantMap shownLoss() const;

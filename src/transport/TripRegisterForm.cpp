@@ -184,7 +184,7 @@ void TripRegisterForm::carrierLeft() {
 void TripRegisterForm::priceLeft() {
     const QString qty = m_qty->text().trimmed(), price = m_price->currentText().trimmed();
     if (qty.isEmpty() || price.isEmpty()) return;
-    m_amount->setText(Num::productText(qty, price, Num::Decimal::kScale));
+    m_amount->setText(Num::productText(qty, price, Num::Decimal::kMoney));
 }
 
 void TripRegisterForm::completeEntry() {

@@ -141,9 +141,9 @@ QString pdfOfParagraphs(const TestEnv& env, const QStringList& paragraphs) {
 
 enum class Kind { Text, Number, Date, Flag };
 
-const QStringList kFormats = {QStringLiteral("money"),   QStringLiteral("amount"), QStringLiteral("qty"),
-                              QStringLiteral("int"),     QStringLiteral("words"),  QStringLiteral("paid"),
-                              QStringLiteral("longdate")};
+const QStringList kFormats = {QStringLiteral("money"), QStringLiteral("price"),   QStringLiteral("amount"),
+                              QStringLiteral("qty"),   QStringLiteral("int"),     QStringLiteral("words"),
+                              QStringLiteral("paid"),  QStringLiteral("longdate")};
 const QStringList kSections = {QStringLiteral("rows"), QStringLiteral("groups"), QStringLiteral("first"),
                                QStringLiteral("last")};
 const QStringList kFigures = {QStringLiteral("no"),   QStringLiteral("count"), QStringLiteral("key"),
@@ -213,7 +213,7 @@ Fields readFields(const QString& html, const QHash<QString, DeclaredKind>& decla
                          ? stack.contains(QStringLiteral("groups"))
                          : stack.contains(QStringLiteral("rows")) || stack.contains(QStringLiteral("groups"));
         Kind kind = Kind::Text;
-        if (use.total || QStringList{"money", "amount", "qty", "int", "words"}.contains(use.format))
+        if (use.total || QStringList{"money", "price", "amount", "qty", "int", "words"}.contains(use.format))
             kind = Kind::Number;
         else if (use.format == QLatin1String("paid"))
             kind = Kind::Flag;
@@ -331,7 +331,9 @@ qint64 centsOf(int k, int row) {
 QString numberText(qint64 cents, const QString& format) {
     const qint64 units = cents / 100, frac = cents % 100;
     const QString two = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-    if (format == QLatin1String("money")) return QStringLiteral("%1.%2").arg(units).arg(two);
+    // A price of cents shows as money does: both places.
+    if (format == QLatin1String("money") || format == QLatin1String("price"))
+        return QStringLiteral("%1.%2").arg(units).arg(two);
     if (format == QLatin1String("qty")) return QStringLiteral("%1.%20").arg(units).arg(two);
     if (format == QLatin1String("int")) return QString::number(units + (frac >= 50 ? 1 : 0));
     if (format == QLatin1String("amount")) {
@@ -529,7 +531,8 @@ QList<QVariantMap> realisticRows(const Fields& fields, bool atLimit, QStringList
         for (qsizetype row = 0; row < (u.perRow ? rows.size() : 1); ++row) {
             const QString v = rows[row].value(u.column).toString();
             if (kind == Kind::Number && u.format.isEmpty()) whole << v;
-            if (kind == Kind::Number && u.format == QLatin1String("money"))
+            if (kind == Kind::Number &&
+                (u.format == QLatin1String("money") || u.format == QLatin1String("price")))
                 whole << QString::number(v.toDouble(), 'f', 2);
             if (kind == Kind::Date && u.format.isEmpty()) whole << v;
             if (kind == Kind::Text && (holdsCode(u.column) || u.column.contains(QStringLiteral("身份证"))))

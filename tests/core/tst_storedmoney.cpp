@@ -12,9 +12,9 @@
 #include <QTest>
 #include <functional>
 
-// A save keeps every field declared money at money's four places, rounded half away from zero,
-// whatever the column's own type: the one rule read from the store's field list, so that a
-// figure saved is the figure every later sum and print starts from.
+// A save keeps every field declared money to the cent, rounded half away from zero once, whatever
+// the column's own type: the one rule read from the store's field list, so that a figure saved is
+// the figure shown and every later sum and print starts from.
 namespace {
 
 using Save = std::function<bool(const QString& typed)>;
@@ -83,12 +83,13 @@ private slots:
     void moneyIsStoredAtItsPlaces() {
         QFETCH(Save, save);
         QFETCH(QString, stored);
-        // Past four places: half away from zero; within them the figure stays as typed (a store
-        // keeps money at four places, a print shows it to the cent).
-        for (const auto& [typed, kept] : {std::pair{"1234.56785", "1234.5679"},
-                                          {"0.00005", "0.0001"},
-                                          {"7.00004", "7"},
-                                          {"48800.004", "48800.004"}}) {
+        // Past the cent: half away from zero, once; within it the figure stays as typed.
+        for (const auto& [typed, kept] : {std::pair{"1234567.565", "1234567.57"},
+                                          {"1234.56495", "1234.56"},
+                                          {"0.005", "0.01"},
+                                          {"0.004", "0"},
+                                          {"48800.004", "48800"},
+                                          {"7.1", "7.1"}}) {
             CoreEnv env;
             QVERIFY2(save(QString::fromUtf8(typed)), typed);
             QCOMPARE(Num::Decimal::of(Sql::scalar(stored)).text(), QString::fromUtf8(kept));

@@ -157,8 +157,9 @@ private slots:
         QVERIFY2(text.contains(row), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("4047.06")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("60705.885")), qPrintable(text));
-        QCOMPARE(Num::Decimal::parse(kQty).times(Num::Decimal::parse(kPrice)).rounded(Num::kCent).text(),
-                 QStringLiteral("60705.89"));
+        QCOMPARE(
+            Num::Decimal::parse(kQty).times(Num::Decimal::parse(kPrice)).rounded(Num::Decimal::kMoney).text(),
+            QStringLiteral("60705.89"));
         if (words) QVERIFY2(text.contains(QStringLiteral("陆万零柒佰零伍元捌角玖分")), qPrintable(text));
     }
 

@@ -155,10 +155,10 @@ private slots:
                                              << "0.1"
                                              << "0.7"
                                              << "0.21";
-        QTest::newRow("half a month") << "1"
-                                      << "3333.33"
-                                      << "0.5"
-                                      << "1666.665";
+        QTest::newRow("half a month, to the cent") << "1"
+                                                   << "3333.33"
+                                                   << "0.5"
+                                                   << "1666.67";
         QTest::newRow("an empty cell") << "2"
                                        << "50"
                                        << ""
@@ -428,7 +428,7 @@ private slots:
         d.press(QStringLiteral("保存"));
         const QStringList rows = rentalRows(), ledger = ledgerRows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.value(0).section(QLatin1Char('|'), 20, 20), QStringLiteral("12.9629"));
+        QCOMPARE(rows.value(0).section(QLatin1Char('|'), 20, 20), QStringLiteral("12.96"));
 
         d.search();
         d.load(1);

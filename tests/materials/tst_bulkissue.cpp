@@ -738,7 +738,7 @@ private slots:
         });
         d.save(true);
         QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料出库表 WHERE 编号 = ? ORDER BY ID"), {kNo1}),
-                 (QStringList{"48800.004", "2033.3335"}));
+                 (QStringList{"48800", "2033.33"}));
         const auto line = [&page](const QString& start) {
             for (const QString& l : page)
                 if (l.startsWith(start)) return l;

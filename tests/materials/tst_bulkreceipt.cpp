@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(d.txt(2)->text(), QStringLiteral("50833.33"));
         d.save();
         QCOMPARE(queryRows(QStringLiteral("SELECT 金额 FROM 材料入库表 ORDER BY ID")),
-                 (QStringList{"48800.004", "2033.3335"}));
+                 (QStringList{"48800", "2033.33"}));
         QCOMPARE(queryRows(QStringLiteral("SELECT 贷方金额 FROM 资金流水表")), QStringList{"50833.33"});
     }
 

@@ -5,10 +5,15 @@
 #include "common/Report.h"
 #include "core/db/ScratchTable.h"
 #include "core/purchase/PlanQueryStore.h"
+#include "core/reports/MaterialReportStore.h"
+#include "core/stock/SiteSummaryStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "core/suppliers/SupplierReportStore.h"
 #include "core/suppliers/SupplierStore.h"
+#include "core/transport/TripStore.h"
+#include "machines/MachineReport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // The supplier payment and purchase plan reports print the money their sources write as the
@@ -100,6 +105,65 @@ bool fillFrom(const QString& source) {
     return ok;
 }
 
+// The report of the source named laid out over its rows: the machine rental detail, the transport
+// detail or the site materials query, each over lines priced past the cent as they were typed.
+std::optional<QString> pricedReport(const QString& source) {
+    Report r;
+    QString err;
+    if (source == QLatin1String("machine rental detail")) {
+        exec(QStringLiteral(
+            "INSERT INTO 设备租赁表 (编号, 日期, 工地名称, 供应商名称, 付款标志, 设备名称, 规格, 计价方式, "
+            "数量, "
+            "单价, 计价数量, 金额, 单位, 起租日期, 付款方式, 经办人, 制单人) VALUES ('SBZL140601001', "
+            "'2014-06-01', '一号工地', '华建租赁', '已付', '塔吊', 'QTZ40', '天', 2, 980.255, 7.5, 14703.83, "
+            "'台', '2014-06-01', '现金', '李四', 'vorel')"));
+        MaterialReportStore::Request q;
+        q.def = &MachineReport::definition();
+        q.maker = QStringLiteral("vorel");
+        const MaterialReportStore::Outcome o = MaterialReportStore::run(q);
+        if (o.status != MaterialReportStore::Outcome::Status::Ready || !r.load(o.templateName) ||
+            !r.setTable(o.table))
+            return std::nullopt;
+        ReportFormulas formulas;
+        for (const auto& [name, value] : o.formulas)
+            formulas.add(name, value);
+        r.setFormulas(formulas);
+    } else if (source == QLatin1String("transport detail")) {
+        exec(QStringLiteral(
+            "INSERT INTO 运力明细表 (编号, 姓名, 日期, 始发地, 目的地, 数量, 运力工具, 工地名称, 单价, "
+            "金额, 付款标志) VALUES ('YS001', '顺达运输', '2014-06-03', '料场', '一号工地', 2, "
+            "'货车', '一号工地', 650.125, 1300.25, 1)"));
+        if (TripStore::fillReport({}, {}, {}, {}, &err) != 1 || !r.load(QStringLiteral("ylmx")) ||
+            !r.setTable(FindTable()))
+            return std::nullopt;
+    } else {
+        exec(
+            QStringLiteral(
+                "INSERT INTO 材料出库表 (编号, 日期, 工地名称, 承包商名称, 品名, 规格, 总量, 单位, 进度标志, "
+                "提货人姓名, 单价, 金额) VALUES ('DC140624001', '2014-06-24', ?, '张氏班组', '水泥', "
+                "'P.O42.5', "
+                "20, '吨', '基础', '张大', 442.803, 8856.06), ('DC140624002', '2014-06-24', ?, '张氏班组', "
+                "'钢筋', 'HRB400', 14.25, '吨', '基础', '张大', 4149.454, 59129.72)"),
+            {kSite, kSite});
+        const auto rows =
+            SiteSummaryStore::build({kSite, {}, {}, {}, QDate(2014, 6, 1), QDate(2014, 6, 30)}, &err);
+        if (!rows || !r.load(QStringLiteral("GdClZh"))) return std::nullopt;
+        r.setRows(SiteSummaryStore::reportRows(*rows), SiteSummaryStore::reportColumns(),
+                  printedKinds(SiteSummaryStore::reportFields()));
+    }
+    if (!r.render()) {
+        qWarning().noquote() << r.errorMessage() << r.errorReason();
+        return std::nullopt;
+    }
+    return r.text();
+}
+
+// Whether `figure` stands in the text as a whole number (not the start of a longer one).
+bool printed(const QString& text, const QString& figure) {
+    return text.contains(
+        QRegularExpression(QRegularExpression::escape(figure) + QStringLiteral("(?![0-9])")));
+}
+
 } // namespace
 
 class TstReportSources : public QObject {
@@ -149,6 +213,33 @@ private slots:
             QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing in:\n") + text));
         for (const QString& s : raw)
             QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
+    }
+
+    // A unit price prints as it was typed and stored, beside its amount to the cent, so that
+    // quantity × price is the amount on the page; the price rounded to the cent is printed nowhere.
+    void sourcesPrintTheirPricesAsStored_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("rounded");
+        QTest::newRow("machine rental detail")
+            << "machine rental detail" << QStringList{"980.255", "14703.83"} << QStringList{"980.26"};
+        QTest::newRow("transport detail")
+            << "transport detail" << QStringList{"650.125", "1300.25"} << QStringList{"650.13"};
+        QTest::newRow("site materials query")
+            << "site materials query" << QStringList{"442.803", "8856.06", "4149.454", "59129.72"}
+            << QStringList{"442.80", "4149.45"};
+    }
+    void sourcesPrintTheirPricesAsStored() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, rounded);
+        TestEnv env;
+        const std::optional<QString> text = pricedReport(source);
+        QVERIFY(text);
+        for (const QString& s : shown)
+            QVERIFY2(printed(*text, s), qPrintable(s + QStringLiteral(" missing in:\n") + *text));
+        for (const QString& s : rounded)
+            QVERIFY2(!printed(*text, s), qPrintable(s + QStringLiteral(" printed in:\n") + *text));
     }
 };
 

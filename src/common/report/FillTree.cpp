@@ -13,6 +13,7 @@ namespace ReportEngine {
 namespace {
 const Format kFormats[] = {
     {"money", [](const QString& v) { return Num::moneyText(Num::Decimal::parse(v)); }},
+    {"price", [](const QString& v) { return Num::priceText(Num::Decimal::parse(v)); }},
     {"amount", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("#,##0.00")); }},
     {"qty", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0.000")); }},
     {"int", [](const QString& v) { return Num::format(Num::val(v), QStringLiteral("0")); }},

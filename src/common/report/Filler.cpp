@@ -229,7 +229,7 @@ QString Filler::sumOf(int scope, const FieldName& n) {
             Num::Decimal exact;
             add([&](int r) {
                 if (const int k = sign(r)) {
-                    const Num::Decimal v = Num::Decimal::of(values[size_t(r)]).rounded(Num::kCent);
+                    const Num::Decimal v = Num::Decimal::of(values[size_t(r)]).rounded(Num::Decimal::kMoney);
                     exact += k > 0 ? v : -v;
                 }
             });

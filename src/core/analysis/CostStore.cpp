@@ -17,11 +17,14 @@ namespace CostStore {
 
 namespace {
 
-// The statement's 金额 of every row added up exactly; a NULL counts 0.
+// The statement's 金额 of every row added up exactly, each to the cent as it shows (a row written
+// before with more places among them); a NULL counts 0.
 Figure sumOf(const QString& sql, const QVariantList& params) {
     Figure f;
     const QList<Decimal> amounts = Records(
-        sql, params, [](const RowReader& r) { return r.number(QStringLiteral("金额")); }, &f.ok, &f.error);
+        sql, params,
+        [](const RowReader& r) { return r.number(QStringLiteral("金额")).rounded(Decimal::kMoney); }, &f.ok,
+        &f.error);
     for (const Decimal& a : amounts)
         f.value += a;
     return f;
@@ -77,7 +80,7 @@ Figure costByIssue(const MaterialKind& k, const QString& site) {
     if (!ok) return f;
     const RowReader r(q);
     while (q.next()) {
-        f.value += r.number(QStringLiteral("总量1")).times(r.number(QStringLiteral("单价")));
+        f.value += r.number(QStringLiteral("总量1")).times(r.number(QStringLiteral("单价")), Decimal::kMoney);
     }
     f.ok = true;
     return plus(f, amountsAt(QString::fromUtf8(k.direct), QStringLiteral("金额"), s));

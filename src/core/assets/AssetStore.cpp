@@ -215,10 +215,14 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
         if (const QString m = MoneyLedger::missingBank(method, p.bank.trimmed(), account); !m.isEmpty())
             return StoreOutcome::refuse(m);
     const MoneyLedger::Entry entry{
-        date,    QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
-        {},      Decimal::of(number(p.amount)).rounded(Num::kCent), // the amount as printed, to the cent
-        method,  no,
-        account, site};
+        date,
+        QStringLiteral("从%1采购固定资产%2(%3)").arg(p.supplier.trimmed(), p.name.trimmed(), method),
+        {},
+        Decimal::of(number(p.amount)).rounded(Num::Decimal::kMoney), // the amount as printed, to the cent
+        method,
+        no,
+        account,
+        site};
     if (paid)
         if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
 

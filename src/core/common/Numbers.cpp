@@ -488,7 +488,7 @@ Decimal moneyOf(const QString& text) {
 QString moneyText(Decimal v) {
     if (v.overflowed()) return v.text();
     // Written from the count of cents: whole yuan, then both places.
-    const qint64 units = v.rounded(kCent).units();
+    const qint64 units = v.rounded(Decimal::kMoney).units();
     const qint64 cents = (units < 0 ? -units : units) / 10'000;
     QString out = QString::number(cents / 100);
     out.reserve(out.size() + 4);
@@ -496,6 +496,13 @@ QString moneyText(Decimal v) {
     out += QLatin1Char(char('0' + cents % 100 / 10));
     out += QLatin1Char(char('0' + cents % 10));
     return units < 0 ? QLatin1Char('-') + out : out;
+}
+
+QString priceText(Decimal v) {
+    if (v.overflowed()) return v.text();
+    const QString held = v.text();
+    const qsizetype dot = held.indexOf(QLatin1Char('.'));
+    return dot >= 0 && held.size() - dot - 1 > Decimal::kMoney ? held : moneyText(v);
 }
 
 QString moneyShown(const QString& text) {

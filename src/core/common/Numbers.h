@@ -77,12 +77,11 @@ inline QString money(double v) {
 // about ±9.2e12). Stock quantities, prices and amounts are added, subtracted, multiplied and
 // compared in it, never in binary, so what was received and taken back cancels to exactly 0.
 // Six places hold every quantity the forms take (their number boxes limit no decimals, so a
-// typed value is rounded here, half away from zero, the one way everywhere); a money column
-// keeps four (`kMoney`, as the database rounds currency), an average price three (`kPrice`,
-// "##0.000").
+// typed value is rounded here, half away from zero, the one way everywhere); money keeps the cent
+// (`kMoney`), an average price three (`kPrice`, "##0.000").
 //
 //   Decimal q = Decimal::parse("1813.88") - Decimal::parse("1752");   // exactly 61.88
-//   Decimal::parse("61.88").times(Decimal::parse("9.6"), Decimal::kMoney).text()  // "594.048"
+//   Decimal::parse("1.061").times(Decimal::parse("797.95"), Decimal::kMoney).text()  // "846.62""
 //
 // A result past the 64-bit count (a sum or product too big, a number too big to read) is never
 // clamped: it is held as overflowed, stays so through every later operation, shows as
@@ -91,7 +90,8 @@ inline QString money(double v) {
 class Decimal {
 public:
     static constexpr int kScale = 6;
-    static constexpr int kMoney = 4;
+    // Money, to the cent: an amount is rounded to it once, where it enters a save.
+    static constexpr int kMoney = 2;
     static constexpr int kPrice = 3;
     // The largest quantity, price or amount stored: 999999999999.99.
     static constexpr qint64 kMaxUnits = 999'999'999'999'990'000;
@@ -171,18 +171,19 @@ QString rangeMessage(const QString& field, double value);
 QString rangeMessage(const QString& field, Decimal value);
 
 // The product of two typed numbers as a cell shows it, exact at `places`: a line's 总量 =
-// 车数 × 车载量 at six, its 金额 = 总量 × 单价 at four (money). A product past the range is
-// written out all the same, so that the save that reads it refuses it.
+// 车数 × 车载量 at six, its 金额 = 总量 × 单价 to the cent (money), rounded once from the exact
+// product. A product past the range is written out all the same, so that the save that reads it
+// refuses it.
 QString productText(const QString& a, const QString& b, int places);
 
-// Money is shown, printed and exported to the cent, and a document adds up its lines as they
-// show: each line's amount to the cent, then the sum.
-constexpr int kCent = 2;
-// The amount a currency column keeps of a typed text (Num::val's reading at four places).
+// The amount of a typed text: Num::val's reading to the cent (Decimal::kMoney).
 Decimal moneyOf(const QString& text);
 // The amount to the cent, half away from zero, with both places: 48800.004 -> "48800.00",
 // -0.004 -> "0.00"; an overflowed value as kOverflowText.
 QString moneyText(Decimal v);
+// A unit price as a list or report shows it: every place it holds, at least two (12 -> "12.00",
+// 442.803 -> "442.803"), never rounded to the cent; an overflowed value as kOverflowText.
+QString priceText(Decimal v);
 // A text as a money cell shows it: a plain number to the cent, a unit after it kept ("150元" ->
 // "150.00元"); any other text (empty, "合计", an overflow) as it is.
 QString moneyShown(const QString& text);

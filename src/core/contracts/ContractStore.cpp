@@ -50,7 +50,7 @@ QString t(const QString& s) {
     return s.trimmed();
 }
 
-// Amounts as a currency column keeps them.
+// Amounts as they are stored: to the cent.
 double money(Decimal v) {
     return v.rounded(Decimal::kMoney).toDouble();
 }
@@ -59,7 +59,7 @@ double money(Decimal v) {
 Decimal centSumOf(const QString& sql, const QVariantList& params) {
     Decimal sum;
     for (const Decimal& d : Records(sql, params, [](const RowReader& r) {
-             return r.number(QStringLiteral("金额")).rounded(Num::kCent);
+             return r.number(QStringLiteral("金额")).rounded(Num::Decimal::kMoney);
          }))
         sum += d;
     return sum;
@@ -727,7 +727,7 @@ Decimal payable(const QString& contractNo, int exceptSerial) {
                   {no, exceptSerial});
     const Decimal share = c->amount.times(Decimal::fromUnits(qint64(c->limit) * 10000));
     const Decimal left = share - f.retention - paid - f.decreases - f.claims + f.increases + f.rewards;
-    return left.rounded(Num::kCent);
+    return left.rounded(Num::Decimal::kMoney);
 }
 
 QList<Variation> variations(const QString& contractNo) {
@@ -899,8 +899,8 @@ Figures figures(const QString& contractNo) {
     Figures f;
     const std::optional<Contract> c = contract(no);
     // Each figure as the statement shows it, to the cent, and the settlement the sum of those.
-    const Decimal amount = c ? c->amount.rounded(Num::kCent) : Decimal();
-    const Decimal retention = c ? c->retention.rounded(Num::kCent) : Decimal();
+    const Decimal amount = c ? c->amount.rounded(Num::Decimal::kMoney) : Decimal();
+    const Decimal retention = c ? c->retention.rounded(Num::Decimal::kMoney) : Decimal();
     const QString kinds = QStringLiteral("SELECT 金额 FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ?");
     const Decimal inc = centSumOf(kinds, {no, QStringLiteral("增加")});
     const Decimal dec = centSumOf(kinds, {no, QStringLiteral("减少")});

@@ -193,9 +193,7 @@ struct DocRecord {
     QList<QVariantMap> lines;
 
     QString text(const QString& column) const { return header.value(column).toString(); }
-    // The sum of a number column over the lines, exact at the decimal scale.
+    // The sum of a number column over the lines, exact at the decimal scale: of a money column (each
+    // line to the cent as saved) the total printed and booked.
     Num::Decimal total(const QString& column) const;
-    // The document's total as printed: the sum of the lines each to the cent (the money row the
-    // document writes holds it).
-    Num::Decimal printedTotal(const QString& column) const;
 };

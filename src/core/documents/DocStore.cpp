@@ -77,13 +77,6 @@ Num::Decimal DocRecord::total(const QString& column) const {
     return sum;
 }
 
-Num::Decimal DocRecord::printedTotal(const QString& column) const {
-    Num::Decimal sum;
-    for (const QVariantMap& line : lines)
-        sum += Num::Decimal::of(line.value(column)).rounded(Num::kCent);
-    return sum;
-}
-
 namespace {
 
 QString quoted(const QString& name) {
@@ -145,7 +138,7 @@ MoneyLedger::Entry ledgerEntry(const DocSpec& docSpec, const DocRecord& doc, boo
     MoneyLedger::Entry e;
     e.date = doc.text(l.date);
     e.summary = l.summary ? l.summary(doc) : QString();
-    (l.credit ? e.credit : e.debit) = doc.printedTotal(l.amount);
+    (l.credit ? e.credit : e.debit) = doc.total(l.amount);
     e.method = doc.text(l.method);
     e.no = doc.no;
     e.account = doc.text(l.account);

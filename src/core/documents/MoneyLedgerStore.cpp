@@ -40,8 +40,8 @@ QStringList columns() {
 QVariantList values(const Entry& e) {
     return {orEmpty(e.date.left(10)),
             orEmpty(e.summary),
-            e.debit.rounded(Num::kCent).toVariant(),
-            e.credit.rounded(Num::kCent).toVariant(),
+            e.debit.rounded(Num::Decimal::kMoney).toVariant(),
+            e.credit.rounded(Num::Decimal::kMoney).toVariant(),
             orEmpty(e.method),
             orEmpty(e.no),
             orEmpty(e.account),

@@ -21,7 +21,7 @@ QVariant stored(const DocField& f, const QVariant& v) {
 }
 
 QVariant printed(const DocField& f, const QVariant& v) {
-    return f.isMoney() ? Num::Decimal::of(v).rounded(Num::kCent).toVariant() : stored(f, v);
+    return f.isMoney() ? Num::Decimal::of(v).rounded(Num::Decimal::kMoney).toVariant() : stored(f, v);
 }
 
 bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error) {
@@ -41,13 +41,19 @@ QStringList labels(const QList<DocField>& fields) {
     return out;
 }
 
+namespace {
+// What the schema's currency columns keep, as the database rounds them: they hold prices as well
+// as amounts, and an amount is declared money (to the cent) by its field.
+constexpr int kCurrencyColumnPlaces = 4;
+} // namespace
+
 int placesOf(const QString& table, const QString& column) {
     static QHash<QString, int> known;
     const QString key = table + QLatin1Char('\n') + column;
     if (const auto it = known.constFind(key); it != known.cend()) return *it;
     const TableDef* t = Schema::table(table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
-    const int places = c && c->type == ColType::Currency ? Num::Decimal::kMoney : Num::Decimal::kScale;
+    const int places = c && c->type == ColType::Currency ? kCurrencyColumnPlaces : Num::Decimal::kScale;
     known.insert(key, places);
     return places;
 }

@@ -31,10 +31,11 @@ void declarePrinted(const QList<DocField>& fields);
 // written over their columns (columnsOf).
 QStringList labels(const QList<DocField>& fields);
 
-// The places a number column of `table` keeps: four for money (a currency column), else six.
+// The places a number column of `table` keeps: four for a currency column (the database rounds it
+// so), else six.
 int placesOf(const QString& table, const QString& column);
-// The places a number field of `table` keeps: its own when declared, money's (four, whatever
-// column holds it) for a field declared money, else its column's.
+// The places a number field of `table` keeps: its own when declared, the cent for a field declared
+// money (whatever column holds it), else its column's.
 int placesOf(const QString& table, const DocField& f);
 // The values with every number field rounded, half away from zero, to its places (above):
 // the one rounding an entered value gets, done once as a save starts, so that its rows, its

@@ -134,8 +134,8 @@ QString check(DocKind d, const Record& r) {
     if (r.no.trimmed().isEmpty()) return QStringLiteral("编号不能为空！");
     if (!validKind(d, r.kind.trimmed()))
         return d == DocKind::Loan ? QStringLiteral("请选择借款类别") : QStringLiteral("请选择还款类别");
-    if (r.amount.isZero() || r.person.trimmed().isEmpty() || r.method.trimmed().isEmpty() ||
-        r.handler.trimmed().isEmpty() || r.site.trimmed().isEmpty())
+    if (r.amount.rounded(Num::Decimal::kMoney).isZero() || r.person.trimmed().isEmpty() ||
+        r.method.trimmed().isEmpty() || r.handler.trimmed().isEmpty() || r.site.trimmed().isEmpty())
         return QStringLiteral("填写项目不能为空！");
     if (r.amount.sign() < 0) return QStringLiteral("金额必须大于0！");
     return MoneyLedger::missingBank(r.method, r.bank, r.account);

@@ -91,7 +91,7 @@ std::optional<Num::Decimal> siteRent(const QString& site, QString* error) {
     if (!ok) return std::nullopt;
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(Col::MachineRental::amount));
+        sum += Num::Decimal::of(q.value(Col::MachineRental::amount)).rounded(Num::Decimal::kMoney);
     return sum;
 }
 

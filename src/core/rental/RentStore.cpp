@@ -31,7 +31,7 @@ QDate rentStart(const QDate& date, bool settled, const QDate& settledOn) {
 
 void charge(Movement& m, const QDate& end, const std::optional<Window>& w) {
     m.days = chargedDays(m.date, end, w);
-    m.amount = m.quantity.times(m.dailyRent).times(Decimal::of(double(m.days)));
+    m.amount = m.quantity.times(m.dailyRent).times(Decimal::of(double(m.days)), Decimal::kMoney);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ Result compute(const Request& r) {
 Decimal balanceOf(const QList<Movement>& rows) {
     Decimal sum;
     for (const Movement& m : rows) {
-        const Decimal shown = m.amount.rounded(Num::kCent);
+        const Decimal shown = m.amount.rounded(Num::Decimal::kMoney);
         if (m.type == kRent) sum += shown;
         if (m.type == kReturn) sum -= shown;
     }

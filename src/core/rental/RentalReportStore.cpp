@@ -44,7 +44,7 @@ RentStore::Result fillStatistics(RentStore::Request r) {
         m.dailyRent = Decimal::fromUnits(std::get<3>(it.key()));
         m.quantity = it.value();
         m.days = RentStore::chargedDays(m.date, r.end, out.window);
-        m.amount = m.quantity.times(m.dailyRent).times(Decimal::of(double(m.days)));
+        m.amount = m.quantity.times(m.dailyRent).times(Decimal::of(double(m.days)), Decimal::kMoney);
         lines << m;
     }
     out.rows = lines;

@@ -175,9 +175,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
         if (no <= 0) return StoreOutcome::refuse(kNoNumber);
         row.insert(desc.key, double(no));
         // The words always say the amount stored.
-        row.insert(
-            QStringLiteral("大写"),
-            AmountInWords(Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney)));
+        row.insert(QStringLiteral("大写"), AmountInWords(Decimal::of(row.value(QStringLiteral("支取金额")))));
         if (const QString bad = refusal(desc, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
         rows << row;
         keys << no;
@@ -202,15 +200,14 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
             const QString method = text(row, QStringLiteral("付款方式"));
             if (StoreOutcome d = debt(name, -Decimal::of(row.value(QStringLiteral("借款归还")))); !d)
                 return d;
-            const MoneyLedger::Entry e{
-                text(row, QStringLiteral("日期")),
-                QStringLiteral("员工%1付工资(%2)").arg(name, method),
-                {},
-                Decimal::of(row.value(QStringLiteral("支取金额"))).rounded(Decimal::kMoney),
-                method,
-                QStringLiteral("GZ%1").arg(no),
-                text(row, QStringLiteral("银行帐号")),
-                text(row, QStringLiteral("工地名称"))};
+            const MoneyLedger::Entry e{text(row, QStringLiteral("日期")),
+                                       QStringLiteral("员工%1付工资(%2)").arg(name, method),
+                                       {},
+                                       Decimal::of(row.value(QStringLiteral("支取金额"))),
+                                       method,
+                                       QStringLiteral("GZ%1").arg(no),
+                                       text(row, QStringLiteral("银行帐号")),
+                                       text(row, QStringLiteral("工地名称"))};
             if (StoreOutcome l = ledger(e, stored); !l) return l;
         }
         return StoreSteps::commit(tx);
@@ -319,14 +316,14 @@ std::optional<Settlement> settlementFigures(const QString& no, const QString& si
             "类别 = ? AND 姓名 = ? AND 日期 > ? AND 日期 <= ?"),
         who + QVariantList{s.since, day}, &ok, error);
     if (!ok) return std::nullopt;
-    s.paid = Decimal::of(paid.toDouble());
+    s.paid = Decimal::of(paid.toDouble()).rounded(Decimal::kMoney);
     const auto owed = GetQkJe(site, name, error);
     if (!owed) return std::nullopt;
     const QVariant own = Sql::scalar(
         QStringLiteral("SELECT 欠款金额 FROM 员工工资结算表 WHERE 编号 = ? AND 工地名称 = ? AND 姓名 = ?"),
         {no.trimmed(), site, name.trimmed()}, &ok, error);
     if (!ok) return std::nullopt;
-    s.debt = *owed + Decimal::of(own.toDouble());
+    s.debt = *owed + Decimal::of(own.toDouble()).rounded(Decimal::kMoney);
     s.due = amountDue(wageType, base, s.days, s.debt);
     return s;
 }
@@ -362,16 +359,19 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
                 text(row, QStringLiteral("结算日期")), person ? person->wageType : QString(),
                 Decimal::of(row.value(QStringLiteral("基本工资"))), typedDays, &err);
             if (!f) return StoreOutcome::fail(err);
-            const Decimal due = f->due.value_or(Decimal::of(row.value(QStringLiteral("应付金额"))));
+            // Each figure to the cent once, as stored: the words, the debt and the ledger say it.
+            const Decimal due =
+                f->due.value_or(Decimal::of(row.value(QStringLiteral("应付金额")))).rounded(Decimal::kMoney);
             const Decimal amount =
                 settlementAmount(due, f->paid, Decimal::of(row.value(QStringLiteral("结算扣款"))),
-                                 Decimal::of(row.value(QStringLiteral("结算奖励"))));
+                                 Decimal::of(row.value(QStringLiteral("结算奖励"))))
+                    .rounded(Decimal::kMoney);
             row.insert(QStringLiteral("出勤天数"), f->days.toDouble());
             row.insert(QStringLiteral("欠款金额"), f->debt.toDouble());
             row.insert(QStringLiteral("应付金额"), due.toDouble());
             row.insert(QStringLiteral("已付金额"), f->paid.toDouble());
             row.insert(QStringLiteral("结算金额"), amount.toDouble());
-            row.insert(QStringLiteral("大写"), AmountInWords(amount.rounded(Decimal::kMoney)));
+            row.insert(QStringLiteral("大写"), AmountInWords(amount));
             if (stored)
                 if (StoreOutcome d =
                         debtOf(RowReader(old), Col::WageSettlement::name, Col::WageSettlement::debt);
@@ -383,7 +383,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
             const MoneyLedger::Entry e{text(row, QStringLiteral("结算日期")),
                                        QStringLiteral("员工%1工资结算(%2)").arg(name, amount.text()),
                                        {},
-                                       amount.rounded(Decimal::kMoney),
+                                       amount,
                                        method,
                                        no,
                                        text(row, QStringLiteral("银行帐号")),

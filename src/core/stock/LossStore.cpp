@@ -90,7 +90,7 @@ std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) 
             if (v.isNull())
                 cells << QString();
             else if (const Num::Decimal d = Num::Decimal::of(v);
-                     fields.at(i).isMoney() && d.rounded(Num::kCent) != d)
+                     fields.at(i).isMoney() && d.rounded(Num::Decimal::kMoney) != d)
                 cells << Num::moneyText(d); // never past the cent
             else if (fields.at(i).type == FieldType::Number)
                 cells << Num::Decimal::of(v).text();

@@ -35,7 +35,18 @@ struct Group {
     QString site, name, grade, unit, subCategory;
     Decimal qty;
     std::optional<Decimal> amount; // none when no line carries an amount
+    std::optional<Decimal> price;  // the one price all its lines carry, as stored; none when they differ
 };
+
+// The price of a group or row: the one price its lines carry, as they hold it, else the average of
+// its amount over its quantity ("###.00", as a merged price shows).
+Decimal priceOf(const std::optional<Decimal>& one, Decimal amount, Decimal qty) {
+    return one ? *one : quotient(amount, qty, 2);
+}
+// A row's price once a group carrying `one` is added to it: the price both carry, else the average.
+Decimal mergedPrice(Decimal before, const std::optional<Decimal>& one, Decimal amount, Decimal qty) {
+    return one && *one == before ? before : quotient(amount, qty, 2);
+}
 
 class Builder {
 public:
@@ -59,7 +70,7 @@ private:
             Row& r = add(h, g);
             r.inQty = g.qty;
             r.inAmount = g.amount.value_or(Decimal());
-            r.inPrice = quotient(r.inAmount, r.inQty);
+            r.inPrice = priceOf(g.price, r.inAmount, r.inQty);
         }
         if (!read(h, h.direct, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
@@ -69,25 +80,27 @@ private:
                 r->inAmount = (r->inAmount + a).rounded(3);
                 r->outQty = (r->outQty + g.qty).rounded(3);
                 r->outAmount = (r->outAmount + a).rounded(3);
-                r->inPrice = quotient(r->inAmount, r->inQty, 2);
-                r->outPrice = quotient(r->outAmount, r->outQty, 2);
+                r->inPrice = mergedPrice(r->inPrice, g.price, r->inAmount, r->inQty);
+                r->outPrice = mergedPrice(r->outPrice, g.price, r->outAmount, r->outQty);
             } else {
                 Row& n = add(h, g);
                 n.inQty = n.outQty = g.qty;
                 n.inAmount = n.outAmount = a;
-                n.inPrice = n.outPrice = quotient(a, g.qty);
+                n.inPrice = n.outPrice = priceOf(g.price, a, g.qty);
             }
         }
         if (!read(h, h.issues, true, true, &groups, error)) return false;
         for (const Group& g : groups) {
-            const Decimal price = g.amount ? quotient(*g.amount, g.qty) : catalogue(h, g);
+            const Decimal price = g.amount ? priceOf(g.price, *g.amount, g.qty) : catalogue(h, g);
             // The group's quantity at its own price comes back to its amount.
             const Decimal amount = g.amount ? g.amount->rounded(2) : g.qty.times(price, 2);
             if (Row* r = find(h, g)) {
                 // Each group adds its own amount: the earlier issues keep their prices.
                 r->outQty = (r->outQty + g.qty).rounded(3);
                 r->outAmount = (r->outAmount + amount).rounded(2);
-                r->outPrice = r->outQty.isZero() ? price : quotient(r->outAmount, r->outQty);
+                r->outPrice = r->outQty.isZero() ? price
+                                                 : mergedPrice(r->outPrice, g.amount ? g.price : price,
+                                                               r->outAmount, r->outQty);
             } else {
                 Row& n = add(h, g);
                 n.outQty = g.qty;
@@ -113,14 +126,17 @@ private:
 
     // The groups of a table's lines for the criteria; without `nonZero` those that sum to 0 as
     // well. A group's amount adds its lines to the cent, as each shows on its document and in the
-    // statistics reports.
+    // statistics reports; its price is the one its lines carry, when they carry one.
     bool read(const Half& h, const QString& table, bool withAmount, bool nonZero, std::vector<Group>* groups,
               QString* error) {
         groups->clear();
         QString sql =
             QStringLiteral("SELECT 工地名称, 品名, 规格, 单位, 类别2, total(\"%1\") AS zl%2 FROM \"%3\" "
                            "WHERE 工地名称 = ?")
-                .arg(h.quantity, withAmount ? QStringLiteral(", sum(round(金额, 2)) AS je") : QString(),
+                .arg(h.quantity,
+                     withAmount ? QStringLiteral(", sum(round(金额, 2)) AS je, "
+                                                 "CASE WHEN min(单价) = max(单价) THEN min(单价) END AS dj")
+                                : QString(),
                      table);
         QVariantList params{m_c.site.trimmed()};
         if (!m_c.subCategory.trimmed().isEmpty()) {
@@ -147,9 +163,12 @@ private:
                     Sql::text(q.value(V::unit)),
                     Sql::text(q.value(V::subCategory)),
                     Decimal::of(q.value(V::quantity).toDouble()),
+                    std::nullopt,
                     std::nullopt};
             const QVariant amount = withAmount ? q.value(V::amount) : QVariant();
             if (!amount.isNull()) g.amount = Decimal::of(amount.toDouble());
+            if (const QVariant one = withAmount ? q.value(QStringLiteral("dj")) : QVariant(); !one.isNull())
+                g.price = Decimal::of(one.toDouble());
             if (nonZero && g.qty.isZero()) continue;
             groups->push_back(g);
         }
@@ -210,12 +229,16 @@ private:
     QHash<QString, Decimal> m_prices;
 };
 
-// A nothing shows as 0.000 and 0.00, never as ".000" and ".00"; money to the cent.
+// A nothing shows as 0.000 and 0.00, never as ".000" and ".00"; money to the cent, a price with
+// the places it holds.
 QString qty(Decimal v) {
     return Num::format(v.toDouble(), QStringLiteral("0.000"));
 }
 QString money(Decimal v) {
     return Num::moneyText(v);
+}
+QString price(Decimal v) {
+    return Num::priceText(v);
 }
 
 } // namespace
@@ -233,13 +256,13 @@ QStringList cells(const Row& r) {
             r.grade,
             r.unit,
             qty(r.inQty),
-            money(r.inPrice),
+            price(r.inPrice),
             money(r.inAmount),
             qty(r.outQty),
-            money(r.outPrice),
+            price(r.outPrice),
             money(r.outAmount),
             qty(r.retQty),
-            money(r.retPrice),
+            price(r.retPrice),
             money(r.retAmount)};
 }
 

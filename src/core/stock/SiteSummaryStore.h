@@ -40,7 +40,8 @@ struct Row {
 std::optional<std::vector<Row>> build(const Criteria& c, QString* error = nullptr);
 
 // The 14 cells a row shows: ID, 类别, 品名, 规格, 单位, then received, issued and returned as
-// quantity "###.000", price and amount "###.00".
+// quantity "###.000", price (Num::priceText: the one price of its lines as they hold it, else the
+// average "###.00") and amount "###.00".
 QStringList cells(const Row& r);
 // The totals row: "合计：" and the sums of the amounts as shown, in columns 7, 10 and 13.
 QStringList totals(const std::vector<Row>& rows);

@@ -35,7 +35,8 @@ const QString kAmount = QStringLiteral("金额");
 Decimal sumOf(const QString& sql, const QVariantList& params, bool* ok) {
     bool ran = false;
     const QList<Decimal> amounts = Records(
-        sql, params, [](const RowReader& r) { return r.number(kAmount).rounded(Num::kCent); }, &ran);
+        sql, params, [](const RowReader& r) { return r.number(kAmount).rounded(Num::Decimal::kMoney); },
+        &ran);
     if (!ran) *ok = false;
     Decimal sum;
     for (const Decimal& a : amounts)
@@ -76,7 +77,7 @@ bool deliveries(const QStringList& tables, const QString& quantity, const QStrin
             }
             sum += Decimal::of(price)
                        .times(r.number(QStringLiteral("数量")), Decimal::kMoney)
-                       .rounded(Num::kCent);
+                       .rounded(Num::Decimal::kMoney);
         }
     }
     *out = sum;

@@ -111,10 +111,10 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
     QSqlQuery q =
         Sql::query(QStringLiteral("SELECT 金额 FROM 运力明细表") + c.where(), c.params(), &ok, error);
     if (!ok) return std::nullopt;
-    // summed as decimals, so that many trips leave no binary residue
+    // summed as decimals, so that many trips leave no binary residue, each to the cent as it shows
     Num::Decimal sum;
     while (q.next())
-        sum += Num::Decimal::of(q.value(Col::Trip::amount));
+        sum += Num::Decimal::of(q.value(Col::Trip::amount)).rounded(Num::Decimal::kMoney);
     return sum;
 }
 

@@ -360,10 +360,33 @@ private slots:
         QCOMPARE(Num::moneyText(Num::Decimal::parse(amount)), expected);
     }
 
-    // What a currency column keeps of a typed amount: four places of the leading number.
+    // What a save keeps of a typed amount: the leading number to the cent.
     void moneyOfTypedText() {
-        QCOMPARE(Num::moneyOf(QStringLiteral(" 12.34567元")).text(), QStringLiteral("12.3457"));
+        QCOMPARE(Num::moneyOf(QStringLiteral(" 12.34567元")).text(), QStringLiteral("12.35"));
         QCOMPARE(Num::moneyOf(QStringLiteral("abc")).text(), QStringLiteral("0"));
+    }
+
+    // A price shows every place it holds, and at least two: never rounded to the cent.
+    void priceText_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three places") << "980.255"
+                                      << "980.255";
+        QTest::newRow("four places") << "4149.4545"
+                                     << "4149.4545";
+        QTest::newRow("whole") << "12"
+                               << "12.00";
+        QTest::newRow("one place") << "0.5"
+                                   << "0.50";
+        QTest::newRow("nothing") << "0"
+                                 << "0.00";
+        QTest::newRow("negative") << "-442.803"
+                                  << "-442.803";
+    }
+    void priceText() {
+        QFETCH(QString, price);
+        QFETCH(QString, expected);
+        QCOMPARE(Num::priceText(Num::Decimal::parse(price)), expected);
     }
 
     void decimalWeightedAverage() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/common/Numbers.h"
+#include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
+#include "core/documents/DocSpec.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -26,6 +29,21 @@ inline QStringList ledgerRows() {
     while (q.next())
         out << q.value(0).toString();
     out.sort();
+    return out;
+}
+
+// The values held past the cent in the columns of `table` that `fields` declare money, as
+// "table.column=value" (a column the table lacks is passed over): money is stored to the cent.
+inline QStringList pastTheCent(const QString& table, const QList<DocField>& fields) {
+    QStringList out;
+    const TableDef* t = Schema::table(table);
+    for (const DocField& f : fields) {
+        if (!f.isMoney() || !t || !t->column(f.column)) continue;
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(f.column, table));
+        while (q.next())
+            if (const Num::Decimal v = Num::Decimal::of(q.value(0)); v.rounded(Num::Decimal::kMoney) != v)
+                out << table + QLatin1Char('.') + f.column + QLatin1Char('=') + q.value(0).toString();
+    }
     return out;
 }
 

@@ -7,7 +7,9 @@
 #include "core/common/Numbers.h"
 #include "core/db/Sql.h"
 #include "core/documents/DocStore.h"
+#include "core/documents/RegisterStore.h"
 #include "core/finance/BankStore.h"
+#include "core/finance/DayBookStore.h"
 #include "core/finance/LoanStore.h"
 #include "core/finance/MoneyRecordStore.h"
 #include "core/machines/MachineRentalStore.h"
@@ -25,7 +27,8 @@
 // loans, bank movements, subcontract payments and settlements, saved, saved again, edited,
 // deleted, and now and then paid other than in cash without an account. Every row paid other
 // than in cash names an account of 银行帐户, every row's date is a date only, each record has
-// exactly its rows, and an unchanged re-save changes no row.
+// exactly its rows, each booking its amount typed to the cent, every money column holds the cent
+// at most, and an unchanged re-save changes no row.
 namespace {
 
 using Num::Decimal;
@@ -58,7 +61,7 @@ constexpr quint32 kKinds = 11;
 struct Record {
     Kind kind = Kind::Expense;
     QString no;     // the record's number (a whole number for expenses and income)
-    Decimal amount; // at two places
+    Decimal amount; // as typed, with up to four places
     QString method = kCash;
     QString bank, account;
     bool paid = true; // receipts: 已付 or 未付
@@ -317,7 +320,7 @@ public:
 private:
     QList<Record> m_records;
 
-    Decimal amount() { return Decimal::fromUnits((1 + qint64(m_rng.bounded(5000000u))) * 10000); }
+    Decimal amount() { return Decimal::fromUnits((1 + qint64(m_rng.bounded(50000000u))) * 100); }
     template <typename T> const T& any(const QList<T>& list) {
         return list.at(int(m_rng.bounded(list.size())));
     }
@@ -328,7 +331,7 @@ private:
     Decimal amountOf(Kind k) {
         if (k == Kind::Settlement) return Decimal::fromUnits(95000LL * 1000000);
         if (k == Kind::ContractPayment)
-            return Decimal::fromUnits((1 + qint64(m_rng.bounded(50000u))) * 10000);
+            return Decimal::fromUnits((1 + qint64(m_rng.bounded(5000000u))) * 100);
         return amount();
     }
     void pay(Record& r) {
@@ -454,13 +457,25 @@ private:
                 QSqlQuery own = Sql::query(
                     QStringLiteral("SELECT 借方金额 + 贷方金额 FROM 资金流水表 WHERE 单据编号 = ?"), {no});
                 QVERIFY2(own.next(), qPrintable(where() + QStringLiteral(": no ledger row ") + no));
-                QVERIFY2(Decimal::of(own.value(0)) == r.amount,
+                QVERIFY2(Decimal::of(own.value(0)) == r.amount.rounded(Decimal::kMoney),
                          qPrintable(where() + QStringLiteral(": %1 holds %2, the record %3")
                                                   .arg(no, own.value(0).toString(), r.amount.text())));
                 QVERIFY2(!own.next(), qPrintable(where() + QStringLiteral(": two ledger rows ") + no));
             }
         QVERIFY2(Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表")).toInt() == rows,
                  qPrintable(where() + QStringLiteral(": ledger rows")));
+        QStringList past = FlowRows::pastTheCent(QStringLiteral("资金流水表"), DayBook::fields());
+        for (const DocSpec* spec : {&BulkReceiptStore::docSpec(), &SundryReceiptStore::docSpec(),
+                                    &MachineRentalStore::docSpec(), &FineStore::docSpec()})
+            past << FlowRows::pastTheCent(spec->table, spec->header + spec->lines);
+        for (const MoneyRecords::Kind k : {MoneyRecords::Kind::Expense, MoneyRecords::Kind::Income})
+            past << FlowRows::pastTheCent(MoneyRecords::table(k), MoneyRecords::registerSpec(k).columns);
+        past << FlowRows::pastTheCent(Loans::table(Loans::DocKind::Loan), Loans::fields(Loans::DocKind::Loan))
+             << FlowRows::pastTheCent(AssetStore::kAssets, AssetStore::fields())
+             << FlowRows::pastTheCent(QStringLiteral("银行存款表"), BankStore::movementFields())
+             << FlowRows::pastTheCent(QStringLiteral("银行帐户"), BankStore::accountFields())
+             << FlowRows::pastTheCent(QStringLiteral("合同付款表"), ContractStore::dealFields());
+        QVERIFY2(past.isEmpty(), qPrintable(where() + QStringLiteral(": ") + past.join(QLatin1Char(' '))));
     }
 };
 

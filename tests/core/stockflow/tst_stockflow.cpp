@@ -8,6 +8,7 @@
 #include "core/db/Sql.h"
 #include "core/documents/DocStore.h"
 #include "core/documents/RegisterStore.h"
+#include "core/finance/DayBookStore.h"
 #include "core/materials/BulkIssueStore.h"
 #include "core/materials/BulkReceiptStore.h"
 #include "core/materials/BulkReturnStore.h"
@@ -70,7 +71,7 @@ QVariant stockValue(const char* column, const Material& m) {
                        {m.kind, m.name, m.grade});
 }
 
-// A line as the forms hand it over: typed texts read as numbers, 金额 = 总量 × 单价 at money places;
+// A line as the forms hand it over: typed texts read as numbers, 金额 = 总量 × 单价 to the cent;
 // a bulk line holds one truck (数量) of 总量, a sundry line its quantity in 数量.
 QVariantMap lineOf(const Line& l) {
     const QString qty = l.qty.text(), price = l.price.text();
@@ -115,17 +116,12 @@ struct Doc {
     QList<Line> lines; // a return holds one
     bool paid = false;
 
-    Decimal amount() const {
-        Decimal sum;
-        for (const Line& l : lines)
-            sum += l.qty.times(l.price, Decimal::kMoney);
-        return sum;
-    }
-    // What the document prints and credits to the money ledger: its lines each to the cent.
+    // What the document prints and credits to the money ledger: each line's exact 总量 × 单价
+    // rounded once to the cent, then added.
     Decimal printedAmount() const {
         Decimal sum;
         for (const Line& l : lines)
-            sum += l.qty.times(l.price, Decimal::kMoney).rounded(Num::kCent);
+            sum += l.qty.times(l.price, 2);
         return sum;
     }
 };
@@ -286,7 +282,7 @@ private:
         m_high[key(m)] = std::max(m_high[key(m)], price);
     }
     // A received line's price: now and then a free line (a stored 0 reads as "no price").
-    Decimal receiptPrice() { return m_rng.bounded(12) == 0 ? Decimal() : amount(1000, 2); }
+    Decimal receiptPrice() { return m_rng.bounded(12) == 0 ? Decimal() : amount(1000, 3); }
     Line receiptLine(Kind kind) {
         Line l{anyMaterial(kind), amount(2000, 3), receiptPrice()};
         if (receives(kind)) fed(l.m, l.price);
@@ -426,6 +422,16 @@ private:
         }
         QVERIFY2(Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表")).toInt() == paid,
                  qPrintable(where() + QStringLiteral(": ledger rows")));
+        QStringList past = FlowRows::pastTheCent(kLedger, DayBook::fields());
+        for (const Kind k :
+             {Kind::Receipt, Kind::Issue, Kind::Direct, Kind::SundryReceipt, Kind::SundryIssue}) {
+            const DocSpec& spec = specOf(k);
+            past << FlowRows::pastTheCent(spec.table, spec.header + spec.lines);
+        }
+        for (const RegisterSpec* spec :
+             {&BulkReturnStore::docSpec(), &SundryRegisterStore::returnSpec(), &LossStore::docSpec()})
+            past << FlowRows::pastTheCent(spec->table, spec->columns);
+        QVERIFY2(past.isEmpty(), qPrintable(where() + QStringLiteral(": ") + past.join(QLatin1Char(' '))));
     }
 };
 
@@ -459,6 +465,54 @@ private slots:
         QCOMPARE(stockValue("数量", kSand).toDouble(), 0.0);
         // The second line's undo lands within rounding of the average it met: 9.6, not 9.603.
         QCOMPARE(stockValue("单位平均价格", kSand).toDouble(), 9.6);
+    }
+
+    // A paid line's amount is its exact 总量 × 单价 rounded once to the cent: stored, printed and
+    // booked as 846.62 for 1.061 × 797.95 (846.62495), never first to four places and then up.
+    void lineAmountRoundedOnceToTheCent_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        for (const auto& [kind, name] :
+             {std::pair{Kind::Receipt, "receipt"}, std::pair{Kind::Direct, "direct"}}) {
+            const QString n = QString::fromLatin1(name);
+            QTest::newRow(qPrintable(n + QStringLiteral(", 846.62495"))) << int(kind) << "1.061"
+                                                                         << "797.95"
+                                                                         << "846.62";
+            QTest::newRow(qPrintable(n + QStringLiteral(", 0.14496"))) << int(kind) << "0.024"
+                                                                       << "6.04"
+                                                                       << "0.14";
+            QTest::newRow(qPrintable(n + QStringLiteral(", 0.68495"))) << int(kind) << "0.133"
+                                                                       << "5.15"
+                                                                       << "0.68";
+            QTest::newRow(qPrintable(n + QStringLiteral(", half a cent"))) << int(kind) << "0.5"
+                                                                           << "2.01"
+                                                                           << "1.01";
+        }
+    }
+    void lineAmountRoundedOnceToTheCent() {
+        QFETCH(int, kind);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        CoreEnv env;
+        setStock(kSand, 0.0, QVariant());
+        Doc d{Kind(kind), QStringLiteral("R1"), {{kSand, Decimal::parse(qty), Decimal::parse(price)}}, true};
+        const DocOutcome r = save(d, true);
+        QVERIFY2(r.ok, qPrintable(outcomeText(r)));
+        const QString table = specOf(d.kind).table;
+        QCOMPARE(Decimal::of(Sql::scalar(QStringLiteral("SELECT 金额 FROM %1").arg(table))).text(), amount);
+        QCOMPARE(Decimal::of(Sql::scalar(QStringLiteral("SELECT 金额 FROM find010001"))).text(), amount);
+        QCOMPARE(Decimal::of(Sql::scalar(QStringLiteral("SELECT 贷方金额 FROM 资金流水表"))).text(), amount);
+        // The exact product handed over as it is (a line computed at full precision) is rounded the same.
+        QVERIFY(bool(remove(d)));
+        DocRecord exact = recordOf(d);
+        exact.lines[0].insert(QStringLiteral("金额"),
+                              Decimal::parse(qty).times(Decimal::parse(price)).toVariant());
+        QVERIFY(bool(DocStore::save(specOf(d.kind), exact, true)));
+        QCOMPARE(Decimal::of(Sql::scalar(QStringLiteral("SELECT 金额 FROM %1").arg(table))).text(), amount);
+        QCOMPARE(Decimal::of(Sql::scalar(QStringLiteral("SELECT 贷方金额 FROM 资金流水表"))).text(), amount);
     }
 
     // Issues and an edit of them: the stock is the exact sum, -0.008 and not -0.00799999999999999.
